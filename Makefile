@@ -1,0 +1,32 @@
+# `make run`: install what is missing, build, start Veltrin.
+# `make test`: install what is missing, build with the sanitizers, run every test.
+JOBS ?= $(shell nproc)
+TEST_BUILD ?= build
+RUN_BUILD ?= build-run
+
+.PHONY: deps run test build-test build-run fuzz clean
+
+deps:
+	./scripts/install-deps.sh
+
+build-run: deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_TESTS=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+
+run: build-run
+	./$(RUN_BUILD)/bin/veltrin
+
+build-test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test: build-test
+	cd $(TEST_BUILD) && xvfb-run -a ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer binaries for finding new inputs (clang); the corpora are replayed by `make test`.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf $(TEST_BUILD) $(RUN_BUILD) build-fuzz
