@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/muldiv.h"
+
 std::string GetLineSpaceText(int choice) {
   static const char* const kTexts[] = {" 0", "1/4", "1/2", "3/4", " 1"};
   if (choice < 0 || choice > 4) return "";
@@ -21,21 +23,10 @@ int GetLineSpaceExtra(int choice, int height) {
   }
 }
 
-namespace {
-
-// a * b / c rounded to the nearest integer, halves away from zero (the platform's MulDiv).
-std::int64_t MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
-  const std::int64_t n = a * b;
-  const std::int64_t half = c / 2;
-  return n >= 0 ? (n + half) / c : -((-n + half) / c);
-}
-
-}  // namespace
-
 int GetLineSpaceKind(int height, int pitch) {
   const std::int64_t gap = std::max<std::int64_t>(0, std::int64_t{pitch} - height);
   for (int k = 0; k <= 3; ++k) {
-    if (MulDivRound(height, k, 4) >= gap) return k;
+    if (MulDiv(height, k, 4) >= gap) return k;
   }
   return 4;
 }
