@@ -1,0 +1,97 @@
+#include "platform/fs/special_folders.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+using vt_test::ScopedEnv;
+
+using namespace platform::fs;
+
+namespace {
+
+std::string Internal(const std::string& native) {
+  std::string path;
+  EXPECT_TRUE(FromNative(native, path)) << native;
+  return path;
+}
+
+}  // namespace
+
+TEST(SpecialFolders, ParseUserDirsLine) {
+  struct Row {
+    const char* line;
+    const char* key;
+    bool ok;
+    const char* native;
+  } rows[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"", "XDG_DOCUMENTS_DIR", true, "/home/u/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME\"", "XDG_DOCUMENTS_DIR", true, "/home/u"},
+      {"  XDG_DESKTOP_DIR=\"/srv/desk top\"", "XDG_DESKTOP_DIR", true, "/srv/desk top"},
+      {"XDG_DESKTOP_DIR=\"$HOME/a\\\"b\"", "XDG_DESKTOP_DIR", true, "/home/u/a\"b"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"", "XDG_DESKTOP_DIR", false, ""},
+      {"# XDG_DOCUMENTS_DIR=\"$HOME/x\"", "XDG_DOCUMENTS_DIR", false, ""},
+      {"XDG_DOCUMENTS_DIR=$HOME/Documents", "XDG_DOCUMENTS_DIR", false, ""},
+      {"XDG_DOCUMENTS_DIR=\"relative/x\"", "XDG_DOCUMENTS_DIR", false, ""},
+      {"XDG_DOCUMENTS_DIR=\"$HOMEx/y\"", "XDG_DOCUMENTS_DIR", false, ""},
+      {"XDG_DOCUMENTS_DIR=\"/unterminated", "XDG_DOCUMENTS_DIR", false, ""},
+      {"XDG_DOCUMENTS_DIRX=\"/x\"", "XDG_DOCUMENTS_DIR", false, ""},
+      {"", "XDG_DOCUMENTS_DIR", false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::string native = "unchanged";
+    EXPECT_EQ(ParseUserDirsLine(row.line, row.key, "/home/u", native), row.ok);
+    if (row.ok) {
+      EXPECT_EQ(native, row.native);
+    }
+  }
+}
+
+TEST(SpecialFolders, UserFoldersFollowHomeAndXdg) {
+  vt_test::TempDir dir;
+  std::string home = (dir / "home").string();
+  ScopedEnv h("HOME", home.c_str());
+  {
+    ScopedEnv x("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(UserProfileFolder(), Internal(home));
+    EXPECT_EQ(UserAppDataFolder(), Internal(home + "/.config"));
+    EXPECT_EQ(UserDocumentsFolder(), Internal(home));
+    EXPECT_EQ(UserDesktopFolder(), Internal(home + "/Desktop"));
+  }
+  {
+    ScopedEnv x("XDG_CONFIG_HOME", "relative/ignored");
+    EXPECT_EQ(UserAppDataFolder(), Internal(home + "/.config"));
+  }
+  std::string config = (dir / "cfg").string();
+  ScopedEnv x("XDG_CONFIG_HOME", config.c_str());
+  EXPECT_EQ(UserAppDataFolder(), Internal(config));
+  vt_test::WriteFileBytes(dir / "cfg" / "user-dirs.dirs",
+                          "# written by xdg-user-dirs-update\n"
+                          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                          "XDG_DOCUMENTS_DIR=\"/data/docs\"\n"
+                          "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n");
+  EXPECT_EQ(UserDesktopFolder(), Internal(home + "/Schreibtisch"));
+  // The later line wins, and a Japanese name arrives as CP932.
+  EXPECT_EQ(UserDocumentsFolder(), Internal(home) + "\\" + platform::text::Sjis("文書"));
+}
+
+TEST(SpecialFolders, ANameWithoutCp932FormIsRefused) {
+  ScopedEnv h("HOME", "/home/caf\xC3\xA9");
+  EXPECT_EQ(UserProfileFolder(), "");
+}
+
+TEST(SpecialFolders, ProgramFolderAndInstallationTree) {
+  std::string module = GetModulePath();
+  ASSERT_FALSE(module.empty());
+  std::string folder = GetProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '\\');
+  EXPECT_EQ(module.rfind(folder, 0), 0u);  // the module lies in the program folder
+  EXPECT_EQ(module.find('\\', folder.size()), std::string::npos);
+  std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+  EXPECT_EQ(CommonAppDataFolder(), parent + "share");
+}
