@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   libwxgtk3.2-dev
+  libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
   fonts-ipafont-gothic fonts-ipafont-mincho
 )

@@ -1,0 +1,27 @@
+// Windows metafiles (placeable WMF and EMF) as pictures: their record structure is checked here,
+// then they are converted to SVG (libwmf for WMF, libemf2svg for EMF) and drawn through librsvg
+// onto a Cairo surface.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+enum class MetafileKind { kNone, kWmf, kEmf };
+
+// The kind of metafile the bytes hold, by signature: a placeable WMF (key 0x9AC6CDD7) or an EMF
+// (header record with the " EMF" signature). kNone for anything else.
+MetafileKind DetectMetafile(std::span<const std::uint8_t> bytes);
+
+// Checks that every record of the metafile lies inside the data and reads the picture's frame
+// size in hundredths of a millimetre. False for a damaged metafile.
+bool MetafileFrameSize(std::span<const std::uint8_t> bytes, int& hmWidth, int& hmHeight);
+
+// Converts a checked metafile to an SVG document. False when the library refuses it.
+bool MetafileToSvg(std::span<const std::uint8_t> bytes, std::string& svg);
+
+// Draws an SVG document stretched into the rectangle (x, y, width, height) of `cr`. False when the
+// document cannot be parsed or drawn.
+bool RenderSvg(cairo_t* cr, const std::string& svg, double x, double y, double width, double height);

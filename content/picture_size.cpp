@@ -1,0 +1,16 @@
+#include "content/picture_size.h"
+
+#include "content/dib_image.h"
+#include "content/picture.h"
+
+VSize GetPictureSize(const std::string& path) {
+  CPicture picture;
+  if (picture.Load(path, false)) {
+    if (picture.gifScreenWidth != 0 || picture.gifScreenHeight != 0)
+      return VSize{picture.gifScreenWidth, picture.gifScreenHeight};
+    return VSize{picture.width, picture.height};
+  }
+  DIBImageC image;
+  image.SetFileName(path);
+  return image.Load();
+}
