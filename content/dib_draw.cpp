@@ -1,5 +1,6 @@
 #include "content/dib_draw.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,18 +39,23 @@ cairo_surface_t* DibToSurface(std::span<const std::uint8_t> dib, int transparent
 
 void PaintSurface(cairo_t* cr, cairo_surface_t* surface, double dx, double dy, double dw, double dh,
                   double sx, double sy, double sw, double sh) {
-  if (!cr || !surface || dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+  if (!cr || !surface || dw == 0 || dh == 0 || sw <= 0 || sh <= 0) return;
+  // Only the source rectangle may show: edge pixels repeat instead of their neighbours outside.
+  cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
   cairo_save(cr);
   cairo_rectangle(cr, dx, dy, dw, dh);
   cairo_clip(cr);
   cairo_translate(cr, dx, dy);
   cairo_scale(cr, dw / sw, dh / sh);
-  cairo_set_source_surface(cr, surface, -sx, -sy);
+  cairo_set_source_surface(cr, part, 0, 0);
   cairo_pattern_t* pattern = cairo_get_source(cr);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  // Enlarging repeats pixels; shrinking averages them.
+  bool enlarging = std::abs(dw) >= sw && std::abs(dh) >= sh;
+  cairo_pattern_set_filter(pattern, enlarging ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_paint(cr);
   cairo_restore(cr);
+  cairo_surface_destroy(part);
 }
 
 DibBytes DibFromSurface(cairo_surface_t* surface) {
