@@ -5,6 +5,7 @@
 #include <span>
 
 #include "content/dib_draw.h"
+#include "core/strutil.h"
 #include "content/gif_header.h"
 #include "content/picture.h"
 #include "content/picture_decode.h"
@@ -38,19 +39,7 @@ std::string ExtensionOf(const std::string& path) {
     }
   }
   if (dot == std::string::npos || dot < nameStart) return "";
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; });
-  return ext;
-}
-
-// The largest size of the source's aspect ratio that fits the box.
-VSize FitKeepingAspect(int boxWidth, int boxHeight, int srcWidth, int srcHeight) {
-  if (srcWidth <= 0 || srcHeight <= 0) return VSize{};
-  long long h = static_cast<long long>(boxWidth) * srcHeight / srcWidth;
-  if (h > boxHeight)
-    return VSize{static_cast<int>(static_cast<long long>(boxHeight) * srcWidth / srcHeight), boxHeight};
-  return VSize{boxWidth, static_cast<int>(h)};
+  return ToLowerMb(path.substr(dot));
 }
 
 }  // namespace
@@ -177,7 +166,7 @@ int DIBImageC::DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode
   switch (mode) {
     case 1:
     case 2: {
-      VSize fit = (mode == 2 && w <= W && h <= H) ? VSize{w, h} : FitKeepingAspect(W, H, w, h);
+      VSize fit = (mode == 2 && w <= W && h <= H) ? VSize{w, h} : FitSizeKeepAspect(W, H, w, h);
       copyW = fit.cx;
       copyH = fit.cy;
       offX = (W - copyW) / 2;

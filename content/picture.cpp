@@ -9,7 +9,9 @@
 #include "content/gif_header.h"
 #include "content/metafile.h"
 #include "content/picture_decode.h"
+#include "platform/display.h"
 #include "platform/fs/fs.h"
+#include "platform/muldiv.h"
 #include "platform/ui/message_ui.h"
 
 namespace {
@@ -43,14 +45,6 @@ struct CPicture::Picture {
   int hmWidth = 0;
   int hmHeight = 0;
 };
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  long long p = static_cast<long long>(a) * b;
-  long long q = p / c, r = p % c;
-  if (2 * std::llabs(r) >= std::llabs(c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-  return static_cast<int>(q);
-}
 
 CPicture::CPicture() = default;
 CPicture::~CPicture() = default;
@@ -134,8 +128,10 @@ bool CPicture::LoadFromMemory(const std::uint8_t* bytes, long count) {
     TakeGifHeader(bytes, static_cast<std::size_t>(count));
   size = count;
   if (!picture_) return false;
-  width = MulDiv(picture_->hmWidth, kDotsPerInch, kHimetricPerInch);
-  height = MulDiv(picture_->hmHeight, kDotsPerInch, kHimetricPerInch);
+  // Pictures from memory are measured at the screen's resolution.
+  const int dpi = platform::DesktopDpiY() > 0 ? platform::DesktopDpiY() : kDotsPerInch;
+  width = MulDiv(picture_->hmWidth, dpi, kHimetricPerInch);
+  height = MulDiv(picture_->hmHeight, dpi, kHimetricPerInch);
   return true;
 }
 

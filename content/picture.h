@@ -56,6 +56,3 @@ class CPicture {
 
   std::unique_ptr<Picture> picture_;
 };
-
-// Rounds a x b / c to the nearest integer, halves away from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);

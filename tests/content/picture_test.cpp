@@ -65,14 +65,6 @@ class PictureFiles : public ::testing::Test {
 
 }  // namespace
 
-TEST(MulDiv, RoundsHalvesAwayFromZero) {
-  EXPECT_EQ(MulDiv(100, 2540, 96), 2646);
-  EXPECT_EQ(MulDiv(2646, 96, 2540), 100);
-  EXPECT_EQ(MulDiv(3, 1, 2), 2);
-  EXPECT_EQ(MulDiv(-3, 1, 2), -2);
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
-}
-
 TEST_F(PictureFiles, EveryPictureKindLoadsToItsSize) {
   Image img = Halves(40, 20);
   std::vector<int> idx;

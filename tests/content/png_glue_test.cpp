@@ -1,5 +1,8 @@
 #include "content/png_glue.h"
 
+// Cases name only the PNG fields they set; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
