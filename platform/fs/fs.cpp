@@ -1,41 +1,316 @@
 #include "platform/fs/fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "platform/text/cp932.h"
 
 namespace platform::fs {
+namespace {
 
-bool ToNative(const std::string& path, std::string& native) {
-  std::string slashed;
-  slashed.reserve(path.size());
-  for (size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (text::IsLeadByte(c) && i + 1 < path.size()) {
-      slashed += path[i];
-      slashed += path[++i];
-    } else {
-      slashed += (c == '\\') ? '/' : path[i];
+using text::IsLeadByte;
+
+// ---- Errors ----
+
+thread_local Error last_error;
+
+// The reason for an errno value, in the words of the program's user interface.
+std::string ReasonText(int code) {
+  switch (code) {
+    case ENOENT: return text::Sjis("ファイルまたはフォルダが見つかりません。");
+    case EACCES:
+    case EPERM: return text::Sjis("アクセスが拒否されました。");
+    case EEXIST: return text::Sjis("同じ名前のファイルまたはフォルダが既にあります。");
+    case ENOSPC:
+    case EDQUOT: return text::Sjis("ディスクに十分な空き領域がありません。");
+    case EFBIG: return text::Sjis("ファイルが大きすぎます。");
+    case EROFS: return text::Sjis("書き込みが禁止されたディスクです。");
+    case ENOTDIR: return text::Sjis("パスの途中にフォルダでないものがあります。");
+    case EISDIR: return text::Sjis("ファイルではなくフォルダです。");
+    case ENOTEMPTY: return text::Sjis("フォルダが空ではありません。");
+    case ENAMETOOLONG: return text::Sjis("名前が長すぎます。");
+    case EXDEV: return text::Sjis("別のディスクへは移動できません。");
+    case EBUSY:
+    case ETXTBSY: return text::Sjis("ファイルは使用中です。");
+    case EIO: return text::Sjis("読み書きの途中でエラーが起きました。");
+    case EMFILE:
+    case ENFILE: return text::Sjis("開いているファイルが多すぎます。");
+    case ELOOP: return text::Sjis("リンクが循環しています。");
+    case kErrorAmbiguousName:
+      return text::Sjis("大文字と小文字だけが違う名前が複数あるため、どれを指すか決められません。");
+    case kErrorNoNativeForm: return text::Sjis("パスに正しくない文字があります。");
+    case kErrorNoCp932Form: return text::Sjis("名前にこのプログラムで扱えない文字があります。");
+    case kErrorReadOnly: return text::Sjis("読み取り専用のファイルです。");
+    case kErrorBadPattern: return text::Sjis("検索するファイル名がありません。");
+    default: {
+      std::string reason = text::Sjis("エラーが起きました");
+      return reason + " (" + std::to_string(code) + ")";
     }
   }
-  return text::Cp932ToUtf8(slashed, native);
+}
+
+// A native path for a message: characters without a CP932 form become "?" (shown, never stored).
+std::string ShownNative(const std::string& native) {
+  std::string out;
+  for (size_t i = 0; i < native.size();) {
+    unsigned char c = static_cast<unsigned char>(native[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + len > native.size()) len = 1;
+    std::string one;
+    out += text::Utf8ToCp932(std::string_view(native).substr(i, len), one) ? one : std::string("?");
+    i += len;
+  }
+  return out;
+}
+
+// Records a failure: the reason, then the path as the user sees it.
+bool Fail(int code, const std::string& path) {
+  last_error.code = code;
+  last_error.text = ReasonText(code);
+  if (!path.empty()) last_error.text += "\n" + ToUserPath(path);
+  return false;
+}
+bool FailNative(int code, const std::string& native) {
+  last_error.code = code;
+  last_error.text = ReasonText(code) + "\n" + ShownNative(native);
+  return false;
+}
+
+// ---- Simulated write faults (tests) ----
+
+int fault_countdown = 0;
+int steps_taken = 0;
+
+// Counts one write step; true when this one is to fail (errno is then set).
+bool WriteStepFails() {
+  ++steps_taken;
+  if (fault_countdown > 0 && --fault_countdown == 0) {
+    errno = ENOSPC;
+    return true;
+  }
+  return false;
+}
+
+// ---- Paths ----
+
+bool IsSep(unsigned char c) { return c == '\\' || c == '/'; }
+
+// The drive and UNC rules, then "\" -> "/" outside double-byte characters; still CP932.
+std::string MapSeparators(const std::string& path) {
+  size_t start = 0;
+  std::string out;
+  unsigned char c0 = path.empty() ? 0 : static_cast<unsigned char>(path[0]);
+  if (path.size() >= 2 && path[1] == ':' && ((c0 | 0x20) >= 'a' && (c0 | 0x20) <= 'z')) {
+    start = 2;
+    out = "/";
+    while (start < path.size() && IsSep(static_cast<unsigned char>(path[start]))) ++start;
+  } else if (path.size() >= 2 && IsSep(c0) && IsSep(static_cast<unsigned char>(path[1]))) {
+    start = 1;  // "\\server\share" keeps one separator: /server/share
+  }
+  out.reserve(out.size() + path.size() - start);
+  for (size_t i = start; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c) && i + 1 < path.size()) {
+      out += path[i];
+      out += path[++i];
+    } else {
+      out += (c == '\\') ? '/' : path[i];
+    }
+  }
+  return out;
+}
+
+// Steps over one character: two bytes for a lead byte with a byte after it.
+size_t CharLen(std::string_view s, size_t i) {
+  return (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+}
+
+// The upper-case form of one double-byte character of a case pair; the character itself else.
+unsigned FoldDoubleByte(unsigned ch) {
+  if (ch >= 0x8281 && ch <= 0x829A) return ch - 0x21;  // full-width a-z
+  if (ch >= 0x83BF && ch <= 0x83D6) return ch - 0x20;  // Greek
+  if (ch >= 0x8470 && ch <= 0x847E) return ch - 0x30;  // Cyrillic (0x847F is no character)
+  if (ch >= 0x8480 && ch <= 0x8491) return ch - 0x31;
+  return ch;
+}
+
+bool LstatNative(const std::string& native, struct stat& st) { return lstat(native.c_str(), &st) == 0; }
+
+// Looks up the components of a native path that does not exist as written (see fs.h).
+bool ResolveCase(const std::string& native, std::string& resolved) {
+  bool absolute = !native.empty() && native[0] == '/';
+  std::string base = absolute ? "/" : "";
+  size_t pos = absolute ? 1 : 0;
+  bool missing = false;  // a component was not found: the rest is taken as given
+  while (pos <= native.size()) {
+    size_t end = native.find('/', pos);
+    if (end == std::string::npos) end = native.size();
+    std::string comp = native.substr(pos, end - pos);
+    bool last = end >= native.size();
+    if (!comp.empty()) {
+      std::string candidate = base + comp;
+      struct stat st {};
+      if (!missing && comp != "." && comp != ".." && !LstatNative(candidate, st)) {
+        std::string wanted_cp932;
+        std::vector<std::string> matches;
+        if (text::Utf8ToCp932(comp, wanted_cp932)) {
+          std::string wanted = FoldName(wanted_cp932);
+          DIR* dir = opendir(base.empty() ? "." : base.c_str());
+          if (dir != nullptr) {
+            while (dirent* e = readdir(dir)) {
+              std::string cp932;
+              if (!text::Utf8ToCp932(e->d_name, cp932)) continue;
+              if (FoldName(cp932) == wanted) matches.push_back(e->d_name);
+            }
+            closedir(dir);
+          }
+        }
+        if (matches.size() > 1) return FailNative(kErrorAmbiguousName, candidate);
+        if (matches.size() == 1) {
+          candidate = base + matches[0];
+        } else {
+          missing = true;
+        }
+      }
+      base = candidate;
+      if (!last) base += '/';
+    } else if (!last && !base.empty() && base.back() != '/') {
+      base += '/';
+    }
+    if (last) break;
+    pos = end + 1;
+  }
+  if (!native.empty() && native.back() == '/' && (base.empty() || base.back() != '/')) base += '/';
+  resolved = base;
+  return true;
+}
+
+bool IsHiddenName(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  std::string_view name = std::string_view(native).substr(slash == std::string::npos ? 0 : slash + 1);
+  return !name.empty() && name[0] == '.' && name != "." && name != "..";
+}
+
+FileInfo InfoFromStat(const struct stat& st, const std::string& native, bool is_link) {
+  FileInfo info;
+  info.is_directory = S_ISDIR(st.st_mode);
+  info.is_link = is_link;
+  info.size = info.is_directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+  info.modified = st.st_mtime;
+  std::uint32_t attrs = 0;
+  if (!(st.st_mode & S_IWUSR)) attrs |= kAttrReadOnly;
+  if (IsHiddenName(native)) attrs |= kAttrHidden;
+  attrs |= info.is_directory ? kAttrDirectory : kAttrArchive;
+  info.attributes = attrs;
+  return info;
+}
+
+// Facts about a native path; a broken link is described as a file of its own.
+bool StatNative(const std::string& native, FileInfo& info) {
+  struct stat lst {};
+  if (lstat(native.c_str(), &lst) != 0) return false;
+  if (S_ISLNK(lst.st_mode)) {
+    struct stat st {};
+    if (stat(native.c_str(), &st) == 0) {
+      info = InfoFromStat(st, native, true);
+    } else {
+      info = InfoFromStat(lst, native, true);
+      info.is_directory = false;
+    }
+    return true;
+  }
+  info = InfoFromStat(lst, native, false);
+  return true;
+}
+
+// Splits a pattern at its last separator (double-byte aware): folder (with the separator) and name.
+void SplitPattern(const std::string& pattern, std::string& folder, std::string& name) {
+  size_t cut = std::string::npos;
+  for (size_t i = 0; i < pattern.size(); i += CharLen(pattern, i)) {
+    if (IsSep(static_cast<unsigned char>(pattern[i]))) cut = i;
+  }
+  if (cut == std::string::npos) {
+    folder.clear();
+    name = pattern;
+  } else {
+    folder = pattern.substr(0, cut + 1);
+    name = pattern.substr(cut + 1);
+  }
+}
+
+bool WriteAll(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    if (WriteStepFails()) return false;
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOfNative(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return native.substr(0, slash);
+}
+
+// Makes a finished rename durable; a folder that cannot be synced is no failure of the save.
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+// ---- Errors ----
+
+const Error& LastError() { return last_error; }
+void SetLastError(const Error& error) { last_error = error; }
+
+// ---- Paths ----
+
+bool ToNative(const std::string& path, std::string& native) {
+  native.clear();
+  std::string utf8;
+  if (!text::Cp932ToUtf8(MapSeparators(path), utf8)) return Fail(kErrorNoNativeForm, path);
+  struct stat st {};
+  if (utf8.empty() || LstatNative(utf8, st)) {
+    native = std::move(utf8);
+    return true;
+  }
+  return ResolveCase(utf8, native);
 }
 
 bool FromNative(const std::string& native, std::string& path) {
   std::string cp932;
-  if (!text::Utf8ToCp932(native, cp932)) return false;
+  if (!text::Utf8ToCp932(native, cp932)) {
+    path.clear();
+    last_error.code = kErrorNoCp932Form;
+    last_error.text = ReasonText(kErrorNoCp932Form) + "\n" + ShownNative(native);
+    return false;
+  }
   path.clear();
   path.reserve(cp932.size());
   for (size_t i = 0; i < cp932.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(cp932[i]);
-    if (text::IsLeadByte(c) && i + 1 < cp932.size()) {
+    if (IsLeadByte(c) && i + 1 < cp932.size()) {
       path += cp932[i];
       path += cp932[++i];
     } else {
@@ -45,59 +320,538 @@ bool FromNative(const std::string& native, std::string& path) {
   return true;
 }
 
+std::string ToUserPath(const std::string& path) { return MapSeparators(path); }
+
+std::string FromUserPath(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsLeadByte(c) && i + 1 < text.size()) {
+      out += text[i];
+      out += text[++i];
+    } else {
+      out += (c == '/') ? '\\' : text[i];
+    }
+  }
+  return out;
+}
+
+std::string FoldName(std::string_view name) {
+  std::string out(name);
+  for (size_t i = 0; i < out.size();) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(c) && i + 1 < out.size()) {
+      unsigned ch = FoldDoubleByte((c << 8) | static_cast<unsigned char>(out[i + 1]));
+      out[i] = static_cast<char>(ch >> 8);
+      out[i + 1] = static_cast<char>(ch & 0xFF);
+      i += 2;
+    } else {
+      if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldName(a) == FoldName(b);
+}
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  // Tokens of the pattern, one per character; the platform's find turns "?", "*" before a dot and
+  // a dot before "?", "*" or the end into their lenient forms.
+  enum Kind { kLiteral, kStar, kDosStar, kDosQm, kDosDot };
+  struct Token {
+    Kind kind;
+    std::string ch;
+  };
+  if (pattern == "*.*") pattern = "*";
+  std::string folded_pattern = FoldName(pattern);
+  std::vector<Token> tokens;
+  for (size_t i = 0; i < folded_pattern.size();) {
+    size_t len = CharLen(folded_pattern, i);
+    char c = folded_pattern[i];
+    bool at_end = i + len >= folded_pattern.size();
+    char next = at_end ? '\0' : folded_pattern[i + len];
+    if (len == 1 && c == '*') {
+      tokens.push_back({next == '.' ? kDosStar : kStar, ""});
+    } else if (len == 1 && c == '?') {
+      tokens.push_back({kDosQm, ""});
+    } else if (len == 1 && c == '.' && (at_end || next == '?' || next == '*')) {
+      tokens.push_back({kDosDot, ""});
+    } else {
+      tokens.push_back({kLiteral, folded_pattern.substr(i, len)});
+    }
+    i += len;
+  }
+  std::string folded_name = FoldName(name);
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < folded_name.size();) {
+    size_t len = CharLen(folded_name, i);
+    chars.push_back(folded_name.substr(i, len));
+    i += len;
+  }
+  size_t n_chars = chars.size();
+  size_t last_dot = n_chars;  // index of the name's last dot; n_chars when it has none
+  for (size_t i = 0; i < n_chars; ++i) {
+    if (chars[i] == ".") last_dot = i;
+  }
+  // match[t][c]: tokens from t match the characters from c. Filled from the end.
+  size_t n_tokens = tokens.size();
+  std::vector<std::vector<char>> match(n_tokens + 1, std::vector<char>(n_chars + 1, 0));
+  match[n_tokens][n_chars] = 1;
+  for (size_t t = n_tokens; t-- > 0;) {
+    for (size_t c = n_chars + 1; c-- > 0;) {
+      bool ok = false;
+      bool at_end = c == n_chars;
+      switch (tokens[t].kind) {
+        case kLiteral: ok = !at_end && chars[c] == tokens[t].ch && match[t + 1][c + 1]; break;
+        case kStar: ok = match[t + 1][c] || (!at_end && match[t][c + 1]); break;
+        case kDosStar:
+          // Any run that does not take the name's last dot.
+          ok = match[t + 1][c] || (!at_end && c != last_dot && match[t][c + 1]);
+          break;
+        case kDosQm:
+          ok = (at_end || chars[c] == ".") ? match[t + 1][c] : match[t + 1][c + 1];
+          break;
+        case kDosDot: ok = at_end ? match[t + 1][c] : (chars[c] == "." && match[t + 1][c + 1]); break;
+      }
+      match[t][c] = ok ? 1 : 0;
+    }
+  }
+  return match[0][0] != 0;
+}
+
+// ---- Whole files ----
+
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
-  std::string native;
-  if (!ToNative(path, native)) return false;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = s.str();
+  InputFile in;
+  if (!in.Open(path)) return false;
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    long long n = in.Read(buffer, sizeof buffer);
+    if (n < 0) return false;
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  bytes = std::move(data);
   return true;
 }
 
 bool SaveFileAtomically(const std::string& path, const std::string& bytes) {
+  return SaveFileAtomically(path, bytes, nullptr);
+}
+
+bool SaveFileAtomically(const std::string& path, const std::string& bytes, SaveFailure* failure) {
+  if (failure) *failure = SaveFailure::kNone;
+  AtomicOutputFile out;
+  if (!out.Open(path)) {
+    if (failure) *failure = SaveFailure::kCreate;
+    return false;
+  }
+  if (!out.Write(bytes.data(), bytes.size()) || !out.Commit()) {
+    if (failure) *failure = SaveFailure::kWrite;
+    return false;
+  }
+  return true;
+}
+
+std::string FromTextMode(std::string_view disk_bytes) {
+  std::string out;
+  out.reserve(disk_bytes.size());
+  for (size_t i = 0; i < disk_bytes.size(); ++i) {
+    char c = disk_bytes[i];
+    if (c == '\x1A') break;
+    if (c == '\r' && i + 1 < disk_bytes.size() && disk_bytes[i + 1] == '\n') continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string ToTextMode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    text.clear();
+    return false;
+  }
+  text = FromTextMode(bytes);
+  return true;
+}
+
+bool SaveTextFileAtomically(const std::string& path, const std::string& text) {
+  return SaveFileAtomically(path, ToTextMode(text));
+}
+
+// ---- Streams ----
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  path_ = path;
   std::string native;
   if (!ToNative(path, native)) return false;
-  std::string temp = native + ".vtsave-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
+  fd_ = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return Fail(errno, path);
+  struct stat st {};
+  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Close();
+    return Fail(EISDIR, path);
+  }
+  return true;
+}
+
+bool InputFile::Size(std::uint64_t& size) const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+long long InputFile::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) return -1;
+  char* p = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = read(fd_, p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      Fail(errno, path_);
+      return -1;
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  // Keep the rights of the file we replace; a new file gets the usual rights.
-  struct stat st {};
-  mode_t mode = (stat(native.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-  if (ok && fchmod(fd, mode) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), native.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return static_cast<long long>(done);
 }
+
+bool InputFile::Seek(std::uint64_t offset) {
+  if (fd_ < 0) return false;
+  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno, path_);
+  return true;
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+AtomicOutputFile::~AtomicOutputFile() { Discard(); }
+
+bool AtomicOutputFile::Open(const std::string& path) {
+  Discard();
+  failed_ = false;
+  path_ = path;
+  if (!ToNative(path, target_)) return false;
+  // Write beside what a link points to, so the link stays a link.
+  struct stat lst {};
+  if (lstat(target_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char* real = realpath(target_.c_str(), nullptr);
+    if (real != nullptr) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  temp_ = FolderOfNative(target_) + "/.vtsave-XXXXXX";
+  if (WriteStepFails()) {
+    temp_.clear();
+    return Fail(errno, path);
+  }
+  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    int code = errno;
+    temp_.clear();
+    return Fail(code, path);
+  }
+  return true;
+}
+
+bool AtomicOutputFile::Write(const void* data, std::size_t count) {
+  if (fd_ < 0 || failed_) return false;
+  if (!WriteAll(fd_, static_cast<const char*>(data), count)) {
+    failed_ = true;
+    return Fail(errno, path_);
+  }
+  return true;
+}
+
+bool AtomicOutputFile::Commit() {
+  if (fd_ < 0 || failed_) {
+    Discard();
+    return false;
+  }
+  int code = 0;
+  if (WriteStepFails() || (durable_ && fsync(fd_) != 0)) code = errno;
+  // Keep the rights of the file we replace; a new file gets the usual rights.
+  mode_t mode = 0666;
+  struct stat st {};
+  if (mode_ >= 0) {
+    mode = static_cast<mode_t>(mode_);
+  } else if (stat(target_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  if (code == 0 && fchmod(fd_, mode) != 0) code = errno;
+  if (code == 0 && has_mtime_) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = mtime_;
+    times[1].tv_nsec = 0;
+    if (futimens(fd_, times) != 0) code = errno;
+  }
+  if (close(fd_) != 0 && code == 0) code = errno;
+  fd_ = -1;
+  if (code == 0 && (WriteStepFails() || rename(temp_.c_str(), target_.c_str()) != 0)) code = errno;
+  if (code != 0) {
+    unlink(temp_.c_str());
+    temp_.clear();
+    return Fail(code, path_);
+  }
+  temp_.clear();
+  if (durable_) SyncFolder(FolderOfNative(target_));
+  return true;
+}
+
+void AtomicOutputFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+// ---- Files and folders ----
 
 bool PathExists(const std::string& path) {
   std::string native;
-  struct stat st {};
-  return ToNative(path, native) && stat(native.c_str(), &st) == 0;
+  FileInfo info;
+  return ToNative(path, native) && !native.empty() && StatNative(native, info);
 }
 
 bool IsDirectory(const std::string& path) {
   std::string native;
-  struct stat st {};
-  return ToNative(path, native) && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  FileInfo info;
+  return ToNative(path, native) && !native.empty() && StatNative(native, info) && info.is_directory;
 }
+
+bool GetFileInfo(const std::string& path, FileInfo& info) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  if (native.empty() || !StatNative(native, info)) return Fail(ENOENT, path);
+  return true;
+}
+
+bool IsLinkLoop(const std::string& path) {
+  std::string native;
+  struct stat lst {};
+  if (!ToNative(path, native) || lstat(native.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return false;
+  std::unique_ptr<char, decltype(&std::free)> target(realpath(native.c_str(), nullptr), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> parent(realpath(FolderOfNative(native).c_str(), nullptr), &std::free);
+  if (!target || !parent) return false;
+  std::string t = target.get(), p = parent.get();
+  if (t == "/") return true;
+  return p == t || p.compare(0, t.size() + 1, t + "/") == 0;
+}
+
+bool SetAttributes(const std::string& path, std::uint32_t attributes) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  struct stat st {};
+  if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & kAttrReadOnly) {
+    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (mode != (st.st_mode & 07777) && chmod(native.c_str(), mode) != 0) return Fail(errno, path);
+  return true;
+}
+
+bool SetModifiedTime(const std::string& path, std::time_t modified) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = modified;
+  times[1].tv_nsec = 0;
+  if (utimensat(AT_FDCWD, native.c_str(), times, 0) != 0) return Fail(errno, path);
+  return true;
+}
+
+bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+  entries.clear();
+  if (left_out) *left_out = 0;
+  std::string folder, name_pattern;
+  SplitPattern(pattern, folder, name_pattern);
+  if (name_pattern.empty()) return Fail(kErrorBadPattern, pattern);
+  std::string native_folder;
+  if (!ToNative(folder.empty() ? "." : folder, native_folder)) return false;
+  DIR* dir = opendir(native_folder.c_str());
+  if (dir == nullptr) return Fail(errno, folder);
+  std::string prefix = native_folder;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  Error left_out_error;
+  int left = 0;
+  while (dirent* e = readdir(dir)) {
+    std::string_view native_name = e->d_name;
+    if (native_name == "." || native_name == "..") continue;
+    std::string name;
+    if (!text::Utf8ToCp932(native_name, name)) {
+      ++left;
+      FailNative(kErrorNoCp932Form, prefix + e->d_name);
+      left_out_error = last_error;
+      continue;
+    }
+    if (!MatchesWildcard(name_pattern, name)) continue;
+    DirEntry entry;
+    entry.name = std::move(name);
+    if (!StatNative(prefix + e->d_name, entry.info)) continue;  // gone meanwhile
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    std::string fa = FoldName(a.name), fb = FoldName(b.name);
+    return fa != fb ? fa < fb : a.name < b.name;
+  });
+  if (left_out) *left_out = left;
+  if (left > 0) last_error = left_out_error;
+  return true;
+}
+
+bool CreateFolder(const std::string& path) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  if (mkdir(native.c_str(), 0777) == 0) return true;
+  int code = errno;
+  struct stat st {};
+  if (code == EEXIST && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  return Fail(code, path);
+}
+
+bool RemoveFolder(const std::string& path) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  if (rmdir(native.c_str()) != 0) return Fail(errno, path);
+  return true;
+}
+
+bool RemoveFile(const std::string& path) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  struct stat lst {};
+  if (lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
+  if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
+  if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
+  if (unlink(native.c_str()) != 0) return Fail(errno, path);
+  return true;
+}
+
+bool MovePath(const std::string& from, const std::string& to, bool replace) {
+  std::string native_from, native_to;
+  if (!ToNative(from, native_from) || !ToNative(to, native_to)) return false;
+  struct stat st {};
+  if (lstat(native_from.c_str(), &st) != 0) return Fail(errno, from);
+  // A new spelling of the same name: the target resolved to the source itself, so rename to the
+  // name as given.
+  struct stat to_st {};
+  if (lstat(native_to.c_str(), &to_st) == 0 && to_st.st_dev == st.st_dev && to_st.st_ino == st.st_ino) {
+    std::string folder, name, native_folder, native_name;
+    SplitPattern(to, folder, name);
+    if (!ToNative(folder.empty() ? "." : folder, native_folder)) return false;
+    if (!text::Cp932ToUtf8(name, native_name)) return Fail(kErrorNoNativeForm, to);
+    std::string given = (folder.empty() ? "" : native_folder + "/") + native_name;
+    if (rename(native_from.c_str(), given.c_str()) != 0) return Fail(errno, to);
+    return true;
+  }
+  if (replace) {
+    if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
+    return true;
+  }
+  // A hard link and an unlink would not work for folders; rename without replacing does both.
+  if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int code = errno;
+  if (code != EINVAL && code != ENOSYS) return Fail(code, to);
+  // The file system cannot rename without replacing: check first (a race here is acceptable).
+  if (lstat(native_to.c_str(), &st) == 0 && native_from != native_to) return Fail(EEXIST, to);
+  if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
+  return true;
+}
+
+bool CopyFileAtomically(const std::string& source, const std::string& target) {
+  InputFile in;
+  if (!in.Open(source)) return false;
+  std::string native_source;
+  ToNative(source, native_source);
+  struct stat st {};
+  if (stat(native_source.c_str(), &st) != 0) return Fail(errno, source);
+  AtomicOutputFile out;
+  if (!out.Open(target)) return false;
+  out.SetMode(st.st_mode & 07777);
+  out.SetDurable(false);
+  out.SetModifiedTime(st.st_mtime);
+  std::unique_ptr<char[]> buffer(new char[1 << 16]);
+  for (;;) {
+    long long n = in.Read(buffer.get(), 1 << 16);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!out.Write(buffer.get(), static_cast<size_t>(n))) return false;
+  }
+  return out.Commit();
+}
+
+// ---- Special places ----
+
+bool GetTempFolder(std::string& path) {
+  path.clear();
+  const char* v = std::getenv("TMPDIR");
+  std::string native = (v != nullptr && v[0] == '/') ? std::string(v) : std::string("/tmp");
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  return FromNative(native, path);
+}
+
+bool CreateTempFile(const std::string& prefix, std::string& path) {
+  path.clear();
+  std::string folder;
+  if (!GetTempFolder(folder)) return false;
+  std::string native_folder, native_prefix;
+  if (!ToNative(folder, native_folder) || !text::Cp932ToUtf8(prefix, native_prefix)) {
+    return Fail(kErrorNoNativeForm, prefix);
+  }
+  std::string name = native_folder + "/" + native_prefix + "XXXXXX";
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(errno, folder);
+  close(fd);
+  if (!FromNative(name, path)) {
+    unlink(name.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace testing {
+void FailWriteStep(int n) {
+  fault_countdown = n;
+  steps_taken = 0;
+}
+int WriteStepsTaken() { return steps_taken; }
+}  // namespace testing
 
 }  // namespace platform::fs

@@ -1,18 +1,77 @@
 // The program's only door to the file system. Paths inside the program are CP932 strings with "\"
 // separators ("/" is accepted too); an internal path that starts with "\" is absolute. Here they
 // become native paths (UTF-8, "/") and back.
+//
+// Mapping rules (the README's user notes repeat the first two):
+// - A drive-letter path ("C:\courses\c0000001", also "c:" alone or "C:courses") is taken from the
+//   root folder: the letter and the colon are dropped, so it names /courses/c0000001.
+// - A UNC path ("\\server\share\x") names /server/share/x.
+// - Names on disk compare without regard to case (ASCII letters and the full-width Latin, Greek
+//   and Cyrillic letters of CP932). When a path does not exist as written, each component is
+//   looked up case-insensitively against what exists; the exact spelling always wins, and two
+//   names that differ only in case make the lookup ambiguous, which is refused. Components that
+//   do not exist yet are used as given, so new files and folders get the name the program chose.
+// - A native name with no CP932 form cannot be named inside the program; listings leave it out.
+//
+// Every call that fails records why (LastError) for the caller's message.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform::fs {
 
-// Converts an internal path to a native one: CP932 -> UTF-8, and every "\" that is not the trail
-// byte of a double-byte character -> "/". False when the path has no UTF-8 form.
+// ---- Errors ----
+
+// Error codes of our own, beside the errno values the system gives.
+enum : int {
+  kErrorAmbiguousName = 100001,  // two names on disk differ only in case
+  kErrorNoNativeForm = 100002,   // the internal path is not valid CP932
+  kErrorNoCp932Form = 100003,    // a native name has no CP932 form
+  kErrorReadOnly = 100004,       // the file has the read-only attribute
+  kErrorBadPattern = 100005,     // a wildcard pattern without a name part
+};
+
+// Why the last failing call of this thread failed: the code (an errno value or one of ours) and a
+// CP932 text for the user, naming the path involved.
+struct Error {
+  int code = 0;
+  std::string text;
+};
+const Error& LastError();
+void SetLastError(const Error& error);
+
+// ---- Paths ----
+
+// Converts an internal path to a native one (drive rule, "\" -> "/" outside double-byte
+// characters, CP932 -> UTF-8) and resolves the case of its components against the disk (see
+// above). False when the path has no UTF-8 form or a component is ambiguous.
 bool ToNative(const std::string& path, std::string& native);
 
 // Converts a native path to the internal form. False when a name has no CP932 form.
 bool FromNative(const std::string& native, std::string& path);
+
+// The form in which a path is shown to the user: the drive rule applied and "/" separators,
+// still CP932. Nothing is looked up on disk.
+std::string ToUserPath(const std::string& path);
+// A path the user typed ("/" or "\" separators) in the internal form.
+std::string FromUserPath(const std::string& text);
+
+// Folds the case of a name as names on disk compare (to upper case); double-byte characters stay
+// whole, so a trail byte is never folded.
+std::string FoldName(std::string_view name);
+// True when two names (or paths) name the same thing on disk, case aside.
+bool SameName(std::string_view a, std::string_view b);
+
+// True when a name matches a wildcard pattern as the platform's find does: "*" any run, "?" one
+// character (or none at the end of the name or before a dot), "*.*" everything (also names
+// without a dot), "x.*" also "x", "*." names without a dot; case is ignored.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+// ---- Whole files ----
 
 // Reads a whole file. False (bytes empty) when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
@@ -21,10 +80,151 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // old file stays whole when anything fails. False when the file could not be written.
 bool SaveFileAtomically(const std::string& path, const std::string& bytes);
 
+// Where an atomic save failed: the temporary file could not be created, or writing or renaming it
+// failed (the old file is untouched either way).
+enum class SaveFailure { kNone, kCreate, kWrite };
+bool SaveFileAtomically(const std::string& path, const std::string& bytes, SaveFailure* failure);
+
+// Text mode as the platform's runtime has it: on reading CR LF becomes LF and a Ctrl-Z byte ends
+// the text; on writing LF becomes CR LF.
+std::string FromTextMode(std::string_view disk_bytes);
+std::string ToTextMode(std::string_view text);
+// Whole-file reads and atomic saves in text mode.
+bool ReadTextFile(const std::string& path, std::string& text);
+bool SaveTextFileAtomically(const std::string& path, const std::string& text);
+
+// ---- Streams ----
+
+// A file opened for reading. Reads may be partial only at the end of the file.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool Open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+  // The file's length in bytes; false when it cannot be had.
+  bool Size(std::uint64_t& size) const;
+  // Reads up to `count` bytes; the number read (0 at the end), or -1 on a read error.
+  long long Read(void* buffer, std::size_t count);
+  bool Seek(std::uint64_t offset);
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// A new file written through a temporary file in the target's folder: Commit renames it over the
+// target (keeping the target's rights), anything else leaves the target as it was.
+class AtomicOutputFile {
+ public:
+  AtomicOutputFile() = default;
+  ~AtomicOutputFile();  // discards an uncommitted file
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+  bool Open(const std::string& path);
+  bool Write(const void* data, std::size_t count);
+  // Gives the new file these rights instead of the replaced file's (or the usual ones).
+  void SetMode(unsigned mode) { mode_ = static_cast<int>(mode); }
+  // Without durability the data is not forced to the disk before the rename (copies that can be
+  // made again); saves are durable.
+  void SetDurable(bool durable) { durable_ = durable; }
+  // Gives the new file this modification time.
+  void SetModifiedTime(std::time_t t) { mtime_ = t; has_mtime_ = true; }
+  bool Commit();
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+  int mode_ = -1;
+  bool durable_ = true;
+  bool has_mtime_ = false;
+  std::time_t mtime_ = 0;
+  std::string path_;    // internal, for messages
+  std::string target_;  // native
+  std::string temp_;    // native
+};
+
+// ---- Files and folders ----
+
+// File attribute bits as the program's callers know them.
+enum : std::uint32_t {
+  kAttrReadOnly = 0x01,  // nobody may write the file (no write right for its owner)
+  kAttrHidden = 0x02,    // the name begins with "."
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,   // every regular file
+};
+
+struct FileInfo {
+  bool is_directory = false;
+  bool is_link = false;  // a symbolic link (the other fields describe what it points to)
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+  std::uint32_t attributes = 0;
+};
+
 // True when a file or folder exists at the path.
 bool PathExists(const std::string& path);
 
 // True when a folder exists at the path.
 bool IsDirectory(const std::string& path);
+
+// Facts about a file or folder; false when it does not exist.
+bool GetFileInfo(const std::string& path, FileInfo& info);
+// True when the path is a link to a folder that holds the link itself: a walk that follows it
+// would never end.
+bool IsLinkLoop(const std::string& path);
+// Sets the attributes; only the read-only bit changes anything on this platform.
+bool SetAttributes(const std::string& path, std::uint32_t attributes);
+bool SetModifiedTime(const std::string& path, std::time_t modified);
+
+// One entry of a folder listing.
+struct DirEntry {
+  std::string name;  // CP932, without path
+  FileInfo info;
+};
+
+// Lists the entries of the pattern's folder whose names match its last component (a wildcard
+// pattern or a plain name), never "." and "..", sorted by name without regard to case. True with
+// an empty list when nothing matches; false when the folder cannot be read. Names with no CP932
+// form are left out; `left_out` (may be null) receives how many, and the last error names one.
+bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out = nullptr);
+
+// Creates one folder (its parent must exist). True also when the folder exists already.
+bool CreateFolder(const std::string& path);
+// Removes an empty folder.
+bool RemoveFolder(const std::string& path);
+// Removes a file (a symbolic link itself, not what it points to). Refuses a file with the
+// read-only attribute, as the platform's runtime does.
+bool RemoveFile(const std::string& path);
+// Renames or moves a file or folder. Without `replace` an existing target makes it fail.
+bool MovePath(const std::string& from, const std::string& to, bool replace);
+// Copies a file over a target through a temporary file renamed over it: the target is either the
+// old file or a whole copy. The copy keeps the source's rights and modification time. Unlike a
+// save, the copy is not forced to the disk before it is renamed.
+bool CopyFileAtomically(const std::string& source, const std::string& target);
+
+// ---- Special places ----
+
+// The user's temporary folder ($TMPDIR when it is an absolute path, else /tmp), without a trailing
+// separator. False when its path has no CP932 form.
+bool GetTempFolder(std::string& path);
+
+// Creates a new empty file with a unique name beginning with `prefix` in the temporary folder.
+bool CreateTempFile(const std::string& prefix, std::string& path);
+
+// ---- Tests ----
+namespace testing {
+// Makes the n-th write step from now (creating, writing, syncing, renaming a temporary file)
+// fail as a full disk would; 0 switches the simulation off.
+void FailWriteStep(int n);
+// The number of write steps taken since the last FailWriteStep call.
+int WriteStepsTaken();
+}  // namespace testing
 
 }  // namespace platform::fs

@@ -1,0 +1,546 @@
+#include "core/pathutil.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = platform::fs;
+using platform::text::Sjis;
+
+namespace {
+
+std::string Internal(const std::filesystem::path& native) {
+  std::string path;
+  EXPECT_TRUE(fs::FromNative(native.string(), path));
+  return path;
+}
+
+// Every file below a folder, as "sub/name" paths, sorted.
+std::vector<std::string> TreeOf(const std::filesystem::path& root) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    std::string rel = std::filesystem::relative(e.path(), root).string();
+    files.push_back(e.is_directory() ? rel + "/" : rel);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const std::string kHyo = Sjis("表");  // its second byte is 0x5C, a "\"
+
+}  // namespace
+
+// ---- Path parts ----
+
+TEST(PathParts, SplitPathTakesPathsApart) {
+  struct Row {
+    std::string path, drive, folder, title, extension;
+  } rows[] = {
+      {"C:\\a\\b\\x.txt", "C:", "\\a\\b\\", "x", ".txt"},
+      {"\\\\server\\share\\dir\\f.tar.gz", "\\\\server", "\\share\\dir\\", "f.tar", ".gz"},
+      {"\\\\server", "\\\\server", "", "", ""},
+      {"\\a\\" + kHyo + "\\x", "", "\\a\\" + kHyo + "\\", "x", ""},
+      {"\\a\\" + kHyo, "", "\\a\\", kHyo, ""},
+      {"a/b/c.d", "", "a/b/", "c", ".d"},
+      {"C:x", "C:", "", "x", ""},
+      {".htaccess", "", "", "", ".htaccess"},
+      {"dir.x\\file", "", "dir.x\\", "file", ""},
+      {"\\a\\b\\", "", "\\a\\b\\", "", ""},
+      {"", "", "", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    std::string drive = "?", folder = "?", title = "?", extension = "?";
+    SplitPath(row.path, &drive, &folder, &title, &extension);
+    EXPECT_EQ(drive, row.drive);
+    EXPECT_EQ(folder, row.folder);
+    EXPECT_EQ(title, row.title);
+    EXPECT_EQ(extension, row.extension);
+    EXPECT_EQ(drive + folder + title + extension, row.path);
+    SplitPath(row.path, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetPathFolder(row.path), row.drive + row.folder);
+    EXPECT_EQ(GetPathFileName(row.path, false), row.title);
+    EXPECT_EQ(GetPathFileName(row.path, true), row.title + row.extension);
+    EXPECT_EQ(GetPathExtension(row.path), row.extension.empty() ? "" : row.extension.substr(1));
+  }
+  EXPECT_TRUE(IsUncPath("\\\\s"));
+  EXPECT_FALSE(IsUncPath("\\s\\"));
+  EXPECT_FALSE(IsUncPath("\\"));
+}
+
+TEST(PathParts, FoldersAndSeparators) {
+  struct Row {
+    std::string path, parent, without_separator;
+  } rows[] = {
+      {"C:\\a\\b\\", "C:\\a\\", "C:\\a\\b"},
+      {"C:\\a\\b\\x.txt", "C:\\a\\", "C:\\a\\b\\x.txt"},
+      {"\\a\\" + kHyo + "\\x", "\\a\\", "\\a\\" + kHyo + "\\x"},
+      {"x\\" + kHyo, "", "x\\" + kHyo},  // the trail byte is no separator
+      {"a/b/", "a/", "a/b"},
+      {"C:\\", "C:", "C:"},
+      {"a\\\\", "a\\", "a\\"},
+      {"", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(GetParentFolder(row.path), row.parent);
+    EXPECT_EQ(RemoveTrailingSeparator(row.path), row.without_separator);
+  }
+  EXPECT_EQ(BackslashToSlash("\\a\\" + kHyo + "\\b"), "/a/" + kHyo + "/b");
+  EXPECT_EQ(SlashToBackslash("/a/" + kHyo + "/b"), "\\a\\" + kHyo + "\\b");
+}
+
+TEST(PathParts, ComponentsSplitAndJoin) {
+  struct Row {
+    std::string path;
+    StringList parts;
+    std::string joined;
+  } rows[] = {
+      {"C:\\a\\b\\x.txt", {"C:", "a", "b", "x.txt"}, "C:\\a\\b\\x.txt"},
+      {"\\a\\ b \\x", {"", "a", "b", "x"}, "\\a\\b\\x"},
+      {"C:\\", {"C:"}, "C:"},
+      {"C:\\a\\" + kHyo + "\\", {"C:", "a", kHyo}, "C:\\a\\" + kHyo},
+      {"\\\\srv\\share\\f", {"\\\\srv", "share", "f"}, "\\\\srv\\share\\f"},
+      {"rel\\f.txt", {"", "rel", "f.txt"}, "\\rel\\f.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    StringList parts = {"stale"};
+    SplitPathComponents(row.path, parts);
+    EXPECT_EQ(parts, row.parts);
+    EXPECT_EQ(JoinPathComponents(parts), row.joined);
+  }
+  EXPECT_EQ(JoinPathComponents({}), "");
+  EXPECT_EQ(JoinPathComponents({"only"}), "only");
+}
+
+TEST(PathParts, CompactPathDropsTheFoldersNearestTheFileFirst) {
+  // One pixel per byte.
+  TextExtentFn extent = [](const std::string& text) { return static_cast<int>(text.size()); };
+  struct Row {
+    std::string path;
+    int width;
+    std::string shown;
+  } rows[] = {
+      {"C:\\aaa\\bbb\\ccc\\file.txt", 100, "C:\\aaa\\bbb\\ccc\\file.txt"},
+      {"C:\\aaa\\bbb\\ccc\\file.txt", 23, "C:\\aaa\\bbb\\ccc\\file.txt"},
+      {"C:\\aaa\\bbb\\ccc\\file.txt", 19, "C:\\aaa\\...\\file.txt"},
+      {"C:\\aaa\\bbb\\ccc\\file.txt", 18, "C:\\...\\file.txt"},
+      {"C:\\aaa\\bbb\\ccc\\file.txt", 1, "C:\\...\\file.txt"},
+      {"C:\\a\\bb\\", 1, "C:\\...\\bb"},
+      {"C:\\", 0, "C:"},
+      {"\\x.txt", 0, "\\x.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " @" + std::to_string(row.width));
+    EXPECT_EQ(CompactPathToWidth(extent, row.path, row.width), row.shown);
+  }
+}
+
+TEST(PathParts, CombineAndNormalizeReduceDotsFully) {
+  struct Row {
+    std::string folder, relative, combined;
+  } rows[] = {
+      {"C:\\a\\b", "x.txt", "C:\\a\\b\\x.txt"},
+      {"C:\\a\\b\\", "..\\x.txt", "C:\\a\\x.txt"},
+      {"C:\\a\\b", "../../../x", "C:\\x"},
+      {"C:\\a\\b", "..\\..\\c\\..\\d", "C:\\d"},
+      {"C:\\a\\b", ".\\c\\.\\d", "C:\\a\\b\\c\\d"},
+      {"C:\\a", "D:\\y", "D:\\y"},
+      {"C:\\a", "\\y", "C:\\y"},
+      {"\\course\\d0000001", "../common/a.gif", "\\course\\common\\a.gif"},
+      {"\\a\\" + kHyo, "..\\x", "\\a\\x"},
+      {"a", "..\\..\\x", "..\\x"},
+      {"\\\\srv\\share\\d", "..\\..\\..\\x", "\\\\srv\\share\\x"},
+      {"C:\\a", "", "C:\\a"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.folder + " + " + row.relative);
+    std::string out = "stale";
+    EXPECT_TRUE(CombinePath(out, row.folder, row.relative));
+    EXPECT_EQ(out, row.combined);
+  }
+  struct Normal {
+    std::string path, normal;
+  } normals[] = {
+      {"C:\\a\\.\\b\\..\\", "C:\\a\\"},
+      {"/a//b/", "\\a\\b\\"},
+      {"\\..\\..\\x", "\\x"},
+      {"a\\..", ""},
+      {"..\\a\\..\\..\\b", "..\\..\\b"},
+      {"C:..\\x", "C:..\\x"},
+      {"\\a\\" + kHyo + "\\..", "\\a"},
+      {"\\\\srv\\share\\..\\x\\", "\\\\srv\\share\\x\\"},
+      {"\\", "\\"},
+  };
+  for (const Normal& row : normals) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(NormalizePath(row.path), row.normal);
+  }
+}
+
+TEST(PathParts, InsideFolderChecksSeeThroughDots) {
+  struct Row {
+    std::string path, folder;
+    bool inside;
+  } rows[] = {
+      {"\\c\\d0000001\\x.gif", "\\c", true},
+      {"\\c\\..\\etc\\passwd", "\\c", false},
+      {"\\c\\d\\..\\..\\c\\x", "\\c\\", true},
+      {"\\C\\D", "\\c\\", true},
+      {"\\cc\\x", "\\c", false},
+      {"\\c", "\\c", true},
+      {"\\c\\" + kHyo + "\\x", "\\c\\" + kHyo, true},
+      {"\\c\\" + kHyo + "x", "\\c\\" + kHyo, false},
+      {"x", "", false},
+      {"..\\x", "", false},
+      {"\\anything", "\\", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " in " + row.folder);
+    EXPECT_EQ(IsPathInsideFolder(row.path, row.folder), row.inside);
+  }
+}
+
+TEST(PathParts, SelfContainedPathsAndUrls) {
+  struct Row {
+    std::string path;
+    bool self_contained;
+  } rows[] = {
+      {"../common/a.gif", true}, {"images\\a.gif", false}, {"\\\\srv\\x", true},
+      {"http://x/a.gif", true},  {"https://x", true},      {"HTTP://x", false},
+      {"C:\\x", true},           {"\\x", true},            {"..\\x", false},
+      {"", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(IsSelfContainedPath(row.path), row.self_contained);
+  }
+  EXPECT_TRUE(IsUrl("http://a"));
+  EXPECT_FALSE(IsUrl("ftp://a"));
+  EXPECT_FALSE(IsUrl(" http://a"));
+}
+
+// ---- Files and folders ----
+
+TEST(PathDisk, ExistenceAndFolderCreation) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "f.txt", "x");
+  std::string base = Internal(dir.path());
+  EXPECT_TRUE(FileExists(base + "\\f.txt"));
+  EXPECT_TRUE(FileExists(base));
+  EXPECT_FALSE(FolderExists(base + "\\f.txt"));
+  EXPECT_TRUE(FolderExists(base + "\\"));
+  EXPECT_TRUE(FolderExists("C:"));  // a bare drive is its root
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FolderExists(""));
+
+  EXPECT_TRUE(CreateFolderPath(base + "/x/y\\" + kHyo + "\\z", true));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "x" / "y" / "表" / "z"));
+  EXPECT_TRUE(CreateFolderPath(base + "\\p\\q\\file.txt", false));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "p" / "q"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "p" / "q" / "file.txt"));
+  EXPECT_TRUE(MakeFolder(base + "\\X\\Y\\w\\"));  // existing levels found case aside
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "x" / "y" / "w"));
+  EXPECT_FALSE(CreateFolderPath(base + "\\f.txt\\sub", true));
+  EXPECT_FALSE(CreateFolderPath("nowhere-vt\\a", true));  // no level of a relative path exists
+
+  EXPECT_FALSE(RenameFile("", base + "\\g.txt"));
+  EXPECT_TRUE(RenameFile(base + "\\f.txt", base + "\\g.txt"));
+  vt_test::WriteFileBytes(dir / "h.txt", "h");
+  EXPECT_FALSE(RenameFile(base + "\\g.txt", base + "\\h.txt"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "h.txt"), "h");
+}
+
+TEST(PathDisk, CopyFileSafeReplacesWholeOrNotAtAll) {
+  platform::ui::ScopedRecordingUi ui;
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "src.txt", "new");
+  vt_test::WriteFileBytes(dir / "dst.txt", "old");
+  std::string base = Internal(dir.path());
+  fs::SetAttributes(base + "\\src.txt", fs::kAttrReadOnly);
+  ASSERT_TRUE(CopyFileSafe(base + "\\src.txt", base + "\\dst.txt"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "dst.txt"), "new");
+  fs::FileInfo info;
+  ASSERT_TRUE(fs::GetFileInfo(base + "\\dst.txt", info));
+  EXPECT_EQ(info.attributes & fs::kAttrReadOnly, 0u);
+  EXPECT_TRUE(ui.boxes().empty());
+
+  // Every failing step of the copy leaves the old target whole and says why.
+  vt_test::WriteFileBytes(dir / "dst.txt", "old");
+  int failures = 0;
+  for (int n = 1; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    ui.Clear();
+    fs::testing::FailWriteStep(n);
+    bool ok = CopyFileSafe(base + "\\src.txt", base + "\\dst.txt");
+    fs::testing::FailWriteStep(0);
+    if (ok) break;
+    ++failures;
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "dst.txt"), "old");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Error");
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+    EXPECT_NE(ui.boxes()[0].text.find("dst.txt"), std::string::npos);
+  }
+  EXPECT_GE(failures, 3);
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "dst.txt"), "new");
+
+  ui.Clear();
+  EXPECT_FALSE(CopyFileSafe(base + "\\missing.txt", base + "\\dst.txt"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "dst.txt"), "new");
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_NE(ui.boxes()[0].text.find("missing.txt"), std::string::npos);
+}
+
+class FolderTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vt_test::WriteFileBytes(dir_ / "src" / "a.txt", "a");
+    vt_test::WriteFileBytes(dir_ / "src" / "b.TMP", "b");
+    vt_test::WriteFileBytes(dir_ / "src" / "Skip.me", "s");
+    vt_test::WriteFileBytes(dir_ / "src" / "noext", "n");
+    vt_test::WriteFileBytes(dir_ / "src" / "sub" / "c.txt", "c");
+    vt_test::WriteFileBytes(dir_ / "src" / "sub" / "d.tmp", "d");
+    vt_test::WriteFileBytes(dir_ / "src" / "sub" / "Skip.me", "s2");
+    vt_test::WriteFileBytes(dir_ / "src" / "MirnTemplate" / "t.txt", "t");
+    vt_test::WriteFileBytes(dir_ / "src" / "skipdir" / "x.txt", "x");
+    base_ = Internal(dir_.path());
+  }
+  vt_test::TempDir dir_;
+  std::string base_;
+};
+
+TEST_F(FolderTree, CopiesWithSkipListsAndReportsEveryEntry) {
+  StringList skip_names = {"skip.ME", "SKIPDIR\\"};
+  StringList skip_extensions = {"tmp"};
+  int steps = 0;
+  fs::SetAttributes(base_ + "\\src\\a.txt", fs::kAttrReadOnly);
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst\\", &skip_names, fs::kAttrReadOnly,
+                             &skip_extensions, true, [&steps] { ++steps; }));
+  EXPECT_EQ(TreeOf(dir_ / "dst"),
+            (std::vector<std::string>{"a.txt", "noext", "sub/", "sub/Skip.me", "sub/c.txt"}));
+  EXPECT_EQ(steps, 7 + 3);  // every entry of src and of sub, skipped or not
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "dst" / "sub" / "Skip.me"), "s2");
+
+  // Without lists everything is copied; an existing target is filled.
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\all", nullptr, 0, nullptr, false));
+  EXPECT_EQ(TreeOf(dir_ / "all").size(), TreeOf(dir_ / "src").size());
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.txt", base_ + "\\txt", nullptr, 0, nullptr, false));
+  EXPECT_EQ(TreeOf(dir_ / "txt"), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(FolderTree, CopyIntoItselfEnds) {
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\src\\backup", nullptr, 0, nullptr, false));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "src" / "backup" / "sub" / "c.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "src" / "backup" / "backup"));
+}
+
+TEST_F(FolderTree, CopyGoesOnAfterAFailureAndReportsIt) {
+  platform::ui::ScopedRecordingUi ui;
+  fs::testing::FailWriteStep(1);  // the first file copy fails, the rest succeed
+  EXPECT_FALSE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false));
+  fs::testing::FailWriteStep(0);
+  EXPECT_EQ(fs::LastError().code, ENOSPC);
+  EXPECT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(TreeOf(dir_ / "dst").size(), TreeOf(dir_ / "src").size() - 1);
+  EXPECT_FALSE(CopyFolderTree(base_ + "\\missing\\*.*", base_ + "\\dst2", nullptr, 0, nullptr, false));
+  EXPECT_FALSE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\src\\a.txt\\x", nullptr, 0, nullptr, false));
+}
+
+TEST_F(FolderTree, CountsSizesAndListsFiles) {
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src", false), 4);
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src\\", true), 4 + (1 + 1) + (1 + 1) + (1 + 3));
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src\\sub", true), 3);
+  EXPECT_EQ(CountFolderEntries("", true), 0);
+  EXPECT_EQ(CountFolderEntries(base_ + "\\missing", true), 0);
+
+  EXPECT_EQ(GetFolderSize(base_ + "\\src"), 10u);
+  EXPECT_EQ(GetFolderSize(""), 0u);
+  // Beyond 4 GB: a sparse file takes no room but has its length.
+  std::filesystem::resize_file(dir_ / "src" / "sub" / "c.txt", 5ull << 30);
+  EXPECT_EQ(GetFolderSize(base_ + "\\src\\"), (5ull << 30) + 9u);
+
+  StringList files = {"stale"};
+  ASSERT_TRUE(ListFilesRecursive(base_ + "\\src", files));
+  EXPECT_EQ(files, (StringList{"a.txt", "b.TMP", "noext", "Skip.me", "MirnTemplate\\t.txt", "skipdir\\x.txt",
+                               "sub\\c.txt", "sub\\d.tmp", "sub\\Skip.me"}));
+  std::string prefix = "pre\\";
+  ASSERT_TRUE(ListFilesRecursive(base_ + "\\src\\sub\\", files, &prefix));
+  EXPECT_EQ(files, (StringList{"pre\\c.txt", "pre\\d.tmp", "pre\\Skip.me"}));
+  // A path that is no folder lists nothing, as a missing folder does.
+  EXPECT_TRUE(ListFilesRecursive(base_ + "\\src\\a.txt", files));
+  EXPECT_TRUE(files.empty());
+}
+
+TEST_F(FolderTree, WalksDoNotFollowLinksBackUp) {
+  std::filesystem::create_directory_symlink(dir_ / "src", dir_ / "src" / "sub" / "up");
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src", true), 4 + (1 + 1) + (1 + 1) + (1 + 3 + 1));
+  EXPECT_EQ(GetFolderSize(base_ + "\\src"), 10u);
+  StringList files;
+  ASSERT_TRUE(ListFilesRecursive(base_ + "\\src", files));
+  EXPECT_EQ(files.size(), 9u);
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "dst" / "sub" / "up"));
+  // Deleting removes the link, never what it points to.
+  DeleteFolderTree(base_ + "\\src\\sub\\");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "src" / "sub"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "src" / "a.txt"));
+}
+
+TEST_F(FolderTree, DeletesFoldersAndPatterns) {
+  // A pattern deletes matching files and folders and leaves the folder itself.
+  DeleteFolderTree(base_ + "\\src\\s*");
+  EXPECT_EQ(TreeOf(dir_ / "src"),
+            (std::vector<std::string>{"MirnTemplate/", "MirnTemplate/t.txt", "a.txt", "b.TMP", "noext"}));
+  // A read-only file stays, and so does its folder.
+  fs::SetAttributes(base_ + "\\src\\MirnTemplate\\t.txt", fs::kAttrReadOnly);
+  DeleteFolderTree(base_ + "\\src\\");
+  EXPECT_EQ(TreeOf(dir_ / "src"), (std::vector<std::string>{"MirnTemplate/", "MirnTemplate/t.txt"}));
+
+  // A name ending in a double-byte character with the trail byte 0x5C is a pattern, not a folder to
+  // empty: the matching folder goes, its parent stays.
+  vt_test::WriteFileBytes(dir_ / "k" / "表" / "f.txt", "f");
+  vt_test::WriteFileBytes(dir_ / "k" / "g.txt", "g");
+  DeleteFolderTree(base_ + "\\k\\" + kHyo);
+  EXPECT_EQ(TreeOf(dir_ / "k"), std::vector<std::string>{"g.txt"});
+  DeleteFolderTree(base_ + "\\k\\");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "k"));
+  DeleteFolderTree(base_ + "\\missing\\");
+  DeleteFolderTree("");
+}
+
+TEST_F(FolderTree, FindsEntries) {
+  FolderEntryList entries = {{1, "stale"}};
+  ASSERT_TRUE(FindEntries(base_ + "\\src\\*.*", entries));
+  std::vector<std::string> shown;
+  for (const FOLDER_ENTRY& e : entries) shown.push_back(std::to_string(e.folder) + e.name);
+  EXPECT_EQ(shown, (std::vector<std::string>{"0a.txt", "0b.TMP", "1MirnTemplate", "0noext", "0Skip.me",
+                                             "1skipdir", "1sub"}));
+  ASSERT_TRUE(FindEntries(base_ + "\\missing\\*.*", entries));
+  EXPECT_TRUE(entries.empty());
+  ClearFolderEntries(entries, true);
+  FreePtrArrayBlocks(entries);
+
+  StringList names = {"stale"};
+  ASSERT_TRUE(FindEntryNames(base_ + "\\src\\*", fs::kAttrDirectory, names));
+  EXPECT_EQ(names, (StringList{"MirnTemplate", "skipdir", "sub"}));
+  ASSERT_TRUE(FindEntryNames(base_ + "\\src\\*.txt", 0, names));
+  EXPECT_EQ(names, StringList{"a.txt"});
+  // A file pattern in a missing folder creates the folder; a folder search does not.
+  EXPECT_FALSE(FindEntryNames(base_ + "\\made\\*", fs::kAttrDirectory, names));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "made"));
+  ASSERT_TRUE(FindEntryNames(base_ + "\\made\\*.txt", 0, names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "made"));
+}
+
+// ---- Text and page files ----
+
+TEST(TextFiles, WriteCrLfOnDiskAndReadLfInMemory) {
+  vt_test::TempDir dir;
+  std::string path = Internal(dir / "kr.msg");
+  ASSERT_EQ(WriteTextLines(path, {"00000001, " + Sjis("表示") + "\n", "b\r\n", "c"}), 0);
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "kr.msg"), "00000001, " + Sjis("表示") + "\r\nb\r\nc");
+
+  StringList lines = {"stale"};
+  EXPECT_EQ(ReadTextLines(path, lines, false), 0);
+  EXPECT_EQ(lines, (StringList{"00000001, " + Sjis("表示"), "b", "c"}));
+  EXPECT_EQ(ReadTextLines(path, lines, true), 0);
+  EXPECT_EQ(lines, (StringList{"00000001, " + Sjis("表示") + "\r", "b\r", "c"}));
+
+  vt_test::WriteFileBytes(dir / "blank.txt", "\n\r\n\nx\n");
+  EXPECT_EQ(ReadTextLines(Internal(dir / "blank.txt"), lines, false), 0);
+  EXPECT_EQ(lines, (StringList{"", "", "", "x"}));
+  vt_test::WriteFileBytes(dir / "empty.txt", "");
+  EXPECT_EQ(ReadTextLines(Internal(dir / "empty.txt"), lines, false), 0);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(ReadTextLines(Internal(dir / "missing.txt"), lines, false), -1);
+  EXPECT_EQ(ReadTextLines(Internal(dir.path()), lines, false), -1);
+}
+
+TEST(TextFiles, AFailedWriteKeepsTheOldFile) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "plain", "x");
+  EXPECT_EQ(WriteTextLines(Internal(dir / "plain" / "f.txt"), {"a\n"}), -1);
+
+  std::string path = Internal(dir / "f.txt");
+  ASSERT_EQ(WriteTextLines(path, {"old\n"}), 0);
+  int failures = 0;
+  for (int n = 1; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    fs::testing::FailWriteStep(n);
+    int result = WriteTextLines(path, {"new\n"});
+    fs::testing::FailWriteStep(0);
+    if (result == 0) break;
+    ++failures;
+    EXPECT_EQ(result, n == 1 ? -1 : -2);
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "f.txt"), "old\r\n");
+  }
+  EXPECT_GE(failures, 3);
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "f.txt"), "new\r\n");
+}
+
+TEST(TextFiles, ReadHtmlFileBufferMarksScreenPages) {
+  const std::string meta = "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">";
+  const std::string page = "<HTML>\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n";
+  struct Row {
+    std::string name, content;
+    bool binary;
+    std::string expected;
+    size_t length;
+  } rows[] = {
+      {"text.html", page, true, "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>t</TITLE>\r\n</HEAD>\r\n", page.size() + 45},
+      {"TEXT.HTML", page, true, "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>t</TITLE>\r\n</HEAD>\r\n", page.size() + 45},
+      {"text.html", meta + page, true, meta + page, meta.size() + page.size()},
+      {"text.html", "<title>lower</title>", true, "<title>lower</title>", 20},
+      {"page.html", page, true, page, page.size()},
+      {"text.html", page, false, "<HTML>\n<HEAD>\n" + meta + "<TITLE>t</TITLE>\n</HEAD>\n", page.size() + 45},
+      {"frame.scn", std::string("SCN\0\x01\r\n", 7), true, std::string("SCN\0\x01\r\n", 7), 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name + (row.binary ? " binary" : " text"));
+    vt_test::TempDir dir;
+    vt_test::WriteFileBytes(dir / "d0000001" / row.name, row.content);
+    size_t length = 0;
+    std::unique_ptr<char[]> buffer = ReadHtmlFileBuffer(Internal(dir / "d0000001" / row.name), row.binary, &length);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(length, row.length);
+    EXPECT_EQ(std::string(buffer.get(), row.expected.size()), row.expected);
+    EXPECT_EQ(buffer[row.expected.size()], '\0');
+  }
+  platform::ui::ScopedRecordingUi ui;
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "text.html", "");
+  EXPECT_EQ(ReadHtmlFileBuffer(Internal(dir / "text.html"), true, nullptr), nullptr);
+  EXPECT_TRUE(ui.boxes().empty());
+  EXPECT_EQ(ReadHtmlFileBuffer(Internal(dir / "none" / "text.html"), true, nullptr), nullptr);
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, Sjis("ファイル(") + (dir / "none" / "text.html").string() + Sjis(")が開けませんでした。"));
+}
+
+TEST(TextFiles, ReadPageTitleTakesTheFirstTitleLine) {
+  struct Row {
+    std::string page, title;
+  } rows[] = {
+      {"<HTML>\r\n<title>" + Sjis("表題") + "</title>\r\n", Sjis("表題")},
+      {"<TITLE>open to the end\r\n</TITLE>\r\n", "open to the end"},
+      {"<HTML><Title>a</TITLE><TITLE>b</TITLE>\r\n", "a"},
+      {"<HTML>\r\n</HTML>\r\n", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    vt_test::TempDir dir;
+    vt_test::WriteFileBytes(dir / "d1" / "text.html", row.page);
+    EXPECT_EQ(ReadPageTitle(Internal(dir / "d1")), row.title);
+  }
+  vt_test::TempDir dir;
+  EXPECT_EQ(ReadPageTitle(Internal(dir / "none")), std::string(1, '\xFF'));
+}
