@@ -104,29 +104,32 @@ bool WriteStepFails() {
 
 bool IsSep(unsigned char c) { return c == '\\' || c == '/'; }
 
+// The text with every single-byte `from` outside double-byte characters turned into `to`.
+std::string ReplaceSeparator(std::string_view text, char from, char to) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(out[i])) && i + 1 < out.size()) {
+      ++i;
+    } else if (out[i] == from) {
+      out[i] = to;
+    }
+  }
+  return out;
+}
+
 // The drive and UNC rules, then "\" -> "/" outside double-byte characters; still CP932.
 std::string MapSeparators(const std::string& path) {
   size_t start = 0;
-  std::string out;
+  std::string root;
   unsigned char c0 = path.empty() ? 0 : static_cast<unsigned char>(path[0]);
   if (path.size() >= 2 && path[1] == ':' && ((c0 | 0x20) >= 'a' && (c0 | 0x20) <= 'z')) {
     start = 2;
-    out = "/";
+    root = "/";
     while (start < path.size() && IsSep(static_cast<unsigned char>(path[start]))) ++start;
   } else if (path.size() >= 2 && IsSep(c0) && IsSep(static_cast<unsigned char>(path[1]))) {
     start = 1;  // "\\server\share" keeps one separator: /server/share
   }
-  out.reserve(out.size() + path.size() - start);
-  for (size_t i = start; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c) && i + 1 < path.size()) {
-      out += path[i];
-      out += path[++i];
-    } else {
-      out += (c == '\\') ? '/' : path[i];
-    }
-  }
-  return out;
+  return root + ReplaceSeparator(std::string_view(path).substr(start), '\\', '/');
 }
 
 // Steps over one character: two bytes for a lead byte with a byte after it.
@@ -306,36 +309,19 @@ bool FromNative(const std::string& native, std::string& path) {
     last_error.text = ReasonText(kErrorNoCp932Form) + "\n" + ShownNative(native);
     return false;
   }
-  path.clear();
-  path.reserve(cp932.size());
-  for (size_t i = 0; i < cp932.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(cp932[i]);
-    if (IsLeadByte(c) && i + 1 < cp932.size()) {
-      path += cp932[i];
-      path += cp932[++i];
-    } else {
-      path += (c == '/') ? '\\' : cp932[i];
-    }
-  }
+  path = FromUserPath(cp932);
   return true;
+}
+
+bool GetDiskSpelling(const std::string& path, std::string& spelled) {
+  spelled.clear();
+  std::string native;
+  return ToNative(path, native) && FromNative(native, spelled);
 }
 
 std::string ToUserPath(const std::string& path) { return MapSeparators(path); }
 
-std::string FromUserPath(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(c) && i + 1 < text.size()) {
-      out += text[i];
-      out += text[++i];
-    } else {
-      out += (c == '/') ? '\\' : text[i];
-    }
-  }
-  return out;
-}
+std::string FromUserPath(const std::string& text) { return ReplaceSeparator(text, '/', '\\'); }
 
 std::string FoldName(std::string_view name) {
   std::string out(name);

@@ -54,6 +54,12 @@ bool ToNative(const std::string& path, std::string& native);
 // Converts a native path to the internal form. False when a name has no CP932 form.
 bool FromNative(const std::string& native, std::string& path);
 
+// The path with every existing component spelled as it is on disk (the rest as given), in the
+// internal form: what a page or a settings file should name, since the browser that plays a course
+// tells case apart. A drive letter is dropped by the mapping, so such a path comes back starting
+// with "\". False as for ToNative.
+bool GetDiskSpelling(const std::string& path, std::string& spelled);
+
 // The form in which a path is shown to the user: the drive rule applied and "/" separators,
 // still CP932. Nothing is looked up on disk.
 std::string ToUserPath(const std::string& path);

@@ -13,11 +13,6 @@ using platform::text::Sjis;
 
 namespace {
 
-std::string Internal(const std::filesystem::path& native) {
-  std::string path;
-  EXPECT_TRUE(platform::fs::FromNative(native.string(), path));
-  return path;
-}
 
 // The fixture's bytes with one exact piece replaced; fails the test when the piece is not there once.
 std::string FixtureWith(const std::string& fixture, const std::string& from, const std::string& to) {
@@ -36,7 +31,7 @@ class IniFixture : public ::testing::Test {
     original_ = vt_test::ReadFileBytes(vt_test::DataFile("vtnedit_fixture.ini"));
     ASSERT_FALSE(original_.empty());
     vt_test::WriteFileBytes(dir_ / "vtnedit.ini", original_);
-    path_ = Internal(dir_ / "vtnedit.ini");
+    path_ = vt_test::InternalPath(dir_ / "vtnedit.ini");
   }
   std::string OnDisk() const { return vt_test::ReadFileBytes(dir_ / "vtnedit.ini"); }
 
@@ -139,7 +134,7 @@ TEST_F(IniFixture, DeletesKeysAndSections) {
   EXPECT_EQ(after.rfind("; Veltrin editor settings", 0), 0u);
 
   EXPECT_TRUE(DeletePrivateProfileKey("Nowhere", "x", path_));
-  EXPECT_TRUE(DeletePrivateProfileSection("Nowhere", Internal(dir_ / "missing.ini")));
+  EXPECT_TRUE(DeletePrivateProfileSection("Nowhere", vt_test::InternalPath(dir_ / "missing.ini")));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.ini"));
 }
 
@@ -160,7 +155,7 @@ TEST_F(IniFixture, AFailedWriteLeavesTheOldFile) {
 
   // A settings file below something that is not a folder cannot be written at all.
   vt_test::WriteFileBytes(dir_ / "plain", "x");
-  EXPECT_FALSE(WriteIniString("System", "A", "1", Internal(dir_ / "plain" / "x.ini")));
+  EXPECT_FALSE(WriteIniString("System", "A", "1", vt_test::InternalPath(dir_ / "plain" / "x.ini")));
   EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "plain"), "x");
 }
 
@@ -173,7 +168,7 @@ TEST_F(IniFixture, AReadOnlyFolderRefusesTheWrite) {
 
 TEST(IniWrite, CreatesTheFileWithUpperCaseNames) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "course.cap");
+  std::string path = vt_test::InternalPath(dir / "course.cap");
   ASSERT_TRUE(WriteIniString("common", "course", Sjis("算数の教材"), path));
   ASSERT_TRUE(WriteIniString("Common", "Screen", "800x600", path));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "course.cap"),
@@ -182,7 +177,7 @@ TEST(IniWrite, CreatesTheFileWithUpperCaseNames) {
 
 TEST(IniWrite, EmptyNamesAndPathsDoNothing) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "a.ini");
+  std::string path = vt_test::InternalPath(dir / "a.ini");
   EXPECT_FALSE(WriteIniString("", "K", "v", path));
   EXPECT_FALSE(WriteIniString("S", "", "v", path));
   EXPECT_FALSE(WriteIniString("S", "K", "v", ""));
@@ -192,12 +187,12 @@ TEST(IniWrite, EmptyNamesAndPathsDoNothing) {
   EXPECT_EQ(GetIniString("S", "", "d", path), "");
   EXPECT_EQ(GetIniString("S", "K", "d", ""), "");
   EXPECT_EQ(GetIniString("S", "K", "d", path), "v");
-  EXPECT_EQ(GetIniString("S", "X", "d", Internal(dir / "none.ini")), "d");
+  EXPECT_EQ(GetIniString("S", "X", "d", vt_test::InternalPath(dir / "none.ini")), "d");
 }
 
 TEST(IniWrite, RefusesWhatWouldChangeTheFilesStructure) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "a.ini");
+  std::string path = vt_test::InternalPath(dir / "a.ini");
   ASSERT_TRUE(WriteIniString("S", "K", "v", path));
   std::string before = vt_test::ReadFileBytes(dir / "a.ini");
   struct Row {
@@ -218,7 +213,7 @@ TEST(IniWrite, RefusesWhatWouldChangeTheFilesStructure) {
 
 TEST(IniRead, LongValuesFollowTheGrowingBuffer) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "long.ini");
+  std::string path = vt_test::InternalPath(dir / "long.ini");
   struct Row {
     size_t length;
     bool kept;

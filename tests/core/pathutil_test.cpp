@@ -16,11 +16,6 @@ using platform::text::Sjis;
 
 namespace {
 
-std::string Internal(const std::filesystem::path& native) {
-  std::string path;
-  EXPECT_TRUE(fs::FromNative(native.string(), path));
-  return path;
-}
 
 // Every file below a folder, as "sub/name" paths, sorted.
 std::vector<std::string> TreeOf(const std::filesystem::path& root) {
@@ -233,7 +228,7 @@ TEST(PathParts, SelfContainedPathsAndUrls) {
 TEST(PathDisk, ExistenceAndFolderCreation) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "f.txt", "x");
-  std::string base = Internal(dir.path());
+  std::string base = vt_test::InternalPath(dir.path());
   EXPECT_TRUE(FileExists(base + "\\f.txt"));
   EXPECT_TRUE(FileExists(base));
   EXPECT_FALSE(FolderExists(base + "\\f.txt"));
@@ -264,7 +259,7 @@ TEST(PathDisk, CopyFileSafeReplacesWholeOrNotAtAll) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "src.txt", "new");
   vt_test::WriteFileBytes(dir / "dst.txt", "old");
-  std::string base = Internal(dir.path());
+  std::string base = vt_test::InternalPath(dir.path());
   fs::SetAttributes(base + "\\src.txt", fs::kAttrReadOnly);
   ASSERT_TRUE(CopyFileSafe(base + "\\src.txt", base + "\\dst.txt"));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "dst.txt"), "new");
@@ -312,7 +307,7 @@ class FolderTree : public ::testing::Test {
     vt_test::WriteFileBytes(dir_ / "src" / "sub" / "Skip.me", "s2");
     vt_test::WriteFileBytes(dir_ / "src" / "MirnTemplate" / "t.txt", "t");
     vt_test::WriteFileBytes(dir_ / "src" / "skipdir" / "x.txt", "x");
-    base_ = Internal(dir_.path());
+    base_ = vt_test::InternalPath(dir_.path());
   }
   vt_test::TempDir dir_;
   std::string base_;
@@ -446,7 +441,7 @@ TEST_F(FolderTree, FindsEntries) {
 
 TEST(TextFiles, WriteCrLfOnDiskAndReadLfInMemory) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "kr.msg");
+  std::string path = vt_test::InternalPath(dir / "kr.msg");
   ASSERT_EQ(WriteTextLines(path, {"00000001, " + Sjis("表示") + "\n", "b\r\n", "c"}), 0);
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "kr.msg"), "00000001, " + Sjis("表示") + "\r\nb\r\nc");
 
@@ -457,21 +452,21 @@ TEST(TextFiles, WriteCrLfOnDiskAndReadLfInMemory) {
   EXPECT_EQ(lines, (StringList{"00000001, " + Sjis("表示") + "\r", "b\r", "c"}));
 
   vt_test::WriteFileBytes(dir / "blank.txt", "\n\r\n\nx\n");
-  EXPECT_EQ(ReadTextLines(Internal(dir / "blank.txt"), lines, false), 0);
+  EXPECT_EQ(ReadTextLines(vt_test::InternalPath(dir / "blank.txt"), lines, false), 0);
   EXPECT_EQ(lines, (StringList{"", "", "", "x"}));
   vt_test::WriteFileBytes(dir / "empty.txt", "");
-  EXPECT_EQ(ReadTextLines(Internal(dir / "empty.txt"), lines, false), 0);
+  EXPECT_EQ(ReadTextLines(vt_test::InternalPath(dir / "empty.txt"), lines, false), 0);
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(ReadTextLines(Internal(dir / "missing.txt"), lines, false), -1);
-  EXPECT_EQ(ReadTextLines(Internal(dir.path()), lines, false), -1);
+  EXPECT_EQ(ReadTextLines(vt_test::InternalPath(dir / "missing.txt"), lines, false), -1);
+  EXPECT_EQ(ReadTextLines(vt_test::InternalPath(dir.path()), lines, false), -1);
 }
 
 TEST(TextFiles, AFailedWriteKeepsTheOldFile) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "plain", "x");
-  EXPECT_EQ(WriteTextLines(Internal(dir / "plain" / "f.txt"), {"a\n"}), -1);
+  EXPECT_EQ(WriteTextLines(vt_test::InternalPath(dir / "plain" / "f.txt"), {"a\n"}), -1);
 
-  std::string path = Internal(dir / "f.txt");
+  std::string path = vt_test::InternalPath(dir / "f.txt");
   ASSERT_EQ(WriteTextLines(path, {"old\n"}), 0);
   int failures = 0;
   for (int n = 1; n < 50; ++n) {
@@ -510,7 +505,7 @@ TEST(TextFiles, ReadHtmlFileBufferMarksScreenPages) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "d0000001" / row.name, row.content);
     size_t length = 0;
-    std::unique_ptr<char[]> buffer = ReadHtmlFileBuffer(Internal(dir / "d0000001" / row.name), row.binary, &length);
+    std::unique_ptr<char[]> buffer = ReadHtmlFileBuffer(vt_test::InternalPath(dir / "d0000001" / row.name), row.binary, &length);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(length, row.length);
     EXPECT_EQ(std::string(buffer.get(), row.expected.size()), row.expected);
@@ -519,9 +514,9 @@ TEST(TextFiles, ReadHtmlFileBufferMarksScreenPages) {
   platform::ui::ScopedRecordingUi ui;
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "text.html", "");
-  EXPECT_EQ(ReadHtmlFileBuffer(Internal(dir / "text.html"), true, nullptr), nullptr);
+  EXPECT_EQ(ReadHtmlFileBuffer(vt_test::InternalPath(dir / "text.html"), true, nullptr), nullptr);
   EXPECT_TRUE(ui.boxes().empty());
-  EXPECT_EQ(ReadHtmlFileBuffer(Internal(dir / "none" / "text.html"), true, nullptr), nullptr);
+  EXPECT_EQ(ReadHtmlFileBuffer(vt_test::InternalPath(dir / "none" / "text.html"), true, nullptr), nullptr);
   ASSERT_EQ(ui.boxes().size(), 1u);
   EXPECT_EQ(ui.boxes()[0].text, Sjis("ファイル(") + (dir / "none" / "text.html").string() + Sjis(")が開けませんでした。"));
 }
@@ -539,8 +534,8 @@ TEST(TextFiles, ReadPageTitleTakesTheFirstTitleLine) {
     SCOPED_TRACE(row.page);
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "d1" / "text.html", row.page);
-    EXPECT_EQ(ReadPageTitle(Internal(dir / "d1")), row.title);
+    EXPECT_EQ(ReadPageTitle(vt_test::InternalPath(dir / "d1")), row.title);
   }
   vt_test::TempDir dir;
-  EXPECT_EQ(ReadPageTitle(Internal(dir / "none")), std::string(1, '\xFF'));
+  EXPECT_EQ(ReadPageTitle(vt_test::InternalPath(dir / "none")), std::string(1, '\xFF'));
 }

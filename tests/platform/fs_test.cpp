@@ -16,12 +16,6 @@ using platform::text::Sjis;
 
 namespace {
 
-// The internal form of a native test path.
-std::string Internal(const std::filesystem::path& native) {
-  std::string path;
-  EXPECT_TRUE(fs::FromNative(native.string(), path)) << native;
-  return path;
-}
 
 // The names in a folder, as the system has them.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
@@ -94,7 +88,7 @@ TEST(FsPaths, FoldsCaseOfSingleAndDoubleByteLetters) {
 TEST(FsPaths, ResolvesEachComponentWithoutRegardToCase) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "Course" / "D0000001" / "Text.html", "page");
-  std::string base = Internal(dir.path());
+  std::string base = vt_test::InternalPath(dir.path());
 
   std::string native;
   ASSERT_TRUE(fs::ToNative(base + "\\course\\d0000001\\TEXT.HTML", native));
@@ -108,13 +102,20 @@ TEST(FsPaths, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(native, (dir / "Course" / "New" / "x.TXT").string());
   ASSERT_TRUE(fs::SaveFileAtomically(base + "\\COURSE\\NewFile.txt", "x"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Course" / "NewFile.txt"));
+
+  // What a page or a settings file should name: the spelling on disk.
+  std::string spelled;
+  ASSERT_TRUE(fs::GetDiskSpelling(base + "\\course\\d0000001\\TEXT.HTML", spelled));
+  EXPECT_EQ(spelled, base + "\\Course\\D0000001\\Text.html");
+  ASSERT_TRUE(fs::GetDiskSpelling(base + "/COURSE/new/", spelled));
+  EXPECT_EQ(spelled, base + "\\Course\\new\\");
 }
 
 TEST(FsPaths, PrefersTheExactNameAndRefusesAmbiguousOnes) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "a.txt", "lower");
   vt_test::WriteFileBytes(dir / "A.txt", "upper");
-  std::string base = Internal(dir.path());
+  std::string base = vt_test::InternalPath(dir.path());
   std::string bytes;
   ASSERT_TRUE(fs::ReadFileBytes(base + "\\A.txt", bytes));
   EXPECT_EQ(bytes, "upper");
@@ -190,7 +191,7 @@ TEST(FsTextMode, ConvertsLineEndsBothWays) {
   EXPECT_EQ(fs::ToTextMode(Sjis("表") + "\n"), Sjis("表") + "\r\n");
 
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "t.txt");
+  std::string path = vt_test::InternalPath(dir / "t.txt");
   ASSERT_TRUE(fs::SaveTextFileAtomically(path, "one\ntwo\n"));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "t.txt"), "one\r\ntwo\r\n");
   std::string text;
@@ -204,8 +205,8 @@ TEST(FsAtomicSave, EveryFailingStepLeavesTheOldFile) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "f.ini", "old contents");
   vt_test::WriteFileBytes(dir / "src.bin", std::string(200000, 'n'));
-  std::string path = Internal(dir / "f.ini");
-  std::string copy_target = Internal(dir / "copy.bin");
+  std::string path = vt_test::InternalPath(dir / "f.ini");
+  std::string copy_target = vt_test::InternalPath(dir / "copy.bin");
   vt_test::WriteFileBytes(dir / "copy.bin", "old copy");
   for (bool copying : {false, true}) {
     SCOPED_TRACE(copying ? "copy" : "save");
@@ -213,7 +214,7 @@ TEST(FsAtomicSave, EveryFailingStepLeavesTheOldFile) {
     for (int n = 1; n < 100; ++n) {
       SCOPED_TRACE(n);
       fs::testing::FailWriteStep(n);
-      bool ok = copying ? fs::CopyFileAtomically(Internal(dir / "src.bin"), copy_target)
+      bool ok = copying ? fs::CopyFileAtomically(vt_test::InternalPath(dir / "src.bin"), copy_target)
                         : fs::SaveFileAtomically(path, "new contents");
       int steps = fs::testing::WriteStepsTaken();
       fs::testing::FailWriteStep(0);
@@ -240,7 +241,7 @@ TEST(FsAtomicSave, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   vt_test::WriteFileBytes(dir / "sub" / "f.txt", "old");
   std::filesystem::permissions(dir / "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   fs::SaveFailure failure = fs::SaveFailure::kNone;
-  EXPECT_FALSE(fs::SaveFileAtomically(Internal(dir / "sub" / "f.txt"), "new", &failure));
+  EXPECT_FALSE(fs::SaveFileAtomically(vt_test::InternalPath(dir / "sub" / "f.txt"), "new", &failure));
   EXPECT_EQ(failure, fs::SaveFailure::kCreate);
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "f.txt"), "old");
 }
@@ -250,7 +251,7 @@ TEST(FsAtomicSave, KeepsRightsAndWritesThroughLinks) {
   vt_test::WriteFileBytes(dir / "f.sh", "old");
   std::filesystem::permissions(dir / "f.sh", std::filesystem::perms(0750));
   std::filesystem::create_symlink(dir / "f.sh", dir / "link.sh");
-  ASSERT_TRUE(fs::SaveFileAtomically(Internal(dir / "link.sh"), "new"));
+  ASSERT_TRUE(fs::SaveFileAtomically(vt_test::InternalPath(dir / "link.sh"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sh"));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "f.sh"), "new");
   EXPECT_EQ(std::filesystem::status(dir / "f.sh").permissions(), std::filesystem::perms(0750));
@@ -264,7 +265,7 @@ TEST(FsFolders, ListsMatchingEntriesSortedWithTheirFacts) {
   vt_test::WriteFileBytes(dir / ".hidden", "");
   std::filesystem::create_directory(dir / "Sub.txt");
   vt_test::WriteFileBytes(dir / "caf\xC3\xA9.txt", "");  // no CP932 form
-  std::string base = Internal(dir.path());
+  std::string base = vt_test::InternalPath(dir.path());
 
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
@@ -294,7 +295,7 @@ TEST(FsFolders, ListsMatchingEntriesSortedWithTheirFacts) {
 TEST(FsFolders, AttributesTimesAndRemoval) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "f.txt", "x");
-  std::string path = Internal(dir / "f.txt");
+  std::string path = vt_test::InternalPath(dir / "f.txt");
   ASSERT_TRUE(fs::SetAttributes(path, fs::kAttrReadOnly));
   fs::FileInfo info;
   ASSERT_TRUE(fs::GetFileInfo(path, info));
@@ -307,7 +308,7 @@ TEST(FsFolders, AttributesTimesAndRemoval) {
   EXPECT_EQ(info.modified, 1000000000);
   EXPECT_EQ(info.attributes, fs::kAttrArchive);
 
-  std::string copy = Internal(dir / "g.txt");
+  std::string copy = vt_test::InternalPath(dir / "g.txt");
   ASSERT_TRUE(fs::CopyFileAtomically(path, copy));
   ASSERT_TRUE(fs::GetFileInfo(copy, info));
   EXPECT_EQ(info.modified, 1000000000);
@@ -316,26 +317,26 @@ TEST(FsFolders, AttributesTimesAndRemoval) {
   EXPECT_TRUE(fs::RemoveFile(path));
   EXPECT_FALSE(fs::PathExists(path));
   EXPECT_FALSE(fs::GetFileInfo(path, info));
-  ASSERT_TRUE(fs::CreateFolder(Internal(dir / "d")));
-  EXPECT_TRUE(fs::CreateFolder(Internal(dir / "D")));  // exists already, case aside
-  EXPECT_TRUE(fs::IsDirectory(Internal(dir / "d")));
-  EXPECT_FALSE(fs::RemoveFile(Internal(dir / "d")));
-  EXPECT_TRUE(fs::RemoveFolder(Internal(dir / "d")));
-  EXPECT_FALSE(fs::CreateFolder(Internal(dir / "x" / "y")));
+  ASSERT_TRUE(fs::CreateFolder(vt_test::InternalPath(dir / "d")));
+  EXPECT_TRUE(fs::CreateFolder(vt_test::InternalPath(dir / "D")));  // exists already, case aside
+  EXPECT_TRUE(fs::IsDirectory(vt_test::InternalPath(dir / "d")));
+  EXPECT_FALSE(fs::RemoveFile(vt_test::InternalPath(dir / "d")));
+  EXPECT_TRUE(fs::RemoveFolder(vt_test::InternalPath(dir / "d")));
+  EXPECT_FALSE(fs::CreateFolder(vt_test::InternalPath(dir / "x" / "y")));
 }
 
 TEST(FsFolders, MovesWithoutReplacingUnlessAsked) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "a.txt", "a");
   vt_test::WriteFileBytes(dir / "b.txt", "b");
-  std::string a = Internal(dir / "a.txt"), b = Internal(dir / "b.txt");
+  std::string a = vt_test::InternalPath(dir / "a.txt"), b = vt_test::InternalPath(dir / "b.txt");
   EXPECT_FALSE(fs::MovePath(a, b, false));
   EXPECT_EQ(fs::LastError().code, EEXIST);
-  EXPECT_FALSE(fs::MovePath(a, Internal(dir / "B.TXT"), false));
+  EXPECT_FALSE(fs::MovePath(a, vt_test::InternalPath(dir / "B.TXT"), false));
   ASSERT_TRUE(fs::MovePath(a, b, true));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "b.txt"), "a");
   // A new spelling of the same name is a rename, not a clash.
-  ASSERT_TRUE(fs::MovePath(b, Internal(dir / "B.txt"), false));
+  ASSERT_TRUE(fs::MovePath(b, vt_test::InternalPath(dir / "B.txt"), false));
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"B.txt"});
 }
 
@@ -344,14 +345,14 @@ TEST(FsFolders, DetectsLinksThatLeadBackUp) {
   std::filesystem::create_directories(dir / "a" / "b");
   std::filesystem::create_directory_symlink(dir / "a", dir / "a" / "b" / "up");
   std::filesystem::create_directory_symlink(dir / "a" / "b", dir / "side");
-  EXPECT_TRUE(fs::IsLinkLoop(Internal(dir / "a" / "b" / "up")));
-  EXPECT_FALSE(fs::IsLinkLoop(Internal(dir / "side")));
-  EXPECT_FALSE(fs::IsLinkLoop(Internal(dir / "a")));
+  EXPECT_TRUE(fs::IsLinkLoop(vt_test::InternalPath(dir / "a" / "b" / "up")));
+  EXPECT_FALSE(fs::IsLinkLoop(vt_test::InternalPath(dir / "side")));
+  EXPECT_FALSE(fs::IsLinkLoop(vt_test::InternalPath(dir / "a")));
 }
 
 TEST(FsStreams, ReadsSeeksAndWritesInPieces) {
   vt_test::TempDir dir;
-  std::string path = Internal(dir / "s.bin");
+  std::string path = vt_test::InternalPath(dir / "s.bin");
   {
     fs::AtomicOutputFile out;
     ASSERT_TRUE(out.Open(path));
@@ -377,7 +378,7 @@ TEST(FsStreams, ReadsSeeksAndWritesInPieces) {
   EXPECT_EQ(in.Read(buffer, sizeof buffer), 0);
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"s.bin"});
   fs::InputFile folder;
-  EXPECT_FALSE(folder.Open(Internal(dir.path())));
+  EXPECT_FALSE(folder.Open(vt_test::InternalPath(dir.path())));
 }
 
 TEST(FsTempFiles, MakesUniqueEmptyFilesInTheTemporaryFolder) {
@@ -386,12 +387,12 @@ TEST(FsTempFiles, MakesUniqueEmptyFilesInTheTemporaryFolder) {
   std::filesystem::create_directories(dir / "tmp");
   std::string folder;
   ASSERT_TRUE(fs::GetTempFolder(folder));
-  EXPECT_EQ(folder, Internal(dir / "tmp"));
+  EXPECT_EQ(folder, vt_test::InternalPath(dir / "tmp"));
   std::string temp, other;
   ASSERT_TRUE(fs::CreateTempFile("vtn", temp));
   ASSERT_TRUE(fs::CreateTempFile("vtn", other));
   EXPECT_NE(temp, other);
-  EXPECT_EQ(temp.rfind(Internal(dir / "tmp" / "vtn"), 0), 0u) << temp;
+  EXPECT_EQ(temp.rfind(vt_test::InternalPath(dir / "tmp" / "vtn"), 0), 0u) << temp;
   fs::FileInfo info;
   ASSERT_TRUE(fs::GetFileInfo(temp, info));
   EXPECT_EQ(info.size, 0u);

@@ -1,5 +1,7 @@
 #include "temp_dir.h"
 
+#include "platform/fs/fs.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +29,12 @@ TempDir::~TempDir() {
   }
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string InternalPath(const std::filesystem::path& native) {
+  std::string path;
+  if (!platform::fs::FromNative(native.string(), path)) ADD_FAILURE() << "no internal form for " << native;
+  return path;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& file) {

@@ -22,6 +22,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The program's internal form of a native test path (CP932, "\\" separators); fails the test when
+// it has none.
+std::string InternalPath(const std::filesystem::path& native);
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& file);
 // Writes bytes to a file, creating its folder; fails the test when it cannot.
