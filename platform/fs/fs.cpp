@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,13 +88,17 @@ bool FailNative(int code, const std::string& native) {
 
 // ---- Simulated write faults (tests) ----
 
-int fault_countdown = 0;
-int steps_taken = 0;
+// Atomic: other threads may write files while a test runs.
+std::atomic<int> fault_countdown{0};
+std::atomic<int> steps_taken{0};
 
 // Counts one write step; true when this one is to fail (errno is then set).
 bool WriteStepFails() {
   ++steps_taken;
-  if (fault_countdown > 0 && --fault_countdown == 0) {
+  int left = fault_countdown.load();
+  while (left > 0 && !fault_countdown.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left == 1) {
     errno = ENOSPC;
     return true;
   }
