@@ -1,5 +1,7 @@
 #include "core/byterecords.h"
 
+#include "core/strutil.h"
+
 void DATA_UNIT::WriteTo(ByteArrayC& out) const {
   ByteArrayC body;
   body.AddString(name);
@@ -63,5 +65,16 @@ bool TAG_UNIT::ReadFrom(std::int64_t& cursor, const ByteArrayC& data) {
       return false;
     }
   }
+  return true;
+}
+
+bool SplitNameValue(std::string_view text, DATA_UNIT& pair) {
+  pair.name.clear();
+  pair.value.clear();
+  const int equals = FindSubstring(text, "=");
+  if (equals < 0) return false;
+  const auto at = static_cast<std::size_t>(equals);
+  pair.name = TrimWhite(text.substr(0, at));
+  pair.value = TrimWhite(text.substr(at + 1));
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bytearray.h"
@@ -26,6 +27,11 @@ struct DATA_UNIT {
 
 // An ordered list of name/value pairs; the list owns its elements.
 using DataUnitList = std::vector<DATA_UNIT>;
+
+// Fills a pair from a text "name=value": both strings are emptied, then at the first single-byte
+// "=" (a trail byte never counts) the text before it becomes the name and the text after it the
+// value, each trimmed of white space. False, both left empty, when there is no "=".
+bool SplitNameValue(std::string_view text, DATA_UNIT& pair);
 
 // An HTML tag: its name and its attributes in order.
 struct TAG_UNIT {

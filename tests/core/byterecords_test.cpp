@@ -384,4 +384,32 @@ TEST(ByteRecords, ClickAreaFailsWhenItsTagFails) {
   }
 }
 
+TEST(ByteRecords, SplitNameValueAtTheFirstSingleByteEquals) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool ok;
+    std::string want_name;
+    std::string want_value;
+  } rows[] = {
+      {"plain", "SRC=a.gif", true, "SRC", "a.gif"},
+      {"trimmed both sides", " \tWIDTH =  320px \r\n", true, "WIDTH", "320px"},
+      {"only the first equals splits", "a=b=c", true, "a", "b=c"},
+      {"empty name and value", "=", true, "", ""},
+      {"no equals", "SRC", false, "", ""},
+      {"empty text", "", false, "", ""},
+      // A lead byte takes the byte after it whatever it is, so this "=" is no separator.
+      {"trail byte is not an equals", "\x81\x3D" "x", false, "", ""},
+      {"after a double-byte name", Sjis("名") + "=" + Sjis("値"), true, Sjis("名"), Sjis("値")},
+      {"full-width space is not trimmed", Sjis("　a") + "=b", true, Sjis("　a"), "b"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DATA_UNIT pair{"old", "old"};
+    EXPECT_EQ(SplitNameValue(row.text, pair), row.ok);
+    EXPECT_EQ(pair.name, row.want_name);
+    EXPECT_EQ(pair.value, row.want_value);
+  }
+}
+
 }  // namespace
