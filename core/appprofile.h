@@ -1,0 +1,25 @@
+// The application profile "Veltrin.ini" in the settings folder that the start-up found: the
+// editor profile, the default text format, the recent courses and the other remembered values.
+// Until the start-up sets its path, and when no settings folder could be found, there is no
+// profile: reads give their defaults and writes do nothing. Section and key names are written as
+// given and compared without regard to case.
+#pragma once
+
+#include <string>
+
+// Sets the profile's full path; "" means there is no profile.
+void SetProfilePath(const std::string& path);
+const std::string& GetProfilePath();
+bool HasProfile();
+
+// The value of a key; `def` when there is no profile or the key is absent. The whole value is
+// returned, however long.
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& def);
+// The decimal number at the start of a value (blanks and one sign allowed before the digits; 0
+// when there are none); `def` when there is no profile or the key is absent or empty.
+int GetProfileInt(const std::string& section, const std::string& key, int def);
+
+// Write one value (a number as "%d"). False when there is no profile or the file could not be
+// written; the old file then stays whole.
+bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+bool WriteProfileInt(const std::string& section, const std::string& key, int value);
