@@ -5,18 +5,10 @@
 #include <string>
 
 #include "core/appprofile.h"
-#include "platform/fs/fs.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace vt_test {
-
-// An internal path (CP932, "\") for a native one.
-inline std::string InternalPath(const std::filesystem::path& native) {
-  std::string path;
-  platform::fs::FromNative(native.string(), path);
-  return path;
-}
 
 class SettingsFolder {
  public:

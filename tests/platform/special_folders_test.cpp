@@ -11,15 +11,7 @@ using vt_test::ScopedEnv;
 
 using namespace platform::fs;
 
-namespace {
-
-std::string Internal(const std::string& native) {
-  std::string path;
-  EXPECT_TRUE(FromNative(native, path)) << native;
-  return path;
-}
-
-}  // namespace
+using vt_test::InternalPath;
 
 TEST(SpecialFolders, ParseUserDirsLine) {
   struct Row {
@@ -57,26 +49,26 @@ TEST(SpecialFolders, UserFoldersFollowHomeAndXdg) {
   ScopedEnv h("HOME", home.c_str());
   {
     ScopedEnv x("XDG_CONFIG_HOME", nullptr);
-    EXPECT_EQ(UserProfileFolder(), Internal(home));
-    EXPECT_EQ(UserAppDataFolder(), Internal(home + "/.config"));
-    EXPECT_EQ(UserDocumentsFolder(), Internal(home));
-    EXPECT_EQ(UserDesktopFolder(), Internal(home + "/Desktop"));
+    EXPECT_EQ(UserProfileFolder(), InternalPath(home));
+    EXPECT_EQ(UserAppDataFolder(), InternalPath(home + "/.config"));
+    EXPECT_EQ(UserDocumentsFolder(), InternalPath(home));
+    EXPECT_EQ(UserDesktopFolder(), InternalPath(home + "/Desktop"));
   }
   {
     ScopedEnv x("XDG_CONFIG_HOME", "relative/ignored");
-    EXPECT_EQ(UserAppDataFolder(), Internal(home + "/.config"));
+    EXPECT_EQ(UserAppDataFolder(), InternalPath(home + "/.config"));
   }
   std::string config = (dir / "cfg").string();
   ScopedEnv x("XDG_CONFIG_HOME", config.c_str());
-  EXPECT_EQ(UserAppDataFolder(), Internal(config));
+  EXPECT_EQ(UserAppDataFolder(), InternalPath(config));
   vt_test::WriteFileBytes(dir / "cfg" / "user-dirs.dirs",
                           "# written by xdg-user-dirs-update\n"
                           "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
                           "XDG_DOCUMENTS_DIR=\"/data/docs\"\n"
                           "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n");
-  EXPECT_EQ(UserDesktopFolder(), Internal(home + "/Schreibtisch"));
+  EXPECT_EQ(UserDesktopFolder(), InternalPath(home + "/Schreibtisch"));
   // The later line wins, and a Japanese name arrives as CP932.
-  EXPECT_EQ(UserDocumentsFolder(), Internal(home) + "\\" + platform::text::Sjis("文書"));
+  EXPECT_EQ(UserDocumentsFolder(), InternalPath(home) + "\\" + platform::text::Sjis("文書"));
 }
 
 TEST(SpecialFolders, ANameWithoutCp932FormIsRefused) {
