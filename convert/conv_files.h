@@ -1,0 +1,79 @@
+// File access of the material converter, and the ".new"/".old" protocol by which every converter
+// class rewrites a file.
+//
+// All file access of the converter goes through one replaceable ConvFileOps object, so tests can
+// make any single step fail and check that the original files stay whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One entry of a folder listing.
+struct ConvFolderEntry {
+  std::string name;  // the name inside the folder
+  bool is_folder = false;
+};
+
+// The file operations the converter uses. Paths are internal paths (CP932, "\" separators).
+class ConvFileOps {
+ public:
+  virtual ~ConvFileOps() = default;
+  // Reads a whole file as bytes; false when it cannot be read.
+  virtual bool ReadFile(const std::string& path, std::string& bytes);
+  // Writes a whole file so that it is either complete or not changed at all.
+  virtual bool WriteFile(const std::string& path, const std::string& bytes);
+  // Copies a file over `to` (an existing or read-only target is replaced).
+  virtual bool CopyFile(const std::string& from, const std::string& to);
+  // Moves a file to `to`, replacing a file of that name in one step.
+  virtual bool MoveFile(const std::string& from, const std::string& to);
+  // Deletes a file; false when it could not be deleted (a missing file counts as deleted).
+  virtual bool DeleteFile(const std::string& path);
+  // True when a file (not a folder) exists at the path.
+  virtual bool FileExists(const std::string& path);
+  // The entries of a folder ("." and ".." left out), sorted by name without regard to case as the
+  // Windows file system returns them. False when the folder cannot be listed.
+  virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries);
+};
+
+// The operations in use; never null.
+ConvFileOps& CurrentConvFileOps();
+// Installs `ops` (not owned) and returns the previous one; null restores the real file system.
+ConvFileOps* SetConvFileOps(ConvFileOps* ops);
+
+// Text files are read and written in text mode: CR LF on disk is LF in memory.
+std::string TextFromDisk(const std::string& bytes);
+std::string TextToDisk(const std::string& text);
+
+// One file rewritten through "<path>.new" and "<path>.old".
+//
+// The rewritten content is written whole to "<path>.new"; Commit then copies the file to
+// "<path>.old" (replacing an older ".old") and moves the ".new" file over the file in one step, so
+// the file always holds either its old or its new content. Nothing happens unless a complete
+// ".new" file was written; a failed step leaves the file as it was and removes the ".new" file.
+// A ".new" file that is never committed is removed by the destructor.
+class RewriteFile {
+ public:
+  explicit RewriteFile(std::string path) : path_(std::move(path)) {}
+  ~RewriteFile();
+  RewriteFile(const RewriteFile&) = delete;
+  RewriteFile& operator=(const RewriteFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string NewPath() const { return path_ + ".new"; }
+  std::string OldPath() const { return path_ + ".old"; }
+
+  // Reads the file (text mode or bytes). False when it cannot be read.
+  bool ReadInput(bool text_mode, std::string& content) const;
+  // Writes the complete new content to the ".new" file. False when it was not written whole.
+  bool WriteNew(const std::string& content, bool text_mode);
+  // Puts the ".new" file in place (see above). True when the file now holds the new content.
+  bool Commit();
+  // Removes an uncommitted ".new" file.
+  void Discard();
+  bool committed() const { return committed_; }
+
+ private:
+  std::string path_;
+  bool new_written_ = false;
+  bool committed_ = false;
+};

@@ -1,0 +1,322 @@
+#include "convert/conv_material.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "convert/conv_course_cap.h"
+#include "convert/conv_files.h"
+#include "convert/conv_frameset.h"
+#include "convert/conv_html.h"
+#include "convert/conv_scn.h"
+#include "convert/conv_text.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+
+namespace {
+
+const std::string& CannotOpenText() {
+  static const std::string text = platform::text::Sjis("ファイル(%s)が開けませんでした。");
+  return text;
+}
+
+const std::string& CannotMakeText() {
+  static const std::string text = platform::text::Sjis("ファイル(%s)を作成できませんでした。");
+  return text;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Byte offset of the path's last separator (a trail byte 0x5C is none); npos when there is none.
+std::size_t LastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (platform::text::IsLeadByte(static_cast<unsigned char>(path[i]))) {
+      ++i;
+    } else if (IsSeparator(path[i])) {
+      last = i;
+    }
+  }
+  return last;
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  std::size_t last = LastSeparator(path);
+  if (path.empty() || last != path.size() - 1) path += '\\';
+  path += name;
+  return path;
+}
+
+unsigned char LowerAscii(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
+}
+
+// Matches a name against a pattern of "*" (any run) and "?" (one character), letter case aside,
+// as the Windows file system matches folder patterns.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t i = 0;; i += platform::text::IsLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1) {
+      if (MatchesPattern(name.substr(std::min(i, name.size())), pattern.substr(1))) return true;
+      if (i >= name.size()) return false;
+    }
+  }
+  if (name.empty()) return false;
+  std::size_t n = platform::text::IsLeadByte(static_cast<unsigned char>(name[0])) ? 2 : 1;
+  n = std::min(n, name.size());
+  if (pattern[0] == '?') return MatchesPattern(name.substr(n), pattern.substr(1));
+  std::size_t p = platform::text::IsLeadByte(static_cast<unsigned char>(pattern[0])) ? 2 : 1;
+  p = std::min(p, pattern.size());
+  if (n != p) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (LowerAscii(name[i]) != LowerAscii(pattern[i])) return false;
+  }
+  return MatchesPattern(name.substr(n), pattern.substr(p));
+}
+
+bool HasPageExtension(std::string_view name) {
+  return conv_text::EndsWithNoCase(name, ".htm") || conv_text::EndsWithNoCase(name, ".html") ||
+         conv_text::EndsWithNoCase(name, ".js");
+}
+
+}  // namespace
+
+CConvMaterial::CConvMaterial(ConvertProgress* progress, std::string program_folder)
+    : progress_(progress), program_folder_(std::move(program_folder)) {}
+
+void CConvMaterial::NoteFailure(const std::string& format, const std::string& path) {
+  if (!failure_.empty()) return;
+  failure_ = format;
+  std::size_t at = failure_.find("%s");
+  if (at != std::string::npos) failure_.replace(at, 2, path);
+}
+
+void CConvMaterial::ShowFailure() {
+  platform::ui::CurrentMessageUi().ShowBox(platform::text::Sjis("エラー"), failure_,
+                                            platform::ui::MB_OK, nullptr);
+}
+
+void CConvMaterial::Step(const std::string& file) {
+  if (progress_ != nullptr) progress_->Step(file);
+}
+
+int CConvMaterial::RewriteScnCode(const std::string& screen_folder, const std::string& code) {
+  CConvScn scn(screen_folder);
+  int result = scn.RewriteCode(code);
+  if (result == 0 && !scn.Commit()) result = -1;
+  return result;
+}
+
+int CConvMaterial::ListSubfolders(const std::string& folder, const std::string& pattern,
+                                  std::vector<std::string>& list) {
+  list.clear();
+  std::vector<ConvFolderEntry> entries;
+  if (!CurrentConvFileOps().ListFolder(folder, entries)) return 0;
+  for (const ConvFolderEntry& e : entries) {
+    if (e.is_folder && MatchesPattern(e.name, pattern)) list.push_back(JoinPath(folder, e.name));
+  }
+  return static_cast<int>(list.size());
+}
+
+void CConvMaterial::CollectHtmlTree(const std::string& folder, std::vector<std::string>& files) {
+  std::vector<ConvFolderEntry> entries;
+  if (!CurrentConvFileOps().ListFolder(folder, entries)) return;
+  for (const ConvFolderEntry& e : entries) {
+    if (e.is_folder) {
+      CollectHtmlTree(JoinPath(folder, e.name), files);
+    } else if (HasPageExtension(e.name)) {
+      files.push_back(JoinPath(folder, e.name));
+    }
+  }
+}
+
+void CConvMaterial::CollectMediaTree(const std::string& folder, std::vector<std::string>& files) {
+  std::vector<ConvFolderEntry> entries;
+  if (!CurrentConvFileOps().ListFolder(folder, entries)) return;
+  for (const ConvFolderEntry& e : entries) {
+    if (e.is_folder) {
+      if (!e.name.empty() && e.name[0] == 'd') CollectMediaTree(JoinPath(folder, e.name), files);
+    } else if (conv_text::EndsWithNoCase(e.name, ".js")) {
+      files.push_back(JoinPath(folder, e.name));
+    }
+  }
+}
+
+bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::string& argument) {
+  // A page the course does not have is passed over; one it has but that can't be rewritten is a
+  // failure of the conversion.
+  if (!CurrentConvFileOps().FileExists(path)) return false;
+  CConvHtml page(path, AttributeRule::kQuotedWhole);
+  if (!page.IsInputOpen()) {
+    NoteFailure(CannotOpenText(), path);
+    return false;
+  }
+  int result = -1;
+  switch (job) {
+    case Job::kPageCallPaths:
+      result = page.RewritePageCallPaths();
+      break;
+    case Job::kMediaTags:
+      result = page.RewriteMediaTags();
+      break;
+    case Job::kScreenPage:
+      page.SetOldVersion(argument);
+      result = page.Convert();
+      break;
+    case Job::kFramePage:
+      result = page.RewriteCallPaths(argument);
+      break;
+    default:
+      break;
+  }
+  if (result != 0 || !page.Commit()) {
+    NoteFailure(CannotMakeText(), path);
+    return false;
+  }
+  if (!page.GetFailedScript().empty()) NoteFailure(CannotMakeText(), page.GetFailedScript());
+  CurrentConvFileOps().DeleteFile(path + ".old");
+  return true;
+}
+
+int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
+  std::vector<std::string> files;
+  CollectHtmlTree(folder, files);
+  int count = 0;
+  for (const std::string& file : files) count += RewritePage(file, Job::kPageCallPaths, {}) ? 1 : 0;
+  return count;
+}
+
+int CConvMaterial::ConvertMediaTree(const std::string& folder) {
+  std::vector<std::string> files;
+  CollectMediaTree(folder, files);
+  int count = 0;
+  for (const std::string& file : files) count += RewritePage(file, Job::kMediaTags, {}) ? 1 : 0;
+  return count;
+}
+
+bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
+                                   const std::string& course_folder) {
+  ConvFileOps& ops = CurrentConvFileOps();
+  const std::string source = JoinPath(program_folder_, source_name);
+  const std::string target = JoinPath(course_folder, target_name);
+  if (ops.CopyFile(source, target)) return true;
+  NoteFailure(ops.FileExists(source) ? CannotMakeText() : CannotOpenText(),
+              ops.FileExists(source) ? target : source);
+  return false;
+}
+
+bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
+  failure_.clear();
+  ConvFileOps& ops = CurrentConvFileOps();
+  std::size_t sep = LastSeparator(course_cap_path);
+  std::string_view file_name = std::string_view(course_cap_path).substr(sep == std::string::npos ? 0 : sep + 1);
+  if (course_cap_path.empty() || !conv_text::EqualsNoCase(file_name, "course.cap") ||
+      !ops.FileExists(course_cap_path)) {
+    return false;
+  }
+  const std::string folder = sep == std::string::npos ? std::string() : course_cap_path.substr(0, sep);
+
+  int template_number = 0;
+  std::string old_version;
+  {
+    CConvCourseCap cap(course_cap_path);
+    int result = cap.Run();
+    if (result == CConvCourseCap::kAlreadyConverted) return true;
+    if (result == CConvCourseCap::kRunFailed || !cap.Commit()) {
+      // Nothing of the course has changed.
+      std::string bytes;
+      NoteFailure(ops.ReadFile(course_cap_path, bytes) ? CannotMakeText() : CannotOpenText(),
+                  course_cap_path);
+      ShowFailure();
+      return false;
+    }
+    template_number = result;
+    old_version = cap.GetOldVersion();
+  }
+  ops.DeleteFile(course_cap_path + ".old");
+
+  // The work is listed first, so that progress can count it.
+  struct Work {
+    Job job;
+    std::string path;      // the file to rewrite, or the source name of a copy
+    std::string argument;  // old version, or the target name of a copy
+  };
+  std::vector<Work> work;
+  const std::string version3 = old_version.substr(0, 3);
+  const std::string system_page = JoinPath(folder, "system.html");
+  if (version3 == "2.2") {
+    work.push_back({Job::kFramePage, system_page, version3});
+  } else if (version3 == "2.1") {
+    std::vector<std::string> files;
+    CollectMediaTree(folder, files);
+    for (std::string& f : files) work.push_back({Job::kMediaTags, std::move(f), {}});
+  } else {
+    const bool oldest = old_version < std::string("2.0");
+    if (version3 < std::string("2.0")) {
+      std::vector<std::string> files;
+      CollectHtmlTree(JoinPath(folder, "common"), files);
+      for (std::string& f : files) work.push_back({Job::kPageCallPaths, std::move(f), {}});
+    }
+    std::vector<std::string> screens;
+    ListSubfolders(folder, "d*", screens);
+    for (const std::string& s : screens) work.push_back({Job::kScreenPage, JoinPath(s, "text.html"), old_version});
+    if (oldest) {
+      for (const char* pattern : {"t*", "e*"}) {
+        ListSubfolders(folder, pattern, screens);
+        for (const std::string& s : screens) work.push_back({Job::kScreenPage, JoinPath(s, "text.html"), {}});
+      }
+    }
+    work.push_back({Job::kFramePage, system_page, version3});
+    if (oldest) {
+      switch (template_number) {
+        case 0:
+          work.push_back({Job::kCopy, "yelvo.html", "yelvo.html"});
+          work.push_back({Job::kCopy, "iyelvo.html", "iyelvo.html"});
+          break;
+        case 1:
+        case 2:
+          work.push_back({Job::kCopy, "yelvo1.html", "yelvo.html"});
+          work.push_back({Job::kCopy, "iyelvo1.html", "iyelvo.html"});
+          break;
+        default:
+          work.push_back({Job::kCopy, "yelvoe.html", "yelvo.html"});
+          work.push_back({Job::kCopy, "iyelvoe.html", "iyelvo.html"});
+          // The course's own frame.html, still the old one, gives the frameset.
+          work.push_back({Job::kFrameset, JoinPath(folder, "yelvo.html"), {}});
+          break;
+      }
+      for (const char* name : {"frame.html", "yelvotime.html", "start.html", "yelvo.js"}) {
+        work.push_back({Job::kCopy, name, name});
+      }
+    }
+    work.push_back({Job::kCopy, "corvix.jar", "corvix.jar"});
+  }
+
+  if (progress_ != nullptr) progress_->Begin(static_cast<int>(work.size()));
+  for (const Work& w : work) {
+    switch (w.job) {
+      case Job::kCopy:
+        Step(JoinPath(folder, w.argument));
+        CopyPlayerFile(w.path, w.argument, folder);
+        break;
+      case Job::kFrameset: {
+        Step(w.path);
+        CConvFrameset frameset(folder);
+        if (frameset.Run() != 0) NoteFailure(CannotMakeText(), w.path);
+        break;
+      }
+      default:
+        Step(w.path);
+        RewritePage(w.path, w.job, w.argument);
+        break;
+    }
+  }
+  if (progress_ != nullptr) progress_->End();
+
+  if (!failure_.empty()) {
+    ShowFailure();
+    return false;
+  }
+  return true;
+}

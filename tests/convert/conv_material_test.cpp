@@ -1,0 +1,359 @@
+// Converting whole course folders by their old version.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "convert/conv_files.h"
+#include "convert/conv_material.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "tests/convert/conv_test_util.h"
+
+using conv_test::Fixture;
+using conv_test::Internal;
+using platform::text::Sjis;
+using Files = std::map<std::string, std::string>;
+
+namespace {
+
+void WriteTree(const std::filesystem::path& root, const Files& files) {
+  for (const auto& [name, bytes] : files) vt_test::WriteFileBytes(root / name, bytes);
+}
+
+std::string Cap(const std::string& version_line) {
+  return "[COMMON]\r\nCOURSE=x\r\n" + version_line + "CONTROL=" + Sjis("標準") + "\r\n";
+}
+
+std::string Player(const std::string& name) { return Fixture("player/" + name); }
+
+// The player files copied into a course of a version below 2.0 with the standard template.
+Files StandardPlayerFiles() {
+  Files f;
+  for (const char* name : {"yelvo.html", "iyelvo.html", "frame.html", "yelvotime.html", "start.html",
+                           "yelvo.js", "corvix.jar"}) {
+    f[name] = Player(name);
+  }
+  return f;
+}
+
+// A course of version 1.3 with every kind of file the conversion touches, and what it becomes.
+Files OldCourse() {
+  return {
+      {"course.cap", Fixture("caps/ver13_standard.cap")},
+      {"d0000001/text.html", Fixture("pages/screen_old.html")},
+      {"D0000002/text.html", Fixture("pages/screen_old.html")},
+      {"d0000003/image.gif", "GIF89a"},
+      {"t0000001/text.html", Fixture("pages/start_old.html")},
+      {"e0000001/text.html", Fixture("pages/start_old.html")},
+      {"common/lib.js", Fixture("pages/common_old.js")},
+      {"common/sub/page.HTM", Fixture("pages/common_old.js")},
+      {"common/pic.gif", "GIF89a"},
+      {"system.html", Fixture("pages/system_old.html")},
+      {"frame.html", Fixture("pages/frame_own.html")},
+  };
+}
+
+Files ConvertedScreen(const std::string& folder) {
+  return {
+      {folder + "/text.html", Fixture("pages/screen_old.expected.html")},
+      {folder + "/obj1.js", Fixture("pages/screen_old.obj1.js")},
+      {folder + "/clock.js", Fixture("pages/screen_old.clock.js")},
+      {folder + "/animswf.js", Fixture("pages/screen_old.animswf.js")},
+  };
+}
+
+Files OldCourseConverted() {
+  Files f = StandardPlayerFiles();
+  f.merge(ConvertedScreen("d0000001"));
+  f.merge(ConvertedScreen("D0000002"));
+  Files rest = {
+      {"course.cap", Fixture("caps/ver13_standard.expected.cap")},
+      {"d0000003/image.gif", "GIF89a"},
+      {"t0000001/text.html", Fixture("pages/start_old.expected.html")},
+      {"e0000001/text.html", Fixture("pages/start_old.expected.html")},
+      {"common/lib.js", Fixture("pages/common_old.expected.js")},
+      {"common/sub/page.HTM", Fixture("pages/common_old.expected.js")},
+      {"common/pic.gif", "GIF89a"},
+      {"system.html", Fixture("pages/system_old.expected.html")},
+  };
+  f.merge(rest);
+  return f;
+}
+
+// A course without version line using a template of its own.
+Files CustomCourse() {
+  return {
+      {"course.cap", Fixture("caps/none_custom.cap")},
+      {"d0000001/text.html", Fixture("pages/screen_old.html")},
+      {"system.html", Fixture("pages/system_old.html")},
+      {"frame.html", Fixture("pages/frame_own.html")},
+  };
+}
+
+Files CustomCourseConverted() {
+  const std::string part = Fixture("pages/frame_own.part.html");
+  Files f = StandardPlayerFiles();
+  f.merge(ConvertedScreen("d0000001"));
+  f["course.cap"] = Fixture("caps/none_custom.expected.cap");
+  f["system.html"] = Fixture("pages/system_old.expected.html");
+  f["yelvo.html"] = Player("yelvoe.html") + part;
+  f["iyelvo.html"] = Player("iyelvoe.html") + part;
+  return f;
+}
+
+class ConvMaterialTest : public ::testing::Test {
+ protected:
+  std::string CapPath(const char* name = "course.cap") { return Internal(course_ / name); }
+  bool Convert(ConvertProgress* progress = nullptr, const char* cap = "course.cap") {
+    return CConvMaterial(progress, Internal(player_)).ConvertMaterial(CapPath(cap));
+  }
+
+  vt_test::TempDir dir_;
+  std::filesystem::path course_ = dir_ / "c0000001";
+  std::filesystem::path player_ = vt_test::DataFile("player");
+  platform::ui::ScopedRecordingUi ui_;
+};
+
+TEST_F(ConvMaterialTest, OldCourseIsConvertedWhole) {
+  WriteTree(course_, OldCourse());
+  EXPECT_TRUE(Convert());
+  EXPECT_EQ(conv_test::Snapshot(course_), OldCourseConverted());
+  EXPECT_TRUE(ui_.boxes().empty());
+}
+
+TEST_F(ConvMaterialTest, CourseWithoutVersionAndOwnTemplate) {
+  WriteTree(course_, CustomCourse());
+  EXPECT_TRUE(Convert());
+  EXPECT_EQ(conv_test::Snapshot(course_), CustomCourseConverted());
+}
+
+// Each version converts only what its dispatch names.
+TEST_F(ConvMaterialTest, DispatchByVersion) {
+  struct Row {
+    const char* name;
+    Files before;
+    Files after;
+  };
+  const std::string media = Fixture("pages/media_21.js");
+  const std::string media_new = Fixture("pages/media_21.expected.js");
+  const Row rows[] = {
+      {"2.0: screens, system page and the applet archive",
+       {{"course.cap", Cap("VER=2.0\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_20.html")},
+        {"t0000001/text.html", Fixture("pages/start_old.html")},
+        {"common/lib.js", Fixture("pages/common_old.js")},
+        {"system.html", Fixture("pages/system_22.html")}},
+       {{"course.cap", Cap("VER=2.3\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_20.expected.html")},
+        {"d0000001/snd1.js", Fixture("pages/screen_20.snd1.js")},
+        {"d0000001/map.js", Fixture("pages/screen_20.map.js")},
+        {"t0000001/text.html", Fixture("pages/start_old.html")},
+        {"common/lib.js", Fixture("pages/common_old.js")},
+        {"system.html", Fixture("pages/system_22.expected.html")},
+        {"corvix.jar", Player("corvix.jar")}}},
+      {"2.1: media scripts of the course and its d folders",
+       {{"course.cap", Cap("VER=2.1\r\n")},
+        {"obj0.js", media},
+        {"d0000001/obj1.js", media},
+        {"d0000001/dsub/obj2.js", media},
+        {"d0000001/text.html", Fixture("pages/screen_20.html")},
+        {"Dx/obj3.js", media},
+        {"common/obj4.js", media},
+        {"system.html", Fixture("pages/system_22.html")}},
+       {{"course.cap", Cap("VER=2.3\r\n")},
+        {"obj0.js", media_new},
+        {"d0000001/obj1.js", media_new},
+        {"d0000001/dsub/obj2.js", media_new},
+        {"d0000001/text.html", Fixture("pages/screen_20.html")},
+        {"Dx/obj3.js", media},
+        {"common/obj4.js", media},
+        {"system.html", Fixture("pages/system_22.html")}}},
+      {"2.2: the system page only",
+       {{"course.cap", Cap("VER=2.2\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_old.html")},
+        {"system.html", Fixture("pages/system_22.html")}},
+       {{"course.cap", Cap("VER=2.3\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_old.html")},
+        {"system.html", Fixture("pages/system_22.expected.html")}}},
+      {"2.3: nothing",
+       {{"course.cap", Cap("VER=2.3\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_old.html")},
+        {"system.html", Fixture("pages/system_22.html")}},
+       {{"course.cap", Cap("VER=2.3\r\n")},
+        {"d0000001/text.html", Fixture("pages/screen_old.html")},
+        {"system.html", Fixture("pages/system_22.html")}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(course_);
+    WriteTree(course_, row.before);
+    EXPECT_TRUE(Convert());
+    EXPECT_EQ(conv_test::Snapshot(course_), row.after);
+  }
+  EXPECT_TRUE(ui_.boxes().empty());
+}
+
+TEST_F(ConvMaterialTest, ConvertingTwiceChangesNothingTheSecondTime) {
+  for (const Files& course : {OldCourse(), CustomCourse()}) {
+    std::filesystem::remove_all(course_);
+    WriteTree(course_, course);
+    ASSERT_TRUE(Convert());
+    Files once = conv_test::Snapshot(course_);
+    EXPECT_TRUE(Convert());
+    EXPECT_EQ(conv_test::Snapshot(course_), once);
+  }
+}
+
+TEST_F(ConvMaterialTest, CourseCapInCapitalsIsFound) {
+  WriteTree(course_, {{"COURSE.CAP", Cap("VER=2.2\r\n")}, {"system.html", Fixture("pages/system_22.html")}});
+  EXPECT_TRUE(Convert(nullptr, "COURSE.CAP"));
+  EXPECT_EQ(conv_test::Snapshot(course_),
+            (Files{{"COURSE.CAP", Cap("VER=2.3\r\n")}, {"system.html", Fixture("pages/system_22.expected.html")}}));
+}
+
+TEST_F(ConvMaterialTest, PathsThatNameNoCourseHeader) {
+  WriteTree(course_, {{"other.cap", Cap("VER=1.3\r\n")}});
+  CConvMaterial material(nullptr, Internal(player_));
+  EXPECT_FALSE(material.ConvertMaterial(""));
+  EXPECT_FALSE(material.ConvertMaterial(CapPath("other.cap")));
+  EXPECT_FALSE(material.ConvertMaterial(CapPath("course.cap")));
+  EXPECT_EQ(conv_test::Snapshot(course_), (Files{{"other.cap", Cap("VER=1.3\r\n")}}));
+  EXPECT_TRUE(ui_.boxes().empty());
+}
+
+TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
+  vt_test::TempDir player;
+  for (const auto& [name, bytes] : StandardPlayerFiles()) {
+    if (name != "yelvo.js") vt_test::WriteFileBytes(player / name, bytes);
+  }
+  player_ = player.path();
+  WriteTree(course_, OldCourse());
+  EXPECT_FALSE(Convert());
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_EQ(ui_.boxes()[0].text,
+            Sjis("ファイル(") + Internal(player.path() / "yelvo.js") + Sjis(")が開けませんでした。"));
+  // Everything else is converted.
+  Files expected = OldCourseConverted();
+  expected.erase("yelvo.js");
+  EXPECT_EQ(conv_test::Snapshot(course_), expected);
+}
+
+TEST_F(ConvMaterialTest, ProgressCountsEveryStep) {
+  struct Recorder : ConvertProgress {
+    int begun = -1, steps = 0, ended = 0;
+    std::set<std::string> files;
+    void Begin(int n) override { begun = n; }
+    void Step(const std::string& file) override {
+      ++steps;
+      files.insert(file);
+    }
+    void End() override { ++ended; }
+  } progress;
+  WriteTree(course_, OldCourse());
+  EXPECT_TRUE(Convert(&progress));
+  // Two common files, three d folders (one without page), a start and an end screen, the system
+  // page, seven copies.
+  EXPECT_EQ(progress.begun, 15);
+  EXPECT_EQ(progress.steps, 15);
+  EXPECT_EQ(progress.ended, 1);
+  EXPECT_EQ(progress.files.count(Internal(course_ / "d0000001/text.html")), 1u);
+  EXPECT_EQ(progress.files.count(Internal(course_ / "corvix.jar")), 1u);
+}
+
+TEST_F(ConvMaterialTest, RewriteScnCode) {
+  const std::string scn = std::string("QCAI\0\0\0\x15", 8) + std::string(21, 'k') + std::string("FRME\0\0\0\0", 8);
+  WriteTree(course_, {{"d0000001/frame.scn", scn}, {"d0000002/frame.scn", "junk"}});
+  CConvMaterial material;
+  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000001"), "jp000000000000  "), 0);
+  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000002"), "jp000000000000  "), -1);
+  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000003"), "jp000000000000  "), -1);
+  Files files = conv_test::Snapshot(course_);
+  EXPECT_EQ(files["d0000001/frame.scn"].substr(9, 16), "jp000000000000  ");
+  EXPECT_EQ(files["d0000001/frame.scn.old"], scn);
+  EXPECT_EQ(files["d0000002/frame.scn"], "junk");
+  EXPECT_EQ(files.size(), 3u);
+}
+
+TEST_F(ConvMaterialTest, ListSubfoldersMatchesWithoutCase) {
+  WriteTree(course_, {{"d1/x", ""}, {"D2/x", ""}, {"data/x", ""}, {"e1/x", ""}, {"dfile", ""}});
+  CConvMaterial material;
+  std::vector<std::string> list{"stale"};
+  EXPECT_EQ(material.ListSubfolders(Internal(course_), "d*", list), 3);
+  EXPECT_EQ(list, (std::vector<std::string>{Internal(course_ / "d1"), Internal(course_ / "D2"),
+                                            Internal(course_ / "data")}));
+  EXPECT_EQ(material.ListSubfolders(Internal(course_), "?1", list), 2);
+  EXPECT_EQ(material.ListSubfolders(Internal(course_ / "none"), "*", list), 0);
+  EXPECT_TRUE(list.empty());
+}
+
+// A failure injected at each changing step of a whole conversion, one after the other: every
+// file of the course is afterwards whole, either as it was or as converted; no ".new" file is
+// left; an ".old" file is a copy of the original; a failed conversion says so. (Script files
+// that can't be written keep their tags in the page; that is tested above.)
+TEST_F(ConvMaterialTest, InjectedFailureAtEachStepLeavesEveryFileWhole) {
+  struct Row {
+    const char* name;
+    Files before;
+    Files after;
+    Files between;  // files that may also hold this content after a failure
+  };
+  const Row rows[] = {
+      {"old course", OldCourse(), OldCourseConverted(), {}},
+      {"own template",
+       CustomCourse(),
+       CustomCourseConverted(),
+       {{"yelvo.html", Player("yelvoe.html")}, {"iyelvo.html", Player("iyelvoe.html")}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool fired = true;
+    for (int fail_at = 1; fired; ++fail_at) {
+      SCOPED_TRACE(fail_at);
+      ASSERT_LT(fail_at, 200);
+      std::filesystem::remove_all(course_);
+      WriteTree(course_, row.before);
+      ui_.Clear();
+      conv_test::FaultyFileOps faulty(fail_at);
+      faulty.counts = [](const std::string& step) {
+        return !(step.rfind("write ", 0) == 0 && step.size() > 3 && step.compare(step.size() - 3, 3, ".js") == 0);
+      };
+      bool ok;
+      {
+        conv_test::ScopedFileOps scoped(&faulty);
+        ok = Convert();
+      }
+      fired = faulty.fired();
+      SCOPED_TRACE(faulty.failed_step());
+      Files files = conv_test::Snapshot(course_);
+      for (const auto& [name, bytes] : row.before) EXPECT_EQ(files.count(name), 1u) << name;
+      for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".old") == 0) {
+          auto original = row.before.find(name.substr(0, name.size() - 4));
+          ASSERT_NE(original, row.before.end());
+          EXPECT_EQ(bytes, original->second);
+          continue;
+        }
+        auto before = row.before.find(name);
+        auto after = row.after.find(name);
+        auto between = row.between.find(name);
+        bool whole = (before != row.before.end() && bytes == before->second) ||
+                     (after != row.after.end() && bytes == after->second) ||
+                     (!ok && between != row.between.end() && bytes == between->second);
+        EXPECT_TRUE(whole);
+        if (ok && after != row.after.end()) {
+          EXPECT_EQ(bytes, after->second);
+        }
+      }
+      EXPECT_EQ(ok, ui_.boxes().empty());
+      if (!fired) {
+        EXPECT_TRUE(ok);
+      }
+    }
+  }
+}
+
+}  // namespace

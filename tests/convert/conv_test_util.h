@@ -1,0 +1,135 @@
+// Helpers of the converter tests: internal paths of temporary folders, fixtures, folder
+// snapshots, an in-memory file system and a file system that fails one chosen step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "convert/conv_files.h"
+#include "platform/fs/fs.h"
+#include "tests/support/temp_dir.h"
+
+namespace conv_test {
+
+// The internal path (CP932, "\") of a native path.
+inline std::string Internal(const std::filesystem::path& native) {
+  std::string path;
+  EXPECT_TRUE(platform::fs::FromNative(native.string(), path)) << native;
+  return path;
+}
+
+// The bytes of a fixture of tests/convert/data.
+inline std::string Fixture(const std::string& name) {
+  std::string bytes = vt_test::ReadFileBytes(vt_test::DataFile(name));
+  EXPECT_FALSE(bytes.empty()) << "missing fixture " << name;
+  return bytes;
+}
+
+// A fixture in memory form: CR LF read as LF.
+inline std::string FixtureText(const std::string& name) { return TextFromDisk(Fixture(name)); }
+
+// Every file below a folder: path relative to it ("/" separators) -> bytes.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.is_regular_file()) {
+      files[std::filesystem::relative(e.path(), root).generic_string()] = vt_test::ReadFileBytes(e.path());
+    }
+  }
+  return files;
+}
+
+// Installs file operations for the lifetime of the object.
+class ScopedFileOps {
+ public:
+  explicit ScopedFileOps(ConvFileOps* ops) : previous_(SetConvFileOps(ops)) {}
+  ~ScopedFileOps() { SetConvFileOps(previous_); }
+  ScopedFileOps(const ScopedFileOps&) = delete;
+  ScopedFileOps& operator=(const ScopedFileOps&) = delete;
+
+ private:
+  ConvFileOps* previous_;
+};
+
+// A file system in memory: folders are implied by the files' paths.
+class MemoryFileOps : public ConvFileOps {
+ public:
+  std::map<std::string, std::string> files;
+  // Writes to paths for which this returns true fail.
+  std::function<bool(const std::string&)> fail_write;
+
+  bool ReadFile(const std::string& path, std::string& bytes) override {
+    auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  }
+  bool WriteFile(const std::string& path, const std::string& bytes) override {
+    if (fail_write && fail_write(path)) return false;
+    files[path] = bytes;
+    return true;
+  }
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    std::string bytes;
+    return ReadFile(from, bytes) && WriteFile(to, bytes);
+  }
+  bool MoveFile(const std::string& from, const std::string& to) override {
+    auto it = files.find(from);
+    if (it == files.end()) return false;
+    std::string bytes = std::move(it->second);
+    files.erase(it);
+    files[to] = std::move(bytes);
+    return true;
+  }
+  bool DeleteFile(const std::string& path) override {
+    files.erase(path);
+    return true;
+  }
+  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  bool ListFolder(const std::string&, std::vector<ConvFolderEntry>&) override { return false; }
+};
+
+// The real file system, except that the n-th changing step (write, copy, move, delete; counted
+// from 1) fails. Steps for which `counts` returns false are neither counted nor failed; it gets
+// the step as "write <path>", "copy <target>", "move <source>" or "delete <path>".
+class FaultyFileOps : public ConvFileOps {
+ public:
+  explicit FaultyFileOps(int fail_at) : fail_at_(fail_at) {}
+  std::function<bool(const std::string& step)> counts;
+
+  bool fired() const { return fired_; }
+  const std::string& failed_step() const { return failed_step_; }
+
+  bool WriteFile(const std::string& path, const std::string& bytes) override {
+    return !Fail("write " + path) && ConvFileOps::WriteFile(path, bytes);
+  }
+  bool CopyFile(const std::string& from, const std::string& to) override {
+    return !Fail("copy " + to) && ConvFileOps::CopyFile(from, to);
+  }
+  bool MoveFile(const std::string& from, const std::string& to) override {
+    return !Fail("move " + from) && ConvFileOps::MoveFile(from, to);
+  }
+  bool DeleteFile(const std::string& path) override {
+    return !Fail("delete " + path) && ConvFileOps::DeleteFile(path);
+  }
+
+ private:
+  bool Fail(const std::string& step) {
+    if (counts && !counts(step)) return false;
+    if (++count_ != fail_at_) return false;
+    fired_ = true;
+    failed_step_ = step;
+    return true;
+  }
+
+  int fail_at_;
+  int count_ = 0;
+  bool fired_ = false;
+  std::string failed_step_;
+};
+
+}  // namespace conv_test

@@ -1,0 +1,1 @@
+<!-- player file yelvo.js -->
