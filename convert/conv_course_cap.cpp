@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/conv_text.h"
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool IsCommonSectionLine(std::string_view line) {
   std::size_t b = 0, e = line.size();
   while (b < e && static_cast<unsigned char>(line[b]) <= 0x20) ++b;
   while (e > b && static_cast<unsigned char>(line[e - 1]) <= 0x20) --e;
-  return conv_text::EqualsNoCase(line.substr(b, e - b), "[COMMON]");
+  return EqualsNoCaseMb(line.substr(b, e - b), "[COMMON]");
 }
 
 }  // namespace

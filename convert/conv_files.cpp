@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/strutil.h"
 #include "platform/fs/fs.h"
 
 namespace {
@@ -15,13 +16,8 @@ ConvFileOps& RealFileOps() {
 
 ConvFileOps* g_ops = nullptr;
 
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
 bool LessNoCase(const ConvFolderEntry& a, const ConvFolderEntry& b) {
-  return std::lexicographical_compare(
-      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
-        return LowerAscii(static_cast<unsigned char>(x)) < LowerAscii(static_cast<unsigned char>(y));
-      });
+  return CompareNoCaseMb(a.name, b.name) < 0;
 }
 
 }  // namespace

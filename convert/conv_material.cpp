@@ -9,20 +9,16 @@
 #include "convert/conv_html.h"
 #include "convert/conv_scn.h"
 #include "convert/conv_text.h"
+#include "core/strutil.h"
+#include "core/message.h"
+#include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
-#include "platform/ui/message_ui.h"
 
 namespace {
 
-const std::string& CannotOpenText() {
-  static const std::string text = platform::text::Sjis("ファイル(%s)が開けませんでした。");
-  return text;
-}
-
-const std::string& CannotMakeText() {
-  static const std::string text = platform::text::Sjis("ファイル(%s)を作成できませんでした。");
-  return text;
-}
+// Messages of the failures: a file that could not be read, one that could not be written.
+constexpr const char* kCannotOpen = "MID_FileAcc_cannotOpen";
+constexpr const char* kCannotMake = "MID_FileAcc_cannotMake";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -47,11 +43,6 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
-unsigned char LowerAscii(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
-
 // Matches a name against a pattern of "*" (any run) and "?" (one character), letter case aside,
 // as the Windows file system matches folder patterns.
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -68,10 +59,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern[0] == '?') return MatchesPattern(name.substr(n), pattern.substr(1));
   std::size_t p = platform::text::IsLeadByte(static_cast<unsigned char>(pattern[0])) ? 2 : 1;
   p = std::min(p, pattern.size());
-  if (n != p) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (LowerAscii(name[i]) != LowerAscii(pattern[i])) return false;
-  }
+  if (!EqualsNoCaseMb(name.substr(0, n), pattern.substr(0, p))) return false;
   return MatchesPattern(name.substr(n), pattern.substr(p));
 }
 
@@ -83,19 +71,17 @@ bool HasPageExtension(std::string_view name) {
 }  // namespace
 
 CConvMaterial::CConvMaterial(ConvertProgress* progress, std::string program_folder)
-    : progress_(progress), program_folder_(std::move(program_folder)) {}
-
-void CConvMaterial::NoteFailure(const std::string& format, const std::string& path) {
-  if (!failure_.empty()) return;
-  failure_ = format;
-  std::size_t at = failure_.find("%s");
-  if (at != std::string::npos) failure_.replace(at, 2, path);
+    : progress_(progress), program_folder_(std::move(program_folder)) {
+  if (program_folder_.empty()) program_folder_ = platform::fs::GetProgramFolder();
 }
 
-void CConvMaterial::ShowFailure() {
-  platform::ui::CurrentMessageUi().ShowBox(platform::text::Sjis("エラー"), failure_,
-                                            platform::ui::MB_OK, nullptr);
+void CConvMaterial::NoteFailure(const char* message_id, const std::string& path) {
+  if (!failure_id_.empty()) return;
+  failure_id_ = message_id;
+  failure_path_ = path;
 }
+
+void CConvMaterial::ShowFailure() { ShowMessage(failure_id_, &failure_path_); }
 
 void CConvMaterial::Step(const std::string& file) {
   if (progress_ != nullptr) progress_->Step(file);
@@ -149,7 +135,7 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
   if (!CurrentConvFileOps().FileExists(path)) return false;
   CConvHtml page(path, AttributeRule::kQuotedWhole);
   if (!page.IsInputOpen()) {
-    NoteFailure(CannotOpenText(), path);
+    NoteFailure(kCannotOpen, path);
     return false;
   }
   int result = -1;
@@ -171,10 +157,10 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
       break;
   }
   if (result != 0 || !page.Commit()) {
-    NoteFailure(CannotMakeText(), path);
+    NoteFailure(kCannotMake, path);
     return false;
   }
-  if (!page.GetFailedScript().empty()) NoteFailure(CannotMakeText(), page.GetFailedScript());
+  if (!page.GetFailedScript().empty()) NoteFailure(kCannotMake, page.GetFailedScript());
   CurrentConvFileOps().DeleteFile(path + ".old");
   return true;
 }
@@ -201,17 +187,18 @@ bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::st
   const std::string source = JoinPath(program_folder_, source_name);
   const std::string target = JoinPath(course_folder, target_name);
   if (ops.CopyFile(source, target)) return true;
-  NoteFailure(ops.FileExists(source) ? CannotMakeText() : CannotOpenText(),
+  NoteFailure(ops.FileExists(source) ? kCannotMake : kCannotOpen,
               ops.FileExists(source) ? target : source);
   return false;
 }
 
 bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
-  failure_.clear();
+  failure_id_.clear();
+  failure_path_.clear();
   ConvFileOps& ops = CurrentConvFileOps();
   std::size_t sep = LastSeparator(course_cap_path);
   std::string_view file_name = std::string_view(course_cap_path).substr(sep == std::string::npos ? 0 : sep + 1);
-  if (course_cap_path.empty() || !conv_text::EqualsNoCase(file_name, "course.cap") ||
+  if (course_cap_path.empty() || !EqualsNoCaseMb(file_name, "course.cap") ||
       !ops.FileExists(course_cap_path)) {
     return false;
   }
@@ -226,7 +213,7 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
     if (result == CConvCourseCap::kRunFailed || !cap.Commit()) {
       // Nothing of the course has changed.
       std::string bytes;
-      NoteFailure(ops.ReadFile(course_cap_path, bytes) ? CannotMakeText() : CannotOpenText(),
+      NoteFailure(ops.ReadFile(course_cap_path, bytes) ? kCannotMake : kCannotOpen,
                   course_cap_path);
       ShowFailure();
       return false;
@@ -303,7 +290,7 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
       case Job::kFrameset: {
         Step(w.path);
         CConvFrameset frameset(folder);
-        if (frameset.Run() != 0) NoteFailure(CannotMakeText(), w.path);
+        if (frameset.Run() != 0) NoteFailure(kCannotMake, w.path);
         break;
       }
       default:
@@ -314,7 +301,7 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   }
   if (progress_ != nullptr) progress_->End();
 
-  if (!failure_.empty()) {
+  if (!failure_id_.empty()) {
     ShowFailure();
     return false;
   }

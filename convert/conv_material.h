@@ -48,11 +48,13 @@ class CConvMaterial {
   bool RewritePage(const std::string& path, Job job, const std::string& argument);
   bool CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                       const std::string& course_folder);
-  void NoteFailure(const std::string& message_text_format, const std::string& path);
+  void NoteFailure(const char* message_id, const std::string& path);
   void ShowFailure();
   void Step(const std::string& file);
 
   ConvertProgress* progress_;
   std::string program_folder_;
-  std::string failure_;  // the message of the first failure, "" while there is none
+  // The first failure: its message id ("" while there is none) and the file it names.
+  std::string failure_id_;
+  std::string failure_path_;
 };

@@ -1,5 +1,6 @@
 #include "convert/conv_text.h"
 
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 namespace conv_text {
@@ -8,22 +9,12 @@ namespace {
 
 bool IsLead(char c) { return platform::text::IsLeadByte(static_cast<unsigned char>(c)); }
 
-unsigned char Lower(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
-
 }  // namespace
 
 std::size_t Find(std::string_view text, std::string_view sub, std::size_t from) {
-  if (sub.empty() || from > text.size()) return npos;
-  // Byte matches are found quickly; one that starts inside a character is passed over.
-  std::size_t boundary = from;
-  for (std::size_t at = text.find(sub, from); at != npos; at = text.find(sub, at + 1)) {
-    while (boundary < at) boundary += IsLead(text[boundary]) ? 2 : 1;
-    if (boundary == at) return at;
-  }
-  return npos;
+  if (from > text.size()) return npos;
+  int at = FindSubstring(text.substr(from), sub);
+  return at < 0 ? npos : from + static_cast<std::size_t>(at);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -32,16 +23,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   // The suffix must begin at a character start.
   std::size_t i = 0;
   while (i < start) i += IsLead(text[i]) ? 2 : 1;
-  if (i != start) return false;
-  return EqualsNoCase(text.substr(start), suffix);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
+  return i == start && EqualsNoCaseMb(text.substr(start), suffix);
 }
 
 bool ReplaceFirst(std::string& text, std::string_view from, std::string_view to) {

@@ -25,9 +25,6 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
 // regard to case.
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 
-// True when the two texts are equal, single-byte letters compared without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 // Replaces the first occurrence of `from` by `to`; false when there is none.
 bool ReplaceFirst(std::string& text, std::string_view from, std::string_view to);
 

@@ -6,6 +6,7 @@
 
 #include "convert/conv_html.h"
 #include "convert/conv_text.h"
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 using conv_text::Contains;
@@ -93,14 +94,6 @@ std::string SizeValue(std::string_view text, std::string_view upper, std::string
   return v;
 }
 
-std::string WithoutDots(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '.') out += c;
-  }
-  return out;
-}
-
 // The script lines of an EMBED tag, or of an applet named like its DIV, turned into an OBJECT.
 void WriteObjectScript(CConvJs& script, std::string_view tag_text, const std::string& source,
                        AttributeRule rule) {
@@ -127,8 +120,8 @@ void WriteObjectScript(CConvJs& script, std::string_view tag_text, const std::st
   std::vector<std::string> names, values;
   CConvHtml::SplitAttributes(tag_text, rule, names, values);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (conv_text::EqualsNoCase(names[i], "WIDTH") || conv_text::EqualsNoCase(names[i], "HEIGHT") ||
-        conv_text::EqualsNoCase(names[i], "SRC")) {
+    if (EqualsNoCaseMb(names[i], "WIDTH") || EqualsNoCaseMb(names[i], "HEIGHT") ||
+        EqualsNoCaseMb(names[i], "SRC")) {
       continue;
     }
     script.WriteLine(ParamText(names[i], values[i]));
@@ -254,7 +247,7 @@ std::string CConvHtml::ConvertText(std::string_view text, const std::string& old
     } else if (!div_id.empty()) {
       name = div_id;
     } else {
-      name = WithoutDots(GetAttributeValue(tag_text, "SRC="));
+      name = RemoveChar(GetAttributeValue(tag_text, "SRC="), '.');
       div_id = name;
     }
 

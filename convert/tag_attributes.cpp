@@ -2,18 +2,12 @@
 // limit.
 #include "convert/conv_html.h"
 #include "convert/conv_text.h"
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 namespace {
 
-std::string WithoutChars(std::string_view text, std::string_view drop) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (drop.find(c) == std::string_view::npos) out += c;
-  }
-  return out;
-}
+std::string WithoutQuotes(std::string_view text) { return RemoveChar(RemoveChar(text, '"'), '\''); }
 
 }  // namespace
 
@@ -33,7 +27,7 @@ std::string CConvHtml::GetAttributeValue(std::string_view text, std::string_view
   if (end == std::string_view::npos) end = text.find('>', start);
   if (end == std::string_view::npos) end = text.find('"', start);
   if (end == std::string_view::npos) return {};
-  return WithoutChars(text.substr(start, end - start), "\"");
+  return RemoveChar(text.substr(start, end - start), '"');
 }
 
 void CConvHtml::SplitAttributes(std::string_view tag, AttributeRule rule,
@@ -49,7 +43,7 @@ void CConvHtml::SplitAttributes(std::string_view tag, AttributeRule rule,
     std::size_t blank = tag.substr(pos, eq - pos).rfind(' ');
     if (blank != std::string_view::npos) name_start = pos + blank + 1;
     name_start = SkipBlanks(tag.substr(0, eq), name_start);
-    std::string name = WithoutChars(tag.substr(name_start, eq - name_start), "\"'");
+    std::string name = WithoutQuotes(tag.substr(name_start, eq - name_start));
 
     std::size_t start = SkipBlanks(tag, eq + 1);
     std::string value;
@@ -73,7 +67,7 @@ void CConvHtml::SplitAttributes(std::string_view tag, AttributeRule rule,
       }
       if (end > tag.size()) end = tag.size();
       value = std::string(tag.substr(start, end - start));
-      if (rule == AttributeRule::kCutAtBlank) value = WithoutChars(value, "\"'");
+      if (rule == AttributeRule::kCutAtBlank) value = WithoutQuotes(value);
       next = end;
     }
     names.push_back(std::move(name));
