@@ -1,11 +1,8 @@
 #include "convert/conv_files.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-#include "core/strutil.h"
 #include "platform/fs/fs.h"
+
+namespace fs = platform::fs;
 
 namespace {
 
@@ -16,59 +13,41 @@ ConvFileOps& RealFileOps() {
 
 ConvFileOps* g_ops = nullptr;
 
-bool LessNoCase(const ConvFolderEntry& a, const ConvFolderEntry& b) {
-  return CompareNoCaseMb(a.name, b.name) < 0;
-}
-
 }  // namespace
 
 bool ConvFileOps::ReadFile(const std::string& path, std::string& bytes) {
-  return platform::fs::ReadFileBytes(path, bytes);
+  return fs::ReadFileBytes(path, bytes);
 }
 
 bool ConvFileOps::WriteFile(const std::string& path, const std::string& bytes) {
-  return platform::fs::SaveFileAtomically(path, bytes);
+  return fs::SaveFileAtomically(path, bytes);
 }
 
 bool ConvFileOps::CopyFile(const std::string& from, const std::string& to) {
-  std::string bytes;
-  return platform::fs::ReadFileBytes(from, bytes) && platform::fs::SaveFileAtomically(to, bytes);
+  return fs::CopyFileAtomically(from, to);
 }
 
 bool ConvFileOps::MoveFile(const std::string& from, const std::string& to) {
-  std::string native_from, native_to;
-  if (!platform::fs::ToNative(from, native_from) || !platform::fs::ToNative(to, native_to)) return false;
-  std::error_code ec;
-  std::filesystem::rename(native_from, native_to, ec);
-  return !ec;
+  return fs::MovePath(from, to, true);
 }
 
 bool ConvFileOps::DeleteFile(const std::string& path) {
-  std::string native;
-  if (!platform::fs::ToNative(path, native)) return false;
-  std::error_code ec;
-  std::filesystem::remove(native, ec);
-  return !ec;
+  if (!fs::PathExists(path)) return true;
+  // The converter deletes only its own copies, which keep the rights of the file they copy.
+  fs::SetAttributes(path, fs::kAttrArchive);
+  return fs::RemoveFile(path);
 }
 
 bool ConvFileOps::FileExists(const std::string& path) {
-  return platform::fs::PathExists(path) && !platform::fs::IsDirectory(path);
+  fs::FileInfo info;
+  return fs::GetFileInfo(path, info) && !info.is_directory;
 }
 
 bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries) {
   entries.clear();
-  std::string native;
-  if (!platform::fs::ToNative(folder, native)) return false;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(native, ec);
-  if (ec) return false;
-  for (const auto& entry : it) {
-    ConvFolderEntry e;
-    if (!platform::fs::FromNative(entry.path().filename().string(), e.name)) continue;
-    e.is_folder = entry.is_directory(ec);
-    entries.push_back(std::move(e));
-  }
-  std::stable_sort(entries.begin(), entries.end(), LessNoCase);
+  std::vector<fs::DirEntry> found;
+  if (!fs::ListFolder(folder + "\\*", found)) return false;
+  for (fs::DirEntry& e : found) entries.push_back({std::move(e.name), e.info.is_directory});
   return true;
 }
 
@@ -80,26 +59,6 @@ ConvFileOps* SetConvFileOps(ConvFileOps* ops) {
   return previous;
 }
 
-std::string TextFromDisk(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
-  }
-  return text;
-}
-
-std::string TextToDisk(const std::string& text) {
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
-
 RewriteFile::~RewriteFile() { Discard(); }
 
 bool RewriteFile::ReadInput(bool text_mode, std::string& content) const {
@@ -108,12 +67,23 @@ bool RewriteFile::ReadInput(bool text_mode, std::string& content) const {
     content.clear();
     return false;
   }
-  content = text_mode ? TextFromDisk(bytes) : std::move(bytes);
+  if (!text_mode) {
+    content = std::move(bytes);
+    return true;
+  }
+  // Text mode ends the text at a Ctrl-Z byte. A file that goes on after one would lose that rest
+  // when rewritten, so it is not taken as text at all.
+  std::size_t eof = bytes.find('\x1a');
+  if (eof != std::string::npos && bytes.find_first_not_of('\x1a', eof) != std::string::npos) {
+    content.clear();
+    return false;
+  }
+  content = fs::FromTextMode(bytes);
   return true;
 }
 
 bool RewriteFile::WriteNew(const std::string& content, bool text_mode) {
-  new_written_ = CurrentConvFileOps().WriteFile(NewPath(), text_mode ? TextToDisk(content) : content);
+  new_written_ = CurrentConvFileOps().WriteFile(NewPath(), text_mode ? fs::ToTextMode(content) : content);
   if (!new_written_) CurrentConvFileOps().DeleteFile(NewPath());
   return new_written_;
 }

@@ -30,8 +30,8 @@ class ConvFileOps {
   virtual bool DeleteFile(const std::string& path);
   // True when a file (not a folder) exists at the path.
   virtual bool FileExists(const std::string& path);
-  // The entries of a folder ("." and ".." left out), sorted by name without regard to case as the
-  // Windows file system returns them. False when the folder cannot be listed.
+  // The entries of a folder ("." and ".." left out), sorted by name without regard to case. False
+  // when the folder cannot be listed.
   virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries);
 };
 
@@ -40,11 +40,8 @@ ConvFileOps& CurrentConvFileOps();
 // Installs `ops` (not owned) and returns the previous one; null restores the real file system.
 ConvFileOps* SetConvFileOps(ConvFileOps* ops);
 
-// Text files are read and written in text mode: CR LF on disk is LF in memory.
-std::string TextFromDisk(const std::string& bytes);
-std::string TextToDisk(const std::string& text);
-
-// One file rewritten through "<path>.new" and "<path>.old".
+// One file rewritten through "<path>.new" and "<path>.old". Text files are read and written in
+// text mode: CR LF on disk is LF in memory.
 //
 // The rewritten content is written whole to "<path>.new"; Commit then copies the file to
 // "<path>.old" (replacing an older ".old") and moves the ".new" file over the file in one step, so
@@ -62,7 +59,8 @@ class RewriteFile {
   std::string NewPath() const { return path_ + ".new"; }
   std::string OldPath() const { return path_ + ".old"; }
 
-  // Reads the file (text mode or bytes). False when it cannot be read.
+  // Reads the file in text mode (CR LF read as LF) or as bytes. False when it cannot be read, or
+  // in text mode when text follows a Ctrl-Z byte (it would be lost by the rewrite).
   bool ReadInput(bool text_mode, std::string& content) const;
   // Writes the complete new content to the ".new" file. False when it was not written whole.
   bool WriteNew(const std::string& content, bool text_mode);

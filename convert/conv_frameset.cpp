@@ -2,6 +2,7 @@
 
 #include "convert/conv_files.h"
 #include "convert/conv_text.h"
+#include "platform/fs/fs.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int CConvFrameset::Run() {
   if (!ops.FileExists(folder_ + "\\frame.html") || !ops.ReadFile(folder_ + "\\frame.html", frame_bytes)) {
     return 0;
   }
-  const std::string part = TextToDisk(FramesetPart(TextFromDisk(frame_bytes)));
+  const std::string part = platform::fs::ToTextMode(FramesetPart(platform::fs::FromTextMode(frame_bytes)));
   if (part.empty()) return 0;
   if (!ops.WriteFile(yelvo, yelvo_bytes + part)) return -1;
   if (!ops.WriteFile(iyelvo, iyelvo_bytes + part)) {

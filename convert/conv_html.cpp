@@ -1,6 +1,7 @@
 #include "convert/conv_html.h"
 
 #include "convert/conv_text.h"
+#include "platform/fs/fs.h"
 
 // ---- CConvJs --------------------------------------------------------------------------------------
 
@@ -14,7 +15,7 @@ void CConvJs::WriteLine(std::string_view text) { text_ += DocumentWriteLine(text
 bool CConvJs::Close() {
   if (closed_) return written_;
   closed_ = true;
-  written_ = CurrentConvFileOps().WriteFile(path_, TextToDisk(text_));
+  written_ = CurrentConvFileOps().WriteFile(path_, platform::fs::ToTextMode(text_));
   return written_;
 }
 

@@ -11,6 +11,8 @@
 #include "convert/conv_text.h"
 #include "core/strutil.h"
 #include "core/message.h"
+#include "core/pathutil.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 
@@ -20,47 +22,8 @@ namespace {
 constexpr const char* kCannotOpen = "MID_FileAcc_cannotOpen";
 constexpr const char* kCannotMake = "MID_FileAcc_cannotMake";
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Byte offset of the path's last separator (a trail byte 0x5C is none); npos when there is none.
-std::size_t LastSeparator(std::string_view path) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (platform::text::IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (IsSeparator(path[i])) {
-      last = i;
-    }
-  }
-  return last;
-}
-
 std::string JoinPath(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  std::size_t last = LastSeparator(path);
-  if (path.empty() || last != path.size() - 1) path += '\\';
-  path += name;
-  return path;
-}
-
-// Matches a name against a pattern of "*" (any run) and "?" (one character), letter case aside,
-// as the Windows file system matches folder patterns.
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (std::size_t i = 0;; i += platform::text::IsLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1) {
-      if (MatchesPattern(name.substr(std::min(i, name.size())), pattern.substr(1))) return true;
-      if (i >= name.size()) return false;
-    }
-  }
-  if (name.empty()) return false;
-  std::size_t n = platform::text::IsLeadByte(static_cast<unsigned char>(name[0])) ? 2 : 1;
-  n = std::min(n, name.size());
-  if (pattern[0] == '?') return MatchesPattern(name.substr(n), pattern.substr(1));
-  std::size_t p = platform::text::IsLeadByte(static_cast<unsigned char>(pattern[0])) ? 2 : 1;
-  p = std::min(p, pattern.size());
-  if (!EqualsNoCaseMb(name.substr(0, n), pattern.substr(0, p))) return false;
-  return MatchesPattern(name.substr(n), pattern.substr(p));
+  return RemoveTrailingSeparator(folder) + "\\" + std::string(name);
 }
 
 bool HasPageExtension(std::string_view name) {
@@ -100,7 +63,7 @@ int CConvMaterial::ListSubfolders(const std::string& folder, const std::string& 
   std::vector<ConvFolderEntry> entries;
   if (!CurrentConvFileOps().ListFolder(folder, entries)) return 0;
   for (const ConvFolderEntry& e : entries) {
-    if (e.is_folder && MatchesPattern(e.name, pattern)) list.push_back(JoinPath(folder, e.name));
+    if (e.is_folder && platform::fs::MatchesWildcard(pattern, e.name)) list.push_back(JoinPath(folder, e.name));
   }
   return static_cast<int>(list.size());
 }
@@ -196,13 +159,11 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   failure_id_.clear();
   failure_path_.clear();
   ConvFileOps& ops = CurrentConvFileOps();
-  std::size_t sep = LastSeparator(course_cap_path);
-  std::string_view file_name = std::string_view(course_cap_path).substr(sep == std::string::npos ? 0 : sep + 1);
-  if (course_cap_path.empty() || !EqualsNoCaseMb(file_name, "course.cap") ||
+  if (course_cap_path.empty() || !EqualsNoCaseMb(GetPathFileName(course_cap_path, true), "course.cap") ||
       !ops.FileExists(course_cap_path)) {
     return false;
   }
-  const std::string folder = sep == std::string::npos ? std::string() : course_cap_path.substr(0, sep);
+  const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
 
   int template_number = 0;
   std::string old_version;

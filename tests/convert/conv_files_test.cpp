@@ -13,10 +13,35 @@ using conv_test::Internal;
 
 namespace {
 
-TEST(ConvFiles, TextModeLineEnds) {
-  EXPECT_EQ(TextFromDisk("a\r\nb\rc\r\r\nd\n"), "a\nb\rc\r\nd\n");
-  EXPECT_EQ(TextToDisk("a\nb\rc\n"), "a\r\nb\rc\r\n");
-  EXPECT_EQ(TextFromDisk(TextToDisk("x\ny\r\n")), "x\ny\r\n");
+// Text mode ends a text at Ctrl-Z: a trailing one is dropped, but a file that goes on after one is
+// not rewritten at all, so its rest is never lost.
+TEST(ConvFiles, CtrlZEndsTextOnlyAtTheEnd) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool readable;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"line ends", "a\r\nb\r\n", true, "a\nb\n"},
+      {"trailing Ctrl-Z", "a\r\n\x1a\x1a", true, "a\n"},
+      {"Ctrl-Z inside", "a\r\n\x1a" "b\r\n", false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    vt_test::WriteFileBytes(dir / "p.html", row.bytes);
+    std::string text = "stale";
+    EXPECT_EQ(RewriteFile(Internal(dir / "p.html")).ReadInput(true, text), row.readable);
+    EXPECT_EQ(text, row.text);
+    {
+      CConvHtml page(Internal(dir / "p.html"));
+      EXPECT_EQ(page.RewritePageCallPaths(), row.readable ? 0 : -1);
+    }
+    if (!row.readable) {
+      EXPECT_EQ(conv_test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"p.html", row.bytes}}));
+    }
+  }
 }
 
 TEST(ConvFiles, CommitSwapsThroughNewAndOld) {

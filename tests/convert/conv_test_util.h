@@ -30,7 +30,7 @@ inline std::string Fixture(const std::string& name) {
 }
 
 // A fixture in memory form: CR LF read as LF.
-inline std::string FixtureText(const std::string& name) { return TextFromDisk(Fixture(name)); }
+inline std::string FixtureText(const std::string& name) { return platform::fs::FromTextMode(Fixture(name)); }
 
 // Every file below a folder: path relative to it ("/" separators) -> bytes.
 inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {

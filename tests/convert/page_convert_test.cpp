@@ -161,7 +161,7 @@ TEST(ConvPageConvert, TagAndAppletRules) {
               row.expected);
     EXPECT_TRUE(failed.empty());
     std::map<std::string, std::string> expected;
-    for (const auto& [name, text] : row.scripts) expected["\\c\\d1\\" + name] = TextToDisk(text);
+    for (const auto& [name, text] : row.scripts) expected["\\c\\d1\\" + name] = platform::fs::ToTextMode(text);
     EXPECT_EQ(memory.files, expected);
   }
 }
