@@ -7,7 +7,7 @@
 
 using conv_test::Fixture;
 using conv_test::FixtureText;
-using conv_test::Internal;
+using conv_test::InternalPath;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ConvCallPaths, GoldenFilesRewriteExactly) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / row.file_name, Fixture(row.input));
     {
-      CConvHtml page(Internal(dir / row.file_name));
+      CConvHtml page(InternalPath(dir / row.file_name));
       EXPECT_EQ(row.run(page), 0);
       EXPECT_TRUE(page.Commit());
     }
@@ -128,7 +128,7 @@ TEST(ConvCallPaths, MediaScriptsPerPlayer) {
 TEST(ConvCallPaths, MissingInputChangesNothing) {
   vt_test::TempDir dir;
   {
-    CConvHtml page(Internal(dir / "system.html"));
+    CConvHtml page(InternalPath(dir / "system.html"));
     EXPECT_FALSE(page.IsInputOpen());
     EXPECT_EQ(page.RewriteCallPaths("2.2"), -1);
     EXPECT_EQ(page.Convert(), -1);
@@ -137,7 +137,7 @@ TEST(ConvCallPaths, MissingInputChangesNothing) {
     EXPECT_FALSE(page.Commit());
   }
   {
-    CConvHtml screen(Internal(dir / "d0000001/text.html"));
+    CConvHtml screen(InternalPath(dir / "d0000001/text.html"));
     EXPECT_EQ(screen.Convert(), -1);
   }
   EXPECT_TRUE(conv_test::Snapshot(dir.path()).empty());

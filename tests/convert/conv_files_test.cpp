@@ -9,7 +9,7 @@
 #include "convert/conv_html.h"
 #include "tests/convert/conv_test_util.h"
 
-using conv_test::Internal;
+using conv_test::InternalPath;
 
 namespace {
 
@@ -32,10 +32,10 @@ TEST(ConvFiles, CtrlZEndsTextOnlyAtTheEnd) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "p.html", row.bytes);
     std::string text = "stale";
-    EXPECT_EQ(RewriteFile(Internal(dir / "p.html")).ReadInput(true, text), row.readable);
+    EXPECT_EQ(RewriteFile(InternalPath(dir / "p.html")).ReadInput(true, text), row.readable);
     EXPECT_EQ(text, row.text);
     {
-      CConvHtml page(Internal(dir / "p.html"));
+      CConvHtml page(InternalPath(dir / "p.html"));
       EXPECT_EQ(page.RewritePageCallPaths(), row.readable ? 0 : -1);
     }
     if (!row.readable) {
@@ -47,7 +47,7 @@ TEST(ConvFiles, CtrlZEndsTextOnlyAtTheEnd) {
 TEST(ConvFiles, CommitSwapsThroughNewAndOld) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "p.html", "old");
-  RewriteFile file(Internal(dir / "p.html"));
+  RewriteFile file(InternalPath(dir / "p.html"));
   std::string text;
   ASSERT_TRUE(file.ReadInput(true, text));
   EXPECT_EQ(text, "old");
@@ -64,12 +64,12 @@ TEST(ConvFiles, NothingIsSwappedWithoutACompleteNewFile) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "p.html", "old");
   {
-    RewriteFile file(Internal(dir / "p.html"));
+    RewriteFile file(InternalPath(dir / "p.html"));
     EXPECT_FALSE(file.Commit());
   }
   {
     // An uncommitted ".new" file is removed.
-    RewriteFile file(Internal(dir / "p.html"));
+    RewriteFile file(InternalPath(dir / "p.html"));
     ASSERT_TRUE(file.WriteNew("new", false));
   }
   EXPECT_EQ(conv_test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"p.html", "old"}}));
@@ -79,7 +79,7 @@ TEST(ConvFiles, AnOlderOldFileIsReplaced) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "p.html", "current");
   vt_test::WriteFileBytes(dir / "p.html.old", "stale");
-  RewriteFile file(Internal(dir / "p.html"));
+  RewriteFile file(InternalPath(dir / "p.html"));
   ASSERT_TRUE(file.WriteNew("new", false));
   EXPECT_TRUE(file.Commit());
   EXPECT_EQ(conv_test::Snapshot(dir.path()),
@@ -90,7 +90,7 @@ TEST(ConvFiles, AReadOnlyFileIsReplaced) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "p.html", "old");
   ASSERT_EQ(chmod((dir / "p.html").c_str(), 0444), 0);
-  RewriteFile file(Internal(dir / "p.html"));
+  RewriteFile file(InternalPath(dir / "p.html"));
   ASSERT_TRUE(file.WriteNew("new", false));
   EXPECT_TRUE(file.Commit());
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "p.html"), "new");
@@ -111,7 +111,7 @@ TEST(ConvFiles, InjectedFailureAtEachStepLeavesTheFileWhole) {
     bool ok;
     {
       conv_test::ScopedFileOps scoped(&faulty);
-      CConvHtml page(Internal(dir / "p.html"));
+      CConvHtml page(InternalPath(dir / "p.html"));
       ok = page.RewritePageCallPaths() == 0 && page.Commit();
     }
     fired = faulty.fired();

@@ -12,7 +12,7 @@
 #include "tests/convert/conv_test_util.h"
 
 using conv_test::Fixture;
-using conv_test::Internal;
+using conv_test::InternalPath;
 using platform::text::Sjis;
 using Files = std::map<std::string, std::string>;
 
@@ -105,9 +105,9 @@ Files CustomCourseConverted() {
 
 class ConvMaterialTest : public ::testing::Test {
  protected:
-  std::string CapPath(const char* name = "course.cap") { return Internal(course_ / name); }
+  std::string CapPath(const char* name = "course.cap") { return InternalPath(course_ / name); }
   bool Convert(ConvertProgress* progress = nullptr, const char* cap = "course.cap") {
-    return CConvMaterial(progress, Internal(player_)).ConvertMaterial(CapPath(cap));
+    return CConvMaterial(progress, InternalPath(player_)).ConvertMaterial(CapPath(cap));
   }
 
   vt_test::TempDir dir_;
@@ -215,7 +215,7 @@ TEST_F(ConvMaterialTest, CourseCapInCapitalsIsFound) {
 
 TEST_F(ConvMaterialTest, PathsThatNameNoCourseHeader) {
   WriteTree(course_, {{"other.cap", Cap("VER=1.3\r\n")}});
-  CConvMaterial material(nullptr, Internal(player_));
+  CConvMaterial material(nullptr, InternalPath(player_));
   EXPECT_FALSE(material.ConvertMaterial(""));
   EXPECT_FALSE(material.ConvertMaterial(CapPath("other.cap")));
   EXPECT_FALSE(material.ConvertMaterial(CapPath("course.cap")));
@@ -233,7 +233,7 @@ TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
   EXPECT_FALSE(Convert());
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text,
-            Sjis("ファイル(") + Internal(player.path() / "yelvo.js") + Sjis(")が開けませんでした。"));
+            Sjis("ファイル(") + InternalPath(player.path() / "yelvo.js") + Sjis(")が開けませんでした。"));
   // Everything else is converted.
   Files expected = OldCourseConverted();
   expected.erase("yelvo.js");
@@ -258,17 +258,17 @@ TEST_F(ConvMaterialTest, ProgressCountsEveryStep) {
   EXPECT_EQ(progress.begun, 15);
   EXPECT_EQ(progress.steps, 15);
   EXPECT_EQ(progress.ended, 1);
-  EXPECT_EQ(progress.files.count(Internal(course_ / "d0000001/text.html")), 1u);
-  EXPECT_EQ(progress.files.count(Internal(course_ / "corvix.jar")), 1u);
+  EXPECT_EQ(progress.files.count(InternalPath(course_ / "d0000001/text.html")), 1u);
+  EXPECT_EQ(progress.files.count(InternalPath(course_ / "corvix.jar")), 1u);
 }
 
 TEST_F(ConvMaterialTest, RewriteScnCode) {
   const std::string scn = std::string("QCAI\0\0\0\x15", 8) + std::string(21, 'k') + std::string("FRME\0\0\0\0", 8);
   WriteTree(course_, {{"d0000001/frame.scn", scn}, {"d0000002/frame.scn", "junk"}});
   CConvMaterial material;
-  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000001"), "jp000000000000  "), 0);
-  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000002"), "jp000000000000  "), -1);
-  EXPECT_EQ(material.RewriteScnCode(Internal(course_ / "d0000003"), "jp000000000000  "), -1);
+  EXPECT_EQ(material.RewriteScnCode(InternalPath(course_ / "d0000001"), "jp000000000000  "), 0);
+  EXPECT_EQ(material.RewriteScnCode(InternalPath(course_ / "d0000002"), "jp000000000000  "), -1);
+  EXPECT_EQ(material.RewriteScnCode(InternalPath(course_ / "d0000003"), "jp000000000000  "), -1);
   Files files = conv_test::Snapshot(course_);
   EXPECT_EQ(files["d0000001/frame.scn"].substr(9, 16), "jp000000000000  ");
   EXPECT_EQ(files["d0000001/frame.scn.old"], scn);
@@ -280,11 +280,11 @@ TEST_F(ConvMaterialTest, ListSubfoldersMatchesWithoutCase) {
   WriteTree(course_, {{"d1/x", ""}, {"D2/x", ""}, {"data/x", ""}, {"e1/x", ""}, {"dfile", ""}});
   CConvMaterial material;
   std::vector<std::string> list{"stale"};
-  EXPECT_EQ(material.ListSubfolders(Internal(course_), "d*", list), 3);
-  EXPECT_EQ(list, (std::vector<std::string>{Internal(course_ / "d1"), Internal(course_ / "D2"),
-                                            Internal(course_ / "data")}));
-  EXPECT_EQ(material.ListSubfolders(Internal(course_), "?1", list), 2);
-  EXPECT_EQ(material.ListSubfolders(Internal(course_ / "none"), "*", list), 0);
+  EXPECT_EQ(material.ListSubfolders(InternalPath(course_), "d*", list), 3);
+  EXPECT_EQ(list, (std::vector<std::string>{InternalPath(course_ / "d1"), InternalPath(course_ / "D2"),
+                                            InternalPath(course_ / "data")}));
+  EXPECT_EQ(material.ListSubfolders(InternalPath(course_), "?1", list), 2);
+  EXPECT_EQ(material.ListSubfolders(InternalPath(course_ / "none"), "*", list), 0);
   EXPECT_TRUE(list.empty());
 }
 

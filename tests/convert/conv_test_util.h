@@ -15,12 +15,7 @@
 
 namespace conv_test {
 
-// The internal path (CP932, "\") of a native path.
-inline std::string Internal(const std::filesystem::path& native) {
-  std::string path;
-  EXPECT_TRUE(platform::fs::FromNative(native.string(), path)) << native;
-  return path;
-}
+using vt_test::InternalPath;
 
 // The bytes of a fixture of tests/convert/data.
 inline std::string Fixture(const std::string& name) {

@@ -11,7 +11,7 @@
 
 using conv_test::Fixture;
 using conv_test::FixtureText;
-using conv_test::Internal;
+using conv_test::InternalPath;
 using platform::text::Sjis;
 
 namespace {
@@ -88,7 +88,7 @@ TEST(ConvCourseCap, GoldenHeadersOnDisk) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "course.cap", Fixture(row.input));
     {
-      CConvCourseCap cap(Internal(dir / "course.cap"));
+      CConvCourseCap cap(InternalPath(dir / "course.cap"));
       EXPECT_EQ(cap.Run(), row.template_number);
       EXPECT_EQ(cap.GetOldVersion(), row.old_version);
     }
@@ -105,7 +105,7 @@ TEST(ConvCourseCap, NothingChangesWithoutASuccessfulRun) {
     SCOPED_TRACE("destroyed without Run");
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "course.cap", header);
-    { CConvCourseCap cap(Internal(dir / "course.cap")); EXPECT_EQ(cap.GetOldVersion(), ""); }
+    { CConvCourseCap cap(InternalPath(dir / "course.cap")); EXPECT_EQ(cap.GetOldVersion(), ""); }
     EXPECT_EQ(conv_test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"course.cap", header}}));
   }
   {
@@ -113,7 +113,7 @@ TEST(ConvCourseCap, NothingChangesWithoutASuccessfulRun) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "course.cap", "VER=2.3\r\n");
     {
-      CConvCourseCap cap(Internal(dir / "course.cap"));
+      CConvCourseCap cap(InternalPath(dir / "course.cap"));
       EXPECT_EQ(cap.Run(), CConvCourseCap::kAlreadyConverted);
       EXPECT_FALSE(cap.Commit());
     }
@@ -123,7 +123,7 @@ TEST(ConvCourseCap, NothingChangesWithoutASuccessfulRun) {
   {
     SCOPED_TRACE("missing header");
     vt_test::TempDir dir;
-    { CConvCourseCap cap(Internal(dir / "course.cap")); EXPECT_EQ(cap.Run(), CConvCourseCap::kRunFailed); }
+    { CConvCourseCap cap(InternalPath(dir / "course.cap")); EXPECT_EQ(cap.Run(), CConvCourseCap::kRunFailed); }
     EXPECT_TRUE(conv_test::Snapshot(dir.path()).empty());
   }
   {
@@ -132,7 +132,7 @@ TEST(ConvCourseCap, NothingChangesWithoutASuccessfulRun) {
     vt_test::WriteFileBytes(dir / "course.cap", header);
     conv_test::FaultyFileOps faulty(1);
     conv_test::ScopedFileOps scoped(&faulty);
-    { CConvCourseCap cap(Internal(dir / "course.cap")); EXPECT_EQ(cap.Run(), CConvCourseCap::kRunFailed); }
+    { CConvCourseCap cap(InternalPath(dir / "course.cap")); EXPECT_EQ(cap.Run(), CConvCourseCap::kRunFailed); }
     EXPECT_EQ(conv_test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"course.cap", header}}));
   }
 }
@@ -166,7 +166,7 @@ TEST(ConvFrameset, RunAppendsToBothPlayerPages) {
     if (row.iyelvo) vt_test::WriteFileBytes(dir / "iyelvo.html", "<!-- i -->");
     if (row.frame) vt_test::WriteFileBytes(dir / "frame.html", Fixture("pages/frame_own.html"));
     std::map<std::string, std::string> before = conv_test::Snapshot(dir.path());
-    EXPECT_EQ(CConvFrameset(Internal(dir.path())).Run(), row.result);
+    EXPECT_EQ(CConvFrameset(InternalPath(dir.path())).Run(), row.result);
     std::map<std::string, std::string> expected = before;
     if (row.appended) {
       expected["yelvo.html"] += part;
@@ -186,7 +186,7 @@ TEST(ConvFrameset, AFailedSecondPageLeavesBothAsTheyWere) {
     SCOPED_TRACE(fail_at);
     conv_test::FaultyFileOps faulty(fail_at);
     conv_test::ScopedFileOps scoped(&faulty);
-    EXPECT_EQ(CConvFrameset(Internal(dir.path())).Run(), -1);
+    EXPECT_EQ(CConvFrameset(InternalPath(dir.path())).Run(), -1);
     EXPECT_TRUE(faulty.fired());
     EXPECT_EQ(conv_test::Snapshot(dir.path()), before);
   }
@@ -254,7 +254,7 @@ TEST(ConvScn, OnlyASuccessfulRewriteIsCommitted) {
     vt_test::TempDir dir;
     vt_test::WriteFileBytes(dir / "d1/frame.scn", row.original);
     {
-      CConvScn scn(Internal(dir / "d1"));
+      CConvScn scn(InternalPath(dir / "d1"));
       EXPECT_EQ(scn.RewriteCode("jp000000000000  "), row.result);
     }
     std::map<std::string, std::string> files = conv_test::Snapshot(dir.path());

@@ -9,7 +9,7 @@
 
 using conv_test::Fixture;
 using conv_test::FixtureText;
-using conv_test::Internal;
+using conv_test::InternalPath;
 using platform::text::Sjis;
 
 namespace {
@@ -48,7 +48,7 @@ TEST(ConvPageConvert, GoldenPagesConvertExactly) {
     const std::string original = Fixture(row.page);
     vt_test::WriteFileBytes(dir / "d0000001/text.html", original);
     {
-      CConvHtml page(Internal(dir / "d0000001/text.html"), row.rule);
+      CConvHtml page(InternalPath(dir / "d0000001/text.html"), row.rule);
       page.SetOldVersion(row.old_version);
       EXPECT_EQ(page.Convert(), 0);
       EXPECT_TRUE(page.GetFailedScript().empty());
@@ -188,7 +188,7 @@ TEST(ConvPageConvert, ScriptFilesStayInTheScreenFolder) {
                           "<DIV ID=\"../../../x\"><EMBED SRC=\"a.gif\">\r\n</DIV>\r\n"
                           "<EMBED SRC=\"/tmp/y.gif\">\r\n");
   {
-    CConvHtml page(Internal(dir / "c/d0000001/text.html"));
+    CConvHtml page(InternalPath(dir / "c/d0000001/text.html"));
     EXPECT_EQ(page.Convert(), 0);
   }
   std::map<std::string, std::string> files = conv_test::Snapshot(dir.path());
