@@ -1,0 +1,369 @@
+#include "platform/gfx/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/text/cp932.h"
+
+namespace platform::gfx {
+namespace {
+
+// Everything fonts are made from, built once on first use and kept for the life of the process
+// (fontconfig and Pango keep caches of their own that live as long).
+struct FontSystem {
+  FcConfig* config = nullptr;
+  PangoFontMap* map = nullptr;
+  PangoContext* horizontal = nullptr;
+  PangoContext* vertical = nullptr;
+  std::string config_file;  // the file loaded on top of the system configuration, or ""
+  bool config_loaded = false;
+  std::vector<FontAlias> aliases;
+};
+
+FontSystem* g_system = nullptr;
+
+std::string ProgramFolderConfigFile() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string exe(buf, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::string file = exe.substr(0, slash) + "/fonts.conf";
+  return access(file.c_str(), R_OK) == 0 ? file : std::string();
+}
+
+PangoContext* MakeContext(PangoFontMap* map, bool vertical) {
+  PangoContext* ctx = pango_font_map_create_context(map);
+  // Fixed options, whatever the desktop's settings: whole-pixel advances make widths the same on
+  // every machine and on screen and offscreen alike.
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(ctx, fo);
+  cairo_font_options_destroy(fo);
+  pango_cairo_context_set_resolution(ctx, 96);
+  pango_context_set_language(ctx, pango_language_from_string("ja"));
+  if (vertical) {
+    // Upright CJK characters in a column, Latin turned sideways: the vertical forms.
+    pango_context_set_base_gravity(ctx, PANGO_GRAVITY_EAST);
+    pango_context_set_gravity_hint(ctx, PANGO_GRAVITY_HINT_NATURAL);
+  }
+  return ctx;
+}
+
+FontSystem& System(const std::string* config_file = nullptr) {
+  if (g_system) return *g_system;
+  auto* s = new FontSystem;
+  s->config = FcInitLoadConfig();
+  s->config_file = config_file ? *config_file : ProgramFolderConfigFile();
+  if (!s->config_file.empty()) {
+    std::ifstream in(s->config_file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in &&
+        FcConfigParseAndLoad(s->config, reinterpret_cast<const FcChar8*>(s->config_file.c_str()),
+                             FcTrue)) {
+      s->config_loaded = true;
+      s->aliases = ReadFontAliases(text.str());
+    }
+  }
+  FcConfigBuildFonts(s->config);
+  FcConfigSetCurrent(s->config);
+  s->map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  s->horizontal = MakeContext(s->map, false);
+  s->vertical = MakeContext(s->map, true);
+  g_system = s;
+  return *s;
+}
+
+bool ToCp932(const char* utf8, std::string& out) {
+  return utf8 && platform::text::Utf8ToCp932(utf8, out) && !out.empty();
+}
+
+// Resolves the basic entities of XML text.
+std::string Unescape(std::string_view s) {
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    bool done = false;
+    if (s[i] == '&') {
+      for (const auto& [name, c] : kEntities)
+        if (s.substr(i, name.size()) == name) {
+          out += c;
+          i += name.size();
+          done = true;
+          break;
+        }
+    }
+    if (!done) out += s[i++];
+  }
+  // Blanks around a name are layout, not part of it.
+  size_t b = out.find_first_not_of(" \t\r\n"), e = out.find_last_not_of(" \t\r\n");
+  return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+bool UseFontConfigFile(const std::string& native_path) {
+  if (g_system) return g_system->config_loaded && g_system->config_file == native_path;
+  return System(&native_path).config_loaded;
+}
+
+std::vector<FontAlias> ReadFontAliases(std::string_view text) {
+  std::vector<FontAlias> out;
+  size_t pos = 0;
+  while (true) {
+    size_t open = text.find("<alias", pos);
+    if (open == std::string_view::npos) break;
+    size_t close = text.find("</alias>", open);
+    if (close == std::string_view::npos) break;
+    std::string_view block = text.substr(open, close - open);
+    pos = close + 8;
+    FontAlias alias;
+    size_t p = 0;
+    while (true) {
+      size_t f = block.find("<family>", p);
+      if (f == std::string_view::npos) break;
+      size_t g = block.find("</family>", f);
+      if (g == std::string_view::npos) break;
+      std::string name = Unescape(block.substr(f + 8, g - f - 8));
+      p = g + 9;
+      if (name.empty()) continue;
+      if (alias.face.empty())
+        alias.face = name;
+      else
+        alias.targets.push_back(name);
+    }
+    if (!alias.face.empty() && !alias.targets.empty()) out.push_back(std::move(alias));
+  }
+  return out;
+}
+
+std::vector<FontFamily> EnumerateFontFamilies() {
+  FontSystem& sys = System();
+  std::vector<FontFamily> out;
+  std::map<std::string, size_t> by_utf8;  // installed family (UTF-8) -> index in out
+
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects =
+      FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_STYLE, FC_SPACING, FC_LANG, FC_WEIGHT, nullptr);
+  FcFontSet* fonts = FcFontList(sys.config, pattern, objects);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  if (fonts) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcPattern* font = fonts->fonts[i];
+      FcLangSet* langs = nullptr;
+      bool japanese = FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+                      FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) !=
+                          FcLangDifferentLang;
+      int spacing = FC_PROPORTIONAL;
+      FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
+      int weight = FC_WEIGHT_REGULAR;
+      FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+      FcChar8* full = nullptr;
+      FcChar8* style = nullptr;
+      FcPatternGetString(font, FC_FULLNAME, 0, &full);
+      FcPatternGetString(font, FC_STYLE, 0, &style);
+      FcChar8* family = nullptr;
+      for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+        std::string utf8 = reinterpret_cast<const char*>(family);
+        auto found = by_utf8.find(utf8);
+        FontFamily* entry = nullptr;
+        if (found == by_utf8.end()) {
+          FontFamily f;
+          if (!ToCp932(utf8.c_str(), f.face)) continue;
+          by_utf8[utf8] = out.size();
+          out.push_back(std::move(f));
+          entry = &out.back();
+        } else if (weight == FC_WEIGHT_REGULAR) {
+          entry = &out[found->second];  // the regular face names the family best
+        } else {
+          continue;
+        }
+        entry->charset = japanese ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+        entry->pitch = spacing == FC_PROPORTIONAL ? VARIABLE_PITCH : FIXED_PITCH;  // dual-width CJK fonts too
+        if (!full || !ToCp932(reinterpret_cast<const char*>(full), entry->full_name))
+          entry->full_name = entry->face;
+        if (!style || !ToCp932(reinterpret_cast<const char*>(style), entry->style_name))
+          entry->style_name.clear();
+      }
+    }
+    FcFontSetDestroy(fonts);
+  }
+
+  for (const FontAlias& alias : sys.aliases) {
+    if (by_utf8.count(alias.face)) continue;
+    for (const std::string& target : alias.targets) {
+      auto found = by_utf8.find(target);
+      if (found == by_utf8.end()) continue;
+      FontFamily f = out[found->second];
+      if (!ToCp932(alias.face.c_str(), f.face)) break;
+      f.full_name = f.face;
+      by_utf8[alias.face] = out.size();
+      out.push_back(std::move(f));
+      break;
+    }
+  }
+
+  size_t plain = out.size();
+  for (size_t i = 0; i < plain; ++i) {
+    if (out[i].charset != SHIFTJIS_CHARSET) continue;
+    FontFamily v = out[i];
+    v.face = "@" + v.face;
+    v.full_name = "@" + v.full_name;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+struct Font::Glyph {
+  int width = 0;
+  PangoLayout* layout = nullptr;
+};
+
+struct Font::Impl {
+  PangoContext* context = nullptr;  // not owned
+  PangoFontDescription* description = nullptr;
+  PangoFont* font = nullptr;
+  PangoAttrList* attributes = nullptr;
+  mutable std::unordered_map<std::uint32_t, Glyph> glyphs;
+
+  ~Impl() {
+    for (auto& [code, g] : glyphs) g_object_unref(g.layout);
+    if (attributes) pango_attr_list_unref(attributes);
+    if (font) g_object_unref(font);
+    if (description) pango_font_description_free(description);
+  }
+};
+
+std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
+  std::string face = log_font.face;
+  bool at_face = !face.empty() && face[0] == '@';
+  if (at_face) face.erase(0, 1);
+  std::string family;
+  if (!platform::text::Cp932ToUtf8(face, family)) return nullptr;
+  if (std::abs(log_font.height) > 16384) return nullptr;
+  bool vertical = at_face || log_font.escapement == kVerticalEscapement;
+
+  FontSystem& sys = System();
+  auto impl = std::make_unique<Impl>();
+  impl->context = vertical ? sys.vertical : sys.horizontal;
+  impl->description = pango_font_description_new();
+  pango_font_description_set_family(impl->description, family.empty() ? "sans-serif"
+                                                                      : family.c_str());
+  int weight = log_font.weight <= 0 ? FW_NORMAL : std::clamp(log_font.weight, 100, 1000);
+  pango_font_description_set_weight(impl->description, static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(impl->description,
+                                   log_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  int em = log_font.height < 0 ? -log_font.height : log_font.height == 0 ? 16 : log_font.height;
+  pango_font_description_set_absolute_size(impl->description, em * double(PANGO_SCALE));
+  impl->font = pango_font_map_load_font(sys.map, impl->context, impl->description);
+  if (!impl->font) return nullptr;
+  if (log_font.height > 0) {
+    // A positive height is the whole cell: scale the character height to make it so.
+    PangoFontMetrics* m = pango_font_get_metrics(impl->font, nullptr);
+    int cell = pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m);
+    pango_font_metrics_unref(m);
+    if (cell > 0) {
+      double scaled = double(log_font.height) * log_font.height * PANGO_SCALE / cell;
+      pango_font_description_set_absolute_size(impl->description, std::max(1.0, scaled));
+      g_object_unref(impl->font);
+      impl->font = pango_font_map_load_font(sys.map, impl->context, impl->description);
+      if (!impl->font) return nullptr;
+    }
+  }
+  impl->attributes = pango_attr_list_new();
+  if (log_font.underline)
+    pango_attr_list_insert(impl->attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (log_font.strike_out)
+    pango_attr_list_insert(impl->attributes, pango_attr_strikethrough_new(TRUE));
+
+  std::unique_ptr<Font> f(new Font(std::move(impl), log_font, vertical));
+  // Cell metrics from a laid-out blank, so that they describe what Render draws.
+  const Glyph& blank = f->GlyphOf(" ");
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(blank.layout, nullptr, &logical);
+  f->metrics_.height = logical.height;
+  f->metrics_.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
+  f->metrics_.descent = f->metrics_.height - f->metrics_.ascent;
+  f->metrics_.average_char_width = f->CharWidth("x");
+  f->metrics_.max_char_width = std::max(f->CharWidth(platform::text::Sjis("Ｗ")),
+                                        f->metrics_.average_char_width);
+  return f;
+}
+
+Font::Font(std::unique_ptr<Impl> impl, const LogFont& log_font, bool vertical)
+    : impl_(std::move(impl)), log_font_(log_font), vertical_(vertical) {}
+
+Font::~Font() = default;
+
+std::string Font::resolved_family() const {
+  PangoFontDescription* d = pango_font_describe(impl_->font);
+  std::string family = pango_font_description_get_family(d) ? pango_font_description_get_family(d)
+                                                              : "";
+  pango_font_description_free(d);
+  return family;
+}
+
+const Font::Glyph& Font::GlyphOf(std::string_view ch) const {
+  std::uint32_t code = 0;
+  for (unsigned char c : ch) code = (code << 8) | c;
+  if (ch.size() == 1 && (code < 0x20 || code == 0x7F)) code = ' ';
+  auto found = impl_->glyphs.find(code);
+  if (found != impl_->glyphs.end()) return found->second;
+  std::string utf8 = code == ' ' ? std::string(" ") : platform::text::ToUtf8Lossy(ch);
+  Glyph g;
+  g.layout = pango_layout_new(impl_->context);
+  pango_layout_set_font_description(g.layout, impl_->description);
+  pango_layout_set_attributes(g.layout, impl_->attributes);
+  pango_layout_set_text(g.layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(g.layout, nullptr, &logical);
+  g.width = logical.width;
+  return impl_->glyphs.emplace(code, g).first->second;
+}
+
+int Font::CharWidth(std::string_view character) const {
+  if (character.empty()) return 0;
+  return GlyphOf(character.substr(0, CharLength(character, 0))).width;
+}
+
+void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const {
+  double pos = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharLength(text, i);
+    const Glyph& g = GlyphOf(text.substr(i, n));
+    cairo_save(cr);
+    if (vertical_) {
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, M_PI / 2);
+      cairo_move_to(cr, pos, 0);
+    } else {
+      cairo_move_to(cr, x + pos, y);
+    }
+    pango_cairo_show_layout(cr, g.layout);
+    cairo_restore(cr);
+    if (dx) {
+      for (size_t k = 0; k < n; ++k) pos += dx[i + k];
+    } else {
+      pos += g.width;
+    }
+    i += n;
+  }
+}
+
+}  // namespace platform::gfx
