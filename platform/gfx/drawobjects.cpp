@@ -30,6 +30,10 @@ std::unique_ptr<Brush> Brush::CreateSolid(COLORREF colour) {
   return std::unique_ptr<Brush>(new Brush(Kind::Solid, colour, 0));
 }
 
+std::unique_ptr<Brush> Brush::CreateHollow() {
+  return std::unique_ptr<Brush>(new Brush(Kind::Null, 0, 0));
+}
+
 std::unique_ptr<Brush> Brush::CreateHatched(int hatch, COLORREF colour) {
   if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
   return std::unique_ptr<Brush>(new Brush(Kind::Hatched, colour, hatch));

@@ -59,6 +59,8 @@ class Brush {
   enum class Kind { Null, Solid, Hatched, Pattern };
 
   static std::unique_ptr<Brush> CreateSolid(COLORREF colour);
+  // A brush that paints nothing, for owners that keep every brush they hand out.
+  static std::unique_ptr<Brush> CreateHollow();
   // Null for a hatch style outside HS_HORIZONTAL..HS_DIAGCROSS.
   static std::unique_ptr<Brush> CreateHatched(int hatch, COLORREF colour);
   // Tiles a copy of the bitmap from the device origin. A monochrome bitmap paints its black

@@ -2,17 +2,17 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/fs/fs.h"
+#include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 
 namespace platform::gfx {
@@ -32,15 +32,12 @@ struct FontSystem {
 
 FontSystem* g_system = nullptr;
 
+// The fonts configuration beside the program, as a native path; "" when it is not there.
 std::string ProgramFolderConfigFile() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string exe(buf, static_cast<size_t>(n));
-  size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return {};
-  std::string file = exe.substr(0, slash) + "/fonts.conf";
-  return access(file.c_str(), R_OK) == 0 ? file : std::string();
+  std::string native;
+  std::string folder = platform::fs::GetProgramFolder();
+  if (folder.empty() || !platform::fs::ToNative(folder + "fonts.conf", native)) return {};
+  return access(native.c_str(), R_OK) == 0 ? native : std::string();
 }
 
 PangoContext* MakeContext(PangoFontMap* map, bool vertical) {

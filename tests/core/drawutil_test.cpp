@@ -1,0 +1,65 @@
+#include "core/drawutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::gfx;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+
+TEST(BlitTransparent, LeavesTheTransparentColourOut) {
+  auto source = Bitmap::Create(4, 1);
+  source->SetPixel(0, 0, kRed);
+  source->SetPixel(1, 0, kGreen);
+  source->SetPixel(2, 0, kBlue);
+  source->SetPixel(3, 0, kGreen);
+  Dc src(source.get());
+  src.SetBkColor(kBlue);
+
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    auto target = Bitmap::Create(6, 1);
+    target->Fill(kYellow);
+    Dc dst(target.get());
+    BlitTransparent(&src, 4, 1, &dst, 1, 0, transparent, kGreen);
+    EXPECT_EQ(target->GetPixel(0, 0), kYellow);
+    EXPECT_EQ(target->GetPixel(1, 0), kRed);
+    EXPECT_EQ(target->GetPixel(2, 0), transparent ? kYellow : kGreen);
+    EXPECT_EQ(target->GetPixel(3, 0), kBlue);
+    EXPECT_EQ(target->GetPixel(4, 0), transparent ? kYellow : kGreen);
+    EXPECT_EQ(target->GetPixel(5, 0), kYellow);
+    EXPECT_EQ(src.GetBkColor(), kBlue);  // given back
+  }
+  BlitTransparent(nullptr, 4, 1, &src, 0, 0, true, kGreen);  // nothing to copy from
+}
+
+TEST(StretchBltSafe, RetriesInColourOnColourAndRestoresTheMode) {
+  EXPECT_EQ(GetStretchMode(), HALFTONE);
+  auto mono = Bitmap::Create(2, 2, Bitmap::Kind::Monochrome);
+  mono->Fill(0xFFFFFF);
+  Dc src(mono.get());
+  auto target = Bitmap::Create(4, 4);
+  Dc dst(target.get());
+  dst.SetBkColor(kRed);
+  dst.SetStretchBltMode(BLACKONWHITE);
+
+  // Halftone cannot take a monochrome source; the retry can.
+  dst.SetStretchBltMode(HALFTONE);
+  EXPECT_FALSE(dst.StretchBlt(0, 0, 4, 4, &src, 0, 0, 2, 2, SRCCOPY));
+  dst.SetStretchBltMode(BLACKONWHITE);
+  EXPECT_TRUE(StretchBltSafe(&dst, 0, 0, 4, 4, &src, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(target->GetPixel(3, 3), kRed);
+  EXPECT_EQ(dst.GetStretchBltMode(), BLACKONWHITE);
+
+  // A copy that fails in COLORONCOLOR is not tried again.
+  Dc nothing;
+  EXPECT_FALSE(StretchBltSafe(&dst, 0, 0, 4, 4, &nothing, 0, 0, 2, 2, SRCCOPY, COLORONCOLOR));
+  EXPECT_EQ(dst.GetStretchBltMode(), BLACKONWHITE);
+  EXPECT_FALSE(StretchBltSafe(nullptr, 0, 0, 4, 4, &src, 0, 0, 2, 2, SRCCOPY));
+}
+
+}  // namespace
