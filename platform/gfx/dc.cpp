@@ -430,6 +430,25 @@ void Dc::CosmeticLine(VPoint a, VPoint b, int style, std::vector<VPoint>& on,
   }
 }
 
+void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& off,
+                     const Pen& pen, int rop, const VRect& bounds) {
+  if (on.empty() && off.empty()) return;
+  // The gaps of a dashed line show the background colour on an opaque background.
+  bool paint_gaps = st_.bk_mode == OPAQUE && !off.empty();
+  Render(bounds, rop, [&](cairo_t* cr, bool white) {
+    auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
+      if (white)
+        cairo_set_source_rgb(cr, 1, 1, 1);
+      else
+        SetSource(cr, c);
+      for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
+      cairo_fill(cr);
+    };
+    fill(on, pen.colour());
+    if (paint_gaps) fill(off, st_.bk_colour);
+  });
+}
+
 void Dc::StrokeOutline(const Path& outline, const Pen& pen, int rop) {
   if (!pen.draws() || outline.empty()) return;
   if (pen.cosmetic()) {
@@ -473,21 +492,7 @@ void Dc::StrokeOutline(const Path& outline, const Pen& pen, int rop) {
           break;
       }
     }
-    if (on.empty() && off.empty()) return;
-    VRect bounds = Inflate(outline.Bounds(), 1);
-    bool paint_gaps = st_.bk_mode == OPAQUE && !off.empty();
-    Render(bounds, rop, [&](cairo_t* cr, bool white) {
-      auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
-        if (white)
-          cairo_set_source_rgb(cr, 1, 1, 1);
-        else
-          SetSource(cr, c);
-        for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
-        cairo_fill(cr);
-      };
-      fill(on, pen.colour());
-      if (paint_gaps) fill(off, st_.bk_colour);
-    });
+    PaintPixels(on, off, pen, rop, Inflate(outline.Bounds(), 1));
     return;
   }
   VRect bounds = Inflate(outline.Bounds(), pen.width() * 2 + 2);
@@ -547,21 +552,9 @@ bool Dc::LineTo(int x, int y) {
     VPoint a{from.x + st_.origin.x, from.y + st_.origin.y};
     VPoint b{x + st_.origin.x, y + st_.origin.y};
     CosmeticLine(a, b, pen.style(), on, off);
-    bool paint_gaps = st_.bk_mode == OPAQUE && !off.empty();
-    VRect bounds{std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 2,
-                 std::max(a.y, b.y) + 2};
-    Render(bounds, st_.rop2, [&](cairo_t* cr, bool white) {
-      auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
-        if (white)
-          cairo_set_source_rgb(cr, 1, 1, 1);
-        else
-          SetSource(cr, c);
-        for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
-        cairo_fill(cr);
-      };
-      fill(on, pen.colour());
-      if (paint_gaps) fill(off, st_.bk_colour);
-    });
+    PaintPixels(on, off, pen, st_.rop2,
+                {std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 2,
+                 std::max(a.y, b.y) + 2});
     return true;
   }
   Path p;

@@ -210,6 +210,10 @@ class Dc {
   void Render(const VRect& bounds, int rop, DrawFn draw);
   void FillArea(const Path& outline, int fill_mode, const Brush& brush, int rop);
   void StrokeOutline(const Path& outline, const Pen& pen, int rop);
+  // Paints a one-pixel pen's pixels: the "on" ones in its colour, the "off" ones (the gaps of a
+  // dashed style) in the background colour when the background is opaque.
+  void PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& off, const Pen& pen,
+                   int rop, const VRect& bounds);
   void DrawShape(const Path& fill, const Path& outline, bool fill_it);
   // Pixels of a one-pixel line from a to b (b excluded), split into "on" and "off" pixels by the
   // pen's style pattern.
