@@ -72,18 +72,18 @@ const Brush* GdiObjCacheC::GetBrush(int style, COLORREF colour) {
   return brushes_.back().brush.get();
 }
 
-const CursorSpec* GdiObjCacheC::GetCursor(int index) const {
-  using K = CursorSpec::Kind;
-  static const CursorSpec kCursors[17] = {
-      {K::System, CursorSpec::kArrow},   {K::Program, 380},
+const EditorCursor* GdiObjCacheC::GetCursor(int index) const {
+  using K = EditorCursor::Kind;
+  static const EditorCursor kCursors[17] = {
+      {K::System, EditorCursor::kArrow},   {K::Program, 380},
       {K::Program, 381},                 {K::Program, 382},
       {K::Program, 383},                 {K::Program, 384},
-      {K::Program, 385},                 {K::System, CursorSpec::kSizeAll},
-      {K::System, CursorSpec::kSizeNWSE}, {K::System, CursorSpec::kSizeNESW},
-      {K::System, CursorSpec::kSizeNS},  {K::System, CursorSpec::kSizeWE},
-      {K::System, CursorSpec::kIBeam},   {K::Program, 386},
+      {K::Program, 385},                 {K::System, EditorCursor::kSizeAll},
+      {K::System, EditorCursor::kSizeNWSE}, {K::System, EditorCursor::kSizeNESW},
+      {K::System, EditorCursor::kSizeNS},  {K::System, EditorCursor::kSizeWE},
+      {K::System, EditorCursor::kIBeam},   {K::Program, 386},
       {K::Program, 387},                 {K::Program, 388},
-      {K::System, CursorSpec::kCross},
+      {K::System, EditorCursor::kCross},
   };
   if (index < 0 || index > 16) return nullptr;
   return &kCursors[index];

@@ -13,7 +13,7 @@
 
 // A mouse cursor as the editors ask for it: one of the system's shapes or one of the program's
 // own cursor pictures (by resource number). The GUI turns it into a real cursor.
-struct CursorSpec {
+struct EditorCursor {
   enum class Kind { System, Program };
   enum SystemShape { kArrow, kSizeAll, kSizeNWSE, kSizeNESW, kSizeNS, kSizeWE, kIBeam, kCross };
   Kind kind;
@@ -35,7 +35,7 @@ class GdiObjCacheC {
   // other style.
   const platform::gfx::Brush* GetBrush(int style, COLORREF colour);
   // The editors' cursor of an index 0..16; null for other indexes.
-  const CursorSpec* GetCursor(int index) const;
+  const EditorCursor* GetCursor(int index) const;
 
   // Whether a request would be answered from the cache.
   bool HasPen(int style, int width, COLORREF colour) const;

@@ -99,25 +99,25 @@ TEST(GdiObjCache, CursorTable) {
   GdiObjCacheC cache;
   struct Case {
     int index;
-    CursorSpec::Kind kind;
+    EditorCursor::Kind kind;
     int id;
   } cases[] = {
-      {0, CursorSpec::Kind::System, CursorSpec::kArrow},
-      {1, CursorSpec::Kind::Program, 380},
-      {6, CursorSpec::Kind::Program, 385},
-      {7, CursorSpec::Kind::System, CursorSpec::kSizeAll},
-      {8, CursorSpec::Kind::System, CursorSpec::kSizeNWSE},
-      {9, CursorSpec::Kind::System, CursorSpec::kSizeNESW},
-      {10, CursorSpec::Kind::System, CursorSpec::kSizeNS},
-      {11, CursorSpec::Kind::System, CursorSpec::kSizeWE},
-      {12, CursorSpec::Kind::System, CursorSpec::kIBeam},
-      {13, CursorSpec::Kind::Program, 386},
-      {15, CursorSpec::Kind::Program, 388},
-      {16, CursorSpec::Kind::System, CursorSpec::kCross},
+      {0, EditorCursor::Kind::System, EditorCursor::kArrow},
+      {1, EditorCursor::Kind::Program, 380},
+      {6, EditorCursor::Kind::Program, 385},
+      {7, EditorCursor::Kind::System, EditorCursor::kSizeAll},
+      {8, EditorCursor::Kind::System, EditorCursor::kSizeNWSE},
+      {9, EditorCursor::Kind::System, EditorCursor::kSizeNESW},
+      {10, EditorCursor::Kind::System, EditorCursor::kSizeNS},
+      {11, EditorCursor::Kind::System, EditorCursor::kSizeWE},
+      {12, EditorCursor::Kind::System, EditorCursor::kIBeam},
+      {13, EditorCursor::Kind::Program, 386},
+      {15, EditorCursor::Kind::Program, 388},
+      {16, EditorCursor::Kind::System, EditorCursor::kCross},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    const CursorSpec* cursor = cache.GetCursor(c.index);
+    const EditorCursor* cursor = cache.GetCursor(c.index);
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->kind, c.kind);
     EXPECT_EQ(cursor->id, c.id);
