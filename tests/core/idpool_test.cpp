@@ -1,4 +1,4 @@
-#include "content/idpool.h"
+#include "core/idpool.h"
 
 #include <gtest/gtest.h>
 
