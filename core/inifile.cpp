@@ -149,6 +149,18 @@ size_t IniFile::SectionEnd(size_t header) const {
   return lines_.size();
 }
 
+bool IniFile::GetKeys(std::string_view section, std::vector<std::string>& keys) const {
+  keys.clear();
+  size_t header = FindSection(section);
+  if (header == std::string::npos) return false;
+  size_t end = SectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i) {
+    LineInfo info = Classify(lines_[i].text);
+    if (info.kind == LineInfo::kEntry) keys.push_back(info.name);
+  }
+  return true;
+}
+
 bool IniFile::Get(std::string_view section, std::string_view key_arg, std::string& value) const {
   std::string key = TrimWhite(key_arg);
   size_t header = FindSection(section);

@@ -26,6 +26,9 @@ class IniFile {
 
   // The value of the key in the first matching section; false when there is none.
   bool Get(std::string_view section, std::string_view key, std::string& value) const;
+  // The key names of the first matching section in file order, as written; false when there is no
+  // such section.
+  bool GetKeys(std::string_view section, std::vector<std::string>& keys) const;
   // Replaces the value of the key (keeping the line's spelling up to the value), or adds the key at
   // the end of the section's entries, or adds the section at the end of the file. Refuses (false,
   // nothing changed) an empty section or key, line breaks anywhere, a "]" in the section name, a

@@ -290,3 +290,13 @@ TEST(IniFile, FirstMatchWinsAndLinesWithoutNamesDoNotCount) {
   EXPECT_FALSE(file.Get("A", "k", value));
   EXPECT_EQ(file.Serialize().rfind("k=before any section\r\n[B] trailing]\r\n", 0), 0u);
 }
+
+TEST(IniFile, ListsTheKeysOfTheFirstMatchingSection) {
+  IniFile file;
+  file.Parse("[S]\r\n;c=comment\r\nC0000002=a\r\n k = b \r\n=v\r\nc0000002=dup\r\n[s]\r\nlater=x\r\n");
+  std::vector<std::string> keys;
+  ASSERT_TRUE(file.GetKeys("s", keys));
+  EXPECT_EQ(keys, (std::vector<std::string>{"C0000002", "k", "c0000002"}));
+  EXPECT_FALSE(file.GetKeys("none", keys));
+  EXPECT_TRUE(keys.empty());
+}
