@@ -1,0 +1,39 @@
+#include "storage/fileacc.h"
+
+#include "core/pathutil.h"
+#include "core/strutil.h"
+#include "platform/fs/fs.h"
+#include "storage/materialman.h"
+
+std::string RelativeFileName(int kind, const std::string& id) {
+  const char* suffix = nullptr;
+  switch (kind) {
+    case kFileKindFlow: suffix = ".flw"; break;
+    case kFileKindControl: suffix = "\\frame.scn"; break;
+    case kFileKindPage: suffix = "\\text.html"; break;
+    case kFileKindMessage: suffix = "\\kr.msg"; break;
+    default: return "";
+  }
+  if (id.empty()) return "";
+  return MidChars(id, 0, 8) + suffix;
+}
+
+void DFileAccC::SetId(const std::string& id) {
+  id_ = id;
+  if (id.empty()) {
+    full_path_.clear();
+    relative_name_.clear();
+    return;
+  }
+  const std::string base = !folder_.empty() ? GetPathFolder(folder_) : GetMaterialMan().GetCourseFolderPath();
+  relative_name_ = RelativeFileName(GetKind(), id);
+  full_path_ = relative_name_.empty() ? std::string() : ToLowerMb(base + relative_name_);
+}
+
+void DFileAccC::SetFullPath(const std::string& path) { full_path_ = ToLowerMb(path); }
+
+bool DFileAccC::CreateFolder() const {
+  return MakeFolder(RemoveTrailingSeparator(GetPathFolder(full_path_)));
+}
+
+bool DFileAccC::Exists() const { return !full_path_.empty() && platform::fs::PathExists(full_path_); }

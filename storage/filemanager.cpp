@@ -1,0 +1,250 @@
+#include "storage/filemanager.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/message.h"
+#include "core/pathutil.h"
+#include "core/strutil.h"
+#include "platform/fs/fs.h"
+#include "storage/materialman.h"
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The id class a kind needs, 0 for a kind the cache does not serve.
+int RequiredIdClass(int kind) {
+  switch (kind) {
+    case kFileKindFlow: return 5;
+    case kFileKindControl:
+    case kFileKindPage:
+    case kFileKindMessage: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void FFileManagerC::RegisterKind(int kind, Factory create, BeforeSave before_save) {
+  for (KindEntry& entry : kinds_) {
+    if (entry.kind == kind) {
+      entry.create = std::move(create);
+      entry.before_save = std::move(before_save);
+      return;
+    }
+  }
+  kinds_.push_back(KindEntry{kind, std::move(create), std::move(before_save)});
+}
+
+const FFileManagerC::KindEntry* FFileManagerC::FindKind(int kind) const {
+  for (const KindEntry& entry : kinds_) {
+    if (entry.kind == kind && entry.create) return &entry;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<DFileAccC> FFileManagerC::Get(int kind, const std::string& id) {
+  if (std::shared_ptr<DFileAccC> cached = Find(kind, id)) return cached;
+  const int required = RequiredIdClass(kind);
+  if (required == 0 || GetIdClass(id) != required) return nullptr;
+  const KindEntry* entry = FindKind(kind);
+  if (entry == nullptr) return nullptr;
+  std::shared_ptr<DFileAccC> object(entry->create());
+  if (!object || object->GetKind() != kind) return nullptr;
+  object->SetId(id);
+  if (!object->Load()) return nullptr;
+  entries_.push_back(object);
+  return object;
+}
+
+std::shared_ptr<DFileAccC> FFileManagerC::Find(int kind, const std::string& id) const {
+  const int index = FindIndex(kind, id);
+  return index < 0 ? nullptr : entries_[static_cast<size_t>(index)];
+}
+
+bool FFileManagerC::Contains(const std::shared_ptr<DFileAccC>& object) const { return IndexOf(object) >= 0; }
+
+int FFileManagerC::FindIndex(int kind, const std::string& id) const {
+  const std::string key = NormalizeId(id);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const DFileAccC& object = *entries_[i];
+    if (object.GetKind() == kind && NormalizeId(object.GetId()) == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FFileManagerC::IndexOf(const std::shared_ptr<DFileAccC>& object) const {
+  if (!object) return -1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i] == object) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool FFileManagerC::Save(const std::shared_ptr<DFileAccC>& object) {
+  if (!object) return false;
+  if (!Contains(object)) return true;
+  return SaveObject(object);
+}
+
+bool FFileManagerC::SaveAt(int index) {
+  if (index < 0 || index >= GetCount()) return false;
+  // A copy: the hook may append entries and move the array.
+  const std::shared_ptr<DFileAccC> object = entries_[static_cast<size_t>(index)];
+  return SaveObject(object);
+}
+
+bool FFileManagerC::SaveObject(const std::shared_ptr<DFileAccC>& object) {
+  if (const KindEntry* kind = FindKind(object->GetKind()); kind != nullptr && kind->before_save) {
+    // The hook gets its own copy of the function: it may register kinds.
+    const BeforeSave hook = kind->before_save;
+    hook(*this, *object);
+  }
+  if (!object->Save()) return false;
+  // Some kinds leave their flag to the caller; once the file holds the object it is unmodified.
+  object->ClearModified();
+  return true;
+}
+
+bool FFileManagerC::SaveMatching(const std::function<bool(const DFileAccC&)>& wanted,
+                                 std::vector<std::shared_ptr<DFileAccC>>* failed) {
+  bool all_saved = true;
+  std::unordered_set<const DFileAccC*> visited;  // the objects are held below, so no address repeats
+  std::vector<std::shared_ptr<DFileAccC>> held;
+  for (;;) {
+    // Saving may add entries (and a hook could even remove some): work on a snapshot, then look
+    // again for entries that were not visited yet.
+    const std::vector<std::shared_ptr<DFileAccC>> snapshot = entries_;
+    bool any_new = false;
+    for (const std::shared_ptr<DFileAccC>& object : snapshot) {
+      if (!visited.insert(object.get()).second) continue;
+      any_new = true;
+      held.push_back(object);
+      if (!Contains(object) || !wanted(*object) || !object->IsModified()) continue;
+      if (!SaveObject(object)) {
+        all_saved = false;
+        if (failed != nullptr) failed->push_back(object);
+      }
+    }
+    if (!any_new) break;
+  }
+  return all_saved;
+}
+
+bool FFileManagerC::SaveId(const std::string& id) {
+  const std::string key = NormalizeId(id);
+  return SaveMatching([&](const DFileAccC& o) { return NormalizeId(o.GetId()) == key; }, nullptr);
+}
+
+bool FFileManagerC::SaveAll() {
+  return SaveMatching([](const DFileAccC&) { return true; }, nullptr);
+}
+
+void FFileManagerC::RemoveMatching(const std::function<bool(const DFileAccC&)>& wanted,
+                                   const std::vector<std::shared_ptr<DFileAccC>>& keep) {
+  std::vector<std::shared_ptr<DFileAccC>> removed;  // freed after the array is consistent again
+  std::vector<std::shared_ptr<DFileAccC>> left;
+  for (std::shared_ptr<DFileAccC>& object : entries_) {
+    const bool kept = std::find(keep.begin(), keep.end(), object) != keep.end();
+    if (wanted(*object) && !kept) {
+      removed.push_back(std::move(object));
+    } else {
+      left.push_back(std::move(object));
+    }
+  }
+  entries_ = std::move(left);
+  removed.clear();
+  for (const std::shared_ptr<DFileAccC>& object : keep) {
+    if (object->SaveFailureShown()) continue;
+    const std::string path = object->GetFileName(true);
+    ShowMessage("MID_FileAcc_cannotMake", &path);
+  }
+}
+
+bool FFileManagerC::CloseId(const std::string& id) {
+  const std::string key = NormalizeId(id);
+  const auto wanted = [&](const DFileAccC& o) { return NormalizeId(o.GetId()) == key; };
+  std::vector<std::shared_ptr<DFileAccC>> failed;
+  const bool saved = SaveMatching(wanted, &failed);
+  RemoveMatching(wanted, failed);
+  return saved;
+}
+
+bool FFileManagerC::SaveAndCloseAll() {
+  const auto wanted = [](const DFileAccC&) { return true; };
+  std::vector<std::shared_ptr<DFileAccC>> failed;
+  const bool saved = SaveMatching(wanted, &failed);
+  RemoveMatching(wanted, failed);
+  return saved;
+}
+
+bool FFileManagerC::IsAnyModified() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const auto& o) { return o->IsModified(); });
+}
+
+// ---- Id tests -----------------------------------------------------------------------------------
+
+std::string FFileManagerC::NormalizeId(const std::string& id) { return ToLowerMb(MidChars(id, 0, 8)); }
+
+bool FFileManagerC::HasLetterDigitPrefix(const std::string& id, char letter) {
+  if (id.size() < 2 || CharSizeAt(id, 0) != 1) return false;
+  return EqualsNoCaseMb(id.substr(0, 1), std::string(1, letter)) && IsDigit(id[1]);
+}
+
+bool FFileManagerC::IsScreenId(const std::string& id) {
+  return CountChars(id) == 8 && HasLetterDigitPrefix(id, 'd');
+}
+
+bool FFileManagerC::IsTitlePageId(const std::string& id) {
+  return !id.empty() && (EqualsNoCaseMb(id, "TITLE") || HasLetterDigitPrefix(id, 't'));
+}
+
+bool FFileManagerC::IsEndingPageId(const std::string& id) {
+  return !id.empty() && HasLetterDigitPrefix(id, 'e');
+}
+
+bool FFileManagerC::IsSPrefixId(const std::string& id) {
+  if (id.empty()) return false;
+  const std::string work = TrimWhite(ToUpperMb(id));
+  return !IsTitlePageId(work) && !IsEndingPageId(work) && !work.empty() && work[0] == 'S';
+}
+
+int FFileManagerC::GetIdClass(const std::string& id) {
+  if (id.empty()) return 7;
+  std::string work = TrimWhite(ToUpperMb(id));
+  if (IsTitlePageId(work) || IsEndingPageId(work)) return 2;
+  if (IsSPrefixId(id)) {
+    // "S" and a run of digits in front of an id (a question-set screen) are not part of it.
+    size_t i = 1;
+    while (i < work.size() && IsDigit(work[i])) ++i;
+    if (i < work.size()) work.erase(0, i);
+  }
+  if (work.empty()) return 7;
+  switch (work[0]) {
+    case 'D': return 2;
+    case 'F': return 5;
+    case 'C': return 6;
+    default: return 7;
+  }
+}
+
+std::string FFileManagerC::MakeSpecialPageId(const std::string& flow_id, bool title) {
+  if (GetIdClass(flow_id) != 5) return "";
+  std::string id = flow_id;
+  // Class 5 ids begin with a single-byte "F" after trimming; a blank in front stays a blank.
+  id.replace(0, static_cast<size_t>(CharSizeAt(id, 0)), title ? "t" : "e");
+  return id;
+}
+
+bool FFileManagerC::PageExists(const std::string& folder, const std::string& id) {
+  if (id.empty()) return false;
+  const std::string base = !folder.empty() ? GetPathFolder(folder) : GetMaterialMan().GetCourseFolderPath();
+  if (base.empty()) return false;
+  return platform::fs::IsDirectory(base + id) && platform::fs::PathExists(base + id + "\\text.html");
+}
+
+FFileManagerC& GetFileManager() {
+  static FFileManagerC cache;
+  return cache;
+}
