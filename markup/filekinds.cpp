@@ -1,0 +1,9 @@
+#include "markup/filekinds.h"
+
+#include "markup/krmobj.h"
+#include "markup/scnobj.h"
+
+void RegisterScreenFileKinds(FFileManagerC& cache) {
+  cache.RegisterKind(kFileKindControl, [] { return std::make_unique<DScnObjC>(); });
+  cache.RegisterKind(kFileKindMessage, [] { return std::make_unique<DKrmObjC>(); });
+}

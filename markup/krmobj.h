@@ -1,0 +1,84 @@
+// A screen's message file "kr.msg": the numbered messages that its learning control shows to the
+// learner, one per line as "%08d, text" with CR LF line ends. Course-object kind 4; also used with
+// an explicit path for other files of the same line format.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/fileacc.h"
+
+// One message.
+struct KRM_MESSAGE {
+  int number = 0;  // greater than 0
+  std::string text;  // one line
+
+  friend bool operator==(const KRM_MESSAGE&, const KRM_MESSAGE&) = default;
+};
+
+// Why a message file was refused, and at which byte.
+enum class KrmLoadStatus {
+  kOk,
+  kNoPath,           // no id or path was given
+  kCannotRead,       // the file exists but cannot be read
+  kBinary,           // a zero byte: not a text file
+  kBrokenCharacter,  // the file ends inside a double-byte character: it was cut off
+  kNoMessages,       // text, but not one line is a message
+};
+
+struct KrmLoadResult {
+  KrmLoadStatus status = KrmLoadStatus::kOk;
+  std::size_t offset = 0;  // where the reading stopped
+};
+
+class DKrmObjC : public DFileAccC {
+ public:
+  DKrmObjC() = default;
+
+  int GetKind() const override { return kFileKindMessage; }
+  // Reads the file named by the full path. A missing file is an empty list (true). False, the
+  // list empty, when there is no path, the file cannot be read, or it is not a message file
+  // (GetLoadResult tells why); lines that are not messages are passed over. The modified flag is
+  // not touched.
+  bool Load() override;
+  // Writes every message as "%08d, text" with CR LF, through a temporary file, so a failed write
+  // leaves the old file whole. A text with a line feed (which would come back as two lines) is
+  // refused with a message naming it, and nothing is written. After writing a "kr.msg" larger than
+  // the player's limit, a warning is shown. The modified flag is not touched.
+  bool Save() override;
+
+  // Replaces the messages by those of the file's bytes, as Load does. On refusal the list is empty.
+  KrmLoadResult ParseBytes(std::string_view bytes);
+  // The file's bytes; false (out empty) when a text holds a line feed, `bad_number` then naming
+  // its message.
+  bool BuildBytes(std::string& out, int* bad_number = nullptr) const;
+  const KrmLoadResult& GetLoadResult() const { return load_result_; }
+
+  int GetCount() const { return static_cast<int>(messages_.size()); }
+  // The number at a list position; 0 outside the list.
+  int GetNumberAt(int index) const;
+  // Position of the first message with that number; -1 when none.
+  int IndexOfNumber(int number) const;
+  // Text of the first message with that number; "" when none.
+  std::string GetMessage(int number) const;
+  // Number of the first message whose text equals `text` byte for byte; 0 when none.
+  int FindNumberByText(const std::string& text) const;
+  // Replaces the text of the first message with that number; nothing when none.
+  void SetMessage(int number, const std::string& text);
+  // Appends a message with a new number; nothing when there is no free number.
+  void AddMessage(const std::string& text);
+  // Inserts a message with a new number after the first message with `number`; at the end when
+  // the number is 0 or not found; nothing when there is no free number.
+  void InsertMessageAfter(int number, const std::string& text);
+  // Deletes the first message with that number.
+  void DeleteMessage(int number);
+  // One above the largest number in use, or the smallest free number once the largest int is in
+  // use; 1 for an empty list; 0 when every number is in use.
+  int NewNumber() const;
+
+ private:
+  std::vector<KRM_MESSAGE> messages_;
+  KrmLoadResult load_result_;
+};
