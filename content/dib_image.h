@@ -12,6 +12,11 @@
 #include "content/dib.h"
 #include "platform/types.h"
 
+namespace platform::gfx {
+class Bitmap;
+class Dc;
+}  // namespace platform::gfx
+
 class DIBImageC {
  public:
   DIBImageC() = default;
@@ -29,6 +34,9 @@ class DIBImageC {
   // 2 like 1 but only ever shrunk; 3 one copy at dest's top-left corner; 4 copies downwards, 5
   // across, 6 both ways. 0 without an image, else 1 (nothing drawn for an empty rectangle).
   int DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode) const;
+  // The same into a device context, in its logical coordinates: the context's origin and clip
+  // apply. 0 without an image, else 1 (nothing drawn without a context to draw on).
+  int Draw(platform::gfx::Dc* dc, const VRect& dest, const VRect& src, int mode) const;
 
   // A new packed DIB of the image (for the clipboard). False without an image.
   bool CopyToGlobal(DibBytes& out) const;
@@ -63,6 +71,12 @@ class DIBImageC {
 // `shrink` a larger picture is scaled down to fit width x height, keeping its aspect ratio.
 bool RenderPictureToDIB(const std::string& path, DibBytes& dib, COLORREF& keyColor, int width, int height,
                         bool shrink);
+
+// A packed DIB (40-byte header, bottom-up) of a bitmap at `depth` bits per pixel: 8 with a
+// 256-entry colour table (the bitmap's colours, or the 256 most frequent when it has more), 4 with
+// the 16 basic colours (each pixel takes the nearest), 16 (5-5-5), 24 and 32 as they are; any other
+// depth takes the display's 24 bits. False when the DIB cannot be made.
+bool DibFromBitmap(DibBytes& out, const platform::gfx::Bitmap& bitmap, int depth);
 
 // Converts a BMP file to a PNG file (indexed colour for 8 bits per pixel or fewer). False when the
 // BMP cannot be used or the PNG not written.
