@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/editprofile.h"
 #include "core/screendefaults.h"
@@ -72,6 +73,39 @@ class AppEnvManC {
   void SetOtherCourseFolder(const std::string& folder) { otherCourseFolder_ = folder; }
   // The course manager's hook (not owned); null when there is none.
   void SetCourseAccess(CourseAccessI* access) { course_ = access; }
+
+  // ---- The current course: forwarders onto the course manager (storage/appenvcourse.cpp) -------
+  // A new empty course folder "c%07d" under the root; "" when none can be made.
+  std::string CreateCourseFolder(const std::string& root);
+  // Makes the course of that course.cap current ("" closes it); false when it cannot be opened.
+  bool OpenCourseFolder(const std::string& capPath);
+  // [COMMON] COURSE of that course.cap, "" meaning the current course.
+  std::string GetCourseTitle(const std::string& capPath);
+  // The current course.cap path as stored; "" when no course is open.
+  std::string GetCourseFolderName();
+  // True when the course.cap path is the current one (case aside); with "" when any is open.
+  bool IsCurrentCourse(const std::string& capPath);
+  // A new id: 0 screen "d%07d", 1 screen group "f%07d", 2 branch "B%07d", 3 course jump "C%07d".
+  std::string NewObjectId(int kind);
+  // The base path (no extension) of the next media file "obj%05d" of a screen folder.
+  std::string NewObjectFileBase(const std::string& screenId);
+  // A value of the current course.cap; "" (not the default) when no course is open.
+  std::string GetCapString(const std::string& section, const std::string& key, const std::string& def);
+  void WriteCapString(const std::string& section, const std::string& key, const std::string& value);
+  // The course's change flag, set by documents that saved something.
+  void SetCourseDirty();
+  bool IsCourseDirty();
+  // Course jumps of [succeed]: copy one entry to another id, set or read its target (value 1) and
+  // carried variables (value 2), write the listed entries, mark the table written.
+  bool CopySucceedEntry(const std::string& fromId, const std::string& toId);
+  bool SetSucceedValue1(const std::string& id, const std::string& value);
+  void SetSucceedValue2(const std::string& id, const std::string& value);
+  void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2);
+  int WriteSucceedEntries(const std::vector<std::string>& ids);
+  void SetSucceedWritten();
+  // Saves and empties the course-object cache, then closes the course. When an object could not
+  // be saved, it stays cached and the course stays open (false), so that nothing is lost.
+  bool CloseCourse();
 
   // [COMMON] "SCREEN" of the current "course.cap" (default "800x600"); outputs may be null.
   void GetScreenSize(int* width, int* height);

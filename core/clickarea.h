@@ -75,6 +75,23 @@ class ClickAreaInfoC {
   // Appends a copy of a name/value pair to the tag's attributes.
   void AddAttribute(const std::string& name, const std::string& value);
 
+  // ---- The HTML tag of a show-object action's file (defined in storage/clickareatag.cpp, beside
+  // the course manager whose folders it needs) ----
+  // The media kind of the object file (1 sound, 2 movie or plug-in, 3 image); 0 for other actions.
+  int GetObjectMediaKind() const;
+  // The default tag of the object file as seen from the page of `screen_id`: "IMG", or "EMBED" for
+  // a movie or plug-in that is not a ".gif", with SRC (relative to the screen folder, "" outside
+  // the course), WIDTH and HEIGHT ("%dpx"). The outputs are emptied first. Always true.
+  bool BuildObjectTag(int width, int height, std::string& tag_name, DataUnitList& attributes,
+                      const std::string& screen_id) const;
+  // The tag the object file is written with: after DropDefaultTag, the stored tag with its SRC set
+  // to the file's name, or else the default tag. The outputs are emptied first. True.
+  bool GetObjectTag(int width, int height, std::string& tag_name, DataUnitList& attributes,
+                    const std::string& screen_id);
+  // Clears a stored tag that is only the default one: as many attributes as the default tag, with
+  // every default attribute name among them (case aside). A tag without a name loses its attributes.
+  void DropDefaultTag(const std::string& screen_id);
+
   friend bool operator==(const ClickAreaInfoC&, const ClickAreaInfoC&) = default;
 
  private:

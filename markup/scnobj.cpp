@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "core/message.h"
 #include "markup/filenotice.h"
@@ -107,11 +108,7 @@ class ScnReader {
     while (c.left() >= 8) {
       const std::size_t start = c.pos();
       const std::string tag = ToUpperMb(c.ReadChars(4));
-      std::uint32_t length = 0;
-      c.ReadInt(4, length);
-      bool whole = true;
-      Cursor payload = c.Sub(length, whole);
-      if (!whole) Damage(ScnLoadStatus::kTruncated, start);
+      const Cursor payload = *ReadPart(c, 4, start);  // 8 bytes were left
       if (tag == "QCAI") {
         has_head = true;
         ReadHeadChunk(payload);
@@ -144,6 +141,20 @@ class ScnReader {
     c.ReadChar(head.status);  // older files end before it
   }
 
+  // A length of `bytes` bytes and the part of that length behind it, cut at the end of what holds
+  // it (noted as damage at `start`); nothing when the length itself is missing.
+  std::optional<Cursor> ReadPart(Cursor& c, int bytes, std::size_t start) {
+    std::uint32_t length = 0;
+    if (!c.ReadInt(bytes, length)) {
+      Damage(ScnLoadStatus::kTruncated, start);
+      return std::nullopt;
+    }
+    bool whole = true;
+    Cursor part = c.Sub(length, whole);
+    if (!whole) Damage(ScnLoadStatus::kTruncated, start);
+    return part;
+  }
+
   // A text field with a length: 2 bytes L (the text and its zero byte), then the text.
   bool ReadTextField(Cursor& c, std::string& text) {
     std::uint32_t length = 0;
@@ -161,13 +172,9 @@ class ScnReader {
       const std::size_t start = c.pos();
       if (c.MatchTag("CTRL") || c.MatchTag("DECI")) {
         const bool ctrl = file_.substr(start, 4) == "CTRL";
-        std::uint32_t length = 0;
-        if (!c.ReadInt(4, length)) return Damage(ScnLoadStatus::kTruncated, start);
-        bool whole = true;
-        Cursor block = c.Sub(length, whole);
-        if (!whole) Damage(ScnLoadStatus::kTruncated, start);
-        if (!(ctrl ? ReadCtrlBlock(block) : ReadDeciBlock(block))) return;
-        c.SkipTo(block.end());
+        const std::optional<Cursor> block = ReadPart(c, 4, start);
+        if (!block || !(ctrl ? ReadCtrlBlock(*block) : ReadDeciBlock(*block))) return;
+        c.SkipTo(block->end());
         continue;
       }
       const std::string code = c.ReadCode();
@@ -223,16 +230,9 @@ class ScnReader {
     for (int n = 0; n < kMaxElements && !c.AtEnd(); ++n) {
       const std::size_t start = c.pos();
       if (c.MatchTag("EXPA")) {
-        std::uint32_t length = 0;
-        if (!c.ReadInt(4, length)) {
-          Damage(ScnLoadStatus::kTruncated, start);
-          return false;
-        }
-        bool whole = true;
-        Cursor block = c.Sub(length, whole);
-        if (!whole) Damage(ScnLoadStatus::kTruncated, start);
-        if (!ReadExpaBlock(block, column)) return false;
-        c.SkipTo(block.end());
+        const std::optional<Cursor> block = ReadPart(c, 4, start);
+        if (!block || !ReadExpaBlock(*block, column)) return false;
+        c.SkipTo(block->end());
         continue;
       }
       const std::string code = c.ReadCode();
@@ -286,21 +286,15 @@ class ScnReader {
     }
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::size_t start = c.pos();
-      std::uint32_t length = 0;
-      if (!c.ReadInt(2, length)) {
-        Damage(ScnLoadStatus::kTruncated, start);
-        return false;
-      }
-      bool whole = true;
-      Cursor item_part = c.Sub(length, whole);
-      if (!whole) Damage(ScnLoadStatus::kTruncated, start);
+      const std::optional<Cursor> part = ReadPart(c, 2, start);
+      if (!part) return false;
       EXPANS_ITEM item;
-      if (ReadExpaItem(item_part, item)) {
+      if (ReadExpaItem(*part, item)) {
         column.AddExpected(item);
       } else {
         Damage(ScnLoadStatus::kTruncated, start);
       }
-      c.SkipTo(item_part.end());
+      c.SkipTo(part->end());
     }
     return true;
   }
@@ -326,16 +320,15 @@ class ScnReader {
     }
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::size_t start = c.pos();
-      std::uint32_t length = 0;
-      bool whole = false;
+      const std::optional<Cursor> part = ReadPart(c, 2, start);
+      if (!part) return false;
       DECISION_INFO row;
-      if (!c.ReadInt(2, length) || !ReadDeciRow(c.Sub(length, whole), row)) {
+      if (!ReadDeciRow(*part, row)) {
         Damage(ScnLoadStatus::kTruncated, start);
         return false;
       }
-      if (!whole) Damage(ScnLoadStatus::kTruncated, start);
       obj_.decisions_.push_back(std::move(row));
-      c.SkipTo(c.pos() + length);
+      c.SkipTo(part->end());
     }
     return true;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/appenv.h"
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "platform/fs/fs.h"
@@ -378,7 +379,28 @@ int ClassifyCoursePath(const std::string& path, const std::string& subfolder) {
   return (first == 'D' || first == 'd' || first == 'E' || first == 'e' || first == 'T' || first == 't') ? 0 : 3;
 }
 
+namespace {
+
+// Tells the settings environment, which sits in a lower layer, about the current course for as
+// long as the course manager lives.
+class CourseHook : public CourseAccessI {
+ public:
+  explicit CourseHook(MaterialManC& manager) : manager_(manager) { GetAppEnv().SetCourseAccess(this); }
+  ~CourseHook() override { GetAppEnv().SetCourseAccess(nullptr); }
+  std::string GetCourseFolderPath() override { return manager_.GetCourseFolderPath(); }
+  std::string GetCapString(const std::string& section, const std::string& key, const std::string& def) override {
+    return manager_.GetCapString(section, key, def);
+  }
+
+ private:
+  MaterialManC& manager_;
+};
+
+}  // namespace
+
 MaterialManC& GetMaterialMan() {
   static MaterialManC manager;
+  // Built after the manager and the environment, so destroyed before either.
+  static CourseHook hook(manager);
   return manager;
 }
