@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/editprofile.h"
+#include "core/fontlist.h"
+#include "core/gdicache.h"
 #include "core/screendefaults.h"
 
 // What the environment needs to know of the current course. The course manager, which lives in
@@ -117,6 +119,16 @@ class AppEnvManC {
   // Writes the profile sections "Edit" and then "Font"; the application calls this on its
   // orderly exit. False when either could not be written.
   bool SaveProfileSections();
+
+  // The installed-font list and the shared pens, brushes and editor cursors.
+  FontListC& GetFontList() { return FontListC::Instance(); }
+  const platform::gfx::Pen* GetPen(int style, int width, COLORREF color) {
+    return GdiObjCacheC::Instance().GetPen(style, width, color);
+  }
+  const platform::gfx::Brush* GetBrush(int style, COLORREF color) {
+    return GdiObjCacheC::Instance().GetBrush(style, color);
+  }
+  auto GetCursor(int index) { return GdiObjCacheC::Instance().GetCursor(index); }
 
   void GetGrid(int* x, int* y, COLORREF* color) const;
   void SetGrid(int x, int y, COLORREF color);

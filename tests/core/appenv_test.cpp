@@ -384,3 +384,18 @@ TEST(AppEnv, FailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_LT(n, 100);
   }
 }
+
+TEST(AppEnv, SharedDrawingObjectsComeFromTheProgramWideCaches) {
+  AppEnvManC env;
+  EXPECT_EQ(&env.GetFontList(), &FontListC::Instance());
+  const platform::gfx::Pen* pen = env.GetPen(2, 3, 0x0000FF);
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(GdiObjCacheC::Instance().GetPen(2, 3, 0x0000FF), pen);
+  const platform::gfx::Brush* brush = env.GetBrush(1, 0x00FF00);
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(GdiObjCacheC::Instance().GetBrush(1, 0x00FF00), brush);
+  EXPECT_EQ(env.GetBrush(99, 0), nullptr);
+  EXPECT_EQ(env.GetCursor(0), GdiObjCacheC::Instance().GetCursor(0));
+  EXPECT_NE(env.GetCursor(16), nullptr);
+  EXPECT_EQ(env.GetCursor(17), nullptr);
+}
