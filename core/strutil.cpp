@@ -1,5 +1,7 @@
 #include "core/strutil.h"
 
+#include "core/program_strings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,7 +62,7 @@ std::size_t FindAtBoundary(std::string_view text, std::string_view sub, std::siz
 }
 
 std::map<unsigned, std::string>& ResStrings() {
-  static std::map<unsigned, std::string> strings;
+  static std::map<unsigned, std::string> strings = ProgramStringTable();
   return strings;
 }
 

@@ -163,6 +163,16 @@ TEST(ScreenDefaults, LineWidths) {
   for (const Find& row : find) EXPECT_EQ(ScnPropManC::FindLineWidthIndex(row.width), row.index) << row.width;
 }
 
+TEST(ScreenDefaults, StyleNamesComeFromTheProgramsStringTable) {
+  std::vector<std::string> names;
+  ScnPropManC::ListLineStyleNames(&names);
+  EXPECT_EQ(names, (std::vector<std::string>{Sjis("実線"), Sjis("破線"), Sjis("点線"), Sjis("一点鎖線"),
+                                             Sjis("二点鎖線"), Sjis("なし")}));
+  ScnPropManC::ListFillStyleNames(&names);
+  EXPECT_EQ(names, (std::vector<std::string>{Sjis("ベタ"), Sjis("右上がり斜線"), Sjis("格子"), Sjis("斜め格子"),
+                                             Sjis("右下がり斜線"), Sjis("水平線"), Sjis("垂直線"), Sjis("なし")}));
+}
+
 TEST(ScreenDefaults, LineAndFillStyles) {
   // The names come from the string table; register the program's texts as the resource layer does.
   const char* lineNames[] = {"実線", "破線", "点線", "一点鎖線", "二点鎖線", "なし"};
