@@ -11,6 +11,7 @@ packages=(
   libwxgtk3.2-dev
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
+  zip unzip
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 

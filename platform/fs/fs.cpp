@@ -579,6 +579,23 @@ bool AtomicOutputFile::Write(const void* data, std::size_t count) {
   return true;
 }
 
+bool AtomicOutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t count) {
+  if (fd_ < 0 || failed_) return false;
+  const char* p = static_cast<const char*>(data);
+  while (count > 0) {
+    ssize_t n = WriteStepFails() ? -1 : pwrite(fd_, p, count, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return Fail(errno, path_);
+    }
+    p += n;
+    offset += static_cast<std::uint64_t>(n);
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool AtomicOutputFile::Commit() {
   if (fd_ < 0 || failed_) {
     Discard();
@@ -618,6 +635,15 @@ bool AtomicOutputFile::Commit() {
   temp_.clear();
   if (durable_) SyncFolder(FolderOfNative(target_));
   return true;
+}
+
+bool AtomicOutputFile::IsTemporaryFile(const std::string& path) const {
+  struct stat mine {}, other {};
+  std::string native;
+  if (fd_ < 0 || fstat(fd_, &mine) != 0 || !ToNative(path, native) || stat(native.c_str(), &other) != 0) {
+    return false;
+  }
+  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 void AtomicOutputFile::Discard() {

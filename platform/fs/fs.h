@@ -134,6 +134,9 @@ class AtomicOutputFile {
 
   bool Open(const std::string& path);
   bool Write(const void* data, std::size_t count);
+  // Writes at `offset` from the start of the new file and leaves the write position where it was:
+  // a header is filled in once what follows it is known.
+  bool WriteAt(std::uint64_t offset, const void* data, std::size_t count);
   // Gives the new file these rights instead of the replaced file's (or the usual ones).
   void SetMode(unsigned mode) { mode_ = static_cast<int>(mode); }
   // Without durability the data is not forced to the disk before the rename (copies that can be
@@ -143,6 +146,9 @@ class AtomicOutputFile {
   void SetModifiedTime(std::time_t t) { mtime_ = t; has_mtime_ = true; }
   bool Commit();
   void Discard();
+  // True when `path` names the temporary file being written: a walk through the target's folder,
+  // such as packing a folder into an archive inside it, must not read its own output.
+  bool IsTemporaryFile(const std::string& path) const;
 
  private:
   int fd_ = -1;

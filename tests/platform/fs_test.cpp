@@ -381,6 +381,38 @@ TEST(FsStreams, ReadsSeeksAndWritesInPieces) {
   EXPECT_FALSE(folder.Open(vt_test::InternalPath(dir.path())));
 }
 
+TEST(FsStreams, FillsInEarlierBytesWithoutMovingTheWritePosition) {
+  vt_test::TempDir dir;
+  std::string path = vt_test::InternalPath(dir / "h.bin");
+  fs::AtomicOutputFile out;
+  ASSERT_TRUE(out.Open(path));
+  ASSERT_TRUE(out.Write("....body", 8));
+  ASSERT_TRUE(out.WriteAt(0, "HEAD", 4));
+  ASSERT_TRUE(out.Write("-tail", 5));
+  ASSERT_TRUE(out.WriteAt(9, "T", 1));
+  // The temporary file beside the target is known as its own; the target and others are not.
+  int temporaries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    if (out.IsTemporaryFile(vt_test::InternalPath(e.path()))) ++temporaries;
+  }
+  EXPECT_EQ(temporaries, 1);
+  EXPECT_FALSE(out.IsTemporaryFile(path));
+  ASSERT_TRUE(out.Commit());
+  EXPECT_FALSE(out.IsTemporaryFile(path));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "h.bin"), "HEADbody-Tail");
+
+  // A failing write spoils the file: nothing reaches the target.
+  fs::AtomicOutputFile failing;
+  ASSERT_TRUE(failing.Open(path));
+  ASSERT_TRUE(failing.Write("new", 3));
+  fs::testing::FailWriteStep(1);
+  EXPECT_FALSE(failing.WriteAt(0, "N", 1));
+  fs::testing::FailWriteStep(0);
+  EXPECT_FALSE(failing.Write("more", 4));
+  EXPECT_FALSE(failing.Commit());
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "h.bin"), "HEADbody-Tail");
+}
+
 TEST(FsTempFiles, MakesUniqueEmptyFilesInTheTemporaryFolder) {
   vt_test::TempDir dir;
   vt_test::ScopedEnv tmp("TMPDIR", (dir / "tmp").string() + "/");

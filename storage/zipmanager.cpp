@@ -1,0 +1,473 @@
+#include "storage/zipmanager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/pathutil.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+
+namespace fs = platform::fs;
+using platform::text::Sjis;
+
+namespace {
+
+constexpr std::size_t kBuffer = 1 << 16;
+constexpr int kDeflateLevel = 6;
+constexpr int kMemLevel = 8;
+constexpr std::uint32_t kMaxFileSize = 0xFFFFFFFFu;
+
+// "「name」" + text.
+std::string Quoted(const std::string& name, const char* text_utf8) {
+  return Sjis("「") + name + Sjis("」") + Sjis(text_utf8);
+}
+
+// The host part of "version made by" whose external attributes are the platform's attribute bits.
+bool HasDosAttributes(std::uint16_t version_made_by) {
+  int host = version_made_by >> 8;
+  return host == 0 || host == 10 || host == 14;
+}
+
+}  // namespace
+
+ZipManagerC::ZipManagerC() = default;
+
+ZipManagerC::~ZipManagerC() { Reset(); }
+
+bool ZipManagerC::Fail(const std::string& text) {
+  error_text_ = text;
+  return false;
+}
+
+bool ZipManagerC::FailWithFileError(const std::string& text) {
+  const std::string& reason = fs::LastError().text;
+  return Fail(reason.empty() ? text : text + "\n" + reason);
+}
+
+void ZipManagerC::Reset() {
+  if (out_) out_->Discard();
+  out_.reset();
+  reader_.reset();
+  in_.reset();
+  if (stream_ready_) deflateEnd(&stream_);
+  stream_ready_ = false;
+  stream_ = z_stream {};
+  directory_.clear();
+  bytes_written_ = 0;
+  current_ = ZipEntry();
+}
+
+bool ZipManagerC::FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record) {
+  return FindZipEndRecord(source, offset, record);
+}
+
+void ZipManagerC::SetSkipExtensions(const std::string& list) {
+  skip_extensions_.clear();
+  // Pieces between commas; empty pieces are no extension.
+  std::string lower = ToLowerMb(list);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= lower.size();) {
+    if (i == lower.size() || lower[i] == ',') {
+      if (i > start) skip_extensions_.insert(lower.substr(start, i - start));
+      start = ++i;
+    } else {
+      i += CharSizeAt(lower, i);
+    }
+  }
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+bool ZipManagerC::WriteBytes(const void* data, std::size_t size) {
+  if (!out_->Write(data, size)) return false;
+  bytes_written_ += size;
+  return true;
+}
+
+bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size) {
+  // The format's counts and offsets are 16 and 32 bits wide: an archive beyond them is refused
+  // rather than written with wrapped numbers.
+  if (directory_.size() >= max_entries_) {
+    return Fail(Sjis("ファイルとフォルダが合わせて65,535個を超えるため、zipファイルに収められません。"));
+  }
+  if (name.size() > 0xFFFF) return Fail(Quoted(name, "は名前が長すぎるため、zipファイルに収められません。"));
+  if (bytes_written_ + kZipLocalHeaderSize + name.size() + data_size > max_archive_size_) {
+    return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
+  }
+  return true;
+}
+
+void ZipManagerC::AppendCentral(const ZipCentralHeader& header, const std::string& name) {
+  ZIP_WORK work;
+  EncodeZipCentralHeader(header, work.header.data());
+  work.name = name;
+  directory_.push_back(std::move(work));
+}
+
+bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_name) {
+  if (!out_) return false;
+  std::string path = RemoveTrailingSeparator(folder);
+  std::string name = BackslashToSlash(RemoveTrailingSeparator(entry_name) + "\\");
+  fs::FileInfo info;
+  if (!fs::GetFileInfo(path, info) || !info.is_directory) {
+    return FailWithFileError(Quoted(fs::ToUserPath(path), "はフォルダではありません。"));
+  }
+  if (fs::IsLinkLoop(path)) {
+    return Fail(Quoted(fs::ToUserPath(path), "は自分を含むフォルダへのリンクのため圧縮できません。"));
+  }
+  if (!ReserveEntry(name, 0)) return false;
+  if (progress_) progress_(name, static_cast<int>(directory_.size()));
+
+  ZipLocalHeader local;
+  local.method = kZipMethodStored;
+  ToDosDateTime(info.modified, local.date, local.time);
+  local.name_length = static_cast<std::uint16_t>(name.size());
+  std::uint8_t bytes[kZipLocalHeaderSize];
+  EncodeZipLocalHeader(local, bytes);
+  std::uint64_t offset = bytes_written_;
+  if (!WriteBytes(bytes, sizeof bytes) || !WriteBytes(name.data(), name.size())) {
+    return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+  }
+  ZipCentralHeader central;
+  central.method = local.method;
+  central.time = local.time;
+  central.date = local.date;
+  central.name_length = local.name_length;
+  central.external_attributes = info.attributes;
+  central.local_header_offset = static_cast<std::uint32_t>(offset);
+  AppendCentral(central, name);
+
+  std::vector<fs::DirEntry> entries;
+  int left_out = 0;
+  if (!fs::ListFolder(path + "\\*.*", entries, &left_out)) {
+    return FailWithFileError(Quoted(fs::ToUserPath(path), "の中を読めません。"));
+  }
+  if (left_out > 0) {
+    // A name the program cannot spell would be missing from the archive without a word.
+    return FailWithFileError(Quoted(fs::ToUserPath(path), "に、圧縮できない名前のファイルがあります。"));
+  }
+  std::string prefix = RemoveTrailingSeparator(entry_name) + "\\";
+  for (const fs::DirEntry& e : entries) {
+    std::string child = path + "\\" + e.name;
+    if (!e.info.is_directory) {
+      if (out_->IsTemporaryFile(child)) continue;  // the archive being written
+      if (!AddFile(child, prefix + e.name)) return false;
+    } else {
+      if (skip_template_folders_ && EqualsNoCaseMb(e.name, "mirntemplate")) continue;
+      if (!AddFolder(child, prefix + e.name)) return false;
+    }
+  }
+  return true;
+}
+
+bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name) {
+  if (!out_) return false;
+  if (skip_extensions_.count(ToLowerMb(GetPathExtension(file))) > 0) return true;
+  std::string name = BackslashToSlash(entry_name);
+  fs::FileInfo info;
+  if (!fs::GetFileInfo(file, info) || info.is_directory) {
+    return FailWithFileError(Quoted(fs::ToUserPath(file), "はファイルではありません。"));
+  }
+  if (info.size > kMaxFileSize) return Fail(Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"));
+  if (!ReserveEntry(name, 0)) return false;
+  if (progress_) progress_(name, static_cast<int>(directory_.size()));
+
+  fs::InputFile in;
+  if (!in.Open(file)) return FailWithFileError(Quoted(fs::ToUserPath(file), "を読み込めません。"));
+  ZipLocalHeader local;
+  local.method = kZipMethodDeflated;
+  ToDosDateTime(info.modified, local.date, local.time);
+  local.uncompressed_size = static_cast<std::uint32_t>(info.size);
+  local.name_length = static_cast<std::uint16_t>(name.size());
+  std::uint8_t header[kZipLocalHeaderSize];
+  EncodeZipLocalHeader(local, header);
+  std::uint64_t offset = bytes_written_;
+  const std::string write_error = Sjis("zipファイルを書き込めません。");
+  if (!WriteBytes(header, sizeof header) || !WriteBytes(name.data(), name.size())) {
+    return FailWithFileError(write_error);
+  }
+
+  if (!stream_ready_) {
+    if (deflateInit2(&stream_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+      return Fail(Sjis("圧縮の準備ができません。"));
+    }
+    stream_ready_ = true;
+  } else if (deflateReset(&stream_) != Z_OK) {
+    return Fail(Sjis("圧縮の準備ができません。"));
+  }
+  if (!in_buffer_) in_buffer_.reset(new std::uint8_t[kBuffer]);
+  if (!out_buffer_) out_buffer_.reset(new std::uint8_t[kBuffer]);
+  std::uint64_t total_in = 0;
+  std::uint64_t total_out = 0;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  int flush = Z_NO_FLUSH;
+  do {
+    long long n = in.Read(in_buffer_.get(), kBuffer);
+    if (n < 0) return FailWithFileError(Quoted(fs::ToUserPath(file), "を読み込めません。"));
+    total_in += static_cast<std::uint64_t>(n);
+    if (total_in > kMaxFileSize) return Fail(Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"));
+    crc = crc32(crc, in_buffer_.get(), static_cast<uInt>(n));
+    // A short read is the end of the file (also one of 0 bytes after a full last block).
+    flush = static_cast<std::size_t>(n) < kBuffer ? Z_FINISH : Z_NO_FLUSH;
+    stream_.next_in = in_buffer_.get();
+    stream_.avail_in = static_cast<uInt>(n);
+    do {
+      stream_.next_out = out_buffer_.get();
+      stream_.avail_out = static_cast<uInt>(kBuffer);
+      int rc = deflate(&stream_, flush);
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return Fail(Sjis("圧縮中にエラーが起きました。"));
+      std::size_t have = kBuffer - stream_.avail_out;
+      total_out += have;
+      if (bytes_written_ + have > max_archive_size_) return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
+      if (have > 0 && !WriteBytes(out_buffer_.get(), have)) return FailWithFileError(write_error);
+    } while (stream_.avail_out == 0);
+  } while (flush != Z_FINISH);
+
+  // What was read is what the entry holds, even when the file changed size meanwhile.
+  local.crc = static_cast<std::uint32_t>(crc);
+  local.compressed_size = static_cast<std::uint32_t>(total_out);
+  local.uncompressed_size = static_cast<std::uint32_t>(total_in);
+  EncodeZipLocalHeader(local, header);
+  if (!out_->WriteAt(offset, header, sizeof header)) return FailWithFileError(write_error);
+
+  ZipCentralHeader central;
+  central.method = local.method;
+  central.time = local.time;
+  central.date = local.date;
+  central.crc = local.crc;
+  central.compressed_size = local.compressed_size;
+  central.uncompressed_size = local.uncompressed_size;
+  central.name_length = local.name_length;
+  central.external_attributes = info.attributes;
+  central.local_header_offset = static_cast<std::uint32_t>(offset);
+  AppendCentral(central, name);
+  return true;
+}
+
+bool ZipManagerC::WriteDirectory() {
+  std::uint64_t directory_offset = bytes_written_;
+  std::uint64_t directory_size = 0;
+  for (const ZIP_WORK& w : directory_) directory_size += kZipCentralHeaderSize + w.name.size();
+  if (directory_offset + directory_size + kZipEndRecordSize > max_archive_size_) {
+    return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
+  }
+  // The directory goes out through one buffer rather than two writes per entry.
+  std::string buffer;
+  buffer.reserve(kBuffer);
+  for (const ZIP_WORK& w : directory_) {
+    buffer.append(reinterpret_cast<const char*>(w.header.data()), w.header.size());
+    buffer += w.name;
+    if (buffer.size() >= kBuffer) {
+      if (!WriteBytes(buffer.data(), buffer.size())) return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+      buffer.clear();
+    }
+  }
+  ZipEndRecord end;
+  end.entries_on_disk = static_cast<std::uint16_t>(directory_.size());
+  end.entries_total = end.entries_on_disk;
+  end.directory_size = static_cast<std::uint32_t>(directory_size);
+  end.directory_offset = static_cast<std::uint32_t>(directory_offset);
+  std::uint8_t record[kZipEndRecordSize];
+  EncodeZipEndRecord(end, record);
+  buffer.append(reinterpret_cast<const char*>(record), sizeof record);
+  if (!WriteBytes(buffer.data(), buffer.size())) return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+  return true;
+}
+
+bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& archive) {
+  error_text_.clear();
+  if (paths.empty()) return false;
+  if (fs::PathExists(archive)) {
+    std::string question = archive + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
+    int answer = platform::ui::CurrentMessageUi().ShowBox(
+        "Veltrin", question, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION, nullptr);
+    if (answer != platform::ui::IDYES) return false;
+  } else if (!CreateFolderPath(archive, false)) {
+    return FailWithFileError(Quoted(fs::ToUserPath(archive), "のフォルダを作成できません。"));
+  }
+  Reset();
+  out_ = std::make_unique<fs::AtomicOutputFile>();
+  if (!out_->Open(archive)) {
+    FailWithFileError(Quoted(fs::ToUserPath(archive), "を作成できません。"));
+    Reset();
+    return false;
+  }
+  bool ok = true;
+  bool added = false;
+  for (const std::string& given : paths) {
+    std::string path = RemoveTrailingSeparator(given);
+    fs::FileInfo info;
+    if (!fs::GetFileInfo(path, info)) continue;
+    std::string name = GetPathFileName(path, true);
+    if (!info.is_directory) {
+      ok = AddFile(path, name);
+    } else if (name == "." || name == "..") {
+      continue;
+    } else {
+      ok = AddFolder(path, name);
+    }
+    if (!ok) break;
+    added = true;
+  }
+  if (ok && !added) {
+    ok = false;
+    Fail(Sjis("圧縮するファイルやフォルダがありません。"));
+  }
+  if (ok) ok = WriteDirectory();
+  if (ok && !out_->Commit()) ok = FailWithFileError(Quoted(fs::ToUserPath(archive), "を保存できません。"));
+  Reset();
+  if (ok) fs::SetAttributes(archive, fs::kAttrArchive);  // a read-only old archive leaves a writable new one
+  return ok;
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+bool ZipManagerC::OpenForReading(const std::string& archive, ZipFileSource& source, ZipArchiveReader& reader) {
+  if (!source.Open(archive)) {
+    return FailWithFileError(Quoted(fs::ToUserPath(archive), "を開けません。"));
+  }
+  if (!reader.Open()) {
+    error_offset_ = reader.error_offset();
+    return Fail(reader.error_text());
+  }
+  return true;
+}
+
+int ZipManagerC::CountEntries(const std::string& archive) {
+  error_text_.clear();
+  ZipFileSource source;
+  ZipArchiveReader reader(source);
+  if (!OpenForReading(archive, source, reader)) return -1;
+  return reader.entry_count();
+}
+
+bool ZipManagerC::ListEntries(const std::string& archive) {
+  error_text_.clear();
+  ZipFileSource source;
+  ZipArchiveReader reader(source);
+  if (!OpenForReading(archive, source, reader)) return false;
+  std::string first;
+  bool have_first = false;
+  ZipEntry entry;
+  while (reader.NextEntry(entry, false)) {
+    if (entry.name.empty()) continue;
+    std::size_t slash = entry.name.find('/');
+    std::string top = slash == std::string::npos ? entry.name : entry.name.substr(0, slash + 1);
+    if (!have_first) {
+      first = top;
+      have_first = true;
+    } else if (!EqualsNoCaseMb(first, top)) {
+      return true;
+    }
+  }
+  if (!reader.error_text().empty()) Fail(reader.error_text());
+  return false;
+}
+
+bool ZipManagerC::FindEntry(const std::string& archive, const std::string& name) {
+  error_text_.clear();
+  if (name.empty()) return false;
+  ZipFileSource source;
+  ZipArchiveReader reader(source);
+  if (!OpenForReading(archive, source, reader)) return false;
+  std::string wanted = ToLowerMb(BackslashToSlash(name));
+  ZipEntry entry;
+  while (reader.NextEntry(entry, false)) {
+    std::string have = ToLowerMb(entry.name);
+    int pos = FindSubstring(have, wanted);
+    if (pos < 0) continue;
+    std::size_t end = static_cast<std::size_t>(pos) + wanted.size();
+    bool starts = pos == 0 || have[static_cast<std::size_t>(pos) - 1] == '/';
+    bool ends = end == have.size() || wanted.back() == '/' || have[end] == '/';
+    if (starts && ends) return true;
+  }
+  if (!reader.error_text().empty()) Fail(reader.error_text());
+  return false;
+}
+
+bool ZipManagerC::ExtractAll(const std::string& archive, const std::string& target_folder,
+                             const std::string& top_folder) {
+  error_text_.clear();
+  Reset();
+  std::string target = RemoveTrailingSeparator(target_folder) + "\\";
+  std::string top = RemoveTrailingSeparator(top_folder);
+  // Where an entry goes: its name with the top folder put in, below the target folder.
+  auto target_of = [&](const std::string& name) {
+    std::string placed = name;
+    std::size_t slash = placed.find('/');
+    if (!top.empty() && slash != std::string::npos) placed = top + placed.substr(slash);
+    return target + SlashToBackslash(placed);
+  };
+
+  // First every name is checked, so that a hostile archive writes nothing at all.
+  {
+    ZipFileSource source;
+    ZipArchiveReader reader(source);
+    if (!OpenForReading(archive, source, reader)) return false;
+    ZipEntry entry;
+    while (reader.NextEntry(entry, false)) {
+      if (!entry.name_converted) {
+        return Fail(Quoted(entry.name, "はこのプログラムで扱えない文字を含む名前のため解凍できません。"));
+      }
+      if (!IsSafeZipEntryName(entry.name) || !IsSafeZipEntryName(target_of(entry.name).substr(target.size())) ||
+          !IsPathInsideFolder(target_of(entry.name), target)) {
+        return Fail(Quoted(entry.name, "は解凍先のフォルダの外を指しているため、このzipファイルは解凍できません。"));
+      }
+    }
+    if (!reader.error_text().empty()) {
+      error_offset_ = reader.error_offset();
+      return Fail(reader.error_text());
+    }
+  }
+
+  in_ = std::make_unique<ZipFileSource>();
+  reader_ = std::make_unique<ZipArchiveReader>(*in_);
+  if (!OpenForReading(archive, *in_, *reader_)) {
+    Reset();
+    return false;
+  }
+  bool ok = true;
+  for (int index = 0; ok && !reader_->AtEnd(); ++index) {
+    if (!reader_->NextEntry(current_, true)) {
+      error_offset_ = reader_->error_offset();
+      ok = Fail(reader_->error_text());
+      break;
+    }
+    if (progress_) progress_(current_.name, index);
+    ok = ExtractEntry(target_of(current_.name));
+  }
+  Reset();
+  return ok;
+}
+
+bool ZipManagerC::ExtractEntry(const std::string& target) {
+  if (!reader_) return false;
+  if (!target.empty() && (target.back() == '\\' || target.back() == '/')) {
+    if (!MakeFolder(target)) return FailWithFileError(Quoted(current_.name, "のフォルダを作成できません。"));
+    return true;
+  }
+  if (!CreateFolderPath(target, false)) {
+    return FailWithFileError(Quoted(current_.name, "のフォルダを作成できません。"));
+  }
+  fs::AtomicOutputFile out;
+  if (!out.Open(target)) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
+  // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
+  out.SetDurable(false);
+  out.SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
+  bool write_failed = false;
+  bool read = reader_->ReadData(current_, [&](const char* data, std::size_t size) {
+    if (out.Write(data, size)) return true;
+    write_failed = true;
+    return false;
+  });
+  if (!read) {
+    error_offset_ = reader_->error_offset();
+    if (write_failed) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
+    return Fail(reader_->error_text());
+  }
+  if (!out.Commit()) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
+  if (HasDosAttributes(current_.central.version_made_by)) {
+    fs::SetAttributes(target, current_.central.external_attributes);
+  }
+  return true;
+}

@@ -1,0 +1,124 @@
+// Packing course folders into PKZIP archives and expanding them again, without any outside
+// program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
+// 6), folders are stored; archives stream through 64 KB buffers, so a course is never held in
+// memory. Nothing is kept between operations but the settings (skip list, template switch,
+// progress callback) and the text of the last failure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <zlib.h>
+
+#include "core/strutil.h"
+#include "platform/fs/fs.h"
+#include "storage/zipformat.h"
+#include "storage/zipreader.h"
+
+// One central-directory entry written: its 46 header bytes exactly as written, then its name.
+struct ZIP_WORK {
+  std::array<std::uint8_t, kZipCentralHeaderSize> header {};
+  std::string name;
+};
+
+class ZipManagerC {
+ public:
+  // Called with (entry name, number) before each entry: while packing the number of entries
+  // already written, while expanding the entry's index from 0. The result is not looked at.
+  using ProgressFn = std::function<int(const std::string& entry_name, int number)>;
+
+  ZipManagerC();
+  virtual ~ZipManagerC();
+  ZipManagerC(const ZipManagerC&) = delete;
+  ZipManagerC& operator=(const ZipManagerC&) = delete;
+
+  // Writes a new archive at `archive` holding every path of the list (a file under its own name, a
+  // folder with everything below it under its own folder name; missing paths are passed over).
+  // An existing archive is replaced only after the user agrees to the overwrite question, and only
+  // when the whole archive was written: a failed run leaves it untouched. False for an empty list,
+  // when no path exists, when the answer is not Yes, and on any failure (GetErrorText says why).
+  bool CompressFolder(const StringList& paths, const std::string& archive);
+  // Write one folder entry with everything below it, or one file entry (a file whose extension is
+  // on the skip list is left out and counts as success). Only while CompressFolder writes.
+  bool AddFolder(const std::string& folder, const std::string& entry_name);
+  bool AddFile(const std::string& file, const std::string& entry_name);
+
+  // Writes every entry below `target_folder`; when `top_folder` is not empty, the first component
+  // of every name that has one is replaced by it. Every name is checked first: a name that would
+  // reach outside the target folder refuses the whole archive before anything is written. Then the
+  // entries are written in order, each checked against the directory; the first failing entry
+  // ends the expansion with FALSE and a text naming it (the entries written before it stay).
+  bool ExtractAll(const std::string& archive, const std::string& target_folder, const std::string& top_folder);
+  // Writes the data of the entry whose headers ExtractAll has just read to `target` (a path ending
+  // in a separator makes that folder). A half-written file never remains.
+  bool ExtractEntry(const std::string& target);
+
+  // The number of entries, or -1 when the end record is missing or inconsistent.
+  int CountEntries(const std::string& archive);
+  // True when the entry names do not all begin with the same first component (case and "/" or "\"
+  // aside); false when they do or the archive cannot be read.
+  bool ListEntries(const std::string& archive);
+  // True when an entry name holds `name` as whole path components ("course.cap" is in
+  // "c0000005/course.cap", not in "c0000005/oldcourse.cap").
+  bool FindEntry(const std::string& archive, const std::string& name);
+
+  void SetProgressCallback(ProgressFn progress) { progress_ = std::move(progress); }
+  // A comma-separated list of extensions (without the dot) whose files are left out; case aside.
+  void SetSkipExtensions(const std::string& list);
+  // Leaves out subfolders named "mirntemplate" (any case); the paths given to CompressFolder are
+  // always packed.
+  void SetSkipTemplateFolders(bool skip) { skip_template_folders_ = skip; }
+
+  // Why the last operation failed (CP932, for the user; names the entry or file), "" after success.
+  const std::string& GetErrorText() const { return error_text_; }
+  // The archive offset at which reading stopped, for a failed reading.
+  std::uint64_t GetErrorOffset() const { return error_offset_; }
+
+ protected:
+  // Finds and reads the end record of the open archive; false when there is none.
+  bool FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record);
+  // Closes any open archive, ends the stream, empties the central-directory list.
+  void Reset();
+  // Lowers the format's limits (at most 65,535 entries, 4 GB of archive), so that tests reach
+  // them without writing that much.
+  void SetFormatLimits(std::size_t max_entries, std::uint64_t max_archive_size) {
+    max_entries_ = max_entries;
+    max_archive_size_ = max_archive_size;
+  }
+
+ private:
+  bool Fail(const std::string& text);
+  bool FailWithFileError(const std::string& text);
+  bool WriteBytes(const void* data, std::size_t size);
+  bool WriteDirectory();
+  bool ReserveEntry(const std::string& name, std::uint64_t data_size);
+  void AppendCentral(const ZipCentralHeader& header, const std::string& name);
+  // Opens `archive` for reading through `source` and `reader`; false with the error recorded.
+  bool OpenForReading(const std::string& archive, ZipFileSource& source, ZipArchiveReader& reader);
+
+  // The archive being written (the new file beside the target, renamed over it at the end) or the
+  // one being read.
+  std::unique_ptr<platform::fs::AtomicOutputFile> out_;
+  std::unique_ptr<ZipFileSource> in_;
+  std::unique_ptr<ZipArchiveReader> reader_;
+  // The deflate stream, set up once per archive and reset for every file.
+  z_stream stream_ {};
+  bool stream_ready_ = false;
+  std::unique_ptr<std::uint8_t[]> in_buffer_;   // blocks of the file being packed
+  std::unique_ptr<std::uint8_t[]> out_buffer_;  // what deflate made of them
+  ProgressFn progress_;
+  std::vector<ZIP_WORK> directory_;
+  std::uint64_t bytes_written_ = 0;  // the offset of the next local header
+  ZipEntry current_;                 // the entry whose headers were read last
+  std::unordered_set<std::string> skip_extensions_;
+  bool skip_template_folders_ = false;
+  std::string error_text_;
+  std::uint64_t error_offset_ = 0;
+  std::size_t max_entries_ = kZipMaxEntries;
+  std::uint64_t max_archive_size_ = kZipMaxOffset;
+};

@@ -1,0 +1,120 @@
+// Reading PKZIP archives entry by entry, from a file or from memory. Every local header is checked
+// against the central directory, the data of an entry is bounded by the sizes the directory gives
+// and checked against its CRC-32, and names are checked before anything is written with them.
+// Failures record a text for the user (CP932, naming the entry) and the byte offset at which the
+// reading stopped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/fs/fs.h"
+#include "storage/zipformat.h"
+
+// Where the bytes of an archive come from.
+class ZipSource {
+ public:
+  virtual ~ZipSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Reads exactly `count` bytes at `offset`; false when they are not all there or reading fails.
+  virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+};
+
+// An archive file, opened for reading.
+class ZipFileSource : public ZipSource {
+ public:
+  // False (platform::fs::LastError says why) when the file cannot be opened.
+  bool Open(const std::string& path);
+  std::uint64_t Size() const override { return size_; }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+
+ private:
+  platform::fs::InputFile file_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = ~0ull;  // where the next read starts without a seek
+};
+
+// An archive in memory; the bytes must outlive the source.
+class ZipMemorySource : public ZipSource {
+ public:
+  explicit ZipMemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+// One entry as the directory describes it.
+struct ZipEntry {
+  ZipCentralHeader central;
+  std::string raw_name;  // the bytes stored in the directory
+  // The name in CP932 with "/" separators: the stored name, or its conversion from UTF-8 when the
+  // entry says so (flag bit 11, or an Info-ZIP Unicode path field made for this name) or when it
+  // was made on Unix and its name is valid UTF-8.
+  std::string name;
+  bool name_converted = true;   // false when a UTF-8 name has no CP932 form (`name` is then raw)
+  std::uint64_t data_offset = 0;  // the entry's first data byte; set when the local header was read
+};
+
+// Called with each piece of an entry's data; false stops the reading as a failure.
+using ZipDataSink = std::function<bool(const char* data, std::size_t size)>;
+
+class ZipArchiveReader {
+ public:
+  explicit ZipArchiveReader(ZipSource& source) : source_(source) {}
+
+  // Finds the end record (the last signature, searched back from the end) and checks it: entries
+  // on this disk and in total non-zero and equal, and the record at or after the directory offset
+  // plus the directory size. Bytes in front of the archive are allowed for. False otherwise.
+  bool Open();
+  const ZipEndRecord& end_record() const { return end_; }
+  int entry_count() const { return end_.entries_total; }
+
+  // Reads the next directory entry; with `read_local` also its local header, which must follow the
+  // previous entry's data and agree with the directory (version needed, flags, method, time,
+  // date, name; the CRC and sizes, or those of its data descriptor). False at the end of the
+  // directory (error_text() empty) or on a failure.
+  bool NextEntry(ZipEntry& entry, bool read_local);
+  bool AtEnd() const { return index_ >= end_.entries_total; }
+
+  // Streams the data of `entry` (read with its local header) to `sink`: the stored bytes, or their
+  // raw-deflate expansion. Exactly the directory's compressed size is read; the output must come
+  // to exactly its uncompressed size and CRC-32, and never more is produced or passed on.
+  bool ReadData(const ZipEntry& entry, const ZipDataSink& sink);
+
+  // Why the last call failed (CP932, for the user) and the archive offset where reading stopped.
+  const std::string& error_text() const { return error_text_; }
+  std::uint64_t error_offset() const { return error_offset_; }
+
+ private:
+  bool Fail(const std::string& text, std::uint64_t offset);
+  bool FailEntry(const char* text_utf8, const ZipEntry& entry, std::uint64_t offset);
+  bool LoadDirectory();
+
+  ZipSource& source_;
+  ZipEndRecord end_;
+  std::uint64_t end_offset_ = 0;
+  std::uint64_t directory_start_ = 0;  // where the directory really is
+  std::uint64_t prefix_ = 0;           // bytes in front of the archive
+  std::string directory_;              // the whole central directory
+  bool directory_loaded_ = false;
+  std::size_t directory_pos_ = 0;
+  int index_ = 0;
+  std::uint64_t next_local_ = 0;
+  std::string error_text_;
+  std::uint64_t error_offset_ = 0;
+  std::unique_ptr<char[]> in_;   // compressed blocks, kept between entries
+  std::unique_ptr<char[]> out_;  // their expansion
+};
+
+// Finds the last end-of-central-directory signature, searching from length - 22 down to offset 1,
+// and reads the record there. False when there is none or reading fails.
+bool FindZipEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record);
+
+// True when an entry name (CP932, "/" or "\" separators) stays inside the folder it is written
+// to: no leading separator, no drive letter, no ".." component, no NUL byte.
+bool IsSafeZipEntryName(std::string_view name);

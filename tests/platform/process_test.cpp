@@ -1,0 +1,59 @@
+#include "platform/process/process.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/fs/fs.h"
+#include "tests/support/temp_dir.h"
+
+namespace pp = platform::process;
+
+namespace {
+
+// A program that writes each of its arguments on a line of `out` and exits with `code`.
+std::filesystem::path MakeEchoProgram(const vt_test::TempDir& dir, int code) {
+  std::filesystem::path program = dir / "echo-args";
+  vt_test::WriteFileBytes(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/out\"\nexit " +
+                                       std::to_string(code) + "\n");
+  chmod(program.c_str(), 0755);
+  return program;
+}
+
+}  // namespace
+
+TEST(Process, PassesArgumentsAsTheyAreAndReportsTheExitCode) {
+  vt_test::TempDir dir;
+  std::filesystem::path program = MakeEchoProgram(dir, 3);
+  EXPECT_TRUE(pp::IsExecutableFile(vt_test::InternalPath(program)));
+  pp::ChildProcess child;
+  // Nothing in an argument is taken as shell syntax.
+  ASSERT_TRUE(child.Start(vt_test::InternalPath(program), {"two words", "; rm -rf x", "$(id)", "'\"", "*"}));
+  int pumps = 0;
+  EXPECT_EQ(child.Wait([&] { ++pumps; }, 1), 3);
+  EXPECT_FALSE(child.IsRunning());
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "out"), "two words\n; rm -rf x\n$(id)\n'\"\n*\n");
+  int code = -1;
+  EXPECT_TRUE(child.HasEnded(&code));
+  EXPECT_EQ(code, 3);
+}
+
+TEST(Process, RefusesWhatCannotBeStarted) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "plain.txt", "not a program");
+  struct Row {
+    const char* what;
+    std::filesystem::path path;
+  } rows[] = {{"missing", dir / "openzip"}, {"not executable", dir / "plain.txt"}, {"a folder", dir.path()}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string path = vt_test::InternalPath(row.path);
+    EXPECT_FALSE(pp::IsExecutableFile(path));
+    pp::ChildProcess child;
+    EXPECT_FALSE(child.Start(path, {}));
+    EXPECT_FALSE(child.IsRunning());
+    EXPECT_FALSE(platform::fs::LastError().text.empty());
+    EXPECT_EQ(child.Wait({}, 1), -1);
+  }
+}

@@ -1,0 +1,666 @@
+#include "storage/zipmanager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "core/pathutil.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "tests/storage/zip_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = platform::fs;
+namespace sfs = std::filesystem;
+using platform::text::Sjis;
+using vt_test::InternalPath;
+using vt_test::TempDir;
+using vt_test::WriteFileBytes;
+using zip_test::BuildArchive;
+using zip_test::RawEntry;
+using zip_test::TreeOf;
+
+namespace {
+
+// 2021-03-04 05:06:08 local time, DOS date 0x5264 and time 0x28C4.
+std::time_t FixedTime() {
+  struct tm t {};
+  t.tm_year = 121;
+  t.tm_mon = 2;
+  t.tm_mday = 4;
+  t.tm_hour = 5;
+  t.tm_min = 6;
+  t.tm_sec = 8;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+void SetTime(const sfs::path& p, std::time_t t) {
+  struct timeval tv[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(utimes(p.c_str(), tv), 0) << p;
+}
+
+std::string Utf8(const std::string& cp932) {
+  std::string out;
+  EXPECT_TRUE(platform::text::Cp932ToUtf8(cp932, out));
+  return out;
+}
+
+// A small course: text, a page, noise, a file of exactly 1024 bytes and one of 64 KB, an empty
+// file, an empty folder and Japanese names whose second byte is 0x5C.
+void MakeCourse(const sfs::path& root) {
+  WriteFileBytes(root / "course.cap", "[COMMON]\r\nVER=2.4\r\nCOURSE=test\r\n");
+  std::string page = "<HTML><TITLE>t</TITLE>\r\n";
+  for (int i = 0; i < 500; ++i) page += "<P>line " + std::to_string(i) + "</P>\r\n";
+  WriteFileBytes(root / "d0000001" / "text.html", page);
+  WriteFileBytes(root / "d0000001" / "obj00001.png", zip_test::NoiseBytes(70000, 7));
+  WriteFileBytes(root / "d0000001" / "block.bin", std::string(1024, 'k'));
+  WriteFileBytes(root / "d0000001" / "block64k.bin", zip_test::NoiseBytes(65536, 3));
+  WriteFileBytes(root / "d0000001" / "empty.txt", "");
+  sfs::create_directories(root / "empty");
+  WriteFileBytes(root / Utf8(Sjis("表示")) / Utf8(Sjis("ソ表.txt")), Sjis("表ソ能"));
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+bool HaveProgram(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+// ---- The writer, byte for byte ----
+
+TEST(ZipWriter, WritesTheRecordsByteForByte) {
+  TempDir dir;
+  WriteFileBytes(dir / "c1" / "a.txt", "");
+  SetTime(dir / "c1" / "a.txt", FixedTime());
+  SetTime(dir / "c1", FixedTime());
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c1")}, InternalPath(dir / "out.zip"))) << zip.GetErrorText();
+
+  const unsigned char expected[] = {
+      // local header of "c1/": signature, needed 20, flags 0, method 0, time, date, crc, sizes,
+      // name length 3, extra length 0, then the name
+      0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC4, 0x28, 0x64, 0x52,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+      'c', '1', '/',
+      // local header of "c1/a.txt" at 33: method 8, CRC 0, compressed 2, uncompressed 0, name 8
+      0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0xC4, 0x28, 0x64, 0x52,
+      0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00,
+      'c', '1', '/', 'a', '.', 't', 'x', 't',
+      0x03, 0x00,  // the empty raw-deflate stream
+      // central header of "c1/" at 73: made by 0, needed 20, flags, method, time, date, crc,
+      // sizes, name 3, extra 0, comment 0, disk 0, internal 0, external 0x10, local offset 0
+      0x50, 0x4B, 0x01, 0x02, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC4, 0x28, 0x64, 0x52,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      'c', '1', '/',
+      // central header of "c1/a.txt": method 8, compressed 2, external 0x20, local offset 33
+      0x50, 0x4B, 0x01, 0x02, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0xC4, 0x28, 0x64, 0x52,
+      0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x21, 0x00, 0x00, 0x00,
+      'c', '1', '/', 'a', '.', 't', 'x', 't',
+      // end record: disks 0, 2 entries twice, directory size 103, offset 73, no comment
+      0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00,
+      0x67, 0x00, 0x00, 0x00, 0x49, 0x00, 0x00, 0x00, 0x00, 0x00};
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "out.zip"),
+            std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+}
+
+TEST(ZipWriter, RoundTripsACourseWithEveryKindOfFile) {
+  TempDir dir;
+  MakeCourse(dir / "c0000001");
+  std::vector<std::string> names;
+  std::vector<int> numbers;
+  ZipManagerC zip;
+  zip.SetProgressCallback([&](const std::string& name, int number) {
+    names.push_back(name);
+    numbers.push_back(number);
+    return 0;
+  });
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c0000001") + "\\"}, InternalPath(dir / "a" / "out.zip")))
+      << zip.GetErrorText();
+  // Progress moves entry by entry, numbered by the entries already written.
+  ASSERT_EQ(names.size(), 11u);
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i));
+  EXPECT_EQ(names[0], "c0000001/");
+  EXPECT_EQ(zip.CountEntries(InternalPath(dir / "a" / "out.zip")), 11);
+
+  names.clear();
+  numbers.clear();
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "a" / "out.zip"), InternalPath(dir / "x"), ""))
+      << zip.GetErrorText();
+    EXPECT_EQ(TreeOf(dir / "x" / "c0000001"), TreeOf(dir / "c0000001"));
+  ASSERT_EQ(numbers.size(), 11u);
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i));
+  // Names with a trail byte 0x5C come back whole.
+  EXPECT_TRUE(sfs::exists(dir / "x" / "c0000001" / Utf8(Sjis("表示")) / Utf8(Sjis("ソ表.txt"))));
+}
+
+TEST(ZipWriter, KeepsTheLastWriteTimeInTwoSecondSteps) {
+  TempDir dir;
+  WriteFileBytes(dir / "c" / "f.txt", "x");
+  SetTime(dir / "c" / "f.txt", FixedTime() + 1);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "o.zip")));
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "o.zip"), InternalPath(dir / "x"), ""));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "x" / "c" / "f.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, FixedTime());
+}
+
+TEST(ZipWriter, LeavesOutSkippedExtensionsAndTemplateFolders) {
+  TempDir dir;
+  WriteFileBytes(dir / "c" / "a.WMF", "1");
+  WriteFileBytes(dir / "c" / "b.ils", "2");
+  WriteFileBytes(dir / "c" / "c.Emf", "3");
+  WriteFileBytes(dir / "c" / "d.html", "4");
+  WriteFileBytes(dir / "c" / "MirnTemplate" / "t.html", "5");
+  WriteFileBytes(dir / "c" / "sub" / "mirntemplate" / "t.html", "6");
+  WriteFileBytes(dir / "MIRNTEMPLATE" / "top.html", "7");
+  ZipManagerC zip;
+  zip.SetSkipExtensions("WMF,ils,emf");
+  zip.SetSkipTemplateFolders(true);
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c"), InternalPath(dir / "MIRNTEMPLATE")},
+                                 InternalPath(dir / "o.zip")));
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "o.zip"), InternalPath(dir / "x"), ""));
+  std::map<std::string, std::string> expected = {
+      {"c", "<dir>"}, {"c/d.html", "4"}, {"c/sub", "<dir>"}, {"MIRNTEMPLATE", "<dir>"}, {"MIRNTEMPLATE/top.html", "7"}};
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+
+  // Without the settings everything goes in.
+  ZipManagerC plain;
+  ASSERT_TRUE(plain.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "p.zip")));
+  EXPECT_EQ(plain.CountEntries(InternalPath(dir / "p.zip")), 10);
+}
+
+TEST(ZipWriter, PacksListedFilesAndPassesOverMissingPaths) {
+  TempDir dir;
+  WriteFileBytes(dir / "one.txt", "1");
+  WriteFileBytes(dir / "f" / "two.txt", "2");
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "missing"), InternalPath(dir / "one.txt"), InternalPath(dir / "f")},
+                                 InternalPath(dir / "o.zip")));
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "o.zip"), InternalPath(dir / "x"), ""));
+  std::map<std::string, std::string> expected = {{"one.txt", "1"}, {"f", "<dir>"}, {"f/two.txt", "2"}};
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+
+  EXPECT_FALSE(zip.CompressFolder({}, InternalPath(dir / "e.zip")));
+  EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "missing")}, InternalPath(dir / "e.zip")));
+  EXPECT_FALSE(sfs::exists(dir / "e.zip"));
+}
+
+TEST(ZipWriter, AsksBeforeReplacingAnArchiveAndNeverLeavesHalfOfOne) {
+  TempDir dir;
+  MakeCourse(dir / "c");
+  WriteFileBytes(dir / "o.zip", "old archive");
+  std::string archive = InternalPath(dir / "o.zip");
+  {
+    platform::ui::ScopedRecordingUi ui;
+    ui.QueueAnswer(platform::ui::IDNO);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "c")}, archive));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, archive + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？"));
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION);
+    EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old archive");
+  }
+  // Every write step failing in turn: either the old archive or a whole new one, never anything else.
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE(step);
+    ZipManagerC zip;
+    fs::testing::FailWriteStep(step);
+    bool ok = zip.CompressFolder({InternalPath(dir / "c")}, archive);
+    bool fired = fs::testing::WriteStepsTaken() >= step;
+    fs::testing::FailWriteStep(0);
+    if (ok) {
+      EXPECT_FALSE(fired);
+      ASSERT_TRUE(zip.ExtractAll(archive, InternalPath(dir / "x"), ""));
+      EXPECT_EQ(TreeOf(dir / "x" / "c"), TreeOf(dir / "c"));
+      break;
+    }
+    EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old archive");
+    ASSERT_LT(step, 500);
+  }
+  // No temporary file is left beside the archive.
+  int files = 0;
+  for (const auto& e : sfs::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(ZipWriter, PackingAFolderIntoAnArchiveInsideItLeavesOutTheArchiveBeingWritten) {
+  TempDir dir;
+  WriteFileBytes(dir / "c" / "a.txt", "a");
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "c" / "c.zip")));
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "c" / "c.zip"), InternalPath(dir / "x"), ""));
+  std::map<std::string, std::string> expected = {{"c", "<dir>"}, {"c/a.txt", "a"}};
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+}
+
+TEST(ZipWriter, RefusesAFileOf4GigabytesWithoutReadingIt) {
+  TempDir dir;
+  // A file of 4 GB (sparse, so nothing is written to disk).
+  sfs::create_directories(dir / "big");
+  {
+    std::FILE* f = std::fopen((dir / "big" / "huge.bin").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), 0x100000000LL), 0);
+    std::fclose(f);
+  }
+  WriteFileBytes(dir / "o.zip", "old");
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  ZipManagerC zip;
+  EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "big")}, InternalPath(dir / "o.zip")));
+  EXPECT_NE(zip.GetErrorText().find("huge.bin"), std::string::npos) << zip.GetErrorText();
+  EXPECT_NE(zip.GetErrorText().find("4GB"), std::string::npos);
+  EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old");
+}
+
+// The limits lowered, so that a test reaches them with a few small files.
+class SmallLimitsZip : public ZipManagerC {
+ public:
+  SmallLimitsZip(std::size_t max_entries, std::uint64_t max_size) { SetFormatLimits(max_entries, max_size); }
+};
+
+TEST(ZipWriter, RefusesMoreEntriesOrBytesThanTheFormatHolds) {
+  TempDir dir;
+  for (int i = 0; i < 4; ++i) WriteFileBytes(dir / "c" / ("f" + std::to_string(i)), std::string(100, 'a' + i));
+  // "c/" and four files: 5 entries, and the archive's size with nothing to spare.
+  ZipManagerC plain;
+  ASSERT_TRUE(plain.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "exact.zip")));
+  std::uint64_t size = sfs::file_size(dir / "exact.zip");
+  WriteFileBytes(dir / "o.zip", "old");
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  struct Row {
+    std::size_t max_entries;
+    std::uint64_t max_size;
+    bool ok;
+    const char* message;
+  } rows[] = {
+      {5, size, true, ""},
+      {4, size, false, "65,535"},
+      {5, size - 1, false, "4GB"},    // the end record does not fit
+      {5, size - 60, false, "4GB"},   // the directory does not fit
+      {5, 60, false, "4GB"},          // the first file's header does not fit
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.max_entries);
+    SCOPED_TRACE(row.max_size);
+    SmallLimitsZip zip(row.max_entries, row.max_size);
+    EXPECT_EQ(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "o.zip")), row.ok);
+    EXPECT_NE(zip.GetErrorText().find(row.message), std::string::npos) << zip.GetErrorText();
+    if (row.ok) {
+      EXPECT_EQ(sfs::file_size(dir / "o.zip"), size);
+      WriteFileBytes(dir / "o.zip", "old");
+    } else {
+      EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old");
+    }
+  }
+}
+
+// ---- Other programs read our archives, and we read theirs ----
+
+TEST(ZipInterchange, InfoZipTestsAndListsOurArchives) {
+  if (!HaveProgram("unzip") || !HaveProgram("zipinfo")) GTEST_SKIP() << "Info-ZIP unzip is not installed";
+  TempDir dir;
+  MakeCourse(dir / "c0000001");
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.CompressFolder({InternalPath(dir / "c0000001")}, InternalPath(dir / "o.zip")));
+  std::string archive = (dir / "o.zip").string();
+  EXPECT_EQ(Shell("unzip -t -qq '" + archive + "' >/dev/null 2>&1"), 0);
+  std::string info = Capture("zipinfo -v '" + archive + "' 2>&1");
+  for (const char* line : {"version of encoding software:                   0.0",
+                           "minimum software version required to extract:   2.0",
+                           "compression method:                             deflated",
+                           "compression method:                             none (stored)",
+                           "file system or operating system of origin:      MS-DOS, OS/2 or NT FAT",
+                           "extended local header:                          no",
+                           "length of extra field:                          0 bytes",
+                           "MS-DOS file attributes (20 hex):                arc",
+                           "MS-DOS file attributes (10 hex):                dir",
+                           "There is no file comment."}) {
+    EXPECT_NE(info.find(line), std::string::npos) << line;
+  }
+  // unzip expands it to the same tree.
+  EXPECT_EQ(Shell("cd '" + (dir / "u").string() + "' 2>/dev/null || mkdir '" + (dir / "u").string() + "'"), 0);
+  EXPECT_EQ(Shell("unzip -qq -d '" + (dir / "u").string() + "' '" + archive + "' 2>/dev/null"), 0);
+  // unzip spells CP932 names as it likes; the ASCII part of the tree must match.
+  auto ours = TreeOf(dir / "c0000001");
+  auto theirs = TreeOf(dir / "u" / "c0000001");
+  for (const auto& [name, content] : ours) {
+    if (name.find("d0000001") == 0 || name == "course.cap" || name == "empty") {
+      EXPECT_EQ(theirs[name], content) << name;
+    }
+  }
+}
+
+TEST(ZipInterchange, ExpandsArchivesOfInfoZipAndPython) {
+  struct Row {
+    const char* fixture;
+    std::size_t files;
+  } rows[] = {{"infozip.zip", 7}, {"infozip_stream.zip", 7}, {"python_zipfile.zip", 5}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fixture);
+    TempDir dir;
+    ZipManagerC zip;
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(vt_test::DataFile(std::string("zip/") + row.fixture)),
+                               InternalPath(dir / "x"), ""))
+        << zip.GetErrorText();
+    auto tree = TreeOf(dir / "x");
+    EXPECT_EQ(tree.size(), row.files);
+    EXPECT_EQ(tree["c0000005/course.cap"], "[COMMON]\r\nVER=2.4\r\nCOURSE=test\r\n");
+    // Japanese names stored as UTF-8 arrive as the same names.
+    std::string kyozai = Utf8(Sjis("教材"));
+    std::string hyo = Utf8(Sjis("表.txt"));
+    EXPECT_EQ(tree.count("c0000005/" + kyozai + "/" + hyo), 1u);
+  }
+}
+
+TEST(ZipInterchange, ExpandsWhatInfoZipPacksFromATree) {
+  if (!HaveProgram("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+  TempDir dir;
+  MakeCourse(dir / "src" / "c0000001");
+  std::string src = (dir / "src").string();
+  ASSERT_EQ(Shell("cd '" + src + "' && LC_ALL=C.UTF-8 zip -q -r -6 ../iz.zip c0000001"), 0);
+  ASSERT_EQ(Shell("cd '" + src + "' && LC_ALL=C.UTF-8 zip -q -r -6 - c0000001 | cat > ../izs.zip"), 0);
+  for (const char* name : {"iz.zip", "izs.zip"}) {
+    SCOPED_TRACE(name);
+    ZipManagerC zip;
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / name), InternalPath(dir / "x" / name), "")) << zip.GetErrorText();
+    EXPECT_EQ(TreeOf(dir / "x" / name), TreeOf(dir / "src"));
+  }
+}
+
+// ---- Reading ----
+
+TEST(ZipReader, ReadsPastBytesInFrontOfTheArchive) {
+  zip_test::BuiltArchive a = BuildArchive({{"c/", ""}, {"c/a.txt", "hello", true}, {"c/b.txt", "stored"}},
+                                          std::string(30, 'J'));
+  TempDir dir;
+  WriteFileBytes(dir / "p.zip", a.bytes);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "p.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  std::map<std::string, std::string> expected = {{"c", "<dir>"}, {"c/a.txt", "hello"}, {"c/b.txt", "stored"}};
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+}
+
+TEST(ZipReader, PutsTheTopFolderNameInPlaceOfTheFirstComponent) {
+  zip_test::BuiltArchive a = BuildArchive(
+      {{"c0000005/", ""}, {"c0000005/d0000001/text.html", "page", true}, {"readme.txt", "top"}});
+  TempDir dir;
+  WriteFileBytes(dir / "c0000009.zip", a.bytes);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "c0000009.zip"), InternalPath(dir / "t") + "\\", "c0000009\\"));
+  std::map<std::string, std::string> expected = {{"c0000009", "<dir>"},
+                                                 {"c0000009/d0000001", "<dir>"},
+                                                 {"c0000009/d0000001/text.html", "page"},
+                                                 {"readme.txt", "top"}};
+  EXPECT_EQ(TreeOf(dir / "t"), expected);
+}
+
+TEST(ZipReader, CountsListsAndFindsEntries) {
+  TempDir dir;
+  auto write = [&](const char* name, const std::vector<RawEntry>& entries) {
+    WriteFileBytes(dir / name, BuildArchive(entries).bytes);
+    return InternalPath(dir / name);
+  };
+  std::string one = write("one.zip", {{"c0000005/", ""}, {"c0000005/course.cap", "x"}, {"C0000005\\d/oldcourse.cap", "y"}});
+  std::string two = write("two.zip", {{"c0000001/a", ""}, {"c0000002/b", ""}});
+  std::string bare = write("bare.zip", {{"course.cap", ""}});
+  std::string named = write("named.zip", {{"", ""}, {"c1/x", ""}, {"c1/y", ""}});
+  ZipManagerC zip;
+  EXPECT_EQ(zip.CountEntries(one), 3);
+  EXPECT_FALSE(zip.ListEntries(one));
+  EXPECT_TRUE(zip.ListEntries(two));
+  EXPECT_FALSE(zip.ListEntries(named));  // an entry without a name is passed over
+  EXPECT_FALSE(zip.ListEntries(InternalPath(dir / "missing.zip")));
+
+  struct Row {
+    std::string archive;
+    std::string name;
+    bool found;
+  } rows[] = {
+      {one, "course.cap", true},        {one, "COURSE.CAP", true},     {one, "c0000005", true},
+      {one, "c0000005/", true},         {one, "d\\oldcourse.cap", true}, {one, "ourse.cap", false},
+      {one, "c0000005/course", false},  {one, "", false},              {bare, "course.cap", true},
+      {two, "course.cap", false},       {one, "0000005", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(zip.FindEntry(row.archive, row.name), row.found);
+  }
+}
+
+TEST(ZipReader, RefusesAnInconsistentEndRecord) {
+  zip_test::BuiltArchive a = BuildArchive({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  struct Row {
+    const char* what;
+    std::size_t at;
+    std::uint16_t value;
+  } rows[] = {
+      {"3 on this disk, 4 in total", a.end_offset + 10, 4},
+      {"no entries", a.end_offset + 8, 0},
+      {"directory larger than the space before the record", a.end_offset + 12, 0x7FFF},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string bytes = a.bytes;
+    zip_test::Poke16(bytes, row.at, row.value);
+    if (row.value == 0) zip_test::Poke16(bytes, row.at + 2, 0);
+    TempDir dir;
+    WriteFileBytes(dir / "e.zip", bytes);
+    ZipManagerC zip;
+    EXPECT_EQ(zip.CountEntries(InternalPath(dir / "e.zip")), -1);
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "e.zip"), InternalPath(dir / "x"), ""));
+    EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_FALSE(sfs::exists(dir / "x"));
+  }
+}
+
+TEST(ZipReader, RefusesNamesThatReachOutsideTheTargetBeforeWritingAnything) {
+  const char* names[] = {"../evil.txt", "c/../../evil.txt", "/abs/evil.txt", "\\abs\\evil.txt",
+                         "C:/evil.txt", "c:evil.txt", "c\\..\\..\\evil.txt", "c/..", "..\\evil.txt"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFileBytes(dir / "h.zip", BuildArchive({{"c/good.txt", "fine"}, {name, "evil"}}).bytes);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "h.zip"), InternalPath(dir / "t" / "in"), ""));
+    EXPECT_NE(zip.GetErrorText().find(BackslashToSlash(name)), std::string::npos) << zip.GetErrorText();
+    // Nothing at all was written, inside or outside.
+    EXPECT_FALSE(sfs::exists(dir / "t"));
+    EXPECT_FALSE(sfs::exists("/abs/evil.txt"));
+    EXPECT_FALSE(sfs::exists("/evil.txt"));
+  }
+  // A top-folder name cannot lead outside either.
+  TempDir dir;
+  WriteFileBytes(dir / "h.zip", BuildArchive({{"c/x.txt", "x"}}).bytes);
+  ZipManagerC zip;
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "h.zip"), InternalPath(dir / "t" / "in"), ".."));
+  EXPECT_FALSE(sfs::exists(dir / "t"));
+  // The same names made safe expand.
+  WriteFileBytes(dir / "ok.zip", BuildArchive({{"c/..x/y..", "z"}, {"./c/z", "z"}}).bytes);
+  EXPECT_TRUE(zip.ExtractAll(InternalPath(dir / "ok.zip"), InternalPath(dir / "ok"), "")) << zip.GetErrorText();
+}
+
+TEST(ZipReader, RefusesDamagedEntriesAndNamesTheEntry) {
+  std::string page(5000, 'p');
+  for (std::size_t i = 0; i < page.size(); i += 7) page[i] = static_cast<char>('a' + i % 26);
+  // The second entry, "c/bad.txt", changed by `change`.
+  auto bad = [&](bool deflated, const std::function<void(RawEntry&)>& change) {
+    RawEntry e("c/bad.txt", page, deflated);
+    change(e);
+    return std::vector<RawEntry>{RawEntry("c/a.txt", "ok"), e};
+  };
+  struct Row {
+    const char* what;
+    std::vector<RawEntry> entries;
+    // a change to the built bytes: offset relative to the second local header, and a value
+    int local_field = -1;
+    std::uint32_t value = 0;
+  } rows[] = {
+      {"bad CRC in both headers", bad(true, [](RawEntry& e) { e.crc = 0x12345678; })},
+      {"size bomb: far more data than the directory says",
+       bad(true, [](RawEntry& e) { e.content = std::string(1 << 20, '\0'); e.size = 10; })},
+      {"expands to less than the directory says", bad(true, [](RawEntry& e) { e.size = 6000; })},
+      {"stored with two sizes", bad(false, [](RawEntry& e) { e.size = 10; })},
+      {"encrypted", bad(false, [](RawEntry& e) { e.flags = 1; })},
+      {"unknown method", bad(false, [](RawEntry& e) { e.method = 12; })},
+      {"not deflate data", bad(false, [](RawEntry& e) { e.method = 8; })},
+      {"local CRC differs", bad(true, [](RawEntry&) {}), 14, 1},
+      {"local method differs", bad(true, [](RawEntry&) {}), 8, 0},
+      {"local time differs", bad(true, [](RawEntry&) {}), 10, 0x1111},
+      {"local signature broken", bad(true, [](RawEntry&) {}), 0, 0x04034b51},
+      {"local name differs", bad(true, [](RawEntry&) {}), 30, 0x5F5F5F5F},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    zip_test::BuiltArchive a = BuildArchive(row.entries);
+    std::string bytes = a.bytes;
+    if (row.local_field >= 0) {
+      std::size_t at = a.local_offsets[1] + static_cast<std::size_t>(row.local_field);
+      if (row.local_field == 8 || row.local_field == 10) {
+        zip_test::Poke16(bytes, at, static_cast<std::uint16_t>(row.value));
+      } else {
+        zip_test::Poke32(bytes, at, row.local_field == 14 ? zip_test::Crc(page) + row.value : row.value);
+      }
+    }
+    TempDir dir;
+    WriteFileBytes(dir / "d.zip", bytes);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "d.zip"), InternalPath(dir / "t"), ""));
+    EXPECT_NE(zip.GetErrorText().find("c/bad.txt"), std::string::npos) << zip.GetErrorText();
+    EXPECT_GE(zip.GetErrorOffset(), a.local_offsets[1]);
+    // The entry before stays; the damaged one leaves no file, whole or half.
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "t" / "c" / "a.txt"), "ok");
+    EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "bad.txt"));
+    // Only the two names are there (no temporary files).
+    EXPECT_EQ(TreeOf(dir / "t").size(), 2u);
+  }
+}
+
+TEST(ZipReader, RefusesTruncatedArchivesWhereverTheyAreCut) {
+  zip_test::BuiltArchive a = BuildArchive({{"c/", ""}, {"c/a.txt", std::string(3000, 'a') + "b", true}, {"c/b.txt", "bbb"}});
+  for (std::size_t length = 0; length < a.bytes.size(); length += (length < 200 ? 1 : 37)) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    WriteFileBytes(dir / "t.zip", a.bytes.substr(0, length));
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "t.zip"), InternalPath(dir / "x"), ""));
+    EXPECT_EQ(zip.CountEntries(InternalPath(dir / "t.zip")), -1);
+  }
+}
+
+TEST(ZipReader, ChecksDataDescriptorsWithAndWithoutSignature) {
+  for (bool signature : {false, true}) {
+    SCOPED_TRACE(signature);
+    RawEntry e("c/a.txt", "descriptor data", true);
+    e.descriptor = true;
+    e.descriptor_signature = signature;
+    zip_test::BuiltArchive a = BuildArchive({e, RawEntry("c/b.txt", "after")});
+    TempDir dir;
+    WriteFileBytes(dir / "d.zip", a.bytes);
+    ZipManagerC zip;
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "d.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "x" / "c" / "a.txt"), "descriptor data");
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "x" / "c" / "b.txt"), "after");
+    // A descriptor that disagrees with the directory is refused.
+    std::string bytes = a.bytes;
+    std::size_t descriptor = a.local_offsets[1] - 12;
+    bytes[descriptor] ^= 1;
+    WriteFileBytes(dir / "bad.zip", bytes);
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "bad.zip"), InternalPath(dir / "y"), ""));
+    EXPECT_NE(zip.GetErrorText().find("c/a.txt"), std::string::npos);
+  }
+}
+
+TEST(ZipReader, TakesUtf8NamesWhenTheEntrySaysSo) {
+  std::string utf8 = Utf8(Sjis("教材/表.txt"));
+  std::string cp932 = Sjis("教材/表.txt");
+  RawEntry flagged(utf8, "u");
+  flagged.flags = kZipFlagUtf8Name;
+  RawEntry dos(cp932, "c");
+  // An Info-ZIP Unicode path field made for the stored name.
+  RawEntry with_field("old/name.txt", "f");
+  {
+    std::string body = std::string(1, '\x01');
+    std::uint32_t crc = zip_test::Crc("old/name.txt");
+    for (int i = 0; i < 4; ++i) body += static_cast<char>(crc >> (8 * i));
+    body += Utf8(Sjis("新/名前.txt"));
+    with_field.extra = std::string("\x75\x70", 2) + static_cast<char>(body.size()) + '\0' + body;
+  }
+  RawEntry stale_field = with_field;  // made for another name: not used
+  stale_field.name = "stale.txt";
+  TempDir dir;
+  WriteFileBytes(dir / "u.zip", BuildArchive({flagged}).bytes);
+  WriteFileBytes(dir / "c.zip", BuildArchive({dos}).bytes);
+  WriteFileBytes(dir / "f.zip", BuildArchive({with_field, stale_field}).bytes);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "u.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "c.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "x" / Utf8(Sjis("教材")) / Utf8(Sjis("表.txt"))), "c");
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "f.zip"), InternalPath(dir / "y"), "")) << zip.GetErrorText();
+  std::map<std::string, std::string> expected = {
+      {Utf8(Sjis("新")), "<dir>"}, {Utf8(Sjis("新/名前.txt")), "f"}, {"stale.txt", "f"}};
+  EXPECT_EQ(TreeOf(dir / "y"), expected);
+  // A UTF-8 name with no CP932 form is refused by name.
+  RawEntry emoji("\xF0\x9F\x98\x80.txt", "e");
+  emoji.flags = kZipFlagUtf8Name;
+  WriteFileBytes(dir / "e.zip", BuildArchive({emoji}).bytes);
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "e.zip"), InternalPath(dir / "z"), ""));
+  EXPECT_FALSE(zip.GetErrorText().empty());
+  EXPECT_FALSE(sfs::exists(dir / "z"));
+}
+
+TEST(ZipReader, AFailingEntryFailsTheWholeExpansionByName) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.zip", BuildArchive({{"c/one.txt", "1"}, {"c/sub/two.txt", "2"}, {"c/three.txt", "3"}}).bytes);
+  // A file stands where the archive needs a folder.
+  WriteFileBytes(dir / "t" / "c" / "sub", "in the way");
+  ZipManagerC zip;
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(dir / "t"), ""));
+  EXPECT_NE(zip.GetErrorText().find("c/sub/two.txt"), std::string::npos) << zip.GetErrorText();
+  EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "three.txt"));
+}
+
+TEST(ZipReader, SetsTheReadOnlyAttributeOfWindowsEntriesOnly) {
+  RawEntry dos("r.txt", "r");
+  dos.made_by = 0x0014;
+  RawEntry unix_made("u.txt", "u");
+  unix_made.made_by = 0x0314;
+  TempDir dir;
+  zip_test::BuiltArchive a = BuildArchive({dos, unix_made});
+  // external attributes 0x21 (read-only, archive) for both
+  zip_test::Poke32(a.bytes, a.directory_offset + 38, 0x21);
+  zip_test::Poke32(a.bytes, a.directory_offset + 46 + 5 + 38, 0x21);
+  WriteFileBytes(dir / "a.zip", a.bytes);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  fs::FileInfo info;
+  ASSERT_TRUE(fs::GetFileInfo(InternalPath(dir / "x" / "r.txt"), info));
+  EXPECT_TRUE(info.attributes & fs::kAttrReadOnly);
+  ASSERT_TRUE(fs::GetFileInfo(InternalPath(dir / "x" / "u.txt"), info));
+  EXPECT_FALSE(info.attributes & fs::kAttrReadOnly);
+}
