@@ -278,7 +278,7 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
   error_text_.clear();
   if (paths.empty()) return false;
   if (fs::PathExists(archive)) {
-    std::string question = archive + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
+    std::string question = fs::ToUserPath(archive) + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
     int answer = platform::ui::CurrentMessageUi().ShowBox(
         "Veltrin", question, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION, nullptr);
     if (answer != platform::ui::IDYES) return false;

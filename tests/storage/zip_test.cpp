@@ -217,7 +217,7 @@ TEST(ZipWriter, AsksBeforeReplacingAnArchiveAndNeverLeavesHalfOfOne) {
     ZipManagerC zip;
     EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "c")}, archive));
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, archive + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？"));
+    EXPECT_EQ(ui.boxes()[0].text, fs::ToUserPath(archive) + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？"));
     EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION);
     EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old archive");
   }
