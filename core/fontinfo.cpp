@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bytearray.h"
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 const std::string& DefaultFontFaceName() {
@@ -34,6 +35,22 @@ bool FONT_INFO::CopyMasked(int mask, const FONT_INFO* source) {
   if (mask & FONT_LINEGAP) lineGap = source->lineGap;
   if (mask & FONT_ALIGN) align = source->align;
   return (mask & 0x7FF) != 0;
+}
+
+int FONT_INFO::Compare(const FONT_INFO& other) const {
+  int mask = 0;
+  if (!EqualsNoCaseMb(faceName, other.faceName)) mask |= FONT_FACE;
+  if (bold != other.bold) mask |= FONT_BOLD;
+  if (italic != other.italic) mask |= FONT_ITALIC;
+  if (reserved != other.reserved) mask |= FONT_RESERVED;
+  if (underline != other.underline) mask |= FONT_UNDERLINE;
+  if (size != other.size) mask |= FONT_SIZE;
+  if (textColor != other.textColor) mask |= FONT_COLOR;
+  if (backFill != other.backFill || backColor != other.backColor) mask |= FONT_BACK;
+  if (vertical != other.vertical) mask |= FONT_VERTICAL;
+  if (lineGap != other.lineGap) mask |= FONT_LINEGAP;
+  if (align != other.align) mask |= FONT_ALIGN;
+  return mask;
 }
 
 namespace {

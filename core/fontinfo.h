@@ -58,6 +58,10 @@ struct FONT_INFO {
   // of the eleven fields; false for a null source, which copies nothing.
   bool CopyMasked(int mask, const FONT_INFO* source);
 
+  // The mask bits of the fields in which `other` differs: faces compared without regard to the
+  // case of single-byte letters; FONT_BACK when the fill flag or the background colour differs.
+  int Compare(const FONT_INFO& other) const;
+
   // Replaces the array's contents with the type-9 record: type, body length, then face, bold,
   // italic, underline (bytes 0/1), size, text colour (BE32), fill (byte), background colour
   // (BE32), vertical (byte), line gap, alignment (BE32). The fourth style value is not written.

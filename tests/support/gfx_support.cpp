@@ -6,8 +6,11 @@
 
 // fontconfig keeps the parts of its patterns as offsets from the pattern rather than pointers, so
 // the leak checker cannot see that the font caches still hold them and reports every cached
-// pattern at exit. Linked into every test that loads the project's fonts.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// pattern at exit. Linked into every test that loads the project's fonts. The window tests also
+// start GTK, whose session bus connection and type system live until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\n";
+}
 
 namespace vt_test {
 

@@ -1,0 +1,21 @@
+// Where a rich-text document and its in-place editor report the format at the caret: the main
+// window shows it in the text-format tool bar. Until the main window installs itself, nobody
+// listens and the reports go nowhere.
+#pragma once
+
+#include "core/fontinfo.h"
+
+// The private message number under which the main window receives the report.
+inline constexpr int UM_TXFORM_SHOW_FONT = 0x0400 + 1507;
+
+class TextFormatSinkC {
+ public:
+  virtual ~TextFormatSinkC() = default;
+  // Shows the fields of `font` that `mask` names.
+  virtual void ShowFont(int mask, const FONT_INFO& font) = 0;
+};
+
+// Installs the listener (not owned; null for none) and returns the previous one.
+TextFormatSinkC* SetTextFormatSink(TextFormatSinkC* sink);
+// Reports a format to the listener, synchronously; nothing without one.
+void ShowTextFormat(int mask, const FONT_INFO& font);
