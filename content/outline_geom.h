@@ -1,0 +1,27 @@
+// Point and rectangle tests against the areas that outlines and drawing shapes are hit-tested
+// with: polygons under the alternate fill rule, ellipses and rounded rectangles. A point (x, y)
+// stands for the unit square whose top-left corner it is and counts as inside when the square's
+// centre lies inside the area, as for the pixels of a region; a rectangle (l, t, r, b) holds the
+// points l..r-1 and t..b-1. The tests are computed, not rasterised, so a shape with coordinates
+// far off the screen costs no more than any other.
+#pragma once
+
+#include <vector>
+
+#include "platform/types.h"
+
+// The closed polygon through the points (alternate rule). Fewer than three points hold nothing.
+bool PolygonContains(const std::vector<VPoint>& points, int x, int y);
+// Whether any point of the rectangle lies inside the polygon.
+bool PolygonMeetsRect(const std::vector<VPoint>& points, const VRect& rect);
+
+// The ellipse inscribed in the box (normalised first); an empty box holds nothing.
+bool EllipseContains(const VRect& box, int x, int y);
+bool EllipseMeetsRect(const VRect& box, const VRect& rect);
+
+// The box with its corners rounded by ellipses of the given width and height (held to the box).
+bool RoundRectContains(const VRect& box, int ellipse_width, int ellipse_height, int x, int y);
+bool RoundRectMeetsRect(const VRect& box, int ellipse_width, int ellipse_height, const VRect& rect);
+
+// Whether two rectangles share a point (both normalised first).
+bool RectsMeet(const VRect& a, const VRect& b);
