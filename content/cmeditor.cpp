@@ -1,7 +1,6 @@
 #include "content/cmeditor.h"
 
 #include <algorithm>
-#include <cairo.h>
 
 #include "core/gdicache.h"
 #include "core/strutil.h"
@@ -461,7 +460,7 @@ void CtrlCMEditorC::DrawImage(Dc& dc) {
                             : image_coord_->LPtoDPRect(0, 0, image_width_, image_height_);
   if (dib_) {
     const VRect whole{0, 0, GetDibWidth(dib_->GetDib()), GetDibHeight(dib_->GetDib())};
-    dib_->DrawTo(dc.cairo(), target, whole, fit_ ? 1 : 0);
+    dib_->Draw(&dc, target, whole, fit_ ? 1 : 0);
   } else if (picture_) {
     VRect r = target;
     if (fit_) {
@@ -471,7 +470,7 @@ void CtrlCMEditorC::DrawImage(Dc& dc) {
       r.right = r.left + s.cx;
       r.bottom = r.top + s.cy;
     }
-    picture_->DrawTo(dc.cairo(), r.left, r.top, r.right, r.bottom);
+    picture_->Draw(&dc, r.left, r.top, r.right, r.bottom);
   }
   const Pen* old = dc.SelectPen(&Pen::Black());
   const int rop = dc.SetROP2(platform::gfx::R2_COPYPEN);

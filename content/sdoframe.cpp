@@ -1,7 +1,6 @@
 #include "content/sdoframe.h"
 
 #include <algorithm>
-#include <cairo.h>
 
 #include "content/dib_image.h"
 #include "content/picture.h"
@@ -81,12 +80,10 @@ void SDOFrameC::Draw(Dc* dc, int flag) {
 
 void SDOFrameC::DrawPicture(Dc* dc, const VRect& rect) {
   const std::string file = layout_->GetFileName();
-  if (rect.IsEmpty() || file.empty() || !dc->cairo()) return;
-  const VPoint org = dc->GetViewportOrg();
+  if (rect.IsEmpty() || file.empty()) return;
   CPicture picture;
   if (picture.Load(file, layout_->GetFileExists() != 0) &&
-      picture.DrawTo(dc->cairo(), rect.left + org.x, rect.top + org.y, rect.right + org.x,
-                     rect.bottom + org.y))
+      picture.Draw(dc, rect.left, rect.top, rect.right, rect.bottom))
     return;
   DIBImageC image;
   image.SetFileName(file);
@@ -96,7 +93,7 @@ void SDOFrameC::DrawPicture(Dc* dc, const VRect& rect) {
   if (!bitmap) return;
   Dc memory(bitmap.get());
   const VRect whole{0, 0, GetDibWidth(image.GetDib()), GetDibHeight(image.GetDib())};
-  image.DrawTo(memory.cairo(), {0, 0, rect.Width(), rect.Height()}, whole, 0);
+  image.Draw(&memory, {0, 0, rect.Width(), rect.Height()}, whole, 0);
   int transparent = 0;
   COLORREF colour = 0xFFFFFF;
   layout_->GetBackground(transparent, colour);
@@ -123,6 +120,7 @@ void SDOFrameC::DrawPage(Dc* dc, const VRect& rect) {
   if (const Pen* pen = GdiObjCacheC::Instance().GetPen(3, 0, 0); pen && coord_) {
     int width = 800, height = 600;
     GetAppEnv().GetScreenSize(&width, &height);
+    if (width <= 0 || height <= 0) width = 800, height = 600;  // no course open
     const VPoint g = coord_->LPtoDPPoint(width - 10, height - 84);
     const Pen* old = dc->SelectPen(pen);
     dc->MoveTo(g.x, rect.top);

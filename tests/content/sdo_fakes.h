@@ -10,10 +10,17 @@
 #include "content/sdoframe.h"
 #include "content/sdohost.h"
 #include "content/sdotracker.h"
+#include "tests/support/gfx_support.h"
 
 namespace vt_test {
 
-class FakeView : public SDOViewI, public MessageTargetI {
+// Frame outlines and shapes make fonts: every fixture that has a view takes the project's fonts
+// before anything else.
+struct ProjectFontsFirst {
+  ProjectFontsFirst() { UseProjectFonts(); }
+};
+
+class FakeView : private ProjectFontsFirst, public SDOViewI, public MessageTargetI {
  public:
   void AddToList(SDOSuperC* object, int list) override { added.push_back({object, list}); }
   void RemoveFromList(SDOSuperC* object, int list) override { removed.push_back({object, list}); }
