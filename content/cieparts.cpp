@@ -74,6 +74,13 @@ void MaskedFill(Dc* dc, bool selected, Shape shape) {
 CIEPartsSuperC::CIEPartsSuperC(CtrlCMEditorC* control, VCoordC* coord)
     : control_(control), coord_(coord) {}
 
+void CIEPartsSuperC::SetOwner(CtrlCMEditorC* control, VCoordC* coord) {
+  control_ = control;
+  coord_ = coord;
+  for (auto& o : outlines_) o->SetCoord(coord);
+  for (auto& o : snapshot_) o->SetCoord(coord);
+}
+
 void CIEPartsSuperC::SetCorners(VPoint first, VPoint second) {
   if (outlines_.empty()) {
     outlines_.push_back(std::make_unique<PolyObjC>());

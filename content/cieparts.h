@@ -64,6 +64,9 @@ class CIEPartsSuperC : public CIEPartsVC {
   virtual void MapRect(const VRect& old_rect, const VRect& new_rect);
   virtual void CopyFrom(const CIEPartsSuperC& other);
 
+  // Puts the part into a control and its image coordinate system (the host builds parts before
+  // the control has them).
+  void SetOwner(CtrlCMEditorC* control, VCoordC* coord);
   int IsSelected() const { return selected_; }
   void SetSelected(int on) { selected_ = on; }
   VCoordC* GetCoord() const { return coord_; }

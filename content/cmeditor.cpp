@@ -46,8 +46,11 @@ void CtrlCMEditorC::SetImage(bool fit, const std::string& file, int width, int h
   image_height_ = height;
   if (selection_) selection_->Clear();
   entries_.clear();
-  for (auto& part : parts)
-    if (part) entries_.push_back({1, std::move(part)});
+  for (auto& part : parts) {
+    if (!part) continue;
+    part->SetOwner(this, image_coord_);
+    entries_.push_back({1, std::move(part)});
+  }
 }
 
 void CtrlCMEditorC::Initialize(int client_width, int client_height) {
