@@ -1,0 +1,148 @@
+#include "content/gui/cmeditor_window.h"
+
+#include <cairo.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+
+#include "core/gdicache.h"
+
+namespace {
+
+wxStockCursor StockCursorOf(const EditorCursor* cursor) {
+  if (!cursor || cursor->kind != EditorCursor::Kind::System) return wxCURSOR_ARROW;
+  switch (cursor->id) {
+    case EditorCursor::kSizeAll: return wxCURSOR_SIZING;
+    case EditorCursor::kSizeNWSE: return wxCURSOR_SIZENWSE;
+    case EditorCursor::kSizeNESW: return wxCURSOR_SIZENESW;
+    case EditorCursor::kSizeNS: return wxCURSOR_SIZENS;
+    case EditorCursor::kSizeWE: return wxCURSOR_SIZEWE;
+    case EditorCursor::kIBeam: return wxCURSOR_IBEAM;
+    case EditorCursor::kCross: return wxCURSOR_CROSS;
+    default: return wxCURSOR_ARROW;
+  }
+}
+
+// The picture of a bitmap of the drawing layer as a wx bitmap.
+wxBitmap ToWxBitmap(const platform::gfx::Bitmap& bitmap) {
+  const int w = bitmap.width(), h = bitmap.height();
+  wxImage image(w, h, false);
+  cairo_surface_t* s = bitmap.surface();
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  unsigned char* out = image.GetData();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = static_cast<unsigned char>((p >> 16) & 0xFF);
+      *out++ = static_cast<unsigned char>((p >> 8) & 0xFF);
+      *out++ = static_cast<unsigned char>(p & 0xFF);
+    }
+  }
+  return wxBitmap(image);
+}
+
+}  // namespace
+
+CMEditorWindow::CMEditorWindow() : editor_(this) {}
+
+CMEditorWindow::~CMEditorWindow() = default;
+
+bool CMEditorWindow::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) {
+  if (!wxWindow::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxWANTS_CHARS)) return false;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &CMEditorWindow::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, &CMEditorWindow::OnEraseBackground, this);
+  Bind(wxEVT_SIZE, &CMEditorWindow::OnSize, this);
+  Bind(wxEVT_LEFT_DOWN, &CMEditorWindow::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &CMEditorWindow::OnLeftUp, this);
+  Bind(wxEVT_MOTION, &CMEditorWindow::OnMotion, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMEditorWindow::OnCaptureLost, this);
+  Bind(wxEVT_KEY_DOWN, &CMEditorWindow::OnKeyDown, this);
+  Bind(wxEVT_SET_CURSOR, &CMEditorWindow::OnSetCursor, this);
+  const wxSize client = GetClientSize();
+  editor_.Initialize(client.x, client.y);
+  return true;
+}
+
+void CMEditorWindow::Redraw(bool erase) { Refresh(erase); }
+
+void CMEditorWindow::SetScrollBar(int bar, const VRect& place, int range_max, int page, int pos) {
+  if (bar < 0 || bar > 1) return;
+  if (!bars_[bar]) {
+    bars_[bar] = new wxScrollBar(this, bar == 0 ? kVerticalBarId : kHorizontalBarId,
+                                 wxDefaultPosition, wxDefaultSize,
+                                 bar == 0 ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+    bars_[bar]->Bind(wxEVT_SCROLL_LINEUP, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_LINEDOWN, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_PAGEUP, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_PAGEDOWN, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_TOP, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_BOTTOM, &CMEditorWindow::OnScroll, this);
+    bars_[bar]->Bind(wxEVT_SCROLL_THUMBTRACK, &CMEditorWindow::OnScroll, this);
+  }
+  bars_[bar]->SetSize(place.left, place.top, place.Width(), place.Height());
+  bars_[bar]->SetScrollbar(pos, page, range_max + 1, page);
+}
+
+void CMEditorWindow::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (!editor_.Paint() || !editor_.GetOffscreen().bitmap()) {
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    return;
+  }
+  dc.DrawBitmap(ToWxBitmap(*editor_.GetOffscreen().bitmap()), 0, 0);
+}
+
+void CMEditorWindow::OnSize(wxSizeEvent& event) {
+  const wxSize client = GetClientSize();
+  editor_.OnSize(client.x, client.y);
+  Refresh(false);
+  event.Skip();
+}
+
+void CMEditorWindow::OnLeftDown(wxMouseEvent& event) {
+  SetFocus();
+  if (!HasCapture()) CaptureMouse();
+  editor_.OnLButtonDown(event.GetX(), event.GetY());
+}
+
+void CMEditorWindow::OnLeftUp(wxMouseEvent& event) {
+  if (HasCapture()) ReleaseMouse();
+  editor_.OnLButtonUp(event.GetX(), event.GetY());
+}
+
+void CMEditorWindow::OnMotion(wxMouseEvent& event) { editor_.OnMouseMove(event.GetX(), event.GetY()); }
+
+void CMEditorWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  const wxPoint p = ScreenToClient(wxGetMousePosition());
+  editor_.OnLButtonUp(p.x, p.y);
+}
+
+void CMEditorWindow::OnKeyDown(wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  if (code == WXK_DELETE) editor_.OnKey(CtrlCMEditorC::kKeyDelete, event.ControlDown());
+  else if (code == 'A' || code == 'a') editor_.OnKey(CtrlCMEditorC::kKeyA, event.ControlDown());
+  else event.Skip();
+}
+
+void CMEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
+  event.SetCursor(wxCursor(StockCursorOf(GdiObjCacheC::Instance().GetCursor(editor_.GetCursorIndex()))));
+}
+
+void CMEditorWindow::OnScroll(wxScrollEvent& event) {
+  const wxEventType type = event.GetEventType();
+  int code = -1;
+  if (type == wxEVT_SCROLL_LINEUP) code = CtrlCMEditorC::SB_LINEUP;
+  else if (type == wxEVT_SCROLL_LINEDOWN) code = CtrlCMEditorC::SB_LINEDOWN;
+  else if (type == wxEVT_SCROLL_PAGEUP) code = CtrlCMEditorC::SB_PAGEUP;
+  else if (type == wxEVT_SCROLL_PAGEDOWN) code = CtrlCMEditorC::SB_PAGEDOWN;
+  else if (type == wxEVT_SCROLL_TOP) code = CtrlCMEditorC::SB_TOP;
+  else if (type == wxEVT_SCROLL_BOTTOM) code = CtrlCMEditorC::SB_BOTTOM;
+  else if (type == wxEVT_SCROLL_THUMBTRACK) code = CtrlCMEditorC::SB_THUMBTRACK;
+  if (code < 0) return;
+  const int bar = event.GetEventObject() == bars_[0] ? 0 : 1;
+  editor_.OnScroll(bar, code, event.GetPosition());
+}
