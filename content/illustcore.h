@@ -1,7 +1,6 @@
 // The vector drawing of a drawing frame: an ordered list of shapes (the first is painted first and
 // lies at the bottom) with their selection, the path of the drawing's file and the window told of
-// every change. The drawing file (".ils") and the byte forms are in illustfile.cpp and
-// illustbytes.cpp.
+// every change. The byte forms are in illustbytes.cpp.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +37,6 @@ class DIllustCoreC {
   const std::string& GetPath() const { return path_; }
   // The window (borrowed) and message of the change notification.
   void SetNotify(MessageTargetI* window, unsigned message);
-  // The drawing file at the path: read (every shape is replaced, no notification) and written.
-  bool Load();
-  bool Save(int width, int height);
   // The byte form: the shape count and the shape records.
   void SaveToBytes(ByteArrayC& bytes) const;
   // False, nothing changed, when the cursor stands at or after the end of the data; otherwise
@@ -135,12 +131,6 @@ class DIllustCoreC {
   // (x, y), as the only selected shapes. False, nothing changed, for a block whose header or
   // counts do not fit its size.
   bool PasteBlock(const ByteArrayC& block, int x, int y);
-
-  // ---- Drawing file, read and written through the markup engine (illustfile.cpp) ----------------
-  // The bytes of the drawing file for a drawing of width x height pixels.
-  bool BuildFileBytes(int width, int height, std::string& bytes) const;
-  // Replaces the shapes by those of a drawing file's bytes; false (no shapes) when it is not one.
-  bool LoadFileBytes(std::string_view bytes);
 
  private:
   SDORubberC* MakeShape();

@@ -157,3 +157,16 @@ bool RectsMeet(const VRect& a, const VRect& b) {
   return std::max(x.left, y.left) < std::min(x.right, y.right) &&
          std::max(x.top, y.top) < std::min(x.bottom, y.bottom);
 }
+
+VRect BoundsOfPoints(const std::vector<VPoint>& pts, size_t count) {
+  count = std::min(count, pts.size());
+  if (count == 0) return {};
+  VRect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (size_t i = 1; i < count; ++i) {
+    r.left = std::min(r.left, pts[i].x);
+    r.top = std::min(r.top, pts[i].y);
+    r.right = std::max(r.right, pts[i].x);
+    r.bottom = std::max(r.bottom, pts[i].y);
+  }
+  return r;
+}

@@ -6,6 +6,7 @@
 // far off the screen costs no more than any other.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
@@ -22,6 +23,13 @@ bool EllipseMeetsRect(const VRect& box, const VRect& rect);
 // The box with its corners rounded by ellipses of the given width and height (held to the box).
 bool RoundRectContains(const VRect& box, int ellipse_width, int ellipse_height, int x, int y);
 bool RoundRectMeetsRect(const VRect& box, int ellipse_width, int ellipse_height, const VRect& rect);
+
+// The smallest rectangle holding the first `count` points (right and bottom are the largest
+// coordinates); all 0 without points.
+VRect BoundsOfPoints(const std::vector<VPoint>& points, std::size_t count);
+inline VRect BoundsOfPoints(const std::vector<VPoint>& points) {
+  return BoundsOfPoints(points, points.size());
+}
 
 // Whether two rectangles share a point (both normalised first).
 bool RectsMeet(const VRect& a, const VRect& b);

@@ -11,17 +11,7 @@
 using platform::gfx::Brush;
 using platform::gfx::Dc;
 
-VRect PolyObjC::GetBoundRect() const {
-  if (points_.empty()) return {};
-  VRect r{points_[0].x, points_[0].y, points_[0].x, points_[0].y};
-  for (const VPoint& p : points_) {
-    r.left = std::min(r.left, p.x);
-    r.top = std::min(r.top, p.y);
-    r.right = std::max(r.right, p.x);
-    r.bottom = std::max(r.bottom, p.y);
-  }
-  return r;
-}
+VRect PolyObjC::GetBoundRect() const { return BoundsOfPoints(points_); }
 
 void PolyObjC::Copy(const PolyObjC& other) {
   if (&other == this) return;

@@ -4,25 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/outline_geom.h"
 #include "content/sdoframe.h"
 #include "core/layoutcalc.h"
 
 namespace {
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
-
-VRect BoundsOf(const std::vector<VPoint>& pts, size_t count) {
-  count = std::min(count, pts.size());
-  if (count == 0) return {};
-  VRect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-  for (size_t i = 1; i < count; ++i) {
-    r.left = std::min(r.left, pts[i].x);
-    r.top = std::min(r.top, pts[i].y);
-    r.right = std::max(r.right, pts[i].x);
-    r.bottom = std::max(r.bottom, pts[i].y);
-  }
-  return r;
-}
 
 void AddPointBytes(ByteArrayC& bytes, const std::vector<VPoint>& pts) {
   bytes.AddBigEndian(4, static_cast<std::uint32_t>(pts.size()));
@@ -107,11 +95,11 @@ VPoint SDORubberC::ConstrainPoint(int kind, VPoint a, VPoint p) {
 }
 
 VRect SDORubberC::GetBoundRect() const {
-  if (!finished_) return BoundsOf(defining_, defining_.size());
+  if (!finished_) return BoundsOfPoints(defining_, defining_.size());
   size_t count = geometry_.size();
   if (kind_ == kRoundRect && count > 8) count -= 1;
   else if ((kind_ == kPie || kind_ == kArc) && count > 9) count -= 2;
-  return BoundsOf(geometry_, count);
+  return BoundsOfPoints(geometry_, count);
 }
 
 void SDORubberC::SetStyle(int kind, int pen_style, int pen_width, COLORREF pen_colour,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/outline_geom.h"
 #include "content/sdoframe.h"
 #include "core/layoutcalc.h"
 #include "platform/gfx/drawobjects.h"
@@ -219,13 +220,7 @@ bool SDOTrackerC::ResizeKeepingAspect(VPoint& delta, int natural_width, int natu
     return false;
   // Without a natural size there is no aspect to keep.
   if (natural_width <= 0 || natural_height <= 0) return false;
-  VRect r{handles_[0].x, handles_[0].y, handles_[0].x, handles_[0].y};
-  for (const VPoint& p : handles_) {
-    r.left = std::min(r.left, p.x);
-    r.top = std::min(r.top, p.y);
-    r.right = std::max(r.right, p.x);
-    r.bottom = std::max(r.bottom, p.y);
-  }
+  VRect r = BoundsOfPoints(handles_);
   const VPoint before = handles_[static_cast<size_t>(handle)];
   const bool moves_left = handle == 0 || handle == 6 || handle == 7;
   const bool moves_right = handle == 2 || handle == 3 || handle == 4;
