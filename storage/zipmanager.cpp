@@ -97,9 +97,20 @@ bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size)
   return true;
 }
 
-void ZipManagerC::AppendCentral(const ZipCentralHeader& header, const std::string& name) {
+void ZipManagerC::AppendCentral(const ZipLocalHeader& local, std::uint32_t attributes, std::uint64_t offset,
+                                const std::string& name) {
+  ZipCentralHeader central;
+  central.method = local.method;
+  central.time = local.time;
+  central.date = local.date;
+  central.crc = local.crc;
+  central.compressed_size = local.compressed_size;
+  central.uncompressed_size = local.uncompressed_size;
+  central.name_length = local.name_length;
+  central.external_attributes = attributes;
+  central.local_header_offset = static_cast<std::uint32_t>(offset);
   ZIP_WORK work;
-  EncodeZipCentralHeader(header, work.header.data());
+  EncodeZipCentralHeader(central, work.header.data());
   work.name = name;
   directory_.push_back(std::move(work));
 }
@@ -128,14 +139,7 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   if (!WriteBytes(bytes, sizeof bytes) || !WriteBytes(name.data(), name.size())) {
     return FailWithFileError(Sjis("zipファイルを書き込めません。"));
   }
-  ZipCentralHeader central;
-  central.method = local.method;
-  central.time = local.time;
-  central.date = local.date;
-  central.name_length = local.name_length;
-  central.external_attributes = info.attributes;
-  central.local_header_offset = static_cast<std::uint32_t>(offset);
-  AppendCentral(central, name);
+  AppendCentral(local, info.attributes, offset, name);
 
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
@@ -230,17 +234,7 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   EncodeZipLocalHeader(local, header);
   if (!out_->WriteAt(offset, header, sizeof header)) return FailWithFileError(write_error);
 
-  ZipCentralHeader central;
-  central.method = local.method;
-  central.time = local.time;
-  central.date = local.date;
-  central.crc = local.crc;
-  central.compressed_size = local.compressed_size;
-  central.uncompressed_size = local.uncompressed_size;
-  central.name_length = local.name_length;
-  central.external_attributes = info.attributes;
-  central.local_header_offset = static_cast<std::uint32_t>(offset);
-  AppendCentral(central, name);
+  AppendCentral(local, info.attributes, offset, name);
   return true;
 }
 

@@ -97,7 +97,9 @@ class ZipManagerC {
   bool WriteBytes(const void* data, std::size_t size);
   bool WriteDirectory();
   bool ReserveEntry(const std::string& name, std::uint64_t data_size);
-  void AppendCentral(const ZipCentralHeader& header, const std::string& name);
+  // Appends the directory entry of the local header just written at `offset`.
+  void AppendCentral(const ZipLocalHeader& local, std::uint32_t attributes, std::uint64_t offset,
+                     const std::string& name);
   // Opens `archive` for reading through `source` and `reader`; false with the error recorded.
   bool OpenForReading(const std::string& archive, ZipFileSource& source, ZipArchiveReader& reader);
 

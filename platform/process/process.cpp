@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <thread>
 
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -86,6 +87,23 @@ int ChildProcess::Wait(const std::function<void()>& pump, int interval_ms) {
     nanosleep(&pause, nullptr);
   }
   return code;
+}
+
+bool OpenWithAssociatedProgram(const std::string& path) {
+  std::string native;
+  if (!fs::ToNative(path, native) || native.empty()) return false;
+  std::string opener = "xdg-open";
+  char* argv[] = {opener.data(), native.data(), nullptr};
+  pid_t pid = -1;
+  int code = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ);
+  if (code != 0) return Fail(code, path);
+  // The opener ends by itself; a thread of its own reaps it, so that nothing waits here.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 bool IsExecutableFile(const std::string& path) {

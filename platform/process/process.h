@@ -38,4 +38,8 @@ class ChildProcess {
 // True when `path` names a regular file that this user may execute.
 bool IsExecutableFile(const std::string& path);
 
+// Shows a file with the program the desktop associates with it ("xdg-open"), without waiting for
+// it. False when the file cannot be named or the desktop's opener cannot be started.
+bool OpenWithAssociatedProgram(const std::string& path);
+
 }  // namespace platform::process

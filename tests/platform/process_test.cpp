@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "platform/fs/fs.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace pp = platform::process;
@@ -56,4 +58,25 @@ TEST(Process, RefusesWhatCannotBeStarted) {
     EXPECT_FALSE(platform::fs::LastError().text.empty());
     EXPECT_EQ(child.Wait({}, 1), -1);
   }
+}
+
+TEST(Process, OpensAFileWithTheDesktopsOpener) {
+  vt_test::TempDir dir;
+  // A stand-in for the desktop's opener that notes what it was asked to open.
+  std::filesystem::path opener = dir / "bin" / "xdg-open";
+  vt_test::WriteFileBytes(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+  chmod(opener.c_str(), 0755);
+  vt_test::WriteFileBytes(dir / "report one.txt", "report");
+  vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+  ASSERT_TRUE(pp::OpenWithAssociatedProgram(vt_test::InternalPath(dir / "report one.txt")));
+  // The opener runs on its own; wait for its note (a few seconds at the most).
+  for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
+    struct timespec pause {0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "bin" / "opened"), (dir / "report one.txt").string());
+
+  vt_test::ScopedEnv no_path("PATH", (dir / "nothing").string());
+  EXPECT_FALSE(pp::OpenWithAssociatedProgram(vt_test::InternalPath(dir / "report one.txt")));
 }

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "convert/conv_html.h"
-#include "core/appprofile.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
 #include "platform/fs/fs.h"
@@ -17,6 +16,7 @@
 #include "storage/zipmanager.h"
 #include "tests/storage/course_fixture.h"
 #include "tests/storage/zip_fixture.h"
+#include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = platform::fs;
@@ -26,31 +26,12 @@ using platform::text::Sjis;
 using vt_test::InternalPath;
 using vt_test::TempDir;
 using vt_test::WriteFileBytes;
+using vt_test::SettingsSandbox;
 using zip_test::TreeOf;
+using zip_test::Utf8;
 
 namespace {
 
-std::string Utf8(const std::string& cp932) {
-  std::string out;
-  EXPECT_TRUE(platform::text::Cp932ToUtf8(cp932, out));
-  return out;
-}
-
-// A settings folder with a "vtnedit.ini" of the given [SYSTEM] values, the profile pointed at it.
-class SettingsSandbox {
- public:
-  explicit SettingsSandbox(const std::map<std::string, std::string>& system) {
-    std::string ini = "[SYSTEM]\r\n";
-    for (const auto& [key, value] : system) ini += key + "=" + value + "\r\n";
-    WriteFileBytes(dir_ / "vtnedit.ini", ini);
-    WriteFileBytes(dir_ / "Veltrin.ini", "");
-    SetProfilePath(InternalPath(dir_ / "Veltrin.ini"));
-  }
-  ~SettingsSandbox() { SetProfilePath(""); }
-
- private:
-  TempDir dir_;
-};
 
 class RecordingProgress : public ProgressWindowI {
  public:

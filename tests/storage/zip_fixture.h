@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/cp932.h"
 #include "storage/zipformat.h"
 
 namespace zip_test {
@@ -123,6 +124,13 @@ inline BuiltArchive BuildArchive(const std::vector<RawEntry>& entries, const std
   EncodeZipEndRecord(end, er);
   a.bytes.append(reinterpret_cast<char*>(er), sizeof er);
   return a;
+}
+
+// A CP932 text as UTF-8, as native file names spell it.
+inline std::string Utf8(const std::string& cp932) {
+  std::string out;
+  platform::text::Cp932ToUtf8(cp932, out);
+  return out;
 }
 
 // Overwrites a little-endian 16- or 32-bit number inside built bytes.

@@ -25,6 +25,7 @@ using vt_test::WriteFileBytes;
 using zip_test::BuildArchive;
 using zip_test::RawEntry;
 using zip_test::TreeOf;
+using zip_test::Utf8;
 
 namespace {
 
@@ -46,11 +47,6 @@ void SetTime(const sfs::path& p, std::time_t t) {
   ASSERT_EQ(utimes(p.c_str(), tv), 0) << p;
 }
 
-std::string Utf8(const std::string& cp932) {
-  std::string out;
-  EXPECT_TRUE(platform::text::Cp932ToUtf8(cp932, out));
-  return out;
-}
 
 // A small course: text, a page, noise, a file of exactly 1024 bytes and one of 64 KB, an empty
 // file, an empty folder and Japanese names whose second byte is 0x5C.
