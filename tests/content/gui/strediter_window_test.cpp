@@ -17,24 +17,7 @@ using platform::text::Sjis;
 
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    vt_test::UseProjectFonts();
-    static int argc = 1;
-    static char name[] = "test_content_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-  }
-  void TearDown() override {
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-  }
-};
-
-const auto* const kWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+// The wx application comes from wx_environment.cpp, shared by the window tests of this folder.
 
 // A frame holding one editor window over an empty document, laid out with fixed widths.
 class EditorWindowTest : public ::testing::Test {
