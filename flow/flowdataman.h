@@ -1,0 +1,72 @@
+// The flow items of one screen group, with the ids it hands out to them (1..0xFFFFFF, never 0).
+// Owned by the flow file object; every change marks that object modified.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "flow/flowitem.h"
+
+class DFlwObjC;
+
+class DFlowDataManC {
+ public:
+  // `owner` (may be null) is marked modified on every change.
+  explicit DFlowDataManC(DFlwObjC* owner) : owner_(owner) {}
+  virtual ~DFlowDataManC() = default;
+  DFlowDataManC(const DFlowDataManC&) = delete;
+  DFlowDataManC& operator=(const DFlowDataManC&) = delete;
+
+  // A new item of `kind` (0 start, 1 end, 2 screen, 3 branch, 5 sub screen group, 6 course jump)
+  // on `line`; returns its id. Any other kind creates nothing and returns 0 (an id is used up all
+  // the same).
+  std::uint32_t CreateItem(int kind, std::uint32_t line);
+  void DeleteItem(std::uint32_t item);
+
+  // Null when absent.
+  DDSuperC* GetItem(std::uint32_t item);
+  const DDSuperC* GetItem(std::uint32_t item) const;
+  DDBranchC* GetBranching(std::uint32_t item) { return AsBranching(GetItem(item)); }
+  // 7 when absent.
+  int GetItemKind(std::uint32_t item) const;
+  // 0 when absent.
+  std::uint32_t GetItemLine(std::uint32_t item) const;
+  void SetItemLine(std::uint32_t item, std::uint32_t line);
+  // "" when absent.
+  std::string GetItemName(std::uint32_t item) const;
+  std::string GetItemTitle(std::uint32_t item) const;
+
+  // The first item, in creation order, whose name equals `name` without regard to case; null when
+  // none.
+  DDSuperC* FindItemByName(std::string_view name);
+  // Empties `out` and adds every such item.
+  void FindItemsByName(std::string_view name, std::vector<DDSuperC*>& out);
+  // The ids in creation order.
+  void GetItemIds(FlowIdList& out) const;
+  int GetItemCount() const { return static_cast<int>(items_.size()); }
+  // Position of the item in creation order; -1 when absent.
+  int IndexOfItem(std::uint32_t item) const;
+
+  void MarkModified();
+  // Frees every item; the next id is 1 again. ClearAndMark also marks modified.
+  void Clear();
+  void ClearAndMark();
+
+ private:
+  std::uint32_t AllocateItemId();
+  bool IdInUse(std::uint32_t id) const;
+  void RebuildIndexIfStale() const;
+
+  DFlwObjC* owner_;
+  std::uint32_t next_item_id_ = 1;
+  std::vector<std::unique_ptr<DDSuperC>> items_;
+
+  // Items by id, so that reading and writing a large screen group stay linear. An item's id changes
+  // only through DDSuperC::Copy, which is counted; the index is rebuilt when the count moved.
+  mutable std::unordered_map<std::uint32_t, DDSuperC*> by_id_;
+  mutable std::uint64_t index_generation_ = 0;
+};

@@ -1,0 +1,31 @@
+#include "flow/flowfilekind.h"
+
+#include <algorithm>
+
+#include "flow/flwobj.h"
+#include "markup/scnobj.h"
+
+StringList CollectFlowContentCodes(FFileManagerC& cache, const DFlwObjC& flow) {
+  StringList codes;
+  FlowIdList ids;
+  flow.DataMan().GetItemIds(ids);
+  for (std::uint32_t id : ids) {
+    const DDSuperC* item = flow.DataMan().GetItem(id);
+    if (item == nullptr || item->GetKind() != kFlowScreen) continue;
+    auto control = cache.GetAs<DScnObjC>(kFileKindControl, item->GetName());
+    if (!control) continue;
+    SCN_HEAD_INFO head;
+    control->GetHeadInfo(head);
+    if (!head.code.empty()) AddStringUnique(codes, head.code, true);
+  }
+  std::erase(codes, std::string("jp000000000000"));
+  return codes;
+}
+
+void RegisterFlowFileKind(FFileManagerC& cache) {
+  cache.RegisterKind(
+      kFileKindFlow, [] { return std::make_unique<DFlwObjC>(); },
+      [](FFileManagerC& files, DFileAccC& object) {
+        if (auto* flow = dynamic_cast<DFlwObjC*>(&object)) flow->SetCurriculumCodes(CollectFlowContentCodes(files, *flow));
+      });
+}

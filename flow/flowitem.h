@@ -1,0 +1,203 @@
+// The flow items of a screen group's flowchart: start and end screens, screens, branches, sub
+// screen groups and course jumps, and the branch conditions (arms) that screens and branches
+// carry. Items are created and owned by DFlowDataManC (flow/flowdataman.h); the flow file writes
+// and rebuilds them.
+//
+// Texts are CP932. Every text that ends up in a row of the flow file goes through RowSafeText on
+// the way in, so a title or an expression can never split or end a row of that file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Kind codes shared by the whole flowchart (GetKind).
+enum FlowItemKind : int {
+  kFlowStart = 0,
+  kFlowEnd = 1,
+  kFlowScreen = 2,
+  kFlowBranch = 3,
+  kFlowBranchable = 4,  // a branch-capable item that is not a branch; never made by the factory
+  kFlowSubFlow = 5,
+  kFlowCourse = 6,
+  kFlowNone = 7,
+};
+
+// Item ids and line ids are 24-bit.
+constexpr std::uint32_t kFlowIdMask = 0xFFFFFF;
+
+// Old line id -> new line id, as pairs.
+using LineIdMap = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+using FlowIdList = std::vector<std::uint32_t>;
+
+// The text without TAB, CR, LF and Ctrl-Z bytes and without a double-byte character whose second
+// byte is one of them or missing: the flow file separates fields by TAB, rows by line breaks, and
+// a Ctrl-Z ends the file for a reader in text mode.
+std::string RowSafeText(std::string_view text);
+
+// One arm of a screen or branch.
+struct BRANCH_CONDITION {
+  std::string explanation;     // free text shown for the arm
+  std::string expression;      // the test the player evaluates
+  std::string execute;         // run by the player when the arm is taken
+  std::uint32_t destination = 0;  // line id of the arm's own line; 0: continues on the item's line
+
+  friend bool operator==(const BRANCH_CONDITION&, const BRANCH_CONDITION&) = default;
+};
+
+class DDSuperC {
+ public:
+  DDSuperC(std::uint32_t line_id, std::uint32_t id) : id_(id), line_id_(line_id) {}
+  virtual ~DDSuperC() = default;
+  DDSuperC(const DDSuperC&) = default;
+  DDSuperC& operator=(const DDSuperC&) = delete;
+
+  virtual int GetKind() const { return kFlowNone; }
+  // Replaces the line id by its mapped value (0 when unmapped) and each returning line by its
+  // mapped value, dropping unmapped ones. Returns the new number of returning lines.
+  virtual int RemapIds(const LineIdMap& map);
+  // Takes id, line id, name, title and returning lines of `other` (nothing when it is this item);
+  // derived kinds add their own fields.
+  virtual void Copy(const DDSuperC& other);
+
+  std::uint32_t GetId() const { return id_; }
+  std::uint32_t GetLineId() const { return line_id_; }
+  void SetLineId(std::uint32_t line_id) { line_id_ = line_id; }
+  // The id of the object the item stands for ("d"/"f"/"C"/"B" and 7 digits); empty for start and
+  // end screens.
+  std::string GetName() const { return name_; }
+  void SetName(std::string_view name) { name_ = RowSafeText(name); }
+  std::string GetTitle() const { return title_; }
+  void SetTitle(std::string_view title) { title_ = RowSafeText(title); }
+
+  // ---- Returning lines: the arms that come back to the main line at this item ----------------
+  void GetReturnLines(FlowIdList& out) const { out = return_lines_; }
+  const FlowIdList& ReturnLines() const { return return_lines_; }
+  // Entry n, 0 outside the list.
+  std::uint32_t GetReturnLineAt(int n) const;
+  // Appends the line when it is not listed yet.
+  void AddReturnLine(std::uint32_t line);
+  void RemoveReturnLine(std::uint32_t line);
+  bool HasReturnLine(std::uint32_t line) const { return IndexOfReturnLine(line) >= 0; }
+  int IndexOfReturnLine(std::uint32_t line) const;
+  // Moves every returning line of `other`, first to last, into this list (without duplicates) and
+  // empties other's list.
+  void TakeReturnLines(DDSuperC& other);
+
+  // Counts every change of an item's id made by Copy; the item manager keeps its id index valid
+  // by comparing it.
+  static std::uint64_t IdChangeCount() { return id_changes_; }
+
+ protected:
+  std::uint32_t id_;
+  std::uint32_t line_id_;
+
+ private:
+  friend class DFlwObjC;
+  // For a reader that knows the line is not listed yet (each line returns to one item).
+  void AppendReturnLineUnchecked(std::uint32_t line) { return_lines_.push_back(line); }
+
+  std::string name_;
+  std::string title_;
+  FlowIdList return_lines_;
+  static inline std::uint64_t id_changes_ = 0;
+};
+
+// Start screen (end flag 0) or end screen (end flag 1).
+class DDTermC : public DDSuperC {
+ public:
+  DDTermC(std::uint32_t line_id, std::uint32_t id, int end_flag)
+      : DDSuperC(line_id, id), end_flag_(end_flag) {}
+  int GetKind() const override { return end_flag_; }
+  // Takes the end flag only from a start or end screen.
+  void Copy(const DDSuperC& other) override;
+  int GetEndFlag() const { return end_flag_; }
+
+ private:
+  int end_flag_;
+};
+
+// A branch (branch flag 1), and the base of screens: an item that carries branch conditions.
+class DDBranchC : public DDSuperC {
+ public:
+  DDBranchC(std::uint32_t line_id, std::uint32_t id, int branch_flag)
+      : DDSuperC(line_id, id), branch_flag_(branch_flag) {}
+  // A working copy for the condition dialogs and their undo: every field, and every condition in
+  // order (two arms of equal expression stay two arms).
+  DDBranchC(const DDBranchC& source) = default;
+
+  int GetKind() const override { return branch_flag_ == 1 ? kFlowBranch : kFlowBranchable; }
+  // Adds the branch flag, a deep copy of the conditions and the branch-data flag when `other`
+  // carries conditions too.
+  void Copy(const DDSuperC& other) override;
+
+  int GetBranchFlag() const { return branch_flag_; }
+  int GetConditionCount() const { return static_cast<int>(conditions_.size()); }
+  const std::vector<BRANCH_CONDITION>& Conditions() const { return conditions_; }
+
+  // Copies the fields of condition n into the outputs that are given. Without conditions the
+  // destination output becomes 0xFFFFFFFF; an index outside the list copies nothing. False when
+  // nothing was copied.
+  bool GetCondition(int n, std::string* explanation, std::string* expression, std::uint32_t* destination,
+                    std::string* execute) const;
+  void SetConditionExplain(int n, std::string_view text);
+  void SetConditionExpression(int n, std::string_view text);
+  void SetConditionExecute(int n, std::string_view text);
+  void SetConditionDestination(int n, std::uint32_t line);
+  // The first condition with exactly this expression gets the explanation and execute text (its
+  // destination stays); without one a new condition is appended.
+  void SetCondition(std::string_view expression, std::string_view explanation, std::string_view execute,
+                    std::uint32_t destination);
+  // Appends a condition, whatever the expressions of the others.
+  void AddCondition(std::string_view expression, std::string_view explanation, std::string_view execute,
+                    std::uint32_t destination);
+  // Inserts a condition before position `pos`; -1 or the count appends; other positions outside
+  // the list do nothing (false).
+  bool InsertCondition(int pos, const BRANCH_CONDITION& condition);
+  int FindConditionByExpression(std::string_view expression) const;
+  int FindConditionByDestination(std::uint32_t line) const;
+  // Empties `out`, then appends each distinct destination in condition order (0 included once).
+  void GetDestinations(FlowIdList& out) const;
+  void DeleteCondition(int n);
+  // Takes condition `from` out and inserts it at `to` counted in the shortened list. Nothing when
+  // either index is outside the list or they are equal.
+  void MoveCondition(int from, int to);
+  void ClearConditions() { conditions_.clear(); }
+
+  // Non-zero: the first arm continues straight to the next item of the main line, which belongs to
+  // that arm.
+  void SetBranchData(int flag) { branch_data_ = flag; }
+  int GetBranchData() const { return branch_data_; }
+
+ private:
+  int branch_flag_;
+  std::vector<BRANCH_CONDITION> conditions_;
+  int branch_data_ = 0;
+};
+
+class DDScreenC : public DDBranchC {
+ public:
+  DDScreenC(std::uint32_t line_id, std::uint32_t id) : DDBranchC(line_id, id, 0) {}
+  DDScreenC(const DDScreenC& source) = default;
+  int GetKind() const override { return kFlowScreen; }
+};
+
+// A call of another screen group.
+class DDOtherFlowC : public DDSuperC {
+ public:
+  using DDSuperC::DDSuperC;
+  int GetKind() const override { return kFlowSubFlow; }
+};
+
+// A jump into another course.
+class DDCourseC : public DDSuperC {
+ public:
+  using DDSuperC::DDSuperC;
+  int GetKind() const override { return kFlowCourse; }
+};
+
+// The item as one that carries conditions (screens and branches), else null.
+inline DDBranchC* AsBranching(DDSuperC* item) { return dynamic_cast<DDBranchC*>(item); }
+inline const DDBranchC* AsBranching(const DDSuperC* item) { return dynamic_cast<const DDBranchC*>(item); }

@@ -1,0 +1,496 @@
+// The learning-control script of a screen group: the rows the learning player follows, one per
+// step of the main line plus the arms of each branching item, written from the model and read
+// back into it. The rows are the only stored form of the flowchart.
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "flow/flowrows.h"
+#include "flow/flwobj.h"
+#include "platform/text/cp932.h"
+#include "storage/filemanager.h"
+
+namespace {
+
+// Written for an item without a name; read back as an unnamed item of the same kind.
+constexpr const char* kNoScreenName = "dxxxxxxxx";
+constexpr const char* kNoFlowName = "fxxxxxxxx";
+constexpr const char* kNoCourseName = "Cxxxxxxxx";
+
+bool IsPlaceholderName(std::string_view name) {
+  return name == kNoScreenName || name == kNoFlowName || name == kNoCourseName;
+}
+
+// How the main line is written: which branching items hand the next item to their first arm (that
+// item is then written inside the first condition row, not as a row of its own), and the row number
+// of every position.
+struct MainLinePlan {
+  const FlowIdList* members = nullptr;
+  std::vector<char> takes_next;   // the item's first arm takes the next item
+  std::vector<char> taken;        // the item is written by the arm of the item before it
+  std::vector<int> row_number;    // position minus the first-arm items before it
+};
+
+// The condition that is written as the first arm (no line of its own): the first with destination 0.
+int FirstArmIndex(const DDBranchC& item) { return item.FindConditionByDestination(0); }
+
+MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items) {
+  MainLinePlan plan;
+  static const FlowIdList kNone;
+  plan.members = lines.Members(0);
+  if (plan.members == nullptr) plan.members = &kNone;
+  const std::size_t n = plan.members->size();
+  plan.takes_next.assign(n, 0);
+  plan.taken.assign(n, 0);
+  plan.row_number.assign(n, 0);
+  int consumed = 0;
+  for (std::size_t p = 0; p < n; ++p) {
+    plan.row_number[p] = static_cast<int>(p) - consumed;
+    if (plan.taken[p]) continue;
+    const DDBranchC* item = AsBranching(items.GetItem((*plan.members)[p]));
+    if (item == nullptr || item->GetBranchData() == 0 || FirstArmIndex(*item) < 0 || p + 1 >= n) continue;
+    const int kind = item->GetKind();
+    if (kind != kFlowScreen && kind != kFlowBranch) continue;
+    // Only an item an arm can hold is taken: the reader makes nothing else from an arm.
+    const int next_kind = items.GetItemKind((*plan.members)[p + 1]);
+    if (next_kind != kFlowScreen && next_kind != kFlowSubFlow && next_kind != kFlowCourse) continue;
+    plan.takes_next[p] = 1;
+    plan.taken[p + 1] = 1;
+    ++consumed;
+  }
+  return plan;
+}
+
+std::string NumberText(long long n) { return std::to_string(n); }
+
+}  // namespace
+
+int DFlwObjC::ClassifyRowWord(std::string_view text) {
+  if (text.empty()) return kFlowNone;
+  const std::string upper = ToUpperMb(text);
+  if (upper == "START") return kFlowStart;
+  if (upper == "END") return kFlowEnd;
+  if (upper == "BRANCH") return kFlowBranch;
+  if (text.size() == 8 && text[0] == 'B' && text[1] >= '0' && text[1] <= '9') return kFlowBranch;
+  return FFileManagerC::GetIdClass(std::string(text));
+}
+
+std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
+  const std::string name = item.GetName();
+  switch (item.GetKind()) {
+    case kFlowScreen:
+      if (name.empty()) return kNoScreenName;
+      return env_->ScreenTakesT(name) ? name + "T" : name;
+    case kFlowSubFlow:
+      return name.empty() ? kNoFlowName : name;
+    case kFlowCourse:
+      return name.empty() ? kNoCourseName : name;
+    default:
+      return name;
+  }
+}
+
+void DFlwObjC::BuildScript() {
+  script_rows_.clear();
+  jump_targets_.clear();
+  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  const FlowIdList& main = *plan.members;
+  const std::size_t n = main.size();
+
+  std::unordered_map<std::uint32_t, std::size_t> position_of;
+  position_of.reserve(n);
+  for (std::size_t p = 0; p < n; ++p) position_of.emplace(main[p], p);
+
+  auto return_field = [&](std::uint32_t line, std::size_t natural) -> std::string {
+    std::string target;
+    std::int32_t number = 0;
+    std::uint16_t kind = 0;
+    lines_->GetLineEnd(line, &target, &number, &kind);
+    switch (kind) {
+      case kLineEndReturn:
+        return number != 0 ? "Ret:" + NumberText(number) : std::string("Ret");
+      case kLineEndJump: {
+        if (target.empty()) return "NULL";
+        if (target[0] == 'f' || target[0] == 'F') target[0] = 'G';
+        if (static_cast<std::uint32_t>(number) > 1) target += ":" + NumberText(number);
+        return target;
+      }
+      case kLineEndFinish:
+        return "Fin";
+      default:
+        break;
+    }
+    const std::int32_t ret = lines_->GetLineReturn(line);
+    if (ret > 0) {
+      auto it = position_of.find(static_cast<std::uint32_t>(ret));
+      if (it != position_of.end() && it->second != natural) return NumberText(plan.row_number[it->second]);
+    }
+    return "NULL";
+  };
+
+  auto note_course = [this](const std::string& name) {
+    if (!name.empty() && FFileManagerC::GetIdClass(name) == kFlowCourse) jump_targets_.push_back(name);
+  };
+
+  auto condition_rows = [&](const DDBranchC& item, std::size_t p) {
+    const std::size_t natural = p + (plan.takes_next[p] ? 2 : 1);
+    const int first_arm = FirstArmIndex(item);
+    const std::vector<BRANCH_CONDITION>& conditions = item.Conditions();
+    for (std::size_t c = 0; c < conditions.size(); ++c) {
+      const BRANCH_CONDITION& cond = conditions[c];
+      FlowRow row{""};
+      // An empty expression before the execute text would make the field begin with ";", which
+      // ends a row for the reader.
+      std::string test = cond.expression;
+      if (!cond.execute.empty()) test = (test.empty() ? " " : test) + ";" + cond.execute;
+      row.push_back(test);
+      row.push_back(cond.explanation);
+      if (cond.destination != 0) {
+        const FlowIdList* members = lines_->Members(cond.destination);
+        if (members != nullptr && !members->empty()) {
+          const DDSuperC* target = items_->GetItem(members->front());
+          if (target != nullptr) {
+            row.push_back(ArmItemName(*target));
+            row.push_back(target->GetTitle());
+            row.push_back(return_field(cond.destination, natural));
+            note_course(target->GetName());
+          } else {
+            row.insert(row.end(), {"", "", ""});
+          }
+        } else {
+          row.push_back("NULL");
+          row.push_back(return_field(cond.destination, natural));
+        }
+      } else if (static_cast<int>(c) == first_arm && plan.takes_next[p]) {
+        const DDSuperC* next = items_->GetItem(main[p + 1]);
+        row.push_back(ArmItemName(*next));
+        row.push_back(next->GetTitle());
+        row.push_back("NULL");
+        note_course(next->GetName());
+      } else if (static_cast<int>(c) == first_arm && item.GetBranchData() != 0) {
+        row.push_back("NULL");
+      } else {
+        row.insert(row.end(), {"NULL", "NULL"});
+      }
+      script_rows_.push_back(std::move(row));
+    }
+  };
+
+  bool pages_known = false;
+  bool has_title_page = false;
+  bool has_ending_page = false;
+  auto special_pages = [&]() {
+    if (!pages_known) {
+      has_title_page = env_->SpecialPageExists(GetId(), true);
+      has_ending_page = env_->SpecialPageExists(GetId(), false);
+      pages_known = true;
+    }
+  };
+
+  for (std::size_t p = 0; p < n; ++p) {
+    if (plan.taken[p]) continue;
+    const DDSuperC* item = items_->GetItem(main[p]);
+    if (item == nullptr) continue;
+    const std::string number = FormatRowNumber(plan.row_number[p]);
+    switch (item->GetKind()) {
+      case kFlowStart:
+        special_pages();
+        script_rows_.push_back({number, has_title_page ? "StartD" : "Start", entry_text_});
+        break;
+      case kFlowEnd:
+        special_pages();
+        script_rows_.push_back({number, has_ending_page ? "EndD" : "End", exit_text_});
+        break;
+      case kFlowScreen: {
+        const DDBranchC& screen = *AsBranching(item);
+        script_rows_.push_back({number, ArmItemName(screen), screen.GetTitle()});
+        if (screen.GetConditionCount() > 0) {
+          script_rows_.push_back({"", "Decision", NumberText(screen.GetConditionCount())});
+          condition_rows(screen, p);
+        }
+        break;
+      }
+      case kFlowBranch: {
+        const DDBranchC& branch = *AsBranching(item);
+        const std::string title = branch.GetTitle();
+        const std::string name = branch.GetName();
+        const int chars = CountChars(name);
+        script_rows_.push_back({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
+                                MidChars(name, std::max(0, chars - 7))});
+        condition_rows(branch, p);
+        break;
+      }
+      case kFlowSubFlow:
+        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        break;
+      case kFlowCourse:
+        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        if (!item->GetName().empty()) jump_targets_.push_back(item->GetName());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
+                       std::uint32_t item, int count, FlowIdList& natural_joins) {
+  DDBranchC* x = AsBranching(items.GetItem(item));
+  if (x == nullptr) return 0;
+  const int kind = x->GetKind();
+  if (kind != kFlowScreen && kind != kFlowBranch) return 0;
+  if (first < 0) return 0;
+
+  // X was normally just appended to the main line.
+  const FlowIdList* main = lines.Members(0);
+  long long f = -1;
+  if (main != nullptr && !main->empty() && main->back() == item) {
+    f = static_cast<long long>(main->size()) - 1;
+  } else {
+    f = lines.IndexOfMember(0, item);
+  }
+
+  const long long available = static_cast<long long>(rows.size()) - first;
+  int k = 0;
+  for (; k < count && k < available; ++k) {
+    FlowRow row = rows[static_cast<std::size_t>(first + k)];
+    for (std::size_t j = row.size(); j-- > 0;) {
+      if (!row[j].empty() && row[j][0] == ';') {
+        row.erase(row.begin() + static_cast<long>(j));
+        break;
+      }
+    }
+    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+
+    std::string expression = field(0);
+    std::string execute;
+    for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
+      if (expression[i] == ';') {
+        execute = expression.substr(i + 1);
+        expression.resize(i);
+        break;
+      }
+    }
+    const std::string explanation = field(1);
+    const std::string destination = field(2);
+    std::size_t next = 3;
+
+    const std::uint32_t arm_line = k == 0 ? 0 : lines.CreateLine(item);
+    const int target_kind = destination == "NULL" ? kFlowNone : ClassifyRowWord(destination);
+    if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
+      const std::uint32_t target = items.CreateItem(target_kind, arm_line);
+      lines.InsertMember(arm_line, target);
+      DDSuperC* created = items.GetItem(target);
+      created->SetTitle(FieldText(field(next++)));
+      created->SetName(IsPlaceholderName(destination) ? std::string() : destination);
+      if (k == 0) x->SetBranchData(1);
+    }
+
+    const std::string r = field(next);
+    std::string word;
+    int number = 0;
+    std::string position_text;
+    const std::size_t colon = r.find(':');
+    if (colon != std::string::npos) {
+      word = r.substr(0, colon);
+      number = LeadingInt(std::string_view(r).substr(colon + 1));
+    } else if (r == "Ret" || r == "Fin" || (!r.empty() && r[0] == 'G')) {
+      word = r;
+    } else {
+      position_text = r.empty() ? "NULL" : r;
+    }
+
+    int position = 0;
+    if (!ParseRowInt(position_text, position)) {
+      const long long natural = f + (x->GetBranchData() != 0 ? 2 : 1);
+      position = static_cast<int>(std::clamp<long long>(natural, 0, INT32_MAX));
+      if (k > 0) natural_joins.push_back(arm_line);
+    }
+
+    if (k > 0) {
+      lines.SetLineReturn(arm_line, position);
+      if (colon != std::string::npos || !word.empty()) {
+        if (word == "Ret") {
+          lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
+        } else if (word == "Fin") {
+          lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
+        } else if (!word.empty() && word[0] == 'G') {
+          const std::string target = "f" + word.substr(1);
+          lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
+        } else {
+          lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+        }
+      }
+    }
+    // Every row is its own arm, also when two arms test the same expression.
+    x->AddCondition(FieldText(expression), FieldText(explanation), execute, arm_line);
+  }
+  return k;
+}
+
+void DFlwObjC::RebuildModel() {
+  DFlowLineManC& lines = *lines_;
+  DFlowDataManC& items = *items_;
+  lines.ClearAndMark();
+  items.ClearAndMark();
+  const std::uint32_t main = lines.CreateLine(0);
+  lines.SetLineReturn(main, -1);
+  FlowIdList natural_joins;
+  std::vector<int> branch_data_rows;
+
+  const FlowRowList& rows = script_rows_;
+  const int n = static_cast<int>(rows.size());
+  for (int r = 0; r < n;) {
+    const FlowRow& row = rows[static_cast<std::size_t>(r)];
+    if (row.size() < 2) {
+      ++r;
+      continue;
+    }
+    const int row_number = LeadingInt(row[0]);
+    const int kind = ClassifyRowWord(row[1]);
+    if (kind == kFlowNone) {
+      ++r;
+      continue;
+    }
+    const std::uint32_t id = items.CreateItem(kind, main);
+    if (id == 0) {
+      ++r;
+      continue;
+    }
+    lines.InsertMember(main, id);
+    DDSuperC* item = items.GetItem(id);
+    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+    int next = r + 1;
+    switch (kind) {
+      case kFlowStart:
+        entry_text_ = RowSafeText(field(2));
+        break;
+      case kFlowEnd:
+        exit_text_ = RowSafeText(field(2));
+        break;
+      case kFlowScreen: {
+        // A screen without a title has only two fields: the name and the arms still belong to it.
+        item->SetTitle(FieldText(field(2)));
+        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        int c = 0;
+        if (r + 1 < n) {
+          const FlowRow& decision = rows[static_cast<std::size_t>(r + 1)];
+          if (decision.size() >= 2 && ToUpperMb(decision[0]) == "DECISION" && ParseRowInt(decision[1], c)) {
+            next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
+            if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+          }
+        }
+        break;
+      }
+      case kFlowBranch: {
+        int c = 0;
+        if (row.size() >= 3 && ParseRowInt(row[2], c)) {
+          if (row.size() >= 4) item->SetTitle(FieldText(row[3]));
+          if (row.size() >= 5 && CountChars(row[4]) == 7 && row[4][0] >= '0' && row[4][0] <= '9') {
+            env_->AddBranchNumber(LeadingInt(row[4]));
+            item->SetName("B" + row[4]);
+          }
+          // The count comes from the file: it never sends the reader back, nor past the rows.
+          c = std::clamp(c, 0, n - (r + 1));
+          ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
+          next = r + 1 + c;
+          if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+        }
+        break;
+      }
+      case kFlowSubFlow:
+      case kFlowCourse:
+        item->SetTitle(FieldText(field(2)));
+        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        break;
+      default:
+        break;
+    }
+    r = next;
+  }
+
+  FlowIdList ids;
+  items.GetItemIds(ids);
+  for (std::uint32_t id : ids) {
+    DDSuperC* item = items.GetItem(id);
+    if (item->GetKind() == kFlowBranch && item->GetName().empty()) item->SetName(env_->NewBranchId());
+  }
+
+  // Returns: a row number becomes a main-line position by counting the first-arm items before it.
+  std::sort(branch_data_rows.begin(), branch_data_rows.end());
+  const std::unordered_set<std::uint32_t> natural(natural_joins.begin(), natural_joins.end());
+  const FlowIdList main_members = *lines.Members(main);
+  for (int li = 0; li < lines.GetLineCount(); ++li) {
+    const std::uint32_t line = lines.GetLineIdAt(li);
+    if (line == main) continue;
+    const std::int32_t value = lines.GetLineReturn(line);
+    long long position = -1;
+    if (value >= 0) {
+      position = value;
+      if (natural.find(line) == natural.end()) {
+        position += std::lower_bound(branch_data_rows.begin(), branch_data_rows.end(), value) - branch_data_rows.begin();
+      }
+    }
+    // A value that names no main-line item links to nothing.
+    if (position < 0 || position >= static_cast<long long>(main_members.size())) {
+      lines.SetLineReturn(line, 0);
+      continue;
+    }
+    const std::uint32_t target = main_members[static_cast<std::size_t>(position)];
+    lines.SetLineReturn(line, static_cast<std::int32_t>(target));
+    items.GetItem(target)->AppendReturnLineUnchecked(line);
+  }
+}
+
+int DFlwObjC::CountPlainScreens() const {
+  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  int count = 0;
+  for (std::size_t p = 0; p < plan.members->size(); ++p) {
+    if (plan.taken[p]) continue;
+    const DDSuperC* item = items_->GetItem((*plan.members)[p]);
+    if (item != nullptr && item->GetKind() == kFlowScreen && AsBranching(item)->GetConditionCount() == 0) ++count;
+  }
+  return count;
+}
+
+int DFlwObjC::ListCallPositions(StringList& out) const {
+  using platform::text::Sjis;
+  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  const std::size_t before = out.size();
+  int number = 1;
+  char buffer[32];
+  for (std::size_t p = 0; p < plan.members->size(); ++p) {
+    if (plan.taken[p]) continue;
+    const DDSuperC* item = items_->GetItem((*plan.members)[p]);
+    if (item == nullptr) continue;
+    std::snprintf(buffer, sizeof buffer, "%d", number);
+    const std::string n = buffer;
+    switch (item->GetKind()) {
+      case kFlowStart:
+        out.push_back(Sjis("呼び出し位置"));
+        continue;
+      case kFlowEnd:
+        out.push_back(n + Sjis("：終了"));
+        break;
+      case kFlowScreen:
+        if (AsBranching(item)->GetConditionCount() > 0) {
+          out.push_back(n + Sjis("：分岐：") + item->GetTitle());
+        } else {
+          out.push_back(n + Sjis("：") + item->GetName() + Sjis("：") + item->GetTitle());
+        }
+        break;
+      case kFlowBranch:
+        out.push_back(n + Sjis("：分岐：") + item->GetTitle());
+        break;
+      case kFlowSubFlow:
+      case kFlowCourse:
+        out.push_back(n + Sjis("：") + item->GetName() + Sjis("：") + item->GetTitle());
+        break;
+      default:
+        continue;
+    }
+    ++number;
+  }
+  return static_cast<int>(out.size() - before);
+}

@@ -1,0 +1,489 @@
+#include "flow/flwobj.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "core/pathutil.h"
+#include "flow/flowrows.h"
+#include "markup/filenotice.h"
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+
+namespace {
+
+constexpr std::size_t kMaxScriptFields = 6;
+constexpr int kLabelCount = 16;
+constexpr int kGoalCount = 16;
+
+const std::string& Marker() {
+  static const std::string marker = platform::text::Sjis(";目標＆ｶﾃｺﾞﾘｰ");
+  return marker;
+}
+
+bool IsCommentLine(const std::string& line) { return !line.empty() && line[0] == ';'; }
+
+// The file's texts are single lines of the row format.
+StringList SafeTexts(const StringList& texts) {
+  StringList out;
+  out.reserve(texts.size());
+  for (const std::string& t : texts) out.push_back(RowSafeText(t));
+  return out;
+}
+
+GOAL_INFO SafeGoal(const GOAL_INFO& g) {
+  return GOAL_INFO{RowSafeText(g.text), RowSafeText(g.bracket1), RowSafeText(g.bracket2), RowSafeText(g.bracket3),
+                   RowSafeText(g.prefix)};
+}
+
+// A key made of a letter and a number (G1, G01, ...): the number, or -1 when the key is not one.
+int KeyedNumber(const std::string& key, char letter) {
+  if (key.size() < 2 || (key[0] != letter && key[0] != letter + ('a' - 'A'))) return -1;
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return -1;
+  }
+  int value = 0;
+  return ParseRowInt(std::string_view(key).substr(1), value) ? value : -1;
+}
+
+// For keys "<letter><number>" with number 1..count: the value of the first row of each number that
+// has a second field.
+StringList KeyedValues(const FlowRowList& rows, char letter, int count) {
+  StringList values(static_cast<std::size_t>(count));
+  std::vector<bool> seen(static_cast<std::size_t>(count), false);
+  for (const FlowRow& row : rows) {
+    if (row.size() < 2) continue;
+    const int n = KeyedNumber(row[0], letter);
+    if (n < 1 || n > count || seen[static_cast<std::size_t>(n - 1)]) continue;
+    seen[static_cast<std::size_t>(n - 1)] = true;
+    values[static_cast<std::size_t>(n - 1)] = row[1];
+  }
+  return values;
+}
+
+}  // namespace
+
+DFlwObjC::DFlwObjC() : env_(&ProgramFlowCourseEnv()) { Reset(); }
+
+DFlwObjC::~DFlwObjC() = default;
+
+void DFlwObjC::SetCourseEnv(FlowCourseEnv* env) { env_ = env != nullptr ? env : &ProgramFlowCourseEnv(); }
+
+void DFlwObjC::Reset() {
+  lines_ = std::make_unique<DFlowLineManC>(this);
+  items_ = std::make_unique<DFlowDataManC>(this);
+  title_.clear();
+  entry_text_.clear();
+  exit_text_.clear();
+  method_ = 0;
+  goals_.clear();
+  categories_.clear();
+  codes_.clear();
+  a_labels_.clear();
+  b_labels_.clear();
+  header_rows_.clear();
+  script_rows_.clear();
+  label_rows_.clear();
+  repetition_mode_ = kRepeatNone;
+  repetition_count_ = kRepeatNoCount;
+}
+
+void DFlwObjC::GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const {
+  if (lines != nullptr) *lines = lines_.get();
+  if (items != nullptr) *items = items_.get();
+}
+
+// ---- Values ---------------------------------------------------------------------------------------
+
+void DFlwObjC::SetTitle(std::string_view title) {
+  std::string safe = RowSafeText(title);
+  if (safe == title_) return;
+  title_ = std::move(safe);
+  SetModified();
+}
+
+void DFlwObjC::SetMethod(int method) {
+  if (method == method_) return;
+  method_ = method;
+  SetModified();
+}
+
+void DFlwObjC::SetEntryText(std::string_view text) {
+  std::string safe = RowSafeText(text);
+  if (safe == entry_text_) return;
+  entry_text_ = std::move(safe);
+  SetModified();
+}
+
+void DFlwObjC::SetExitText(std::string_view text) {
+  std::string safe = RowSafeText(text);
+  if (safe == exit_text_) return;
+  exit_text_ = std::move(safe);
+  SetModified();
+}
+
+void DFlwObjC::SetRepetition(std::uint16_t mode, std::uint16_t count) {
+  if (mode == repetition_mode_ && count == repetition_count_) return;
+  repetition_mode_ = mode;
+  repetition_count_ = count;
+  SetModified();
+}
+
+void DFlwObjC::GetGoals(GoalList& goals, StringList& categories) const {
+  goals = goals_;
+  categories = categories_;
+}
+
+void DFlwObjC::SetGoals(const GoalList& goals, const StringList& categories) {
+  goals_.clear();
+  for (const GOAL_INFO& g : goals) goals_.push_back(SafeGoal(g));
+  categories_ = SafeTexts(categories);
+  SetModified();
+}
+
+void DFlwObjC::SetVariablePurposes(const DataUnitList& list) {
+  // Unchanged only when every pair is found in the old list by name with the same purpose.
+  bool same = list.size() == purposes_.size();
+  for (std::size_t i = 0; same && i < list.size(); ++i) {
+    auto it = std::find_if(purposes_.begin(), purposes_.end(),
+                           [&](const DATA_UNIT& old) { return old.name == list[i].name; });
+    same = it != purposes_.end() && it->value == list[i].value;
+  }
+  purposes_.clear();
+  for (const DATA_UNIT& pair : list) purposes_.push_back(DATA_UNIT{RowSafeText(pair.name), RowSafeText(pair.value)});
+  if (!same) SetModified();
+}
+
+void DFlwObjC::SetCurriculumCodes(const StringList& codes) {
+  codes_ = SafeTexts(codes);
+  SetModified();
+}
+
+void DFlwObjC::GetLabelLists(StringList& a_labels, StringList& b_labels) const {
+  a_labels = a_labels_;
+  b_labels = b_labels_;
+  a_labels.resize(kLabelCount);
+  b_labels.resize(kLabelCount);
+}
+
+void DFlwObjC::SetLabelLists(const StringList& a_labels, const StringList& b_labels) {
+  a_labels_ = SafeTexts(a_labels);
+  b_labels_ = SafeTexts(b_labels);
+  a_labels_.resize(kLabelCount);
+  b_labels_.resize(kLabelCount);
+  SetModified();
+}
+
+void DFlwObjC::GetReferencedNames(StringList& out) const {
+  out.clear();
+  FlowIdList ids;
+  items_->GetItemIds(ids);
+  for (std::uint32_t id : ids) {
+    const DDSuperC* item = items_->GetItem(id);
+    const int kind = item->GetKind();
+    if (kind == kFlowScreen || kind == kFlowSubFlow || kind == kFlowCourse) out.push_back(item->GetName());
+  }
+}
+
+// ---- Writing --------------------------------------------------------------------------------------
+
+void DFlwObjC::RebuildHeaderRows() {
+  header_rows_.clear();
+  char key[32];
+  header_rows_.push_back({"YELVO", std::to_string(codes_.size())});
+  for (std::size_t i = 0; i < codes_.size(); ++i) {
+    std::snprintf(key, sizeof key, "CODE%zu", i + 1);
+    header_rows_.push_back({key, codes_[i]});
+  }
+  header_rows_.push_back({"METHOD", std::to_string(method_)});
+  for (std::size_t i = 0; i < goals_.size(); ++i) {
+    if (goals_[i].IsEmpty()) continue;
+    std::snprintf(key, sizeof key, "G%02zu", i + 1);
+    header_rows_.push_back({key, FormatGoalRow(&goals_[i])});
+  }
+  for (std::size_t i = 0; i < categories_.size(); ++i) {
+    if (categories_[i].empty()) continue;
+    std::snprintf(key, sizeof key, "C%02zu", i + 1);
+    header_rows_.push_back({key, categories_[i]});
+  }
+}
+
+void DFlwObjC::RebuildPurposeLines() {
+  purpose_lines_.clear();
+  for (const DATA_UNIT& pair : purposes_) {
+    if (!pair.name.empty() && !pair.value.empty()) purpose_lines_.push_back(pair.name + "," + pair.value);
+  }
+}
+
+void DFlwObjC::RebuildLabelRows() {
+  label_rows_.clear();
+  char key[32];
+  for (std::size_t i = 0; i < a_labels_.size(); ++i) {
+    if (a_labels_[i].empty()) continue;
+    std::snprintf(key, sizeof key, "A%02zu", i + 1);
+    label_rows_.push_back({key, a_labels_[i]});
+  }
+  for (std::size_t i = 0; i < b_labels_.size(); ++i) {
+    if (b_labels_[i].empty()) continue;
+    std::snprintf(key, sizeof key, "B%02zu", i + 1);
+    label_rows_.push_back({key, b_labels_[i]});
+  }
+}
+
+void DFlwObjC::AssembleTextLines() {
+  text_lines_.clear();
+  text_lines_.push_back(Marker());
+  for (const FlowRow& row : header_rows_) text_lines_.push_back(JoinRowFields(row, kMaxScriptFields));
+  text_lines_.push_back(";" + saved_title_);
+  if (repetition_mode_ == kRepeatRandom) {
+    std::string line = "random";
+    if ((repetition_count_ & 0x8000) == 0) {
+      const int count = std::clamp(repetition_count_ & 0xFF, 1, 200);
+      line += "\t" + std::to_string(count);
+    }
+    text_lines_.push_back(line);
+  } else if (repetition_mode_ == kRepeatBackPermit) {
+    text_lines_.push_back("backPermit");
+  }
+  for (const FlowRow& row : script_rows_) text_lines_.push_back(JoinRowFields(row, kMaxScriptFields));
+  text_lines_.push_back(";");
+  for (const std::string& line : purpose_lines_) text_lines_.push_back(line);
+  text_lines_.push_back(";");
+  for (const FlowRow& row : label_rows_) text_lines_.push_back(JoinRowFields(row, row.size()));
+}
+
+std::string DFlwObjC::BuildFileText() {
+  RebuildHeaderRows();
+  BuildScript();
+  saved_title_ = title_;
+  RebuildPurposeLines();
+  RebuildLabelRows();
+  AssembleTextLines();
+  std::string text;
+  for (const std::string& line : text_lines_) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+bool DFlwObjC::Save() {
+  StringList lines;
+  BuildFileText();
+  const std::string path = GetFileName(true);
+  if (path.empty()) return false;
+  lines.reserve(text_lines_.size());
+  for (const std::string& line : text_lines_) lines.push_back(line + "\n");
+  if (WriteTextLines(path, lines) != 0) return false;
+  if (!jump_targets_.empty()) env_->NoteLinkedCourses(jump_targets_);
+  ClearModified();
+
+  platform::fs::FileInfo info;
+  if (platform::fs::GetFileInfo(path, info) && info.size > kFlowFileWarnSize) {
+    ShowFileNotice(platform::text::Sjis("一つの画面群データが大きいので教材が正しく動作しません。\n"
+                                        "この画面群を複数に分割するなど工夫して下さい。"),
+                   platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+  }
+  return true;
+}
+
+// ---- Reading --------------------------------------------------------------------------------------
+
+bool DFlwObjC::Load() {
+  ClearModified();
+  load_result_ = FlowLoadResult{};
+  const std::string path = GetFileName(true);
+  if (path.empty()) {
+    load_result_.status = FlowLoadStatus::kNoPath;
+    return false;
+  }
+  std::string text;
+  if (!platform::fs::ReadTextFile(path, text)) {
+    load_result_.status = FlowLoadStatus::kCannotRead;
+    return false;
+  }
+  StringList lines;
+  SplitLines(text, lines);
+  ReadLines(lines);
+  return true;
+}
+
+void DFlwObjC::LoadFromText(std::string_view text) {
+  ClearModified();
+  load_result_ = FlowLoadResult{};
+  StringList lines;
+  SplitLines(text, lines);
+  ReadLines(lines);
+}
+
+void DFlwObjC::ReadLines(const StringList& lines) {
+  load_result_.lines = lines.size();
+  ParseLines(lines);
+  TakeHeaderValues();
+  RebuildModel();
+  SetTitle(saved_title_);
+
+  purposes_.clear();
+  for (const std::string& line : purpose_lines_) {
+    const std::string trimmed = TrimWhite(line);
+    std::size_t comma = std::string::npos;
+    for (std::size_t i = 0; i < trimmed.size(); i += static_cast<std::size_t>(CharSizeAt(trimmed, i))) {
+      if (trimmed[i] == ',') {
+        comma = i;
+        break;
+      }
+    }
+    if (comma == std::string::npos) continue;
+    DATA_UNIT pair{trimmed.substr(0, comma), trimmed.substr(comma + 1)};
+    if (!pair.name.empty() && !pair.value.empty()) purposes_.push_back(std::move(pair));
+  }
+  TakeLabels();
+
+  if (load_result_.repaired) {
+    SetModified();
+  } else {
+    ClearModified();
+  }
+}
+
+void DFlwObjC::ParseLines(const StringList& lines) {
+  header_rows_.clear();
+  script_rows_.clear();
+  saved_title_.clear();
+  purpose_lines_.clear();
+  label_rows_.clear();
+  repetition_mode_ = kRepeatNone;
+  repetition_count_ = kRepeatNoCount;
+  bool marker_seen = false;
+
+  const std::size_t n = lines.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::string& line = lines[i];
+    if (IsCommentLine(line)) {
+      if (!marker_seen) {
+        marker_seen = line == Marker();
+        ++i;
+        continue;
+      }
+      // The title line opens the script block.
+      saved_title_ = line.substr(1);
+      const std::string* last_read = &lines[i];
+      ++i;
+      while (i < n && IsCommentLine(lines[i])) last_read = &lines[i++];
+      if (i < n) {
+        const FlowRow first = SplitRowFields(lines[i], kMaxScriptFields, true);
+        if (!first.empty() && first[0] == "random") {
+          repetition_mode_ = kRepeatRandom;
+          if (first.size() > 1) repetition_count_ = static_cast<std::uint16_t>(std::clamp(LeadingInt(first[1]), 1, 200));
+          last_read = &lines[i++];
+        } else if (!first.empty() && first[0] == "backPermit") {
+          repetition_mode_ = kRepeatBackPermit;
+          last_read = &lines[i++];
+        }
+      }
+      bool end_seen = false;
+      const std::size_t block_start = script_rows_.size();
+      while (i < n && !IsCommentLine(lines[i])) {
+        const std::string& row_line = lines[i];
+        last_read = &lines[i++];
+        FlowRow row = SplitRowFields(row_line, kMaxScriptFields, true);
+        if (row.empty()) continue;
+        // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
+        // of the main line has it in its second field, a condition row (which opens with a TAB) in
+        // its third, the name of the arm's item. Titles and explanations are never touched.
+        const bool condition_row = row_line[0] == '\t';
+        const std::size_t word = condition_row ? 2 : 1;
+        if (word < row.size() && !row[word].empty()) {
+          std::string& field = row[word];
+          if ((field[0] == 'd' || field[0] == 'D') && CountChars(field) > 8) {
+            const std::string ninth = GetCharAt(field, 8);
+            if (ninth == "t" || ninth == "T") field = MidChars(field, 0, 8);
+          } else if (EqualsNoCaseMb(field, "StartD") || EqualsNoCaseMb(field, "EndD")) {
+            field.pop_back();
+          }
+          if (!condition_row && EqualsNoCaseMb(field, "End")) end_seen = true;
+        }
+        script_rows_.push_back(std::move(row));
+      }
+      if (i < n) last_read = &lines[i++];  // the comment line that ends the block
+      if (!end_seen) {
+        int number = 0;
+        if (script_rows_.size() > block_start) {
+          const long long next = static_cast<long long>(LeadingInt(script_rows_.back()[0])) + 1;
+          number = static_cast<int>(std::min<long long>(next, INT32_MAX));
+        }
+        if (number == 0) number = static_cast<int>(script_rows_.size() - block_start);
+        script_rows_.push_back({FormatRowNumber(number), "End", "", "", "", ""});
+        load_result_.repaired = true;
+      }
+      marker_seen = *last_read == Marker();
+      continue;
+    }
+    ++i;
+    if (line.empty()) continue;
+    if (line.size() > 4 && (line[0] == 'D' || line[0] == 'F' || line[0] == 'I' || line[0] == 'U') &&
+        line[1] >= '0' && line[1] <= '9' && line[2] >= '0' && line[2] <= '9' && line[3] == ',') {
+      purpose_lines_.push_back(line);
+      continue;
+    }
+    FlowRow row = SplitRowFields(line, 2, false);
+    if (row.empty()) continue;
+    if (row.size() > 1 && row[1][0] == ';') row[1].clear();
+    const std::string& key = row[0];
+    const bool label = key.size() == 3 && (key[0] == 'A' || key[0] == 'B') && key[1] >= '0' && key[1] <= '9' &&
+                       key[2] >= '0' && key[2] <= '9';
+    (label ? label_rows_ : header_rows_).push_back(std::move(row));
+  }
+}
+
+void DFlwObjC::TakeHeaderValues() {
+  // The first row of each key (ignoring case) that has a second field.
+  std::unordered_map<std::string, std::string> values;
+  for (const FlowRow& row : header_rows_) {
+    if (row.size() >= 2) values.emplace(ToUpperMb(row[0]), row[1]);
+  }
+  auto lookup = [&values](const std::string& key) {
+    auto it = values.find(key);
+    return it == values.end() ? std::string() : it->second;
+  };
+
+  int code_count = 0;
+  if (!ParseRowInt(lookup("YELVO"), code_count)) code_count = 0;
+  codes_.clear();
+  if (code_count > 0) {
+    // Only the rows present can name a code, so the count taken from the file costs nothing more.
+    std::map<int, std::string> found;
+    for (const FlowRow& row : header_rows_) {
+      if (row.size() < 2) continue;
+      const std::string key = ToUpperMb(row[0]);
+      if (key.size() <= 4 || key.compare(0, 4, "CODE") != 0) continue;
+      int n = 0;
+      if (!ParseRowInt(key.substr(4), n) || n < 1 || n > code_count || std::to_string(n) != key.substr(4)) continue;
+      found.emplace(n, row[1]);
+    }
+    for (const auto& [n, code] : found) {
+      if (!code.empty()) codes_.push_back(code);
+    }
+  }
+  if (!ParseRowInt(lookup("METHOD"), method_)) method_ = 0;
+
+  goals_.assign(kGoalCount, GOAL_INFO{});
+  const StringList goal_values = KeyedValues(header_rows_, 'G', kGoalCount);
+  char key[24];
+  for (int i = 0; i < kGoalCount; ++i) {
+    const std::string& value = goal_values[static_cast<std::size_t>(i)];
+    if (value.empty()) continue;
+    std::snprintf(key, sizeof key, "G%02d\t", i + 1);
+    GOAL_INFO goal = ParseGoalRow(key + value);
+    if (!goal.IsEmpty()) goals_[static_cast<std::size_t>(i)] = std::move(goal);
+  }
+  categories_ = KeyedValues(header_rows_, 'C', kGoalCount);
+}
+
+void DFlwObjC::TakeLabels() {
+  a_labels_ = KeyedValues(label_rows_, 'A', kLabelCount);
+  b_labels_ = KeyedValues(label_rows_, 'B', kLabelCount);
+}

@@ -1,0 +1,199 @@
+// A screen group's flow file ("f" + 7 digits + ".flw" in the course folder): course-object kind 1.
+// It holds the screen group's header (curriculum codes, method, goals, response categories), its
+// title, its repetition mode, the learning-control script that the learning player follows (which
+// is at the same time the only stored form of the flowchart), the purposes of evaluation variables
+// and the A/B labels. The object owns the flowchart model (lines and items) and rebuilds it from
+// the script when it reads the file.
+//
+// The file is CP932 text with CR LF line ends; fields are separated by TAB. The player reads the
+// same file, so every row is byte-exact.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/byterecords.h"
+#include "core/strutil.h"
+#include "flow/flowdataman.h"
+#include "flow/flowenv.h"
+#include "flow/flowlineman.h"
+#include "flow/goalinfo.h"
+#include "storage/fileacc.h"
+
+// One row of the file: its fields.
+using FlowRow = std::vector<std::string>;
+using FlowRowList = std::vector<FlowRow>;
+
+// A saved flow file larger than this is kept but the author is warned: the player runs it badly.
+constexpr std::uint64_t kFlowFileWarnSize = 2097152;
+
+// Repetition modes of a screen group.
+enum FlowRepetition : std::uint16_t {
+  kRepeatNone = 0,
+  kRepeatRandom = 1,    // "random": screens in random order, optionally a number of them
+  kRepeatBackPermit = 2,  // "backPermit": the learner may go back
+};
+// Repetition count word: bit 15 set means no count; else the low byte is the count.
+constexpr std::uint16_t kRepeatNoCount = 0x8001;
+
+// Why reading a flow stopped, and where.
+enum class FlowLoadStatus {
+  kOk,
+  kNoPath,      // no file name
+  kCannotRead,  // the file is missing or cannot be read
+};
+
+struct FlowLoadResult {
+  FlowLoadStatus status = FlowLoadStatus::kOk;
+  bool repaired = false;   // the script had no end row; one was added
+  std::size_t lines = 0;   // lines read
+};
+
+class DFlwObjC : public DFileAccC {
+ public:
+  DFlwObjC();
+  ~DFlwObjC() override;
+
+  int GetKind() const override { return 1; }
+  // Reads the file named by the full path: false (only the modified flag cleared) when there is no
+  // path or the file cannot be read. A script without an end row is repaired and the object is
+  // left modified so that the repair is written back.
+  bool Load() override;
+  // Writes the file through a temporary file renamed over the old one; false, with the old file
+  // kept and the object still modified, when that fails. A saved file larger than 2 MB brings an
+  // information box (the save still counts as done).
+  bool Save() override;
+  // Reads a flow from text held in memory (lines ended by CR, LF or CR LF), as Load does.
+  void LoadFromText(std::string_view text);
+  // The text of the file for the current model (lines ended by LF; the file has CR LF), built as
+  // Save builds it: header, script and label rows are rebuilt first.
+  std::string BuildFileText();
+  const FlowLoadResult& GetLoadResult() const { return load_result_; }
+
+  // Deletes and recreates both managers and empties every value.
+  void Reset();
+
+  // The course services used for the script and the model edits (not owned; never null). The
+  // program's own until a caller sets another.
+  void SetCourseEnv(FlowCourseEnv* env);
+  FlowCourseEnv& CourseEnv() const { return *env_; }
+
+  void GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const;
+  DFlowLineManC& LineMan() const { return *lines_; }
+  DFlowDataManC& DataMan() const { return *items_; }
+
+  // ---- Values; each setter marks the object modified only when the value changes ---------------
+  std::string GetTitle() const { return title_; }
+  void SetTitle(std::string_view title);
+  int GetMethod() const { return method_; }
+  void SetMethod(int method);
+  std::string GetEntryText() const { return entry_text_; }
+  void SetEntryText(std::string_view text);
+  std::string GetExitText() const { return exit_text_; }
+  void SetExitText(std::string_view text);
+  std::uint16_t GetRepetitionMode() const { return repetition_mode_; }
+  std::uint16_t GetRepetitionCount() const { return repetition_count_; }
+  void SetRepetition(std::uint16_t mode, std::uint16_t count);
+
+  // Deep copies out; setting replaces both and marks modified.
+  void GetGoals(GoalList& goals, StringList& categories) const;
+  void SetGoals(const GoalList& goals, const StringList& categories);
+  void GetVariablePurposes(DataUnitList& out) const { out = purposes_; }
+  // Replaces the list and marks modified unless both lists have the same count and every pair of
+  // equal names has equal purposes.
+  void SetVariablePurposes(const DataUnitList& list);
+  void GetCurriculumCodes(StringList& out) const { out = codes_; }
+  // Replaces the codes and marks modified (the file cache calls it before every save).
+  void SetCurriculumCodes(const StringList& codes);
+  // 16 A and 16 B label texts.
+  void GetLabelLists(StringList& a_labels, StringList& b_labels) const;
+  void SetLabelLists(const StringList& a_labels, const StringList& b_labels);
+  // Names of every screen, sub screen group and course jump, in item order.
+  void GetReferencedNames(StringList& out) const;
+  // Ids of the course jumps gathered by the last BuildScript.
+  const StringList& GetCourseJumpTargets() const { return jump_targets_; }
+
+  // ---- The script --------------------------------------------------------------------------------
+  // Rebuilds the script rows (and the course-jump targets) from the model.
+  void BuildScript();
+  // Clears both managers and rebuilds the model from the script rows.
+  void RebuildModel();
+  // Reads up to `count` condition rows of the branching item `item` from `rows[first]`; returns the
+  // number of rows read. `natural_joins` receives the arm lines whose return is the natural
+  // continuation (their return value is a main-line position).
+  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
+               std::uint32_t item, int count, FlowIdList& natural_joins);
+  // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
+  // else the id class; "" 7).
+  static int ClassifyRowWord(std::string_view text);
+  // Screens without conditions on the main line, in script order (a first arm's item is skipped).
+  int CountPlainScreens() const;
+  // One entry per main-line row for the line-end dialogs; returns the number added.
+  int ListCallPositions(StringList& out) const;
+  const FlowRowList& ScriptRows() const { return script_rows_; }
+  const FlowRowList& HeaderRows() const { return header_rows_; }
+
+  // ---- Editing the model as a whole -------------------------------------------------------------
+  // Screens take their page's title, sub screen groups their flow file's title, when available.
+  void RefreshTitles();
+  // The returning lines of `from` move to `to`, and every line returning to `from` returns to `to`.
+  void MoveReturns(std::uint32_t from, std::uint32_t to);
+  // With a line (not kNoLine): frees its members one by one from the front; without: removes the
+  // item from the main line and frees it.
+  void DeleteLineItems(std::uint32_t line, std::uint32_t item);
+  // Deletes an arm: its line with everything on it, or (line kNoLine) the first arm of `item`.
+  void DeleteArm(std::uint32_t line, std::uint32_t item);
+  // Deletes the condition pointing at the line from its owner and the line (its members stay).
+  // Returns the owner's kind when it is not a screen or branch, a negative value when no condition
+  // points at the line, else 0.
+  int DeleteArmLine(std::uint32_t line);
+  // Deletes a screen, branch, sub screen group or course jump with everything hanging from it.
+  // 1 when done, 0 for a missing item or another kind.
+  int DeleteItem(std::uint32_t item);
+  // Merges the items of `source` after the start screen (`at_start`) or before the end screen.
+  int InsertFlow(bool at_start, const DFlwObjC& source);
+
+ private:
+  // Parsing (the steps before the model is rebuilt).
+  void ParseLines(const StringList& lines);
+  void TakeHeaderValues();
+  void TakeLabels();
+  void RebuildPurposeLines();
+  void RebuildHeaderRows();
+  void RebuildLabelRows();
+  void AssembleTextLines();
+  void ReadLines(const StringList& lines);
+  // Row-number <-> main-line helpers of the script writer.
+  std::string ArmItemName(const DDSuperC& item);
+  std::string ReturnField(std::uint32_t line, const DDBranchC& owner, const std::vector<int>& row_of_position,
+                          const std::vector<int>& position_of_item_index, std::size_t natural) const;
+
+  std::unique_ptr<DFlowLineManC> lines_;
+  std::unique_ptr<DFlowDataManC> items_;
+  std::string title_;
+  int method_ = 0;
+  std::string entry_text_;
+  std::string exit_text_;
+  GoalList goals_;
+  StringList categories_;
+  StringList codes_;
+  DataUnitList purposes_;
+  std::string saved_title_;
+  FlowRowList header_rows_;
+  FlowRowList script_rows_;
+  StringList purpose_lines_;
+  StringList text_lines_;
+  std::uint16_t repetition_mode_ = kRepeatNone;
+  std::uint16_t repetition_count_ = kRepeatNoCount;
+  StringList jump_targets_;
+  StringList a_labels_;
+  StringList b_labels_;
+  FlowRowList label_rows_;
+
+  FlowCourseEnv* env_;
+  FlowLoadResult load_result_;
+};
