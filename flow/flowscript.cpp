@@ -93,6 +93,7 @@ std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
 
 void DFlwObjC::BuildScript() {
   script_rows_.clear();
+  arm_rows_.clear();
   jump_targets_.clear();
   const MainLinePlan plan = PlanMainLine(*lines_, *items_);
   const FlowIdList& main = *plan.members;
@@ -341,6 +342,13 @@ void DFlwObjC::RebuildModel() {
 
   const FlowRowList& rows = script_rows_;
   const int n = static_cast<int>(rows.size());
+  // The number of decision and condition rows from each row on: a count read from the file never
+  // takes more arms than there are condition rows, so the next step or the end row stays a step.
+  std::vector<int> arm_run(static_cast<std::size_t>(n) + 1, 0);
+  for (int r = n - 1; r >= 0; --r) {
+    const bool arm = static_cast<std::size_t>(r) < arm_rows_.size() ? arm_rows_[static_cast<std::size_t>(r)] != 0 : true;
+    arm_run[static_cast<std::size_t>(r)] = arm ? arm_run[static_cast<std::size_t>(r) + 1] + 1 : 0;
+  }
   for (int r = 0; r < n;) {
     const FlowRow& row = rows[static_cast<std::size_t>(r)];
     if (row.size() < 2) {
@@ -377,6 +385,7 @@ void DFlwObjC::RebuildModel() {
         if (r + 1 < n) {
           const FlowRow& decision = rows[static_cast<std::size_t>(r + 1)];
           if (decision.size() >= 2 && ToUpperMb(decision[0]) == "DECISION" && ParseRowInt(decision[1], c)) {
+            c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
             if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
           }
@@ -391,8 +400,9 @@ void DFlwObjC::RebuildModel() {
             env_->AddBranchNumber(LeadingInt(row[4]));
             item->SetName("B" + row[4]);
           }
-          // The count comes from the file: it never sends the reader back, nor past the rows.
-          c = std::clamp(c, 0, n - (r + 1));
+          // The count comes from the file: it never sends the reader back, nor past the condition
+          // rows that follow.
+          c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 1]);
           ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
           next = r + 1 + c;
           if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);

@@ -85,6 +85,7 @@ void DFlwObjC::Reset() {
   b_labels_.clear();
   header_rows_.clear();
   script_rows_.clear();
+  arm_rows_.clear();
   label_rows_.clear();
   repetition_mode_ = kRepeatNone;
   repetition_count_ = kRepeatNoCount;
@@ -248,6 +249,11 @@ void DFlwObjC::AssembleTextLines() {
     text_lines_.push_back("backPermit");
   }
   for (const FlowRow& row : script_rows_) text_lines_.push_back(JoinRowFields(row, kMaxScriptFields));
+  // Right after the title a comment line would be skipped by the reader, which would then take the
+  // purposes for the script: an empty script is written as one empty line.
+  if (script_rows_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
+    text_lines_.push_back("");
+  }
   text_lines_.push_back(";");
   for (const std::string& line : purpose_lines_) text_lines_.push_back(line);
   text_lines_.push_back(";");
@@ -351,6 +357,7 @@ void DFlwObjC::ReadLines(const StringList& lines) {
 void DFlwObjC::ParseLines(const StringList& lines) {
   header_rows_.clear();
   script_rows_.clear();
+  arm_rows_.clear();
   saved_title_.clear();
   purpose_lines_.clear();
   label_rows_.clear();
@@ -407,6 +414,7 @@ void DFlwObjC::ParseLines(const StringList& lines) {
           if (!condition_row && EqualsNoCaseMb(field, "End")) end_seen = true;
         }
         script_rows_.push_back(std::move(row));
+        arm_rows_.push_back(condition_row ? 1 : 0);
       }
       if (i < n) last_read = &lines[i++];  // the comment line that ends the block
       if (!end_seen) {
@@ -417,6 +425,7 @@ void DFlwObjC::ParseLines(const StringList& lines) {
         }
         if (number == 0) number = static_cast<int>(script_rows_.size() - block_start);
         script_rows_.push_back({FormatRowNumber(number), "End", "", "", "", ""});
+        arm_rows_.push_back(0);
         load_result_.repaired = true;
       }
       marker_seen = *last_read == Marker();

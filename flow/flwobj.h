@@ -185,6 +185,8 @@ class DFlwObjC : public DFileAccC {
   std::string saved_title_;
   FlowRowList header_rows_;
   FlowRowList script_rows_;
+  // Per script row: it was read from a line that begins with a TAB (a decision or condition row).
+  std::vector<char> arm_rows_;
   StringList purpose_lines_;
   StringList text_lines_;
   std::uint16_t repetition_mode_ = kRepeatNone;

@@ -114,17 +114,15 @@ TEST_F(FlowFileTest, RepetitionLines) {
       {kRepeatRandom, 0, "random\t1"},   {kRepeatRandom, 250, "random\t200"}, {kRepeatRandom, 0x8001, "random"},
       {kRepeatRandom, 37, "random\t37"}, {kRepeatBackPermit, 5, "backPermit"}, {kRepeatNone, 5, ""},
   };
+  flow_test::FlowBuilder build(flow);
   for (const Write& w : writes) {
     SCOPED_TRACE(w.line);
     flow.SetRepetition(w.mode, w.count);
     flow.SetTitle("T");
     const std::string text = flow.BuildFileText();
     const std::string after_title = text.substr(text.find(";T\n") + 3);
-    if (*w.line == 0) {
-      EXPECT_EQ(after_title.rfind(";\n", 0), 0u) << after_title;
-    } else {
-      EXPECT_EQ(after_title.rfind(std::string(w.line) + "\n", 0), 0u) << after_title;
-    }
+    const std::string expected = *w.line == 0 ? std::string() : std::string(w.line) + "\n";
+    EXPECT_EQ(after_title.rfind(expected + "       0\tStart\n", 0), 0u) << after_title;
   }
 
   struct ReadCase {
@@ -217,6 +215,7 @@ TEST_F(FlowFileTest, HugeCodeCountCostsNothing) {
 }
 
 TEST_F(FlowFileTest, HeaderLabelsAndPurposesAreWritten) {
+  flow_test::FlowBuilder build(flow);
   flow.SetCurriculumCodes({"jp1", "jp2"});
   flow.SetMethod(4);
   GoalList goals(3);
@@ -231,7 +230,8 @@ TEST_F(FlowFileTest, HeaderLabelsAndPurposesAreWritten) {
   const std::string text = flow.BuildFileText();
   EXPECT_EQ(text, Sjis(";目標＆ｶﾃｺﾞﾘｰ\n") +
                       "YELVO\t2\nCODE1\tjp1\nCODE2\tjp2\nMETHOD\t4\n" + "G03\tppt(1)2(" + Sjis("によって") + ")3(" +
-                      Sjis("事ができる") + ")\nC02\tcat\n" + ";Title\n" + ";\nD01,score\nI03,time\n;\nA02\tsecond\nB16\tlast\n");
+                      Sjis("事ができる") + ")\nC02\tcat\n" + ";Title\n" +
+                      "       0\tStart\n       1\tEnd\n;\nD01,score\nI03,time\n;\nA02\tsecond\nB16\tlast\n");
 }
 
 TEST_F(FlowFileTest, ScriptRowWithLeadingTabReadsWithoutTheEmptyField) {
@@ -274,6 +274,22 @@ TEST_F(FlowFileTest, FileWithoutTheMarkerHasOnlyHeaderRows) {
   EXPECT_EQ(flow.LineMan().GetMemberCount(0), 0);
   EXPECT_EQ(flow.GetTitle(), "");
   EXPECT_FALSE(flow.IsModified());
+}
+
+// A flow without any step still keeps its purposes and labels apart from the script.
+TEST_F(FlowFileTest, EmptyScriptKeepsPurposesAndLabels) {
+  Read("YELVO\t0\n;title\nD01,score\nA01\tlabel\n");
+  EXPECT_EQ(flow.LineMan().GetMemberCount(0), 0);
+  DFlwObjC copy;
+  copy.SetCourseEnv(&env);
+  copy.LoadFromText(flow.BuildFileText());
+  DataUnitList purposes;
+  copy.GetVariablePurposes(purposes);
+  EXPECT_EQ(purposes, (DataUnitList{{"D01", "score"}}));
+  StringList a, b;
+  copy.GetLabelLists(a, b);
+  EXPECT_EQ(a[0], "label");
+  EXPECT_EQ(flow_test::MainLine(copy), std::vector<std::string>{"1:"}) << "the reader adds the end row";
 }
 
 TEST_F(FlowFileTest, LoadFailuresChangeOnlyTheModifiedFlag) {
