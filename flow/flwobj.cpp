@@ -5,7 +5,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "core/pathutil.h"
 #include "flow/flowrows.h"
 #include "markup/filenotice.h"
 #include "platform/fs/fs.h"
@@ -61,6 +60,16 @@ StringList KeyedValues(const FlowRowList& rows, char letter, int count) {
     values[static_cast<std::size_t>(n - 1)] = row[1];
   }
   return values;
+}
+
+// A row keyed by the letter and the 1-based number ("%c%02d") for every text that is not empty.
+void AppendKeyedRows(FlowRowList& rows, char letter, const StringList& texts) {
+  char key[32];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].empty()) continue;
+    std::snprintf(key, sizeof key, "%c%02zu", letter, i + 1);
+    rows.push_back({key, texts[i]});
+  }
 }
 
 }  // namespace
@@ -204,11 +213,7 @@ void DFlwObjC::RebuildHeaderRows() {
     std::snprintf(key, sizeof key, "G%02zu", i + 1);
     header_rows_.push_back({key, FormatGoalRow(&goals_[i])});
   }
-  for (std::size_t i = 0; i < categories_.size(); ++i) {
-    if (categories_[i].empty()) continue;
-    std::snprintf(key, sizeof key, "C%02zu", i + 1);
-    header_rows_.push_back({key, categories_[i]});
-  }
+  AppendKeyedRows(header_rows_, 'C', categories_);
 }
 
 void DFlwObjC::RebuildPurposeLines() {
@@ -220,17 +225,8 @@ void DFlwObjC::RebuildPurposeLines() {
 
 void DFlwObjC::RebuildLabelRows() {
   label_rows_.clear();
-  char key[32];
-  for (std::size_t i = 0; i < a_labels_.size(); ++i) {
-    if (a_labels_[i].empty()) continue;
-    std::snprintf(key, sizeof key, "A%02zu", i + 1);
-    label_rows_.push_back({key, a_labels_[i]});
-  }
-  for (std::size_t i = 0; i < b_labels_.size(); ++i) {
-    if (b_labels_[i].empty()) continue;
-    std::snprintf(key, sizeof key, "B%02zu", i + 1);
-    label_rows_.push_back({key, b_labels_[i]});
-  }
+  AppendKeyedRows(label_rows_, 'A', a_labels_);
+  AppendKeyedRows(label_rows_, 'B', b_labels_);
 }
 
 void DFlwObjC::AssembleTextLines() {
@@ -267,7 +263,10 @@ std::string DFlwObjC::BuildFileText() {
   RebuildPurposeLines();
   RebuildLabelRows();
   AssembleTextLines();
+  std::size_t size = 0;
+  for (const std::string& line : text_lines_) size += line.size() + 1;
   std::string text;
+  text.reserve(size);
   for (const std::string& line : text_lines_) {
     text += line;
     text += '\n';
@@ -276,13 +275,11 @@ std::string DFlwObjC::BuildFileText() {
 }
 
 bool DFlwObjC::Save() {
-  StringList lines;
-  BuildFileText();
+  const std::string text = BuildFileText();
   const std::string path = GetFileName(true);
   if (path.empty()) return false;
-  lines.reserve(text_lines_.size());
-  for (const std::string& line : text_lines_) lines.push_back(line + "\n");
-  if (WriteTextLines(path, lines) != 0) return false;
+  // A new text file (line ends CR LF) through a temporary file renamed over the old one.
+  if (!platform::fs::SaveTextFileAtomically(path, text)) return false;
   if (!jump_targets_.empty()) env_->NoteLinkedCourses(jump_targets_);
   ClearModified();
 
