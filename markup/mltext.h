@@ -1,0 +1,54 @@
+// Byte-level scanning helpers of the markup engine. Texts are CP932: a lead byte and the byte after
+// it are one character and neither is ever tested as a delimiter. Pointer scans run over
+// NUL-terminated text and never step past the NUL, even after a lead byte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/text/cp932.h"
+
+namespace mltext {
+
+// Bytes of the character at `p` (NUL-terminated text): 2 for a lead byte with a byte after it.
+inline int CharLen(const char* p) {
+  return (platform::text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1;
+}
+
+// Bytes of the character at `i` of `text`: 2 for a lead byte that has a byte after it.
+inline std::size_t CharLenAt(std::string_view text, std::size_t i) {
+  return (platform::text::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+}
+
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when `text` at `pos` begins with `word`, single-byte letters compared without case.
+inline bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word) {
+  if (pos > text.size() || text.size() - pos < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (LowerAscii(text[pos + k]) != LowerAscii(word[k])) return false;
+  }
+  return true;
+}
+
+// Byte offset of the first place at or after `from` (a character boundary) where `word` stands,
+// tried only at character boundaries; letters compared without case when `no_case`. npos when none.
+std::size_t FindAt(std::string_view text, std::string_view word, std::size_t from, bool no_case);
+
+inline std::size_t Find(std::string_view text, std::string_view word, std::size_t from = 0) {
+  return FindAt(text, word, from, false);
+}
+inline std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0) {
+  return FindAt(text, word, from, true);
+}
+
+// Offset just behind the last single-byte "\" or "/" of a path (0 when there is none).
+std::size_t FileNameStart(std::string_view path);
+
+// An attribute value as written in quotes: in double quotes; a value holding a double quote in
+// single quotes instead, with "&" and "'" written as "&amp;" and "&#39;" (the reader undoes both
+// for single-quoted values that hold a double quote). Browsers read either form as the value.
+std::string QuoteAttributeValue(std::string_view value);
+
+}  // namespace mltext

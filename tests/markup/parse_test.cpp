@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "markup/mlmanager.h"
+#include "markup_dump.h"
+#include "platform/text/cp932.h"
+
+using markup_test::Dump;
+using platform::text::Sjis;
+
+namespace {
+
+struct ParseCase {
+  const char* name;
+  std::string input;
+  std::string tree;
+  int mode = 1;
+};
+
+// Inputs that read to the end; the read result must say so, at the text's end.
+TEST(MarkupParse, CasesThatReadToTheEnd) {
+  const ParseCase cases[] = {
+      {"paragraph with a line break", "<P>a<BR>b</P>", R"(P{"a",BR,"b"})"},
+      {"end tag without start tag stays", "<a>x</b></a>", R"(a{"x",/b})"},
+      {"capital start tag pairs with small end tag", "<DIV>x</div>", R"(DIV{"x"})"},
+      {"unclosed start tag stays childless", "<p>a<img src=x.gif>b</p>", R"(p{"a",img(src=x.gif),"b"})"},
+      {"misnested tags", "<b><i>x</b></i>", R"(b{i,"x"} /i)"},
+      {"end tag closes the nearest open start tag", "<a><a>x</a>", R"(a a{"x"})"},
+      {"closed element is never opened again", "<b>x</b></b>", R"(b{"x"} /b)"},
+      {"comment body loses its CR", "<!-- a\r\nb -->", "<!-- a\nb -->"},
+      {"comment inside an element", "<p><!--c--></p>", "p{<!--c-->}"},
+      {"line break and the white space around it become one blank", "<p>a  b\r\n   c</p>", R"(p{"a  b c"})"},
+      {"white space at both ends and after tags goes", "<p>\r\n  a b \t\r\n</p>", R"(p{"a b"})"},
+      {"CR LF inside a text element stays a line feed", "<text>a  b\r\n   c</text>", "text{\"a  b\n   c\"}"},
+      {"lone LF in a text element goes with the blanks before it", "<text>a  \nb</text>", R"(text{"ab"})"},
+      {"known entities decoded", "<p>&lt;&gt;&amp;&quot;&nbsp;x</p>", R"(p{"<>&" x"})"},
+      {"decoded text is not decoded again", "<p>&amp;lt;</p>", R"(p{"&lt;"})"},
+      {"unknown and numeric entities stay", "<p>&copy;&#65;</p>", R"(p{"&copy;&#65;"})"},
+      {"apostrophe entity stays in page mode", "<p>&apos;</p>", R"(p{"&apos;"})"},
+      {"apostrophe entity decoded in the default mode", "<p>&apos;</p>", R"(p{"'"})", 2},
+      {"other modes decode nothing", "<p>&lt;</p>", R"(p{"&lt;"})", 3},
+      {"a bare ampersand leaves the tags after it alone", "<p>a & b<b>c</b>; d</p>", R"(p{"a & b",b{"c"},"; d"})"},
+      {"single-quoted value keeps a double quote", "<a title='say \"hi\"'>x</a>", R"(a(title="say "hi""){"x"})"},
+      {"quoted value loses CR and LF", "<a title=\"a\r\nb\">x</a>", R"(a(title="ab"){"x"})"},
+      {"unquoted value ends at a blank", "<a href=x y>z</a>", R"(a(href=x y){"z"})"},
+      {"valueless attribute", "<applet mayscript code=X>", "applet(mayscript code=X)"},
+      {"blanks around the equals sign", "<a href = \"x\" >", R"(a(href="x"))"},
+      {"equals sign at the end of the data", "<a href=", "a(href=)"},
+      {"value runs to the end of the data", "<a href=\"x", R"(a(href="x"))"},
+      {"slash of an empty-element tag is not stored", "<p>a<br/>b</p>", R"(p{"a",br,"b"})"},
+      {"slash inside a name belongs to it", "<a/b>", "a/b"},
+      {"stand-in picture joins the texts around it", "<p>a<img src=\"../dmy.png\" dammy=\"y\">b</p>", R"(p{"ab"})"},
+      {"stand-in picture takes the br after it", "<p>a<img src=../DMY.png dammy=Y>\r\n<br>b</p>", R"(p{"a","b"})"},
+      {"picture with one stand-in mark is kept", "<p><img src=../dmy.png></p>", "p{img(src=../dmy.png)}"},
+      {"DIV with an ID closed at once gets an empty text", "<DIV ID=x></DIV>", R"(DIV(ID=x){""})"},
+      {"DIV without an ID stays empty", "<div></div>", "div{}"},
+      {"DIV with an ID and a tag inside", "<div id=x><br></div>", "div(id=x){br}"},
+      {"leading line break gives an empty text", "\r\n<html></html>", R"("" html{})"},
+      {"lead byte at the end of the data", "<p>\x82", "p \"\x82\""},
+      {"lead byte takes the next byte whatever it is", "<p>\x82<b>x</b></p>", "p{\"\x82<b>x\",/b}"},
+      {"trail bytes are not letters when end tags pair", "<\x83\x41>x</\x83\x61>", "\x83\x41 \"x\" /\x83\x61"},
+      {"comment end inside a double-byte character does not count", "<!--\x82-->-->", "<!--\x82-->-->"},
+      {"double-byte text", Sjis("<p>表示　する</p>"), Sjis("p{\"表示　する\"}")},
+      {"declaration written as an element", "<?xml version=\"1.0\"?><svg></svg>", R"(?xml(version="1.0" ?) svg{})", 2},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MLManagerC ml;
+    ml.SetMode(c.mode);
+    ASSERT_TRUE(markup_test::ParseInto(ml, c.input));
+    EXPECT_EQ(Dump(ml), c.tree);
+    EXPECT_EQ(ml.GetReadResult().stop, MarkupStop::kEndOfText);
+    EXPECT_EQ(ml.GetReadResult().offset, c.input.size());
+  }
+}
+
+TEST(MarkupParse, NulByteEndsTheTextWhereItStands) {
+  MLManagerC ml;
+  const std::string input("<p>a</p>\0<b>", 12);
+  ASSERT_TRUE(markup_test::ParseInto(ml, input));
+  EXPECT_EQ(Dump(ml), R"(p{"a"})");
+  EXPECT_EQ(ml.GetReadResult().stop, MarkupStop::kNulByte);
+  EXPECT_EQ(ml.GetReadResult().offset, 8u);
+}
+
+TEST(MarkupParse, UnclosedCommentFailsAtItsStartAndLeavesTheTree) {
+  MLManagerC ml;
+  ASSERT_TRUE(markup_test::ParseInto(ml, "<html><p>old</p></html>"));
+  EXPECT_FALSE(ml.Parse("<p>a</p><!-- x", ""));
+  EXPECT_EQ(ml.GetReadResult().stop, MarkupStop::kCommentNotClosed);
+  EXPECT_EQ(ml.GetReadResult().offset, 8u);
+  EXPECT_EQ(Dump(ml), R"(html{p{"old"}})");
+  EXPECT_FALSE(ml.IsModified());
+}
+
+TEST(MarkupParse, DeepNestingAndHugeValuesEndCleanly) {
+  // 100000 open elements, then all closed: the tree is 100000 deep.
+  const int levels = 100000;
+  std::string deep;
+  for (int i = 0; i < levels; ++i) deep += "<d>";
+  deep += "x";
+  for (int i = 0; i < levels; ++i) deep += "</d>";
+  MLManagerC ml;
+  ASSERT_TRUE(markup_test::ParseInto(ml, deep));
+  const TAG_NODE* node = ml.GetRoot();
+  int depth = 0;
+  while (node != nullptr && node->kind == 2) {
+    node = node->children.front().get();
+    ++depth;
+  }
+  EXPECT_EQ(depth, levels);
+  std::string page;
+  std::vector<MLManagerC::SCRIPT_FILE> scripts;
+  ml.BuildPageBytes("", page, scripts);
+  // Every level but the innermost writes "<d>" and "</d>" on lines of their own; the innermost
+  // holds only a text and stays on one line.
+  EXPECT_EQ(page.size(), (levels - 1) * std::string("<d>\r\n</d>\r\n").size() + std::string("<d>x</d>\r\n").size());
+
+  // One attribute of 4 MB that never closes its quote.
+  MLManagerC big;
+  ASSERT_TRUE(markup_test::ParseInto(big, "<a title=\"" + std::string(4 << 20, 'v')));
+  EXPECT_EQ(big.GetAttribute(big.TopLevelNodes().front().get(), "title").size(), 4u << 20);
+}
+
+TEST(MarkupParse, ManyLeftoverEndTagsStayQuick) {
+  std::string input;
+  for (int i = 0; i < 100000; ++i) input += "</x" + std::to_string(i % 50) + ">";
+  MLManagerC ml;
+  ASSERT_TRUE(markup_test::ParseInto(ml, input));
+  EXPECT_EQ(ml.TopLevelNodes().size(), 100000u);
+}
+
+TEST(MarkupReadTag, ReadsOneTagAndMovesBehindIt) {
+  const std::string text = "<a href=\"x\" b>rest";
+  const char* pos = text.c_str();
+  std::string name;
+  int start = 0;
+  MLManagerC::AttrList attrs;
+  ASSERT_TRUE(MLManagerC::ReadTag(pos, name, start, attrs));
+  EXPECT_EQ(name, "a");
+  EXPECT_EQ(start, 1);
+  ASSERT_EQ(attrs.size(), 2u);
+  EXPECT_EQ(attrs[1].name, "b");
+  EXPECT_EQ(attrs[1].has_value, 0);
+  EXPECT_STREQ(pos, "rest");
+
+  const std::string end_tag = "</DIV >x";
+  pos = end_tag.c_str();
+  ASSERT_TRUE(MLManagerC::ReadTag(pos, name, start, attrs));
+  EXPECT_EQ(name, "DIV");
+  EXPECT_EQ(start, 0);
+  EXPECT_STREQ(pos, "x");
+}
+
+TEST(MarkupReadTag, FailsWithoutMovingWhenNotAtATagOrTheCommentIsOpen) {
+  std::string name;
+  int start = 0;
+  MLManagerC::AttrList attrs;
+  const std::string no_tag = "text<a>";
+  const char* pos = no_tag.c_str();
+  EXPECT_FALSE(MLManagerC::ReadTag(pos, name, start, attrs));
+  EXPECT_EQ(pos, no_tag.c_str());
+  const std::string open_comment = "<!-- never closed";
+  pos = open_comment.c_str();
+  EXPECT_FALSE(MLManagerC::ReadTag(pos, name, start, attrs));
+  EXPECT_EQ(pos, open_comment.c_str());
+  pos = nullptr;
+  EXPECT_FALSE(MLManagerC::ReadTag(pos, name, start, attrs));
+}
+
+TEST(MarkupEntities, EncodeAndDecodeFollowTheModeTable) {
+  MLManagerC page;
+  page.SetMode(1);
+  EXPECT_EQ(page.EncodeEntities("a <b> & \"c\" 'd'"), "a&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;&quot;c&quot;&nbsp;'d'");
+  MLManagerC xml;
+  EXPECT_EQ(xml.EncodeEntities("'"), "&apos;");
+  MLManagerC none;
+  none.SetMode(0);
+  EXPECT_EQ(none.EncodeEntities("<a b>"), "<a b>");
+  // A double-byte character whose trail byte is not a table character stays whole.
+  EXPECT_EQ(page.EncodeEntities(Sjis("表 示")), Sjis("表") + "&nbsp;" + Sjis("示"));
+  EXPECT_EQ(page.DecodeEntities("&lt&lt;&LT;"), "&lt<&LT;");
+}
+
+}  // namespace
