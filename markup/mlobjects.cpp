@@ -372,8 +372,10 @@ bool MLManagerC::ListReferencedFiles(std::vector<std::string>& list, const std::
     for (const std::string& text : texts) {
       std::size_t pos = 0;
       while (pos < text.size()) {
-        std::size_t at = mltext::Find(text, "src=", pos);
-        if (at == std::string::npos) at = mltext::Find(text, "SRC=", pos);
+        // Whichever spelling comes first: a later "src=" must not hide an earlier "SRC=".
+        const std::size_t lower = mltext::Find(text, "src=", pos);
+        const std::size_t upper = mltext::Find(text, "SRC=", pos);
+        const std::size_t at = lower < upper ? lower : upper;
         if (at == std::string::npos) break;
         std::size_t s = at + 4;
         std::size_t e = std::string::npos;
