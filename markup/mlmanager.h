@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TAG_NODE;
@@ -235,7 +236,7 @@ class MLManagerC {
   void TextStep(ParseState& st);
   bool TagStep(ParseState& st);
   bool ReverseScriptInclude(ParseState& st, const AttrList& attrs);
-  void AppendTagToken(const std::string& name, int start, const AttrList& attrs);
+  void AppendTagToken(std::string name, int start, AttrList attrs);
   std::vector<ObjectPlan> PlanObjects(const std::vector<std::string>& pieces) const;
   MarkupServices* Services() const;
 
@@ -274,6 +275,7 @@ struct TAG_NODE : TAG_TOKEN {
 
   TAG_NODE() = default;
   explicit TAG_NODE(const TAG_TOKEN& token) : TAG_TOKEN(token) {}
+  explicit TAG_NODE(TAG_TOKEN&& token) : TAG_TOKEN(std::move(token)) {}
   // Deletes the children without recursion, so a deep tree cannot exhaust the stack.
   ~TAG_NODE();
 };

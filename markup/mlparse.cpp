@@ -192,12 +192,12 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   return true;
 }
 
-void MLManagerC::AppendTagToken(const std::string& name, int start, const AttrList& attrs) {
+void MLManagerC::AppendTagToken(std::string name, int start, AttrList attrs) {
   TAG_TOKEN t;
   t.kind = 0;
-  t.name = name;
+  t.name = std::move(name);
   t.start = start;
-  t.attrs = attrs;
+  t.attrs = std::move(attrs);
   tokens_.push_back(std::move(t));
 }
 
@@ -242,7 +242,7 @@ bool MLManagerC::TagStep(ParseState& st) {
   } else {
     st.div_with_id = false;
   }
-  AppendTagToken(name, start, attrs);
+  AppendTagToken(std::move(name), start, std::move(attrs));
   SkipSpace(st.pos);
   return true;
 }
@@ -280,7 +280,12 @@ void MLManagerC::TextStep(ParseState& st) {
     if (after_double != nullptr) keep = text.size() - static_cast<std::size_t>(p - after_double);
   }
   st.pos = p;
-  text = DecodeEntities(TrimWhite(text));
+  // Trim both ends (a trail byte at the end is never taken for white space), then decode.
+  while (text.size() > keep && IsWhiteSpace(text.back())) text.pop_back();
+  std::size_t lead = 0;
+  while (lead < text.size() && IsWhiteSpace(text[lead])) ++lead;
+  if (lead > 0) text.erase(0, lead);
+  if (text.find('&') != std::string::npos) text = DecodeEntities(text);
 
   if (st.after_placeholder && !tokens_.empty()) {
     // The text around a stand-in picture is one text: join it to the text before the picture.
@@ -387,8 +392,9 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
       break;
     }
     after_tag_line = true;
+    // The line ends after its last ">"; a tag with no ">" behind it runs to the line's end.
     const std::size_t gt = line.rfind('>');
-    const std::string cut(line.substr(0, gt == std::string_view::npos ? line.size() : gt + 1));
+    const std::string cut(line.substr(0, gt == std::string_view::npos || gt < at ? line.size() : gt + 1));
     const char* p = cut.c_str() + at;
     std::string name;
     int start = 1;
@@ -459,5 +465,9 @@ void MLManagerC::BuildTree() {
   };
 
   for (auto& node : incoming) place(std::move(node));
-  for (const TAG_TOKEN& t : tokens_) place(std::make_unique<TAG_NODE>(t));
+  // The token list is not read again before the next write rebuilds it: its tokens move into the
+  // nodes instead of being copied.
+  for (TAG_TOKEN& t : tokens_) place(std::make_unique<TAG_NODE>(std::move(t)));
+  tokens_.clear();
+  token_end_.clear();
 }

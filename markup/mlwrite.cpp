@@ -46,6 +46,19 @@ std::string FixStyleCursor(std::string written) {
   return written;
 }
 
+// Whether a tag stands in an inline-tag list: a start tag under its name, an end tag under "/"
+// and its name.
+bool InTagList(const std::vector<std::string>& list, const TAG_TOKEN& t) {
+  for (const std::string& entry : list) {
+    if (t.start != 0) {
+      if (EqualsNoCaseMb(entry, t.name)) return true;
+    } else if (!entry.empty() && entry[0] == '/' && EqualsNoCaseMb(std::string_view(entry).substr(1), t.name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void MLManagerC::Flatten(const std::vector<std::unique_ptr<TAG_NODE>>& list, int break_allowed) {
@@ -123,7 +136,7 @@ std::string MLManagerC::FormatTag(const std::string& name, int start, const Attr
 bool MLManagerC::Serialize(std::vector<std::string>& pieces) const {
   pieces.clear();
   pieces.reserve(tokens_.size());
-  auto key_of = [](const TAG_TOKEN& t) { return t.start != 0 ? t.name : "/" + t.name; };
+
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     const TAG_TOKEN& t = tokens_[i];
     std::string piece;
@@ -137,10 +150,10 @@ bool MLManagerC::Serialize(std::vector<std::string>& pieces) const {
       piece = FormatTag(t.name, t.start, t.attrs);
     }
     bool line_break = t.break_flag != 0;
-    if (t.kind == 0 && (IsNoBreakAfter(key_of(t)) || IsPlaceholderImage(t.name, t.attrs))) line_break = false;
+    if (t.kind == 0 && (InTagList(no_break_after_, t) || IsPlaceholderImage(t.name, t.attrs))) line_break = false;
     if (i + 1 < tokens_.size()) {
       const TAG_TOKEN& next = tokens_[i + 1];
-      if (next.kind == 0 && (IsNoBreakBefore(key_of(next)) || IsPlaceholderImage(next.name, next.attrs))) {
+      if (next.kind == 0 && (InTagList(no_break_before_, next) || IsPlaceholderImage(next.name, next.attrs))) {
         line_break = false;
       }
     }
@@ -158,11 +171,18 @@ void MLManagerC::BuildPageBytes(const std::string& folder, std::string& page, st
   Serialize(pieces);
   ConvertObjectTags(pieces, folder, scripts);
   page.clear();
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size() + 1;
+  page.reserve(size + size / 8);
   for (const std::string& piece : pieces) {
-    for (char c : piece) {
-      if (c == '\r') continue;
-      if (c == '\n') page += '\r';
-      page += c;
+    std::size_t from = 0;
+    while (from < piece.size()) {
+      const std::size_t at = piece.find_first_of("\r\n", from);
+      const std::size_t end = at == std::string::npos ? piece.size() : at;
+      page.append(piece, from, end - from);
+      if (at == std::string::npos) break;
+      if (piece[at] == '\n') page += "\r\n";
+      from = at + 1;
     }
   }
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   libwxgtk3.2-dev

@@ -310,6 +310,16 @@ TEST_F(IncludeReading, ScriptsOfTheOldWriterReadBack) {
             "value=\"it's\"),embed(src=\"a.swf\" id=\"mine\")}}");
 }
 
+TEST_F(IncludeReading, TagWithoutClosingBracketRunsToTheLineEnd) {
+  // The last ">" of the second line stands before its tag: the tag is read to the line's end.
+  files["\\c\\d1\\p.js"] =
+      "document.write('<applet name=\"a\" code=\"X\">');\r\n"
+      "x> <param name=\"p\" value=\"1\"\r\n"
+      "document.write('</applet>');\r\n";
+  EXPECT_EQ(Read("<body><script src=p.js></script></body>"),
+            "body{applet(name=\"a\" code=\"X\"){param(name=\"p\" value=\"1\")}}");
+}
+
 // ---- Files a page refers to ---------------------------------------------------------------------
 
 TEST(MarkupReferencedFiles, ListsAttributesPlayerCallsScriptsAndMessagePictures) {
