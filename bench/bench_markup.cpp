@@ -65,6 +65,7 @@ void BM_MarkupParseAndWrite(benchmark::State& state) {
     std::vector<MLManagerC::SCRIPT_FILE> scripts;
     ml.BuildPageBytes("", out, scripts);
     benchmark::DoNotOptimize(out.data());
+    state.counters["written"] = static_cast<double>(out.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
@@ -90,6 +91,7 @@ void BM_Libxml2ParseAndWrite(benchmark::State& state) {
     int out_size = 0;
     htmlDocDumpMemory(doc, &out, &out_size);
     benchmark::DoNotOptimize(out);
+    state.counters["written"] = out_size;
     xmlFree(out);
     xmlFreeDoc(doc);
   }

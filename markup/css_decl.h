@@ -20,5 +20,6 @@ void ParseCssDeclarations(std::string_view style, std::vector<CSS_DECL>& list);
 std::string FindCssValue(const std::vector<CSS_DECL>& list, std::string_view name);
 
 // True when the text holds, outside double-byte characters, a blank, "'", ":", ";" or a byte
-// 0x00-0x1F: such a value must be quoted in a page.
+// 0x00-0x1F: such a value must be quoted in a page. A lead byte before a byte that cannot end a
+// double-byte character stands alone, as the page reader takes it.
 bool HasCssSpecialChar(std::string_view text);

@@ -1,5 +1,9 @@
 #include "markup/markup_services.h"
 
+#include <utility>
+
+#include "core/inifile.h"
+
 namespace {
 MarkupServices* g_default_services = nullptr;
 }  // namespace
@@ -10,4 +14,16 @@ MarkupServices* SetDefaultMarkupServices(MarkupServices* services) {
   MarkupServices* previous = g_default_services;
   g_default_services = services;
   return previous;
+}
+
+EditorMarkupServices::EditorMarkupServices(std::string ini_path, MessageReader messages)
+    : ini_path_(std::move(ini_path)), messages_(std::move(messages)) {}
+
+std::string EditorMarkupServices::GetEditorSetting(const std::string& section, const std::string& key) {
+  return ReadPrivateProfileString(section, key, "", ini_path_, 1024);
+}
+
+bool EditorMarkupServices::GetScreenMessages(const std::string& screen_id, std::vector<std::string>& texts) {
+  texts.clear();
+  return messages_ ? messages_(screen_id, texts) : false;
 }

@@ -4,6 +4,7 @@
 // tests install doubles.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,19 @@ class MarkupServices {
 MarkupServices* GetDefaultMarkupServices();
 // Installs `services` (not owned) and returns the previous ones.
 MarkupServices* SetDefaultMarkupServices(MarkupServices* services);
+
+// The services over the program's files: settings from the editor settings file at `ini_path`,
+// each value cut to 1023 bytes as the object table has always read them; message texts from
+// `messages` (none when empty), which the message-file reader supplies.
+class EditorMarkupServices : public MarkupServices {
+ public:
+  using MessageReader = std::function<bool(const std::string& screen_id, std::vector<std::string>& texts)>;
+
+  explicit EditorMarkupServices(std::string ini_path, MessageReader messages = {});
+  std::string GetEditorSetting(const std::string& section, const std::string& key) override;
+  bool GetScreenMessages(const std::string& screen_id, std::vector<std::string>& texts) override;
+
+ private:
+  std::string ini_path_;
+  MessageReader messages_;
+};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/pathutil.h"
 #include "core/strutil.h"
 #include "markup/markup_services.h"
 #include "markup/mlmanager.h"
@@ -24,19 +25,24 @@ std::string StripQuotes(const std::string& value) {
   return value.substr(b, e - b);
 }
 
-// The extension of a path's file name, without its dot.
-std::string ExtensionOf(std::string_view path) {
-  std::string_view name = path.substr(mltext::FileNameStart(path));
-  std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-}
-
 // The tag of a piece (after its leading blanks and TABs); false when the piece holds no tag.
 bool ReadPieceTag(const std::string& piece, std::string& name, int& start, MLManagerC::AttrList& attrs) {
   std::size_t b = 0;
   while (b < piece.size() && (piece[b] == ' ' || piece[b] == '\t')) ++b;
   const char* p = piece.c_str() + b;
   return MLManagerC::ReadTag(p, name, start, attrs);
+}
+
+// A quick look before the full read: whether the piece starts with one of the start tags that the
+// conversion acts on.
+bool MayHoldObjectTag(const std::string& piece) {
+  std::size_t b = 0;
+  while (b < piece.size() && (piece[b] == ' ' || piece[b] == '\t')) ++b;
+  if (b >= piece.size() || piece[b] != '<') return false;
+  for (std::string_view name : {"div", "embed", "applet", "object"}) {
+    if (mltext::StartsWithNoCase(piece, b + 1, name)) return true;
+  }
+  return false;
 }
 
 // Value of the last attribute of that name ("" when none); `found` tells whether there was one.
@@ -140,6 +146,7 @@ std::vector<MLManagerC::ObjectPlan> MLManagerC::PlanObjects(const std::vector<st
   std::string pending_name;
   std::vector<std::string> used;
   for (++i; i < pieces.size(); ++i) {
+    if (!MayHoldObjectTag(pieces[i])) continue;
     std::string name;
     int start = 1;
     AttrList attrs;
@@ -232,7 +239,7 @@ void MLManagerC::ConvertObjectTags(std::vector<std::string>& pieces, const std::
         }
       }
       const HTML_OBJECT* row = &table.front();
-      const std::string ext = ExtensionOf(file);
+      const std::string ext = GetPathExtension(file);
       for (std::size_t r = 1; r < table.size() && row == &table.front(); ++r) {
         if (FindStringInArray(table[r].extensions, ext, true) >= 0) row = &table[r];
       }
@@ -334,10 +341,7 @@ bool MLManagerC::ListReferencedFiles(std::vector<std::string>& list, const std::
     AddIfNotEmpty(list, PlayerCallFile(GetAttribute(node, "HREF")));
     if (EqualsNoCaseMb(node->name, "applet")) {
       std::string prefix = GetAttribute(node, "codebase");
-      if (!prefix.empty()) {
-        if (mltext::FileNameStart(prefix) == prefix.size()) prefix.pop_back();
-        prefix += '/';
-      }
+      if (!prefix.empty()) prefix = RemoveTrailingSeparator(prefix) + "/";
       const std::string code = GetAttribute(node, "code");
       if (!code.empty()) list.push_back(prefix + code);
       std::vector<std::string> archives;

@@ -1,5 +1,6 @@
 // Reading: the tokenizer, the reversal of script includes back into object tags, and the pairing
 // of end tags with start tags into the tree.
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -173,6 +174,10 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   const std::size_t nul = text.find('\0');
   // The scanner relies on a terminating NUL; a NUL inside the data ends the text there.
   const std::string buffer(text.substr(0, nul));
+  // At least one token per "<": room for them up front spares the list most of its regrowth.
+  std::size_t tags = 0;
+  for (const char* p = buffer.c_str(); (p = std::strchr(p, '<')) != nullptr; ++p) ++tags;
+  tokens_.reserve(tags + 16);
   ParseState st;
   st.begin = buffer.c_str();
   st.pos = st.begin;
@@ -249,10 +254,8 @@ bool MLManagerC::TagStep(ParseState& st) {
 
 void MLManagerC::TextStep(ParseState& st) {
   st.div_with_id = false;
+  // White space is never the trail byte of a double-byte character, so trimming by bytes is safe.
   std::string text;
-  // Bytes up to here end with a double-byte character: trimming at a line break stops there, so
-  // a trail byte is never taken for white space.
-  std::size_t keep = 0;
   const char* p = st.pos;
   while (*p != '\0' && *p != '<') {
     if (*p == '\r' || *p == '\n') {
@@ -261,7 +264,7 @@ void MLManagerC::TextStep(ParseState& st) {
         p += 2;
         continue;
       }
-      while (text.size() > keep && IsWhiteSpace(text.back())) text.pop_back();
+      while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
       ++p;
       if (st.last_read_is_text) continue;
       text += ' ';
@@ -270,18 +273,11 @@ void MLManagerC::TextStep(ParseState& st) {
     }
     // A run of ordinary characters is taken as it stands.
     const char* run = p;
-    const char* after_double = nullptr;
-    while (*p != '\0' && *p != '<' && *p != '\r' && *p != '\n') {
-      const int n = CharLen(p);
-      p += n;
-      if (n == 2) after_double = p;
-    }
+    while (*p != '\0' && *p != '<' && *p != '\r' && *p != '\n') p += CharLen(p);
     text.append(run, p);
-    if (after_double != nullptr) keep = text.size() - static_cast<std::size_t>(p - after_double);
   }
   st.pos = p;
-  // Trim both ends (a trail byte at the end is never taken for white space), then decode.
-  while (text.size() > keep && IsWhiteSpace(text.back())) text.pop_back();
+  while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
   std::size_t lead = 0;
   while (lead < text.size() && IsWhiteSpace(text[lead])) ++lead;
   if (lead > 0) text.erase(0, lead);

@@ -1,5 +1,6 @@
 #include "markup/mlscript.h"
 
+#include "core/pathutil.h"
 #include "markup/mltext.h"
 
 namespace mlscript {
@@ -25,8 +26,8 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 std::string ConfineScriptName(std::string_view name) {
-  std::string_view last = name.substr(mltext::FileNameStart(name));
-  return IsPlainFileName(last) ? std::string(last) : std::string();
+  const std::string last = GetPathFileName(std::string(name), true);
+  return IsPlainFileName(last) ? last : std::string();
 }
 
 std::string JsEscape(std::string_view text) {

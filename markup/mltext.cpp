@@ -11,13 +11,6 @@ std::size_t FindAt(std::string_view text, std::string_view word, std::size_t fro
   return std::string_view::npos;
 }
 
-std::size_t FileNameStart(std::string_view path) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); i += CharLenAt(path, i)) {
-    if (path[i] == '\\' || path[i] == '/') start = i + 1;
-  }
-  return start;
-}
 
 std::string QuoteAttributeValue(std::string_view value) {
   std::string out;

@@ -1,6 +1,6 @@
-// Byte-level scanning helpers of the markup engine. Texts are CP932: a lead byte and the byte after
-// it are one character and neither is ever tested as a delimiter. Pointer scans run over
-// NUL-terminated text and never step past the NUL, even after a lead byte.
+// Byte-level scanning helpers of the markup engine. Texts are CP932: a lead byte and the trail byte
+// after it are one character and neither is ever tested as a delimiter. Pointer scans run over
+// NUL-terminated text and never step past the NUL.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,25 @@
 
 namespace mltext {
 
-// Bytes of the character at `p` (NUL-terminated text): 2 for a lead byte with a byte after it.
+// A byte that can follow a lead byte in a double-byte character. A lead byte before any other
+// byte (a line end, a quote, "<", NUL ...) is a broken character of one byte: it never takes a
+// delimiter with it, so what the writer puts after a broken character reads back the same.
+inline bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Bytes of the character at `p` (NUL-terminated text).
 inline int CharLen(const char* p) {
-  return (platform::text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1;
+  return (platform::text::IsLeadByte(static_cast<unsigned char>(p[0])) &&
+          IsTrailByte(static_cast<unsigned char>(p[1])))
+             ? 2
+             : 1;
 }
 
-// Bytes of the character at `i` of `text`: 2 for a lead byte that has a byte after it.
+// Bytes of the character at `i` of `text`.
 inline std::size_t CharLenAt(std::string_view text, std::size_t i) {
-  return (platform::text::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+  return (platform::text::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+          IsTrailByte(static_cast<unsigned char>(text[i + 1])))
+             ? 2
+             : 1;
 }
 
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -42,9 +53,6 @@ inline std::size_t Find(std::string_view text, std::string_view word, std::size_
 inline std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from = 0) {
   return FindAt(text, word, from, true);
 }
-
-// Offset just behind the last single-byte "\" or "/" of a path (0 when there is none).
-std::size_t FileNameStart(std::string_view path);
 
 // An attribute value as written in quotes: in double quotes; a value holding a double quote in
 // single quotes instead, with "&" and "'" written as "&amp;" and "&#39;" (the reader undoes both

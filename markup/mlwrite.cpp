@@ -5,6 +5,7 @@
 #include "core/strutil.h"
 #include "markup/mlmanager.h"
 #include "markup/mltext.h"
+#include "platform/fs/fs.h"
 
 namespace {
 
@@ -170,19 +171,11 @@ void MLManagerC::BuildPageBytes(const std::string& folder, std::string& page, st
   std::vector<std::string> pieces;
   Serialize(pieces);
   ConvertObjectTags(pieces, folder, scripts);
-  page.clear();
+  // As a text file is written: every piece without its CR bytes, each LF as CR LF.
+  std::string text;
   std::size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size() + 1;
-  page.reserve(size + size / 8);
-  for (const std::string& piece : pieces) {
-    std::size_t from = 0;
-    while (from < piece.size()) {
-      const std::size_t at = piece.find_first_of("\r\n", from);
-      const std::size_t end = at == std::string::npos ? piece.size() : at;
-      page.append(piece, from, end - from);
-      if (at == std::string::npos) break;
-      if (piece[at] == '\n') page += "\r\n";
-      from = at + 1;
-    }
-  }
+  for (const std::string& piece : pieces) size += piece.size();
+  text.reserve(size);
+  for (const std::string& piece : pieces) text += piece;
+  page = platform::fs::ToTextMode(RemoveCarriageReturns(text));
 }

@@ -8,7 +8,6 @@
 
 #include "core/strutil.h"
 #include "markup/markup_services.h"
-#include "platform/fs/fs.h"
 
 namespace markup_test {
 
@@ -61,12 +60,5 @@ class ScopedMarkupServices {
  private:
   MarkupServices* previous_;
 };
-
-// The program's form of a native path.
-inline std::string Internal(const std::string& native) {
-  std::string path;
-  platform::fs::FromNative(native, path);
-  return path;
-}
 
 }  // namespace markup_test

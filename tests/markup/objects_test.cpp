@@ -8,11 +8,11 @@
 #include "markup/mlmanager.h"
 #include "markup_dump.h"
 #include "markup_fakes.h"
+#include "platform/ui/message_ui.h"
 #include "tests/support/temp_dir.h"
 
 using markup_test::Dump;
 using markup_test::FakeMarkupServices;
-using markup_test::Internal;
 using markup_test::ParseInto;
 
 namespace {
@@ -24,7 +24,7 @@ class ScreenFolder {
     ml.SetMode(1);
     markup_test::AddPageInlineTags(ml);
   }
-  std::string PagePath() const { return Internal((dir / "text.html").string()); }
+  std::string PagePath() const { return vt_test::InternalPath((dir / "text.html").string()); }
   std::string Bytes(const std::string& name) const { return vt_test::ReadFileBytes(dir / name); }
   // Saves, loads into a fresh manager, and returns the tree read back.
   std::string SaveAndReload() {
@@ -108,6 +108,30 @@ TEST(MarkupObjects, ObjectTableIsReadOnceFromTheSettings) {
   std::vector<MLManagerC::SCRIPT_FILE> scripts;
   ml.BuildPageBytes("", page, scripts);
   EXPECT_EQ(services.setting_reads, reads);
+}
+
+TEST(MarkupObjects, ObjectTableComesFromTheEditorSettingsFile) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "vtnedit.ini",
+                          "[System]\r\nObjectTag=2\r\n[Object0]\r\nNAME=\"Default\"\r\n"
+                          "[Object1]\r\nNAME=Movie\r\nCLASSID=\"clsid:22D6F312\"\r\nTYPE=video/x-ms-wmv\r\n"
+                          "Extension=wmv,asf  mpg\r\n[OBJECT2]\r\nNAME=" + std::string(2000, 'n') + "\r\n");
+  EditorMarkupServices services(vt_test::InternalPath((dir / "vtnedit.ini").string()));
+  MLManagerC ml;
+  ml.SetServices(&services);
+  const auto& table = ml.GetObjectTable();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].name, "Default");
+  EXPECT_TRUE(table[0].extensions.empty());
+  EXPECT_EQ(table[1].name, "Movie");
+  EXPECT_EQ(table[1].classid, "clsid:22D6F312");
+  EXPECT_EQ(table[1].type, "video/x-ms-wmv");
+  EXPECT_EQ(table[1].source_key, "src");
+  EXPECT_EQ(table[1].extensions, (std::vector<std::string>{"wmv", "asf", "mpg"}));
+  EXPECT_EQ(table[2].name, std::string(1023, 'n'));  // a value is read into 1024 bytes
+  std::vector<std::string> texts{"stale"};
+  EXPECT_FALSE(services.GetScreenMessages("d1", texts));
+  EXPECT_TRUE(texts.empty());
 }
 
 TEST(MarkupObjects, EmbedIdBecomesAParameterThatReadingDrops) {
@@ -366,13 +390,14 @@ TEST(MarkupFiles, LoadingASecondFileReplacesTheFirst) {
   vt_test::WriteFileBytes(dir / "a.xml", "<a><x>1</x></a>");
   vt_test::WriteFileBytes(dir / "b.xml", "<b><y>2</y></b>");
   MLManagerC ml;
-  ASSERT_TRUE(ml.Load(Internal((dir / "a.xml").string())));
-  ASSERT_TRUE(ml.Load(Internal((dir / "b.xml").string())));
+  ASSERT_TRUE(ml.Load(vt_test::InternalPath((dir / "a.xml").string())));
+  ASSERT_TRUE(ml.Load(vt_test::InternalPath((dir / "b.xml").string())));
   EXPECT_EQ(Dump(ml), "b{y{\"2\"}}");
   EXPECT_EQ(ml.GetName(ml.GetRoot()), "b");
 }
 
 TEST(MarkupFiles, FailedLoadKeepsTheDocumentAndSaysWhy) {
+  platform::ui::ScopedRecordingUi ui;
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "empty.xml", "");
   vt_test::WriteFileBytes(dir / "open.xml", "<a><!-- open");
@@ -388,12 +413,14 @@ TEST(MarkupFiles, FailedLoadKeepsTheDocumentAndSaysWhy) {
                {"open.xml", MarkupStop::kCommentNotClosed, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    EXPECT_FALSE(ml.Load(Internal((dir / c.file).string())));
+    EXPECT_FALSE(ml.Load(vt_test::InternalPath((dir / c.file).string())));
     EXPECT_EQ(ml.GetReadResult().stop, c.stop);
     EXPECT_EQ(ml.GetReadResult().offset, c.offset);
     EXPECT_EQ(Dump(ml), "keep{\"1\",\"2\"}");
     EXPECT_TRUE(ml.IsModified());
   }
+  // Only the file that could not be opened is reported to the user.
+  EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
 TEST(MarkupFiles, FailedScriptWriteFailsTheSaveAndKeepsTheOldPage) {
@@ -405,7 +432,7 @@ TEST(MarkupFiles, FailedScriptWriteFailsTheSaveAndKeepsTheOldPage) {
   EXPECT_FALSE(s.ml.Save(s.PagePath()));
   EXPECT_TRUE(s.ml.IsModified());
   EXPECT_EQ(s.ml.GetSaveResult().error, MarkupSaveError::kScriptNotWritten);
-  EXPECT_EQ(s.ml.GetSaveResult().path, Internal((s.dir / "m1.js").string()));
+  EXPECT_EQ(s.ml.GetSaveResult().path, vt_test::InternalPath((s.dir / "m1.js").string()));
   EXPECT_EQ(s.Bytes("text.html"), "old page");
 
   std::filesystem::remove(s.dir / "m1.js");
@@ -419,7 +446,7 @@ TEST(MarkupFiles, FailedPageWriteFailsTheSave) {
   MLManagerC ml;
   ASSERT_TRUE(ParseInto(ml, "<a></a>"));
   ml.ClearModified();
-  const std::string path = Internal((dir / "no-folder" / "text.html").string());
+  const std::string path = vt_test::InternalPath((dir / "no-folder" / "text.html").string());
   EXPECT_FALSE(ml.Save(path));
   EXPECT_TRUE(ml.IsModified());
   EXPECT_EQ(ml.GetSaveResult().error, MarkupSaveError::kPageNotWritten);

@@ -333,7 +333,9 @@ TEST(CssDeclarations, ParseFindAndSpecialCharacters) {
     std::string text;
     bool special;
   } specials[] = {{"10px", false}, {"a b", true}, {"it's", true}, {"a:b", true}, {"a;b", true},
-                  {std::string("a\x01", 2), true}, {"\xB1\xB2", false}, {"\x82\x20", false}, {"\x82\x20 ", true}};
+                  {std::string("a\x01", 2), true}, {"\xB1\xB2", false}, {"\x82\x60:", true},
+                  {"\x83\x5C", false},  // a trail byte that looks like a separator is no special character
+                  {"\x82\x20", true}};  // a broken character: the blank stands alone
   for (const Special& s : specials) {
     SCOPED_TRACE(s.text);
     EXPECT_EQ(HasCssSpecialChar(s.text), s.special);

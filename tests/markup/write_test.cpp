@@ -12,7 +12,6 @@
 #include "tests/support/temp_dir.h"
 
 using markup_test::Dump;
-using markup_test::Internal;
 using markup_test::ParseInto;
 
 namespace {
@@ -135,10 +134,10 @@ TEST(MarkupPages, HandWrittenPageWithItsScriptsIsWrittenBackByteForByte) {
   MLManagerC ml;
   ml.SetMode(1);
   markup_test::AddPageInlineTags(ml);
-  ASSERT_TRUE(ml.Load(Internal((dir / "text.html").string())));
+  ASSERT_TRUE(ml.Load(vt_test::InternalPath((dir / "text.html").string())));
   // The objects are elements of the tree again, not script includes.
   EXPECT_EQ(ml.GetRoot()->children.size(), 2u);
-  ASSERT_TRUE(ml.Save(Internal((dir / "text.html").string())));
+  ASSERT_TRUE(ml.Save(vt_test::InternalPath((dir / "text.html").string())));
   for (const std::string& name : before) {
     SCOPED_TRACE(name);
     EXPECT_EQ(vt_test::ReadFileBytes(dir / name), vt_test::ReadFileBytes(golden / name));
@@ -148,11 +147,11 @@ TEST(MarkupPages, HandWrittenPageWithItsScriptsIsWrittenBackByteForByte) {
 
 TEST(MarkupPages, UntidyPageIsWrittenInTheWriterForm) {
   vt_test::TempDir dir;
-  const std::string out = Internal((dir / "out.html").string());
+  const std::string out = vt_test::InternalPath((dir / "out.html").string());
   MLManagerC ml;
   ml.SetMode(1);
   markup_test::AddPageInlineTags(ml);
-  ASSERT_TRUE(ml.Load(Internal(vt_test::DataFile("messy.html").string())));
+  ASSERT_TRUE(ml.Load(vt_test::InternalPath(vt_test::DataFile("messy.html").string())));
   ASSERT_TRUE(ml.Save(out));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "out.html"), vt_test::ReadFileBytes(vt_test::DataFile("messy_written.html")));
   // A second load and save changes nothing, the added cursor included.
@@ -166,9 +165,9 @@ TEST(MarkupPages, UntidyPageIsWrittenInTheWriterForm) {
 
 TEST(MarkupPages, DrawingFileInTheDefaultModeIsWrittenBackByteForByte) {
   vt_test::TempDir dir;
-  const std::string out = Internal((dir / "drawing.xml").string());
+  const std::string out = vt_test::InternalPath((dir / "drawing.xml").string());
   MLManagerC ml;
-  ASSERT_TRUE(ml.Load(Internal(vt_test::DataFile("drawing.xml").string())));
+  ASSERT_TRUE(ml.Load(vt_test::InternalPath(vt_test::DataFile("drawing.xml").string())));
   EXPECT_EQ(ml.GetInnerText(ml.GetRoot()->children[0]->children[1].get()),
             platform::text::Sjis("一行目 です\nit's <二行目>"));
   ASSERT_TRUE(ml.Save(out));
