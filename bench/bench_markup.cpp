@@ -54,9 +54,31 @@ void SetupManager(MLManagerC& ml) {
   ml.AddInlineTag("/SELECT", 0, 1);
 }
 
-void BM_MarkupParseAndWrite(benchmark::State& state) {
+// Runs `work` on the page once per iteration and counts the page's bytes.
+template <class Work>
+void RunOnPage(benchmark::State& state, Work work) {
   const std::string& page = Page();
-  for (auto _ : state) {
+  for (auto _ : state) work(page);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
+htmlDocPtr Libxml2Read(const std::string& page) {
+  return htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "Shift_JIS",
+                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+}
+
+void BM_MarkupParse(benchmark::State& state) {
+  RunOnPage(state, [](const std::string& page) {
+    MLManagerC ml;
+    SetupManager(ml);
+    ml.Parse(page, "");
+    ml.BuildTree();
+    benchmark::DoNotOptimize(ml.GetRoot());
+  });
+}
+
+void BM_MarkupParseAndWrite(benchmark::State& state) {
+  RunOnPage(state, [&state](const std::string& page) {
     MLManagerC ml;
     SetupManager(ml);
     ml.Parse(page, "");
@@ -66,27 +88,20 @@ void BM_MarkupParseAndWrite(benchmark::State& state) {
     ml.BuildPageBytes("", out, scripts);
     benchmark::DoNotOptimize(out.data());
     state.counters["written"] = static_cast<double>(out.size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  });
 }
 
-void BM_MarkupParse(benchmark::State& state) {
-  const std::string& page = Page();
-  for (auto _ : state) {
-    MLManagerC ml;
-    SetupManager(ml);
-    ml.Parse(page, "");
-    ml.BuildTree();
-    benchmark::DoNotOptimize(ml.GetRoot());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+void BM_Libxml2Parse(benchmark::State& state) {
+  RunOnPage(state, [](const std::string& page) {
+    htmlDocPtr doc = Libxml2Read(page);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  });
 }
 
 void BM_Libxml2ParseAndWrite(benchmark::State& state) {
-  const std::string& page = Page();
-  for (auto _ : state) {
-    htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "Shift_JIS",
-                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  RunOnPage(state, [&state](const std::string& page) {
+    htmlDocPtr doc = Libxml2Read(page);
     xmlChar* out = nullptr;
     int out_size = 0;
     htmlDocDumpMemory(doc, &out, &out_size);
@@ -94,19 +109,7 @@ void BM_Libxml2ParseAndWrite(benchmark::State& state) {
     state.counters["written"] = out_size;
     xmlFree(out);
     xmlFreeDoc(doc);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
-}
-
-void BM_Libxml2Parse(benchmark::State& state) {
-  const std::string& page = Page();
-  for (auto _ : state) {
-    htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "Shift_JIS",
-                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  });
 }
 
 BENCHMARK(BM_MarkupParse)->Unit(benchmark::kMillisecond);

@@ -233,6 +233,7 @@ class MLManagerC {
   struct ObjectPlan;
 
   void DeleteAllNodes();
+  TAG_NODE* AddChild(TAG_NODE* parent, std::unique_ptr<TAG_NODE> node, int index);
   void TextStep(ParseState& st);
   bool TagStep(ParseState& st);
   bool ReverseScriptInclude(ParseState& st, const AttrList& attrs);

@@ -148,10 +148,9 @@ TAG_NODE* MLManagerC::InsertTopLevelTag(const std::string& name) {
   return it->get();
 }
 
-TAG_NODE* MLManagerC::InsertTag(TAG_NODE* parent, const std::string& name, int index, int container) {
-  if (parent == nullptr || name.empty()) return nullptr;
-  if (index >= 0 && static_cast<std::size_t>(index) > parent->children.size()) return nullptr;
-  auto node = MakeNode(container != 0 ? 2 : 0, name, parent);
+// Puts a new node under `parent`: appended for a negative index, else before `index`. The parent
+// becomes an element with children.
+TAG_NODE* MLManagerC::AddChild(TAG_NODE* parent, std::unique_ptr<TAG_NODE> node, int index) {
   TAG_NODE* result = node.get();
   if (index < 0) {
     parent->children.push_back(std::move(node));
@@ -163,20 +162,18 @@ TAG_NODE* MLManagerC::InsertTag(TAG_NODE* parent, const std::string& name, int i
   return result;
 }
 
+TAG_NODE* MLManagerC::InsertTag(TAG_NODE* parent, const std::string& name, int index, int container) {
+  if (parent == nullptr || name.empty()) return nullptr;
+  if (index >= 0 && static_cast<std::size_t>(index) > parent->children.size()) return nullptr;
+  return AddChild(parent, MakeNode(container != 0 ? 2 : 0, name, parent), index);
+}
+
 TAG_NODE* MLManagerC::InsertText(TAG_NODE* parent, const std::string& text, int text_flag, int index) {
   if (parent == nullptr) return nullptr;
   if (index >= 0 && static_cast<std::size_t>(index) > parent->children.size()) return nullptr;
   auto node = MakeNode(1, text, parent);
   node->text_flag = text_flag;
-  TAG_NODE* result = node.get();
-  if (index < 0) {
-    parent->children.push_back(std::move(node));
-  } else {
-    parent->children.insert(parent->children.begin() + index, std::move(node));
-  }
-  parent->kind = 2;
-  modified_ = true;
-  return result;
+  return AddChild(parent, std::move(node), index);
 }
 
 TAG_NODE* MLManagerC::WrapInTag(TAG_NODE* node, const std::string& name, int container) {
