@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/inifile.h"
+#include "markup/krmobj.h"
 
 namespace {
 MarkupServices* g_default_services = nullptr;
@@ -16,8 +17,7 @@ MarkupServices* SetDefaultMarkupServices(MarkupServices* services) {
   return previous;
 }
 
-EditorMarkupServices::EditorMarkupServices(std::string ini_path, MessageReader messages)
-    : ini_path_(std::move(ini_path)), messages_(std::move(messages)) {}
+EditorMarkupServices::EditorMarkupServices(std::string ini_path) : ini_path_(std::move(ini_path)) {}
 
 std::string EditorMarkupServices::GetEditorSetting(const std::string& section, const std::string& key) {
   return ReadPrivateProfileString(section, key, "", ini_path_, 1024);
@@ -25,5 +25,9 @@ std::string EditorMarkupServices::GetEditorSetting(const std::string& section, c
 
 bool EditorMarkupServices::GetScreenMessages(const std::string& screen_id, std::vector<std::string>& texts) {
   texts.clear();
-  return messages_ ? messages_(screen_id, texts) : false;
+  DKrmObjC messages;
+  messages.SetId(screen_id);
+  if (!messages.Load()) return false;
+  for (int i = 0; i < messages.GetCount(); ++i) texts.push_back(messages.GetMessage(messages.GetNumberAt(i)));
+  return true;
 }

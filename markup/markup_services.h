@@ -4,7 +4,6 @@
 // tests install doubles.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,14 @@ MarkupServices* GetDefaultMarkupServices();
 MarkupServices* SetDefaultMarkupServices(MarkupServices* services);
 
 // The services over the program's files: settings from the editor settings file at `ini_path`,
-// each value cut to 1023 bytes as the object table has always read them; message texts from
-// `messages` (none when empty), which the message-file reader supplies.
+// each value cut to 1023 bytes as the object table has always read them; message texts from the
+// message file of the screen in the current course.
 class EditorMarkupServices : public MarkupServices {
  public:
-  using MessageReader = std::function<bool(const std::string& screen_id, std::vector<std::string>& texts)>;
-
-  explicit EditorMarkupServices(std::string ini_path, MessageReader messages = {});
+  explicit EditorMarkupServices(std::string ini_path);
   std::string GetEditorSetting(const std::string& section, const std::string& key) override;
   bool GetScreenMessages(const std::string& screen_id, std::vector<std::string>& texts) override;
 
  private:
   std::string ini_path_;
-  MessageReader messages_;
 };

@@ -9,6 +9,7 @@
 #include "markup_dump.h"
 #include "markup_fakes.h"
 #include "platform/ui/message_ui.h"
+#include "tests/storage/course_fixture.h"
 #include "tests/support/temp_dir.h"
 
 using markup_test::Dump;
@@ -129,9 +130,23 @@ TEST(MarkupObjects, ObjectTableComesFromTheEditorSettingsFile) {
   EXPECT_EQ(table[1].source_key, "src");
   EXPECT_EQ(table[1].extensions, (std::vector<std::string>{"wmv", "asf", "mpg"}));
   EXPECT_EQ(table[2].name, std::string(1023, 'n'));  // a value is read into 1024 bytes
+}
+
+TEST(MarkupObjects, MessageTextsComeFromTheScreensMessageFile) {
+  vt_test::CourseFixture course;
+  vt_test::WriteFileBytes(course / "d0000001" / "kr.msg",
+                          "00000001, <img src=\"m1.gif\">\r\n00000002, plain\r\n");
+  EditorMarkupServices services("");
   std::vector<std::string> texts{"stale"};
-  EXPECT_FALSE(services.GetScreenMessages("d1", texts));
-  EXPECT_TRUE(texts.empty());
+  ASSERT_TRUE(services.GetScreenMessages("d0000001", texts));
+  EXPECT_EQ(texts, (std::vector<std::string>{"<img src=\"m1.gif\">", "plain"}));
+  // The page's file list takes the pictures of its screen's messages.
+  MLManagerC ml;
+  ml.SetServices(&services);
+  ASSERT_TRUE(ParseInto(ml, "<html><body></body></html>"));
+  std::vector<std::string> list;
+  ASSERT_TRUE(ml.ListReferencedFiles(list, "d0000001"));
+  EXPECT_EQ(list, (std::vector<std::string>{"m1.gif"}));
 }
 
 TEST(MarkupObjects, EmbedIdBecomesAParameterThatReadingDrops) {
