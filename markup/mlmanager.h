@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -233,6 +234,8 @@ class MLManagerC {
   struct ObjectPlan;
 
   void DeleteAllNodes();
+  // Index of a node that has a parent among its parent's children; -1 when it is not there.
+  long IndexInParent(const TAG_NODE* node) const;
   TAG_NODE* AddChild(TAG_NODE* parent, std::unique_ptr<TAG_NODE> node, int index);
   void TextStep(ParseState& st);
   bool TagStep(ParseState& st);
@@ -256,6 +259,8 @@ class MLManagerC {
   ScriptReader script_reader_;
   MarkupReadResult read_result_;
   MarkupSaveResult save_result_;
+  // Per parent, where the last sibling lookup found its node.
+  mutable std::unordered_map<const TAG_NODE*, std::size_t> index_hints_;
 };
 
 // One item of the flat form of a document: a tag (kind 0) or a text (kind 1).

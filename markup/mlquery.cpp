@@ -30,6 +30,28 @@ long IndexIn(const NodePtrList& list, const TAG_NODE* node) {
 
 // ---- Queries ------------------------------------------------------------------------------------
 
+long MLManagerC::IndexInParent(const TAG_NODE* node) const {
+  const NodePtrList& list = node->parent->children;
+  // A walk asks for siblings one after another: try the place after the last answer for the same
+  // parent first, so a walk over an element with many children does not search its list again
+  // for every child. A hint is only a guess, checked before it is used.
+  auto hint = index_hints_.find(node->parent);
+  if (hint != index_hints_.end()) {
+    for (std::size_t i : {hint->second + 1, hint->second}) {
+      if (i < list.size() && list[i].get() == node) {
+        hint->second = i;
+        return static_cast<long>(i);
+      }
+    }
+  }
+  long i = IndexIn(list, node);
+  if (i >= 0) {
+    if (index_hints_.size() >= 4096) index_hints_.clear();
+    index_hints_[node->parent] = static_cast<std::size_t>(i);
+  }
+  return i;
+}
+
 TAG_NODE* MLManagerC::GetRoot() const {
   for (const auto& node : nodes_) {
     if (node->kind == 2) return node.get();
@@ -51,7 +73,7 @@ TAG_NODE* MLManagerC::GetParent(const TAG_NODE* node) const { return node != nul
 
 int MLManagerC::GetNodeIndex(const TAG_NODE* node) const {
   if (node == nullptr || node->parent == nullptr) return 0;
-  long i = IndexIn(node->parent->children, node);
+  long i = IndexInParent(node);
   return i < 0 ? 0 : static_cast<int>(i);
 }
 
@@ -85,7 +107,7 @@ TAG_NODE* MLManagerC::NextNode(const TAG_NODE* node, const TAG_NODE* scope) cons
   const TAG_NODE* current = node;
   while (current->parent != nullptr) {
     const TAG_NODE* parent = current->parent;
-    long i = IndexIn(parent->children, current);
+    long i = IndexInParent(current);
     if (i >= 0 && static_cast<std::size_t>(i) + 1 < parent->children.size()) {
       return parent->children[static_cast<std::size_t>(i) + 1].get();
     }

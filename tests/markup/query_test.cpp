@@ -93,6 +93,19 @@ TEST(MarkupQuery, NextNodeWalksTheScopeInDocumentOrder) {
   EXPECT_EQ(ml.NextNode(nullptr), nullptr);
 }
 
+TEST(MarkupQuery, WalkingAnElementWithManyChildrenStaysQuick) {
+  std::string page = "<r>";
+  for (int i = 0; i < 100000; ++i) page += "<b>x</b>";
+  page += "</r>";
+  MLManagerC ml;
+  ASSERT_TRUE(ParseInto(ml, page));
+  int nodes = 0;
+  for (const TAG_NODE* n = ml.GetRoot(); n != nullptr; n = ml.NextNode(n)) ++nodes;
+  EXPECT_EQ(nodes, 1 + 2 * 100000);
+  const TAG_NODE* last = ml.GetRoot()->children.back().get();
+  EXPECT_EQ(ml.GetNodeIndex(last), 99999);
+}
+
 TEST(MarkupQuery, AttributesByNameAndIndex) {
   MLManagerC ml;
   ASSERT_TRUE(ParseInto(ml, "<r><e ID=a Flag title=\"t\" id=b></e></r>"));
