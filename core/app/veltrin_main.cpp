@@ -1,7 +1,11 @@
 // Entry point of Veltrin, the authoring program.
-#include <cstdio>
+#include <wx/app.h>
+
+#include "mainwnd/gui/veltrinapp.h"
+
+wxIMPLEMENT_APP_NO_MAIN(VeltrinAppC);
 
 int main(int argc, char** argv) {
-  std::fprintf(stderr, "veltrin: the application window is not available in this build yet.\n");
-  return 1;
+  const int status = wxEntry(argc, argv);
+  return VeltrinAppC::EndedQuietly() ? 0 : status;
 }

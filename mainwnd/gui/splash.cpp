@@ -1,0 +1,100 @@
+#include "mainwnd/gui/splash.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+#include "platform/gui/wx_message_ui.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+bool g_enabled = true;
+CSplashWnd* g_splash = nullptr;
+
+constexpr int kSplashMilliseconds = 3000;
+
+}  // namespace
+
+void CSplashWnd::SetEnabled(bool enabled) { g_enabled = enabled; }
+
+CSplashWnd* CSplashWnd::Current() { return g_splash; }
+
+bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) {
+  if (!g_enabled || g_splash) return true;
+  auto picture = std::make_unique<DIBImageC>();
+  std::string folder = programFolder;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  picture->SetFileName(folder + "splash.png");
+  const VSize size = picture->Load();
+  if (size.cx <= 0 || size.cy <= 0) {
+    platform::ui::CurrentMessageUi().ShowBox(
+        "Veltrin",
+        platform::text::Sjis(
+            "起動に必要なファイルがありません。もう一度インストールしてから起動してください。"),
+        platform::ui::MB_OK, nullptr);
+    return false;
+  }
+  g_splash = new CSplashWnd(parent, std::move(picture), size);
+  g_splash->Show();
+  g_splash->Update();
+  return true;
+}
+
+CSplashWnd::CSplashWnd(wxWindow* parent, std::unique_ptr<DIBImageC> picture, const VSize& size)
+    : wxFrame(parent, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(size.cx, size.cy),
+              wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_NO_TASKBAR),
+      picture_(std::move(picture)),
+      size_(size),
+      timer_(this, 1) {
+  SetClientSize(size.cx, size.cy);
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  if (parent)
+    CentreOnParent();
+  else
+    CentreOnScreen();
+  Bind(wxEVT_PAINT, &CSplashWnd::OnPaint, this);
+  Bind(wxEVT_TIMER, &CSplashWnd::OnTimer, this);
+  timer_.StartOnce(kSplashMilliseconds);
+}
+
+CSplashWnd::~CSplashWnd() {
+  if (g_splash == this) g_splash = nullptr;
+}
+
+void CSplashWnd::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+  if (!gc) return;
+  auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+  if (!cr) return;
+  const VRect whole{0, 0, size_.cx, size_.cy};
+  picture_->DrawTo(cr, whole, whole, 0);
+}
+
+void CSplashWnd::OnTimer(wxTimerEvent&) { Hide(); }
+
+void CSplashWnd::Hide() {
+  CSplashWnd* splash = g_splash;
+  if (!splash) return;
+  g_splash = nullptr;
+  splash->timer_.Stop();
+  splash->Show(false);
+  splash->Destroy();
+  if (wxTheApp && wxTheApp->GetTopWindow()) {
+    wxTheApp->GetTopWindow()->Refresh();
+    wxTheApp->GetTopWindow()->Update();
+  }
+}
+
+bool CSplashWnd::FilterInput(const wxEvent& event) {
+  if (!g_splash) return false;
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_LEFT_DOWN ||
+      type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_LEFT_DCLICK ||
+      type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
+    Hide();
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,41 @@
+// The splash window: the picture "splash.png" of the program folder in a borderless topmost
+// window while the program starts. It closes after three seconds or at the first key or
+// mouse-button press, which it swallows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "content/dib_image.h"
+
+class CSplashWnd : public wxFrame {
+ public:
+  // Whether a splash may be shown at all; set once at start-up from the command line.
+  static void SetEnabled(bool enabled);
+  // Shows the splash over `parent` (null: centred on the screen) when splashes are enabled and
+  // none is shown. False when "splash.png" in `programFolder` cannot be loaded: the program
+  // cannot have been installed whole then, and says so before it ends.
+  static bool ShowSplash(wxWindow* parent, const std::string& programFolder);
+  // Lets the splash swallow key and mouse-button presses while it is shown: true when the event
+  // was one of them and the splash was hidden.
+  static bool FilterInput(const wxEvent& event);
+  // Hides and destroys the splash, if any.
+  static void Hide();
+  // The splash shown now; null when none.
+  static CSplashWnd* Current();
+
+ private:
+  CSplashWnd(wxWindow* parent, std::unique_ptr<DIBImageC> picture, const VSize& size);
+  ~CSplashWnd() override;
+
+  void OnPaint(wxPaintEvent& event);
+  void OnTimer(wxTimerEvent& event);
+
+  std::unique_ptr<DIBImageC> picture_;
+  VSize size_;
+  wxTimer timer_;
+};

@@ -1,0 +1,51 @@
+// The application object of Veltrin: the start-up that finds the settings, checks and prepares
+// the data folders and opens the main window, and the orderly exit that saves what is cached.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+#include "platform/ui/message_ui.h"
+
+class wxDocManager;
+class MainFrameC;
+
+class VeltrinAppC : public wxApp {
+ public:
+  VeltrinAppC();
+  ~VeltrinAppC() override;
+
+  // Overrides of the start-up environment, for tests: the program folder (with a trailing
+  // separator; the running program's folder when empty), the message boxes (not owned; the wx
+  // boxes when null) and whether a splash may show.
+  void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+  void SetMessageUiOverride(platform::ui::MessageUi* ui) { messageUiOverride_ = ui; }
+  void SetSplashAllowed(bool allowed) { splashAllowed_ = allowed; }
+
+  bool OnInit() override;
+  int OnExit() override;
+  int FilterEvent(wxEvent& event) override;
+
+  // Set from the start to the end of a print or print preview; the main window neither closes
+  // nor rebuilds its menus meanwhile.
+  int printing = 0;
+
+  MainFrameC* GetMainFrame() const { return mainFrame_; }
+  wxDocManager* GetDocManager() const { return docManager_.get(); }
+  // True when start-up ended because the installation is incomplete (no splash picture): the
+  // program then ends without an error status.
+  static bool EndedQuietly();
+
+ private:
+  std::string programFolder_;
+  platform::ui::MessageUi* messageUiOverride_ = nullptr;
+  std::unique_ptr<platform::ui::MessageUi> wxUi_;
+  platform::ui::MessageUi* previousUi_ = nullptr;
+  bool uiInstalled_ = false;
+  bool splashAllowed_ = true;
+  bool started_ = false;
+  std::unique_ptr<wxDocManager> docManager_;
+  MainFrameC* mainFrame_ = nullptr;
+};

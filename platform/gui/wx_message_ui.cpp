@@ -1,0 +1,77 @@
+#include "platform/gui/wx_message_ui.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include "platform/text/cp932.h"
+
+namespace platform::ui {
+
+wxString ToWx(const std::string& cp932) {
+  return wxString::FromUTF8(platform::text::ToUtf8Lossy(cp932));
+}
+
+std::string FromWx(const wxString& text) {
+  std::string out;
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  if (!platform::text::Utf8ToCp932(std::string_view(utf8.data(), utf8.length()), out)) return "";
+  return out;
+}
+
+namespace {
+
+long ButtonStyle(std::uint32_t type) {
+  switch (type) {
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL: return wxOK | wxCANCEL;
+    case MB_YESNOCANCEL: return wxYES_NO | wxCANCEL;
+    case MB_YESNO: return wxYES_NO;
+    case MB_ABORTRETRYIGNORE: return wxYES_NO | wxCANCEL;
+    default: return wxOK;
+  }
+}
+
+long IconStyle(std::uint32_t icon) {
+  switch (icon) {
+    case MB_ICONSTOP: return wxICON_ERROR;
+    case MB_ICONQUESTION: return wxICON_QUESTION;
+    case MB_ICONEXCLAMATION: return wxICON_WARNING;
+    case MB_ICONINFORMATION: return wxICON_INFORMATION;
+    default: return 0;
+  }
+}
+
+// Maps the wx answer back to the button of the box's own type.
+int Answer(std::uint32_t type, int wxAnswer) {
+  switch (type) {
+    case MB_RETRYCANCEL: return wxAnswer == wxID_OK ? IDRETRY : IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      if (wxAnswer == wxID_YES) return IDABORT;
+      if (wxAnswer == wxID_NO) return IDRETRY;
+      return IDIGNORE;
+    default: break;
+  }
+  switch (wxAnswer) {
+    case wxID_OK: return IDOK;
+    case wxID_YES: return IDYES;
+    case wxID_NO: return IDNO;
+    default: return type == MB_OK ? IDOK : IDCANCEL;
+  }
+}
+
+}  // namespace
+
+int WxMessageUi::ShowBox(const std::string& caption, const std::string& text, std::uint32_t style,
+                         OwnerWindow owner) {
+  wxWindow* parent = static_cast<wxWindow*>(owner);
+  if (!parent && wxTheApp) parent = wxTheApp->GetTopWindow();
+  const std::uint32_t type = style & MB_TYPEMASK;
+  wxMessageDialog box(parent, ToWx(text), ToWx(caption),
+                      ButtonStyle(type) | IconStyle(style & MB_ICONMASK));
+  if (type == MB_RETRYCANCEL) box.SetOKCancelLabels(_("Retry"), _("Cancel"));
+  if (type == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels(_("Abort"), _("Retry"), _("Ignore"));
+  return Answer(type, box.ShowModal());
+}
+
+}  // namespace platform::ui
