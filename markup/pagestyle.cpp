@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/fontlist.h"
 #include "core/strutil.h"
 
 namespace {
@@ -82,6 +83,21 @@ bool RGBFromHtmlColor(std::string_view text, COLORREF& color) {
   }
   color = RGB(r, g, b);
   return true;
+}
+
+std::string FindInstalledFontFamily(std::string_view families) {
+  FontListC& fonts = FontListC::Instance();
+  const std::string list = std::string(families) + ",";
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.size(); i += static_cast<std::size_t>(CharSizeAt(list, i))) {
+    if (list[i] != ',') continue;
+    const std::string name = TrimWhite(std::string_view(list).substr(start, i - start));
+    if (!name.empty() && fonts.FindFace(name) >= 0) return name;
+    start = i + 1;
+    while (start < list.size() && IsBlank(list[start])) ++start;
+    i = start - 1;  // the loop steps to `start`
+  }
+  return fonts.GetDefaultFace();
 }
 
 void ParseTextDecoration(std::string_view value, int& flag) { flag = HasWord(value, "underline"); }

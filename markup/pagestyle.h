@@ -32,6 +32,10 @@ std::string HtmlColorFromRGB(COLORREF color);
 // `color` unchanged.
 bool RGBFromHtmlColor(std::string_view text, COLORREF& color);
 
+// The first name of a comma-separated CSS font-family list that is an installed face (each name
+// trimmed; quotes are not removed, so a quoted name never matches), else the default face.
+std::string FindInstalledFontFamily(std::string_view families);
+
 // Each sets `flag` to 1 when one of the blank-separated words of the value, in lower case, is
 // "underline", "bold" or "italic" respectively, else to 0.
 void ParseTextDecoration(std::string_view value, int& flag);
