@@ -464,9 +464,3 @@ TAG_NODE* DHtmlObjC::MakeForm(int form_kind) {
   if (applet != nullptr && applet->parent == container) at = ml_->GetNodeIndex(applet);
   return ml_->InsertTag(container, "DIV", at, 1);
 }
-
-// ---- The cache ----------------------------------------------------------------------------------
-
-void RegisterPageFileKind(FFileManagerC& cache) {
-  cache.RegisterKind(kFileKindPage, [] { return std::make_unique<DHtmlObjC>(); });
-}

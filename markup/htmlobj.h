@@ -31,7 +31,6 @@
 #include "markup/pagestyle.h"
 #include "platform/types.h"
 #include "storage/fileacc.h"
-#include "storage/filemanager.h"
 
 // The background of a page.
 struct BACKGROUND_INFO {
@@ -224,6 +223,3 @@ class DHtmlObjC : public DFileAccC {
   NodeList maps_;
   bool has_pass_form_ = false;
 };
-
-// Registers the page (kind 3) with the cache.
-void RegisterPageFileKind(FFileManagerC& cache);

@@ -4,6 +4,7 @@
 #include "markup/htmlobj.h"
 #include "markup/htmlobj_node.h"
 #include "markup/scnobj.h"
+#include "storage/filemanager.h"
 #include "storage/materialman.h"
 
 using pagenode::AttributeIs;

@@ -28,7 +28,6 @@ class PageCourse {
     std::filesystem::copy(DataFile("pagecourse"), native_, std::filesystem::copy_options::recursive);
     EXPECT_TRUE(GetMaterialMan().SetCourseFolder(Cap()));
     RegisterScreenFileKinds(GetFileManager());
-    RegisterPageFileKind(GetFileManager());
   }
   ~PageCourse() {
     GetFileManager().DiscardAll();
