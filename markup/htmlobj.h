@@ -201,13 +201,20 @@ class DHtmlObjC : public DFileAccC {
   // folder with "/", anything else unchanged.
   std::string MakeRelativeReference(const std::string& path) const;
 
- private:
+  // ---- The passes of Load and Save -------------------------------------------------------------
+
+  // Every BR becomes a line feed joined into the text around it (the editing form of the tree).
   void BreaksToText();
+  // Every line feed of a text (outside TEXTAREA) becomes a BR, carriage returns dropped (the form
+  // written to disk).
   void TextToBreaks();
+  // The background and sound as BODY's style and the sound EMBED hold them, and back.
   void ReadBackground();
   void WriteBackground();
   void ReadBgSound();
   void WriteBgSound();
+
+ private:
   // True when a DIV child of BODY holds a SPAN child with id "yelvomsg".
   bool HasStrayMessageArea() const;
   void RemoveStrayMessageAreas();
