@@ -1,0 +1,31 @@
+// Lists over a course's screen groups: the course objects reachable from the main screen group,
+// the objects one screen group refers to, and the course's screens grouped by curriculum code.
+// A course is named by the full path of its "course.cap"; the current course's files come from
+// the file cache, another course's are read into temporary objects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/strutil.h"
+
+// One list of strings among several (a group of screens: its code, then the screen ids).
+using StringArrayC = StringList;
+
+// True when a curriculum content code names a grade or field: its characters 7 and 8 read as a
+// number above 0 (a code too short to hold them is padded with "0").
+bool CheckContentCode(const std::string& code);
+
+// Empties `list`; for a screen-group id, appends the names of its screens, sub screen groups and
+// course jumps in item order. Nothing when the flow file cannot be read.
+void ListFlowReferences(const std::string& course, const std::string& flow_id, StringList& list);
+
+// The main screen group ([COMMON] MAIN of the course.cap, without its extension), then breadth
+// first every screen, sub screen group and course jump reachable from it, each once (case aside).
+void ListCourseObjectIds(const std::string& course, StringList& list);
+
+// One group per valid curriculum code, in the order the codes are first met: the code, then the
+// ids of its screens in course order. Title and end pages, screens without a page or whose
+// learning-control file cannot be read, and invalid codes are passed over. "" means the current
+// course; nothing without one.
+void GroupScreensByCurriculumCode(const std::string& course, std::vector<StringArrayC>& groups);
