@@ -38,10 +38,6 @@ std::string OnDisk(const std::string& path) {
   return platform::fs::GetDiskSpelling(path, spelled) ? spelled : path;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && StringMatchesAt(text, prefix, true, 0);
-}
-
 // The text with each "%s" replaced by the next argument.
 std::string Fill(const std::string& format, std::initializer_list<std::string> args) {
   std::string out;
@@ -158,7 +154,7 @@ bool CopyFileIntoCommon(const std::string& source, std::string& target, bool ask
   const std::string common = course + "common\\";
   if (!MakeFolder(RemoveTrailingSeparator(common))) return false;
   if (!FileExists(source)) return false;
-  if (StartsWithNoCase(source, common)) {
+  if (StringMatchesAt(source, common, true, 0)) {
     target = source;
     return true;
   }
@@ -219,7 +215,7 @@ bool CopyFolderMediaIntoCommon(const std::string& screen_id, const std::string& 
 
   std::string relative = copy_folder;
   const std::string normal_course = NormalizePath(course);
-  if (StartsWithNoCase(relative, normal_course)) relative.erase(0, normal_course.size());
+  if (StringMatchesAt(relative, normal_course, true, 0)) relative.erase(0, normal_course.size());
   target = "../" + BackslashToSlash(relative) + "/" + GetPathFileName(path, true);
   return true;
 }

@@ -183,7 +183,7 @@ std::string DHtmlObjC::ResolveReference(const std::string& value) const {
   if (IsUrl(value)) return value;
   const std::string course = GetMaterialMan().GetCourseFolderPath();
   const std::string page_folder = GetPageFolder();
-  if (pagenode::StartsWithNoCase(value, "../")) {
+  if (StringMatchesAt(value, "../", true, 0)) {
     // Values come from the page, which anyone may have edited: a reference to the course never
     // leaves it.
     if (course.empty()) return std::string();
@@ -202,7 +202,7 @@ std::string DHtmlObjC::MakeRelativeReference(const std::string& path) const {
     return path.substr(page_folder.size());
   }
   const std::string course = GetMaterialMan().GetCourseFolderPath();
-  if (!course.empty() && pagenode::StartsWithNoCase(path, course)) {
+  if (!course.empty() && StringMatchesAt(path, course, true, 0)) {
     return BackslashToSlash("..\\" + path.substr(course.size()));
   }
   return path;

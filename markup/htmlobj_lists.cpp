@@ -11,7 +11,6 @@ using pagenode::AttributeIs;
 using pagenode::IsAnyElement;
 using pagenode::IsElement;
 using pagenode::NextAfterSubtree;
-using pagenode::StartsWithNoCase;
 
 namespace {
 
@@ -146,12 +145,12 @@ bool DHtmlObjC::MarkAnswerControls(int answer_kind, const std::string& value) {
       const Node* first = NextElement(*ml_, n);
       if (IsElement(first, "SPAN")) first = NextElement(*ml_, first);
       if (IsElement(first, "A")) {
-        match = StartsWithNoCase(ml_->GetAttribute(first, "onClick"), "ClickAnswer(");
+        match = StringMatchesAt(ml_->GetAttribute(first, "onClick"), "ClickAnswer(", true, 0);
       } else if (IsElement(first, "IMG")) {
         const Node* map = NextElement(*ml_, first);
         const Node* area = IsElement(map, "MAP") ? NextElement(*ml_, map) : nullptr;
         match = IsElement(area, "AREA") &&
-                StartsWithNoCase(ml_->GetAttribute(area, "href"), "javaScript:ClickAnswer(");
+                StringMatchesAt(ml_->GetAttribute(area, "href"), "javaScript:ClickAnswer(", true, 0);
       }
     }
     if (match) marked.push_back(n);
@@ -233,14 +232,14 @@ void DHtmlObjC::CollectAnswerChoices(std::vector<StringList>& choices) const {
         if (map != nullptr) {
           for (const Node* a = ml_->NextNode(map, map); a != nullptr; a = ml_->NextNode(a, map)) {
             const std::string href = ml_->GetAttribute(a, "href");
-            if (IsElement(a, "AREA") && StartsWithNoCase(href, "javaScript:ClickAnswer(")) {
+            if (IsElement(a, "AREA") && StringMatchesAt(href, "javaScript:ClickAnswer(", true, 0)) {
               clicks.push_back(FirstQuotedArgument(href));
             }
           }
         }
         break;
       }
-      if (IsElement(n, "a") && StartsWithNoCase(ml_->GetAttribute(n, "onclick"), "ClickAnswer(")) {
+      if (IsElement(n, "a") && StringMatchesAt(ml_->GetAttribute(n, "onclick"), "ClickAnswer(", true, 0)) {
         clicks.push_back(FirstQuotedArgument(ml_->GetAttribute(n, "onclick")));
         break;
       }
@@ -253,7 +252,7 @@ void DHtmlObjC::CheckChoiceTexts() {
   const std::string id = GetId();
   if (id.empty() || (id[0] != 'd' && id[0] != 'D')) return;
   const std::string course = GetMaterialMan().GetCourseFolderPath();
-  if (course.empty() || !StartsWithNoCase(GetFileName(true), course)) return;
+  if (course.empty() || !StringMatchesAt(GetFileName(true), course, true, 0)) return;
   std::shared_ptr<DScnObjC> control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
   if (!control) return;
 

@@ -26,11 +26,6 @@ inline bool AttributeIs(const MLManagerC& ml, const TAG_NODE* node, std::string_
   return EqualsNoCaseMb(ml.GetAttribute(node, name), value);
 }
 
-// True when `text` begins with `prefix`, single-byte letters compared without case.
-inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCaseMb(text.substr(0, prefix.size()), prefix);
-}
-
 // The node after `node` and everything below it, in document order inside `scope` (null: the
 // document element); null at the end.
 inline TAG_NODE* NextAfterSubtree(const TAG_NODE* node, const TAG_NODE* scope) {

@@ -24,8 +24,8 @@ class ListCourse : public testing::Test {
     std::filesystem::copy(vt_test::DataFile("listcourse"), native_, std::filesystem::copy_options::recursive);
     // The learning-control files, each with its curriculum code.
     const std::pair<const char*, const char*> codes[] = {
-        {"d0000001", "jp110100000000"}, {"d0000002", "jp000000000000"}, {"d0000003", "JP110100000000"},
-        {"d0000004", "jp120205010000"}, {"d0000005", "jp110100000000"}, {"d0000006", "jp130300000000"},
+        {"d0000001", "jp110102000000"}, {"d0000002", "jp000000000000"}, {"d0000003", "JP110102000000"},
+        {"d0000004", "jp120205010000"}, {"d0000005", "jp110102000000"}, {"d0000006", "jp130305000000"},
     };
     for (const auto& [id, code] : codes) {
       DScnObjC control;
@@ -76,8 +76,8 @@ TEST_F(ListCourse, ReferencesOfOneScreenGroup) {
 }
 
 TEST_F(ListCourse, ScreensAreGroupedByTheirValidCodes) {
-  const std::vector<StringArrayC> expected = {{"jp110100000000", "d0000001", "d0000003"},
-                                              {"jp130300000000", "d0000006"}};
+  const std::vector<StringArrayC> expected = {{"jp110102000000", "d0000001", "d0000003"},
+                                              {"jp130305000000", "d0000006"}};
   std::vector<StringArrayC> groups{{"old"}};
   GroupScreensByCurriculumCode("", groups);
   EXPECT_TRUE(groups.empty()) << "no course is open";
@@ -96,7 +96,7 @@ TEST(ContentCodes, AValidCodeNamesAGrade) {
     bool valid;
   };
   const Row rows[] = {
-      {"jp110100000000", true}, {"jp000000000000", false}, {"jp1101", false}, {"jp11010", false},
+      {"jp110102000000", true}, {"jp000000000000", false}, {"jp1101", false}, {"jp11010", false},
       {"jp110110", true},       {"", false},               {"j", false},      {"xx11019900000", true},
       {"jp1101ab0000", false},  {"jp1101-1", false},
   };
