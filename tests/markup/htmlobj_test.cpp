@@ -254,17 +254,20 @@ TEST(PageMessages, NewFormsGoAfterTheLastFormOrBeforeThePlayer) {
   EXPECT_TRUE(page->HasPassForm());
 }
 
+// Writes the learning-control file of a screen of the current course: three answer columns, none
+// flagged.
+bool WriteThreeAnswerColumns(const std::string& id) {
+  DScnObjC control;
+  control.SetId(id);
+  FDScnAnssC columns;
+  for (int i = 0; i < 3; ++i) columns.AddCopy(nullptr);
+  control.SetAnswers(&columns, nullptr);
+  return control.Save();
+}
+
 TEST(PageMessages, ChoiceTextsEditedInThePageFlagTheirAnswerColumn) {
   PageCourse course;
-  {
-    // The learning-control file of the screen: three answer columns, none flagged.
-    DScnObjC control;
-    control.SetId("d0000002");
-    FDScnAnssC columns;
-    for (int i = 0; i < 3; ++i) columns.AddCopy(nullptr);
-    control.SetAnswers(&columns, nullptr);
-    ASSERT_TRUE(control.Save());
-  }
+  ASSERT_TRUE(WriteThreeAnswerColumns("d0000002"));
   std::shared_ptr<DHtmlObjC> page = course.Page("d0000002");
   ASSERT_TRUE(page);
   auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000002");
@@ -283,14 +286,7 @@ TEST(PageMessages, ChoiceTextsEditedInThePageFlagTheirAnswerColumn) {
 
 TEST(PageMessages, ChoiceTextsOfAnotherCourseOrScreenKindAreNotChecked) {
   PageCourse course;
-  {
-    DScnObjC control;
-    control.SetId("d0000002");
-    FDScnAnssC columns;
-    for (int i = 0; i < 3; ++i) columns.AddCopy(nullptr);
-    control.SetAnswers(&columns, nullptr);
-    ASSERT_TRUE(control.Save());
-  }
+  ASSERT_TRUE(WriteThreeAnswerColumns("d0000002"));
   // A page read by its path outside the cache, under another id: no learning-control file.
   DHtmlObjC page;
   page.SetId("t0000002");
