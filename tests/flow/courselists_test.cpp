@@ -8,9 +8,11 @@
 
 #include <filesystem>
 
+#include "flow/flowenv.h"
 #include "flow/flowfilekind.h"
 #include "markup/filekinds.h"
 #include "markup/scnobj.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -88,6 +90,19 @@ TEST_F(ListCourse, ScreensAreGroupedByTheirValidCodes) {
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(Cap()));
   GroupScreensByCurriculumCode("", groups);
   EXPECT_EQ(groups, expected);
+}
+
+TEST_F(ListCourse, TheFlowReadsTitlesAndPasswordFormsFromThePages) {
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(Cap()));
+  FlowCourseEnv& env = ProgramFlowCourseEnv();
+  std::string title;
+  ASSERT_TRUE(env.GetScreenTitle("d0000001", title));
+  EXPECT_EQ(title, platform::text::Sjis("画面一"));
+  ASSERT_TRUE(env.GetScreenTitle("d0000002", title));
+  EXPECT_EQ(title, "");
+  EXPECT_FALSE(env.GetScreenTitle("d0000004", title));
+  EXPECT_FALSE(env.ScreenTakesT("d0000001"));
+  EXPECT_TRUE(env.ScreenTakesT("d0000002"));
 }
 
 TEST(ContentCodes, AValidCodeNamesAGrade) {
