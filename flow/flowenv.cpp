@@ -1,6 +1,7 @@
 #include "flow/flowenv.h"
 
 #include "flow/flwobj.h"
+#include "markup/htmlobj.h"
 #include "markup/scnobj.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -17,6 +18,7 @@ class ProgramEnv : public FlowCourseEnv {
     control->GetHeadInfo(head);
     if (head.status == '2') return true;
     auto page = cache.Get(kFileKindPage, screen_id);
+    if (const auto* html = dynamic_cast<const DHtmlObjC*>(page.get())) return html->FindPassForm() != nullptr;
     const auto* facts = dynamic_cast<const FlowPageFacts*>(page.get());
     return facts != nullptr && facts->HasPassForm();
   }
@@ -33,6 +35,10 @@ class ProgramEnv : public FlowCourseEnv {
 
   bool GetScreenTitle(const std::string& screen_id, std::string& title) override {
     auto page = GetFileManager().Get(kFileKindPage, screen_id);
+    if (const auto* html = dynamic_cast<const DHtmlObjC*>(page.get())) {
+      title = html->GetTitle();
+      return true;
+    }
     const auto* facts = dynamic_cast<const FlowPageFacts*>(page.get());
     if (facts == nullptr) return false;
     title = facts->GetPageTitle();
