@@ -95,3 +95,5 @@ void GroupScreensByCurriculumCode(const std::string& course, std::vector<StringA
     group->push_back(id);
   }
 }
+
+std::string FormatGoalText(const GOAL_INFO* goal) { return FormatGoalRow(goal); }

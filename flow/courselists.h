@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/strutil.h"
+#include "flow/goalinfo.h"
 
 // One list of strings among several (a group of screens: its code, then the screen ids).
 using StringArrayC = StringList;
@@ -29,3 +30,8 @@ void ListCourseObjectIds(const std::string& course, StringList& list);
 // learning-control file cannot be read, and invalid codes are passed over. "" means the current
 // course; nothing without one.
 void GroupScreensByCurriculumCode(const std::string& course, std::vector<StringArrayC>& groups);
+
+// The goal sentence shown for a goal in the flow property sheet and the learning dialogs: the
+// prefix, the text, then the three brackets with the fixed words "によって" and "事ができる" (the
+// same sentence the flow file keeps); "" for null.
+std::string FormatGoalText(const GOAL_INFO* goal);

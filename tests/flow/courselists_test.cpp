@@ -105,6 +105,20 @@ TEST_F(ListCourse, TheFlowReadsTitlesAndPasswordFormsFromThePages) {
   EXPECT_TRUE(env.ScreenTakesT("d0000002"));
 }
 
+TEST(GoalTexts, AGoalReadsAsOneSentence) {
+  GOAL_INFO goal;
+  goal.text = platform::text::Sjis("説明文を読み");
+  goal.bracket1 = platform::text::Sjis("読解");
+  goal.bracket2 = platform::text::Sjis("段落の要点");
+  goal.bracket3 = platform::text::Sjis("要旨をまとめる");
+  goal.prefix = platform::text::Sjis("①");
+  EXPECT_EQ(FormatGoalText(&goal),
+            platform::text::Sjis("①説明文を読み(読解)段落の要点(によって)要旨をまとめる(事ができる)"));
+  const GOAL_INFO empty;
+  EXPECT_EQ(FormatGoalText(&empty), platform::text::Sjis("()(によって)(事ができる)"));
+  EXPECT_EQ(FormatGoalText(nullptr), "");
+}
+
 TEST(ContentCodes, AValidCodeNamesAGrade) {
   struct Row {
     const char* code;

@@ -188,6 +188,121 @@ TEST(PageSetters, LineBreaksLiveInOneTextInMemoryAndAsBrOnDisk) {
   EXPECT_EQ(page->GetSubtreeText(back), "a\nb\n");
 }
 
+// ---- The message-form page and the sound-and-map page: every setter's bytes ----------------------
+
+// The text with a piece (a UTF-8 literal) replaced. Fails the test when the piece is not there.
+std::string ReplacePiece(const std::string& text, const std::string& piece, const std::string& replacement) {
+  const std::size_t at = text.find(Sjis(piece));
+  EXPECT_NE(at, std::string::npos) << piece;
+  if (at == std::string::npos) return text;
+  std::string out = text;
+  out.replace(at, Sjis(piece).size(), Sjis(replacement));
+  return out;
+}
+
+TEST(PageSetters, EachSetterWritesItsBytesIntoTheFormAndMediaPages) {
+  using Lines = std::vector<std::pair<std::string, std::string>>;
+  const std::string stray =
+      R"~(<DIV ID="oldmsg" style="position:absolute; left:300px; top:200px"><SPAN id="yelvomsg">古い</SPAN></DIV>)~"
+      "\r\n";
+  const std::string body2 = R"~(<BODY onLoad="frameInit()" style="background-color:#FFFFCC">)~";
+  const std::string button =
+      R"~(<DIV style="position:absolute; left:0px; top:0px" TOLVEXCAI="B"><INPUT TYPE="image" SRC="../yvtent.gif" ALIGN="top" onClick="decisionAnswer(0)" border="0"></DIV>)~";
+  const std::string body3 =
+      R"~(<BODY onLoad="frameInit()" style="background-image:url(../common/back.gif); background-repeat:repeat-x">)~";
+  const std::string sound3 = R"~(document.write('<EMBED SRC="bgm.wav" REPEAT=TRUE LOOP=TRUE AUTOSTART=TRUE WIDTH=0 HEIGHT=0 id="bgmwav">');)~";
+  struct Row {
+    const char* what;
+    std::string id;
+    std::function<void(DHtmlObjC&, const PageCourse&)> change;
+    Lines pieces;   // replaced in the fixture page
+    Lines scripts;  // script files beside the page: name, its one line
+  };
+  const std::vector<Row> rows = {
+      // The message page: every save drops the message area outside the message form.
+      {"message page, unchanged", "d0000002", [](DHtmlObjC&, const PageCourse&) {}, {{stray, ""}}, {}},
+      {"message page, title", "d0000002",
+       [](DHtmlObjC& page, const PageCourse&) { page.SetTitle(Sjis("やさい")); },
+       {{stray, ""}, {"<TITLE>くだもの</TITLE>", "<TITLE>やさい</TITLE>"}},
+       {}},
+      {"message page, image of the common folder replaces the colour", "d0000002",
+       [](DHtmlObjC& page, const PageCourse& c) { page.SetBackground({2, 0, c.Folder() + "common\\back.gif", 1}); },
+       {{stray, ""},
+        {body2,
+         R"~(<BODY onLoad="frameInit()" style="background-image:url(../common/back.gif); background-repeat:repeat-y">)~"}},
+       {}},
+      {"message page, new sound at the top of BODY", "d0000002",
+       [](DHtmlObjC& page, const PageCourse& c) { page.SetBgSound({1, c.Folder() + "d0000002\\a.wav", 0, 0}); },
+       {{stray, ""}, {button, R"~(<script src="awav.js"></script>)~" + button}},
+       {{"awav.js", R"~(document.write('<EMBED SRC="a.wav" REPEAT=TRUE LOOP=TRUE WIDTH=0 HEIGHT=0>');)~"}}},
+      {"message page, answer column moved", "d0000002",
+       [](DHtmlObjC& page, const PageCourse&) {
+         TAG_NODE* form = page.FindAnswerForm(page.GetBodyNode());
+         ASSERT_NE(form, nullptr);
+         page.SetStyle(form->children[0].get(), "TOP", "44px");
+       },
+       {{stray, ""},
+        {R"~(<DIV ID="ans1" style="position:absolute; left:10px; top:40px"><SPAN style="font-size:16px">)~",
+         R"~(<DIV ID="ans1" style="position:absolute; left:10px; top:44px"><SPAN style="font-size:16px">)~"}},
+       {}},
+      {"message page, message colour", "d0000002",
+       [](DHtmlObjC& page, const PageCourse&) {
+         TAG_NODE* form = page.FindMessageForm();
+         ASSERT_NE(form, nullptr);
+         page.SetStyle(form->children[0].get(), "color", HtmlColorFromRGB(RGB(0, 0x80, 0)));
+       },
+       {{stray, ""},
+        {R"~(<DIV ID="msg1" style="position:absolute; left:300px; top:40px; color:#FF0000"><SPAN id="yelvomsg"></SPAN></DIV>)~",
+         R"~(<DIV ID="msg1" style="position:absolute; left:300px; top:40px; color:#008000"><SPAN id="yelvomsg"></SPAN></DIV>)~"}},
+       {}},
+
+      {"media page, unchanged", "d0000003", [](DHtmlObjC&, const PageCourse&) {}, {}, {{"bgmwav.js", sound3}}},
+      {"media page, title", "d0000003",
+       [](DHtmlObjC& page, const PageCourse&) { page.SetTitle(Sjis("音楽")); },
+       {{"<TITLE>音と地図</TITLE>", "<TITLE>音楽</TITLE>"}}, {{"bgmwav.js", sound3}}},
+      {"media page, colour replaces the image", "d0000003",
+       [](DHtmlObjC& page, const PageCourse&) { page.SetBackground({1, RGB(0x33, 0x66, 0x99), "", 0}); },
+       {{body3, R"~(<BODY onLoad="frameInit()" style="background-color:#336699">)~"}}, {{"bgmwav.js", sound3}}},
+      {"media page, image of the screen folder not repeated", "d0000003",
+       [](DHtmlObjC& page, const PageCourse& c) { page.SetBackground({2, 0, c.Folder() + "d0000003\\obj00001.gif", 0}); },
+       {{body3, R"~(<BODY onLoad="frameInit()" style="background-image:url(obj00001.gif); background-repeat:no-repeat">)~"}},
+       {{"bgmwav.js", sound3}}},
+      {"media page, no background", "d0000003",
+       [](DHtmlObjC& page, const PageCourse&) { page.SetBackground({0, 0, "", 0}); },
+       {{body3, R"~(<BODY onLoad="frameInit()" style="">)~"}}, {{"bgmwav.js", sound3}}},
+      {"media page, sound played once, not at once", "d0000003",
+       [](DHtmlObjC& page, const PageCourse& c) { page.SetBgSound({1, c.Folder() + "d0000003\\bgm.wav", 1, 0}); },
+       {}, {{"bgmwav.js", R"~(document.write('<EMBED SRC="bgm.wav" WIDTH=0 HEIGHT=0 id="bgmwav">');)~"}}},
+      {"media page, sound of the common folder", "d0000003",
+       [](DHtmlObjC& page, const PageCourse& c) { page.SetBgSound({1, c.Folder() + "common\\s.wav", 0, 1}); },
+       {{R"~(<script src="bgmwav.js">)~", R"~(<script src="swav.js">)~"}},
+       {{"swav.js", R"~(document.write('<EMBED SRC="../common/s.wav" REPEAT=TRUE LOOP=TRUE AUTOSTART=TRUE WIDTH=0 HEIGHT=0 id="bgmwav">');)~"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PageCourse course;
+    std::shared_ptr<DHtmlObjC> page = course.Page(row.id);
+    ASSERT_TRUE(page);
+    row.change(*page, course);
+    ASSERT_TRUE(page->Save());
+    EXPECT_FALSE(page->IsModified());
+    std::string expected = PageCourse::Fixture(row.id + "/text.html");
+    for (const auto& [piece, replacement] : row.pieces) expected = ReplacePiece(expected, piece, replacement);
+    EXPECT_EQ(course.Bytes(row.id + "/text.html"), expected);
+    for (const auto& [name, line] : row.scripts) {
+      EXPECT_EQ(course.Bytes(row.id + "/" + name), CrLfLines({line})) << name;
+    }
+
+    // The page reads back as it was written.
+    GetFileManager().DiscardAll();
+    std::shared_ptr<DHtmlObjC> back = course.Page(row.id);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->IsModified());
+    ASSERT_TRUE(back->Save());
+    EXPECT_EQ(course.Bytes(row.id + "/text.html"), expected);
+  }
+}
+
 // ---- The message form, answer columns and the player ---------------------------------------------
 
 TEST(PageMessages, AMessageAreaOutsideTheMessageFormIsDroppedOnSave) {
