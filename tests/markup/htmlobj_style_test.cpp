@@ -302,6 +302,68 @@ TEST(PageLinks, TagTextsReadTheirAttributes) {
   EXPECT_TRUE(tag.attributes.empty());
 }
 
+// ---- Containers for frames -----------------------------------------------------------------------
+
+// The elements below `parent`: each name in upper case, a FORM with its NAME in parentheses and its
+// content in brackets, `mark` followed by "*".
+std::string Outline(const DHtmlObjC& page, const TAG_NODE* parent, const TAG_NODE* mark) {
+  std::string out;
+  for (const auto& child : parent->children) {
+    if (child->kind == 1) continue;
+    if (!out.empty()) out += ",";
+    out += ToUpperMb(child->name);
+    if (child.get() == mark) out += "*";
+    if (EqualsNoCaseMb(child->name, "FORM")) {
+      out += "(" + page.GetML()->GetAttribute(child.get(), "NAME") + ")[" + Outline(page, child.get(), mark) + "]";
+    }
+  }
+  return out;
+}
+
+TEST(PageContainers, NewFormsAndFrameDivsTakeTheirPlacesAmongFormsAndPlayer) {
+  PageCourse course;
+  struct Row {
+    const char* body;
+    int kind;
+    const char* outline;  // of BODY after the call
+  };
+  const Row rows[] = {
+      // A new form goes after the last form, unless the player comes first from the end.
+      {"<FORM NAME=answercolumn></FORM><APPLET TolvexCAI=S></APPLET>", kPageFormMessage,
+       "FORM(answercolumn)[],FORM(messagecolumn)[DIV*],APPLET"},
+      {"<FORM NAME=answercolumn></FORM><APPLET TolvexCAI=s></APPLET><DIV ID=z></DIV>", kPageFormPass,
+       "FORM(answercolumn)[],FORM(pass)[DIV*],APPLET,DIV"},
+      {"<APPLET TolvexCAI=S></APPLET><FORM NAME=x></FORM><P></P>", kPageFormPass,
+       "APPLET,FORM(x)[],FORM(pass)[DIV*],P"},
+      {"<DIV ID=a></DIV><FORM NAME=answercolumn></FORM><DIV ID=b></DIV><APPLET TolvexCAI=S></APPLET>", kPageFormMessage,
+       "DIV,FORM(answercolumn)[],DIV,FORM(messagecolumn)[DIV*],APPLET"},
+      {"<DIV ID=a></DIV>", kPageFormMessage, "DIV,FORM(messagecolumn)[DIV*]"},
+      // Only the marked applet is the player.
+      {"<APPLET></APPLET>", kPageFormMessage, "APPLET,FORM(messagecolumn)[DIV*]"},
+      // An existing form is used, its name compared case aside.
+      {"<FORM NAME=MessageColumn><DIV></DIV></FORM><FORM NAME=x></FORM>", kPageFormMessage,
+       "FORM(MessageColumn)[DIV,DIV*],FORM(x)[]"},
+      {"<FORM NAME=pass></FORM><APPLET TolvexCAI=S></APPLET>", kPageFormPass, "FORM(pass)[DIV*],APPLET"},
+      // Other frames go into the answer form, before the player when it stands there, else into
+      // BODY; the answer form is never made.
+      {"<FORM NAME=answercolumn><DIV></DIV><APPLET TolvexCAI=S></APPLET></FORM>", kPageFormAnswer,
+       "FORM(answercolumn)[DIV,DIV*,APPLET]"},
+      {"<FORM NAME=answercolumn></FORM><APPLET TolvexCAI=S></APPLET>", kPageFormAnswer,
+       "FORM(answercolumn)[DIV*],APPLET"},
+      {"<DIV></DIV><APPLET TolvexCAI=S></APPLET><P></P>", kPageFormAnswer, "DIV,DIV*,APPLET,P"},
+      {"<FORM NAME=messagecolumn></FORM>", 7, "FORM(messagecolumn)[],DIV*"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.body);
+    auto page = PageFrom(std::string("<HTML><BODY>") + row.body + "</BODY></HTML>");
+    TAG_NODE* div = page->MakeForm(row.kind);
+    ASSERT_NE(div, nullptr);
+    EXPECT_TRUE(EqualsNoCaseMb(div->name, "DIV"));
+    EXPECT_EQ(Outline(*page, page->GetBodyNode(), div), row.outline);
+  }
+  EXPECT_EQ(PageFrom("<HTML><HEAD></HEAD></HTML>")->MakeForm(kPageFormAnswer), nullptr);
+}
+
 // ---- Whole-page lists and marks -----------------------------------------------------------------
 
 TEST(PageLists, FrameDivsFilesAndImagesAreListed) {

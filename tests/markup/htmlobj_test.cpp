@@ -399,6 +399,50 @@ TEST(PageMessages, ChoiceTextsEditedInThePageFlagTheirAnswerColumn) {
   EXPECT_TRUE(control->IsModified());
 }
 
+TEST(PageMessages, EachChoiceControlCountsOneColumnAndOnlyEditedLabelsFlagIt) {
+  struct Row {
+    const char* what;
+    std::string body;
+    std::vector<int> flags;  // of the three answer columns after the page is read
+  };
+  const std::vector<Row> rows = {
+      {"labels as the values, case and line breaks aside",
+       R"~(<INPUT TYPE=radio VALUE="Yes">yes<BR><INPUT TYPE=radio VALUE="no">no<BR><SELECT><OPTION VALUE=a>A</OPTION></SELECT><INPUT TYPE=text>)~",
+       {0, 0, 0}},
+      {"the second check box relabelled",
+       R"~(<INPUT TYPE=text><INPUT TYPE=checkbox VALUE=a>a<INPUT TYPE=checkbox VALUE=b>B2<INPUT TYPE=checkbox VALUE=c>c)~",
+       {0, 1, 0}},
+      {"hidden inputs and buttons count no column",
+       R"~(<INPUT TYPE=hidden VALUE=x><INPUT TYPE=button VALUE=y><SELECT><OPTION VALUE=1>1</OPTION><OPTION VALUE=2>two</OPTION></SELECT>)~",
+       {1, 0, 0}},
+      {"a run ends at the first element that is no choice",
+       R"~(<INPUT TYPE=radio VALUE=a>a<SPAN>s</SPAN><INPUT TYPE=radio VALUE=b>x)~", {0, 1, 0}},
+      {"a label missing", R"~(<DIV><INPUT TYPE=text></DIV><DIV><INPUT TYPE=text></DIV><INPUT TYPE=radio VALUE=a>)~",
+       {0, 0, 1}},
+      {"more columns on the page than in the file",
+       R"~(<INPUT TYPE=text><INPUT TYPE=text><INPUT TYPE=text><INPUT TYPE=radio VALUE=a>b)~", {0, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PageCourse course;
+    vt_test::WriteFileBytes(course / "d0000004/text.html", "<HTML>\r\n<BODY>\r\n" + row.body + "\r\n</BODY>\r\n</HTML>\r\n");
+    ASSERT_TRUE(WriteThreeAnswerColumns("d0000004"));
+    std::shared_ptr<DHtmlObjC> page = course.Page("d0000004");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->IsModified());
+    auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000004");
+    ASSERT_TRUE(control);
+    FDScnAnssC columns;
+    std::unique_ptr<FDScnAnswerC> click;
+    control->GetAnswers(columns, click);
+    ASSERT_EQ(columns.GetCount(), 3);
+    std::vector<int> flags;
+    for (int i = 0; i < 3; ++i) flags.push_back(columns.GetAt(i)->GetStatusFlag());
+    EXPECT_EQ(flags, row.flags);
+    EXPECT_EQ(control->IsModified(), row.flags != std::vector<int>({0, 0, 0}));
+  }
+}
+
 TEST(PageMessages, ChoiceTextsOfAnotherCourseOrScreenKindAreNotChecked) {
   PageCourse course;
   ASSERT_TRUE(WriteThreeAnswerColumns("d0000002"));
