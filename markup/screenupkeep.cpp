@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/strutil.h"
+#include "markup/htmlobj.h"
 #include "markup/scnobj.h"
+#include "storage/screenfolder.h"
 
 namespace {
 
@@ -98,4 +100,55 @@ void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, con
   for (int i = 0; i < columns.GetCount(); ++i) renumber(*columns.GetAt(i));
   if (click) renumber(*click);
   scn->SetAnswers(&columns, click.get());
+}
+
+namespace {
+
+bool IsSpecialPageId(const std::string& id) {
+  return FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id);
+}
+
+// Appends what the page saved on disk refers to. True when there is no saved page or its
+// references were listed; false when it exists but cannot be read.
+bool AddSavedPageReferences(const std::string& id, StringList& referenced) {
+  DHtmlObjC saved;
+  saved.SetId(id);
+  if (!saved.Exists()) return true;
+  StringList more;
+  if (!saved.Load() || !saved.GetML()->ListReferencedFiles(more, id)) return false;
+  referenced.insert(referenced.end(), more.begin(), more.end());
+  return true;
+}
+
+}  // namespace
+
+void CleanScreenFolder(FFileManagerC& cache, const std::string& id, bool guidance, StringList* other_folders) {
+  if (other_folders != nullptr) other_folders->clear();
+  const bool page_was_cached = cache.Find(kFileKindPage, id) != nullptr;
+  const bool control_was_cached = cache.Find(kFileKindControl, id) != nullptr;
+  const std::shared_ptr<DHtmlObjC> page = cache.GetAs<DHtmlObjC>(kFileKindPage, id);
+  if (!page) return;
+
+  bool keep_guidance = true;
+  if (guidance && !IsSpecialPageId(id)) {
+    const std::shared_ptr<DScnObjC> scn = cache.GetAs<DScnObjC>(kFileKindControl, id);
+    SCN_HEAD_INFO head;
+    if (scn) scn->GetHeadInfo(head);
+    if (scn && head.status != '2') {
+      keep_guidance = false;
+    } else {
+      keep_guidance = page->FindPassForm() == nullptr;
+    }
+  }
+
+  StringList referenced;
+  bool listed = page->GetML()->ListReferencedFiles(referenced, id);
+  // A cached page may hold edits that are never saved; whatever the saved page uses stays.
+  if (listed && page_was_cached) listed = AddSavedPageReferences(id, referenced);
+  if (listed) CleanScreenFolderFiles(page->GetPageFolder(), referenced, keep_guidance);
+  if (other_folders != nullptr && listed) ListOtherFolderReferences(referenced, *other_folders);
+
+  // Closing an id saves and drops every object of it, so it is done only when nothing of the
+  // screen was loaded before: a page open in an editor keeps its unsaved edits in the cache.
+  if (!page_was_cached && !control_was_cached) cache.CloseId(id);
 }

@@ -1,11 +1,12 @@
-// Upkeep of a screen's learning-control file: the first file of a new screen, and the renumbering
-// of the goal and category numbers its answer columns hold after the course's goals or response
-// categories were reordered.
+// Upkeep of a screen: the first learning-control file of a new screen, the clean-up of its folder,
+// and the renumbering of the goal and category numbers its answer columns hold after the course's
+// goals or response categories were reordered.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/strutil.h"
 #include "storage/filemanager.h"
 
 // The screen number a new learning-control file stores for a page id: 0 for a title or end page;
@@ -31,3 +32,16 @@ char CategoryFlagOfPosition(int position);
 // the cache saves it. Nothing for a title or end page id or when the file can't be had.
 void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, const std::vector<int>& goal_order,
                                 const std::vector<int>& category_order);
+
+// Tidies the folder of a screen (page id) of the current course: files the page no longer refers
+// to are deleted, referenced files spelled differently in case get the page's spelling, and
+// drawings without their rendered picture are dropped. "guidance.txt" is deleted only with
+// `guidance` set, for a screen whose learning-control head does not say status '2' (or, when it
+// does or cannot be read, whose page has no password form).
+// The page is taken from the cache, unsaved edits included; when it was already cached, the page
+// as saved on disk counts as well, so that discarding those edits afterwards cannot leave the
+// saved page naming deleted files. When the saved page cannot be read, no file is touched.
+// `other_folders`, when given, receives the course-relative paths (lower case) of the files in
+// other folders of the course that the page uses. Objects the clean-up itself loaded into the
+// cache are closed again. File errors are passed over one file at a time; nothing is reported.
+void CleanScreenFolder(FFileManagerC& cache, const std::string& id, bool guidance, StringList* other_folders = nullptr);
