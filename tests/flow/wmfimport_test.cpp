@@ -1,0 +1,231 @@
+#include "flow/wmfimport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+#include "core/progress.h"
+#include "flow/flowfilekind.h"
+#include "flow/flwobj.h"
+#include "flow/newflow.h"
+#include "markup/filekinds.h"
+#include "markup/htmlobj.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "tests/storage/course_fixture.h"
+
+namespace {
+
+using platform::text::Sjis;
+using vt_test::CourseFixture;
+using vt_test::InternalPath;
+
+// Every call the import makes on the progress window, in order.
+class RecordingProgress : public ProgressWindowI {
+ public:
+  RecordingProgress() : previous_(SetProgressWindow(this)) {}
+  ~RecordingProgress() override { SetProgressWindow(previous_); }
+  void Begin(int range, const std::string& text) override {
+    calls.push_back("begin " + std::to_string(range) + " " + text);
+  }
+  void Step() override { calls.push_back("step"); }
+  void End() override { calls.push_back("end"); }
+  void SetText(const std::string& text) override { calls.push_back("text " + text); }
+  void SetTitle(const std::string& title) override { calls.push_back("title " + title); }
+  void SetPercent(int percent) override { calls.push_back("percent " + std::to_string(percent)); }
+  void SetBand(int lower, int upper, int steps) override {
+    calls.push_back("band " + std::to_string(lower) + " " + std::to_string(upper) + " " + std::to_string(steps));
+  }
+  void StepInBand(int count) override { calls.push_back("band step " + std::to_string(count)); }
+
+  std::vector<std::string> calls;
+
+ private:
+  ProgressWindowI* previous_;
+};
+
+// A screen item of the saved flow: the page id and the title.
+struct ImportedScreen {
+  std::string id;
+  std::string title;
+};
+
+class WmfImportTest : public ::testing::Test {
+ protected:
+  WmfImportTest() {
+    RegisterFlowFileKind(cache);
+    RegisterScreenFileKinds(cache);
+    EXPECT_TRUE(CreateFlowFile("f0000020"));
+    flow_before = vt_test::ReadFileBytes(course / "f0000020.flw");
+  }
+
+  // A folder of the test holding copies of the named metafiles of tests/flow/data/metafiles.
+  std::string MetafileFolder(std::initializer_list<const char*> names) {
+    const std::filesystem::path folder = dir / "meta";
+    std::filesystem::create_directories(folder);
+    for (const char* name : names) {
+      std::filesystem::copy_file(vt_test::DataFile("metafiles") / name, folder / name);
+    }
+    return InternalPath(folder);
+  }
+
+  // The members of the saved flow's main line, as kinds, and its screens.
+  std::vector<int> SavedMainLine(std::vector<ImportedScreen>* screens = nullptr) const {
+    DFlwObjC flow;
+    flow.SetId("f0000020");
+    EXPECT_TRUE(flow.Load());
+    FlowIdList members;
+    flow.LineMan().GetMembers(flow.LineMan().GetLineIdAt(0), members);
+    std::vector<int> kinds;
+    for (std::uint32_t item : members) {
+      kinds.push_back(flow.DataMan().GetItemKind(item));
+      if (screens != nullptr && kinds.back() == 2) {
+        const DDSuperC* screen = flow.DataMan().GetItem(item);
+        screens->push_back(ImportedScreen{screen->GetName(), screen->GetTitle()});
+      }
+    }
+    return kinds;
+  }
+
+  std::string Template() const { return InternalPath(course / "d0000001" / "frame.scn"); }
+
+  CourseFixture course;
+  vt_test::TempDir dir;
+  platform::ui::ScopedRecordingUi ui;
+  FFileManagerC cache;
+  std::string flow_before;
+};
+
+TEST_F(WmfImportTest, EmfFilesBecomeScreensInTheFlow) {
+  const std::string folder = MetafileFolder({"a.emf", "b.wmf", "a10.emf"});
+  RecordingProgress progress;
+  ASSERT_TRUE(ImportWmfScreens(cache, "f0000020", folder + "\\", 'S', Template()));
+
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{
+                                "begin 1024 " + Sjis("wmfファイル一覧を取得中..."),
+                                "title " + Sjis("WMF画面群の作成"),
+                                "percent 8",
+                                "band 8 96 2",
+                                "text S01" + Sjis(" を処理中..."),
+                                "band step 1",
+                                "text S02" + Sjis(" を処理中..."),
+                                "band step 1",
+                                "text " + Sjis("flw ファイルを更新中..."),
+                                "percent 100",
+                                "end",
+                            }));
+
+  std::vector<ImportedScreen> screens;
+  EXPECT_EQ(SavedMainLine(&screens), (std::vector<int>{0, 2, 2, 1}));
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(screens[0].title, "S01");
+  EXPECT_EQ(screens[1].title, "S02");
+  EXPECT_NE(screens[0].id, screens[1].id);
+
+  // The shorter name first; the WMF is left out because the folder has EMF files.
+  // The course's 640 x 480 screen leaves 630 x 396 for the picture: a smaller picture is drawn
+  // into all of it, a larger one shrunk to fit with its aspect kept (800 x 200 becomes 630 x 158).
+  const struct {
+    const char* source;
+    int height;
+  } expected[] = {{"a.emf", 396}, {"a10.emf", 158}};
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    SCOPED_TRACE(expected[i].source);
+    const std::filesystem::path screen = course / screens[i].id;
+    EXPECT_EQ(vt_test::ReadFileBytes(screen / "obj00001.emf"),
+              vt_test::ReadFileBytes(vt_test::DataFile("metafiles") / expected[i].source));
+    EXPECT_EQ(vt_test::ReadFileBytes(screen / "frame.scn"), vt_test::ReadFileBytes(course / "d0000001" / "frame.scn"));
+    EXPECT_FALSE(std::filesystem::exists(screen / "obj00001.wmf"));
+
+    DHtmlObjC page;
+    page.SetId(screens[i].id);
+    ASSERT_TRUE(page.Load());
+    EXPECT_EQ(page.GetTitle(), screens[i].title);
+    EXPECT_NE(page.FindMarkedDiv(), nullptr) << "the skeleton's answer button stays";
+    TAG_NODE* form = page.FindAnswerForm(page.GetBodyNode());
+    ASSERT_NE(form, nullptr);
+    MLManagerC* ml = page.GetML();
+    EXPECT_EQ(ml->GetAttribute(form, "onSubmit"), "return decisionAnswer(0)");
+    ASSERT_EQ(form->children.size(), 1u);
+    TAG_NODE* div = form->children.front().get();
+    int quoted = -1;
+    EXPECT_EQ(ml->GetAttribute(div, "ID", nullptr, &quoted), "obj00001wmf");
+    EXPECT_EQ(quoted, 0);
+    EXPECT_EQ(page.GetStyle(div, "position"), "absolute");
+    ASSERT_EQ(div->children.size(), 1u);
+    TAG_NODE* img = div->children.front().get();
+    EXPECT_EQ(ml->GetAttribute(img, "SRC", nullptr, &quoted), "obj00001.png");
+    EXPECT_EQ(quoted, 0);
+    EXPECT_EQ(ml->GetAttribute(img, "ORG", nullptr, &quoted), expected[i].source);
+    EXPECT_EQ(quoted, 0);
+    EXPECT_EQ(ml->GetAttribute(img, "WIDTH"), "630px");
+    EXPECT_EQ(ml->GetAttribute(img, "HEIGHT"), std::to_string(expected[i].height) + "px");
+    EXPECT_EQ(ml->GetAttribute(img, "border"), "0");
+    EXPECT_EQ(page.GetStyle(img, "filter").rfind("Chroma(color=#", 0), 0u);
+
+    // The page states the size of the picture it shows.
+    const std::string png = vt_test::ReadFileBytes(screen / "obj00001.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto be32 = [&](std::size_t at) {
+      return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+             (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(ml->GetAttribute(img, "WIDTH"), std::to_string(be32(16)) + "px");
+    EXPECT_EQ(ml->GetAttribute(img, "HEIGHT"), std::to_string(be32(20)) + "px");
+  }
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(WmfImportTest, WmfFilesWhenThereIsNoEmfAndTheTitleLetter) {
+  const std::string folder = MetafileFolder({"b.wmf"});
+  const struct {
+    char letter;
+    const char* title;
+  } cases[] = {{'q', "q01"}, {'Z', "Z01"}, {'?', "S01"}, {'1', "S01"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    ASSERT_TRUE(ImportWmfScreens(cache, "f0000020", folder, c.letter, Template()));
+  }
+  std::vector<ImportedScreen> screens;
+  EXPECT_EQ(SavedMainLine(&screens), (std::vector<int>{0, 2, 2, 2, 2, 1}));
+  ASSERT_EQ(screens.size(), std::size(cases));
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(screens[i].title, cases[i].title);
+    EXPECT_TRUE(std::filesystem::exists(course / screens[i].id / "obj00001.wmf"));
+    EXPECT_TRUE(std::filesystem::exists(course / screens[i].id / "obj00001.png"));
+  }
+}
+
+TEST_F(WmfImportTest, NothingToImportLeavesTheFlowAlone) {
+  const std::string empty = MetafileFolder({});
+  {
+    RecordingProgress progress;
+    EXPECT_FALSE(ImportWmfScreens(cache, "f0000020", empty, 'S', Template()));
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 1024 " + Sjis("wmfファイル一覧を取得中..."),
+                                                        "title " + Sjis("WMF画面群の作成"), "end"}));
+  }
+  RecordingProgress progress;
+  EXPECT_FALSE(ImportWmfScreens(cache, "", empty, 'S', Template()));
+  EXPECT_FALSE(ImportWmfScreens(cache, "f0000020", "", 'S', Template()));
+  EXPECT_FALSE(ImportWmfScreens(cache, "f0000077", empty, 'S', Template()));
+  EXPECT_TRUE(progress.calls.empty());
+  EXPECT_EQ(vt_test::ReadFileBytes(course / "f0000020.flw"), flow_before);
+}
+
+// A screen that cannot be made ends the import: what was made stays on disk, the flow gets none
+// of it and the progress window closes.
+TEST_F(WmfImportTest, FailedScreenStopsTheImportBeforeTheFlowChanges) {
+  const std::string folder = MetafileFolder({"a.emf", "a10.emf"});
+  RecordingProgress progress;
+  EXPECT_FALSE(ImportWmfScreens(cache, "f0000020", folder, 'S', InternalPath(dir / "missing.scn")));
+  EXPECT_EQ(progress.calls.back(), "end");
+  EXPECT_EQ(vt_test::ReadFileBytes(course / "f0000020.flw"), flow_before);
+  EXPECT_FALSE(cache.Find(kFileKindFlow, "f0000020")->IsModified());
+  EXPECT_EQ(SavedMainLine(), (std::vector<int>{0, 1}));
+}
+
+}  // namespace
