@@ -153,6 +153,9 @@ class DHtmlObjC : public DFileAccC {
   // columns whose texts were edited in the page (in the screen's learning-control file). Load
   // runs it.
   void CheckChoiceTexts();
+  // The answer columns (counted in page order: a text input, a run of radio buttons or check
+  // boxes, a list) whose choice values differ from their labels, ascending.
+  std::vector<int> FindEditedChoiceColumns() const;
 
   // ---- Styles ----------------------------------------------------------------------------------
 

@@ -248,14 +248,7 @@ void DHtmlObjC::CollectAnswerChoices(std::vector<StringList>& choices) const {
   if (!clicks.empty()) choices.push_back(clicks);
 }
 
-void DHtmlObjC::CheckChoiceTexts() {
-  const std::string id = GetId();
-  if (id.empty() || (id[0] != 'd' && id[0] != 'D')) return;
-  const std::string course = GetMaterialMan().GetCourseFolderPath();
-  if (course.empty() || !StringMatchesAt(GetFileName(true), course, true, 0)) return;
-  std::shared_ptr<DScnObjC> control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
-  if (!control) return;
-
+std::vector<int> DHtmlObjC::FindEditedChoiceColumns() const {
   std::vector<int> differing;
   int column = -1;
   Node* n = ml_->GetRoot();
@@ -289,6 +282,18 @@ void DHtmlObjC::CheckChoiceTexts() {
     }
     n = ml_->NextNode(n);
   }
+  return differing;
+}
+
+void DHtmlObjC::CheckChoiceTexts() {
+  const std::string id = GetId();
+  if (id.empty() || (id[0] != 'd' && id[0] != 'D')) return;
+  const std::string course = GetMaterialMan().GetCourseFolderPath();
+  if (course.empty() || !StringMatchesAt(GetFileName(true), course, true, 0)) return;
+  std::shared_ptr<DScnObjC> control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
+  if (!control) return;
+
+  const std::vector<int> differing = FindEditedChoiceColumns();
   if (differing.empty()) return;
 
   FDScnAnssC answers;
