@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/fontlist.h"
+#include "core/progress.h"
 #include "core/pathutil.h"
 #include "core/vcoord.h"
 #include "markup/pagestyle.h"
@@ -12,8 +13,6 @@
 #include "storage/materialman.h"
 
 namespace {
-
-MediaCopyProgress* g_copy_progress = nullptr;
 
 // Bytes a file name the player uses may not hold: the lead byte of a double-byte character, a
 // blank, and the single-byte kana with their punctuation (0xA1-0xDF). Other punctuation, the "."
@@ -71,12 +70,6 @@ bool IsRelativePath(const std::string& path) {
 }
 
 }  // namespace
-
-MediaCopyProgress* SetMediaCopyProgress(MediaCopyProgress* progress) {
-  MediaCopyProgress* previous = g_copy_progress;
-  g_copy_progress = progress;
-  return previous;
-}
 
 // ---- Names and copies ---------------------------------------------------------------------------
 
@@ -204,13 +197,11 @@ bool CopyFolderMediaIntoCommon(const std::string& screen_id, const std::string& 
   GetSafeMediaFileName("", copy_folder, copy_folder, ignored);
   if (copy_folder.empty() || !MakeFolder(copy_folder)) return false;
 
-  MediaCopyProgress* progress = g_copy_progress;
-  if (progress != nullptr) progress->Begin(CountFolderEntries(source_folder, true));
-  const ProgressStepFn step = [progress] {
-    if (progress != nullptr) progress->Step();
-  };
+  ProgressWindowI& progress = CurrentProgressWindow();
+  progress.Begin(CountFolderEntries(source_folder, true), platform::text::Sjis("コピー中..."));
+  const ProgressStepFn step = [&progress] { progress.Step(); };
   const bool copied = CopyFolderTree(source_folder + "*.*", copy_folder, nullptr, 0, nullptr, false, step);
-  if (progress != nullptr) progress->End();
+  progress.End();
   if (!copied) return false;
 
   std::string relative = copy_folder;

@@ -67,18 +67,6 @@ class ContentDialogsI {
   virtual bool EditObject(OwnerWindow parent, ObjectValues& values, bool hide_underline) = 0;
 };
 
-// Told about a long copy: the number of entries, then one step per entry copied.
-class MediaCopyProgress {
- public:
-  virtual ~MediaCopyProgress() = default;
-  virtual void Begin(int entries) = 0;
-  virtual void Step() = 0;
-  virtual void End() = 0;
-};
-
-// Installs the progress of folder copies (not owned; null for none) and returns the previous one.
-MediaCopyProgress* SetMediaCopyProgress(MediaCopyProgress* progress);
-
 // ---- Names and copies ---------------------------------------------------------------------------
 
 // A file name the player cannot use holds a double-byte character, a blank or a single-byte kana
@@ -105,7 +93,7 @@ bool CopyFileIntoCommon(const std::string& source, std::string& target, bool ask
 
 // A movie or plug-in file that needs its companion files: a file outside the course or in another
 // screen's folder is copied with its whole folder into "common\<folder name>" (a safe name),
-// reporting each entry to the progress, and `target` becomes "../common/<folder>/<file>". A file
+// reporting each entry to the progress window, and `target` becomes "../common/<folder>/<file>". A file
 // elsewhere in the course is used where it is; a URL as it is. A relative source is taken from
 // the screen's folder. False when the file is missing or the copy fails.
 bool CopyFolderMediaIntoCommon(const std::string& screen_id, const std::string& source, std::string& target);

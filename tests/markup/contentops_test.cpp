@@ -9,6 +9,7 @@
 
 #include "core/fontlist.h"
 #include "core/pathutil.h"
+#include "core/progress.h"
 #include "core/vcoord.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -46,14 +47,20 @@ class ScriptedDialogs : public ContentDialogsI {
 };
 
 // Counts what a folder copy reports.
-class CountingProgress : public MediaCopyProgress {
+// Counts what the progress window is told while it is installed.
+class CountingProgress : public ProgressWindowI {
  public:
-  void Begin(int entries) override { begun = entries; }
+  CountingProgress() : previous_(SetProgressWindow(this)) {}
+  ~CountingProgress() override { SetProgressWindow(previous_); }
+  void Begin(int entries, const std::string&) override { begun = entries; }
   void Step() override { ++steps; }
   void End() override { ++ended; }
   int begun = -1;
   int steps = 0;
   int ended = 0;
+
+ private:
+  ProgressWindowI* previous_;
 };
 
 // A media folder outside the course; names are given in UTF-8, as the disk has them.
@@ -219,10 +226,8 @@ TEST(MediaCopies, AMovieFolderOutsideTheCourseIsCopiedWholeIntoCommon) {
   outside.Put("Movie Files/intro.xml", "X");
   outside.Put("Movie Files/parts/a.png", "A");
   CountingProgress progress;
-  MediaCopyProgress* previous = SetMediaCopyProgress(&progress);
   std::string target;
   const bool ok = CopyFolderMediaIntoCommon("d0000001", outside.Path("Movie Files/intro.swf"), target);
-  SetMediaCopyProgress(previous);
   ASSERT_TRUE(ok);
   // A folder name with a blank gets a numbered name in common.
   EXPECT_EQ(target, "../common/obj00001/intro.swf");
