@@ -27,11 +27,7 @@ void DIllustCoreC::SaveToBytes(ByteArrayC& bytes) const {
 
 bool DIllustCoreC::LoadFromBytes(std::int64_t& cursor, const ByteArrayC& bytes) {
   if (cursor < 0 || cursor >= bytes.GetSize()) return false;
-  for (SDORubberC* shape : shapes_) {
-    shape->Detach();
-    delete shape;
-  }
-  shapes_.clear();
+  DeleteAllShapes();
   std::uint32_t count = 0;
   bytes.GetBigEndian(4, cursor, count);
   // Each record takes at least one byte, so the data bounds the loop whatever the count says.

@@ -79,12 +79,16 @@ int DIllustCoreC::DrawAll(platform::gfx::Dc* dc) {
   return GetShapeCount();
 }
 
-void DIllustCoreC::ClearAll() {
+void DIllustCoreC::DeleteAllShapes() {
   for (SDORubberC* shape : shapes_) {
     shape->Detach();
     delete shape;
   }
   shapes_.clear();
+}
+
+void DIllustCoreC::ClearAll() {
+  DeleteAllShapes();
   Notify();
 }
 

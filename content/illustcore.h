@@ -1,11 +1,12 @@
 // The vector drawing of a drawing frame: an ordered list of shapes (the first is painted first and
 // lies at the bottom) with their selection, the path of the drawing's file and the window told of
-// every change. The byte forms are in illustbytes.cpp.
+// every change. The drawing file is in illustfile.cpp, the byte forms in illustbytes.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/clipboard.h"
@@ -15,10 +16,17 @@
 #include "core/vcoord.h"
 #include "platform/gfx/dc.h"
 
+class MLManagerC;
+class DIllustCoreC;
+
 // The registered clipboard format of copied shapes.
 inline constexpr const char* kIllustClipboardFormat = "Vaskelor_illustPart";
 // The message a drawing frame's drawing sends to the screen view on every change.
 inline constexpr unsigned UM_DRAWING_CHANGED = 2534;
+
+// Paints the drawing for output on a white width x height picture and gives it as a packed DIB,
+// the form the PNG writer takes. False when the picture cannot be made.
+bool RenderDrawingDib(DIllustCoreC& drawing, int width, int height, std::vector<std::uint8_t>& dib);
 
 class DIllustCoreC {
  public:
@@ -37,6 +45,16 @@ class DIllustCoreC {
   const std::string& GetPath() const { return path_; }
   // The window (borrowed) and message of the change notification.
   void SetNotify(MessageTargetI* window, unsigned message);
+  // The drawing file at the path, read through the markup engine: every shape is replaced (no
+  // notification); false, the drawing then empty, for an empty path, a file that cannot be read
+  // or a document element other than "svg". Elements that lack a required attribute are skipped.
+  bool Load();
+  // Writes the drawing file for a drawing of width x height pixels; false for an empty path or
+  // when the file cannot be written (the old file then stays whole).
+  bool Save(int width, int height);
+  // The same from and to the text of a drawing file in memory.
+  bool LoadFromText(std::string_view text);
+  void BuildFileText(int width, int height, std::string& text) const;
   // The byte form: the shape count and the shape records.
   void SaveToBytes(ByteArrayC& bytes) const;
   // False, nothing changed, when the cursor stands at or after the end of the data; otherwise
@@ -136,6 +154,9 @@ class DIllustCoreC {
   SDORubberC* MakeShape();
   void Notify();
   int PositionOf(const SDORubberC* shape) const;
+  void DeleteAllShapes();
+  void BuildDocument(MLManagerC& ml, int width, int height) const;
+  bool ReadDocument(const MLManagerC& ml);
   void MoveShape(int from, int to);
 
   SDOLayoutI* layout_ = nullptr;
