@@ -345,8 +345,14 @@ void CtrlStrEditorC::OnMouseMove(int x, int y) {
   }
   if (host_ == nullptr) return;
   std::string tip;
-  if (const int id = doc_->AreaAtPoint(p.x, p.y); id != 0 && tip_source_) {
-    if (const AMODataVC* attribute = doc_->FindTextArea(id)) tip = tip_source_(*attribute);
+  if (const int id = doc_->AreaAtPoint(p.x, p.y); id != 0) {
+    if (const AMODataVC* attribute = doc_->FindTextArea(id)) {
+      if (tip_source_) {
+        tip = tip_source_(*attribute);
+      } else if (const auto* area = dynamic_cast<const TXAreaDataC*>(attribute)) {
+        tip = area->GetTipText(display_name_source_);
+      }
+    }
   }
   host_->SetToolTip(tip);
 }

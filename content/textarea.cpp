@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/recordreader.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -90,6 +91,40 @@ void TXAreaDataC::SetAction(const ClickAreaInfoC* action) {
 
 void TXAreaDataC::SetValueName(const std::string& name) {
   if (!name.empty()) value_name_ = name;
+}
+
+std::string TXAreaDataC::GetTipText(const std::function<std::string(const std::string&)>& display_name) const {
+  switch (kind_) {
+    case kClickArea: {
+      std::string text;
+      int underline = 0;
+      int external = 0;
+      switch (action_.GetOption()) {
+        case 1:
+          return action_.GetTarget();
+        case 2:
+          action_.GetUrl(text, underline);
+          return text;
+        case 3:
+          action_.GetObjectFile(text, underline, external);
+          return text;
+        default:
+          return {};
+      }
+    }
+    case kVariable:
+      return value_name_ + ":" + (display_name ? display_name(value_name_) : std::string());
+    case kMask: {
+      static const std::string mask = platform::text::Sjis("マスク");
+      return mask;
+    }
+    case kRuby: {
+      static const std::string ruby = platform::text::Sjis("ﾙﾋﾞ:\"");
+      return ruby + ruby_ + "\"";
+    }
+    default:
+      return {};
+  }
 }
 
 void TXAreaDataC::SetRuby(const std::string& ruby) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,11 @@ class TXAreaDataC : public AMODataVC {
   const std::string& GetValueName() const { return value_name_; }
   void SetRuby(const std::string& ruby);
   const std::string& GetRuby() const { return ruby_; }
+  // The text shown when the pointer rests on the area: a click area's target text, URL or
+  // object file by its action kind (nothing for other kinds), a variable's name with ":" and
+  // its display name from `display_name` (empty without one), "マスク" for a mask, and
+  // "ﾙﾋﾞ:\"" with the reading and a closing quote for a ruby.
+  std::string GetTipText(const std::function<std::string(const std::string&)>& display_name = {}) const;
   // The expected answer or the choice strings of a mask area.
   const StringList& GetChoices() const { return choices_; }
   void SetChoices(const StringList& choices) { choices_ = choices; }

@@ -372,9 +372,11 @@ TEST(StrEditor, MouseSelectionAndAreas) {
   e.editor.OnRButtonDown(5, 5);
   EXPECT_EQ(e.host.menus, (std::vector<int>{0, 1}));
 
-  // Tool tips come from the owner's text for an area's attribute.
+  // Tool tips: the area's own tip text, or the owner's text for the attribute when it gives one.
   e.editor.SetTextAreaData(id, std::make_unique<TXAreaDataC>(TXAreaDataC::kMask));
   e.editor.OnMouseMove(55, 5);
+  EXPECT_EQ(e.host.tip, platform::text::Sjis("マスク"));
+  e.editor.OnMouseMove(5, 5);
   EXPECT_EQ(e.host.tip, "");
   e.editor.SetTipTextSource([](const AMODataVC&) { return std::string("tip"); });
   e.editor.OnMouseMove(55, 5);

@@ -307,3 +307,38 @@ TEST(TextArea, AnExhaustedPoolGivesZero) {
   EXPECT_EQ(areas.entries().size(), 100001u);
   EXPECT_EQ(areas.entries().back().id, 0);
 }
+
+TEST(TextArea, TipTextByKindAndActionKind) {
+  auto click = [](int option) {
+    TXAreaDataC a(TXAreaDataC::kClickArea);
+    a.GetAction().SetOption(option);
+    a.GetAction().SetTarget("d0000002");
+    a.GetAction().SetUrl("http://example.org/", 1);
+    a.GetAction().SetObjectFile("obj00001.png", 0, 0);
+    return a;
+  };
+  TXAreaDataC variable(TXAreaDataC::kVariable);
+  variable.SetValueName("TIM");
+  TXAreaDataC ruby(TXAreaDataC::kRuby);
+  ruby.SetRuby(Sjis("よみ"));
+  const auto display = [](const std::string& name) { return name == "TIM" ? Sjis("時間") : std::string(); };
+
+  struct Case {
+    const char* name;
+    TXAreaDataC area;
+    std::string tip;
+  } cases[] = {
+      {"answer action shows its target text", click(1), "d0000002"},
+      {"web page shows its URL", click(2), "http://example.org/"},
+      {"object shows its file", click(3), "obj00001.png"},
+      {"other actions show nothing", click(4), ""},
+      {"variable with its display name", variable, "TIM:" + Sjis("時間")},
+      {"mask", TXAreaDataC(TXAreaDataC::kMask), Sjis("マスク")},
+      {"ruby quotes its reading", ruby, Sjis("ﾙﾋﾞ:\"よみ\"")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.area.GetTipText(display), c.tip);
+  }
+  EXPECT_EQ(variable.GetTipText(), "TIM:");
+}
