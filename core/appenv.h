@@ -13,6 +13,15 @@
 #include "core/gdicache.h"
 #include "core/screendefaults.h"
 
+class MLManagerC;
+struct TAG_NODE;
+
+// One school kind of the curriculum guidelines: its id and its name.
+struct GUIDANCE_SCHOOL {
+  std::string id;
+  std::string name;
+};
+
 // What the environment needs to know of the current course. The course manager, which lives in
 // a later layer, registers itself through AppEnvManC::SetCourseAccess; without it no course is open.
 class CourseAccessI {
@@ -108,6 +117,30 @@ class AppEnvManC {
   // Saves and empties the course-object cache, then closes the course. When an object could not
   // be saved, it stays cached and the course stays open (false), so that nothing is lost.
   bool CloseCourse();
+
+  // ---- Curriculum guidelines (markup/guidance.cpp, beside the markup engine that reads them) ---
+  // The index "Guidance.xml" of a guideline folder. An empty folder gives the document loaded
+  // last, or loads the one of [SYSTEM] "GuidancePath"; a folder always loads anew. The one cached
+  // document is owned here; null when nothing can be loaded (nothing is reported).
+  MLManagerC* LoadGuidance(const std::string& folder);
+  // Drops the cached index, so that the next request loads it again.
+  void FreeGuidance();
+  // The schools of country "jp" that have a name, in document order.
+  void ListGuidanceSchools(std::vector<GUIDANCE_SCHOOL>& list, const std::string& folder);
+  // Loads the subject file of that school and subject number (the index names it) into the
+  // caller's document and returns its "subject" element there; null when anything is missing.
+  TAG_NODE* FindGuidanceNode(MLManagerC* document, const std::string& country, const std::string& school,
+                             int subject);
+  // The names and contents of a subject's field and details; every output empty when not found,
+  // the deeper ones empty when a level above has no contents.
+  void GetGuidanceDetails(const std::string& country, const std::string& school, int subject, int field, int detail,
+                          int detail2, int detail3, std::string& school_name, std::string& subject_name,
+                          std::string& field_name, std::string& detail_contents, std::string& detail2_contents,
+                          std::string& detail3_contents);
+  // The enforcement date of country "jp" of a guideline, or of its first school of that id (case
+  // aside; "" matches every school) that has one; "" when missing.
+  std::string GetEnforcement(const std::string& folder);
+  std::string GetSchoolEnforcement(const std::string& folder, const std::string& school);
 
   // [COMMON] "SCREEN" of the current "course.cap" (default "800x600"); outputs may be null.
   void GetScreenSize(int* width, int* height);
