@@ -7,20 +7,12 @@
 #include <string>
 
 #include "core/gdicache.h"
+#include "core/winmsg.h"
 #include "platform/gfx/dc.h"
 #include "platform/types.h"
 
 class SDOSuperC;
 class SDOTrackerC;
-
-// A window that takes the program's private messages synchronously (the drawing's change
-// notification, a control's question to its host).
-class MessageTargetI {
- public:
-  virtual ~MessageTargetI() = default;
-  virtual std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam,
-                                    std::intptr_t lparam) = 0;
-};
 
 // The view that lists, paints and hit-tests the screen design objects.
 class SDOViewI {

@@ -1,6 +1,9 @@
 #include "mainwnd/gui/mainframe.h"
 
+#include <climits>
+
 #include <wx/aboutdlg.h>
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
@@ -10,6 +13,10 @@
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
+#include "core/strutil.h"
+#include "core/viewscroll.h"
+#include "mainwnd/gui/veltrinapp.h"
+#include "platform/gui/wx_message_ui.h"
 #include "platform/types.h"
 
 #ifndef VT_VERSION
@@ -21,41 +28,149 @@ namespace {
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Commands whose work comes with the course commands: shown, but not offered yet.
-constexpr int kCourseCommands[] = {ID_COURSE_NEW,     ID_COURSE_OPEN,     ID_COURSE_CLOSE,
-                                   ID_COURSE_CLEANUP, ID_COURSE_INFO,     ID_COURSE_COPY,
-                                   ID_ENVIRONMENT,    ID_COURSE_COMPRESS, ID_COURSE_EXPAND,
-                                   ID_CLOSE_ALL,      ID_COURSE_CSV,      ID_MIRN_TEMPLATE};
+constexpr int kCourseCommands[] = {ID_COURSE_NEW,     ID_COURSE_OPEN,     ID_COURSE_CLOSE,   ID_COURSE_CLEANUP,
+                                   ID_COURSE_INFO,    ID_COURSE_COPY,     ID_ENVIRONMENT,    ID_COURSE_COMPRESS,
+                                   ID_COURSE_EXPAND,  ID_COURSE_CSV,      ID_MIRN_TEMPLATE,  ID_PRINT_SCREENS,
+                                   ID_COURSE_UPLOAD};
+
+struct Item {
+  int command;  // 0: separator
+  const char* text;
+  wxItemKind kind = wxITEM_NORMAL;
+};
+
+wxMenu* MakeMenu(std::initializer_list<Item> items) {
+  auto* menu = new wxMenu;
+  for (const Item& item : items) {
+    if (item.command == 0)
+      menu->AppendSeparator();
+    else
+      menu->Append(item.command == wxID_EXIT ? wxID_EXIT : WxIdOfCommand(item.command), U(item.text), wxString(),
+                   item.kind);
+  }
+  return menu;
+}
+
+// True when [System] `key` of "vtnedit.ini" is "ON" in any case.
+bool SwitchOn(const char* key) { return EqualsNoCaseMb(GetAppEnv().GetIniString("System", key), "ON"); }
+
+// Inserts an item (and a separator after it when asked) before the item `before`, wherever that
+// is in the bar; nothing when it is not there.
+void InsertBefore(wxMenuBar* bar, int before, int command, const char* text, bool separator) {
+  wxMenu* menu = nullptr;
+  if (!bar->FindItem(WxIdOfCommand(before), &menu) || !menu) return;
+  const wxMenuItemList& items = menu->GetMenuItems();
+  size_t pos = 0;
+  for (auto it = items.begin(); it != items.end(); ++it, ++pos)
+    if ((*it)->GetId() == WxIdOfCommand(before)) break;
+  menu->Insert(pos, WxIdOfCommand(command), U(text));
+  if (separator) menu->InsertSeparator(pos + 1);
+}
+
+void SetItemText(wxMenuBar* bar, int command, const char* text) {
+  if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
+}
 
 }  // namespace
 
 wxMenuBar* MainFrameC::BuildDefaultMenu() {
-  auto* file = new wxMenu;
-  file->Append(WxIdOfCommand(ID_COURSE_NEW), U("教材の新規作成..."));
-  file->Append(WxIdOfCommand(ID_COURSE_OPEN), U("教材を開く..."));
-  file->Append(WxIdOfCommand(ID_COURSE_CLOSE), U("教材を閉じる"));
-  file->AppendSeparator();
-  file->Append(WxIdOfCommand(ID_COURSE_INFO), U("教材基本情報..."));
-  file->Append(WxIdOfCommand(ID_COURSE_COPY), U("教材のｺﾋﾟｰ..."));
-  file->Append(WxIdOfCommand(ID_COURSE_COMPRESS), U("教材の圧縮"));
-  file->Append(WxIdOfCommand(ID_COURSE_EXPAND), U("教材の解凍"));
-  file->Append(WxIdOfCommand(ID_COURSE_CLEANUP), U("教材のｸﾘｰﾝｱｯﾌﾟ"));
-  file->Append(WxIdOfCommand(ID_COURSE_CSV), U("教材情報CSV保存"));
-  file->AppendSeparator();
-  file->Append(WxIdOfCommand(ID_ENVIRONMENT), U("環境設定/ﾕｰｻﾞ設定..."));
-  file->Append(WxIdOfCommand(ID_MIRN_TEMPLATE), U("Mirnテンプレートの編集"));
-  file->AppendSeparator();
-  file->Append(wxID_EXIT, U("終了(&X)"));
-
-  auto* window = new wxMenu;
-  window->Append(WxIdOfCommand(ID_CLOSE_ALL), U("すべて閉じる"));
-
-  auto* help = new wxMenu;
-  help->Append(WxIdOfCommand(ID_APP_ABOUT), U("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
-
   auto* bar = new wxMenuBar;
-  bar->Append(file, U("ﾌｧｲﾙ(&F)"));
-  bar->Append(window, U("ｳｨﾝﾄﾞｳ(&W)"));
-  bar->Append(help, U("ﾍﾙﾌﾟ(&H)"));
+  bar->Append(MakeMenu({{ID_COURSE_NEW, "教材の新規作成..."},
+                        {ID_COURSE_OPEN, "教材を開く..."},
+                        {ID_COURSE_CLOSE, "教材を閉じる"},
+                        {0, ""},
+                        {ID_COURSE_INFO, "教材基本情報..."},
+                        {ID_COURSE_COPY, "教材のｺﾋﾟｰ..."},
+                        {ID_COURSE_COMPRESS, "教材の圧縮"},
+                        {ID_COURSE_EXPAND, "教材の解凍"},
+                        {ID_COURSE_CLEANUP, "教材のｸﾘｰﾝｱｯﾌﾟ"},
+                        {ID_COURSE_CSV, "教材情報CSV保存"},
+                        {0, ""},
+                        {ID_ENVIRONMENT, "環境設定/ﾕｰｻﾞ設定..."},
+                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"},
+                        {0, ""},
+                        {wxID_EXIT, "終了(&X)"}}),
+              U("ﾌｧｲﾙ(&F)"));
+  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}), U("ﾍﾙﾌﾟ(&H)"));
+  if (SwitchOn("CourseUpload")) InsertBefore(bar, ID_COURSE_COPY, ID_COURSE_UPLOAD, "教材のアップロード(Yelvoサーバに接続)", true);
+  return bar;
+}
+
+wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
+  if (index != 0 && index != 1) return nullptr;
+  auto* bar = new wxMenuBar;
+  bar->Append(MakeMenu({{ID_COURSE_NEW, "教材の新規作成..."},
+                        {ID_COURSE_OPEN, "教材を開く..."},
+                        {ID_COURSE_CLOSE, "教材を閉じる"},
+                        {0, ""},
+                        {32773, "保存(&S)"},
+                        {0, ""},
+                        {ID_COURSE_INFO, "教材基本情報..."},
+                        {ID_COURSE_CLEANUP, "教材のｸﾘｰﾝｱｯﾌﾟ"},
+                        {ID_COURSE_CSV, "教材情報CSV保存"},
+                        {0, ""},
+                        {57607, "印刷(&P)..."},
+                        {57609, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+                        {0, ""},
+                        {wxID_EXIT, "終了(&X)"}}),
+              U("ﾌｧｲﾙ(&F)"));
+  bar->Append(MakeMenu({{57643, "元に戻す(&U)"},
+                        {57644, "やり直し(&R)"},
+                        {0, ""},
+                        {57635, "切り取り(&T)"},
+                        {57634, "ｺﾋﾟｰ(&C)"},
+                        {57637, "貼り付け(&P)"},
+                        {57642, "すべて選択(&A)"},
+                        {0, ""},
+                        {32803, "説明の変更"},
+                        {33600, "ﾌﾟﾛﾊﾟﾃｨ"}}),
+              U("編集(&E)"));
+  bar->Append(MakeMenu({{33000, "ｸﾞﾘｯﾄﾞ", wxITEM_CHECK},
+                        {0, ""},
+                        {33010, "編集ﾊﾞｰ", wxITEM_CHECK},
+                        {33011, "画面群挿入ﾊﾞｰ", wxITEM_CHECK},
+                        {33012, "枠挿入ﾊﾞｰ", wxITEM_CHECK},
+                        {33013, "重なり順操作ﾊﾞｰ", wxITEM_CHECK},
+                        {33014, "描画編集ﾊﾞｰ", wxITEM_CHECK},
+                        {33015, "文字書式ﾊﾞｰ", wxITEM_CHECK},
+                        {33016, "ｸﾘｯｸ文字ﾊﾞｰ", wxITEM_CHECK},
+                        {33020, "展開ﾂﾘｰﾊﾟﾈﾙ", wxITEM_CHECK},
+                        {ID_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ", wxITEM_CHECK},
+                        {0, ""},
+                        {33021, "25%"},
+                        {33022, "50%"},
+                        {33023, "75%"},
+                        {33024, "100%"},
+                        {33025, "125%"},
+                        {33026, "150%"},
+                        {33027, "200%"}}),
+              U("表示(&V)"));
+  bar->Append(MakeMenu({{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}}), U("挿入(&I)"));
+  bar->Append(MakeMenu({{32776, "教材の動作確認"},
+                        {32778, "評価変数の使用目的"},
+                        {32660, "開始画面"},
+                        {32664, "終了画面"},
+                        {32964, "プレビュー"},
+                        {0, ""},
+                        {ID_COURSE_COPY, "教材のｺﾋﾟｰ..."},
+                        {ID_ENVIRONMENT, "環境設定/ﾕｰｻﾞ設定..."},
+                        {33203, "ｽﾀｲﾙ設定..."},
+                        {ID_COURSE_COMPRESS, "教材の圧縮"},
+                        {ID_COURSE_EXPAND, "教材の解凍"},
+                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"}}),
+              U("ﾂｰﾙ(&T)"));
+  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}), U("ﾍﾙﾌﾟ(&H)"));
+
+  if (index == 0) {
+    SetItemText(bar, 33600, "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    if (SwitchOn("InsertOfWmfGroup")) InsertBefore(bar, 33650, 33654, "WMFﾌｧｲﾙ群", false);
+  } else {
+    SetItemText(bar, 33600, "学習制御");
+  }
+  if (SwitchOn("PrintOfScreen")) InsertBefore(bar, 32964, ID_PRINT_SCREENS, "画面の印刷", true);
+  if (SwitchOn("CourseUpload")) InsertBefore(bar, ID_COURSE_COPY, ID_COURSE_UPLOAD, "教材のアップロード(Yelvoサーバに接続)", true);
   return bar;
 }
 
@@ -68,12 +183,18 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
   SetMenuBar(BuildDefaultMenu());
   CreateBars();
+  previousTarget_ = SetMainWindowTarget(this);
 
   Bind(wxEVT_CLOSE_WINDOW, &MainFrameC::OnClose, this);
   Bind(wxEVT_SIZE, &MainFrameC::OnSize, this);
   Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(ID_APP_ABOUT));
   Bind(wxEVT_MENU, &MainFrameC::OnExit, this, wxID_EXIT);
+  Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(ID_CLOSE_ALL));
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
+}
+
+MainFrameC::~MainFrameC() {
+  if (GetMainWindowTarget() == this) SetMainWindowTarget(previousTarget_);
 }
 
 void MainFrameC::CreateBars() {
@@ -101,15 +222,114 @@ void MainFrameC::StoreWindowRect() {
   GetAppEnv().GetEditProfile()->SetWindowRect(r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1);
 }
 
+bool MainFrameC::IsBarVisible(int bar) {
+  if (bar == kEditBarNumber) return GetToolBar() && GetToolBar()->IsShown();
+  if (bar == kStatusBarNumber) return GetStatusBar() && GetStatusBar()->IsShown();
+  return false;
+}
+
+void MainFrameC::ShowBar(int bar, bool show) {
+  wxWindow* window = nullptr;
+  if (bar == kEditBarNumber) window = GetToolBar();
+  if (bar == kStatusBarNumber) window = GetStatusBar();
+  if (!window) return;
+  window->Show(show);
+  SendSizeEvent();
+}
+
+ViewTargetI* MainFrameC::ActiveView() {
+  wxDocManager* manager = GetDocumentManager();
+  wxView* view = manager ? manager->GetCurrentView() : nullptr;
+  return dynamic_cast<ViewTargetI*>(view);
+}
+
+void MainFrameC::UpdateTitleBar() {
+  AppEnvManC& env = GetAppEnv();
+  const std::string caption =
+      MainWindowCaption(env.GetCapString("COMMON", "COURSE", ""), env.GetCourseFolderName(), "Veltrin");
+  SetTitle(platform::ui::ToWx(caption));
+}
+
+std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::intptr_t result = 0;
+  if (hub_.Handle(message, wparam, lparam, &result)) return result;
+  switch (message) {
+    case UM_VIEW_ACTIVATED: {
+      ViewTargetI* view = ActiveView();
+      return view && view->IsViewType(1) ? 1 : 0;
+    }
+    case UM_IS_BAR_VISIBLE:
+      return IsBarVisible(static_cast<int>(wparam)) ? 1 : 0;
+    case UM_SHOW_BAR:
+      ShowBar(static_cast<int>(wparam), (lparam & 1) != 0);
+      return 0;
+    case UM_SET_STATUS_TEXT:
+      if (wxStatusBar* status = GetStatusBar()) {
+        const char* text = FromParam<const char>(wparam);
+        status->SetStatusText(text ? platform::ui::ToWx(text) : wxString(), 1);
+      }
+      return 0;
+    case UM_SET_STATUS_POS:
+      if (wxStatusBar* status = GetStatusBar()) {
+        bool grid = false, unused = false;
+        GetAppEnv().GetEditProfile()->GetBarFlags(&grid, &unused, &unused, &unused, &unused);
+        int gx = 0, gy = 0;
+        COLORREF color = 0;
+        GetAppEnv().GetGrid(&gx, &gy, &color);
+        const std::string text =
+            StatusPositionText(static_cast<int>(wparam), static_cast<int>(lparam), grid, gx, gy);
+        status->SetStatusText(wxString::FromAscii(text.c_str()), 2);
+      }
+      return 0;
+    case UM_UPDATE_TITLE_BAR:
+      UpdateTitleBar();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void MainFrameC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {
+  hub_.AddPendingRequest(std::move(request));
+}
+
+std::vector<PENDING_DOC_REQUEST*> MainFrameC::TakePendingRequests(const std::string& key) {
+  return hub_.TakePendingRequests(key);
+}
+
+void MainFrameC::DropPendingRequests(const std::string& key) { hub_.DropPendingRequests(key); }
+
+bool MainFrameC::IsDocumentOpen(const std::string& key) const { return hub_.IsDocumentOpen(key); }
+
 void MainFrameC::OnSize(wxSizeEvent& event) {
   event.Skip();
   StoreWindowRect();
 }
 
 void MainFrameC::OnClose(wxCloseEvent& event) {
+  auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp);
+  if (app && app->printing != 0 && event.CanVeto()) {
+    // A view prints or previews: Escape ends that, and the window stays.
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    wxPostEvent(this, escape);
+    event.Veto();
+    return;
+  }
   StoreWindowRect();
   WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0);
   event.Skip();
+}
+
+void MainFrameC::OnCloseAll(wxCommandEvent&) {
+  // Each view closes its document (with its own save question) and leaves the list; a view
+  // whose close was cancelled stays first and is asked again next time.
+  const size_t count = hub_.Views().size();
+  for (size_t i = 0; i < count && !hub_.Views().empty(); ++i) {
+    ViewTargetI* view = hub_.Views().front();
+    const std::string key = view->GetDocumentKey();
+    view->SendMessage(UM_VIEW_CLOSE_DOCUMENT, AsWParam(key.c_str()), 0);
+  }
 }
 
 void MainFrameC::OnAbout(wxCommandEvent&) {

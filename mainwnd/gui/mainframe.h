@@ -1,10 +1,19 @@
-// The one MDI main window of Veltrin: its menus, tool bar and status bar, and the window
-// placement it remembers in the editor profile.
+// The one MDI main window of Veltrin: its menus, tool bar and status bar, the window placement it
+// remembers in the editor profile, and the hub of the program's private messages.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/docmdi.h>
 
+#include "core/gui/commandid.h"
+#include "core/winmsg.h"
+#include "mainwnd/msghub.h"
+
 class wxDocManager;
+class wxMenuBar;
 
 // Command ids of the main window's menus and bars.
 enum MainCommandId {
@@ -22,32 +31,55 @@ enum MainCommandId {
   ID_CLOSE_ALL = 33400,
   ID_COURSE_CSV = 33914,
   ID_MIRN_TEMPLATE = 33916,
+  ID_PRINT_SCREENS = 33922,
+  ID_COURSE_UPLOAD = 33923,
   ID_APP_ABOUT = 57664,
   ID_STATUS_BAR = 59393,
   ID_TOOLBAR_EDIT = 59412,
 };
 
-// wx menu ids must stay below 32767, so the program's command numbers are carried in wx events
-// and window ids shifted down into that range: 32000-34999 by 30000, 57000-59999 by 50000.
-constexpr int WxIdOfCommand(int command) { return command >= 57000 ? command - 50000 : command - 30000; }
-constexpr int CommandOfWxId(int id) { return id >= 7000 ? id + 50000 : id + 30000; }
+// Bar numbers of UM_IS_BAR_VISIBLE and UM_SHOW_BAR that this window has.
+inline constexpr int kEditBarNumber = 1;
+inline constexpr int kStatusBarNumber = 8;
 
-class MainFrameC : public wxDocMDIParentFrame {
+class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
  public:
   // Creates the window with its menu bar, tool bar and status bar at the rectangle stored in the
-  // editor profile. The document manager is not owned.
+  // editor profile, and makes it the target of the main window's messages. The document manager
+  // is not owned.
   explicit MainFrameC(wxDocManager* manager);
+  ~MainFrameC() override;
 
   // The menu bar without a document.
   static wxMenuBar* BuildDefaultMenu();
+  // The menu bar of a document window: 0 the flowchart, 1 the screen; null for other indexes.
+  static wxMenuBar* BuildDocumentMenu(int index);
+
+  // The private messages (see core/winmsg.h); 0 for a message this window does not take.
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+  // Requests for flowcharts that are not open (the hub keeps them).
+  void AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request);
+  std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key);
+  void DropPendingRequests(const std::string& key);
+  bool IsDocumentOpen(const std::string& key) const;
+  const MainMessageHubC& Hub() const { return hub_; }
 
  private:
   void CreateBars();
   void StoreWindowRect();
+  bool IsBarVisible(int bar);
+  void ShowBar(int bar, bool show);
+  void UpdateTitleBar();
+  ViewTargetI* ActiveView();
 
   void OnClose(wxCloseEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
+  void OnCloseAll(wxCommandEvent& event);
   void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
+
+  MainMessageHubC hub_;
+  MessageTargetI* previousTarget_ = nullptr;
 };

@@ -4,8 +4,6 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
-#include "platform/gui/wx_message_ui.h"
-#include "platform/text/cp932.h"
 
 namespace {
 
@@ -27,14 +25,7 @@ bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) 
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   picture->SetFileName(folder + "splash.png");
   const VSize size = picture->Load();
-  if (size.cx <= 0 || size.cy <= 0) {
-    platform::ui::CurrentMessageUi().ShowBox(
-        "Veltrin",
-        platform::text::Sjis(
-            "起動に必要なファイルがありません。もう一度インストールしてから起動してください。"),
-        platform::ui::MB_OK, nullptr);
-    return false;
-  }
+  if (size.cx <= 0 || size.cy <= 0) return false;
   g_splash = new CSplashWnd(parent, std::move(picture), size);
   g_splash->Show();
   g_splash->Update();

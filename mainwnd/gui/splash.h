@@ -17,8 +17,8 @@ class CSplashWnd : public wxFrame {
   // Whether a splash may be shown at all; set once at start-up from the command line.
   static void SetEnabled(bool enabled);
   // Shows the splash over `parent` (null: centred on the screen) when splashes are enabled and
-  // none is shown. False when "splash.png" in `programFolder` cannot be loaded: the program
-  // cannot have been installed whole then, and says so before it ends.
+  // none is shown. False, with nothing shown and nothing said, when "splash.png" in
+  // `programFolder` cannot be loaded.
   static bool ShowSplash(wxWindow* parent, const std::string& programFolder);
   // Lets the splash swallow key and mouse-button presses while it is shown: true when the event
   // was one of them and the splash was hidden.

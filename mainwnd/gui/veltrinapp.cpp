@@ -1,32 +1,64 @@
 #include "mainwnd/gui/veltrinapp.h"
 
 #include <wx/docview.h>
+#include <wx/filehistory.h>
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/message.h"
+#include "core/gui/doctypes.h"
+#include "core/recentfiles.h"
 #include "core/startup.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "markup/filekinds.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
+#include "storage/course_commands.h"
 #include "storage/filemanager.h"
 
 namespace {
-constexpr int kRecentFiles = 4;
-bool g_endedQuietly = false;
 
-// The document manager with the short recent-file list of the program.
+// The document types: description, file pattern, extension and type name.
+struct TemplateText {
+  const char* description;
+  const char* filter;
+  const char* extension;
+  const char* typeName;
+};
+const TemplateText kTemplates[kDocTypeCount] = {
+    {"展開ﾌｧｲﾙ(*.flw)", "*.flw", "flw", "NewVeltrinDocument(Flowchart)"},
+    {"提示画面ﾌｧｲﾙ(*.html)", "*.html", "html", "NewVeltrinDocument(Screen)"},
+};
+
+// The document manager with the short recent-file list of the program. Only the flowchart type
+// has a new-file name, so New makes a flowchart without asking for the type.
 class VeltrinDocManager : public wxDocManager {
  public:
   // Not initialised by the base: its file history would be made before this class exists.
   VeltrinDocManager() : wxDocManager(0, false) {}
-  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles); }
+  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFileCount); }
+  wxDocTemplate* SelectDocumentType(wxDocTemplate** templates, int count, bool sort) override {
+    for (int i = 0; i < count; ++i)
+      if (DocumentTypeOf(templates[i]) == kFlowchartDocType) return templates[i];
+    return nullptr;
+  }
 };
-}  // namespace
 
-bool VeltrinAppC::EndedQuietly() { return g_endedQuietly; }
+wxString NativeOf(const std::string& internal) {
+  std::string native;
+  if (!platform::fs::ToNative(internal, native)) return wxString();
+  return wxString::FromUTF8(native);
+}
+
+std::string InternalOf(const wxString& native) {
+  std::string internal;
+  if (!platform::fs::FromNative(native.utf8_string(), internal)) return std::string();
+  return internal;
+}
+
+}  // namespace
 
 VeltrinAppC::VeltrinAppC() = default;
 VeltrinAppC::~VeltrinAppC() = default;
@@ -41,14 +73,9 @@ bool VeltrinAppC::OnInit() {
   uiInstalled_ = true;
 
   CSplashWnd::SetEnabled(splashAllowed_);
-  bool splashMissing = false;
-  const SettingsLocation location = LocateSettings(programFolder_, [&] {
-    if (!CSplashWnd::ShowSplash(nullptr, programFolder_)) splashMissing = true;
-  });
-  if (splashMissing) {
-    g_endedQuietly = true;
-    return false;
-  }
+  // A splash that cannot be shown is left out; the program starts without it.
+  const SettingsLocation location =
+      LocateSettings(programFolder_, [&] { CSplashWnd::ShowSplash(nullptr, programFolder_); });
   if (location.profilePath.empty()) {
     // Without a settings folder every setting would be read from wherever the program was
     // started; say which file is missing and end instead.
@@ -67,16 +94,43 @@ bool VeltrinAppC::OnInit() {
   }
   env.GetEditProfile()->Load();
   env.GetScnPropMan()->LoadFromProfile(env.GetEditProfile(), env.GetCommForm());
-  PrepareDataFolders(env, programFolder_);
-  RegisterScreenFileKinds(GetFileManager());
-  started_ = true;
-
   docManager_ = std::make_unique<VeltrinDocManager>();
   docManager_->Initialize();
+  // The recent files are kept in the profile; the file history only shows them.
+  const std::vector<std::string> recent = LoadRecentFiles();
+  for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+    const wxString native = NativeOf(*it);
+    if (!native.empty()) docManager_->GetFileHistory()->AddFileToHistory(native);
+  }
+  PrepareDataFolders(env, programFolder_);
+  UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
+  RegisterScreenFileKinds(GetFileManager());
+  started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
+
+  // The flowchart type first: it is the first template of the manager.
+  for (int type = 0; type < kDocTypeCount; ++type) {
+    const TemplateText& t = kTemplates[type];
+    auto* docTemplate = new wxDocTemplate(docManager_.get(), wxString::FromUTF8(t.description), t.filter,
+                                          wxString(), t.extension, t.typeName, t.typeName,
+                                          GetDocumentClass(type), GetViewClass(type));
+    SetDocumentTemplate(type, docTemplate);
+  }
+  SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
+
+  // The command line names documents to open; without one a new flowchart is made.
+  if (openDocuments_) {
+    if (argc > 1) {
+      for (int i = 1; i < argc; ++i)
+        if (!docManager_->CreateDocument(argv[i], wxDOC_SILENT)) return false;
+    } else if (!docManager_->CreateDocument(wxString(), wxDOC_NEW)) {
+      return false;
+    }
+  }
+
   mainFrame_->Show(true);
   if (CSplashWnd* splash = CSplashWnd::Current()) splash->Raise();
   return true;
@@ -88,8 +142,19 @@ int VeltrinAppC::OnExit() {
     // Saved here, while the application still exists: a failed save is reported, not lost.
     GetFileManager().SaveAndCloseAll();
     GetAppEnv().SaveProfileSections();
+    if (docManager_ && docManager_->GetFileHistory()) {
+      std::vector<std::string> recent;
+      wxFileHistory* history = docManager_->GetFileHistory();
+      for (size_t i = 0; i < history->GetCount(); ++i) {
+        std::string file = InternalOf(history->GetHistoryFile(i));
+        if (!file.empty()) recent.push_back(std::move(file));
+      }
+      SaveRecentFiles(recent);
+    }
     started_ = false;
   }
+  SetDocumentMenuFactory(nullptr);
+  for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {
     platform::ui::SetMessageUi(previousUi_);

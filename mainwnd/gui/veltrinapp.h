@@ -23,6 +23,8 @@ class VeltrinAppC : public wxApp {
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
   void SetMessageUiOverride(platform::ui::MessageUi* ui) { messageUiOverride_ = ui; }
   void SetSplashAllowed(bool allowed) { splashAllowed_ = allowed; }
+  // Whether start-up opens the command line's documents (or a new flowchart without any).
+  void SetOpenDocuments(bool open) { openDocuments_ = open; }
 
   bool OnInit() override;
   int OnExit() override;
@@ -34,9 +36,6 @@ class VeltrinAppC : public wxApp {
 
   MainFrameC* GetMainFrame() const { return mainFrame_; }
   wxDocManager* GetDocManager() const { return docManager_.get(); }
-  // True when start-up ended because the installation is incomplete (no splash picture): the
-  // program then ends without an error status.
-  static bool EndedQuietly();
 
  private:
   std::string programFolder_;
@@ -45,6 +44,7 @@ class VeltrinAppC : public wxApp {
   platform::ui::MessageUi* previousUi_ = nullptr;
   bool uiInstalled_ = false;
   bool splashAllowed_ = true;
+  bool openDocuments_ = true;
   bool started_ = false;
   std::unique_ptr<wxDocManager> docManager_;
   MainFrameC* mainFrame_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -10,17 +12,23 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/gui/doctypes.h"
 #include "core/message.h"
 #include "mainwnd/gui/mainframe.h"
+#include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
-// Allocations that GTK and the libraries under it keep until the process ends.
+// Allocations that GTK and the libraries under it keep until the process ends. Some of them
+// are made by GLib's own threads, whose progress at exit depends on the machine's load, so the
+// whole stack below wx is listed, not only what one quiet run happens to show.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+         "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
 }
 
 namespace {
@@ -29,21 +37,24 @@ namespace fs = std::filesystem;
 using vt_test::ReadFileBytes;
 using vt_test::WriteFileBytes;
 
-fs::path BuildBin() {
-  const char* bin = std::getenv("VT_BIN_DIR");
-  return bin ? fs::path(bin) : fs::path();
-}
+// The installation data in the source tree: they never change while tests run, unlike the build
+// tree, which a build running beside the tests may be rewriting.
+fs::path Resources() { return fs::path(VT_SOURCE_DIR) / "resources"; }
 
-// A fresh home and configuration folder, and an installation tree with the built program
-// folder's splash picture, the built shared settings tree and one template file per seed.
+// A fresh home and configuration folder, and an installation tree with the splash picture, the
+// shared settings tree and one template file per seed. GTK is kept off the session bus (the
+// accessibility bridge and the settings store), so that nothing outside the test takes part.
 class Installation {
  public:
   Installation()
-      : home_("HOME", (dir_ / "home").string()), config_("XDG_CONFIG_HOME", (dir_ / "config").string()) {
+      : home_("HOME", (dir_ / "home").string()),
+        config_("XDG_CONFIG_HOME", (dir_ / "config").string()),
+        noBridge_("NO_AT_BRIDGE", "1"),
+        settingsBackend_("GSETTINGS_BACKEND", "memory") {
     fs::create_directories(dir_ / "home");
     fs::create_directories(dir_ / "inst" / "bin");
-    fs::copy_file(BuildBin() / "splash.png", dir_ / "inst" / "bin" / "splash.png");
-    fs::copy(BuildBin().parent_path() / "share", dir_ / "inst" / "share", fs::copy_options::recursive);
+    fs::copy_file(Resources() / "bin" / "splash.png", dir_ / "inst" / "bin" / "splash.png");
+    fs::copy(Resources() / "share", dir_ / "inst" / "share", fs::copy_options::recursive);
     WriteFileBytes(dir_ / "inst" / "system" / "mirn" / "画面TP集" / "course" / "seed.txt", "course seed");
     WriteFileBytes(dir_ / "inst" / "system" / "mirn" / "tp" / "入力型文章問題" / "seed.txt", "mirn seed");
   }
@@ -55,15 +66,18 @@ class Installation {
   vt_test::TempDir dir_;
   vt_test::ScopedEnv home_;
   vt_test::ScopedEnv config_;
+  vt_test::ScopedEnv noBridge_;
+  vt_test::ScopedEnv settingsBackend_;
 };
 
 // Runs one application object through start-up; the destructor shuts it down as the program
 // does: the main window closes, then the exit handler runs.
 class AppRun {
  public:
-  AppRun(const Installation& inst, platform::ui::MessageUi* ui) : app_(new VeltrinAppC) {
+  AppRun(const Installation& inst, platform::ui::MessageUi* ui, bool openDocuments = true) : app_(new VeltrinAppC) {
     app_->SetProgramFolder(inst.programFolder());
     app_->SetMessageUiOverride(ui);
+    app_->SetOpenDocuments(openDocuments);
     wxApp::SetInstance(app_);
     static char name[] = "veltrin";
     static char* argv[] = {name, nullptr};
@@ -117,6 +131,32 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(run.app()->GetDocManager(), nullptr);
     ASSERT_NE(run.app()->GetDocManager()->GetFileHistory(), nullptr);
     EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory()->GetMaxFiles(), 4u);
+    EXPECT_NE(CSplashWnd::Current(), nullptr);
+
+    // The flowchart template comes first, then the screen template; without a file on the
+    // command line a new flowchart was made without a question, in a child window that has the
+    // flowchart menu and whose view has joined the main window's list.
+    wxDocManager* docs = run.app()->GetDocManager();
+    ASSERT_EQ(docs->GetTemplates().GetCount(), 2u);
+    auto* first = static_cast<wxDocTemplate*>(docs->GetTemplates().Item(0)->GetData());
+    auto* second = static_cast<wxDocTemplate*>(docs->GetTemplates().Item(1)->GetData());
+    EXPECT_EQ(DocumentTypeOf(first), kFlowchartDocType);
+    EXPECT_EQ(DocumentTypeOf(second), kScreenDocType);
+    EXPECT_EQ(first->GetDefaultExtension(), "flw");
+    EXPECT_EQ(second->GetDefaultExtension(), "html");
+    ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+    wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+    EXPECT_EQ(doc->GetDocumentTemplate(), first);
+    ASSERT_EQ(frame->Hub().Views().size(), 1u);
+    wxView* view = doc->GetFirstView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetFrame(), nullptr);
+    auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetMenuBar(), nullptr);
+    ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
+    EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
+              "画面群ﾌﾟﾛﾊﾟﾃｨ");
 
     // The shared settings tree was copied into the user's settings folder.
     EXPECT_EQ(ReadFileBytes(inst.path("config/yelvo/vtnedit.ini")),
@@ -131,6 +171,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
       EXPECT_TRUE(fs::is_empty(inst.path(std::string("home/Veltrin/") + made)));
     }
   }
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
   // The orderly exit wrote the profile: the window flag and the editor section.
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
   EXPECT_NE(profile.find("[System]"), std::string::npos) << profile;
@@ -159,17 +200,72 @@ TEST(VeltrinApp, MissingItemPoolFolderIsReportedAndEndsStartUp) {
   EXPECT_FALSE(fs::exists(inst.path("home/c")));
 }
 
-TEST(VeltrinApp, MissingSplashPictureEndsStartUpQuietly) {
+TEST(VeltrinApp, MissingSplashPictureIsLeftOutSilently) {
   Installation inst;
   fs::remove(inst.path("inst/bin/splash.png"));
   platform::ui::RecordingMessageUi ui;
   AppRun run(inst, &ui);
-  EXPECT_FALSE(run.started());
-  EXPECT_TRUE(VeltrinAppC::EndedQuietly());
-  ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_EQ(ui.boxes()[0].text,
-            platform::text::Sjis("起動に必要なファイルがありません。もう一度インストールしてから起動してください。"));
-  EXPECT_FALSE(fs::exists(inst.path("config/yelvo/Veltrin.ini")));
+  EXPECT_TRUE(run.started());
+  EXPECT_NE(run.app()->GetMainFrame(), nullptr);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST(VeltrinApp, RecentFilesComeFromTheProfileAndGoBackThere) {
+  Installation inst;
+  const std::string old = vt_test::InternalPath(inst.path("courses/c0000001/f0000001.flw"));
+  const std::string added = vt_test::InternalPath(inst.path("courses/c0000002/f0000004.flw"));
+  fs::create_directories(inst.path("config/yelvo"));
+  fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), "[Recent File List]\r\nFile1=" + old + "\r\n");
+  platform::ui::RecordingMessageUi ui;
+  {
+    AppRun run(inst, &ui);
+    ASSERT_TRUE(run.started());
+    wxFileHistory* history = run.app()->GetDocManager()->GetFileHistory();
+    ASSERT_EQ(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0).utf8_string(), inst.path("courses/c0000001/f0000001.flw").string());
+    history->AddFileToHistory(wxString::FromUTF8(inst.path("courses/c0000002/f0000004.flw").string()));
+  }
+  const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+  EXPECT_NE(profile.find("File1=" + added + "\r\n"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("File2=" + old + "\r\n"), std::string::npos) << profile;
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+// The menu switches of "vtnedit.ini": the run-time items appear only when their key is "ON" in
+// any case; the property item's text follows the document type.
+TEST(VeltrinApp, DocumentMenusFollowTheSwitchesOfTheSettings) {
+  struct Row {
+    const char* value;
+    bool on;
+  };
+  for (const Row& row : {Row{"ON", true}, Row{"on", true}, Row{"OFF", false}, Row{"", false}}) {
+    SCOPED_TRACE(row.value);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"),
+                   std::string("[System]\r\nPrintOfScreen=") + row.value + "\r\nCourseUpload=" + row.value +
+                       "\r\nInsertOfWmfGroup=" + row.value + "\r\n");
+    platform::ui::RecordingMessageUi ui;
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(index);
+      std::unique_ptr<wxMenuBar> bar(MainFrameC::BuildDocumentMenu(index));
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_PRINT_SCREENS)) != nullptr, row.on);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_COURSE_UPLOAD)) != nullptr, row.on);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(33654)) != nullptr, row.on && index == 0);
+      ASSERT_NE(bar->FindItem(WxIdOfCommand(33600)), nullptr);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
+                index == 0 ? "画面群ﾌﾟﾛﾊﾟﾃｨ" : "学習制御");
+    }
+    EXPECT_EQ(MainFrameC::BuildDocumentMenu(2), nullptr);
+    std::unique_ptr<wxMenuBar> plain(MainFrameC::BuildDefaultMenu());
+    EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_COURSE_UPLOAD)) != nullptr, row.on);
+    EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_PRINT_SCREENS)), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#include "core/gui/viewbase.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/docmdi.h>
+#include <wx/scrolbar.h>
+#include <wx/window.h>
+
+#include "core/appenv.h"
+#include "core/gui/commandid.h"
+#include "core/gui/doctypes.h"
+
+namespace {
+
+// Command numbers of the commands both views share.
+enum : int {
+  CMD_SAVE_ALL = 32773,
+  CMD_TEST_RUN = 32776,
+  CMD_CHANGE_DESCRIPTION = 32803,
+  CMD_GRID = 33000,
+  CMD_FIRST_BAR = 33010,
+  CMD_LAST_BAR = 33016,
+  CMD_TREE_PANEL = 33020,
+  CMD_FIRST_ZOOM = 33021,
+  CMD_LAST_ZOOM = 33027,
+  CMD_PROPERTIES = 33600,
+  CMD_TEST_SCREEN = 33603,
+  CMD_LEARNING_CONTROL = 33605,
+  CMD_FIRST_FLOW_PART = 33650,
+  CMD_LAST_FLOW_PART = 33654,
+  CMD_EDIT_COPY = 57634,
+  CMD_EDIT_CUT = 57635,
+  CMD_EDIT_PASTE = 57637,
+  CMD_EDIT_SELECT_ALL = 57642,
+  CMD_EDIT_UNDO = 57643,
+  CMD_EDIT_REDO = 57644,
+};
+
+constexpr int kZoomPercents[] = {25, 50, 75, 100, 125, 150, 200};
+
+// The drawing area: paints through the view and tells it its size and the wheel.
+class ViewCanvas : public wxWindow {
+ public:
+  ViewCanvas(wxWindow* parent, VViewBaseC* view)
+      : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+        view_(view) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      view_->OnDraw(&dc);
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      const wxSize size = GetClientSize();
+      view_->OnClientSize(size.x, size.y);
+      event.Skip();
+    });
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { view_->OnWheel(event.GetWheelRotation()); });
+  }
+
+ private:
+  VViewBaseC* view_;
+};
+
+// The scroll-bar code of a wx scroll event; SB_NONE for none.
+int ScrollCodeOf(const wxEventType type) {
+  if (type == wxEVT_SCROLL_LINEUP) return SB_LINEUP;
+  if (type == wxEVT_SCROLL_LINEDOWN) return SB_LINEDOWN;
+  if (type == wxEVT_SCROLL_PAGEUP) return SB_PAGEUP;
+  if (type == wxEVT_SCROLL_PAGEDOWN) return SB_PAGEDOWN;
+  if (type == wxEVT_SCROLL_THUMBRELEASE) return SB_THUMBPOSITION;
+  if (type == wxEVT_SCROLL_THUMBTRACK) return SB_THUMBTRACK;
+  if (type == wxEVT_SCROLL_TOP) return SB_TOP;
+  if (type == wxEVT_SCROLL_BOTTOM) return SB_BOTTOM;
+  if (type == wxEVT_SCROLL_CHANGED) return SB_ENDSCROLL;
+  return SB_NONE;
+}
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(VViewBaseC, wxView);
+
+VViewBaseC::VViewBaseC() { BindCommands(); }
+
+VViewBaseC::~VViewBaseC() {
+  if (registered_) SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 0);
+}
+
+void VViewBaseC::BindCommands() {
+  auto on = [this](int command, auto handler) {
+    Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, WxIdOfCommand(command));
+  };
+  on(CMD_SAVE_ALL, [] { SendToMainWindow(UM_SAVE_ALL, 0, 0); });
+  on(CMD_TEST_RUN, [this] { OnTestRun(); });
+  on(CMD_CHANGE_DESCRIPTION, [this] {
+    if (ViewDocumentI* doc = GetViewDocument()) doc->ChangeDescription();
+  });
+  on(CMD_GRID, [this] { ToggleGrid(); });
+  for (int command = CMD_FIRST_BAR; command <= CMD_LAST_BAR; ++command)
+    on(command, [this, command] { ToggleBar(command - CMD_FIRST_BAR + 1); });
+  on(CMD_TREE_PANEL, [this] { ToggleBar(9); });
+  for (int command = CMD_FIRST_ZOOM; command <= CMD_LAST_ZOOM; ++command)
+    on(command, [this, command] {
+      if (!IsViewType(1)) return;
+      SetViewZoom(kZoomPercents[command - CMD_FIRST_ZOOM]);
+      RepaintAll();
+    });
+  on(CMD_PROPERTIES, [this] { OnEditProperties(); });
+  on(CMD_LEARNING_CONTROL, [] {});
+  for (int command = CMD_FIRST_FLOW_PART; command <= CMD_LAST_FLOW_PART; ++command)
+    on(command, [this, command] { OnInsertFlowPart(command); });
+  on(CMD_EDIT_COPY, [this] { OnEditCopy(); });
+  on(CMD_EDIT_CUT, [this] { OnEditCut(); });
+  on(CMD_EDIT_PASTE, [this] { OnEditPaste(); });
+  on(CMD_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); });
+  on(CMD_EDIT_UNDO, [this] { OnEditUndo(); });
+  on(CMD_EDIT_REDO, [this] { OnEditRedo(); });
+}
+
+void VViewBaseC::OnTestRun() {
+  wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (!main) return;
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(CMD_TEST_SCREEN));
+  event.SetEventObject(main);
+  main->GetEventHandler()->ProcessEvent(event);
+}
+
+bool VViewBaseC::IsModified() {
+  ViewDocumentI* doc = GetViewDocument();
+  return doc && doc->IsModified();
+}
+
+std::string VViewBaseC::GetDocumentKey() {
+  ViewDocumentI* doc = GetViewDocument();
+  return doc ? doc->GetDocumentKey() : std::string();
+}
+
+ViewDocumentI* VViewBaseC::GetViewDocument() { return dynamic_cast<ViewDocumentI*>(GetDocument()); }
+
+void VViewBaseC::RunPropertiesCommand() {
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(CMD_PROPERTIES));
+  ProcessEvent(event);
+}
+
+void VViewBaseC::RepaintAll() {
+  if (canvas_) canvas_->Refresh(true);
+}
+
+void VViewBaseC::CloseDocument() {
+  wxDocument* doc = GetDocument();
+  if (!doc) return;
+  // The document and with it this view may be gone when this returns.
+  if (wxDocManager* manager = doc->GetDocumentManager())
+    manager->CloseDocument(doc);
+  else if (doc->Close())
+    doc->DeleteAllViews();
+}
+
+std::intptr_t VViewBaseC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::intptr_t result = 0;
+  DispatchViewMessage(*this, message, wparam, lparam, &result);
+  return result;
+}
+
+bool VViewBaseC::OnScroll(int code, int position, bool doScroll) {
+  const VPoint target = ScrollCodeTarget(code, position, scroll_.position, GetContentRect(), scroll_.page);
+  return OnScrollBy(target.x - scroll_.position.x, target.y - scroll_.position.y, doScroll);
+}
+
+bool VViewBaseC::OnScrollBy(int dx, int dy, bool doScroll) {
+  ViewScrollState moved = scroll_;
+  if (!ScrollViewBy(moved, dx, dy)) return false;
+  if (doScroll) {
+    if (canvas_)
+      canvas_->ScrollWindow(scroll_.position.x - moved.position.x, scroll_.position.y - moved.position.y);
+    scroll_.position = moved.position;
+    if (displayCoord_) displayCoord_->SetScrollPos(moved.position.x, moved.position.y);
+  }
+  UpdateScrollSizes();
+  UpdateBars();
+  return true;
+}
+
+void VViewBaseC::OnWheel(int wheelDelta) {
+  const int amount = WheelScrollAmount(wheelDelta);
+  OnScroll((SB_THUMBTRACK << 8) | SB_NONE, scroll_.position.y - amount, true);
+}
+
+void VViewBaseC::SetContentSize(int width, int height) {
+  scroll_.content = VSize{width, height};
+  UpdateBars();
+}
+
+void VViewBaseC::OnClientSize(int width, int height) {
+  scroll_.page = VSize{width, height};
+  UpdateScrollSizes();
+  UpdateBars();
+}
+
+void VViewBaseC::UpdateBars() {
+  if (vbar_)
+    vbar_->SetScrollbar(scroll_.position.y, scroll_.page.cy, std::max(scroll_.content.cy, scroll_.page.cy),
+                        scroll_.page.cy);
+  if (hbar_)
+    hbar_->SetScrollbar(scroll_.position.x, scroll_.page.cx, std::max(scroll_.content.cx, scroll_.page.cx),
+                        scroll_.page.cx);
+}
+
+void VViewBaseC::OnBarScroll(wxScrollEvent& event, bool vertical) {
+  const int code = ScrollCodeOf(event.GetEventType());
+  if (code == SB_NONE) return;
+  const int codes = vertical ? (code << 8) | SB_NONE : (SB_NONE << 8) | code;
+  OnScroll(codes, event.GetPosition(), true);
+}
+
+void VViewBaseC::ToggleGrid() {
+  EditProfileC* profile = GetAppEnv().GetEditProfile();
+  bool grid, toolBar, partsToolBar, statusBar, partsBar;
+  profile->GetBarFlags(&grid, &toolBar, &partsToolBar, &statusBar, &partsBar);
+  profile->SetBarFlags(!grid, toolBar, partsToolBar, statusBar, partsBar);
+  SendToMainWindow(UM_SET_STATUS_POS, 0, 0);
+  RepaintAll();
+}
+
+void VViewBaseC::ToggleBar(int bar) {
+  const bool visible = SendToMainWindow(UM_IS_BAR_VISIBLE, bar, 0) != 0;
+  SendToMainWindow(UM_SHOW_BAR, bar, visible ? 0 : 1);
+}
+
+wxFrame* VViewBaseC::CreateChildFrame(wxDocument* doc) {
+  wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  wxFrame* frame = nullptr;
+  if (auto* parent = dynamic_cast<wxDocMDIParentFrame*>(top))
+    frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
+  else
+    frame = new wxDocChildFrame(doc, this, dynamic_cast<wxFrame*>(top), wxID_ANY, doc->GetUserReadableName());
+  if (wxMenuBar* menu = CreateDocumentMenuBar(DocumentTypeOf(doc->GetDocumentTemplate()))) frame->SetMenuBar(menu);
+  return frame;
+}
+
+void VViewBaseC::LayoutInFrame() {
+  wxFrame* frame = dynamic_cast<wxFrame*>(GetFrame());
+  if (!frame || !canvas_) return;
+  const wxSize client = frame->GetClientSize();
+  const int w = std::max(client.x - kViewScrollBarWidth, 0);
+  const int h = std::max(client.y - kViewScrollBarWidth, 0);
+  canvas_->SetSize(0, 0, w, h);
+  vbar_->SetSize(w, 0, kViewScrollBarWidth, client.y);
+  hbar_->SetSize(0, h, w, kViewScrollBarWidth);
+}
+
+bool VViewBaseC::OnCreate(wxDocument* doc, long flags) {
+  if (!wxView::OnCreate(doc, flags)) return false;
+  wxFrame* frame = CreateChildFrame(doc);
+  if (!frame) return false;
+  SetFrame(frame);
+  vbar_ = new wxScrollBar(frame, kViewVScrollBarId, wxPoint(0, 0), wxSize(10, 10), wxSB_VERTICAL);
+  hbar_ = new wxScrollBar(frame, kViewHScrollBarId, wxPoint(0, 0), wxSize(10, 10), wxSB_HORIZONTAL);
+  canvas_ = new ViewCanvas(frame, this);
+  for (const wxEventTypeTag<wxScrollEvent>& type :
+       {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM,
+        wxEVT_SCROLL_CHANGED}) {
+    vbar_->Bind(type, [this](wxScrollEvent& e) { OnBarScroll(e, true); });
+    hbar_->Bind(type, [this](wxScrollEvent& e) { OnBarScroll(e, false); });
+  }
+  frame->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutInFrame(); });
+  LayoutInFrame();
+
+  if (ViewDocumentI* viewDoc = GetViewDocument()) viewDoc->AttachView(this);
+  SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 1);
+  registered_ = true;
+  frame->Show(true);
+  return true;
+}
+
+bool VViewBaseC::OnClose(bool deleteWindow) {
+  if (!wxView::OnClose(deleteWindow)) return false;
+  if (registered_) {
+    SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 0);
+    registered_ = false;
+  }
+  ResetEditState();
+  Activate(false);
+  return true;
+}
+
+void VViewBaseC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+  if (ViewDocumentI* doc = GetViewDocument()) doc->OnViewActivated(activate, activeView, deactiveView);
+  wxView::OnActivateView(activate, activeView, deactiveView);
+}

@@ -1,0 +1,123 @@
+// The common base of the two editing views (flowchart and screen): its own two scroll bars beside
+// the drawing area, scrolling by lines, pages and the mouse wheel, the display and print
+// coordinate systems, the edit commands that reach the derived views through virtual
+// operations, the view options shared by both, and the private messages that the rest of the
+// program sends to an open view.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <wx/docview.h>
+
+#include "core/vcoord.h"
+#include "core/viewmsg.h"
+#include "core/viewscroll.h"
+#include "core/winmsg.h"
+
+class wxFrame;
+class wxScrollBar;
+class wxScrollEvent;
+class wxWindow;
+
+// Child ids of the two scroll bars.
+inline constexpr int kViewVScrollBarId = 140;
+inline constexpr int kViewHScrollBarId = 141;
+// The width of the scroll bars beside the drawing area.
+inline constexpr int kViewScrollBarWidth = 16;
+
+class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
+ public:
+  VViewBaseC();
+  ~VViewBaseC() override;
+
+  // ---- Operations the derived views fill in; the base versions do what is said ---------------
+  bool IsViewType(int kind) override { return false; }
+  virtual bool IsSelectingParts() { return true; }
+  virtual bool CanUndo() { return false; }
+  virtual bool CanRedo() { return false; }
+  virtual void ResetEditState() {}
+  // The content in device pixels; empty here.
+  virtual VRect GetContentRect() { return VRect{0, 0, 0, 0}; }
+  virtual void OnInsertFlowPart(int command) {}
+  virtual void OnTextFormatCommand(int command) {}
+  // Derived views set the content size (SetContentSize) from GetContentRect here.
+  virtual void UpdateScrollSizes() {}
+  virtual void OnEditUndo() {}
+  virtual void OnEditRedo() {}
+  virtual void OnEditCopy() {}
+  virtual void OnEditCut() {}
+  virtual void OnEditPaste() {}
+  void OnEditorNotify(std::uintptr_t wparam, std::intptr_t lparam) override {}
+  virtual void OnEditSelectAll() {}
+  // Runs the test of the current screen through the main window's command 33603.
+  virtual void OnTestRun();
+  virtual void OnEditProperties() {}
+  // The document's modified flag; false without a document.
+  bool IsModified() override;
+  // The zoom commands reach the flowchart view here; the base ignores them.
+  virtual void SetViewZoom(int percent) {}
+
+  // ---- Non-virtual operations ------------------------------------------------------------------
+  std::string GetDocumentKey() override;
+  VSize GetPageSize() const { return scroll_.page; }
+  VPoint GetScrollPosition() const { return scroll_.position; }
+  VCoordC* GetCoord() { return displayCoord_.get(); }
+  // Scrolls by a scroll code (low byte horizontal, high byte vertical; 0xFF leaves a direction
+  // alone); false when nothing moved.
+  bool OnScroll(int code, int position, bool doScroll);
+  // Scrolls by a distance held inside the content; false when nothing moved. With doScroll the
+  // window, the stored position and the display coordinates follow.
+  bool OnScrollBy(int dx, int dy, bool doScroll);
+  // Scrolls for one wheel event; always handled.
+  void OnWheel(int wheelDelta);
+  // Called by UpdateScrollSizes: the content size in pixels, which the bars then show.
+  void SetContentSize(int width, int height);
+  // The client size of the drawing area changed (it is also the page of scrolling).
+  void OnClientSize(int width, int height);
+
+  // The drawing area; null before the window exists.
+  wxWindow* GetCanvas() const { return canvas_; }
+
+  // ---- Messages ----------------------------------------------------------------------------------
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+  ViewDocumentI* GetViewDocument() override;
+  void RunPropertiesCommand() override;
+  void RepaintAll() override;
+  void CloseDocument() override;
+
+  // ---- wx view ----------------------------------------------------------------------------------
+  bool OnCreate(wxDocument* doc, long flags) override;
+  bool OnClose(bool deleteWindow) override;
+  void OnDraw(wxDC* dc) override {}
+  void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+
+ protected:
+  // The child frame the view lives in; the base makes a plain MDI child of the main window.
+  virtual wxFrame* CreateChildFrame(wxDocument* doc);
+  // Places the drawing area and the bars in the child frame's client area.
+  void LayoutInFrame();
+
+  // Set by the screen view until its first paint.
+  bool firstDraw_ = true;
+  // Made by the derived views when their window is made, and by the first print set-up.
+  std::unique_ptr<VCoordC> displayCoord_;
+  std::unique_ptr<VCoordC> printCoord_;
+  // Set by the derived views while their UpdateScrollSizes runs.
+  bool inScrollSizes_ = false;
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(VViewBaseC);
+  void BindCommands();
+  void OnBarScroll(wxScrollEvent& event, bool vertical);
+  void ToggleGrid();
+  void ToggleBar(int bar);
+  void UpdateBars();
+
+  wxWindow* canvas_ = nullptr;
+  wxScrollBar* vbar_ = nullptr;
+  wxScrollBar* hbar_ = nullptr;
+  ViewScrollState scroll_{};
+  bool registered_ = false;
+};

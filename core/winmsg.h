@@ -1,0 +1,104 @@
+// The private window messages of the program without windows: a message target that takes them
+// synchronously, the views as targets that carry a document key, and the main window, which is
+// the hub through which documents, views, bars and dialogs reach one another. Messages are sent
+// on the GUI thread; a pointer in a parameter is valid only during the call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The first private message number; every private message is an offset from it.
+inline constexpr unsigned VT_WM_USER = 0x0400;
+
+// A window that takes the program's private messages synchronously (the drawing's change
+// notification, a control's question to its host, the main window's hub).
+class MessageTargetI {
+ public:
+  virtual ~MessageTargetI() = default;
+  virtual std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam,
+                                    std::intptr_t lparam) = 0;
+};
+
+// An open editing view as the main window knows it: a target with the key of its document.
+class ViewTargetI : public MessageTargetI {
+ public:
+  // The key of the view's document (a screen group id or a screen's key); "" without one.
+  virtual std::string GetDocumentKey() = 0;
+  // True for kind 1 in a flowchart view, for kind 2 in a screen view.
+  virtual bool IsViewType(int kind) = 0;
+};
+
+// Messages to the main window, with their wparam / lparam.
+enum : unsigned {
+  UM_VIEW_ACTIVATED = VT_WM_USER + 201,            // - / -
+  UM_REBUILD_COURSE_TREE = VT_WM_USER + 204,       // - / -
+  UM_IS_BAR_VISIBLE = VT_WM_USER + 205,            // bar number 1-9 / -
+  UM_SHOW_BAR = VT_WM_USER + 206,                  // bar number 1-9 / bit 0: show
+  UM_REGISTER_VIEW = VT_WM_USER + 208,             // ViewTargetI* / 1 add, 0 remove
+  UM_BROADCAST_TO_VIEWS = VT_WM_USER + 209,        // message or BROADCAST_RECORD* / flag
+  UM_GET_PARENT_FLOW_ID = VT_WM_USER + 217,        // id text / std::string* out
+  UM_OPEN_SCREEN = VT_WM_USER + 218,               // object id text / -
+  UM_SHOW_FLOW_PROPERTIES = VT_WM_USER + 219,      // screen group id text / -
+  UM_NOTIFY_VIEWS_BY_NAME = VT_WM_USER + 221,      // std::vector<std::string>* or null / -
+  UM_SAVE_PROJECT = VT_WM_USER + 229,              // - / -
+  UM_PROPAGATE_FLOW_GOALS = VT_WM_USER + 231,      // screen group id text / -
+  UM_SHOW_JUMP_COURSE_PROPERTIES = VT_WM_USER + 232,
+  UM_OPEN_LINKED_COURSE = VT_WM_USER + 233,        // course-jump number / -
+  UM_REFRESH_TREE_ITEMS = VT_WM_USER + 234,
+  UM_UPDATE_PROPERTY_MENU = VT_WM_USER + 235,
+  UM_GET_SCREEN_LIST = VT_WM_USER + 500,
+  UM_SHOW_AREA_VARIABLES = VT_WM_USER + 502,
+  UM_IS_SCREEN_SHARED = VT_WM_USER + 503,
+  UM_REFILL_STYLE_COMBO = VT_WM_USER + 504,
+  UM_TREE_RENAME_OBJECT = VT_WM_USER + 505,
+  UM_TREE_RENAME_ITEM = VT_WM_USER + 506,
+  UM_TREE_RENAME_SAME_NAMED = VT_WM_USER + 507,
+  UM_SAVE_ALL = VT_WM_USER + 508,                  // - / -
+  UM_FIND_VIEW = VT_WM_USER + 509,                 // key text / ViewTargetI** out
+  UM_SET_COURSE_TITLE = VT_WM_USER + 510,
+  UM_UPDATE_TITLE_BAR = VT_WM_USER + 511,          // - / -
+  UM_DELETE_OBJECT = VT_WM_USER + 513,
+  UM_GET_JUMP_IDS = VT_WM_USER + 514,
+  UM_GET_FLOW_CHOICES = VT_WM_USER + 515,
+  UM_COLLECT_FLOW_PAGES = VT_WM_USER + 516,
+  UM_COLLECT_BRANCH_PAGES = VT_WM_USER + 518,
+  UM_ILLUST_COLOR_CHOSEN = VT_WM_USER + 1500,
+  UM_TXFORM_FONT_CHANGED = VT_WM_USER + 1501,
+  UM_TXFORM_OPTION_CHANGED = VT_WM_USER + 1502,
+  UM_SET_STATUS_TEXT = VT_WM_USER + 1504,          // CP932 text or null / -
+  UM_SET_STATUS_POS = VT_WM_USER + 1505,           // x / y
+  UM_TXFORM_SELECT = VT_WM_USER + 1508,
+};
+
+// Messages that the main window sends to every view or to one view (the view base answers
+// those of core/viewscroll.h as well).
+enum : unsigned {
+  UM_VIEW_OBJECT_RENAMED = VT_WM_USER + 213,       // object id text / new name text
+  UM_VIEW_RELOAD_FLOW = VT_WM_USER + 222,          // - / -
+  UM_VIEW_AFTER_CLEANUP = VT_WM_USER + 224,        // - / -
+  UM_ILLUST_DEFAULTS_CHANGED = VT_WM_USER + 1506,  // - / -
+};
+
+// Pointers travel in message parameters as integers of pointer width.
+template <typename T>
+std::uintptr_t AsWParam(T* pointer) {
+  return reinterpret_cast<std::uintptr_t>(pointer);
+}
+template <typename T>
+std::intptr_t AsLParam(T* pointer) {
+  return reinterpret_cast<std::intptr_t>(pointer);
+}
+template <typename T>
+T* FromParam(std::uintptr_t value) {
+  return reinterpret_cast<T*>(value);
+}
+template <typename T>
+T* FromParam(std::intptr_t value) {
+  return reinterpret_cast<T*>(value);
+}
+
+// Installs the main window (not owned; null when it goes) and returns the one before.
+MessageTargetI* SetMainWindowTarget(MessageTargetI* target);
+MessageTargetI* GetMainWindowTarget();
+// Sends a message to the main window and gives its answer; 0 when there is no main window.
+std::intptr_t SendToMainWindow(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);

@@ -1,0 +1,197 @@
+// The view base under a display: it joins and leaves the main window's list of views, scrolls by
+// bar codes and the wheel inside its content, keeps the display coordinates in step, and hands
+// the shared commands to the derived view.
+#include "core/gui/viewbase.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+
+#include <vector>
+
+#include "core/gui/commandid.h"
+#include "core/gui/plaindoc.h"
+#include "tests/support/scoped_env.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
+         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+         "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
+}
+
+namespace {
+
+struct Sent {
+  unsigned message;
+  std::uintptr_t wparam;
+  std::intptr_t lparam;
+  bool operator==(const Sent&) const = default;
+};
+
+class RecordingMainWindow : public MessageTargetI {
+ public:
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    sent.push_back({message, wparam, lparam});
+    return message == UM_IS_BAR_VISIBLE && wparam == 3 ? 1 : 0;
+  }
+  std::vector<Sent> sent;
+};
+
+// A view with content of 400 x 300 pixels that counts what reaches it.
+class ContentView : public VViewBaseC {
+ public:
+  ContentView() { displayCoord_ = std::make_unique<VCoordC>(); }
+  VRect GetContentRect() override { return VRect{0, 0, 400, 300}; }
+  void UpdateScrollSizes() override {
+    ++sizeUpdates;
+    SetContentSize(400, 300);
+  }
+  void OnEditCopy() override { commands.push_back(57634); }
+  void OnEditUndo() override { commands.push_back(57643); }
+  void OnInsertFlowPart(int command) override { commands.push_back(command); }
+  void OnEditProperties() override { commands.push_back(33600); }
+
+  int sizeUpdates = 0;
+  std::vector<int> commands;
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(ContentView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(ContentView, VViewBaseC);
+
+class ViewBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static char name[] = "viewbase";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    wxApp::SetInstance(new wxApp);
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    top_ = new wxFrame(nullptr, wxID_ANY, "top", wxDefaultPosition, wxSize(400, 300));
+    wxTheApp->SetTopWindow(top_);
+    previous_ = SetMainWindowTarget(&main_);
+    manager_ = new wxDocManager;
+    new wxDocTemplate(manager_, "flow", "*.flw", "", "flw", "Flow", "Flow", wxCLASSINFO(PlainDocumentC),
+                      wxCLASSINFO(ContentView));
+  }
+  void TearDown() override {
+    delete manager_;
+    SetMainWindowTarget(previous_);
+    top_->Destroy();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+  }
+
+  ContentView* Open() {
+    wxDocument* doc = manager_->CreateDocument("", wxDOC_NEW);
+    if (!doc) return nullptr;
+    return dynamic_cast<ContentView*>(doc->GetFirstView());
+  }
+
+  vt_test::ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
+  vt_test::ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+  RecordingMainWindow main_;
+  MessageTargetI* previous_ = nullptr;
+  wxFrame* top_ = nullptr;
+  wxDocManager* manager_ = nullptr;
+};
+
+TEST_F(ViewBaseTest, ViewJoinsTheMainWindowsListWhenMadeAndLeavesWhenClosed) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const std::uintptr_t self = AsWParam<ViewTargetI>(view);
+  EXPECT_EQ(main_.sent, (std::vector<Sent>{{UM_REGISTER_VIEW, self, 1}}));
+  ASSERT_NE(view->GetFrame(), nullptr);
+  EXPECT_NE(view->GetFrame()->FindWindow(kViewVScrollBarId), nullptr);
+  EXPECT_NE(view->GetFrame()->FindWindow(kViewHScrollBarId), nullptr);
+
+  ASSERT_TRUE(manager_->CloseDocuments(true));
+  EXPECT_EQ(main_.sent.back(), (Sent{UM_REGISTER_VIEW, self, 0}));
+}
+
+TEST_F(ViewBaseTest, ScrollCodesAndWheelStayInsideTheContent) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->OnClientSize(100, 50);
+  const auto vertical = [](int code) { return (code << 8) | SB_NONE; };
+  const auto horizontal = [](int code) { return (SB_NONE << 8) | code; };
+  struct Step {
+    const char* what;
+    int code;
+    int position;
+    bool moves;
+    VPoint after;
+  };
+  const Step steps[] = {
+      {"page down", vertical(SB_PAGEDOWN), 0, true, {0, 50}},
+      {"line down", vertical(SB_LINEDOWN), 0, true, {0, 66}},
+      {"thumb position moves nothing", vertical(SB_THUMBPOSITION), 200, false, {0, 66}},
+      {"thumb track", vertical(SB_THUMBTRACK), 200, true, {0, 200}},
+      {"bottom end stops at content less page", vertical(SB_BOTTOM), 0, true, {0, 250}},
+      {"already at the bottom", vertical(SB_LINEDOWN), 0, false, {0, 250}},
+      {"right end", horizontal(SB_BOTTOM), 0, true, {300, 250}},
+      {"left page", horizontal(SB_PAGEUP), 0, true, {200, 250}},
+      {"top", vertical(SB_TOP), 0, true, {200, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int updates = view->sizeUpdates;
+    EXPECT_EQ(view->OnScroll(step.code, step.position, true), step.moves);
+    EXPECT_EQ(view->GetScrollPosition(), step.after);
+    EXPECT_EQ(view->sizeUpdates, updates + (step.moves ? 1 : 0));
+    EXPECT_EQ(view->GetCoord()->GetScrollPos(), step.after);
+  }
+
+  // The wheel: a notch away from the user scrolls up 16 pixels, toward the user down.
+  view->OnScroll(vertical(SB_THUMBTRACK), 100, true);
+  view->OnWheel(-240);
+  EXPECT_EQ(view->GetScrollPosition().y, 132);
+  view->OnWheel(120);
+  EXPECT_EQ(view->GetScrollPosition().y, 116);
+  view->OnWheel(7);
+  EXPECT_EQ(view->GetScrollPosition().y, 116);
+
+  // Without the scroll flag the move is only measured.
+  EXPECT_TRUE(view->OnScrollBy(0, 10, false));
+  EXPECT_EQ(view->GetScrollPosition().y, 116);
+}
+
+TEST_F(ViewBaseTest, SharedCommandsReachTheDerivedViewOrTheMainWindow) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  main_.sent.clear();
+  for (int command : {57634, 57643, 33651, 33600, 32773, 33012, 33020, 33024}) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    view->ProcessEvent(event);
+  }
+  EXPECT_EQ(view->commands, (std::vector<int>{57634, 57643, 33651, 33600}));
+  // Save all goes to the main window; a bar command asks whether the bar shows and flips it.
+  EXPECT_EQ(main_.sent, (std::vector<Sent>{{UM_SAVE_ALL, 0, 0},
+                                           {UM_IS_BAR_VISIBLE, 3, 0},
+                                           {UM_SHOW_BAR, 3, 0},
+                                           {UM_IS_BAR_VISIBLE, 9, 0},
+                                           {UM_SHOW_BAR, 9, 1}}));
+}
+
+TEST_F(ViewBaseTest, KeyedMessagesFindTheViewOfTheirDocumentOnly) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  view->GetDocument()->Modify(false);
+  const std::string key = view->GetDocumentKey();
+  ASSERT_FALSE(key.empty());
+  std::string upper = key;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  view->SendMessage(UM_VIEW_SET_MODIFIED, AsWParam("someone else"), 0);
+  EXPECT_FALSE(view->IsModified());
+  view->SendMessage(UM_VIEW_SET_MODIFIED, AsWParam(upper.c_str()), 0);
+  EXPECT_TRUE(view->IsModified());
+  int modified = 0;
+  view->SendMessage(UM_VIEW_QUERY_MODIFIED, AsWParam(&modified), 0);
+  EXPECT_EQ(modified, 1);
+  view->SendMessage(UM_VIEW_CLEAR_MODIFIED, 0, 0);
+  EXPECT_FALSE(view->IsModified());
+}
+
+}  // namespace
