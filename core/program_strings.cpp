@@ -23,6 +23,22 @@ std::map<unsigned, std::string> ProgramStringTable() {
       {20085, "水平線"},
       {20086, "垂直線"},
       {20087, "なし"},
+      // File-chooser filters: the extension, a line feed, the description.
+      {20110, "bmp\n画像、写真"},
+      {20111, "dib\n画像、写真"},
+      {20112, "png\n描画"},
+      {20113, "jpg\n画像、写真"},
+      {20114, "jpeg\n画像、写真"},
+      {20115, "gif\n画像、写真"},
+      {20116, "gif\n動画"},
+      {20117, "mpg\n動画"},
+      {20118, "mpeg\n動画"},
+      {20119, "mov\n動画"},
+      {20120, "avi\n動画"},
+      {20121, "wmv\n動画"},
+      {20123, "wav\n音声"},
+      {20124, "txt\nﾃｷｽﾄ"},
+      {20125, "*\nすべてのﾌｧｲﾙ"},
   };
   std::map<unsigned, std::string> table;
   for (const auto& row : rows) table[row.id] = platform::text::Sjis(row.text);

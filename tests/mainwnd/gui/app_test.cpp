@@ -54,7 +54,13 @@ class Installation {
     fs::create_directories(dir_ / "home");
     fs::create_directories(dir_ / "inst" / "bin");
     fs::copy_file(Resources() / "bin" / "splash.png", dir_ / "inst" / "bin" / "splash.png");
-    fs::copy(Resources() / "share", dir_ / "inst" / "share", fs::copy_options::recursive);
+    fs::copy(Resources() / "system", dir_ / "inst" / "system", fs::copy_options::recursive);
+    // The shared settings name this installation's system folder, as the build and the install
+    // write them.
+    std::string ini = ReadFileBytes(Resources() / "share" / "yelvo" / "vtnedit.ini.in");
+    const std::string system = vt_test::InternalPath(dir_ / "inst" / "system");
+    for (size_t at; (at = ini.find("@VT_SYSTEM_FOLDER@")) != std::string::npos;) ini.replace(at, 18, system);
+    WriteFileBytes(dir_ / "inst" / "share" / "yelvo" / "vtnedit.ini", ini);
     WriteFileBytes(dir_ / "inst" / "system" / "mirn" / "画面TP集" / "course" / "seed.txt", "course seed");
     WriteFileBytes(dir_ / "inst" / "system" / "mirn" / "tp" / "入力型文章問題" / "seed.txt", "mirn seed");
   }

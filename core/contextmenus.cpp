@@ -1,0 +1,104 @@
+#include "core/contextmenus.h"
+
+namespace {
+
+// Commands the pop-ups share.
+constexpr int kCut = 57635, kCopy = 57634, kPaste = 57637, kDelete = 57632;
+constexpr int kFramePaste = 33913;
+constexpr int kProperties = 33600;
+
+const ContextMenuItem kSeparator{0, ""};
+
+std::vector<ContextSubmenu> CourseTree() {
+  const ContextMenuItem edit{33606, "編集"}, branches{33604, "分岐条件の追加/削除..."},
+      rename{33800, "名前の変更..."}, remove{33801, "削除"}, properties{33802, "ﾌﾟﾛﾊﾟﾃｨ..."},
+      testRun{33924, "ここから動作確認"};
+  const std::vector<ContextMenuItem> screen{edit, branches, kSeparator, rename, remove, properties, kSeparator, testRun};
+  return {
+      {"教材名", {{33602, "名前の変更..."}, {33603, "動作確認"}}},
+      {"ﾌﾛｰ", {edit, branches, kSeparator, rename, remove, properties, kSeparator, testRun}},
+      {"画面", screen},
+      {"分岐付き画面", screen},
+      {"分岐", {branches, kSeparator, rename, remove, properties}},
+      {"ﾀｲﾄﾙ", {edit, {32668, "背景..."}, {32669, "背景音..."}, kSeparator, rename, remove, kSeparator, testRun}},
+      {"ｴﾝﾃﾞｨﾝｸﾞ", {edit, {32670, "背景..."}, {32671, "背景音..."}, kSeparator, rename, remove}},
+      {"他教材リンク", {edit, kSeparator, rename, remove, properties}},
+  };
+}
+
+std::vector<ContextSubmenu> Flowchart() {
+  const ContextMenuItem cut{kCut, "切り取り"}, copy{kCopy, "ｺﾋﾟｰ"}, paste{kPaste, "貼り付け"},
+      remove{kDelete, "削除"}, properties{kProperties, "ﾌﾟﾛﾊﾟﾃｨ..."}, control{33605, "学習制御..."};
+  const std::vector<ContextMenuItem> insert{{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}};
+  std::vector<ContextMenuItem> junction = insert;
+  junction.push_back(kSeparator);
+  junction.push_back(paste);
+  return {
+      {"画面群", {cut, copy, remove, kSeparator, properties}},
+      {"画面", {cut, copy, remove, kSeparator, control, properties}},
+      {"分岐付き画面", {cut, copy, remove, kSeparator, control, properties}},
+      {"分岐", {cut, copy, remove, kSeparator, properties}},
+      {"ﾒｲﾝﾗｲﾝ上", junction},
+      {"分岐先の縦線上", junction},
+      {"その他", {paste}},
+      {"ｽﾀｰﾄ", {{32672, "編集"}}},
+      {"ｴﾝﾄﾞ", {{32673, "編集"}}},
+      {"他教材リンク", {cut, copy, remove, kSeparator, properties}},
+      {"Jumpの拡張", {properties}},
+      {"Jumpの拡張", {properties}},
+  };
+}
+
+std::vector<ContextSubmenu> ScreenFrames() {
+  const ContextMenuItem cut{kCut, "切り取り"}, copy{kCopy, "ｺﾋﾟｰ"}, remove{kDelete, "削除"},
+      properties{kProperties, "ﾌﾟﾛﾊﾟﾃｨ..."};
+  const std::vector<ContextMenuItem> frame{cut, copy, remove, kSeparator, properties};
+  return {
+      {"文字列", frame},
+      {"描画", frame},
+      {"回答領域", frame},
+      {"画像・写真", frame},
+      {"動画", frame},
+      {"ﾒｯｾｰｼﾞ領域", frame},
+      {"ﾊﾟｽﾜｰﾄﾞ領域", {remove}},
+      {"その他", {{kFramePaste, "貼り付け"}}},
+      {"Web領域", frame},
+      {"Javaｱﾌﾟﾚｯﾄ", frame},
+      {"複数選択", {cut, copy, remove}},
+  };
+}
+
+std::vector<ContextSubmenu> TextAreas() {
+  return {
+      {"領域指定時",
+       {{33675, "回答文字指定..."},
+        {33676, "Webﾍﾟｰｼﾞ指定..."},
+        {33677, "ｵﾌﾞｼﾞｪｸﾄ指定..."},
+        {33678, "評価変数表示..."},
+        kSeparator,
+        {kCut, "切り取り"},
+        {kCopy, "ｺﾋﾟｰ"},
+        {kPaste, "貼り付け"},
+        {kDelete, "削除"}}},
+      {"領域指定外", {{kPaste, "貼り付け"}}},
+  };
+}
+
+std::vector<ContextSubmenu> Drawing() {
+  return {{"描画編集中", {{kCut, "切り取り"}, {kCopy, "ｺﾋﾟｰ"}, {kFramePaste, "貼り付け"}, {kDelete, "削除"}}}};
+}
+
+}  // namespace
+
+const std::vector<ContextSubmenu>* ContextMenuOf(int kind) {
+  static const std::vector<ContextSubmenu> menus[] = {CourseTree(), Flowchart(), ScreenFrames(), TextAreas(),
+                                                      Drawing()};
+  if (kind < 0 || kind >= static_cast<int>(std::size(menus))) return nullptr;
+  return &menus[kind];
+}
+
+const ContextSubmenu* ContextSubmenuOf(int kind, int index) {
+  const std::vector<ContextSubmenu>* menu = ContextMenuOf(kind);
+  if (!menu || index < 0 || index >= static_cast<int>(menu->size())) return nullptr;
+  return &(*menu)[index];
+}
