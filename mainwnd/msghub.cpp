@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/editprofile.h"
+#include "core/inifile.h"
+#include "core/screendefaults.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
 
@@ -127,4 +130,35 @@ std::string MainWindowCaption(const std::string& courseTitle, const std::string&
   if (!courseTitle.empty()) caption += courseTitle + " : ";
   if (!folderName.empty()) caption += folderName + " - ";
   return caption + appName;
+}
+
+std::string RecentCourseLabel(const std::string& folder) {
+  const std::string trimmed = RemoveTrailingSeparator(folder);
+  const std::string cap = trimmed + "\\course.cap";
+  if (FileExists(cap)) return ReadPrivateProfileString("COMMON", "COURSE", "", cap, 1024);
+  return GetPathFileName(trimmed, true);
+}
+
+bool ChooseDrawingColor(int which, COLORREF color, EditProfileC& profile, ScnPropManC& props) {
+  const int index = ScnPropManC::FindColorIndex(color);
+  if (which == 0) {
+    int width = 0, style = 0;
+    COLORREF old = 0;
+    profile.GetPenDefaults(&width, &style, &old);
+    profile.SetPenDefaults(width, style, color);
+    props.SetPenDefaults(nullptr, &style, &index);
+    return true;
+  }
+  if (which == 1) {
+    int style = 0;
+    COLORREF old = 0;
+    profile.GetBrushDefaults(&style, &old);
+    // Choosing a colour for an empty brush means the author wants it filled.
+    if (style == 0) style = 1;
+    profile.SetBrushDefaults(style, color);
+    const int second = 0;
+    props.SetBrushDefaults(&style, &second, &index, &index);
+    return true;
+  }
+  return false;
 }

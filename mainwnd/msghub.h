@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/winmsg.h"
+#include "platform/types.h"
 
 // One message for every view, as `UM_BROADCAST_TO_VIEWS` carries it with lparam 0.
 struct BROADCAST_RECORD {
@@ -63,3 +64,16 @@ std::string StatusPositionText(int x, int y, bool gridOn, int gridX, int gridY);
 // part left out with its separator when it is empty. `capPath` is the course.cap path.
 std::string MainWindowCaption(const std::string& courseTitle, const std::string& capPath,
                               const std::string& appName);
+
+// The menu text of a recent course: [COMMON] "COURSE" of the folder's "course.cap" (at most 1023
+// bytes) when that file exists, else the folder's last name.
+std::string RecentCourseLabel(const std::string& folder);
+
+class EditProfileC;
+class ScnPropManC;
+
+// A colour chosen in the drawing tool bar becomes the default of new drawings: `which` 0 the pen
+// (width and style kept), 1 the brush (an empty brush style becomes filled), in the editor
+// profile and in the screen property defaults (as its palette index). False for any other
+// `which`: nothing changes.
+bool ChooseDrawingColor(int which, COLORREF color, EditProfileC& profile, ScnPropManC& props);

@@ -241,8 +241,11 @@ void VViewBaseC::LayoutInFrame() {
   wxFrame* frame = dynamic_cast<wxFrame*>(GetFrame());
   if (!frame || !canvas_) return;
   const wxSize client = frame->GetClientSize();
-  const int w = std::max(client.x - kViewScrollBarWidth, 0);
-  const int h = std::max(client.y - kViewScrollBarWidth, 0);
+  // A frame too small for the bars (as before its first real size) keeps the old layout: the
+  // bars cannot be made smaller than their arrows.
+  if (client.x <= 3 * kViewScrollBarWidth || client.y <= 3 * kViewScrollBarWidth) return;
+  const int w = client.x - kViewScrollBarWidth;
+  const int h = client.y - kViewScrollBarWidth;
   canvas_->SetSize(0, 0, w, h);
   vbar_->SetSize(w, 0, kViewScrollBarWidth, client.y);
   hbar_->SetSize(0, h, w, kViewScrollBarWidth);
@@ -253,8 +256,8 @@ bool VViewBaseC::OnCreate(wxDocument* doc, long flags) {
   wxFrame* frame = CreateChildFrame(doc);
   if (!frame) return false;
   SetFrame(frame);
-  vbar_ = new wxScrollBar(frame, kViewVScrollBarId, wxPoint(0, 0), wxSize(10, 10), wxSB_VERTICAL);
-  hbar_ = new wxScrollBar(frame, kViewHScrollBarId, wxPoint(0, 0), wxSize(10, 10), wxSB_HORIZONTAL);
+  vbar_ = new wxScrollBar(frame, kViewVScrollBarId, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+  hbar_ = new wxScrollBar(frame, kViewHScrollBarId, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
   canvas_ = new ViewCanvas(frame, this);
   for (const wxEventTypeTag<wxScrollEvent>& type :
        {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,

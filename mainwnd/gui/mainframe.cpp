@@ -10,12 +10,16 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "platform/fs/fs.h"
+#include "storage/course_commands.h"
+#include "storage/filemanager.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/types.h"
 
@@ -29,9 +33,10 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Commands whose work comes with the course commands: shown, but not offered yet.
 constexpr int kCourseCommands[] = {ID_COURSE_NEW,     ID_COURSE_OPEN,     ID_COURSE_CLOSE,   ID_COURSE_CLEANUP,
-                                   ID_COURSE_INFO,    ID_COURSE_COPY,     ID_ENVIRONMENT,    ID_COURSE_COMPRESS,
-                                   ID_COURSE_EXPAND,  ID_COURSE_CSV,      ID_MIRN_TEMPLATE,  ID_PRINT_SCREENS,
-                                   ID_COURSE_UPLOAD};
+                                   ID_COURSE_INFO,    ID_COURSE_COPY,     ID_ENVIRONMENT,    ID_COURSE_CSV,
+                                   ID_MIRN_TEMPLATE,  ID_PRINT_SCREENS,
+                                   ID_COURSE_UPLOAD,  ID_RECENT_COURSE_FIRST, ID_RECENT_COURSE_FIRST + 1,
+                                   ID_RECENT_COURSE_FIRST + 2, ID_RECENT_COURSE_LAST};
 
 struct Item {
   int command;  // 0: separator
@@ -89,6 +94,8 @@ wxMenuBar* MainFrameC::BuildDefaultMenu() {
                         {ID_ENVIRONMENT, "環境設定/ﾕｰｻﾞ設定..."},
                         {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"},
                         {0, ""},
+                        {ID_RECENT_COURSE_FIRST, "最近使った教材"},
+                        {0, ""},
                         {wxID_EXIT, "終了(&X)"}}),
               U("ﾌｧｲﾙ(&F)"));
   bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}), U("ｳｨﾝﾄﾞｳ(&W)"));
@@ -112,6 +119,8 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {0, ""},
                         {57607, "印刷(&P)..."},
                         {57609, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+                        {0, ""},
+                        {ID_RECENT_COURSE_FIRST, "最近使った教材"},
                         {0, ""},
                         {wxID_EXIT, "終了(&X)"}}),
               U("ﾌｧｲﾙ(&F)"));
@@ -184,16 +193,37 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   SetMenuBar(BuildDefaultMenu());
   CreateBars();
   previousTarget_ = SetMainWindowTarget(this);
+  GetAppEnv().PruneRecentCourses();
+  UpdateMenus();
+  // The recent files show at the end of the file menu; the list itself lives in the profile.
+  if (manager && manager->GetFileHistory() && GetMenuBar()) {
+    historyMenu_ = GetMenuBar()->GetMenu(0);
+    manager->FileHistoryUseMenu(historyMenu_);
+    manager->FileHistoryAddFilesToMenu(historyMenu_);
+  }
 
   Bind(wxEVT_CLOSE_WINDOW, &MainFrameC::OnClose, this);
   Bind(wxEVT_SIZE, &MainFrameC::OnSize, this);
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive()) UpdateMenus();
+  });
   Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(ID_APP_ABOUT));
   Bind(wxEVT_MENU, &MainFrameC::OnExit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(ID_CLOSE_ALL));
+  // Compress and expand: the views leave these to the main window, which starts the outside
+  // program (or the built-in command) the same way with or without a document window.
+  for (bool compress : {true, false}) {
+    Bind(wxEVT_MENU, [this, compress](wxCommandEvent&) {
+      // The window goes on repainting while the outside program runs; input waits.
+      RunCourseZipCommand(compress, this, [] { wxSafeYield(nullptr, true); });
+    }, WxIdOfCommand(compress ? ID_COURSE_COMPRESS : ID_COURSE_EXPAND));
+  }
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
 }
 
 MainFrameC::~MainFrameC() {
+  if (historyMenu_ && GetDocumentManager()) GetDocumentManager()->FileHistoryRemoveMenu(historyMenu_);
   if (GetMainWindowTarget() == this) SetMainWindowTarget(previousTarget_);
 }
 
@@ -268,6 +298,7 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
         const char* text = FromParam<const char>(wparam);
         status->SetStatusText(text ? platform::ui::ToWx(text) : wxString(), 1);
       }
+      UpdateMenus();
       return 0;
     case UM_SET_STATUS_POS:
       if (wxStatusBar* status = GetStatusBar()) {
@@ -284,9 +315,68 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
     case UM_UPDATE_TITLE_BAR:
       UpdateTitleBar();
       return 0;
+    case UM_ILLUST_COLOR_CHOSEN: {
+      AppEnvManC& env = GetAppEnv();
+      ChooseDrawingColor(static_cast<int>(wparam), static_cast<COLORREF>(lparam), *env.GetEditProfile(),
+                         *env.GetScnPropMan());
+      hub_.Broadcast(UM_ILLUST_DEFAULTS_CHANGED, 0, 0);
+      return 0;
+    }
+    case UM_OPEN_SCREEN:
+      OpenObject(FromParam<const char>(wparam));
+      return 0;
     default:
       return 0;
   }
+}
+
+void MainFrameC::OpenObject(const char* id) {
+  if (!id) return;
+  const std::string folder = GetAppEnv().GetPath(4);
+  if (folder.empty()) return;
+  std::string path;
+  switch (FFileManagerC::GetIdClass(id)) {
+    case 2:  // a screen, start screen or end screen: its page
+      path = folder + id + "\\text.html";
+      break;
+    case 5:  // a screen group: its flow file
+      path = folder + id + ".flw";
+      break;
+    default:
+      return;
+  }
+  std::string native;
+  wxDocManager* manager = GetDocumentManager();
+  if (!manager || !platform::fs::ToNative(path, native)) return;
+  // An open document is brought to the front instead of being opened twice.
+  manager->CreateDocument(wxString::FromUTF8(native), wxDOC_SILENT);
+}
+
+void MainFrameC::UpdateRecentCourses(wxMenuBar* bar) {
+  if (!bar || bar->GetMenuCount() == 0) return;
+  wxMenu* file = bar->GetMenu(0);
+  for (int id = ID_RECENT_COURSE_FIRST + 1; id <= ID_RECENT_COURSE_LAST; ++id)
+    if (file->FindChildItem(WxIdOfCommand(id))) file->Destroy(WxIdOfCommand(id));
+  size_t pos = 0;
+  wxMenuItem* first = file->FindChildItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST), &pos);
+  if (!first) return;
+  AppEnvManC& env = GetAppEnv();
+  for (int k = 0; k <= ID_RECENT_COURSE_LAST - ID_RECENT_COURSE_FIRST; ++k) {
+    const std::string folder = env.GetRecentCourse(k);
+    if (folder.empty()) break;
+    const wxString label = wxString::Format("&%d ", k + 1) + platform::ui::ToWx(RecentCourseLabel(folder));
+    if (k == 0)
+      first->SetItemLabel(label);
+    else
+      file->Insert(pos + k, WxIdOfCommand(ID_RECENT_COURSE_FIRST + k), label);
+  }
+}
+
+void MainFrameC::UpdateMenus() {
+  auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp);
+  if (app && app->printing != 0) return;
+  if (wxMDIChildFrame* child = GetActiveChild()) UpdateRecentCourses(child->GetMenuBar());
+  UpdateRecentCourses(GetMenuBar());
 }
 
 void MainFrameC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {

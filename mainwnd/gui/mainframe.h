@@ -13,6 +13,7 @@
 #include "mainwnd/msghub.h"
 
 class wxDocManager;
+class wxMenu;
 class wxMenuBar;
 
 // Command ids of the main window's menus and bars.
@@ -71,6 +72,12 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   bool IsBarVisible(int bar);
   void ShowBar(int bar, bool show);
   void UpdateTitleBar();
+  // Opens (or brings to the front) the document of a course object id: a screen's page or a
+  // screen group's flow file; other ids open nothing.
+  void OpenObject(const char* id);
+  // The recent courses in the first pop-up of a menu bar, and of every bar the window shows.
+  void UpdateRecentCourses(wxMenuBar* bar);
+  void UpdateMenus();
   ViewTargetI* ActiveView();
 
   void OnClose(wxCloseEvent& event);
@@ -82,4 +89,5 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
 
   MainMessageHubC hub_;
   MessageTargetI* previousTarget_ = nullptr;
+  wxMenu* historyMenu_ = nullptr;
 };

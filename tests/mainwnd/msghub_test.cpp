@@ -9,6 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include <filesystem>
+
+#include "core/editprofile.h"
+#include "core/screendefaults.h"
+#include "platform/text/cp932.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 struct Received {
@@ -202,6 +209,82 @@ TEST(MainMessageHub, CaptionNamesCourseAndFolderWhenKnown) {
     SCOPED_TRACE(row.caption);
     EXPECT_EQ(MainWindowCaption(row.title, row.cap, "Veltrin"), row.caption);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMessageHub, RecentCourseLabelIsTheCourseTitleOrTheFolderName) {
+  vt_test::TempDir dir;
+  const std::string root = vt_test::InternalPath(dir.path());
+  vt_test::WriteFileBytes(dir.path() / "c0000001" / "course.cap", "[COMMON]\r\nCOURSE=" + platform::text::Sjis("分数のたし算") + "\r\n");
+  vt_test::WriteFileBytes(dir.path() / "c0000002" / "course.cap", "[COMMON]\r\nSCREEN=800x600\r\n");
+  std::filesystem::create_directories(dir.path() / "c0000003");
+  struct Row {
+    std::string folder;
+    std::string label;
+  };
+  const Row rows[] = {
+      {root + "\\c0000001", platform::text::Sjis("分数のたし算")},
+      {root + "\\c0000001\\", platform::text::Sjis("分数のたし算")},
+      {root + "\\c0000002", ""},  // a course without a title shows an empty title
+      {root + "\\c0000003", "c0000003"},
+      {root + "\\gone\\c0000004\\", "c0000004"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.folder);
+    EXPECT_EQ(RecentCourseLabel(row.folder), row.label);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMessageHub, ChosenDrawingColoursBecomeTheDefaults) {
+  const COLORREF red = RGB(255, 0, 0);
+  const int redIndex = ScnPropManC::FindColorIndex(red);
+  ASSERT_GE(redIndex, 0);
+
+  EditProfileC profile;
+  ScnPropManC props;
+  profile.SetPenDefaults(3, 2, RGB(0, 0, 0));
+  ASSERT_TRUE(ChooseDrawingColor(0, red, profile, props));
+  int width = 0, style = 0, index = -1;
+  COLORREF color = 0;
+  profile.GetPenDefaults(&width, &style, &color);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(style, 2);
+  EXPECT_EQ(color, red);
+  props.GetPenDefaults(nullptr, &style, &index);
+  EXPECT_EQ(style, 2);
+  EXPECT_EQ(index, redIndex);
+
+  struct Row {
+    int styleBefore;
+    int styleAfter;
+  };
+  for (const Row& row : {Row{0, 1}, Row{1, 1}, Row{4, 4}}) {
+    SCOPED_TRACE(row.styleBefore);
+    profile.SetBrushDefaults(row.styleBefore, RGB(0, 0, 0));
+    ASSERT_TRUE(ChooseDrawingColor(1, red, profile, props));
+    profile.GetBrushDefaults(&style, &color);
+    EXPECT_EQ(style, row.styleAfter);
+    EXPECT_EQ(color, red);
+    int second = -1, index2 = -1;
+    props.GetBrushDefaults(&style, &second, &index, &index2);
+    EXPECT_EQ(style, row.styleAfter);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(index, redIndex);
+    EXPECT_EQ(index2, redIndex);
+  }
+
+  // Any other choice changes nothing.
+  profile.SetPenDefaults(1, 0, RGB(0, 0, 0));
+  EXPECT_FALSE(ChooseDrawingColor(2, red, profile, props));
+  profile.GetPenDefaults(&width, &style, &color);
+  EXPECT_EQ(color, RGB(0, 0, 0));
 }
 
 }  // namespace

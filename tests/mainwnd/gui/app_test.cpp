@@ -9,10 +9,13 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/appenv.h"
 #include "core/gui/doctypes.h"
+#include "core/winmsg.h"
 #include "core/message.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
@@ -183,6 +186,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_NE(profile.find("[System]"), std::string::npos) << profile;
   EXPECT_NE(profile.find("Maximized=0"), std::string::npos) << profile;
   EXPECT_NE(profile.find("[Edit]"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("[Font]"), std::string::npos) << profile;
   EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -231,11 +235,95 @@ TEST(VeltrinApp, RecentFilesComeFromTheProfileAndGoBackThere) {
     wxFileHistory* history = run.app()->GetDocManager()->GetFileHistory();
     ASSERT_EQ(history->GetCount(), 1u);
     EXPECT_EQ(history->GetHistoryFile(0).utf8_string(), inst.path("courses/c0000001/f0000001.flw").string());
+    // The file menu shows it.
+    EXPECT_NE(run.app()->GetMainFrame()->GetMenuBar()->FindItem(wxID_FILE1), nullptr);
     history->AddFileToHistory(wxString::FromUTF8(inst.path("courses/c0000002/f0000004.flw").string()));
   }
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
   EXPECT_NE(profile.find("File1=" + added + "\r\n"), std::string::npos) << profile;
   EXPECT_NE(profile.find("File2=" + old + "\r\n"), std::string::npos) << profile;
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST(VeltrinApp, RecentCoursesAreListedInTheFileMenuByTitle) {
+  Installation inst;
+  WriteFileBytes(inst.path("courses/c0000001/course.cap"), "[COMMON]\r\nCOURSE=Fractions\r\n");
+  WriteFileBytes(inst.path("courses/c0000002/course.cap"), "[COMMON]\r\nCOURSE=Decimals\r\n");
+  fs::create_directories(inst.path("config/yelvo"));
+  fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+  // The middle entry has no course any more and leaves the list.
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
+                 "[RecentCourse]\r\nCourse1=" + vt_test::InternalPath(inst.path("courses/c0000001")) +
+                     "\r\nCourse2=" + vt_test::InternalPath(inst.path("courses/gone")) +
+                     "\r\nCourse3=" + vt_test::InternalPath(inst.path("courses/c0000002")) + "\r\n");
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  wxMenuBar* bar = run.app()->GetMainFrame()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  wxMenuItem* first = bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST));
+  wxMenuItem* second = bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST + 1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetItemLabelText(), "1 Fractions");
+  EXPECT_EQ(second->GetItemLabelText(), "2 Decimals");
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST + 2)), nullptr);
+}
+
+// A view as the main window's hub sees it, recording what reaches it.
+class RecordingView : public ViewTargetI {
+ public:
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t, std::intptr_t) override {
+    received.push_back(message);
+    return 0;
+  }
+  std::string GetDocumentKey() override { return "f0000001"; }
+  bool IsViewType(int kind) override { return kind == 1; }
+  std::vector<unsigned> received;
+};
+
+TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  ASSERT_EQ(GetMainWindowTarget(), frame);
+
+  const std::string text = platform::text::Sjis("編集中");
+  SendToMainWindow(UM_SET_STATUS_TEXT, AsWParam(text.c_str()), 0);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1).utf8_string(), "編集中");
+  SendToMainWindow(UM_SET_STATUS_TEXT, 0, 0);
+  EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(1).empty());
+
+  SendToMainWindow(UM_SET_STATUS_POS, 12, 345);
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2).substr(0, 13), "X:  12 Y: 345");
+  SendToMainWindow(UM_SET_STATUS_POS, INT_MAX, 3);
+  EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(2).empty());
+
+  EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kEditBarNumber, 0), 1);
+  SendToMainWindow(UM_SHOW_BAR, kEditBarNumber, 0);
+  EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kEditBarNumber, 0), 0);
+  SendToMainWindow(UM_SHOW_BAR, kEditBarNumber, 1);
+  EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kEditBarNumber, 0), 1);
+  EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kStatusBarNumber, 0), 1);
+  for (int missing : {0, 5, 10}) EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, missing, 0), 0) << missing;
+
+  SendToMainWindow(UM_UPDATE_TITLE_BAR, 0, 0);
+  EXPECT_EQ(frame->GetTitle(), "Veltrin");
+
+  // A drawing colour becomes the pen default and every view hears of it.
+  RecordingView view;
+  SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&view), 1);
+  EXPECT_TRUE(frame->IsDocumentOpen("F0000001"));
+  SendToMainWindow(UM_ILLUST_COLOR_CHOSEN, 0, RGB(255, 0, 0));
+  int width = 0, style = 0;
+  COLORREF color = 0;
+  GetAppEnv().GetEditProfile()->GetPenDefaults(&width, &style, &color);
+  EXPECT_EQ(color, RGB(255, 0, 0));
+  EXPECT_EQ(view.received, (std::vector<unsigned>{UM_ILLUST_DEFAULTS_CHANGED}));
+  SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&view), 0);
+  EXPECT_FALSE(frame->IsDocumentOpen("f0000001"));
   EXPECT_TRUE(ui.boxes().empty());
 }
 
