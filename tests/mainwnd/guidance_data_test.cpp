@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/appenv.h"
+#include "core/appprofile.h"
 #include "markup/mlmanager.h"
 #include "platform/text/cp932.h"
 #include "tests/support/temp_dir.h"
@@ -84,6 +87,54 @@ TEST(GuidanceData, EverySubjectOfTheIndexHasItsFileDownToTheDetails) {
   ASSERT_TRUE(sansu.Load(GuidanceFolder() + "\\es_sansu.xml"));
   TAG_NODE* subj = FirstChild(sansu, FirstChild(sansu, FirstChild(sansu, sansu.GetRoot(), "country"), "school"), "subject");
   EXPECT_EQ(ChildText(sansu, subj, "name"), Sjis("算数"));
+}
+
+}  // namespace
+
+namespace {
+
+// The guidance reader answers from the shipped files as the course dialogs will ask it.
+TEST(GuidanceData, TheGuidanceReaderAnswersFromTheShippedFiles) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir.path() / "vtnedit.ini", "[System]\r\nGuidancePath=" + GuidanceFolder() + "\r\n");
+  SetProfilePath(vt_test::InternalPath(dir.path() / "Veltrin.ini"));
+  AppEnvManC env;
+
+  std::vector<GUIDANCE_SCHOOL> schools;
+  env.ListGuidanceSchools(schools, GuidanceFolder());
+  ASSERT_EQ(schools.size(), 2u);
+  EXPECT_EQ(schools[0].id, "es");
+  EXPECT_EQ(schools[0].name, Sjis("小学校"));
+  EXPECT_EQ(schools[1].id, "jh");
+  EXPECT_EQ(env.GetEnforcement(GuidanceFolder()), "2002/04/01");
+
+  struct Row {
+    const char* school;
+    int subject, field, detail, detail2, detail3;
+    const char* subjectName;
+    const char* fieldName;
+    const char* detailText;
+    const char* detail2Text;
+    const char* detail3Text;
+  };
+  const Row rows[] = {
+      {"es", 1, 1, 1, 1, 2, "算数", "数と計算", "整数の加法及び減法", "2位数の加法及び減法", "繰り下がりのある減法"},
+      {"es", 1, 1, 2, 1, 1, "算数", "数と計算", "分数の意味と表し方", "同分母分数の加法及び減法", ""},
+      {"es", 2, 2, 1, 0, 0, "理科", "物質とエネルギー", "物の溶け方", "", ""},
+      {"jh", 1, 1, 1, 1, 0, "数学", "数と式", "正の数と負の数", "正の数と負の数の四則計算", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.detailText);
+    std::string school, subject, field, detail, detail2, detail3;
+    env.GetGuidanceDetails("jp", row.school, row.subject, row.field, row.detail, row.detail2, row.detail3, school,
+                           subject, field, detail, detail2, detail3);
+    EXPECT_EQ(subject, Sjis(row.subjectName));
+    EXPECT_EQ(field, Sjis(row.fieldName));
+    EXPECT_EQ(detail, Sjis(row.detailText));
+    EXPECT_EQ(detail2, Sjis(row.detail2Text));
+    EXPECT_EQ(detail3, Sjis(row.detail3Text));
+  }
+  SetProfilePath("");
 }
 
 }  // namespace

@@ -7,23 +7,15 @@
 #include <wx/app.h>
 
 #include "core/gui/commandid.h"
-#include "tests/support/scoped_env.h"
+#include "tests/support/wx_session.h"
 
 namespace {
 
 class ContextMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static char name[] = "contextmenu";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-  }
-  void TearDown() override { wxEntryCleanup(); }
+  void SetUp() override { ASSERT_TRUE(wx_.started()); }
 
-  vt_test::ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
-  vt_test::ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+  vt_test::WxSession wx_;
 };
 
 TEST_F(ContextMenuTest, PopupItemsCarryTheCommandsAndTheirTexts) {

@@ -14,7 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/text/cp932.h"
-#include "tests/support/scoped_env.h"
+#include "tests/support/wx_session.h"
 
 namespace {
 
@@ -39,11 +39,7 @@ enum {
 class DlgCtrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static char name[] = "dlgctrl";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(wx_.started());
     dlg_ = new wxDialog(nullptr, wxID_ANY, "dialog");
     new wxTextCtrl(dlg_, ID_EDIT, "", wxPoint(0, 0), wxSize(120, 24));
     new wxTextCtrl(dlg_, ID_EDIT2, "", wxPoint(0, 30), wxSize(120, 24));
@@ -59,13 +55,11 @@ class DlgCtrlTest : public ::testing::Test {
     new wxButton(dlg_, ID_BUTTON, "", wxPoint(130, 0), wxSize(40, 30));
   }
   void TearDown() override {
-    dlg_->Destroy();
-    wxTheApp->ProcessIdle();
-    wxEntryCleanup();
+    if (dlg_) dlg_->Destroy();
+    if (wxTheApp) wxTheApp->ProcessIdle();
   }
 
-  vt_test::ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
-  vt_test::ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+  vt_test::WxSession wx_;
   wxDialog* dlg_ = nullptr;
 };
 

@@ -13,13 +13,10 @@
 
 #include "core/gui/commandid.h"
 #include "core/gui/plaindoc.h"
-#include "tests/support/scoped_env.h"
+#include "tests/support/wx_session.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
-         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-         "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
-}
+// The one definition of the suppressions for all GUI tests of this program.
+extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
 namespace {
 
@@ -64,11 +61,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ContentView, VViewBaseC);
 class ViewBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static char name[] = "viewbase";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    ASSERT_TRUE(wx_.started());
     top_ = new wxFrame(nullptr, wxID_ANY, "top", wxDefaultPosition, wxSize(400, 300));
     wxTheApp->SetTopWindow(top_);
     previous_ = SetMainWindowTarget(&main_);
@@ -79,9 +72,8 @@ class ViewBaseTest : public ::testing::Test {
   void TearDown() override {
     delete manager_;
     SetMainWindowTarget(previous_);
-    top_->Destroy();
-    wxTheApp->ProcessIdle();
-    wxEntryCleanup();
+    if (top_) top_->Destroy();
+    if (wxTheApp) wxTheApp->ProcessIdle();
   }
 
   ContentView* Open() {
@@ -90,8 +82,7 @@ class ViewBaseTest : public ::testing::Test {
     return dynamic_cast<ContentView*>(doc->GetFirstView());
   }
 
-  vt_test::ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
-  vt_test::ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+  vt_test::WxSession wx_;
   RecordingMainWindow main_;
   MessageTargetI* previous_ = nullptr;
   wxFrame* top_ = nullptr;

@@ -24,15 +24,9 @@
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wx_session.h"
 
-// Allocations that GTK and the libraries under it keep until the process ends. Some of them
-// are made by GLib's own threads, whose progress at exit depends on the machine's load, so the
-// whole stack below wx is listed, not only what one quiet run happens to show.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
-         "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-         "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
 namespace {
 
@@ -45,15 +39,12 @@ using vt_test::WriteFileBytes;
 fs::path Resources() { return fs::path(VT_SOURCE_DIR) / "resources"; }
 
 // A fresh home and configuration folder, and an installation tree with the splash picture, the
-// shared settings tree and one template file per seed. GTK is kept off the session bus (the
-// accessibility bridge and the settings store), so that nothing outside the test takes part.
+// shared settings tree and one template file per seed.
 class Installation {
  public:
   Installation()
       : home_("HOME", (dir_ / "home").string()),
-        config_("XDG_CONFIG_HOME", (dir_ / "config").string()),
-        noBridge_("NO_AT_BRIDGE", "1"),
-        settingsBackend_("GSETTINGS_BACKEND", "memory") {
+        config_("XDG_CONFIG_HOME", (dir_ / "config").string()) {
     fs::create_directories(dir_ / "home");
     fs::create_directories(dir_ / "inst" / "bin");
     fs::copy_file(Resources() / "bin" / "splash.png", dir_ / "inst" / "bin" / "splash.png");
@@ -75,8 +66,7 @@ class Installation {
   vt_test::TempDir dir_;
   vt_test::ScopedEnv home_;
   vt_test::ScopedEnv config_;
-  vt_test::ScopedEnv noBridge_;
-  vt_test::ScopedEnv settingsBackend_;
+  vt_test::GuiTestEnvironment gui_;
 };
 
 // Runs one application object through start-up; the destructor shuts it down as the program

@@ -1,0 +1,49 @@
+// wx started for one GUI test, without an event loop, under the display of the test run. GTK is
+// kept off the session bus (no accessibility bridge, settings in memory), so that nothing outside
+// the test takes part and the test runs the same however loaded the machine is.
+#pragma once
+
+#include <wx/app.h>
+
+#include "tests/support/scoped_env.h"
+
+namespace vt_test {
+
+// Allocations that GTK and the libraries under it keep until the process ends. Some are made by
+// GLib's own threads, whose progress at exit depends on the machine's load, so the whole stack
+// below wx is listed. Each GUI test program returns this from its __lsan_default_suppressions.
+inline constexpr char kGtkLeakSuppressions[] =
+    "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
+    "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+    "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
+
+// The environment of a GUI test: set before wx starts, put back after it ends.
+class GuiTestEnvironment {
+ private:
+  ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
+  ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+};
+
+// Starts wx with `app` (a plain wxApp when null; wx owns it) and ends it again.
+class WxSession {
+ public:
+  explicit WxSession(wxApp* app = nullptr) {
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    wxApp::SetInstance(app ? app : new wxApp);
+    started_ = wxEntryStart(argc, argv);
+  }
+  ~WxSession() {
+    if (started_) wxEntryCleanup();
+  }
+  WxSession(const WxSession&) = delete;
+  WxSession& operator=(const WxSession&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  GuiTestEnvironment environment_;
+  bool started_ = false;
+};
+
+}  // namespace vt_test
