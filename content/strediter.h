@@ -198,6 +198,8 @@ class CtrlStrEditorC {
   int GetScrollOffset() const { return v_scroll_; }
   bool HasWindow() const { return host_ != nullptr; }
   bool IsDragging() const { return drag_start_.x >= 0; }
+  // The editors' cursor over the text: the I-beam (12), or its vertical-writing form (13).
+  int GetCursorIndex() const { return IsVertical() ? 13 : 12; }
 
  private:
   bool IsVertical() const { return doc_->GetDefaultFont().vertical != 0; }

@@ -4,23 +4,9 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
-#include "core/gdicache.h"
+#include "core/gui/cursors.h"
 
 namespace {
-
-wxStockCursor StockCursorOf(const EditorCursor* cursor) {
-  if (!cursor || cursor->kind != EditorCursor::Kind::System) return wxCURSOR_ARROW;
-  switch (cursor->id) {
-    case EditorCursor::kSizeAll: return wxCURSOR_SIZING;
-    case EditorCursor::kSizeNWSE: return wxCURSOR_SIZENWSE;
-    case EditorCursor::kSizeNESW: return wxCURSOR_SIZENESW;
-    case EditorCursor::kSizeNS: return wxCURSOR_SIZENS;
-    case EditorCursor::kSizeWE: return wxCURSOR_SIZEWE;
-    case EditorCursor::kIBeam: return wxCURSOR_IBEAM;
-    case EditorCursor::kCross: return wxCURSOR_CROSS;
-    default: return wxCURSOR_ARROW;
-  }
-}
 
 // The picture of a bitmap of the drawing layer as a wx bitmap.
 wxBitmap ToWxBitmap(const platform::gfx::Bitmap& bitmap) {
@@ -129,7 +115,7 @@ void CMEditorWindow::OnKeyDown(wxKeyEvent& event) {
 }
 
 void CMEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
-  event.SetCursor(wxCursor(StockCursorOf(GdiObjCacheC::Instance().GetCursor(editor_.GetCursorIndex()))));
+  event.SetCursor(CursorOfIndex(editor_.GetCursorIndex()));
 }
 
 void CMEditorWindow::OnScroll(wxScrollEvent& event) {

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
+#include "core/gui/cursors.h"
 #include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
 
@@ -274,9 +275,7 @@ void StrEditorWindow::OnKillFocus(wxFocusEvent& event) {
 }
 
 void StrEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
-  // The I-beam; vertical writing's own cursor picture (the editors' cursor 13) is not among the
-  // installed resources yet.
-  event.SetCursor(wxCursor(wxCURSOR_IBEAM));
+  event.SetCursor(CursorOfIndex(editor_.GetCursorIndex()));
 }
 
 void StrEditorWindow::OnScroll(wxScrollEvent& event) {

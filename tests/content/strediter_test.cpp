@@ -149,10 +149,12 @@ TEST(StrEditor, SelectAllThenRightDropsTheSelection) {
 TEST(StrEditor, ArrowKeysInVerticalWriting) {
   Editor e;
   e.Type("ab\ncd");
+  EXPECT_EQ(e.editor.GetCursorIndex(), 12);  // the I-beam
   FONT_INFO vertical;
   vertical.vertical = 1;
   e.editor.SetFormat(false, FONT_VERTICAL, vertical);
   ASSERT_EQ(e.editor.document().GetDefaultFont().vertical, 1);
+  EXPECT_EQ(e.editor.GetCursorIndex(), 13);  // its vertical-writing form
   // Lines now run down the editing height.
   EXPECT_EQ(e.editor.document().GetWrapWidth(), 100);
   e.editor.document().SetCaretAndAnchor(0, -1);
