@@ -6,6 +6,8 @@
 #include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
+#include "core/contextmenus.h"
+#include "core/gui/contextmenu.h"
 #include "core/gui/cursors.h"
 #include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
@@ -156,7 +158,7 @@ void StrEditorWindow::NotifyAreaDoubleClick(int area_id, VPoint screen) {
 void StrEditorWindow::ShowContextMenu(VPoint screen, int submenu) {
   StrEditorAreaEvent event(EVT_STR_EDITOR_CONTEXT_MENU, GetId(), submenu, wxPoint(screen.x, screen.y));
   event.SetEventObject(this);
-  ProcessWindowEvent(event);
+  if (!ProcessWindowEvent(event)) TrackContextMenu(screen.x, screen.y, kContextMenuTextAreas, submenu);
 }
 
 void StrEditorWindow::SetToolTip(const std::string& text) {

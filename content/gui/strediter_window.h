@@ -26,7 +26,8 @@ class StrEditorAreaEvent : public wxCommandEvent {
 // A double click on a text area.
 wxDECLARE_EVENT(EVT_STR_EDITOR_AREA_DCLICK, StrEditorAreaEvent);
 // The editor's context menu is wanted: GetInt() is the submenu (0 with a selection, 1 without),
-// GetPoint() the screen point. The owner shows it and routes its commands.
+// GetPoint() the screen point. An owner that handles the event shows its own; otherwise the
+// shared text-area menu pops up and its commands go to the main window.
 wxDECLARE_EVENT(EVT_STR_EDITOR_CONTEXT_MENU, StrEditorAreaEvent);
 
 class StrEditorWindow : public wxWindow, private StrEditorHostC {

@@ -176,3 +176,25 @@ TEST_F(EditorWindowTest, DoubleClickOnAnAreaReachesTheParent) {
   Mouse(wxEVT_LEFT_DCLICK, 14, 5);
   EXPECT_EQ(clicked, std::vector<int>{id});
 }
+
+TEST_F(EditorWindowTest, ContextMenuRequestsAndToolTipsOfAreas) {
+  Type("abcdefgh");
+  Doc().SetCaretAndAnchor(7, 5);
+  const int id = window_->editor().AddTextArea();
+  window_->editor().SetTextAreaData(id, std::make_unique<TXAreaDataC>(TXAreaDataC::kMask));
+
+  // An owner that takes the request gets the submenu: 0 with a selection, 1 without.
+  std::vector<int> submenus;
+  frame_->Bind(EVT_STR_EDITOR_CONTEXT_MENU, [&](StrEditorAreaEvent& e) { submenus.push_back(e.GetInt()); });
+  Mouse(wxEVT_RIGHT_DOWN, 5, 5);
+  Doc().SetCaretAndAnchor(3, -1);
+  Mouse(wxEVT_RIGHT_DOWN, 5, 5);
+  EXPECT_EQ(submenus, (std::vector<int>{0, 1}));
+
+  // Resting on the area shows its tip text; plain text shows none.
+  Mouse(wxEVT_MOTION, 55, 5);
+  ASSERT_NE(window_->GetToolTip(), nullptr);
+  EXPECT_EQ(window_->GetToolTipText(), wxString::FromUTF8("マスク"));
+  Mouse(wxEVT_MOTION, 14, 5);
+  EXPECT_EQ(window_->GetToolTip(), nullptr);
+}
