@@ -13,6 +13,7 @@
 #include "content/dib_image.h"
 #include "content/picture.h"
 #include "content/sdohost.h"
+#include "core/scrollcodes.h"
 #include "core/vcoord.h"
 #include "platform/gfx/backing.h"
 
@@ -43,11 +44,6 @@ class CtrlCMEditorC {
   static constexpr COLORREF kBackground = 0xFF4040;
   // Virtual keys the control answers.
   enum : int { kKeyDelete = 0x2E, kKeyA = 'A' };
-  // Scroll codes.
-  enum : int {
-    SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8,
-  };
 
   explicit CtrlCMEditorC(CMEditorHostI* host);
   ~CtrlCMEditorC();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/docdata.h"
+#include "core/scrollcodes.h"
 #include "core/bytearray.h"
 #include "core/fontinfo.h"
 #include "platform/types.h"
@@ -33,18 +34,6 @@ enum : int {
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
   VK_DELETE = 0x2E,
-};
-
-// Scroll-bar request codes.
-enum : int {
-  SB_LINEUP = 0,
-  SB_LINEDOWN = 1,
-  SB_PAGEUP = 2,
-  SB_PAGEDOWN = 3,
-  SB_THUMBPOSITION = 4,
-  SB_THUMBTRACK = 5,
-  SB_TOP = 6,
-  SB_BOTTOM = 7,
 };
 
 // The name of the editor's own clipboard format: a rich-text fragment.

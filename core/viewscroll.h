@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/scrollcodes.h"
 #include "platform/types.h"
 
 // The private messages that every open editing view answers (see ViewKeyMatches for the keys).
@@ -25,18 +26,7 @@ enum : unsigned {
 
 // Scroll-bar codes: the low byte of a scroll code is the horizontal one, the high byte the
 // vertical one; SB_NONE leaves that direction alone.
-enum : int {
-  SB_LINEUP = 0,
-  SB_LINEDOWN = 1,
-  SB_PAGEUP = 2,
-  SB_PAGEDOWN = 3,
-  SB_THUMBPOSITION = 4,
-  SB_THUMBTRACK = 5,
-  SB_TOP = 6,
-  SB_BOTTOM = 7,
-  SB_ENDSCROLL = 8,
-  SB_NONE = 0xFF,
-};
+enum : int { SB_NONE = 0xFF };
 
 // One scroll line in pixels.
 constexpr int kViewScrollLine = 16;

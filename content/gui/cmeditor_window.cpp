@@ -5,6 +5,8 @@
 #include <wx/image.h>
 
 #include "core/gui/cursors.h"
+#include "core/gui/scrollevents.h"
+#include "core/viewscroll.h"
 
 namespace {
 
@@ -120,15 +122,8 @@ void CMEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
 
 void CMEditorWindow::OnScroll(wxScrollEvent& event) {
   const wxEventType type = event.GetEventType();
-  int code = -1;
-  if (type == wxEVT_SCROLL_LINEUP) code = CtrlCMEditorC::SB_LINEUP;
-  else if (type == wxEVT_SCROLL_LINEDOWN) code = CtrlCMEditorC::SB_LINEDOWN;
-  else if (type == wxEVT_SCROLL_PAGEUP) code = CtrlCMEditorC::SB_PAGEUP;
-  else if (type == wxEVT_SCROLL_PAGEDOWN) code = CtrlCMEditorC::SB_PAGEDOWN;
-  else if (type == wxEVT_SCROLL_TOP) code = CtrlCMEditorC::SB_TOP;
-  else if (type == wxEVT_SCROLL_BOTTOM) code = CtrlCMEditorC::SB_BOTTOM;
-  else if (type == wxEVT_SCROLL_THUMBTRACK) code = CtrlCMEditorC::SB_THUMBTRACK;
-  if (code < 0) return;
+  const int code = ScrollCodeOf(type);
+  if (code == SB_NONE) return;
   const int bar = event.GetEventObject() == bars_[0] ? 0 : 1;
   editor_.OnScroll(bar, code, event.GetPosition());
 }

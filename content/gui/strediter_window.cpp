@@ -9,6 +9,8 @@
 #include "core/contextmenus.h"
 #include "core/gui/contextmenu.h"
 #include "core/gui/cursors.h"
+#include "core/gui/scrollevents.h"
+#include "core/viewscroll.h"
 #include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
 
@@ -282,14 +284,7 @@ void StrEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
 
 void StrEditorWindow::OnScroll(wxScrollEvent& event) {
   const wxEventType type = event.GetEventType();
-  int code = -1;
-  if (type == wxEVT_SCROLL_LINEUP) code = SB_LINEUP;
-  else if (type == wxEVT_SCROLL_LINEDOWN) code = SB_LINEDOWN;
-  else if (type == wxEVT_SCROLL_PAGEUP) code = SB_PAGEUP;
-  else if (type == wxEVT_SCROLL_PAGEDOWN) code = SB_PAGEDOWN;
-  else if (type == wxEVT_SCROLL_TOP) code = SB_TOP;
-  else if (type == wxEVT_SCROLL_BOTTOM) code = SB_BOTTOM;
-  else if (type == wxEVT_SCROLL_THUMBTRACK) code = SB_THUMBTRACK;
-  else if (type == wxEVT_SCROLL_THUMBRELEASE) code = SB_THUMBPOSITION;
+  const int code = ScrollCodeOf(type);
+  if (code == SB_NONE) return;
   editor_.OnVScroll(code, event.GetPosition());
 }

@@ -9,6 +9,7 @@
 #include "core/appenv.h"
 #include "core/gui/commandid.h"
 #include "core/gui/doctypes.h"
+#include "core/gui/scrollevents.h"
 
 namespace {
 
@@ -60,20 +61,6 @@ class ViewCanvas : public wxWindow {
  private:
   VViewBaseC* view_;
 };
-
-// The scroll-bar code of a wx scroll event; SB_NONE for none.
-int ScrollCodeOf(const wxEventType type) {
-  if (type == wxEVT_SCROLL_LINEUP) return SB_LINEUP;
-  if (type == wxEVT_SCROLL_LINEDOWN) return SB_LINEDOWN;
-  if (type == wxEVT_SCROLL_PAGEUP) return SB_PAGEUP;
-  if (type == wxEVT_SCROLL_PAGEDOWN) return SB_PAGEDOWN;
-  if (type == wxEVT_SCROLL_THUMBRELEASE) return SB_THUMBPOSITION;
-  if (type == wxEVT_SCROLL_THUMBTRACK) return SB_THUMBTRACK;
-  if (type == wxEVT_SCROLL_TOP) return SB_TOP;
-  if (type == wxEVT_SCROLL_BOTTOM) return SB_BOTTOM;
-  if (type == wxEVT_SCROLL_CHANGED) return SB_ENDSCROLL;
-  return SB_NONE;
-}
 
 }  // namespace
 

@@ -74,14 +74,14 @@ TEST(CMEditorTest, PlacementAndScrollBars) {
     int bar, code, pos;
     VPoint expected;
   } steps[] = {
-      {1, CtrlCMEditorC::SB_LINEDOWN, 0, {16, 0}},
-      {1, CtrlCMEditorC::SB_PAGEDOWN, 0, {300, 0}},
-      {1, CtrlCMEditorC::SB_BOTTOM, 0, {716, 0}},
-      {1, CtrlCMEditorC::SB_LINEDOWN, 0, {716, 0}},
-      {0, CtrlCMEditorC::SB_THUMBTRACK, 9999, {716, 316}},
-      {0, CtrlCMEditorC::SB_LINEUP, 0, {716, 300}},
-      {0, CtrlCMEditorC::SB_ENDSCROLL, 0, {716, 300}},
-      {1, CtrlCMEditorC::SB_TOP, 0, {0, 300}},
+      {1, SB_LINEDOWN, 0, {16, 0}},
+      {1, SB_PAGEDOWN, 0, {300, 0}},
+      {1, SB_BOTTOM, 0, {716, 0}},
+      {1, SB_LINEDOWN, 0, {716, 0}},
+      {0, SB_THUMBTRACK, 9999, {716, 316}},
+      {0, SB_LINEUP, 0, {716, 300}},
+      {0, SB_ENDSCROLL, 0, {716, 300}},
+      {1, SB_TOP, 0, {0, 300}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.bar << " " << s.code);
