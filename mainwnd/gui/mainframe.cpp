@@ -1,8 +1,10 @@
 #include "mainwnd/gui/mainframe.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <wx/aboutdlg.h>
+#include <wx/display.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
@@ -16,7 +18,9 @@
 #include "core/appprofile.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
+#include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "mainwnd/toolbarstate.h"
 #include "platform/fs/fs.h"
 #include "storage/course_commands.h"
 #include "storage/filemanager.h"
@@ -223,18 +227,36 @@ MainFrameC::MainFrameC(wxDocManager* manager)
 }
 
 MainFrameC::~MainFrameC() {
+  barManager_.UnInit();
   if (historyMenu_ && GetDocumentManager()) GetDocumentManager()->FileHistoryRemoveMenu(historyMenu_);
   if (GetMainWindowTarget() == this) SetMainWindowTarget(previousTarget_);
 }
 
 void MainFrameC::CreateBars() {
-  // The edit bar: the course commands that every session starts with.
-  wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, WxIdOfCommand(ID_TOOLBAR_EDIT));
-  bar->SetName(U("編集"));
-  const wxSize icon(16, 16);
-  bar->AddTool(WxIdOfCommand(ID_COURSE_NEW), U("教材の新規作成"), wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR, icon));
-  bar->AddTool(WxIdOfCommand(ID_COURSE_OPEN), U("教材を開く"), wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, icon));
-  bar->Realize();
+  // The bars dock around the window in which the documents open.
+  barManager_.SetManagedWindow(this);
+  barManager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+  for (const ToolBarDef& def : MainToolBars()) {
+    auto* bar = new wxToolBar(this, WxIdOfCommand(def.controlId), wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    bar->SetName(U(def.title));
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    for (const ToolButton& button : def.buttons) {
+      if (button.command == 0)
+        bar->AddSeparator();
+      else
+        bar->AddTool(WxIdOfCommand(button.command), U(button.tip), ToolButtonBitmap(button.command), U(button.tip));
+    }
+    bar->Realize();
+    barManager_.AddPane(bar, wxAuiPaneInfo()
+                                 .Name(wxString::Format("Bar%d", def.number))
+                                 .Caption(U(def.title))
+                                 .ToolbarPane()
+                                 .Top()
+                                 .Row(def.row)
+                                 .Position(def.position));
+    toolBars_.push_back(bar);
+  }
 
   // Pane 0 stretches; panes 1 and 2 are as wide as their widest texts in the bar's own font.
   wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, WxIdOfCommand(ID_STATUS_BAR));
@@ -244,6 +266,59 @@ void MainFrameC::CreateBars() {
   const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
   status->SetStatusWidths(3, widths);
   status->SetStatusStyles(3, styles);
+
+  LoadBarState();
+}
+
+wxToolBar* MainFrameC::GetBar(int number) const {
+  if (number < 1 || number > static_cast<int>(toolBars_.size())) return nullptr;
+  return toolBars_[static_cast<size_t>(number - 1)];
+}
+
+namespace {
+
+constexpr int kDockOfPlacement[] = {0, wxAUI_DOCK_TOP, wxAUI_DOCK_RIGHT, wxAUI_DOCK_BOTTOM, wxAUI_DOCK_LEFT};
+
+int PlacementOfDock(int dock) {
+  for (int i = 1; i <= 4; ++i)
+    if (kDockOfPlacement[i] == dock) return i;
+  return 1;
+}
+
+}  // namespace
+
+void MainFrameC::LoadBarState() {
+  for (int number = 1; number <= static_cast<int>(toolBars_.size()); ++number) {
+    ToolBarPlacement placement;
+    if (!ReadToolBarPlacement(number, &placement)) continue;
+    wxAuiPaneInfo& pane = barManager_.GetPane(GetBar(number));
+    pane.Show(placement.visible);
+    // A floating bar comes back only where a display still shows it; otherwise it docks.
+    if (placement.floating && wxDisplay::GetFromPoint(wxPoint(placement.x, placement.y)) != wxNOT_FOUND) {
+      pane.Float().FloatingPosition(placement.x, placement.y);
+    } else {
+      pane.Dock().Direction(kDockOfPlacement[placement.dock]).Row(placement.row).Position(placement.position);
+    }
+  }
+  barManager_.Update();
+}
+
+void MainFrameC::SaveBarState() {
+  for (int number = 1; number <= static_cast<int>(toolBars_.size()); ++number) {
+    const wxAuiPaneInfo& pane = barManager_.GetPane(GetBar(number));
+    if (!pane.IsOk()) continue;
+    ToolBarPlacement placement;
+    placement.visible = pane.IsShown();
+    placement.floating = pane.IsFloating();
+    placement.dock = PlacementOfDock(pane.dock_direction);
+    placement.row = std::clamp(pane.dock_row, 0, kMaxBarRow);
+    placement.position = std::clamp(pane.dock_pos, 0, kMaxBarPosition);
+    if (placement.floating) {
+      placement.x = pane.floating_pos.x;
+      placement.y = pane.floating_pos.y;
+    }
+    WriteToolBarPlacement(number, placement);
+  }
 }
 
 void MainFrameC::StoreWindowRect() {
@@ -253,14 +328,18 @@ void MainFrameC::StoreWindowRect() {
 }
 
 bool MainFrameC::IsBarVisible(int bar) {
-  if (bar == kEditBarNumber) return GetToolBar() && GetToolBar()->IsShown();
+  if (wxToolBar* tools = GetBar(bar)) return barManager_.GetPane(tools).IsShown();
   if (bar == kStatusBarNumber) return GetStatusBar() && GetStatusBar()->IsShown();
   return false;
 }
 
 void MainFrameC::ShowBar(int bar, bool show) {
+  if (wxToolBar* tools = GetBar(bar)) {
+    barManager_.GetPane(tools).Show(show);
+    barManager_.Update();
+    return;
+  }
   wxWindow* window = nullptr;
-  if (bar == kEditBarNumber) window = GetToolBar();
   if (bar == kStatusBarNumber) window = GetStatusBar();
   if (!window) return;
   window->Show(show);
@@ -407,6 +486,7 @@ void MainFrameC::OnClose(wxCloseEvent& event) {
     return;
   }
   StoreWindowRect();
+  SaveBarState();
   WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0);
   event.Skip();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 
 #include "core/gui/commandid.h"
@@ -15,6 +16,7 @@
 class wxDocManager;
 class wxMenu;
 class wxMenuBar;
+class wxToolBar;
 
 // Command ids of the main window's menus and bars.
 enum MainCommandId {
@@ -39,8 +41,9 @@ enum MainCommandId {
   ID_TOOLBAR_EDIT = 59412,
 };
 
-// Bar numbers of UM_IS_BAR_VISIBLE and UM_SHOW_BAR that this window has.
+// Bar numbers of UM_IS_BAR_VISIBLE and UM_SHOW_BAR that this window has: the tool bars are 1 to 7.
 inline constexpr int kEditBarNumber = 1;
+inline constexpr int kLastToolBarNumber = 7;
 inline constexpr int kStatusBarNumber = 8;
 
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
@@ -65,9 +68,16 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   void DropPendingRequests(const std::string& key);
   bool IsDocumentOpen(const std::string& key) const;
   const MainMessageHubC& Hub() const { return hub_; }
+  // Tool bar 1 to 7; null for other numbers.
+  wxToolBar* GetBar(int number) const;
+  // The docking layout of the tool bars; the bars' floating titles are their panes' captions.
+  wxAuiManager& BarManager() { return barManager_; }
 
  private:
   void CreateBars();
+  // The tool bars' visibility and places, from and to the profile.
+  void LoadBarState();
+  void SaveBarState();
   void StoreWindowRect();
   bool IsBarVisible(int bar);
   void ShowBar(int bar, bool show);
@@ -88,6 +98,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
   MainMessageHubC hub_;
+  wxAuiManager barManager_;
+  std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
   MessageTargetI* previousTarget_ = nullptr;
   wxMenu* historyMenu_ = nullptr;
 };

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "core/appenv.h"
 #include "core/gui/doctypes.h"
@@ -122,8 +126,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(frame->GetMenuBar(), nullptr);
     EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_COURSE_OPEN)), nullptr);
     EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_APP_ABOUT)), nullptr);
-    ASSERT_NE(frame->GetToolBar(), nullptr);
-    EXPECT_EQ(frame->GetToolBar()->GetId(), WxIdOfCommand(ID_TOOLBAR_EDIT));
+    ASSERT_NE(frame->GetBar(kEditBarNumber), nullptr);
+    EXPECT_EQ(frame->GetBar(kEditBarNumber)->GetId(), WxIdOfCommand(ID_TOOLBAR_EDIT));
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     EXPECT_EQ(frame->GetStatusBar()->GetId(), WxIdOfCommand(ID_STATUS_BAR));
@@ -297,7 +301,8 @@ TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
   SendToMainWindow(UM_SHOW_BAR, kEditBarNumber, 1);
   EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kEditBarNumber, 0), 1);
   EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kStatusBarNumber, 0), 1);
-  for (int missing : {0, 5, 10}) EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, missing, 0), 0) << missing;
+  // The tree panel (9) is not there yet; 0 and 10 are no bars.
+  for (int missing : {0, 9, 10}) EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, missing, 0), 0) << missing;
 
   SendToMainWindow(UM_UPDATE_TITLE_BAR, 0, 0);
   EXPECT_EQ(frame->GetTitle(), "Veltrin");
@@ -350,6 +355,121 @@ TEST(VeltrinApp, DocumentMenusFollowTheSwitchesOfTheSettings) {
     EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_COURSE_UPLOAD)) != nullptr, row.on);
     EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_PRINT_SCREENS)), nullptr);
   }
+}
+
+// The seven tool bars, in creation order: bar number, control id, floating title.
+struct BarRow {
+  int number;
+  int controlId;
+  const char* title;
+};
+constexpr BarRow kBarRows[] = {{1, 59412, "編集"},     {2, 59413, "画面群挿入"}, {3, 59414, "領域"},
+                               {4, 59415, "重なり順"}, {5, 59416, "描画"},       {6, 59417, "文字書式"},
+                               {7, 59418, "ｸﾘｯｸ文字"}};
+
+// The commands of a bar's buttons in order, separators as 0.
+std::vector<int> ToolCommands(wxToolBar* bar) {
+  std::vector<int> commands;
+  for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    commands.push_back(tool->IsSeparator() ? 0 : CommandOfWxId(tool->GetId()));
+  }
+  return commands;
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
+  const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+  return x.GetSize() == y.GetSize() &&
+         std::equal(x.GetData(), x.GetData() + 3 * x.GetWidth() * x.GetHeight(), y.GetData());
+}
+
+TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  {
+    AppRun run(inst, &ui, false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    for (const BarRow& row : kBarRows) {
+      SCOPED_TRACE(row.number);
+      wxToolBar* bar = frame->GetBar(row.number);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->GetId(), WxIdOfCommand(row.controlId));
+      const wxAuiPaneInfo& pane = frame->BarManager().GetPane(bar);
+      ASSERT_TRUE(pane.IsOk());
+      EXPECT_EQ(pane.caption.utf8_string(), row.title);
+      EXPECT_TRUE(pane.IsToolbar());
+      EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_TOP);
+      EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, row.number, 0), 1);
+      // Every button has a picture of its own and a tip.
+      std::vector<wxBitmap> pictures;
+      for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsSeparator()) continue;
+        SCOPED_TRACE(CommandOfWxId(tool->GetId()));
+        const wxBitmap picture = tool->GetNormalBitmap();
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetSize(), wxSize(16, 16));
+        EXPECT_FALSE(tool->GetShortHelp().empty());
+        for (const wxBitmap& other : pictures) EXPECT_FALSE(SamePixels(picture, other));
+        pictures.push_back(picture);
+      }
+    }
+    EXPECT_EQ(frame->GetBar(0), nullptr);
+    EXPECT_EQ(frame->GetBar(8), nullptr);
+
+    // The editor bars' buttons in their order.
+    EXPECT_EQ(ToolCommands(frame->GetBar(5)),
+              (std::vector<int>{32890, 32891, 32892, 32893, 32894, 32895, 32896, 32897, 32898, 32899, 0, 33660}));
+    EXPECT_EQ(ToolCommands(frame->GetBar(7)), (std::vector<int>{33675, 33676, 33677, 33678}));
+    const std::vector<int> textForm = ToolCommands(frame->GetBar(6));
+    for (int command : {33668, 33669, 33670, 33671, 33672, 33673, 33679, 33680, 33682, 33683, 33684}) {
+      SCOPED_TRACE(command);
+      EXPECT_EQ(std::count(textForm.begin(), textForm.end(), command), 1);
+    }
+    // Bars 2, 4 and 7 follow bars 1, 3 and 6 in their rows; the rows stack downwards and the
+    // document area starts below them.
+    auto rect = [&](int number) { return frame->GetBar(number)->GetRect(); };
+    for (auto [left, right] : {std::pair{1, 2}, std::pair{3, 4}, std::pair{6, 7}}) {
+      SCOPED_TRACE(right);
+      EXPECT_EQ(rect(right).GetTop(), rect(left).GetTop());
+      EXPECT_GT(rect(right).GetLeft(), rect(left).GetRight());
+    }
+    EXPECT_GT(rect(3).GetTop(), rect(1).GetTop());
+    EXPECT_GT(rect(5).GetTop(), rect(3).GetTop());
+    EXPECT_GT(rect(6).GetTop(), rect(5).GetTop());
+    EXPECT_GE(frame->GetClientWindow()->GetRect().GetTop(), rect(6).GetBottom());
+
+    // A button sends its command to the window like a menu item.
+    int heard = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(32922));
+    frame->GetBar(4)->OnLeftClick(WxIdOfCommand(32922), false);
+    EXPECT_EQ(heard, 1);
+
+    for (int hidden : {3, 6}) SendToMainWindow(UM_SHOW_BAR, hidden, 0);
+    EXPECT_FALSE(frame->GetBar(3)->IsShown());
+  }
+  const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+  EXPECT_NE(profile.find("[ToolBarState-Bar3]"), std::string::npos) << profile;
+  {
+    AppRun run(inst, &ui, false);
+    ASSERT_TRUE(run.started());
+    for (const BarRow& row : kBarRows) {
+      SCOPED_TRACE(row.number);
+      const bool hidden = row.number == 3 || row.number == 6;
+      EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, row.number, 0), hidden ? 0 : 1);
+      EXPECT_EQ(run.app()->GetMainFrame()->GetBar(row.number)->IsShown(), !hidden);
+    }
+    SendToMainWindow(UM_SHOW_BAR, 3, 1);
+  }
+  // A bar shown again is stored as shown.
+  {
+    AppRun run(inst, &ui, false);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, 3, 0), 1);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, 6, 0), 0);
+  }
+  EXPECT_TRUE(ui.boxes().empty());
 }
 
 }  // namespace

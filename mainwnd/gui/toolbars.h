@@ -1,0 +1,31 @@
+// The seven tool bars of the main window: which buttons each carries and the pictures on them.
+#pragma once
+
+#include <span>
+
+#include <wx/bitmap.h>
+
+// One button of a bar; command 0 is a separator.
+struct ToolButton {
+  int command;
+  const char* tip;  // UTF-8
+};
+
+// One bar: its number for UM_IS_BAR_VISIBLE and UM_SHOW_BAR, its control id, the text it shows
+// when it floats (UTF-8), and where it sits by default (top side, row and place in the row).
+struct ToolBarDef {
+  int number;
+  int controlId;
+  const char* title;
+  int row;
+  int position;
+  std::span<const ToolButton> buttons;
+};
+
+inline constexpr int kToolBarCount = 7;
+
+// The bars in the order the main window creates them (bar numbers 1 to 7).
+std::span<const ToolBarDef> MainToolBars();
+
+// The 16 by 16 picture of a button, drawn here; a plain framed square for a command without one.
+wxBitmap ToolButtonBitmap(int command);
