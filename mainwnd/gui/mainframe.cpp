@@ -48,14 +48,21 @@ struct Item {
   wxItemKind kind = wxITEM_NORMAL;
 };
 
-wxMenu* MakeMenu(std::initializer_list<Item> items) {
+// A menu whose plain items show the picture of the bar button of the same command, for the bars
+// numbered up to `lastBar`.
+wxMenu* MakeMenu(std::initializer_list<Item> items, int lastBar) {
   auto* menu = new wxMenu;
   for (const Item& item : items) {
-    if (item.command == 0)
+    if (item.command == 0) {
       menu->AppendSeparator();
-    else
-      menu->Append(item.command == wxID_EXIT ? wxID_EXIT : WxIdOfCommand(item.command), U(item.text), wxString(),
-                   item.kind);
+      continue;
+    }
+    auto* entry = new wxMenuItem(menu, item.command == wxID_EXIT ? wxID_EXIT : WxIdOfCommand(item.command),
+                                 U(item.text), wxString(), item.kind);
+    // The picture has to be there before the item joins the menu.
+    const int bar = item.kind == wxITEM_NORMAL ? ToolBarOfCommand(item.command) : 0;
+    if (bar != 0 && bar <= lastBar) entry->SetBitmap(ToolButtonBitmap(item.command));
+    menu->Append(entry);
   }
   return menu;
 }
@@ -100,10 +107,10 @@ wxMenuBar* MainFrameC::BuildDefaultMenu() {
                         {0, ""},
                         {ID_RECENT_COURSE_FIRST, "最近使った教材"},
                         {0, ""},
-                        {wxID_EXIT, "終了(&X)"}}),
+                        {wxID_EXIT, "終了(&X)"}}, kEditBarNumber),
               U("ﾌｧｲﾙ(&F)"));
-  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}), U("ｳｨﾝﾄﾞｳ(&W)"));
-  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}), U("ﾍﾙﾌﾟ(&H)"));
+  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}, kEditBarNumber), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kEditBarNumber), U("ﾍﾙﾌﾟ(&H)"));
   if (SwitchOn("CourseUpload")) InsertBefore(bar, ID_COURSE_COPY, ID_COURSE_UPLOAD, "教材のアップロード(Yelvoサーバに接続)", true);
   return bar;
 }
@@ -126,7 +133,7 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {0, ""},
                         {ID_RECENT_COURSE_FIRST, "最近使った教材"},
                         {0, ""},
-                        {wxID_EXIT, "終了(&X)"}}),
+                        {wxID_EXIT, "終了(&X)"}}, kToolBarCount),
               U("ﾌｧｲﾙ(&F)"));
   bar->Append(MakeMenu({{57643, "元に戻す(&U)"},
                         {57644, "やり直し(&R)"},
@@ -137,7 +144,7 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {57642, "すべて選択(&A)"},
                         {0, ""},
                         {32803, "説明の変更"},
-                        {33600, "ﾌﾟﾛﾊﾟﾃｨ"}}),
+                        {33600, "ﾌﾟﾛﾊﾟﾃｨ"}}, kToolBarCount),
               U("編集(&E)"));
   bar->Append(MakeMenu({{33000, "ｸﾞﾘｯﾄﾞ", wxITEM_CHECK},
                         {0, ""},
@@ -157,9 +164,9 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {33024, "100%"},
                         {33025, "125%"},
                         {33026, "150%"},
-                        {33027, "200%"}}),
+                        {33027, "200%"}}, kToolBarCount),
               U("表示(&V)"));
-  bar->Append(MakeMenu({{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}}), U("挿入(&I)"));
+  bar->Append(MakeMenu({{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}}, kToolBarCount), U("挿入(&I)"));
   bar->Append(MakeMenu({{32776, "教材の動作確認"},
                         {32778, "評価変数の使用目的"},
                         {32660, "開始画面"},
@@ -171,10 +178,10 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {33203, "ｽﾀｲﾙ設定..."},
                         {ID_COURSE_COMPRESS, "教材の圧縮"},
                         {ID_COURSE_EXPAND, "教材の解凍"},
-                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"}}),
+                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"}}, kToolBarCount),
               U("ﾂｰﾙ(&T)"));
-  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}), U("ｳｨﾝﾄﾞｳ(&W)"));
-  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}), U("ﾍﾙﾌﾟ(&H)"));
+  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}, kToolBarCount), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kToolBarCount), U("ﾍﾙﾌﾟ(&H)"));
 
   if (index == 0) {
     SetItemText(bar, 33600, "画面群ﾌﾟﾛﾊﾟﾃｨ");

@@ -326,6 +326,14 @@ wxArtID StockArt(int command) {
 
 std::span<const ToolBarDef> MainToolBars() { return kBars; }
 
+int ToolBarOfCommand(int command) {
+  if (command == 0) return 0;
+  for (const ToolBarDef& bar : kBars)
+    for (const ToolButton& button : bar.buttons)
+      if (button.command == command) return bar.number;
+  return 0;
+}
+
 wxBitmap ToolButtonBitmap(int command) {
   const wxArtID art = StockArt(command);
   if (!art.empty()) {

@@ -27,5 +27,8 @@ inline constexpr int kToolBarCount = 7;
 // The bars in the order the main window creates them (bar numbers 1 to 7).
 std::span<const ToolBarDef> MainToolBars();
 
+// The number of the bar that has a button for `command`; 0 when none has.
+int ToolBarOfCommand(int command);
+
 // The 16 by 16 picture of a button, drawn here; a plain framed square for a command without one.
 wxBitmap ToolButtonBitmap(int command);

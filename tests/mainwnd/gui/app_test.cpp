@@ -472,4 +472,45 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
   EXPECT_TRUE(ui.boxes().empty());
 }
 
+// The picture of the bar button for a command, or an invalid bitmap when no bar has the command.
+wxBitmap BarPicture(MainFrameC* frame, int command) {
+  for (const BarRow& row : kBarRows) {
+    wxToolBar* bar = frame->GetBar(row.number);
+    if (const wxToolBarToolBase* tool = bar ? bar->FindById(WxIdOfCommand(command)) : nullptr)
+      return tool->GetNormalBitmap();
+  }
+  return wxBitmap();
+}
+
+TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  struct Row {
+    int command;
+    bool inDocumentMenu;  // with the picture of its button
+    bool inDefaultMenu;   // only the edit bar's pictures show there
+  };
+  const Row rows[] = {
+      {ID_COURSE_NEW, true, true}, {ID_COURSE_OPEN, true, true}, {57635, true, false}, {33650, true, false},
+      {33653, true, false},        {32776, true, false},         {ID_COURSE_INFO, false, false},
+      {33021, false, false},       {33010, false, false},
+  };
+  std::unique_ptr<wxMenuBar> document(MainFrameC::BuildDocumentMenu(1));
+  std::unique_ptr<wxMenuBar> plain(MainFrameC::BuildDefaultMenu());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    wxMenuItem* item = document->FindItem(WxIdOfCommand(row.command));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetBitmap().IsOk(), row.inDocumentMenu);
+    if (row.inDocumentMenu) EXPECT_TRUE(SamePixels(item->GetBitmap(), BarPicture(frame, row.command)));
+    if (wxMenuItem* other = plain->FindItem(WxIdOfCommand(row.command)))
+      EXPECT_EQ(other->GetBitmap().IsOk(), row.inDefaultMenu);
+    else
+      EXPECT_FALSE(row.inDefaultMenu);
+  }
+}
+
 }  // namespace
