@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/docmdi.h>
+#include <wx/print.h>
 #include <wx/scrolbar.h>
 #include <wx/window.h>
 
@@ -35,6 +36,9 @@ enum : int {
   CMD_EDIT_SELECT_ALL = 57642,
   CMD_EDIT_UNDO = 57643,
   CMD_EDIT_REDO = 57644,
+  CMD_PRINT = 57607,
+  CMD_PRINT_DIRECT = 57608,
+  CMD_PRINT_PREVIEW = 57609,
 };
 
 constexpr int kZoomPercents[] = {25, 50, 75, 100, 125, 150, 200};
@@ -92,6 +96,9 @@ void VViewBaseC::BindCommands() {
       RepaintAll();
     });
   on(CMD_PROPERTIES, [this] { OnEditProperties(); });
+  on(CMD_PRINT, [this] { Print(true); });
+  on(CMD_PRINT_DIRECT, [this] { Print(false); });
+  on(CMD_PRINT_PREVIEW, [this] { Preview(); });
   on(CMD_LEARNING_CONTROL, [] {});
   for (int command = CMD_FIRST_FLOW_PART; command <= CMD_LAST_FLOW_PART; ++command)
     on(command, [this, command] { OnInsertFlowPart(command); });
@@ -277,4 +284,104 @@ bool VViewBaseC::OnClose(bool deleteWindow) {
 void VViewBaseC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (ViewDocumentI* doc = GetViewDocument()) doc->OnViewActivated(activate, activeView, deactiveView);
   wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+namespace {
+
+void (*g_printingHook)(int) = nullptr;
+
+void TellPrinting(int printing) {
+  if (g_printingHook) g_printingHook(printing);
+}
+
+// One page: the view draws itself with the printer's device context; the set-up before the pages
+// and the end after them go to the view.
+class ViewPrintoutC : public wxPrintout {
+ public:
+  explicit ViewPrintoutC(VViewBaseC* view) : wxPrintout(view->GetDocument() ? view->GetDocument()->GetUserReadableName() : wxString()), view_(view) {}
+
+  void OnBeginPrinting() override {
+    ViewPrintMetrics metrics;
+    int dpiX = 0, dpiY = 0;
+    GetPPIPrinter(&dpiX, &dpiY);
+    const wxRect paper = GetPaperRectPixels();
+    if (GetDC() && dpiX > 0 && dpiY > 0 && paper.width > 0 && paper.height > 0) {
+      metrics.hasDevice = true;
+      metrics.physicalWidth = paper.width;
+      metrics.physicalHeight = paper.height;
+      metrics.dpiX = dpiX;
+      metrics.dpiY = dpiY;
+      // The paper rectangle starts left of and above the printable area by the offsets.
+      metrics.offsetX = -paper.x;
+      metrics.offsetY = -paper.y;
+    }
+    view_->BeginPrinting(metrics);
+  }
+  void OnEndPrinting() override { view_->EndPrinting(); }
+  bool HasPage(int page) override { return page == 1; }
+  void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override {
+    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+  }
+  bool OnPrintPage(int page) override {
+    if (page != 1 || !GetDC()) return false;
+    view_->OnDraw(GetDC());
+    return true;
+  }
+
+ private:
+  VViewBaseC* view_;
+};
+
+}  // namespace
+
+void SetViewPrintingHook(void (*hook)(int printing)) { g_printingHook = hook; }
+
+wxPrintout* VViewBaseC::OnCreatePrintout() { return new ViewPrintoutC(this); }
+
+void VViewBaseC::BeginPrinting(const ViewPrintMetrics& metrics) {
+  TellPrinting(1);
+  ViewDocumentI* doc = GetViewDocument();
+  if (!doc || !metrics.hasDevice) return;
+  if (!printCoord_) printCoord_ = std::make_unique<VCoordC>();
+  printCoord_->SetZoom(100);
+  printCoord_->SetDevice(1, 1, metrics.dpiX, metrics.dpiY);
+  const VRect content = doc->GetContentExtent();
+  int top = 0, bottom = 0, left = 0, right = 0;
+  GetAppEnv().GetPrintMargins(&top, &bottom, &left, &right);
+  const VSize paper = printCoord_->DPtoLPSize(metrics.physicalWidth, metrics.physicalHeight);
+  if (IsViewType(1))
+    printCoord_->SetZoom(FlowchartPrintZoom(paper.cx - left - right, paper.cy - top - bottom, content, left));
+  const VSize offset = printCoord_->DPtoLPSize(metrics.offsetX, metrics.offsetY);
+  const VPoint origin = PrintOrigin(left, top, offset, content);
+  printCoord_->SetOrigin(origin.x, origin.y);
+  LayoutForPrint(printCoord_.get());
+}
+
+void VViewBaseC::EndPrinting() {
+  if (!previewing_) TellPrinting(0);
+}
+
+void VViewBaseC::Print(bool prompt) {
+  wxPrinter printer;
+  std::unique_ptr<wxPrintout> printout(OnCreatePrintout());
+  printer.Print(GetFrame(), printout.get(), prompt);
+}
+
+void VViewBaseC::Preview() {
+  // The preview owns both printouts; its frame owns the preview.
+  auto* preview = new wxPrintPreview(OnCreatePrintout(), OnCreatePrintout());
+  if (!preview->IsOk()) {
+    delete preview;
+    return;
+  }
+  auto* frame = new wxPreviewFrame(preview, wxTheApp->GetTopWindow(), _("Print Preview"));
+  previewing_ = true;
+  TellPrinting(1);
+  frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    previewing_ = false;
+    TellPrinting(0);
+    event.Skip();
+  });
+  frame->Initialize();
+  frame->Show();
 }

@@ -17,6 +17,7 @@
 #include "core/winmsg.h"
 
 class wxFrame;
+class wxPrintout;
 class wxScrollBar;
 class wxScrollEvent;
 class wxWindow;
@@ -26,6 +27,22 @@ inline constexpr int kViewVScrollBarId = 140;
 inline constexpr int kViewHScrollBarId = 141;
 // The width of the scroll bars beside the drawing area.
 inline constexpr int kViewScrollBarWidth = 16;
+
+// What printing needs of the printer: its paper in device pixels, its resolution and the
+// unprintable offsets at the paper's top-left corner; `hasDevice` false when there is no printer.
+struct ViewPrintMetrics {
+  bool hasDevice = false;
+  int physicalWidth = 0;
+  int physicalHeight = 0;
+  int dpiX = 0;
+  int dpiY = 0;
+  int offsetX = 0;
+  int offsetY = 0;
+};
+
+// Told 1 when a view starts printing or previewing and 0 when that ends (the application keeps
+// the flag that stops the main window closing meanwhile); null by default.
+void SetViewPrintingHook(void (*hook)(int printing));
 
 class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
  public:
@@ -58,12 +75,19 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
   bool IsModified() override;
   // The zoom commands reach the flowchart view here; the base ignores them.
   virtual void SetViewZoom(int percent) {}
+  // The document lays its items out for printing with the print coordinates; nothing here.
+  virtual void LayoutForPrint(VCoordC* printCoord) {}
 
   // ---- Non-virtual operations ------------------------------------------------------------------
   std::string GetDocumentKey() override;
   VSize GetPageSize() const { return scroll_.page; }
   VPoint GetScrollPosition() const { return scroll_.position; }
   VCoordC* GetCoord() { return displayCoord_.get(); }
+  // Null until the first print set-up.
+  VCoordC* GetPrintCoord() { return printCoord_.get(); }
+  // Print set-up and its end (the printout calls them around the pages).
+  void BeginPrinting(const ViewPrintMetrics& metrics);
+  void EndPrinting();
   // Scrolls by a scroll code (low byte horizontal, high byte vertical; 0xFF leaves a direction
   // alone); false when nothing moved.
   bool OnScroll(int code, int position, bool doScroll);
@@ -92,6 +116,7 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
   bool OnClose(bool deleteWindow) override;
   void OnDraw(wxDC* dc) override {}
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+  wxPrintout* OnCreatePrintout() override;
 
  protected:
   // The child frame the view lives in; the base makes a plain MDI child of the main window.
@@ -114,10 +139,15 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
   void ToggleGrid();
   void ToggleBar(int bar);
   void UpdateBars();
+  void Print(bool prompt);
+  void Preview();
 
   wxWindow* canvas_ = nullptr;
   wxScrollBar* vbar_ = nullptr;
   wxScrollBar* hbar_ = nullptr;
   ViewScrollState scroll_{};
   bool registered_ = false;
+  // Set while a print preview of this view is open: the preview draws its pages set-up by set-up,
+  // and printing counts as going on until its window closes.
+  bool previewing_ = false;
 };

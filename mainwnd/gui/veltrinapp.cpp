@@ -7,6 +7,7 @@
 #include "core/appprofile.h"
 #include "core/message.h"
 #include "core/gui/doctypes.h"
+#include "core/gui/viewbase.h"
 #include "core/recentfiles.h"
 #include "core/startup.h"
 #include "mainwnd/gui/mainframe.h"
@@ -120,6 +121,10 @@ bool VeltrinAppC::OnInit() {
     SetDocumentTemplate(type, docTemplate);
   }
   SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
+  // A view that prints or previews raises the flag that keeps the main window open meanwhile.
+  SetViewPrintingHook([](int printing) {
+    if (auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp)) app->printing = printing;
+  });
 
   // The command line names documents to open; without one a new flowchart is made.
   if (openDocuments_) {

@@ -8,7 +8,9 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/print.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/gui/commandid.h"
@@ -49,6 +51,11 @@ class ContentView : public VViewBaseC {
   void OnEditUndo() override { commands.push_back(57643); }
   void OnInsertFlowPart(int command) override { commands.push_back(command); }
   void OnEditProperties() override { commands.push_back(33600); }
+  bool IsViewType(int kind) override { return viewType >= 0 && kind == viewType; }
+  void LayoutForPrint(VCoordC* coord) override { laidOutFor = coord; }
+
+  int viewType = -1;  // answers no kind unless a test sets one
+  VCoordC* laidOutFor = nullptr;
 
   int sizeUpdates = 0;
   std::vector<int> commands;
@@ -183,6 +190,61 @@ TEST_F(ViewBaseTest, KeyedMessagesFindTheViewOfTheirDocumentOnly) {
   EXPECT_EQ(modified, 1);
   view->SendMessage(UM_VIEW_CLEAR_MODIFIED, 0, 0);
   EXPECT_FALSE(view->IsModified());
+}
+
+std::vector<int> g_printingTold;
+void RecordPrinting(int printing) { g_printingTold.push_back(printing); }
+
+TEST_F(ViewBaseTest, PrintSetUpPlacesTheContentInsideTheMarginsAndFlagsPrintingUntilTheEnd) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  g_printingTold.clear();
+  SetViewPrintingHook(&RecordPrinting);
+  // 254 dots per inch: one printer pixel is one tenth of a millimetre, one logical unit.
+  struct Case {
+    const char* name;
+    int viewType;
+    ViewPrintMetrics metrics;
+    int zoom;
+    VPoint origin;
+  };
+  const Case cases[] = {
+      // Default margins top 150, left 250; the unprintable offsets come off them.
+      {"screen-like view keeps 100 per cent", -1, {true, 2100, 2970, 254, 254, 40, 40}, 100, {210, 110}},
+      {"offsets beyond the margins stop at the paper edge", -1, {true, 400, 2970, 254, 254, 400, 200}, 100, {0, 0}},
+      // An empty flowchart on paper no wider than the margins: the width ratio 0 is held to 25.
+      {"flowchart fits the paper", 1, {true, 400, 2970, 254, 254, 0, 0}, 25, {250, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->viewType = c.viewType;
+    view->laidOutFor = nullptr;
+    view->BeginPrinting(c.metrics);
+    VCoordC* coord = view->GetPrintCoord();
+    ASSERT_NE(coord, nullptr);
+    EXPECT_EQ(coord->GetFlags(), 1);
+    EXPECT_EQ(coord->GetUnitMode(), 1);
+    EXPECT_EQ(coord->GetResolutionX(), 254);
+    EXPECT_EQ(coord->GetZoom(), c.zoom);
+    EXPECT_EQ(coord->GetOrigin(), c.origin);
+    EXPECT_EQ(view->laidOutFor, coord);
+    view->EndPrinting();
+  }
+  EXPECT_EQ(g_printingTold, (std::vector<int>{1, 0, 1, 0, 1, 0}));
+
+  // Without a printer only the flag goes up, and down again at the end.
+  g_printingTold.clear();
+  view->laidOutFor = nullptr;
+  view->BeginPrinting(ViewPrintMetrics{});
+  EXPECT_EQ(view->laidOutFor, nullptr);
+  view->EndPrinting();
+  EXPECT_EQ(g_printingTold, (std::vector<int>{1, 0}));
+  SetViewPrintingHook(nullptr);
+
+  std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+  ASSERT_NE(printout, nullptr);
+  EXPECT_TRUE(printout->HasPage(1));
+  EXPECT_FALSE(printout->HasPage(2));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "core/appenv.h"
 #include "core/gui/doctypes.h"
+#include "core/gui/viewbase.h"
 #include "core/winmsg.h"
 #include "core/message.h"
 #include "mainwnd/gui/mainframe.h"
@@ -511,6 +512,26 @@ TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
     else
       EXPECT_FALSE(row.inDefaultMenu);
   }
+}
+
+TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  MainFrameC* frame = run.app()->GetMainFrame();
+
+  view->BeginPrinting(ViewPrintMetrics{});
+  EXPECT_EQ(run.app()->printing, 1);
+  EXPECT_FALSE(frame->Close(false));
+  EXPECT_TRUE(frame->IsShown());
+  view->EndPrinting();
+  EXPECT_EQ(run.app()->printing, 0);
 }
 
 }  // namespace
