@@ -247,4 +247,27 @@ TEST_F(ViewBaseTest, PrintSetUpPlacesTheContentInsideTheMarginsAndFlagsPrintingU
   EXPECT_FALSE(printout->HasPage(2));
 }
 
+TEST_F(ViewBaseTest, PreviewCountsAsPrintingUntilItsWindowCloses) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  g_printingTold.clear();
+  SetViewPrintingHook(&RecordPrinting);
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+  view->ProcessEvent(preview);
+  wxPreviewFrame* frame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) frame = found;
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetControlBar(), nullptr);
+  ASSERT_NE(frame->GetControlBar()->GetPrintPreview(), nullptr);
+  EXPECT_TRUE(frame->GetControlBar()->GetPrintPreview()->RenderPage(1));
+  // The pages drawn for the preview do not end printing; closing the preview does.
+  ASSERT_FALSE(g_printingTold.empty());
+  EXPECT_EQ(g_printingTold.back(), 1);
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(g_printingTold.back(), 0);
+  SetViewPrintingHook(nullptr);
+}
+
 }  // namespace
