@@ -85,11 +85,9 @@ void SDOSuperC::SetCursor(int x, int y) { SetViewCursor(0); }
 
 void SDOSuperC::CopySdoFrom(const SDOSuperC& other) {
   if (&other == this) return;
-  Copy(other);
+  Copy(other);  // the outline's points, rectangle and coordinate system
   layout_ = other.layout_;
   view_ = other.view_;
-  coord_ = other.coord_;
-  rect_ = other.rect_;
   attached_ = other.attached_;
   tracked_ = other.tracked_;
 }

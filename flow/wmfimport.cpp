@@ -15,6 +15,7 @@
 #include "markup/css_decl.h"
 #include "markup/htmlobj.h"
 #include "markup/pageskeleton.h"
+#include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "storage/materialman.h"
@@ -123,10 +124,7 @@ bool MakeScreen(const std::string& source, const std::string& extension, const s
   SetValue(ml, img, "HEIGHT", Pixels(layout.height));
   ml.SetAttribute(img, "border", 1, "0", 0);
   if (key != 0xFF000000) {
-    char chroma[40];
-    std::snprintf(chroma, sizeof chroma, "Chroma(color=#%02X%02X%02X)", GetRValue(key), GetGValue(key),
-                  GetBValue(key));
-    page.SetStyle(img, "filter", chroma);
+    page.SetStyle(img, "filter", "Chroma(color=" + HtmlColorFromRGB(key) + ")");
   }
   return page.Save();
 }
