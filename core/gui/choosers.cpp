@@ -14,22 +14,14 @@
 #include "core/pathutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
+#include "platform/gui/wx_paths.h"
 
 namespace {
 
 constexpr int kScreenListDefault = 18;  // "[S01-]"
 
-wxString Native(const std::string& internal) {
-  std::string native;
-  if (internal.empty() || !platform::fs::ToNative(internal, native)) return wxString();
-  return wxString::FromUTF8(native);
-}
-
-std::string Internal(const wxString& native) {
-  std::string internal;
-  if (!platform::fs::FromNative(native.utf8_string(), internal)) return std::string();
-  return internal;
-}
+wxString Native(const std::string& internal) { return platform::ui::WxPathOf(internal); }
+std::string Internal(const wxString& native) { return platform::ui::InternalPathOf(native); }
 
 // The folder chooser with the screen-name list beside its buttons.
 class ScreenFolderDialog : public wxDialog {

@@ -11,6 +11,7 @@
 #include "core/gui/commandid.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/scrollevents.h"
+#include "platform/gui/wx_paths.h"
 
 namespace {
 
@@ -108,6 +109,19 @@ void VViewBaseC::BindCommands() {
   on(CMD_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); });
   on(CMD_EDIT_UNDO, [this] { OnEditUndo(); });
   on(CMD_EDIT_REDO, [this] { OnEditRedo(); });
+  // The commands that open the start and end screens and the dialogs of the course, the
+  // environment, the styles and the variable usage; their menu items stay disabled while the
+  // program has no such dialog.
+  for (int command : {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN, VCMD_OPEN_END_SCREEN,
+                      VCMD_VARIABLE_USAGE, VCMD_COURSE_COPY, VCMD_ENVIRONMENT, VCMD_STYLE_SETTINGS}) {
+    on(command, [this, command] {
+      if (ViewSharedCommandsI* commands = GetViewSharedCommands()) commands->RunCommand(command, *this);
+    });
+    Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& event) {
+      ViewSharedCommandsI* commands = GetViewSharedCommands();
+      event.Enable(commands && commands->IsCommandAvailable(command));
+    }, WxIdOfCommand(command));
+  }
 }
 
 void VViewBaseC::OnTestRun() {
@@ -126,6 +140,16 @@ bool VViewBaseC::IsModified() {
 std::string VViewBaseC::GetDocumentKey() {
   ViewDocumentI* doc = GetViewDocument();
   return doc ? doc->GetDocumentKey() : std::string();
+}
+
+void VViewBaseC::SetDocumentModified() {
+  if (ViewDocumentI* doc = GetViewDocument()) doc->SetModified();
+}
+
+bool VViewBaseC::OpenDocumentFile(const std::string& path) {
+  wxDocManager* manager = GetDocument() ? GetDocument()->GetDocumentManager() : wxDocManager::GetDocumentManager();
+  const wxString native = platform::ui::WxPathOf(path);
+  return manager && !native.empty() && manager->CreateDocument(native, wxDOC_SILENT) != nullptr;
 }
 
 ViewDocumentI* VViewBaseC::GetViewDocument() { return dynamic_cast<ViewDocumentI*>(GetDocument()); }

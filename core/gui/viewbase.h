@@ -12,6 +12,7 @@
 #include <wx/docview.h>
 
 #include "core/vcoord.h"
+#include "core/viewcommands.h"
 #include "core/viewmsg.h"
 #include "core/viewscroll.h"
 #include "core/winmsg.h"
@@ -44,7 +45,7 @@ struct ViewPrintMetrics {
 // the flag that stops the main window closing meanwhile); null by default.
 void SetViewPrintingHook(void (*hook)(int printing));
 
-class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
+class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI, public ViewCommandContextI {
  public:
   VViewBaseC();
   ~VViewBaseC() override;
@@ -80,6 +81,10 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI {
 
   // ---- Non-virtual operations ------------------------------------------------------------------
   std::string GetDocumentKey() override;
+  // For the shared commands: the document marked modified, and a file opened as a document of
+  // the program (an open one is brought to the front).
+  void SetDocumentModified() override;
+  bool OpenDocumentFile(const std::string& path) override;
   VSize GetPageSize() const { return scroll_.page; }
   VPoint GetScrollPosition() const { return scroll_.position; }
   VCoordC* GetCoord() { return displayCoord_.get(); }

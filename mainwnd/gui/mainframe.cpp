@@ -20,11 +20,13 @@
 #include "core/viewscroll.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "mainwnd/sharedcommands.h"
 #include "mainwnd/toolbarstate.h"
 #include "platform/fs/fs.h"
 #include "storage/course_commands.h"
 #include "storage/filemanager.h"
 #include "platform/gui/wx_message_ui.h"
+#include "platform/gui/wx_paths.h"
 #include "platform/types.h"
 
 #ifndef VT_VERSION
@@ -37,7 +39,7 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Commands whose work comes with the course commands: shown, but not offered yet.
 constexpr int kCourseCommands[] = {ID_COURSE_NEW,     ID_COURSE_OPEN,     ID_COURSE_CLOSE,   ID_COURSE_CLEANUP,
-                                   ID_COURSE_INFO,    ID_COURSE_COPY,     ID_ENVIRONMENT,    ID_COURSE_CSV,
+                                   ID_COURSE_INFO,    ID_COURSE_CSV,
                                    ID_MIRN_TEMPLATE,  ID_PRINT_SCREENS,
                                    ID_COURSE_UPLOAD,  ID_RECENT_COURSE_FIRST, ID_RECENT_COURSE_FIRST + 1,
                                    ID_RECENT_COURSE_FIRST + 2, ID_RECENT_COURSE_LAST};
@@ -229,6 +231,17 @@ MainFrameC::MainFrameC(wxDocManager* manager)
       // The window goes on repainting while the outside program runs; input waits.
       RunCourseZipCommand(compress, this, [] { wxSafeYield(nullptr, true); });
     }, WxIdOfCommand(compress ? ID_COURSE_COMPRESS : ID_COURSE_EXPAND));
+  }
+  // Course copy and environment without a document window (a view takes them first otherwise):
+  // the copy starts without the save question.
+  for (int id : {ID_COURSE_COPY, ID_ENVIRONMENT}) {
+    Bind(wxEVT_MENU, [id](wxCommandEvent&) {
+      if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->RunMainWindowCommand(id);
+    }, WxIdOfCommand(id));
+    Bind(wxEVT_UPDATE_UI, [id](wxUpdateUIEvent& event) {
+      ViewSharedCommandsI* shared = GetViewSharedCommands();
+      event.Enable(shared && shared->IsCommandAvailable(id));
+    }, WxIdOfCommand(id));
   }
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
 }
@@ -431,11 +444,11 @@ void MainFrameC::OpenObject(const char* id) {
     default:
       return;
   }
-  std::string native;
   wxDocManager* manager = GetDocumentManager();
-  if (!manager || !platform::fs::ToNative(path, native)) return;
+  const wxString native = platform::ui::WxPathOf(path);
+  if (!manager || native.empty()) return;
   // An open document is brought to the front instead of being opened twice.
-  manager->CreateDocument(wxString::FromUTF8(native), wxDOC_SILENT);
+  manager->CreateDocument(native, wxDOC_SILENT);
 }
 
 void MainFrameC::UpdateRecentCourses(wxMenuBar* bar) {

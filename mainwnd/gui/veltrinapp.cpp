@@ -12,10 +12,13 @@
 #include "core/startup.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
+#include "mainwnd/sharedcommands.h"
+#include "flow/flowfilekind.h"
 #include "markup/filekinds.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
+#include "platform/gui/wx_paths.h"
 #include "storage/course_commands.h"
 #include "storage/filemanager.h"
 
@@ -47,17 +50,8 @@ class VeltrinDocManager : public wxDocManager {
   }
 };
 
-wxString NativeOf(const std::string& internal) {
-  std::string native;
-  if (!platform::fs::ToNative(internal, native)) return wxString();
-  return wxString::FromUTF8(native);
-}
-
-std::string InternalOf(const wxString& native) {
-  std::string internal;
-  if (!platform::fs::FromNative(native.utf8_string(), internal)) return std::string();
-  return internal;
-}
+using platform::ui::InternalPathOf;
+using platform::ui::WxPathOf;
 
 }  // namespace
 
@@ -100,12 +94,13 @@ bool VeltrinAppC::OnInit() {
   // The recent files are kept in the profile; the file history only shows them.
   const std::vector<std::string> recent = LoadRecentFiles();
   for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
-    const wxString native = NativeOf(*it);
+    const wxString native = WxPathOf(*it);
     if (!native.empty()) docManager_->GetFileHistory()->AddFileToHistory(native);
   }
   PrepareDataFolders(env, programFolder_);
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   RegisterScreenFileKinds(GetFileManager());
+  RegisterFlowFileKind(GetFileManager());
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
@@ -122,6 +117,8 @@ bool VeltrinAppC::OnInit() {
   }
   SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
   // A view that prints or previews raises the flag that keeps the main window open meanwhile.
+  sharedCommands_ = std::make_unique<SharedCommandsC>();
+  SetViewSharedCommands(sharedCommands_.get());
   SetViewPrintingHook([](int printing) {
     if (auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp)) app->printing = printing;
   });
@@ -151,7 +148,7 @@ int VeltrinAppC::OnExit() {
       std::vector<std::string> recent;
       wxFileHistory* history = docManager_->GetFileHistory();
       for (size_t i = 0; i < history->GetCount(); ++i) {
-        std::string file = InternalOf(history->GetHistoryFile(i));
+        std::string file = InternalPathOf(history->GetHistoryFile(i));
         if (!file.empty()) recent.push_back(std::move(file));
       }
       SaveRecentFiles(recent);
@@ -159,6 +156,7 @@ int VeltrinAppC::OnExit() {
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);
+  if (GetViewSharedCommands() == sharedCommands_.get()) SetViewSharedCommands(nullptr);
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

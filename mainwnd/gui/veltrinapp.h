@@ -11,6 +11,7 @@
 
 class wxDocManager;
 class MainFrameC;
+class SharedCommandsC;
 
 class VeltrinAppC : public wxApp {
  public:
@@ -48,4 +49,7 @@ class VeltrinAppC : public wxApp {
   bool started_ = false;
   std::unique_ptr<wxDocManager> docManager_;
   MainFrameC* mainFrame_ = nullptr;
+  // The views' shared commands (start and end screens, course dialogs), installed while the
+  // application runs.
+  std::unique_ptr<SharedCommandsC> sharedCommands_;
 };

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/print.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "core/gui/commandid.h"
 #include "core/gui/plaindoc.h"
+#include "core/viewcommands.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
 
 // The one definition of the suppressions for all GUI tests of this program.
@@ -268,6 +271,73 @@ TEST_F(ViewBaseTest, PreviewCountsAsPrintingUntilItsWindowCloses) {
   wxTheApp->ProcessIdle();
   EXPECT_EQ(g_printingTold.back(), 0);
   SetViewPrintingHook(nullptr);
+}
+
+// The shared commands as the program installs them: records which command ran for which view
+// and says which are available.
+class RecordingSharedCommands : public ViewSharedCommandsI {
+ public:
+  bool IsCommandAvailable(int command) override { return command != VCMD_ENVIRONMENT; }
+  bool RunCommand(int command, ViewCommandContextI& view) override {
+    ran.push_back(command);
+    keys.push_back(view.GetDocumentKey());
+    return IsViewSharedCommand(command);
+  }
+  std::vector<int> ran;
+  std::vector<std::string> keys;
+};
+
+bool MenuItemEnabled(VViewBaseC* view, int command) {
+  wxUpdateUIEvent event(WxIdOfCommand(command));
+  event.Enable(true);
+  view->ProcessEvent(event);
+  return event.GetEnabled();
+}
+
+TEST_F(ViewBaseTest, StartEndScreenAndCourseDialogCommandsGoToTheInstalledCommands) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  const int shared[] = {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN, VCMD_OPEN_END_SCREEN,
+                        VCMD_VARIABLE_USAGE,    VCMD_COURSE_COPY,     VCMD_ENVIRONMENT,       VCMD_STYLE_SETTINGS};
+  {
+    SCOPED_TRACE("nothing installed: disabled, and a command that arrives anyway does nothing");
+    ASSERT_EQ(GetViewSharedCommands(), nullptr);
+    for (int command : shared) {
+      EXPECT_FALSE(MenuItemEnabled(view, command)) << command;
+      wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+      view->ProcessEvent(event);
+    }
+  }
+  RecordingSharedCommands commands;
+  ViewSharedCommandsI* before = SetViewSharedCommands(&commands);
+  for (int command : shared) {
+    EXPECT_EQ(MenuItemEnabled(view, command), command != VCMD_ENVIRONMENT) << command;
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    view->ProcessEvent(event);
+  }
+  SetViewSharedCommands(before);
+  EXPECT_EQ(commands.ran, std::vector<int>(std::begin(shared), std::end(shared)));
+  EXPECT_EQ(commands.keys, std::vector<std::string>(std::size(shared), view->GetDocumentKey()));
+  EXPECT_TRUE(view->commands.empty()) << "none of them is the derived view's";
+}
+
+TEST_F(ViewBaseTest, OpenDocumentFileOpensThroughTheDocumentManager) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "f0000002.flw", "flow\r\n");
+  const std::size_t before = manager_->GetDocuments().GetCount();
+  EXPECT_TRUE(view->OpenDocumentFile(vt_test::InternalPath(dir / "f0000002.flw")));
+  EXPECT_EQ(manager_->GetDocuments().GetCount(), before + 1);
+  {
+    wxLogNull quiet;  // wx would report the missing file in a box of its own
+    EXPECT_FALSE(view->OpenDocumentFile(vt_test::InternalPath(dir / "missing.flw")));
+  }
+  EXPECT_FALSE(view->OpenDocumentFile(""));
+  EXPECT_EQ(manager_->GetDocuments().GetCount(), before + 1);
+  view->SetDocumentModified();
+  EXPECT_TRUE(view->IsModified());
+  view->GetDocument()->Modify(false);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/appenv.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/viewcommands.h"
 #include "core/winmsg.h"
 #include "core/message.h"
 #include "mainwnd/gui/mainframe.h"
@@ -161,6 +162,16 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
     EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
               "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // The views' shared commands are installed: the start screen can be asked for, while the
+    // course dialogs, which the program does not have yet, stay disabled.
+    ASSERT_NE(GetViewSharedCommands(), nullptr);
+    for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, false},
+                                           std::pair{VCMD_STYLE_SETTINGS, false}}) {
+      wxUpdateUIEvent update(WxIdOfCommand(command));
+      update.Enable(true);
+      view->ProcessEvent(update);
+      EXPECT_EQ(update.GetEnabled(), enabled) << command;
+    }
 
     // The shared settings tree was copied into the user's settings folder.
     EXPECT_EQ(ReadFileBytes(inst.path("config/yelvo/vtnedit.ini")),
@@ -176,6 +187,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     }
   }
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  EXPECT_EQ(GetViewSharedCommands(), nullptr);
   // The orderly exit wrote the profile: the window flag and the editor section.
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
   EXPECT_NE(profile.find("[System]"), std::string::npos) << profile;
