@@ -28,6 +28,15 @@ class ViewTargetI : public MessageTargetI {
   virtual bool IsViewType(int kind) = 0;
 };
 
+// The selection of a flowchart view, as the main window's menu refresh reads it (the flowchart
+// view implements it).
+class FlowSelectionI {
+ public:
+  virtual ~FlowSelectionI() = default;
+  // The kind of the first selected flow box; 0 when nothing is selected.
+  virtual int GetSelectedBoxKind() = 0;
+};
+
 // Messages to the main window, with their wparam / lparam.
 enum : unsigned {
   UM_VIEW_ACTIVATED = VT_WM_USER + 201,            // - / -

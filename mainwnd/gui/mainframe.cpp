@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include <wx/aboutdlg.h>
 #include <wx/display.h>
@@ -20,6 +21,7 @@
 #include "core/viewscroll.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "mainwnd/menustate.h"
 #include "mainwnd/sharedcommands.h"
 #include "mainwnd/toolbarstate.h"
 #include "platform/fs/fs.h"
@@ -474,8 +476,25 @@ void MainFrameC::UpdateRecentCourses(wxMenuBar* bar) {
 void MainFrameC::UpdateMenus() {
   auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp);
   if (app && app->printing != 0) return;
-  if (wxMDIChildFrame* child = GetActiveChild()) UpdateRecentCourses(child->GetMenuBar());
+  wxMDIChildFrame* child = GetActiveChild();
+  if (child) UpdateRecentCourses(child->GetMenuBar());
+  if (child && child->GetMenuBar()) UpdatePropertyItems(child->GetMenuBar(), PropertyItemFor(ActiveView()));
   UpdateRecentCourses(GetMenuBar());
+}
+
+void MainFrameC::UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& state) {
+  if (!state.change) return;
+  // Every property item of every pop-up, however deep.
+  std::function<void(wxMenu*)> visit = [&](wxMenu* menu) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->GetId() == WxIdOfCommand(33600)) {
+        item->SetItemLabel(U(state.text));
+        item->Enable(state.enabled);
+      }
+      if (wxMenu* sub = item->GetSubMenu()) visit(sub);
+    }
+  };
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) visit(bar->GetMenu(i));
 }
 
 void MainFrameC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {

@@ -46,6 +46,8 @@ inline constexpr int kEditBarNumber = 1;
 inline constexpr int kLastToolBarNumber = 7;
 inline constexpr int kStatusBarNumber = 8;
 
+struct PropertyItemState;
+
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
  public:
   // Creates the window with its menu bar, tool bar and status bar at the rectangle stored in the
@@ -88,6 +90,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   // The recent courses in the first pop-up of a menu bar, and of every bar the window shows.
   void UpdateRecentCourses(wxMenuBar* bar);
   void UpdateMenus();
+  // The text and enabled state of every property item of the bar.
+  void UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& state);
   ViewTargetI* ActiveView();
 
   void OnClose(wxCloseEvent& event);

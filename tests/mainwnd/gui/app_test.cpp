@@ -335,6 +335,31 @@ TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
   EXPECT_TRUE(ui.boxes().empty());
 }
 
+// The menu refresh gives the property item of the active document window the text of its view:
+// a view that is neither a flowchart nor a screen view shows the plain text, enabled.
+TEST(VeltrinApp, MenuRefreshSetsThePropertyItemOfTheActiveView) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocument* doc = run.app()->GetDocManager()->CreateDocument("", wxDOC_NEW);
+  ASSERT_NE(doc, nullptr);
+  wxView* view = doc->GetFirstView();
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_EQ(frame->GetActiveChild(), child);
+  wxMenuItem* item = child->GetMenuBar()->FindItem(WxIdOfCommand(33600));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetItemLabelText().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ");
+  item->Enable(false);
+  SendToMainWindow(UM_SET_STATUS_TEXT, 0, 0);
+  EXPECT_EQ(item->GetItemLabelText().utf8_string(), "ﾌﾟﾛﾊﾟﾃｨ");
+  EXPECT_TRUE(item->IsEnabled());
+}
+
 // The menu switches of "vtnedit.ini": the run-time items appear only when their key is "ON" in
 // any case; the property item's text follows the document type.
 TEST(VeltrinApp, DocumentMenusFollowTheSwitchesOfTheSettings) {
