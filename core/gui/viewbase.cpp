@@ -44,6 +44,16 @@ enum : int {
 
 constexpr int kZoomPercents[] = {25, 50, 75, 100, 125, 150, 200};
 
+unsigned MouseKeyFlags(const wxMouseEvent& event) {
+  unsigned flags = 0;
+  if (event.LeftIsDown()) flags |= MK_LBUTTON;
+  if (event.RightIsDown()) flags |= MK_RBUTTON;
+  if (event.MiddleIsDown()) flags |= MK_MBUTTON;
+  if (event.ShiftDown()) flags |= MK_SHIFT;
+  if (event.ControlDown()) flags |= MK_CONTROL;
+  return flags;
+}
+
 // The drawing area: paints through the view and tells it its size and the wheel.
 class ViewCanvas : public wxWindow {
  public:
@@ -61,6 +71,11 @@ class ViewCanvas : public wxWindow {
       event.Skip();
     });
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { view_->OnWheel(event.GetWheelRotation()); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+      // Focus and the rest of the default handling still happen.
+      event.Skip();
+      view_->OnLButtonDown(MouseKeyFlags(event) | MK_LBUTTON, VPoint{event.GetX(), event.GetY()});
+    });
   }
 
  private:
@@ -290,8 +305,18 @@ bool VViewBaseC::OnCreate(wxDocument* doc, long flags) {
   if (ViewDocumentI* viewDoc = GetViewDocument()) viewDoc->AttachView(this);
   SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 1);
   registered_ = true;
+  OnInitialUpdate();
   frame->Show(true);
   return true;
+}
+
+void VViewBaseC::OnInitialUpdate() {
+  OnUpdate(nullptr, nullptr);
+  if (canvas_) canvas_->SetDropTarget(new PanelIconDropTarget(this));
+}
+
+void VViewBaseC::OnLButtonDown(unsigned keyFlags, VPoint point) {
+  StartPanelIconDrag(canvas_, kPanelIconDragValue);
 }
 
 bool VViewBaseC::OnClose(bool deleteWindow) {

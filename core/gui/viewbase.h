@@ -11,6 +11,7 @@
 
 #include <wx/docview.h>
 
+#include "core/gui/panelicondrag.h"
 #include "core/vcoord.h"
 #include "core/viewcommands.h"
 #include "core/viewmsg.h"
@@ -29,6 +30,15 @@ inline constexpr int kViewHScrollBarId = 141;
 // The width of the scroll bars beside the drawing area.
 inline constexpr int kViewScrollBarWidth = 16;
 
+// The key and button state that comes with a mouse message, as bits.
+enum : unsigned {
+  MK_LBUTTON = 0x0001,
+  MK_RBUTTON = 0x0002,
+  MK_SHIFT = 0x0004,
+  MK_CONTROL = 0x0008,
+  MK_MBUTTON = 0x0010,
+};
+
 // What printing needs of the printer: its paper in device pixels, its resolution and the
 // unprintable offsets at the paper's top-left corner; `hasDevice` false when there is no printer.
 struct ViewPrintMetrics {
@@ -45,7 +55,11 @@ struct ViewPrintMetrics {
 // the flag that stops the main window closing meanwhile); null by default.
 void SetViewPrintingHook(void (*hook)(int printing));
 
-class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI, public ViewCommandContextI {
+class VViewBaseC : public wxView,
+                   public ViewTargetI,
+                   public ViewMessageHostI,
+                   public ViewCommandContextI,
+                   public PanelIconDropReceiverI {
  public:
   VViewBaseC();
   ~VViewBaseC() override;
@@ -78,6 +92,14 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI, p
   virtual void SetViewZoom(int percent) {}
   // The document lays its items out for printing with the print coordinates; nothing here.
   virtual void LayoutForPrint(VCoordC* printCoord) {}
+  // The left button went down in the drawing area (client pixels). The base starts the drag of a
+  // tool-panel icon; the derived views handle the button themselves and do not call it.
+  virtual void OnLButtonDown(unsigned keyFlags, VPoint point);
+  // A drag of a tool-panel icon over the drawing area and its drop; the base accepts none.
+  wxDragResult OnDragEnter(VPoint point) override { return wxDragNone; }
+  wxDragResult OnDragOver(VPoint point) override { return wxDragNone; }
+  void OnDragLeave() override {}
+  bool OnDrop(std::int32_t value, VPoint point) override { return false; }
 
   // ---- Non-virtual operations ------------------------------------------------------------------
   std::string GetDocumentKey() override;
@@ -122,6 +144,9 @@ class VViewBaseC : public wxView, public ViewTargetI, public ViewMessageHostI, p
   void OnDraw(wxDC* dc) override {}
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   wxPrintout* OnCreatePrintout() override;
+  // Runs once the view's window is made: the view's update first, then the drop target is
+  // registered on the drawing area.
+  virtual void OnInitialUpdate();
 
  protected:
   // The child frame the view lives in; the base makes a plain MDI child of the main window.
