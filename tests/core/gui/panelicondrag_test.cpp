@@ -128,6 +128,12 @@ class DropView : public VViewBaseC {
   void OnLButtonDown(unsigned keyFlags, VPoint point) override {
     calls.push_back("button " + std::to_string(keyFlags) + " " + Point(point));
   }
+  // The first update comes with the window made and before the drop target is registered.
+  void OnUpdate(wxView*, wxObject*) override {
+    const bool hasTarget = GetCanvas() && GetCanvas()->GetDropTarget();
+    calls.push_back(std::string("update, ") + (GetCanvas() ? "window" : "no window") +
+                    (hasTarget ? ", drop target" : ", no drop target"));
+  }
 
   std::vector<std::string> calls;
 
@@ -171,7 +177,8 @@ class PanelIconViewTest : public ::testing::Test {
   }
 
   static PanelIconDropTarget* TargetOf(VViewBaseC* view) {
-    return view->GetCanvas() ? dynamic_cast<PanelIconDropTarget*>(view->GetCanvas()->GetDropTarget()) : nullptr;
+    return view && view->GetCanvas() ? dynamic_cast<PanelIconDropTarget*>(view->GetCanvas()->GetDropTarget())
+                                     : nullptr;
   }
 
   // Puts dropped bytes into the target's data object, as the window system does before OnData.
@@ -205,10 +212,15 @@ TEST_F(PanelIconViewTest, TheDrawingAreaTakesOnlyTheIconFormatOnceTheViewIsMade)
   EXPECT_EQ(view->GetFrame()->FindWindow(kViewVScrollBarId)->GetDropTarget(), nullptr);
 }
 
-TEST_F(PanelIconViewTest, TheBaseRefusesEveryDrag) {
-  PlainView* view = Open<PlainView>();
+TEST_F(PanelIconViewTest, TheViewIsUpdatedBeforeItsDropTargetIsRegistered) {
+  DropView* view = Open<DropView>();
   ASSERT_NE(view, nullptr);
-  PanelIconDropTarget* target = TargetOf(view);
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"update, window, no drop target"}));
+  EXPECT_NE(TargetOf(view), nullptr);
+}
+
+TEST_F(PanelIconViewTest, TheBaseRefusesEveryDrag) {
+  PanelIconDropTarget* target = TargetOf(Open<PlainView>());
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->OnEnter(150, 20, wxDragCopy), wxDragNone);
   EXPECT_EQ(target->OnDragOver(150, 20, wxDragCopy), wxDragNone);
@@ -222,6 +234,7 @@ TEST_F(PanelIconViewTest, ADerivedViewDecidesEachStepOfTheDrag) {
   ASSERT_NE(view, nullptr);
   PanelIconDropTarget* target = TargetOf(view);
   ASSERT_NE(target, nullptr);
+  view->calls.clear();
 
   EXPECT_EQ(target->OnEnter(10, 20, wxDragMove), wxDragCopy);
   EXPECT_EQ(target->OnDragOver(50, 20, wxDragCopy), wxDragNone);
@@ -273,6 +286,7 @@ TEST_F(PanelIconViewTest, TheBasesLeftButtonDragsTheIconValue) {
 TEST_F(PanelIconViewTest, ADerivedViewGetsTheLeftButtonInsteadOfADrag) {
   DropView* view = Open<DropView>();
   ASSERT_NE(view, nullptr);
+  view->calls.clear();
   PressLeft(view, 12, 34, true);
   PressLeft(view, 5, 6, false);
   EXPECT_TRUE(g_drags.empty());
