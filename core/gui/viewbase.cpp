@@ -54,41 +54,47 @@ unsigned MouseKeyFlags(const wxMouseEvent& event) {
   return flags;
 }
 
-// The drawing area: paints through the view and tells it its size and the wheel.
+// The drawing area: paints through the view and tells it its size, the wheel and the left button.
+// The view may go before the window does; then the window does nothing more.
 class ViewCanvas : public wxWindow {
  public:
-  ViewCanvas(wxWindow* parent, VViewBaseC* view)
+  ViewCanvas(wxWindow* parent, std::shared_ptr<VViewBaseC*> view)
       : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
-        view_(view) {
+        view_(std::move(view)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(this);
-      view_->OnDraw(&dc);
+      if (VViewBaseC* view = *view_) view->OnDraw(&dc);
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-      const wxSize size = GetClientSize();
-      view_->OnClientSize(size.x, size.y);
       event.Skip();
+      const wxSize size = GetClientSize();
+      if (VViewBaseC* view = *view_) view->OnClientSize(size.x, size.y);
     });
-    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { view_->OnWheel(event.GetWheelRotation()); });
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+      if (VViewBaseC* view = *view_) view->OnWheel(event.GetWheelRotation());
+    });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
       // Focus and the rest of the default handling still happen.
       event.Skip();
-      view_->OnLButtonDown(MouseKeyFlags(event) | MK_LBUTTON, VPoint{event.GetX(), event.GetY()});
+      if (VViewBaseC* view = *view_) view->OnLButtonDown(MouseKeyFlags(event) | MK_LBUTTON, VPoint{event.GetX(), event.GetY()});
     });
   }
 
  private:
-  VViewBaseC* view_;
+  std::shared_ptr<VViewBaseC*> view_;
 };
 
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(VViewBaseC, wxView);
 
-VViewBaseC::VViewBaseC() { BindCommands(); }
+VViewBaseC::VViewBaseC() : self_(std::make_shared<VViewBaseC*>(this)) { BindCommands(); }
 
 VViewBaseC::~VViewBaseC() {
+  *self_ = nullptr;
+  // The drop target would still name this view.
+  if (canvas_) canvas_->SetDropTarget(nullptr);
   if (registered_) SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 0);
 }
 
@@ -272,7 +278,7 @@ wxFrame* VViewBaseC::CreateChildFrame(wxDocument* doc) {
 
 void VViewBaseC::LayoutInFrame() {
   wxFrame* frame = dynamic_cast<wxFrame*>(GetFrame());
-  if (!frame || !canvas_) return;
+  if (!frame || !canvas_ || !vbar_ || !hbar_) return;
   const wxSize client = frame->GetClientSize();
   // A frame too small for the bars (as before its first real size) keeps the old layout: the
   // bars cannot be made smaller than their arrows.
@@ -291,15 +297,24 @@ bool VViewBaseC::OnCreate(wxDocument* doc, long flags) {
   SetFrame(frame);
   vbar_ = new wxScrollBar(frame, kViewVScrollBarId, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
   hbar_ = new wxScrollBar(frame, kViewHScrollBarId, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-  canvas_ = new ViewCanvas(frame, this);
+  canvas_ = new ViewCanvas(frame, self_);
   for (const wxEventTypeTag<wxScrollEvent>& type :
        {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
         wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM,
         wxEVT_SCROLL_CHANGED}) {
-    vbar_->Bind(type, [this](wxScrollEvent& e) { OnBarScroll(e, true); });
-    hbar_->Bind(type, [this](wxScrollEvent& e) { OnBarScroll(e, false); });
+    vbar_->Bind(type, [self = self_](wxScrollEvent& e) {
+      if (VViewBaseC* view = *self) view->OnBarScroll(e, true);
+    });
+    hbar_->Bind(type, [self = self_](wxScrollEvent& e) {
+      if (VViewBaseC* view = *self) view->OnBarScroll(e, false);
+    });
   }
-  frame->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutInFrame(); });
+  frame->Bind(wxEVT_SIZE, [self = self_](wxSizeEvent& event) {
+    if (VViewBaseC* view = *self)
+      view->LayoutInFrame();
+    else
+      event.Skip();
+  });
   LayoutInFrame();
 
   if (ViewDocumentI* viewDoc = GetViewDocument()) viewDoc->AttachView(this);
@@ -316,7 +331,7 @@ void VViewBaseC::OnInitialUpdate() {
 }
 
 void VViewBaseC::OnLButtonDown(unsigned keyFlags, VPoint point) {
-  StartPanelIconDrag(canvas_, kPanelIconDragValue);
+  StartPanelIconDrag(canvas_.get(), kPanelIconDragValue);
 }
 
 bool VViewBaseC::OnClose(bool deleteWindow) {

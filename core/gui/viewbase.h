@@ -10,6 +10,9 @@
 #include <string>
 
 #include <wx/docview.h>
+#include <wx/scrolbar.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "core/gui/panelicondrag.h"
 #include "core/vcoord.h"
@@ -20,9 +23,7 @@
 
 class wxFrame;
 class wxPrintout;
-class wxScrollBar;
 class wxScrollEvent;
-class wxWindow;
 
 // Child ids of the two scroll bars.
 inline constexpr int kViewVScrollBarId = 140;
@@ -129,7 +130,7 @@ class VViewBaseC : public wxView,
   void OnClientSize(int width, int height);
 
   // The drawing area; null before the window exists.
-  wxWindow* GetCanvas() const { return canvas_; }
+  wxWindow* GetCanvas() const { return canvas_.get(); }
 
   // ---- Messages ----------------------------------------------------------------------------------
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
@@ -172,9 +173,13 @@ class VViewBaseC : public wxView,
   void Print(bool prompt);
   void Preview();
 
-  wxWindow* canvas_ = nullptr;
-  wxScrollBar* vbar_ = nullptr;
-  wxScrollBar* hbar_ = nullptr;
+  // The windows live in the child frame, which wx may destroy before or after the view: the
+  // references forget a destroyed window, and the windows' handlers reach the view only through
+  // `self_`, which the view clears when it goes.
+  wxWeakRef<wxWindow> canvas_;
+  wxWeakRef<wxScrollBar> vbar_;
+  wxWeakRef<wxScrollBar> hbar_;
+  std::shared_ptr<VViewBaseC*> self_;
   ViewScrollState scroll_{};
   bool registered_ = false;
   // Set while a print preview of this view is open: the preview draws its pages set-up by set-up,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/docmdi.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -338,6 +339,49 @@ TEST_F(ViewBaseTest, OpenDocumentFileOpensThroughTheDocumentManager) {
   view->SetDocumentModified();
   EXPECT_TRUE(view->IsModified());
   view->GetDocument()->Modify(false);
+}
+
+}  // namespace
+
+namespace {
+
+// wx can delete a view while its child frame still stands (and the other way round): the drawing
+// area, the bars and the frame then get events that must not reach the view any more.
+TEST_F(ViewBaseTest, WindowsThatOutliveTheirViewNoLongerReachIt) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  auto* frame = dynamic_cast<wxDocMDIChildFrame*>(view->GetFrame());
+  auto* plainFrame = dynamic_cast<wxDocChildFrame*>(view->GetFrame());
+  ASSERT_TRUE(frame || plainFrame);
+  wxWindow* canvas = view->GetCanvas();
+  wxWindow* vbar = view->GetFrame()->FindWindow(kViewVScrollBarId);
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(vbar, nullptr);
+  ASSERT_NE(canvas->GetDropTarget(), nullptr);
+  wxWindow* window = view->GetFrame();
+  // The frame forgets the view and the view its frame, so that deleting the view leaves the frame.
+  if (frame) frame->SetView(nullptr);
+  if (plainFrame) plainFrame->SetView(nullptr);
+  view->SetDocChildFrame(nullptr);
+  delete view;
+  EXPECT_EQ(canvas->GetDropTarget(), nullptr) << "the drop target named the view";
+
+  wxSizeEvent size(wxSize(200, 100));
+  size.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(size);
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = -120;
+  canvas->GetEventHandler()->ProcessEvent(wheel);
+  wxMouseEvent left(wxEVT_LEFT_DOWN);
+  canvas->GetEventHandler()->ProcessEvent(left);
+  wxScrollEvent scroll(wxEVT_SCROLL_LINEDOWN, kViewVScrollBarId, 0, wxVERTICAL);
+  vbar->GetEventHandler()->ProcessEvent(scroll);
+  wxSizeEvent frameSize(wxSize(300, 200));
+  window->GetEventHandler()->ProcessEvent(frameSize);
+  canvas->Refresh();
+  canvas->Update();
+  window->Destroy();
+  wxTheApp->ProcessIdle();
 }
 
 }  // namespace
