@@ -1,4 +1,6 @@
-// Scroll-bar request codes, as the views and editors take them from their scroll bars.
+// Scroll-bar request codes, as the views and editors take them from their scroll bars. A view's
+// scroll code carries the horizontal one in its low byte and the vertical one in its high byte;
+// SB_NONE leaves that direction alone.
 #pragma once
 
 enum : int {
@@ -11,4 +13,5 @@ enum : int {
   SB_TOP = 6,
   SB_BOTTOM = 7,
   SB_ENDSCROLL = 8,
+  SB_NONE = 0xFF,
 };

@@ -1,23 +1,15 @@
 #include "core/viewcommands.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 ViewSharedCommandsI* g_commands = nullptr;
 }  // namespace
 
 bool IsViewSharedCommand(int command) {
-  switch (command) {
-    case VCMD_EDIT_START_SCREEN:
-    case VCMD_EDIT_END_SCREEN:
-    case VCMD_OPEN_START_SCREEN:
-    case VCMD_OPEN_END_SCREEN:
-    case VCMD_VARIABLE_USAGE:
-    case VCMD_COURSE_COPY:
-    case VCMD_ENVIRONMENT:
-    case VCMD_STYLE_SETTINGS:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kViewSharedCommands), std::end(kViewSharedCommands), command) !=
+         std::end(kViewSharedCommands);
 }
 
 ViewSharedCommandsI* SetViewSharedCommands(ViewSharedCommandsI* commands) {

@@ -19,6 +19,10 @@ enum : int {
   VCMD_STYLE_SETTINGS = 33203,         // "ｽﾀｲﾙ設定..."
 };
 
+inline constexpr int kViewSharedCommands[] = {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN,
+                                              VCMD_OPEN_END_SCREEN,   VCMD_VARIABLE_USAGE,  VCMD_COURSE_COPY,
+                                              VCMD_ENVIRONMENT,       VCMD_STYLE_SETTINGS};
+
 // True for the commands above.
 bool IsViewSharedCommand(int command);
 

@@ -1,6 +1,7 @@
 #include "core/viewmsg.h"
 
 #include "core/viewscroll.h"
+#include "core/winmsg.h"
 
 namespace {
 int g_saveWithoutAsking = 0;

@@ -1,32 +1,12 @@
 // The arithmetic of the editing views' frame of work, kept apart from the windows so that it can
 // be checked on its own: scrolling by scroll-bar codes and the mouse wheel, the print zoom and
-// origin, and the matching of the document key that view messages carry.
+// origin, and the matching of the document key that view messages (core/winmsg.h) carry.
 #pragma once
 
 #include <string>
 
 #include "core/scrollcodes.h"
 #include "platform/types.h"
-
-// The private messages that every open editing view answers (see ViewKeyMatches for the keys).
-enum : unsigned {
-  VIEW_WM_USER = 0x0400,
-  UM_VIEW_CHANGE_DESCRIPTION = VIEW_WM_USER + 211,
-  UM_VIEW_SHOW_PROPERTIES = VIEW_WM_USER + 214,
-  UM_VIEW_EDITOR_NOTIFY = VIEW_WM_USER + 215,
-  UM_VIEW_SAVE = VIEW_WM_USER + 220,
-  UM_VIEW_REPAINT = VIEW_WM_USER + 223,
-  UM_VIEW_QUERY_MODIFIED = VIEW_WM_USER + 225,
-  UM_VIEW_SET_MODIFIED = VIEW_WM_USER + 227,
-  UM_VIEW_CLEAR_MODIFIED = VIEW_WM_USER + 228,
-  UM_VIEW_SYNC_TREE = VIEW_WM_USER + 230,
-  UM_VIEW_CLOSE_DOCUMENT = VIEW_WM_USER + 512,
-  UM_VIEW_EDIT_SCREEN_PROPERTIES = VIEW_WM_USER + 1511,
-};
-
-// Scroll-bar codes: the low byte of a scroll code is the horizontal one, the high byte the
-// vertical one; SB_NONE leaves that direction alone.
-enum : int { SB_NONE = 0xFF };
 
 // One scroll line in pixels.
 constexpr int kViewScrollLine = 16;

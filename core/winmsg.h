@@ -79,8 +79,23 @@ enum : unsigned {
   UM_TXFORM_SELECT = VT_WM_USER + 1508,
 };
 
-// Messages that the main window sends to every view or to one view (the view base answers
-// those of core/viewscroll.h as well).
+// The private messages that every open editing view answers (see ViewKeyMatches in
+// core/viewscroll.h for the keys they carry).
+enum : unsigned {
+  UM_VIEW_CHANGE_DESCRIPTION = VT_WM_USER + 211,
+  UM_VIEW_SHOW_PROPERTIES = VT_WM_USER + 214,
+  UM_VIEW_EDITOR_NOTIFY = VT_WM_USER + 215,
+  UM_VIEW_SAVE = VT_WM_USER + 220,
+  UM_VIEW_REPAINT = VT_WM_USER + 223,
+  UM_VIEW_QUERY_MODIFIED = VT_WM_USER + 225,
+  UM_VIEW_SET_MODIFIED = VT_WM_USER + 227,
+  UM_VIEW_CLEAR_MODIFIED = VT_WM_USER + 228,
+  UM_VIEW_SYNC_TREE = VT_WM_USER + 230,
+  UM_VIEW_CLOSE_DOCUMENT = VT_WM_USER + 512,
+  UM_VIEW_EDIT_SCREEN_PROPERTIES = VT_WM_USER + 1511,
+};
+
+// Further messages that the main window sends to every view or to one view.
 enum : unsigned {
   UM_VIEW_OBJECT_RENAMED = VT_WM_USER + 213,       // object id text / new name text
   UM_VIEW_RELOAD_FLOW = VT_WM_USER + 222,          // - / -

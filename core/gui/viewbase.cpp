@@ -133,8 +133,7 @@ void VViewBaseC::BindCommands() {
   // The commands that open the start and end screens and the dialogs of the course, the
   // environment, the styles and the variable usage; their menu items stay disabled while the
   // program has no such dialog.
-  for (int command : {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN, VCMD_OPEN_END_SCREEN,
-                      VCMD_VARIABLE_USAGE, VCMD_COURSE_COPY, VCMD_ENVIRONMENT, VCMD_STYLE_SETTINGS}) {
+  for (int command : kViewSharedCommands) {
     on(command, [this, command] {
       if (ViewSharedCommandsI* commands = GetViewSharedCommands()) commands->RunCommand(command, *this);
     });

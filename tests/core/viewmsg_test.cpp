@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/viewscroll.h"
+#include "core/winmsg.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(ViewMessages, OtherMessagesAreNotTheViewBases) {
   MockDocument doc;
   MockView view(&doc);
   std::intptr_t result = 42;
-  EXPECT_FALSE(DispatchViewMessage(view, VIEW_WM_USER + 222, 0, 0, &result));
+  EXPECT_FALSE(DispatchViewMessage(view, VT_WM_USER + 222, 0, 0, &result));
   EXPECT_FALSE(DispatchViewMessage(view, 0, 0, 0, &result));
   EXPECT_EQ(result, 42);
 }
