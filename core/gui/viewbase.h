@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/bitmap.h>
 #include <wx/docview.h>
 #include <wx/scrolbar.h>
 #include <wx/weakref.h>
@@ -71,6 +72,9 @@ class VViewBaseC : public wxView,
   virtual bool CanUndo() { return false; }
   virtual bool CanRedo() { return false; }
   virtual void ResetEditState() {}
+  // Replaces the view's back-buffer bitmap: the old one is freed, and with a width and height
+  // both above 0 a new one compatible with `dc` is made; otherwise the bitmap stays empty.
+  virtual void RecreateOffscreenBitmap(const wxDC& dc, std::unique_ptr<wxBitmap>& bitmap, int width, int height);
   // The content in device pixels; empty here.
   virtual VRect GetContentRect() { return VRect{0, 0, 0, 0}; }
   virtual void OnInsertFlowPart(int command) {}
