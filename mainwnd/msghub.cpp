@@ -32,24 +32,18 @@ bool MainMessageHubC::Handle(unsigned message, std::uintptr_t wparam, std::intpt
       const char* key = FromParam<const char>(wparam);
       auto** out = FromParam<ViewTargetI*>(lparam);
       if (!key || !out) return true;
-      *out = nullptr;
       *out = FindView(key);
       return true;
     }
     case UM_NOTIFY_VIEWS_BY_NAME: {
       *result = 0;
       const auto* names = FromParam<const std::vector<std::string>>(wparam);
-      const std::vector<ViewTargetI*> views = views_;
-      for (ViewTargetI* view : views) {
-        if (std::find(views_.begin(), views_.end(), view) == views_.end()) continue;
-        bool named = names == nullptr;
-        if (names) {
-          const std::string key = view->GetDocumentKey();
-          for (const std::string& name : *names)
-            if (EqualsNoCaseMb(name, key)) named = true;
-        }
+      ForEachListedView([names](ViewTargetI* view) {
+        const std::string key = view->GetDocumentKey();
+        const bool named = !names || std::any_of(names->begin(), names->end(),
+                                                 [&](const std::string& name) { return EqualsNoCaseMb(name, key); });
         if (named) view->SendMessage(UM_VIEW_RELOAD_FLOW, 0, 0);
-      }
+      });
       return true;
     }
     default:
@@ -67,14 +61,16 @@ void MainMessageHubC::RegisterView(ViewTargetI* view, bool add) {
   }
 }
 
-void MainMessageHubC::Broadcast(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  // A view may close (and leave the list) while it handles the message: walk a copy and skip
-  // the views that have gone meanwhile.
+void MainMessageHubC::ForEachListedView(const std::function<void(ViewTargetI*)>& visit) {
+  // A view may close (and leave the list) while it handles a message: walk a copy and skip the
+  // views that have gone meanwhile.
   const std::vector<ViewTargetI*> views = views_;
-  for (ViewTargetI* view : views) {
-    if (std::find(views_.begin(), views_.end(), view) == views_.end()) continue;
-    view->SendMessage(message, wparam, lparam);
-  }
+  for (ViewTargetI* view : views)
+    if (std::find(views_.begin(), views_.end(), view) != views_.end()) visit(view);
+}
+
+void MainMessageHubC::Broadcast(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  ForEachListedView([&](ViewTargetI* view) { view->SendMessage(message, wparam, lparam); });
 }
 
 ViewTargetI* MainMessageHubC::FindView(const std::string& key) const {
@@ -83,22 +79,16 @@ ViewTargetI* MainMessageHubC::FindView(const std::string& key) const {
   return nullptr;
 }
 
-bool MainMessageHubC::IsDocumentOpen(const std::string& key) const {
-  const std::string upper = ToUpperMb(key);
-  for (ViewTargetI* view : views_)
-    if (ToUpperMb(view->GetDocumentKey()) == upper) return true;
-  return false;
-}
+bool MainMessageHubC::IsDocumentOpen(const std::string& key) const { return FindView(key) != nullptr; }
 
 void MainMessageHubC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {
   if (request) pending_.push_back(std::move(request));
 }
 
 std::vector<PENDING_DOC_REQUEST*> MainMessageHubC::TakePendingRequests(const std::string& key) {
-  const std::string lower = ToLowerMb(key);
   std::vector<PENDING_DOC_REQUEST*> taken;
   for (const auto& request : pending_) {
-    if (request->taken != 0 || ToLowerMb(request->key) != lower) continue;
+    if (request->taken != 0 || !EqualsNoCaseMb(request->key, key)) continue;
     request->taken = 1;
     taken.push_back(request.get());
   }
@@ -106,8 +96,7 @@ std::vector<PENDING_DOC_REQUEST*> MainMessageHubC::TakePendingRequests(const std
 }
 
 void MainMessageHubC::DropPendingRequests(const std::string& key) {
-  const std::string lower = ToLowerMb(key);
-  std::erase_if(pending_, [&](const auto& request) { return ToLowerMb(request->key) == lower; });
+  std::erase_if(pending_, [&](const auto& request) { return EqualsNoCaseMb(request->key, key); });
 }
 
 std::string StatusPositionText(int x, int y, bool gridOn, int gridX, int gridY) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class MainMessageHubC {
   std::size_t PendingCount() const { return pending_.size(); }
 
  private:
+  // Visits the views listed now, skipping any that left the list during an earlier visit.
+  void ForEachListedView(const std::function<void(ViewTargetI*)>& visit);
+
   std::vector<ViewTargetI*> views_;
   std::vector<std::unique_ptr<PENDING_DOC_REQUEST>> pending_;
 };

@@ -497,18 +497,6 @@ void MainFrameC::UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& st
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) visit(bar->GetMenu(i));
 }
 
-void MainFrameC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {
-  hub_.AddPendingRequest(std::move(request));
-}
-
-std::vector<PENDING_DOC_REQUEST*> MainFrameC::TakePendingRequests(const std::string& key) {
-  return hub_.TakePendingRequests(key);
-}
-
-void MainFrameC::DropPendingRequests(const std::string& key) { hub_.DropPendingRequests(key); }
-
-bool MainFrameC::IsDocumentOpen(const std::string& key) const { return hub_.IsDocumentOpen(key); }
-
 void MainFrameC::OnSize(wxSizeEvent& event) {
   event.Skip();
   StoreWindowRect();

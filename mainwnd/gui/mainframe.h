@@ -64,12 +64,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   // The private messages (see core/winmsg.h); 0 for a message this window does not take.
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
 
-  // Requests for flowcharts that are not open (the hub keeps them).
-  void AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request);
-  std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key);
-  void DropPendingRequests(const std::string& key);
-  bool IsDocumentOpen(const std::string& key) const;
-  const MainMessageHubC& Hub() const { return hub_; }
+  // The view list and the requests for flowcharts that are not open.
+  MainMessageHubC& Hub() { return hub_; }
   // Tool bar 1 to 7; null for other numbers.
   wxToolBar* GetBar(int number) const;
   // The docking layout of the tool bars; the bars' floating titles are their panes' captions.

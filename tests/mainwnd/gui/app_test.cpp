@@ -323,7 +323,7 @@ TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
   // A drawing colour becomes the pen default and every view hears of it.
   RecordingView view;
   SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&view), 1);
-  EXPECT_TRUE(frame->IsDocumentOpen("F0000001"));
+  EXPECT_TRUE(frame->Hub().IsDocumentOpen("F0000001"));
   SendToMainWindow(UM_ILLUST_COLOR_CHOSEN, 0, RGB(255, 0, 0));
   int width = 0, style = 0;
   COLORREF color = 0;
@@ -331,7 +331,7 @@ TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
   EXPECT_EQ(color, RGB(255, 0, 0));
   EXPECT_EQ(view.received, (std::vector<unsigned>{UM_ILLUST_DEFAULTS_CHANGED}));
   SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&view), 0);
-  EXPECT_FALSE(frame->IsDocumentOpen("f0000001"));
+  EXPECT_FALSE(frame->Hub().IsDocumentOpen("f0000001"));
   EXPECT_TRUE(ui.boxes().empty());
 }
 
