@@ -10,9 +10,10 @@ namespace {
 
 const char kSystem[] = "System";
 
+// The folder with exactly one final "\" ("" stays ""); a name ending in a double-byte character
+// whose trail byte is 0x5C still gets its separator.
 std::string WithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  return folder + "\\";
+  return folder.empty() ? folder : RemoveTrailingSeparator(folder) + "\\";
 }
 
 // Creates `folder` with its missing parents and copies the whole content of `seed` into it

@@ -163,9 +163,13 @@ TEST(PrepareDataFolders, SeedsOnlyFoldersThatDoNotExistYet) {
 TEST(SystemFolder, ConfiguredFolderOnlyWhenItExists) {
   StartupTree tree;
   fs::create_directories(tree.path("pool"));
+  // 表 ends in the byte 0x5C, which is no separator.
+  fs::create_directories(tree.path("プール表"));
   SetProfilePath(tree.internal("settings/Veltrin.ini"));
   for (const auto& [configured, expected] :
        {std::pair<std::string, std::string>{tree.internal("pool"), tree.internal("pool") + "\\"},
+        {tree.internal("pool") + "\\", tree.internal("pool") + "\\"},
+        {tree.internal("プール表"), tree.internal("プール表") + "\\"},
         {tree.internal("missing"), tree.internal("inst/system") + "\\"},
         {"", tree.internal("inst/system") + "\\"}}) {
     SCOPED_TRACE(configured);
