@@ -116,9 +116,10 @@ bool VeltrinAppC::OnInit() {
     SetDocumentTemplate(type, docTemplate);
   }
   SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
-  // A view that prints or previews raises the flag that keeps the main window open meanwhile.
+  // The views' start and end screen commands and the course dialogs.
   sharedCommands_ = std::make_unique<SharedCommandsC>();
   SetViewSharedCommands(sharedCommands_.get());
+  // A view that prints or previews raises the flag that keeps the main window open meanwhile.
   SetViewPrintingHook([](int printing) {
     if (auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp)) app->printing = printing;
   });
