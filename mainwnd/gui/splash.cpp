@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include "core/pathutil.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ CSplashWnd* CSplashWnd::Current() { return g_splash; }
 bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) {
   if (!g_enabled || g_splash) return true;
   auto picture = std::make_unique<DIBImageC>();
-  std::string folder = programFolder;
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  // A final 0x5C may be the trail byte of a double-byte character, which is no separator.
+  const std::string folder = programFolder.empty() ? programFolder : RemoveTrailingSeparator(programFolder) + "\\";
   picture->SetFileName(folder + "splash.png");
   const VSize size = picture->Load();
   if (size.cx <= 0 || size.cy <= 0) return false;

@@ -98,9 +98,12 @@ bool ParseUserDirsLine(const std::string& line, const std::string& key, const st
 std::string GetModulePath() { return Internal(NativeModulePath()); }
 
 std::string GetProgramFolder() {
-  std::string folder = Internal(NativeProgramFolder());
+  const std::filesystem::path native = NativeProgramFolder();
+  std::string folder = Internal(native);
   if (folder.empty()) return "";
-  if (folder.back() != '\\') folder += '\\';
+  // Only the native name tells whether a separator ends it: in the internal form a final 0x5C
+  // may be the trail byte of a double-byte character.
+  if (!native.native().ends_with('/')) folder += '\\';
   return folder;
 }
 

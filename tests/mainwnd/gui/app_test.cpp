@@ -228,6 +228,25 @@ TEST(VeltrinApp, MissingSplashPictureIsLeftOutSilently) {
   EXPECT_TRUE(ui.boxes().empty());
 }
 
+// The picture is found beside the program however its folder is spelled: with or without the
+// final separator, and when the folder's name ends in 表, whose trail byte is 0x5C.
+TEST(VeltrinApp, SplashPictureIsFoundInAFolderEndingInADoubleByteCharacter) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  fs::create_directories(inst.path("画表"));
+  fs::copy_file(Resources() / "bin" / "splash.png", inst.path("画表/splash.png"));
+  for (const std::string& folder : {vt_test::InternalPath(inst.path("画表")), vt_test::InternalPath(inst.path("画表")) + "\\"}) {
+    SCOPED_TRACE(folder);
+    CSplashWnd::Hide();
+    ASSERT_EQ(CSplashWnd::Current(), nullptr);
+    CSplashWnd::ShowSplash(nullptr, folder);
+    EXPECT_NE(CSplashWnd::Current(), nullptr);
+  }
+  CSplashWnd::Hide();
+}
+
 TEST(VeltrinApp, RecentFilesComeFromTheProfileAndGoBackThere) {
   Installation inst;
   const std::string old = vt_test::InternalPath(inst.path("courses/c0000001/f0000001.flw"));
