@@ -27,17 +27,14 @@ std::string StripQuotes(const std::string& value) {
 
 // The tag of a piece (after its leading blanks and TABs); false when the piece holds no tag.
 bool ReadPieceTag(const std::string& piece, std::string& name, int& start, MLManagerC::AttrList& attrs) {
-  std::size_t b = 0;
-  while (b < piece.size() && (piece[b] == ' ' || piece[b] == '\t')) ++b;
-  const char* p = piece.c_str() + b;
+  const char* p = piece.c_str() + mltext::SkipBlanks(piece);
   return MLManagerC::ReadTag(p, name, start, attrs);
 }
 
 // A quick look before the full read: whether the piece starts with one of the start tags that the
 // conversion acts on.
 bool MayHoldObjectTag(const std::string& piece) {
-  std::size_t b = 0;
-  while (b < piece.size() && (piece[b] == ' ' || piece[b] == '\t')) ++b;
+  const std::size_t b = mltext::SkipBlanks(piece);
   if (b >= piece.size() || piece[b] != '<') return false;
   for (std::string_view name : {"div", "embed", "applet", "object"}) {
     if (mltext::StartsWithNoCase(piece, b + 1, name)) return true;
@@ -71,10 +68,8 @@ std::string FirstValue(const MLManagerC::AttrList& attrs, std::string_view name,
 
 // The piece without trailing white space and without leading blanks and TABs.
 std::string ScriptLineText(const std::string& piece) {
-  std::string text = TrimWhiteRight(piece);
-  std::size_t b = 0;
-  while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
-  return text.substr(b);
+  const std::string text = TrimWhiteRight(piece);
+  return text.substr(mltext::SkipBlanks(text));
 }
 
 std::string AttrText(std::string_view name, std::string_view value) {
@@ -134,9 +129,7 @@ std::vector<MLManagerC::ObjectPlan> MLManagerC::PlanObjects(const std::vector<st
   std::vector<ObjectPlan> plan;
   std::size_t i = 0;
   for (; i < pieces.size(); ++i) {
-    std::size_t b = 0;
-    while (b < pieces[i].size() && (pieces[i][b] == ' ' || pieces[i][b] == '\t')) ++b;
-    if (mltext::StartsWithNoCase(pieces[i], b, "<body")) break;
+    if (mltext::StartsWithNoCase(pieces[i], mltext::SkipBlanks(pieces[i]), "<body")) break;
   }
   if (i == pieces.size()) return plan;
 

@@ -342,8 +342,7 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
 
   // A text or another tag inside an applet or object (fallback content) is a line of its own.
   auto take_piece = [&](const std::string& content) -> bool {
-    std::size_t b = 0;
-    while (b < content.size() && (content[b] == ' ' || content[b] == '\t')) ++b;
+    const std::size_t b = mltext::SkipBlanks(content);
     if (b < content.size() && content[b] == '<') {
       const char* p = content.c_str() + b;
       std::string name;

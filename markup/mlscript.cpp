@@ -52,9 +52,8 @@ std::string JsEscape(std::string_view text) {
 
 bool ReadDocumentWrite(std::string_view line, std::string& content) {
   content.clear();
-  std::size_t b = 0;
+  const std::size_t b = mltext::SkipBlanks(line);
   std::size_t e = line.size();
-  while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
   while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
   std::string_view s = line.substr(b, e - b);
   if (s.size() < kWriteOpen.size() + kWriteClose.size() || s.substr(0, kWriteOpen.size()) != kWriteOpen ||

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/strutil.h"
 #include "platform/text/cp932.h"
 
 namespace mltext {
@@ -30,6 +31,12 @@ inline std::size_t CharLenAt(std::string_view text, std::size_t i) {
           IsTrailByte(static_cast<unsigned char>(text[i + 1])))
              ? 2
              : 1;
+}
+
+// The index of the first byte at or after `from` that is not a blank (space or TAB).
+inline std::size_t SkipBlanks(std::string_view text, std::size_t from = 0) {
+  while (from < text.size() && IsBlank(text[from])) ++from;
+  return from;
 }
 
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

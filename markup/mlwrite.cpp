@@ -9,28 +9,19 @@
 
 namespace {
 
-bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
-
-// Length of the blanks at `i`.
-std::size_t BlanksAt(std::string_view s, std::size_t i) {
-  std::size_t k = i;
-  while (k < s.size() && IsBlankByte(s[k])) ++k;
-  return k - i;
-}
-
 // Length of `cursor <b> : <b> <value> <b> ;` (letters without case) at `i`, or 0 when it does not
 // stand there whole. `semicolon` asks for the closing ";".
 std::size_t CursorDeclAt(std::string_view s, std::size_t i, std::string_view value, bool semicolon) {
   if (!mltext::StartsWithNoCase(s, i, "cursor")) return 0;
   std::size_t k = i + 6;
-  k += BlanksAt(s, k);
+  k = mltext::SkipBlanks(s, k);
   if (k >= s.size() || s[k] != ':') return 0;
   ++k;
-  k += BlanksAt(s, k);
+  k = mltext::SkipBlanks(s, k);
   if (!mltext::StartsWithNoCase(s, k, value)) return 0;
   k += value.size();
   if (!semicolon) return k - i;
-  k += BlanksAt(s, k);
+  k = mltext::SkipBlanks(s, k);
   if (k >= s.size() || s[k] != ';') return 0;
   return k + 1 - i;
 }
