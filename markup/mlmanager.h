@@ -240,7 +240,6 @@ class MLManagerC {
   void TextStep(ParseState& st);
   bool TagStep(ParseState& st);
   bool ReverseScriptInclude(ParseState& st, const AttrList& attrs);
-  void AppendTagToken(std::string name, int start, AttrList attrs);
   std::vector<ObjectPlan> PlanObjects(const std::vector<std::string>& pieces) const;
   MarkupServices* Services() const;
 

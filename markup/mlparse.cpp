@@ -38,6 +38,15 @@ std::string DecodeSingleQuotedValue(const std::string& value) {
   return out;
 }
 
+TAG_TOKEN TagToken(std::string name, int start, MLManagerC::AttrList attrs) {
+  TAG_TOKEN t;
+  t.kind = 0;
+  t.name = std::move(name);
+  t.start = start;
+  t.attrs = std::move(attrs);
+  return t;
+}
+
 const MLManagerC::TAG_ATTR* FirstAttr(const MLManagerC::AttrList& attrs, std::string_view name) {
   for (const auto& a : attrs) {
     if (EqualsNoCaseMb(a.name, name)) return &a;
@@ -197,15 +206,6 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   return true;
 }
 
-void MLManagerC::AppendTagToken(std::string name, int start, AttrList attrs) {
-  TAG_TOKEN t;
-  t.kind = 0;
-  t.name = std::move(name);
-  t.start = start;
-  t.attrs = std::move(attrs);
-  tokens_.push_back(std::move(t));
-}
-
 bool MLManagerC::TagStep(ParseState& st) {
   const char* tag_start = st.pos;
   std::string name;
@@ -247,7 +247,7 @@ bool MLManagerC::TagStep(ParseState& st) {
   } else {
     st.div_with_id = false;
   }
-  AppendTagToken(std::move(name), start, std::move(attrs));
+  tokens_.push_back(TagToken(std::move(name), start, std::move(attrs)));
   SkipSpace(st.pos);
   return true;
 }
@@ -332,12 +332,7 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
         tag_attrs.push_back(TAG_ATTR{"id", 1, base, 1});
       }
     }
-    TAG_TOKEN t;
-    t.kind = 0;
-    t.name = std::move(name);
-    t.start = start;
-    t.attrs = std::move(tag_attrs);
-    found.push_back(std::move(t));
+    found.push_back(TagToken(std::move(name), start, std::move(tag_attrs)));
   };
 
   // A text or another tag inside an applet or object (fallback content) is a line of its own.
