@@ -240,6 +240,8 @@ class MLManagerC {
   void TextStep(ParseState& st);
   bool TagStep(ParseState& st);
   bool ReverseScriptInclude(ParseState& st, const AttrList& attrs);
+  // The tree as the writer's text pieces: the token list rebuilt from the tree, then serialized.
+  void TreePieces(std::vector<std::string>& pieces);
   std::vector<ObjectPlan> PlanObjects(const std::vector<std::string>& pieces) const;
   MarkupServices* Services() const;
 

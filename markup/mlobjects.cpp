@@ -353,11 +353,8 @@ bool MLManagerC::ListReferencedFiles(std::vector<std::string>& list, const std::
   }
 
   // The script files of the objects, named exactly as the writer names them.
-  tokens_.clear();
-  token_end_.clear();
-  Flatten(nodes_, 1);
   std::vector<std::string> pieces;
-  Serialize(pieces);
+  TreePieces(pieces);
   for (const ObjectPlan& entry : PlanObjects(pieces)) {
     if (!entry.script.empty()) list.push_back(entry.script + ".js");
   }

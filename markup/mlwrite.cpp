@@ -155,12 +155,16 @@ bool MLManagerC::Serialize(std::vector<std::string>& pieces) const {
   return true;
 }
 
-void MLManagerC::BuildPageBytes(const std::string& folder, std::string& page, std::vector<SCRIPT_FILE>& scripts) {
+void MLManagerC::TreePieces(std::vector<std::string>& pieces) {
   tokens_.clear();
   token_end_.clear();
   Flatten(nodes_, 1);
-  std::vector<std::string> pieces;
   Serialize(pieces);
+}
+
+void MLManagerC::BuildPageBytes(const std::string& folder, std::string& page, std::vector<SCRIPT_FILE>& scripts) {
+  std::vector<std::string> pieces;
+  TreePieces(pieces);
   ConvertObjectTags(pieces, folder, scripts);
   // As a text file is written: every piece without its CR bytes, each LF as CR LF.
   std::string text;
