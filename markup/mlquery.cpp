@@ -18,6 +18,15 @@ std::unique_ptr<TAG_NODE> MakeNode(int kind, const std::string& name, TAG_NODE* 
   return node;
 }
 
+// Turns the node into a childless element (kind 0) or a text (kind 1) of that name.
+void ResetNode(TAG_NODE& node, int kind, const std::string& name) {
+  node.kind = kind;
+  node.name = name;
+  node.start = 1;
+  node.attrs.clear();
+  node.children.clear();
+}
+
 // The index of `node` in `list`, or -1.
 long IndexIn(const NodePtrList& list, const TAG_NODE* node) {
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -215,21 +224,13 @@ TAG_NODE* MLManagerC::WrapInTag(TAG_NODE* node, const std::string& name, int con
 
 void MLManagerC::ReplaceWithTag(TAG_NODE* node, const std::string& name) {
   if (node == nullptr || name.empty()) return;
-  node->kind = 0;
-  node->name = name;
-  node->start = 1;
-  node->attrs.clear();
-  node->children.clear();
+  ResetNode(*node, 0, name);
   modified_ = true;
 }
 
 void MLManagerC::ReplaceWithText(TAG_NODE* node, const std::string& text) {
   if (node == nullptr) return;
-  node->kind = 1;
-  node->name = text;
-  node->start = 1;
-  node->attrs.clear();
-  node->children.clear();
+  ResetNode(*node, 1, text);
   modified_ = true;
 }
 
