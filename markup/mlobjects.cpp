@@ -55,13 +55,10 @@ std::string LastValue(const MLManagerC::AttrList& attrs, std::string_view name, 
   return value;
 }
 
-std::string FirstValue(const MLManagerC::AttrList& attrs, std::string_view name, bool* found = nullptr) {
-  if (found != nullptr) *found = false;
+// Value of the first attribute of that name; "" when none.
+std::string FirstValue(const MLManagerC::AttrList& attrs, std::string_view name) {
   for (const auto& a : attrs) {
-    if (EqualsNoCaseMb(a.name, name)) {
-      if (found != nullptr) *found = true;
-      return a.value;
-    }
+    if (EqualsNoCaseMb(a.name, name)) return a.value;
   }
   return std::string();
 }
