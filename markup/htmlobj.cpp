@@ -25,6 +25,14 @@ constexpr InlineTag kInlineTags[] = {
 
 constexpr const char* kRepeatWords[] = {"no-repeat", "repeat-y", "repeat-x", "repeat"};
 
+// True when a DIV holds a message area: a SPAN child with id "yelvomsg".
+bool HoldsMessageArea(const MLManagerC& ml, const TAG_NODE* div) {
+  for (const auto& child : div->children) {
+    if (IsElement(child.get(), "SPAN") && AttributeIs(ml, child.get(), "id", "yelvomsg")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 DHtmlObjC::DHtmlObjC() : ml_(std::make_unique<MLManagerC>()) {
@@ -92,9 +100,7 @@ bool DHtmlObjC::HasStrayMessageArea() const {
   MLManagerC::NodeList divs;
   ml_->GetChildTags(GetBodyNode(), "DIV", divs);
   for (const Node* div : divs) {
-    for (const auto& child : div->children) {
-      if (IsElement(child.get(), "SPAN") && AttributeIs(*ml_, child.get(), "id", "yelvomsg")) return true;
-    }
+    if (HoldsMessageArea(*ml_, div)) return true;
   }
   return false;
 }
@@ -103,15 +109,7 @@ void DHtmlObjC::RemoveStrayMessageAreas() {
   MLManagerC::NodeList divs;
   ml_->GetChildTags(GetBodyNode(), "DIV", divs);
   for (Node* div : divs) {
-    if (!IsElement(div, "DIV")) continue;
-    bool stray = false;
-    for (const auto& child : div->children) {
-      if (IsElement(child.get(), "SPAN") && AttributeIs(*ml_, child.get(), "id", "yelvomsg")) {
-        stray = true;
-        break;
-      }
-    }
-    if (!stray) continue;
+    if (!IsElement(div, "DIV") || !HoldsMessageArea(*ml_, div)) continue;
     ml_->DeleteChildren(div);
     ml_->UnwrapNode(div);  // with no children left, this removes the DIV
   }
