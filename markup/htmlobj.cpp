@@ -339,7 +339,7 @@ void DHtmlObjC::WriteBgSound() {
 
 namespace {
 
-TAG_NODE* FirstChildElement(const MLManagerC& ml, const TAG_NODE* parent, std::string_view name) {
+TAG_NODE* FirstChildElement(const TAG_NODE* parent, std::string_view name) {
   if (parent == nullptr) return nullptr;
   for (const auto& child : parent->children) {
     if (IsElement(child.get(), name)) return child.get();
@@ -367,11 +367,11 @@ TAG_NODE* DHtmlObjC::FindInBody(Match match) const {
   return nullptr;
 }
 
-TAG_NODE* DHtmlObjC::GetHeadNode() const { return FirstChildElement(*ml_, ml_->GetRoot(), "HEAD"); }
+TAG_NODE* DHtmlObjC::GetHeadNode() const { return FirstChildElement(ml_->GetRoot(), "HEAD"); }
 
-TAG_NODE* DHtmlObjC::GetTitleNode() const { return FirstChildElement(*ml_, GetHeadNode(), "TITLE"); }
+TAG_NODE* DHtmlObjC::GetTitleNode() const { return FirstChildElement(GetHeadNode(), "TITLE"); }
 
-TAG_NODE* DHtmlObjC::GetBodyNode() const { return FirstChildElement(*ml_, ml_->GetRoot(), "BODY"); }
+TAG_NODE* DHtmlObjC::GetBodyNode() const { return FirstChildElement(ml_->GetRoot(), "BODY"); }
 
 TAG_NODE* DHtmlObjC::FindAnswerForm(const Node* node) const { return FirstNamedForm(*ml_, node, "answercolumn"); }
 
