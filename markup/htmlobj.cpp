@@ -396,9 +396,8 @@ TAG_NODE* DHtmlObjC::FindMarkedDiv() const {
 
 TAG_NODE* DHtmlObjC::FindBgSoundEmbed() const {
   return FindInBody([&](const Node* n) {
-    // The size is compared exactly: WIDTH="00" is some other embed.
-    return IsElement(n, "EMBED") && ml_->FindAttribute(n, "WIDTH") >= 0 && ml_->GetAttribute(n, "WIDTH") == "0" &&
-           ml_->FindAttribute(n, "HEIGHT") >= 0 && ml_->GetAttribute(n, "HEIGHT") == "0";
+    // The size is compared exactly: WIDTH="00" is some other embed. A missing size reads as "".
+    return IsElement(n, "EMBED") && ml_->GetAttribute(n, "WIDTH") == "0" && ml_->GetAttribute(n, "HEIGHT") == "0";
   });
 }
 
