@@ -100,14 +100,6 @@ std::string DHtmlObjC::GetSubtreeText(const Node* node) const {
 
 namespace {
 
-// The next argument of a call: the text between the next pair of quote characters.
-bool NextArgument(std::string_view arguments, int& pos, std::string_view quotes, std::string& out) {
-  out.clear();
-  if (pos < 0 || static_cast<std::size_t>(pos) >= arguments.size()) return false;
-  if (!FindNextCharOf(arguments, pos, quotes, out)) return false;
-  return true;
-}
-
 // The integer after `key` in a window feature text, up to the next "," or the end; 0 when absent
 // or not a number.
 int FeatureValue(const std::string& features, std::string_view key) {
@@ -164,7 +156,7 @@ void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAre
   std::string first;
 
   if (function == "ClickAnswer") {
-    if (NextArgument(arguments, pos, "'", first)) {
+    if (FindNextCharOf(arguments, pos, "'", first)) {
       area.SetOption(kClickActionSendAnswer);
       area.SetTarget(first);
     }
@@ -176,8 +168,8 @@ void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAre
     std::string url;
     std::string window_name;
     std::string features;
-    if (NextArgument(arguments, pos, "'\"", url) && NextArgument(arguments, pos, "'\"", window_name)) {
-      NextArgument(arguments, pos, "'\"", features);
+    if (FindNextCharOf(arguments, pos, "'\"", url) && FindNextCharOf(arguments, pos, "'\"", window_name)) {
+      FindNextCharOf(arguments, pos, "'\"", features);
     }
     area.SetUrl(url, underline);
     area.SetWindowSize(FeatureValue(features, "width="), FeatureValue(features, "height="));
@@ -191,14 +183,14 @@ void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAre
   const bool image_change = function == "imageChange";
   if (function == "execWinObject") {
     std::string media_word;
-    if (NextArgument(arguments, pos, "'", media_word)) NextArgument(arguments, pos, "'", file);
+    if (FindNextCharOf(arguments, pos, "'", media_word)) FindNextCharOf(arguments, pos, "'", file);
     external_player = 1;
   } else if (function == "audioPlay") {
-    NextArgument(arguments, pos, "'", file);
+    FindNextCharOf(arguments, pos, "'", file);
   } else if (image_change) {
     std::string image_name;
     std::string tag_text;
-    if (NextArgument(arguments, pos, "'", image_name) && NextArgument(arguments, pos, "'", tag_text)) {
+    if (FindNextCharOf(arguments, pos, "'", image_name) && FindNextCharOf(arguments, pos, "'", tag_text)) {
       file = ParseTagAttributes(tag_text, "SRC", &tag);
     }
   } else {
