@@ -52,10 +52,14 @@ std::string Fill(const std::string& format, std::initializer_list<std::string> a
   return out;
 }
 
-// Copies `source` over an existing `target` after the author agreed. True when the target is there
-// to be used (overwritten or kept); false on cancel or a failed copy.
-bool CopyAfterQuestion(const std::string& source, const std::string& target, const std::string& question) {
+// Copies `source` to `target`. With `ask`, an existing target first brings the question whether to
+// overwrite it, naming the file and `place` (a screen id or "common"): Yes copies, No keeps the
+// file that is there. True when the target is there to be used; false on cancel or a failed copy.
+bool CopyAskingFirst(const std::string& source, const std::string& target, bool ask, const std::string& place) {
+  if (!ask || !FileExists(target)) return CopyFileSafe(source, target);
   using namespace platform::ui;
+  const std::string question = Fill(platform::text::Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),
+                                    {GetPathFileName(target, true), place});
   const int answer = CurrentMessageUi().ShowBox("Veltrin", question, MB_YESNOCANCEL | MB_ICONINFORMATION, nullptr);
   if (answer == IDYES) return CopyFileSafe(source, target);
   return answer == IDNO;
@@ -130,13 +134,7 @@ bool CopyMediaIntoCourse(const std::string& screen_id, const std::string& source
   }
   // The file gets a lower-case name; the folders keep their spelling.
   candidate = GetPathFolder(candidate) + ToLowerMb(GetPathFileName(candidate, true));
-  if (ask && FileExists(candidate)) {
-    const std::string question = Fill(platform::text::Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),
-                                      {GetPathFileName(candidate, true), screen_id});
-    if (!CopyAfterQuestion(source, candidate, question)) return false;
-  } else if (!CopyFileSafe(source, candidate)) {
-    return false;
-  }
+  if (!CopyAskingFirst(source, candidate, ask, screen_id)) return false;
   target = OnDisk(candidate);
   return true;
 }
@@ -152,13 +150,7 @@ bool CopyFileIntoCommon(const std::string& source, std::string& target, bool ask
     return true;
   }
   const std::string candidate = common + GetPathFileName(source, true);
-  if (ask && FileExists(candidate)) {
-    const std::string question = Fill(platform::text::Sjis("既に%sはcommonに同じファイル名のファイルがあります。\n上書きしますか？"),
-                                      {GetPathFileName(candidate, true)});
-    if (!CopyAfterQuestion(source, candidate, question)) return false;
-  } else if (!CopyFileSafe(source, candidate)) {
-    return false;
-  }
+  if (!CopyAskingFirst(source, candidate, ask, "common")) return false;
   target = OnDisk(candidate);
   return true;
 }
