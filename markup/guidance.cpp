@@ -60,11 +60,16 @@ TAG_NODE* ChildWithNumber(const MLManagerC& doc, const TAG_NODE* node, const cha
   return nullptr;
 }
 
-// The school element of a country and school in a guideline document; null when missing.
+// The school element of a country and school in a guideline document; null when missing (a
+// lookup under a missing node finds nothing).
 TAG_NODE* FindSchool(const MLManagerC& doc, const std::string& country, const std::string& school) {
-  TAG_NODE* root = doc.GetRoot();
-  TAG_NODE* country_node = root == nullptr ? nullptr : ChildWithId(doc, root, "country", country, true);
-  return country_node == nullptr ? nullptr : ChildWithId(doc, country_node, "school", school, false);
+  TAG_NODE* country_node = ChildWithId(doc, doc.GetRoot(), "country", country, true);
+  return ChildWithId(doc, country_node, "school", school, false);
+}
+
+// The Japanese country element of the index; null without an index or such an element.
+TAG_NODE* JapanOf(const MLManagerC* index) {
+  return index == nullptr ? nullptr : ChildWithId(*index, index->GetRoot(), "country", "jp", true);
 }
 
 // Loads a guideline file; a missing one is no event worth a message, so the markup engine (which
@@ -93,9 +98,7 @@ void AppEnvManC::FreeGuidance() { cached_index.reset(); }
 void AppEnvManC::ListGuidanceSchools(std::vector<GUIDANCE_SCHOOL>& list, const std::string& folder) {
   list.clear();
   MLManagerC* index = LoadGuidance(folder);
-  TAG_NODE* root = index == nullptr ? nullptr : index->GetRoot();
-  if (root == nullptr) return;
-  TAG_NODE* country = ChildWithId(*index, root, "country", "jp", true);
+  TAG_NODE* country = JapanOf(index);
   if (country == nullptr) return;
   NodeList schools;
   index->GetChildTags(country, "school", schools);
@@ -181,15 +184,13 @@ void AppEnvManC::GetGuidanceDetails(const std::string& country, const std::strin
 
 std::string AppEnvManC::GetEnforcement(const std::string& folder) {
   MLManagerC* index = LoadGuidance(folder);
-  TAG_NODE* root = index == nullptr ? nullptr : index->GetRoot();
-  TAG_NODE* country = root == nullptr ? nullptr : ChildWithId(*index, root, "country", "jp", true);
+  TAG_NODE* country = JapanOf(index);
   return country == nullptr ? "" : ChildText(*index, country, "enforcement");
 }
 
 std::string AppEnvManC::GetSchoolEnforcement(const std::string& folder, const std::string& school) {
   MLManagerC* index = LoadGuidance(folder);
-  TAG_NODE* root = index == nullptr ? nullptr : index->GetRoot();
-  TAG_NODE* country = root == nullptr ? nullptr : ChildWithId(*index, root, "country", "jp", true);
+  TAG_NODE* country = JapanOf(index);
   if (country == nullptr) return "";
   NodeList schools;
   index->GetChildTags(country, "school", schools);
