@@ -19,10 +19,15 @@ int RenumberGoal(const std::vector<int>& goal_order, int goal) {
   return goal > 0 ? PositionIn(goal_order, goal) : goal;
 }
 
+// The start or end page of a screen group.
+bool IsSpecialPageId(const std::string& id) {
+  return FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id);
+}
+
 }  // namespace
 
 int ScreenNumberOfId(const std::string& id) {
-  if (FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id)) return 0;
+  if (IsSpecialPageId(id)) return 0;
   int number = 0;
   if (!ParseFixedPoint(MidChars(ToUpperMb(id), 1), number, 0)) return 1;
   return number;
@@ -76,7 +81,7 @@ char CategoryFlagOfPosition(int position) {
 
 void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, const std::vector<int>& goal_order,
                                 const std::vector<int>& category_order) {
-  if (FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id)) return;
+  if (IsSpecialPageId(id)) return;
   const std::shared_ptr<DScnObjC> scn = cache.GetAs<DScnObjC>(kFileKindControl, id);
   if (!scn) return;
 
@@ -103,10 +108,6 @@ void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, con
 }
 
 namespace {
-
-bool IsSpecialPageId(const std::string& id) {
-  return FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id);
-}
 
 // Appends what the page saved on disk refers to. True when there is no saved page or its
 // references were listed; false when it exists but cannot be read.
