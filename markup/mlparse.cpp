@@ -314,7 +314,12 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
   bool after_tag_line = false;
   int open_objects = 0;  // applets and objects opened in this file and not yet closed
 
-  auto take_tag = [&](std::string name, int start, AttrList tag_attrs) {
+  // Reads the tag at `p` (NUL-terminated text) and keeps it; false when no tag reads there.
+  auto take_tag = [&](const char* p) -> bool {
+    std::string name;
+    int start = 1;
+    AttrList tag_attrs;
+    if (!ReadTag(p, name, start, tag_attrs)) return false;
     const bool is_object = EqualsNoCaseMb(name, "object");
     if (is_object) inside_object = start == 1;
     if (is_object || EqualsNoCaseMb(name, "applet")) {
@@ -322,7 +327,7 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
     }
     if (EqualsNoCaseMb(name, "param") && inside_object) {
       for (const TAG_ATTR& a : tag_attrs) {
-        if (EqualsNoCaseMb(a.name, "name") && EqualsNoCaseMb(a.value, "id")) return;
+        if (EqualsNoCaseMb(a.name, "name") && EqualsNoCaseMb(a.value, "id")) return true;
       }
     }
     if (EqualsNoCaseMb(name, "embed")) {
@@ -333,20 +338,13 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
       }
     }
     found.push_back(TagToken(std::move(name), start, std::move(tag_attrs)));
+    return true;
   };
 
   // A text or another tag inside an applet or object (fallback content) is a line of its own.
   auto take_piece = [&](const std::string& content) -> bool {
     const std::size_t b = mltext::SkipBlanks(content);
-    if (b < content.size() && content[b] == '<') {
-      const char* p = content.c_str() + b;
-      std::string name;
-      int start = 1;
-      AttrList tag_attrs;
-      if (!ReadTag(p, name, start, tag_attrs)) return false;
-      take_tag(std::move(name), start, std::move(tag_attrs));
-      return true;
-    }
+    if (b < content.size() && content[b] == '<') return take_tag(content.c_str() + b);
     TAG_TOKEN t;
     t.kind = 1;
     t.name = DecodeEntities(TrimWhite(content));
@@ -385,12 +383,7 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
     // The line ends after its last ">"; a tag with no ">" behind it runs to the line's end.
     const std::size_t gt = line.rfind('>');
     const std::string cut(line.substr(0, gt == std::string_view::npos || gt < at ? line.size() : gt + 1));
-    const char* p = cut.c_str() + at;
-    std::string name;
-    int start = 1;
-    AttrList tag_attrs;
-    if (!ReadTag(p, name, start, tag_attrs)) break;
-    take_tag(std::move(name), start, std::move(tag_attrs));
+    if (!take_tag(cut.c_str() + at)) break;
   }
   if (found.empty()) return false;
 
