@@ -27,14 +27,15 @@ std::size_t CursorDeclAt(std::string_view s, std::size_t i, std::string_view val
 }
 
 // Browsers other than the old one know only "cursor:pointer": a style that asks for the hand gets
-// the standard declaration in front, once.
-std::string FixStyleCursor(std::string written) {
+// the standard declaration in front, once. A value written without quotes gets it without the
+// blank, which would end the value there and turn the rest into an attribute of its own.
+std::string FixStyleCursor(std::string written, bool quoted) {
   std::size_t hand = std::string::npos;
   for (std::size_t i = 0; i < written.size(); i += mltext::CharLenAt(written, i)) {
     if (CursorDeclAt(written, i, "pointer", false) != 0) return written;
     if (hand == std::string::npos && CursorDeclAt(written, i, "hand", true) != 0) hand = i;
   }
-  if (hand != std::string::npos) written.insert(hand, "cursor:pointer; ");
+  if (hand != std::string::npos) written.insert(hand, quoted ? "cursor:pointer; " : "cursor:pointer;");
   return written;
 }
 
@@ -118,7 +119,7 @@ std::string MLManagerC::FormatTag(const std::string& name, int start, const Attr
     if (a.has_value == 0) continue;
     std::string written = "=";
     written += a.quoted != 0 ? mltext::QuoteAttributeValue(a.value) : a.value;
-    if (EqualsNoCaseMb(a.name, "style")) written = FixStyleCursor(std::move(written));
+    if (EqualsNoCaseMb(a.name, "style")) written = FixStyleCursor(std::move(written), a.quoted != 0);
     out += written;
   }
   out += '>';

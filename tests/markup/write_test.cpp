@@ -54,6 +54,8 @@ TEST(MarkupWrite, LineBreaksEntitiesAndTagsFollowTheWriterRules) {
       {"hand without a semicolon is left", "<a style=\"cursor:hand\">", "<a style=\"cursor:hand\">\r\n"},
       {"a style that has the standard cursor is left", "<a STYLE=\"cursor:pointer; cursor:hand;\">",
        "<a STYLE=\"cursor:pointer; cursor:hand;\">\r\n"},
+      {"an unquoted style gets the standard cursor without a blank", "<a style=cursor:hand;>",
+       "<a style=cursor:pointer;cursor:hand;>\r\n"},
       {"page without a body start tag is written with no conversion", "<html><embed src=a.swf></html>",
        "<html>\r\n<embed src=a.swf>\r\n</html>\r\n"},
       {"unclosed start tag and leftover end tag stay", "<b><i>x</b></i>", "<b>\r\n<i>\r\nx\r\n</b>\r\n</i>\r\n"},
@@ -68,6 +70,27 @@ TEST(MarkupWrite, LineBreaksEntitiesAndTagsFollowTheWriterRules) {
     if (c.page_tags) markup_test::AddPageInlineTags(ml);
     ASSERT_TRUE(ParseInto(ml, c.input));
     EXPECT_EQ(Written(ml), c.output);
+  }
+}
+
+TEST(MarkupWrite, AStyleGivenTheStandardCursorReadsBackAsOneAttribute) {
+  const struct {
+    const char* page;
+    const char* style;
+  } rows[] = {
+      {"<a style=\"cursor:hand;\">", "cursor:pointer; cursor:hand;"},
+      {"<a style=cursor:hand;>", "cursor:pointer;cursor:hand;"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.page);
+    MLManagerC ml;
+    ASSERT_TRUE(ParseInto(ml, row.page));
+    MLManagerC again;
+    ASSERT_TRUE(ParseInto(again, Written(ml)));
+    ASSERT_EQ(again.TopLevelNodes().size(), 1u);
+    const TAG_NODE* a = again.TopLevelNodes().front().get();
+    EXPECT_EQ(again.GetAttributeCount(a), 1);
+    EXPECT_EQ(again.GetAttribute(a, "style"), row.style);
   }
 }
 
