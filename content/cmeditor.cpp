@@ -54,6 +54,11 @@ void CtrlCMEditorC::SetImage(bool fit, const std::string& file, int width, int h
 }
 
 void CtrlCMEditorC::Initialize(int client_width, int client_height) {
+  PlaceImage(client_width, client_height);
+  if (!fit_) selection_ = std::make_unique<CIEPartsRubberC>(this, image_coord_);
+}
+
+void CtrlCMEditorC::PlaceImage(int client_width, int client_height) {
   client_width_ = client_width;
   client_height_ = client_height;
   if (fit_) return;
@@ -61,7 +66,6 @@ void CtrlCMEditorC::Initialize(int client_width, int client_height) {
   root_->SetScrollPos(scroll_.x, scroll_.y);
   image_coord_->SetOrigin(centre_.x, centre_.y);
   UpdateScrollBars();
-  selection_ = std::make_unique<CIEPartsRubberC>(this, image_coord_);
 }
 
 VRect CtrlCMEditorC::GetVisibleRect() const {
@@ -109,16 +113,8 @@ void CtrlCMEditorC::UpdateScrollBars() {
                       std::max(0, w - kBarSize), scroll_.x);
 }
 
-void CtrlCMEditorC::OnSize(int width, int height) {
-  client_width_ = width;
-  client_height_ = height;
-  if (fit_) return;
-  MeasureImage();
-  root_->SetScrollPos(scroll_.x, scroll_.y);
-  image_coord_->SetOrigin(centre_.x, centre_.y);
-  UpdateScrollBars();
-  offscreen_.Resize(width, height);
-}
+// Paint makes the off-screen picture the client size when it draws next.
+void CtrlCMEditorC::OnSize(int width, int height) { PlaceImage(width, height); }
 
 void CtrlCMEditorC::OnScroll(int bar, int code, int position) {
   const VRect v = GetVisibleRect();
@@ -200,8 +196,6 @@ void CtrlCMEditorC::BeginDrag(int handle, VPoint start) {
   drag_start_ = start;
   if (selection_) selection_->SetPreview(1);
 }
-
-VRect CtrlCMEditorC::SelectionUnion() const { return selection_ ? selection_->GetRect() : VRect{}; }
 
 VRect CtrlCMEditorC::PushInside(VRect r) const {
   const int max_x = image_width_ - 1, max_y = image_height_ - 1;
@@ -287,7 +281,7 @@ void CtrlCMEditorC::OnMouseMove(int x, int y) {
 
 void CtrlCMEditorC::DragSelection(VPoint p) {
   if (!selection_ || p == drag_start_) return;
-  const VRect u = SelectionUnion();
+  const VRect u = selection_->GetRect();
   if (drag_handle_ > 0) {
     VRect out;
     selection_->ResizeRect(drag_handle_, drag_start_.x, drag_start_.y, p.x, p.y, 0, 0,
@@ -323,7 +317,7 @@ void CtrlCMEditorC::FinishDrawing(int x, int y) {
 
 void CtrlCMEditorC::EndDrag(VPoint p) {
   if (!selection_) return;
-  const VRect u = SelectionUnion();
+  const VRect u = selection_->GetRect();
   VRect n;
   if (drag_handle_ > 0) {
     n = selection_->GetResizedRect();
@@ -380,7 +374,7 @@ int CtrlCMEditorC::GetSelectedAreaInfo(ClickAreaInfoC** info) {
   return static_cast<int>(parts.size());
 }
 
-int CtrlCMEditorC::FindEntry(const ClickAreaInfoC* info) const {
+int CtrlCMEditorC::FindArea(const ClickAreaInfoC* info) const {
   if (!info) return -1;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const int kind = entries_[i].part->GetKind();
@@ -391,22 +385,20 @@ int CtrlCMEditorC::FindEntry(const ClickAreaInfoC* info) const {
   return -1;
 }
 
-int CtrlCMEditorC::FindArea(const ClickAreaInfoC* info) const { return FindEntry(info); }
-
 int CtrlCMEditorC::IsAreaMarked(const ClickAreaInfoC* info) const {
-  const int i = FindEntry(info);
+  const int i = FindArea(info);
   return i < 0 ? 0 : entries_[static_cast<size_t>(i)].marked;
 }
 
 int CtrlCMEditorC::SelectArea(const ClickAreaInfoC* info) {
-  const int i = FindEntry(info);
+  const int i = FindArea(info);
   if (i < 0) return -1;
   entries_[static_cast<size_t>(i)].marked = 1;
   return 1;
 }
 
 bool CtrlCMEditorC::DeleteArea(const ClickAreaInfoC* info) {
-  const int i = FindEntry(info);
+  const int i = FindArea(info);
   if (i < 0) return false;
   CIEPartsSuperC* part = entries_[static_cast<size_t>(i)].part.get();
   if (selection_) selection_->RemovePart(part);

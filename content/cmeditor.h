@@ -109,6 +109,8 @@ class CtrlCMEditorC {
     std::unique_ptr<CIEPartsSuperC> part;
   };
 
+  // Takes the client size and, unless fitting, places the picture and the scroll bars for it.
+  void PlaceImage(int client_width, int client_height);
   void MeasureImage();
   void UpdateScrollBars();
   std::string QueryDefaultTarget();
@@ -117,13 +119,11 @@ class CtrlCMEditorC {
   void DragSelection(VPoint p);
   void EndDrag(VPoint p);
   void FinishDrawing(int x, int y);
-  VRect SelectionUnion() const;
   // Pushes the rectangle back inside the image: first the right and bottom edges, then the left
   // and top.
   VRect PushInside(VRect r) const;
   void DrawImage(platform::gfx::Dc& dc);
   void DrawParts(platform::gfx::Dc& dc);
-  int FindEntry(const ClickAreaInfoC* info) const;
 
   CMEditorHostI* host_;
   std::unique_ptr<VCoordC> root_;
