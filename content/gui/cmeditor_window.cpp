@@ -2,36 +2,10 @@
 
 #include <cairo.h>
 #include <wx/dcclient.h>
-#include <wx/image.h>
 
 #include "core/gui/cursors.h"
 #include "core/gui/scrollevents.h"
 #include "core/viewscroll.h"
-
-namespace {
-
-// The picture of a bitmap of the drawing layer as a wx bitmap.
-wxBitmap ToWxBitmap(const platform::gfx::Bitmap& bitmap) {
-  const int w = bitmap.width(), h = bitmap.height();
-  wxImage image(w, h, false);
-  cairo_surface_t* s = bitmap.surface();
-  cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  unsigned char* out = image.GetData();
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      *out++ = static_cast<unsigned char>((p >> 16) & 0xFF);
-      *out++ = static_cast<unsigned char>((p >> 8) & 0xFF);
-      *out++ = static_cast<unsigned char>(p & 0xFF);
-    }
-  }
-  return wxBitmap(image);
-}
-
-}  // namespace
 
 CMEditorWindow::CMEditorWindow() : editor_(this) {}
 
@@ -76,12 +50,15 @@ void CMEditorWindow::SetScrollBar(int bar, const VRect& place, int range_max, in
 
 void CMEditorWindow::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  if (!editor_.Paint() || !editor_.GetOffscreen().bitmap()) {
+  // GTK paints windows through Cairo, double-buffered by the toolkit itself.
+  auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+  const platform::gfx::BackingSurface& offscreen = editor_.GetOffscreen();
+  if (!editor_.Paint() || !offscreen.bitmap() || cr == nullptr) {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     return;
   }
-  dc.DrawBitmap(ToWxBitmap(*editor_.GetOffscreen().bitmap()), 0, 0);
+  offscreen.PaintTo(cr, {0, 0, offscreen.width(), offscreen.height()});
 }
 
 void CMEditorWindow::OnSize(wxSizeEvent& event) {
