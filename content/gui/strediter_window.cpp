@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
+#include "content/gui/clipboard_wx.h"
 #include "core/contextmenus.h"
 #include "core/gui/contextmenu.h"
 #include "core/gui/cursors.h"
@@ -190,12 +191,7 @@ void StrEditorWindow::SetClipboard(const std::string& text, const ByteArrayC* fr
 }
 
 bool StrEditorWindow::GetClipboardFragment(ByteArrayC& block) {
-  wxClipboardLocker lock(wxTheClipboard);
-  if (!lock || !wxTheClipboard->IsSupported(DocTextFormat())) return false;
-  wxCustomDataObject custom(DocTextFormat());
-  if (!wxTheClipboard->GetData(custom)) return false;
-  block = ByteArrayC(static_cast<const std::uint8_t*>(custom.GetData()), custom.GetSize());
-  return true;
+  return WxClipboardC().GetData(kDocTextClipboardFormat, block);
 }
 
 bool StrEditorWindow::GetClipboardText(std::string& text) {
