@@ -141,11 +141,6 @@ void CIEPartsSuperC::GetOutlines(OutlineList& list) const {
   for (const auto& o : outlines_) list.push_back(CopyOutline(*o));
 }
 
-void CIEPartsSuperC::HandleRectsAround(const std::vector<VPoint>& points, std::vector<VRect>& list) {
-  const int s = GetAppEnv().GetHandleSize(), h = s / 2;
-  for (const VPoint& p : points) list.push_back({p.x - h, p.y - h, p.x + s - h, p.y + s - h});
-}
-
 void CIEPartsSuperC::GetHandleRects(int type, std::vector<VRect>& list) const {
   list.clear();
   const VRect r = GetRect();
@@ -153,14 +148,14 @@ void CIEPartsSuperC::GetHandleRects(int type, std::vector<VRect>& list) const {
   if (type == 0) {
     points = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
   } else if (type == 1) {
-    const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-    points = {{r.left, r.top},     {mx, r.top},    {r.right, r.top},   {r.right, my},
-              {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    const std::array<VPoint, 8> eight = EightPointsAround(r);
+    points.assign(eight.begin(), eight.end());
   } else {
     for (const auto& o : outlines_)
       points.insert(points.end(), o->GetPoints().begin(), o->GetPoints().end());
   }
-  HandleRectsAround(points, list);
+  const int s = GetAppEnv().GetHandleSize();
+  for (const VPoint& p : points) list.push_back(HandleRectAt(p, s));
 }
 
 void CIEPartsSuperC::MapRect(const VRect& old_rect, const VRect& new_rect) {

@@ -76,8 +76,6 @@ class CIEPartsSuperC : public CIEPartsVC {
   VPoint GetCorner(int index) const;
 
  protected:
-  static void HandleRectsAround(const std::vector<VPoint>& points, std::vector<VRect>& list);
-
   CtrlCMEditorC* control_;
   VCoordC* coord_;
   int selected_ = 0;

@@ -170,3 +170,25 @@ VRect BoundsOfPoints(const std::vector<VPoint>& pts, size_t count) {
   }
   return r;
 }
+
+std::array<VPoint, 8> EightPointsAround(const VRect& r) {
+  const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+  return {{{r.left, r.top},
+           {mx, r.top},
+           {r.right, r.top},
+           {r.right, my},
+           {r.right, r.bottom},
+           {mx, r.bottom},
+           {r.left, r.bottom},
+           {r.left, my}}};
+}
+
+VRect HandleRectAt(VPoint p, int size, int around, bool mirrored_x, bool mirrored_y) {
+  static constexpr int kOutX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+  static constexpr int kOutY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  const int h = size / 2;
+  VRect r{p.x - h, p.y - h, p.x + size - h, p.y + size - h};
+  if (around >= 0 && around < 8)
+    r.Offset(kOutX[around] * (mirrored_x ? -1 : 1) * h, kOutY[around] * (mirrored_y ? -1 : 1) * h);
+  return r;
+}

@@ -6,6 +6,7 @@
 // far off the screen costs no more than any other.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -33,3 +34,13 @@ inline VRect BoundsOfPoints(const std::vector<VPoint>& points) {
 
 // Whether two rectangles share a point (both normalised first).
 bool RectsMeet(const VRect& a, const VRect& b);
+
+// The eight points of a rectangle that handles sit on, clockwise from the top-left corner: the
+// corners and the middles of the edges.
+std::array<VPoint, 8> EightPointsAround(const VRect& rect);
+
+// The square handle of `size` pixels centred on a point. One of the eight handles around a box
+// (`around` 0 to 7, as EightPointsAround numbers them) moves half its size outward, and the
+// other way along an axis on which the box is mirrored (`mirrored_x`, `mirrored_y`).
+VRect HandleRectAt(VPoint centre, int size, int around = -1, bool mirrored_x = false,
+                   bool mirrored_y = false);

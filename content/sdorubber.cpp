@@ -146,15 +146,8 @@ void SDORubberC::RemoveLastPoint() {
 
 void SDORubberC::SetBoxPoints(int l, int t, int r, int b) {
   if (geometry_.size() < 8) geometry_.resize(8);
-  const int mx = (l + r) / 2, my = (t + b) / 2;
-  geometry_[0] = {l, t};
-  geometry_[1] = {mx, t};
-  geometry_[2] = {r, t};
-  geometry_[3] = {r, my};
-  geometry_[4] = {r, b};
-  geometry_[5] = {mx, b};
-  geometry_[6] = {l, b};
-  geometry_[7] = {l, my};
+  const std::array<VPoint, 8> eight = EightPointsAround({l, t, r, b});
+  std::copy(eight.begin(), eight.end(), geometry_.begin());
 }
 
 void SDORubberC::ComputeGeometry() {

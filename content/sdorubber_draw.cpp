@@ -90,17 +90,15 @@ void SDORubberC::Invalidate() {
 void SDORubberC::GetHandleRects(std::vector<VRect>& rects) const {
   rects.clear();
   if (!coord_) return;
-  static constexpr int kOutX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-  static constexpr int kOutY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
   const int s = HandleSize();
-  const bool push = IsBoxKind(kind_) && geometry_.size() >= 8;
-  const int sx = push && geometry_[0].x > geometry_[2].x ? -1 : 1;
-  const int sy = push && geometry_[0].y > geometry_[6].y ? -1 : 1;
+  // The eight box handles stand outside the box; the corner and arc handles on their points.
+  const bool box = IsBoxKind(kind_) && geometry_.size() >= 8;
+  const bool mirrored_x = box && geometry_[0].x > geometry_[2].x;
+  const bool mirrored_y = box && geometry_[0].y > geometry_[6].y;
   for (size_t i = 0; i < geometry_.size(); ++i) {
     const VPoint p = coord_->LPtoDPPoint(geometry_[i].x, geometry_[i].y);
-    VRect r{p.x - s / 2, p.y - s / 2, p.x - s / 2 + s, p.y - s / 2 + s};
-    if (push && i < 8) r.Offset(kOutX[i] * sx * (s / 2), kOutY[i] * sy * (s / 2));
-    rects.push_back(r);
+    const int around = box && i < 8 ? static_cast<int>(i) : -1;
+    rects.push_back(HandleRectAt(p, s, around, mirrored_x, mirrored_y));
   }
 }
 

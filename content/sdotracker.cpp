@@ -15,10 +15,6 @@ using platform::gfx::Pen;
 
 namespace {
 
-// Outward directions of the eight handles, clockwise from the top-left corner.
-constexpr int kOutX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int kOutY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-
 // One coordinate snapped to the grid width: 0 nearest, 1 up, 2 down (toward zero).
 int SnapValue(int v, int g, int mode) {
   const long long lv = v;
@@ -30,9 +26,8 @@ int SnapValue(int v, int g, int mode) {
 }
 
 void EightPoints(const VRect& r, std::vector<VPoint>& pts) {
-  const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-  pts = {{r.left, r.top},     {mx, r.top},     {r.right, r.top},    {r.right, my},
-         {r.right, r.bottom}, {mx, r.bottom},  {r.left, r.bottom},  {r.left, my}};
+  const std::array<VPoint, 8> eight = EightPointsAround(r);
+  pts.assign(eight.begin(), eight.end());
 }
 
 }  // namespace
@@ -114,15 +109,13 @@ void SDOTrackerC::ClearHandles() {
 void SDOTrackerC::GetHandleRects(std::vector<VRect>& rects) const {
   rects.clear();
   if (!coord_) return;
-  const int s = HandleSize(), h = s / 2;
-  const int sx = tracked_rect_.right < tracked_rect_.left ? -1 : 1;
-  const int sy = tracked_rect_.bottom < tracked_rect_.top ? -1 : 1;
-  const bool offsets = handles_.size() == 8;
+  const int s = HandleSize();
+  const bool mirrored_x = tracked_rect_.right < tracked_rect_.left;
+  const bool mirrored_y = tracked_rect_.bottom < tracked_rect_.top;
+  const bool around = handles_.size() == 8;
   for (size_t i = 0; i < handles_.size(); ++i) {
     const VPoint p = coord_->LPtoDPPoint(handles_[i].x, handles_[i].y);
-    VRect r{p.x - h, p.y - h, p.x + s - h, p.y + s - h};
-    if (offsets) r.Offset(kOutX[i] * sx * h, kOutY[i] * sy * h);
-    rects.push_back(r);
+    rects.push_back(HandleRectAt(p, s, around ? static_cast<int>(i) : -1, mirrored_x, mirrored_y));
   }
 }
 
