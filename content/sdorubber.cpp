@@ -265,11 +265,15 @@ void SDORubberC::SetTextInfo(const ILLUST_TEXT_INFO& info) { text_ = info; }
 
 void SDORubberC::GetTextInfo(ILLUST_TEXT_INFO& info) const { info = text_; }
 
-void SDORubberC::Move(int dx, int dy) {
+void SDORubberC::OffsetGeometry(VPoint offset) {
   for (VPoint& p : geometry_) {
-    p.x += dx;
-    p.y += dy;
+    p.x += offset.x;
+    p.y += offset.y;
   }
+}
+
+void SDORubberC::Move(int dx, int dy) {
+  OffsetGeometry({dx, dy});
   Invalidate();
 }
 
@@ -372,11 +376,7 @@ void SDORubberC::DragTo(int x, int y, int snap) {
       if (ShiftDown() && n >= 2) p = ConstrainPoint(kind_, geometry_[h == 0 ? 1 : h - 1], p);
       geometry_[static_cast<size_t>(h)] = p;
     } else if (kind_ == kString) {
-      const VPoint off = SnapFirstPointOffset(dx, dy);
-      for (VPoint& p : geometry_) {
-        p.x += off.x;
-        p.y += off.y;
-      }
+      OffsetGeometry(SnapFirstPointOffset(dx, dy));
     } else if (IsBoxKind(kind_) && h <= 7) {
       if (ShiftDown()) ResizeByHandleSquare(h, dx, dy);
       else ResizeByHandle(h, dx, dy);
@@ -401,11 +401,7 @@ void SDORubberC::DragTo(int x, int y, int snap) {
       last = c;
     }
   } else if (drag_mode_ == kDragMove) {
-    const VPoint off = snap ? SnapFirstPointOffset(dx, dy) : VPoint{dx, dy};
-    for (VPoint& p : geometry_) {
-      p.x += off.x;
-      p.y += off.y;
-    }
+    OffsetGeometry(snap ? SnapFirstPointOffset(dx, dy) : VPoint{dx, dy});
   }
   Invalidate();
   drag_last_ = last;

@@ -133,6 +133,7 @@ class SDORubberC : public SDOSuperC {
   void ResizeByHandle(int handle, int dx, int dy);
   void ResizeByHandleSquare(int handle, int dx, int dy);
   void SetBoxPoints(int left, int top, int right, int bottom);
+  void OffsetGeometry(VPoint offset);
   VPoint SnapFirstPointOffset(int dx, int dy) const;
   void DrawShape(platform::gfx::Dc* dc);
   void DrawString(platform::gfx::Dc* dc, const VRect& box);
