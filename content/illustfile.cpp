@@ -144,15 +144,12 @@ Pen ParsePen(const std::vector<CSS_DECL>& style) {
   if (Number(FindCssValue(style, "stroke-width"), width)) pen.width = width;
   COLORREF colour = 0;
   pen.colour = RGBFromHtmlColor(stroke, colour) ? colour : 0;
-  const std::string dashes = FindCssValue(style, "stroke-dasharray");
+  StringList pieces;
+  SplitString(FindCssValue(style, "stroke-dasharray"), false, ',', pieces);
   std::vector<std::uint32_t> numbers;
-  std::size_t start = 0;
-  while (!dashes.empty() && start <= dashes.size()) {
-    std::size_t comma = dashes.find(',', start);
-    if (comma == std::string::npos) comma = dashes.size();
+  for (const std::string& piece : pieces) {
     int v;
-    if (Number(TrimWhite(dashes.substr(start, comma - start)), v)) numbers.push_back(static_cast<std::uint32_t>(v));
-    start = comma + 1;
+    if (Number(piece, v)) numbers.push_back(static_cast<std::uint32_t>(v));
   }
   switch (numbers.size()) {
     case 2: pen.style = 2 * numbers[0] < numbers[1] ? 3 : 2; break;
@@ -401,15 +398,11 @@ bool DIllustCoreC::ReadDocument(const MLManagerC& ml) {
       pen = ParsePen(style);
       points = {a, b};
     } else if (EqualsNoCaseMb(name, "polyline")) {
-      const std::string list = ml.GetAttribute(node, "points");
-      std::size_t i = 0;
-      while (i < list.size()) {
-        while (i < list.size() && (list[i] == ' ' || list[i] == '\t')) ++i;
-        std::size_t j = i;
-        while (j < list.size() && list[j] != ' ' && list[j] != '\t') ++j;
+      StringList pieces;
+      SplitString(ml.GetAttribute(node, "points"), true, ' ', pieces);
+      for (const std::string& piece : pieces) {
         VPoint p;
-        if (j > i && PointValue(list.substr(i, j - i), p)) points.push_back(p);
-        i = j;
+        if (PointValue(piece, p)) points.push_back(p);
       }
       pen = ParsePen(style);
       fill = ParseFill(style);
