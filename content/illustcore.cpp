@@ -31,18 +31,12 @@ void DIllustCoreC::Notify() {
 
 SDORubberC* DIllustCoreC::MakeShape() { return new SDORubberC(layout_, view_, coord_); }
 
-int DIllustCoreC::PositionOf(const SDORubberC* shape) const {
-  if (!shape) return -1;
-  auto it = std::find(shapes_.begin(), shapes_.end(), shape);
-  return it == shapes_.end() ? -1 : static_cast<int>(it - shapes_.begin());
-}
-
 SDORubberC* DIllustCoreC::FindShape(const SDORubberC* shape) const {
-  const int i = PositionOf(shape);
+  const int i = IndexOfShape(shape);
   return i < 0 ? nullptr : shapes_[static_cast<size_t>(i)];
 }
 
-int DIllustCoreC::IndexOfShape(const SDORubberC* shape) const { return PositionOf(shape); }
+int DIllustCoreC::IndexOfShape(const SDORubberC* shape) const { return FindPtrIndex(shapes_, shape); }
 
 SDORubberC* DIllustCoreC::GetShape(int index) const {
   if (index < 0 || index >= GetShapeCount()) return nullptr;
@@ -115,7 +109,7 @@ SDORubberC* DIllustCoreC::NewShape() {
 }
 
 void DIllustCoreC::DeleteShape(SDORubberC* shape) {
-  const int i = PositionOf(shape);
+  const int i = IndexOfShape(shape);
   if (i < 0) return;
   shape->Detach();
   shapes_.erase(shapes_.begin() + i);
@@ -379,7 +373,7 @@ void DIllustCoreC::SetShapeArcPercents(SDORubberC* shape, int start_x, int start
 }
 
 std::string DIllustCoreC::GetShapeName(const SDORubberC* shape) const {
-  const int position = PositionOf(shape);
+  const int position = IndexOfShape(shape);
   if (position < 0 || !shape->IsFinished()) return "";
   static const char* const kWords[] = {"線分", "連続線", "矩形", "角丸矩形", "楕円",
                                        "多角形", "扇形", "円弧", "文字列"};

@@ -153,7 +153,6 @@ class DIllustCoreC {
  private:
   SDORubberC* MakeShape();
   void Notify();
-  int PositionOf(const SDORubberC* shape) const;
   void DeleteAllShapes();
   void BuildDocument(MLManagerC& ml, int width, int height) const;
   bool ReadDocument(const MLManagerC& ml);
