@@ -32,7 +32,6 @@ using zip_test::Utf8;
 
 namespace {
 
-
 class RecordingProgress : public ProgressWindowI {
  public:
   RecordingProgress() : previous_(SetProgressWindow(this)) {}

@@ -1,6 +1,7 @@
 // Archives built byte by byte for the reader's tests and fuzz seeds, and folder trees on disk.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -129,7 +130,7 @@ inline BuiltArchive BuildArchive(const std::vector<RawEntry>& entries, const std
 // A CP932 text as UTF-8, as native file names spell it.
 inline std::string Utf8(const std::string& cp932) {
   std::string out;
-  platform::text::Cp932ToUtf8(cp932, out);
+  EXPECT_TRUE(platform::text::Cp932ToUtf8(cp932, out));
   return out;
 }
 

@@ -47,7 +47,6 @@ void SetTime(const sfs::path& p, std::time_t t) {
   ASSERT_EQ(utimes(p.c_str(), tv), 0) << p;
 }
 
-
 // A small course: text, a page, noise, a file of exactly 1024 bytes and one of 64 KB, an empty
 // file, an empty folder and Japanese names whose second byte is 0x5C.
 void MakeCourse(const sfs::path& root) {
