@@ -229,31 +229,32 @@ void DFlwObjC::RebuildLabelRows() {
   AppendKeyedRows(label_rows_, 'B', b_labels_);
 }
 
-void DFlwObjC::AssembleTextLines() {
-  text_lines_.clear();
-  text_lines_.push_back(Marker());
-  for (const FlowRow& row : header_rows_) text_lines_.push_back(JoinRowFields(row, kMaxScriptFields));
-  text_lines_.push_back(";" + saved_title_);
+StringList DFlwObjC::AssembleTextLines() const {
+  StringList text_lines;
+  text_lines.push_back(Marker());
+  for (const FlowRow& row : header_rows_) text_lines.push_back(JoinRowFields(row, kMaxScriptFields));
+  text_lines.push_back(";" + saved_title_);
   if (repetition_mode_ == kRepeatRandom) {
     std::string line = "random";
     if ((repetition_count_ & 0x8000) == 0) {
       const int count = std::clamp(repetition_count_ & 0xFF, 1, 200);
       line += "\t" + std::to_string(count);
     }
-    text_lines_.push_back(line);
+    text_lines.push_back(line);
   } else if (repetition_mode_ == kRepeatBackPermit) {
-    text_lines_.push_back("backPermit");
+    text_lines.push_back("backPermit");
   }
-  for (const FlowRow& row : script_rows_) text_lines_.push_back(JoinRowFields(row, kMaxScriptFields));
+  for (const FlowRow& row : script_rows_) text_lines.push_back(JoinRowFields(row, kMaxScriptFields));
   // Right after the title a comment line would be skipped by the reader, which would then take the
   // purposes for the script: an empty script is written as one empty line.
   if (script_rows_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
-    text_lines_.push_back("");
+    text_lines.push_back("");
   }
-  text_lines_.push_back(";");
-  for (const std::string& line : purpose_lines_) text_lines_.push_back(line);
-  text_lines_.push_back(";");
-  for (const FlowRow& row : label_rows_) text_lines_.push_back(JoinRowFields(row, row.size()));
+  text_lines.push_back(";");
+  for (const std::string& line : purpose_lines_) text_lines.push_back(line);
+  text_lines.push_back(";");
+  for (const FlowRow& row : label_rows_) text_lines.push_back(JoinRowFields(row, row.size()));
+  return text_lines;
 }
 
 std::string DFlwObjC::BuildFileText() {
@@ -262,12 +263,12 @@ std::string DFlwObjC::BuildFileText() {
   saved_title_ = title_;
   RebuildPurposeLines();
   RebuildLabelRows();
-  AssembleTextLines();
+  const StringList text_lines = AssembleTextLines();
   std::size_t size = 0;
-  for (const std::string& line : text_lines_) size += line.size() + 1;
+  for (const std::string& line : text_lines) size += line.size() + 1;
   std::string text;
   text.reserve(size);
-  for (const std::string& line : text_lines_) {
+  for (const std::string& line : text_lines) {
     text += line;
     text += '\n';
   }

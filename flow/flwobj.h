@@ -165,12 +165,11 @@ class DFlwObjC : public DFileAccC {
   void RebuildPurposeLines();
   void RebuildHeaderRows();
   void RebuildLabelRows();
-  void AssembleTextLines();
+  // The lines of the file from the rebuilt rows.
+  StringList AssembleTextLines() const;
   void ReadLines(const StringList& lines);
-  // Row-number <-> main-line helpers of the script writer.
+  // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
-  std::string ReturnField(std::uint32_t line, const DDBranchC& owner, const std::vector<int>& row_of_position,
-                          const std::vector<int>& position_of_item_index, std::size_t natural) const;
 
   std::unique_ptr<DFlowLineManC> lines_;
   std::unique_ptr<DFlowDataManC> items_;
@@ -188,7 +187,6 @@ class DFlwObjC : public DFileAccC {
   // Per script row: it was read from a line that begins with a TAB (a decision or condition row).
   std::vector<char> arm_rows_;
   StringList purpose_lines_;
-  StringList text_lines_;
   std::uint16_t repetition_mode_ = kRepeatNone;
   std::uint16_t repetition_count_ = kRepeatNoCount;
   StringList jump_targets_;
