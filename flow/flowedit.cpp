@@ -168,15 +168,6 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
   const DFlowLineManC& source_lines = source.LineMan();
   LineIdMap item_map;
   LineIdMap line_map;
-  auto mapped = [](const LineIdMap& map, std::uint32_t from, std::uint32_t& to) {
-    for (const auto& [a, b] : map) {
-      if (a == from) {
-        to = b;
-        return true;
-      }
-    }
-    return false;
-  };
 
   FlowIdList source_ids;
   source_items.GetItemIds(source_ids);
@@ -190,7 +181,6 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
     DDSuperC* copy = items_->GetItem(new_id);
     copy->Copy(*original);
     copy->id_ = new_id;  // Copy took the source's id; the new item keeps its own
-    items_->MarkModified();
     item_map.emplace_back(source_id, new_id);
     new_ids.push_back(new_id);
     if (DDBranchC* branching = AsBranching(copy)) {
@@ -198,13 +188,13 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
       branching->GetDestinations(destinations);
       for (std::uint32_t d : destinations) {
         std::uint32_t existing = 0;
-        if (d != 0 && !mapped(line_map, d, existing)) line_map.emplace_back(d, lines_->CreateLine(new_id));
+        if (d != 0 && !MapId(line_map, d, existing)) line_map.emplace_back(d, lines_->CreateLine(new_id));
       }
       for (int c = 0; c < branching->GetConditionCount(); ++c) {
         std::uint32_t d = 0;
         branching->GetCondition(c, nullptr, nullptr, &d, nullptr);
         std::uint32_t to = 0;
-        branching->SetConditionDestination(c, mapped(line_map, d, to) ? to : 0);
+        branching->SetConditionDestination(c, MapId(line_map, d, to) ? to : 0);
       }
     }
   }
@@ -212,33 +202,29 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
   for (std::uint32_t new_id : new_ids) items_->GetItem(new_id)->RemapIds(line_map);
 
   for (const auto& [source_line, new_line] : line_map) {
-    const FlowIdList* members = source_lines.Members(source_line);
-    if (members == nullptr) continue;
-    for (std::uint32_t m : *members) {
+    const FLOW_LINE* source = source_lines.FindLine(source_line);
+    if (source == nullptr) continue;
+    for (std::uint32_t m : source->members) {
       std::uint32_t to = 0;
-      if (mapped(item_map, m, to)) lines_->InsertMember(new_line, to);
+      if (MapId(item_map, m, to)) lines_->InsertMember(new_line, to);
     }
     // The line's end (return, jump, end of course) comes along with the arm.
-    std::string target;
-    std::int32_t number = 0;
-    std::uint16_t end_kind = 0;
-    if (source_lines.FindLine(source_line) != nullptr && source_lines.FindLine(source_line)->line_end) {
-      source_lines.GetLineEnd(source_line, &target, &number, &end_kind);
-      lines_->SetLineEnd(new_line, &target, number, end_kind);
+    if (const LINE_END_INFO* end = source->line_end.get()) {
+      lines_->SetLineEnd(new_line, &end->target, end->number, end->kind);
     }
   }
 
   if (const FlowIdList* source_main = source_lines.Members(0)) {
     for (std::uint32_t m : *source_main) {
       std::uint32_t to = 0;
-      if (mapped(item_map, m, to)) lines_->InsertMember(0, to, insert_before);
+      if (MapId(item_map, m, to)) lines_->InsertMember(0, to, insert_before);
     }
   }
 
   for (const auto& [source_line, new_line] : line_map) {
     const std::int32_t source_return = source_lines.GetLineReturn(source_line);
     std::uint32_t to = 0;
-    if (source_return > 0 && mapped(item_map, static_cast<std::uint32_t>(source_return), to)) {
+    if (source_return > 0 && MapId(item_map, static_cast<std::uint32_t>(source_return), to)) {
       lines_->SetLineReturn(new_line, static_cast<std::int32_t>(to));
     } else {
       lines_->SetLineReturn(new_line, static_cast<std::int32_t>(insert_before));

@@ -36,24 +36,25 @@ std::string RowSafeText(std::string_view text) {
   return out;
 }
 
+bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to) {
+  for (const auto& [old_id, new_id] : map) {
+    if (old_id == from) {
+      to = new_id;
+      return true;
+    }
+  }
+  return false;
+}
+
 // ---- DDSuperC ---------------------------------------------------------------------------------
 
 int DDSuperC::RemapIds(const LineIdMap& map) {
-  auto lookup = [&map](std::uint32_t old_id, std::uint32_t& new_id) {
-    for (const auto& [from, to] : map) {
-      if (from == old_id) {
-        new_id = to;
-        return true;
-      }
-    }
-    return false;
-  };
   std::uint32_t mapped = 0;
-  line_id_ = lookup(line_id_, mapped) ? mapped : 0;
+  line_id_ = MapId(map, line_id_, mapped) ? mapped : 0;
   FlowIdList kept;
   kept.reserve(return_lines_.size());
   for (std::uint32_t line : return_lines_) {
-    if (lookup(line, mapped)) kept.push_back(mapped);
+    if (MapId(map, line, mapped)) kept.push_back(mapped);
   }
   return_lines_ = std::move(kept);
   return static_cast<int>(return_lines_.size());

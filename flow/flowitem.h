@@ -32,6 +32,9 @@ constexpr std::uint32_t kFlowIdMask = 0xFFFFFF;
 using LineIdMap = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 using FlowIdList = std::vector<std::uint32_t>;
 
+// The new id of the first pair whose old id is `from`; false, `to` untouched, when none.
+bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to);
+
 // The text without TAB, CR, LF and Ctrl-Z bytes and without a double-byte character whose second
 // byte is one of them or missing: the flow file separates fields by TAB, rows by line breaks, and
 // a Ctrl-Z ends the file for a reader in text mode.
