@@ -7,6 +7,17 @@
 
 #include "flow/flwobj.h"
 
+namespace {
+
+// The line's return item no longer lists the line.
+void DropFromReturnItem(const DFlowLineManC& lines, DFlowDataManC& items, std::uint32_t line) {
+  const std::int32_t ret = lines.GetLineReturn(line);
+  if (ret <= 0) return;
+  if (DDSuperC* back = items.GetItem(static_cast<std::uint32_t>(ret))) back->RemoveReturnLine(line);
+}
+
+}  // namespace
+
 void DFlwObjC::RefreshTitles() {
   FlowIdList ids;
   items_->GetItemIds(ids);
@@ -57,10 +68,7 @@ void DFlwObjC::DeleteLineItems(std::uint32_t line, std::uint32_t item) {
 
 void DFlwObjC::DeleteArm(std::uint32_t line, std::uint32_t item) {
   if (line != kNoLine) {
-    const std::int32_t ret = lines_->GetLineReturn(line);
-    if (ret > 0) {
-      if (DDSuperC* back = items_->GetItem(static_cast<std::uint32_t>(ret))) back->RemoveReturnLine(line);
-    }
+    DropFromReturnItem(*lines_, *items_, line);
     DDBranchC* owner = items_->GetBranching(lines_->GetLineOwner(line));
     if (owner == nullptr || (owner->GetKind() != kFlowScreen && owner->GetKind() != kFlowBranch)) return;
     const int index = owner->FindConditionByDestination(line);
@@ -96,10 +104,7 @@ int DFlwObjC::DeleteArmLine(std::uint32_t line) {
   const int index = owner->FindConditionByDestination(line);
   if (index < 0) return -1;
   owner->DeleteCondition(index);
-  const std::int32_t ret = lines_->GetLineReturn(line);
-  if (ret > 0) {
-    if (DDSuperC* back = items_->GetItem(static_cast<std::uint32_t>(ret))) back->RemoveReturnLine(line);
-  }
+  DropFromReturnItem(*lines_, *items_, line);
   lines_->DeleteLine(line);
   return 0;
 }
@@ -115,13 +120,13 @@ int DFlwObjC::DeleteItem(std::uint32_t id) {
   DDBranchC* arm_owner = nullptr;
   if (on_main) {
     const std::uint32_t before = lines_->GetMemberAt(0, id, -1);
-    const DDSuperC* previous = items_->GetItem(before);
+    DDSuperC* previous = items_->GetItem(before);
     if (previous == nullptr) return 0;
-    const DDBranchC* branching = AsBranching(previous);
+    DDBranchC* branching = AsBranching(previous);
     const int previous_kind = previous->GetKind();
     if (branching != nullptr && (previous_kind == kFlowBranch || previous_kind == kFlowScreen) &&
         branching->GetConditionCount() > 0 && branching->GetBranchData() != 0) {
-      arm_owner = items_->GetBranching(before);
+      arm_owner = branching;
     }
   }
 
