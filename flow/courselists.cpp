@@ -16,20 +16,23 @@ bool IsCurrentCourse(const std::string& course) {
   return !current.empty() && EqualsNoCaseMb(course, current);
 }
 
+// A course object of the current course from the file cache; of another course, read into a
+// temporary object. Null when it cannot be had.
+template <class T>
+std::shared_ptr<T> OpenCourseObject(const std::string& course, int kind, const std::string& id) {
+  if (IsCurrentCourse(course)) return GetFileManager().GetAs<T>(kind, id);
+  auto object = std::make_shared<T>();
+  object->SetFolder(course);
+  object->SetId(id);
+  return object->Load() ? object : nullptr;
+}
+
 // The curriculum code of a screen's learning-control file; false when the file cannot be had.
 bool ReadScreenCode(const std::string& course, const std::string& id, std::string& code) {
+  const std::shared_ptr<DScnObjC> control = OpenCourseObject<DScnObjC>(course, kFileKindControl, id);
+  if (!control) return false;
   SCN_HEAD_INFO head;
-  if (IsCurrentCourse(course)) {
-    std::shared_ptr<DScnObjC> control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
-    if (!control) return false;
-    control->GetHeadInfo(head);
-  } else {
-    DScnObjC control;
-    control.SetFolder(course);
-    control.SetId(id);
-    if (!control.Load()) return false;
-    control.GetHeadInfo(head);
-  }
+  control->GetHeadInfo(head);
   code = head.code;
   return true;
 }
@@ -46,15 +49,9 @@ bool CheckContentCode(const std::string& code) {
 void ListFlowReferences(const std::string& course, const std::string& flow_id, StringList& list) {
   list.clear();
   if (FFileManagerC::GetIdClass(flow_id) != 5) return;
-  if (IsCurrentCourse(course)) {
-    std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, flow_id);
-    if (flow) flow->GetReferencedNames(list);
-    return;
+  if (const std::shared_ptr<DFlwObjC> flow = OpenCourseObject<DFlwObjC>(course, kFileKindFlow, flow_id)) {
+    flow->GetReferencedNames(list);
   }
-  DFlwObjC flow;
-  flow.SetFolder(course);
-  flow.SetId(flow_id);
-  if (flow.Load()) flow.GetReferencedNames(list);
 }
 
 void ListCourseObjectIds(const std::string& course, StringList& list) {
