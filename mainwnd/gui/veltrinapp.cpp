@@ -3,6 +3,7 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 
+#include "content/gui/clipboard_wx.h"
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/message.h"
@@ -116,6 +117,8 @@ bool VeltrinAppC::OnInit() {
     SetDocumentTemplate(type, docTemplate);
   }
   SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
+  clipboard_ = std::make_unique<WxClipboardC>();
+  SetProgramClipboard(clipboard_.get());
   // The views' start and end screen commands and the course dialogs.
   sharedCommands_ = std::make_unique<SharedCommandsC>();
   SetViewSharedCommands(sharedCommands_.get());
@@ -158,6 +161,7 @@ int VeltrinAppC::OnExit() {
   }
   SetDocumentMenuFactory(nullptr);
   if (GetViewSharedCommands() == sharedCommands_.get()) SetViewSharedCommands(nullptr);
+  if (clipboard_ && &GetProgramClipboard() == clipboard_.get()) SetProgramClipboard(nullptr);
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

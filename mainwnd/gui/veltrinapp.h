@@ -12,6 +12,7 @@
 class wxDocManager;
 class MainFrameC;
 class SharedCommandsC;
+class WxClipboardC;
 
 class VeltrinAppC : public wxApp {
  public:
@@ -52,4 +53,6 @@ class VeltrinAppC : public wxApp {
   // The views' shared commands (start and end screens, course dialogs), installed while the
   // application runs.
   std::unique_ptr<SharedCommandsC> sharedCommands_;
+  // The desktop's clipboard, through which copied drawings, texts and areas leave the program.
+  std::unique_ptr<WxClipboardC> clipboard_;
 };

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/gui/clipboard_wx.h"
 #include "core/appenv.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
@@ -162,6 +163,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
     EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
               "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // What the program copies goes to the desktop's clipboard.
+    EXPECT_NE(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
     // The views' shared commands are installed: the start screen can be asked for, while the
     // course dialogs, which the program does not have yet, stay disabled.
     ASSERT_NE(GetViewSharedCommands(), nullptr);
@@ -188,6 +191,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   }
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
   EXPECT_EQ(GetViewSharedCommands(), nullptr);
+  EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
   // The orderly exit wrote the profile: the window flag and the editor section.
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
   EXPECT_NE(profile.find("[System]"), std::string::npos) << profile;
