@@ -293,6 +293,21 @@ int FindSubstring(std::string_view text, std::string_view sub) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
+std::string FillPlaceholders(std::string_view format, const std::vector<std::string>& values) {
+  std::string out;
+  std::size_t next = 0;
+  // "%" is never the second byte of a double-byte character, so a byte-wise search is safe.
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < values.size()) {
+      out += values[next++];
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
 bool ReplaceAll(std::string_view text, std::string_view search, bool case_sensitive, std::string* output,
                 const std::string* replacement, bool first_only) {
   bool replace = output != nullptr && replacement != nullptr;

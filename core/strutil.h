@@ -124,6 +124,10 @@ bool ReplaceAll(std::string_view text, std::string_view search, bool case_sensit
                 std::string* output = nullptr, const std::string* replacement = nullptr,
                 bool first_only = false);
 
+// The text with each "%s", from the left, replaced by the next value; a "%s" beyond the values
+// stays as it is, and nothing in a value is searched again.
+std::string FillPlaceholders(std::string_view format, const std::vector<std::string>& values);
+
 // Puts an expression that contains any of "+-*/%" in parentheses ("(" unless it already begins with
 // one, ")" unless it already ends with one); other expressions are returned unchanged.
 std::string ParenthesizeExpression(std::string_view expression);

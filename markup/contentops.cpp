@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "core/fontlist.h"
-#include "core/progress.h"
 #include "core/pathutil.h"
+#include "core/progress.h"
+#include "core/strutil.h"
 #include "core/vcoord.h"
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
@@ -37,29 +38,15 @@ std::string OnDisk(const std::string& path) {
   return platform::fs::GetDiskSpelling(path, spelled) ? spelled : path;
 }
 
-// The text with each "%s" replaced by the next argument.
-std::string Fill(const std::string& format, std::initializer_list<std::string> args) {
-  std::string out;
-  auto arg = args.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && arg != args.end()) {
-      out += *arg++;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 // Copies `source` to `target`. With `ask`, an existing target first brings the question whether to
 // overwrite it, naming the file and `place` (a screen id or "common"): Yes copies, No keeps the
 // file that is there. True when the target is there to be used; false on cancel or a failed copy.
 bool CopyAskingFirst(const std::string& source, const std::string& target, bool ask, const std::string& place) {
   if (!ask || !FileExists(target)) return CopyFileSafe(source, target);
   using namespace platform::ui;
-  const std::string question = Fill(platform::text::Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),
-                                    {GetPathFileName(target, true), place});
+  const std::string question =
+      FillPlaceholders(platform::text::Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),
+                       {GetPathFileName(target, true), place});
   const int answer = CurrentMessageUi().ShowBox("Veltrin", question, MB_YESNOCANCEL | MB_ICONINFORMATION, nullptr);
   if (answer == IDYES) return CopyFileSafe(source, target);
   return answer == IDNO;

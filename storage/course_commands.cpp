@@ -9,6 +9,7 @@
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
+#include "core/strutil.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/process/process.h"
@@ -32,20 +33,7 @@ int Ask(const std::string& text, std::uint32_t style, ui::OwnerWindow owner) {
 
 // "%s" of `format` (UTF-8 literal) filled in order with CP932 values.
 std::string Fill(const char* format_utf8, const std::vector<std::string>& values) {
-  std::string format = Sjis(format_utf8);
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size();) {
-    if (format.compare(i, 2, "%s") == 0 && next < values.size()) {
-      out += values[next++];
-      i += 2;
-    } else {
-      std::size_t n = static_cast<std::size_t>(CharSizeAt(format, i));
-      out += format.substr(i, n);
-      i += n;
-    }
-  }
-  return out;
+  return FillPlaceholders(Sjis(format_utf8), values);
 }
 
 // A failure message with the reason below it, when there is one.

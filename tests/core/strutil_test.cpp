@@ -268,6 +268,28 @@ TEST(StrUtilSearch, FindSubstring) {
   }
 }
 
+TEST(StrUtilSearch, FillPlaceholders) {
+  const struct {
+    const char* name;
+    std::string format;
+    std::vector<std::string> values;
+    std::string filled;
+  } cases[] = {
+      {"in order", "%s to %s", {"a", "b"}, "a to b"},
+      {"fewer values leave the rest", "%s, %s and %s", {"x"}, "x, %s and %s"},
+      {"more values than places", "only %s", {"one", "two"}, "only one"},
+      {"a value is not searched again", "%s/%s", {"%s", "b"}, "%s/b"},
+      {"a lone per cent sign stays", "100% %s", {"done"}, "100% done"},
+      {"a percent sign at the end", "%s%", {"v"}, "v%"},
+      {"double-byte text around the places", Sjis("既に%sは%sに"), {"f", "common"}, Sjis("既にfはcommonに")},
+      {"no places", "plain", {"unused"}, "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FillPlaceholders(c.format, c.values), c.filled);
+  }
+}
+
 TEST(StrUtilSearch, ReplaceAll) {
   struct Row {
     const char* name;
