@@ -6,12 +6,10 @@
 #include <string>
 
 #include "flow/flwobj.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Asks nothing of a course: no screen is marked, no special page exists, branch ids are counted.
 class NoCourse : public FlowCourseEnv {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/inifile.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ std::string NameFrom(std::string_view bytes, size_t at, size_t length) {
   return std::string(bytes.substr(at, length));
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 }  // namespace
 

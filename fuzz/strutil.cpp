@@ -7,15 +7,8 @@
 
 #include "core/message.h"
 #include "core/strutil.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/ui/message_ui.h"
-
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -7,15 +7,8 @@
 #include <string_view>
 
 #include "core/pathutil.h"
+#include "fuzz/fuzz_check.h"
 #include "storage/zipreader.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
