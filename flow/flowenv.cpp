@@ -1,8 +1,8 @@
 #include "flow/flowenv.h"
 
 #include "flow/flwobj.h"
-#include "markup/htmlobj.h"
-#include "markup/scnobj.h"
+#include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/scnobj.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 

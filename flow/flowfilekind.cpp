@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/flwobj.h"
-#include "markup/scnobj.h"
+#include "markup/screenfiles/scnobj.h"
 
 StringList CollectFlowContentCodes(FFileManagerC& cache, const DFlwObjC& flow) {
   StringList codes;

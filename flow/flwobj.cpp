@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "flow/flowrows.h"
-#include "markup/filenotice.h"
+#include "markup/screenfiles/filenotice.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"

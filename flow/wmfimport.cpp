@@ -5,16 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "content/dib.h"
-#include "content/dib_image.h"
-#include "content/png_glue.h"
+#include "content/images/dib.h"
+#include "content/images/dib_image.h"
+#include "content/images/png_glue.h"
 #include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
 #include "flow/flwobj.h"
 #include "markup/css_decl.h"
-#include "markup/htmlobj.h"
-#include "markup/pageskeleton.h"
+#include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "content/illustcore.h"
-#include "content/scnareadata.h"
+#include "content/drawing/illustcore.h"
+#include "content/drawing/scnareadata.h"
 #include "core/bytearray.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

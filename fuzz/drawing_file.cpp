@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/illustcore.h"
+#include "content/drawing/illustcore.h"
 
 // The reader measures strings. fontconfig keeps the parts of its cached patterns as offsets, so
 // the leak checker takes the caches, which live until the process ends, for leaks.

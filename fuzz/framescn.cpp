@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "markup/scnobj.h"
+#include "markup/screenfiles/scnobj.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

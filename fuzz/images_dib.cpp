@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "content/dib.h"
-#include "content/picture_decode.h"
-#include "content/png_glue.h"
+#include "content/images/dib.h"
+#include "content/images/picture_decode.h"
+#include "content/images/png_glue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);

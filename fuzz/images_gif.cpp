@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
-#include "content/gif_header.h"
-#include "content/picture_decode.h"
+#include "content/images/gif_header.h"
+#include "content/images/picture_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GifHeaderInfo info;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "content/picture_decode.h"
+#include "content/images/picture_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DibBytes dib;

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "content/metafile.h"
-#include "content/picture.h"
+#include "content/images/metafile.h"
+#include "content/images/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CPicture picture;

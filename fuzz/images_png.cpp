@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "content/png_glue.h"
+#include "content/images/png_glue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PngDib png;

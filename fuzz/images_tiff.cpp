@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "content/tiff_glue.h"
+#include "content/images/tiff_glue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ReadTiffBytesToDIB(std::span(data, size));

@@ -8,7 +8,7 @@
 #include "core/clickarea.h"
 #include "core/pathutil.h"
 #include "fuzz/fuzz_check.h"
-#include "markup/htmlobj.h"
+#include "markup/screenfiles/htmlobj.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "markup/htmlobj.h"
+#include "markup/screenfiles/htmlobj.h"
 #include "markup/pagestyle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

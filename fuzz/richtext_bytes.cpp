@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/docdata.h"
-#include "content/docmeasure.h"
+#include "content/richtext/docdata.h"
+#include "content/richtext/docmeasure.h"
 #include "core/bytearray.h"
 #include "core/strutil.h"
 #include "core/vcoord.h"

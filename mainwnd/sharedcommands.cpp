@@ -6,7 +6,7 @@
 #include "core/message.h"
 #include "core/winmsg.h"
 #include "flow/flwobj.h"
-#include "markup/pageskeleton.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"

@@ -7,7 +7,7 @@
 
 #include "core/byterecords.h"
 #include "core/viewcommands.h"
-#include "markup/charstyle.h"
+#include "markup/screenfiles/charstyle.h"
 
 // The dialogs those commands open. They belong to course management and to the screen and
 // learning-design editors; each runs modally over the active window.

@@ -1,6 +1,6 @@
 // The values that frames keep in the style attributes of a page: CSS declarations, colours written
 // as "#RRGGBB", font sizes and lengths, font families and the style words of a font. Page elements
-// are read and written through the page object (markup/htmlobj.h); these free functions convert
+// are read and written through the page object (markup/screenfiles/htmlobj.h); these free functions convert
 // single values. Texts are CP932; every scan steps over double-byte characters.
 #pragma once
 

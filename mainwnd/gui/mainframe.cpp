@@ -25,7 +25,7 @@
 #include "mainwnd/sharedcommands.h"
 #include "mainwnd/toolbarstate.h"
 #include "platform/fs/fs.h"
-#include "storage/course_commands.h"
+#include "course/course_commands.h"
 #include "storage/filemanager.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"

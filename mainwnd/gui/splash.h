@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "content/dib_image.h"
+#include "content/images/dib_image.h"
 
 class CSplashWnd : public wxFrame {
  public:

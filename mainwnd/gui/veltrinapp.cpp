@@ -3,7 +3,7 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 
-#include "content/gui/clipboard_wx.h"
+#include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/message.h"
@@ -15,12 +15,12 @@
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/sharedcommands.h"
 #include "flow/flowfilekind.h"
-#include "markup/filekinds.h"
+#include "markup/screenfiles/filekinds.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
-#include "storage/course_commands.h"
+#include "course/course_commands.h"
 #include "storage/filemanager.h"
 
 namespace {

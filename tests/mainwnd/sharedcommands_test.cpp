@@ -14,7 +14,7 @@
 #include "core/winmsg.h"
 #include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
-#include "markup/filekinds.h"
+#include "markup/screenfiles/filekinds.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/gui/clipboard_wx.h"
+#include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"

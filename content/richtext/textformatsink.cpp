@@ -1,0 +1,17 @@
+#include "content/richtext/textformatsink.h"
+
+namespace {
+
+TextFormatSinkC* g_sink = nullptr;
+
+}  // namespace
+
+TextFormatSinkC* SetTextFormatSink(TextFormatSinkC* sink) {
+  TextFormatSinkC* previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
+
+void ShowTextFormat(int mask, const FONT_INFO& font) {
+  if (g_sink != nullptr) g_sink->ShowFont(mask, font);
+}

@@ -1,0 +1,208 @@
+// The page object's style attributes and the reading of link actions.
+#include "core/pathutil.h"
+#include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/htmlobj_node.h"
+
+using pagenode::IsElement;
+
+// ---- Styles -------------------------------------------------------------------------------------
+
+void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
+  pairs.clear();
+  std::string text = TrimWhite(style);
+  if (text.empty()) return;
+  text += ';';
+  std::size_t start = 0;
+  while (start < text.size()) {
+    // One declaration runs to the next ";"; its name to the first ":" inside it.
+    std::size_t colon = std::string::npos;
+    std::size_t end = start;
+    while (text[end] != ';') {
+      if (text[end] == ':' && colon == std::string::npos) colon = end;
+      end += static_cast<std::size_t>(CharSizeAt(text, end));
+      if (end >= text.size()) break;
+    }
+    if (end > text.size()) end = text.size();
+    if (colon != std::string::npos) {
+      std::string name = ToLowerMb(TrimWhite(std::string_view(text).substr(start, colon - start)));
+      std::string value = TrimWhite(std::string_view(text).substr(colon + 1, end - colon - 1));
+      // A declaration that says nothing is passed over; the ones after it still count.
+      if (!name.empty() && !value.empty()) pairs.push_back(STYLE_PAIR{std::move(name), std::move(value)});
+    }
+    start = end + 1;
+  }
+}
+
+std::string DHtmlObjC::GetStyle(const Node* node, const std::string& property) const {
+  if (node == nullptr) return std::string();
+  StylePairList pairs;
+  ParseStyle(ml_->GetAttribute(node, "style"), pairs);
+  for (const STYLE_PAIR& pair : pairs) {
+    if (EqualsNoCaseMb(pair.name, property) && !pair.value.empty()) return pair.value;
+  }
+  return std::string();
+}
+
+std::string DHtmlObjC::GetInheritedStyle(const Node* node, const std::string& property, bool include_node,
+                                         bool past_body) const {
+  if (node == nullptr) return std::string();
+  for (const Node* n = include_node ? node : node->parent; n != nullptr; n = n->parent) {
+    if (!past_body && IsElement(n, "BODY")) break;
+    std::string value = GetStyle(n, property);
+    if (!value.empty()) return value;
+  }
+  return std::string();
+}
+
+void DHtmlObjC::WriteStyle(Node* node, const StylePairList& pairs) {
+  ml_->SetAttribute(node, "style", 1, JoinCssDeclarations(pairs), 1);
+}
+
+void DHtmlObjC::SetStyle(Node* node, const std::string& property, const std::string& value) {
+  if (node == nullptr) return;
+  StylePairList pairs;
+  ParseStyle(ml_->GetAttribute(node, "style"), pairs);
+  bool replaced = false;
+  for (STYLE_PAIR& pair : pairs) {
+    if (EqualsNoCaseMb(pair.name, property)) {
+      pair.value = value;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) pairs.push_back(STYLE_PAIR{property, value});
+  WriteStyle(node, pairs);
+}
+
+void DHtmlObjC::RemoveStyle(Node* node, const std::string& property) {
+  if (node == nullptr) return;
+  StylePairList pairs;
+  ParseStyle(ml_->GetAttribute(node, "style"), pairs);
+  for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+    if (EqualsNoCaseMb(it->name, property)) {
+      pairs.erase(it);
+      break;
+    }
+  }
+  WriteStyle(node, pairs);
+}
+
+std::string DHtmlObjC::GetSubtreeText(const Node* node) const {
+  std::string text;
+  if (node == nullptr) return text;
+  for (const Node* n = ml_->NextNode(node, node); n != nullptr; n = ml_->NextNode(n, node)) {
+    if (n->kind == 1) text += n->name;
+  }
+  return text;
+}
+
+// ---- Link actions -------------------------------------------------------------------------------
+
+namespace {
+
+// The integer after `key` in a window feature text, up to the next "," or the end; 0 when absent
+// or not a number.
+int FeatureValue(const std::string& features, std::string_view key) {
+  const int at = FindSubstring(features, key);
+  if (at < 0) return 0;
+  const std::size_t from = static_cast<std::size_t>(at) + key.size();
+  std::size_t to = features.find(',', from);
+  if (to == std::string::npos) to = features.size();
+  int value = 0;
+  if (!ParseFixedPoint(std::string_view(features).substr(from, to - from), value, 0)) return 0;
+  return value;
+}
+
+}  // namespace
+
+std::string DHtmlObjC::ParseTagAttributes(const std::string& tag_text, const std::string& attribute,
+                                          TAG_UNIT* tag) {
+  if (tag_text.empty()) return std::string();
+  const std::string text = tag_text;  // NUL-terminated for the tag reader
+  const char* pos = text.c_str();
+  std::string name;
+  int start = 1;
+  MLManagerC::AttrList attrs;
+  if (!MLManagerC::ReadTag(pos, name, start, attrs)) {
+    name.clear();
+    attrs.clear();
+  }
+  if (tag != nullptr) {
+    tag->name = name;
+    tag->attributes.clear();
+    for (const MLManagerC::TAG_ATTR& a : attrs) tag->attributes.push_back(DATA_UNIT{a.name, a.value});
+  }
+  for (const MLManagerC::TAG_ATTR& a : attrs) {
+    if (a.has_value != 0 && EqualsNoCaseMb(a.name, attribute)) return a.value;
+  }
+  return std::string();
+}
+
+void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAreaInfoC& area) const {
+  area.SetOption(0);
+  if (call.empty() || GetFileName(true).empty()) return;
+  const std::string text = TrimWhiteLeft(call);
+  // The function name runs to the first "(" (outside double-byte characters).
+  std::size_t paren = text.size();
+  for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharSizeAt(text, i))) {
+    if (text[i] == '(') {
+      paren = i;
+      break;
+    }
+  }
+  const std::string function = TrimWhite(std::string_view(text).substr(0, paren));
+  const std::string arguments = paren < text.size() ? text.substr(paren + 1) : std::string();
+  int pos = 0;
+  std::string first;
+
+  if (function == "ClickAnswer") {
+    if (FindNextCharOf(arguments, pos, "'", first)) {
+      area.SetOption(kClickActionSendAnswer);
+      area.SetTarget(first);
+    }
+    return;
+  }
+
+  if (EqualsNoCaseMb(function, "JavaScript:window.open")) {
+    area.SetOption(kClickActionOpenUrl);
+    std::string url;
+    std::string window_name;
+    std::string features;
+    if (FindNextCharOf(arguments, pos, "'\"", url) && FindNextCharOf(arguments, pos, "'\"", window_name)) {
+      FindNextCharOf(arguments, pos, "'\"", features);
+    }
+    area.SetUrl(url, underline);
+    area.SetWindowSize(FeatureValue(features, "width="), FeatureValue(features, "height="));
+    return;
+  }
+
+  area.SetOption(kClickActionShowObject);
+  std::string file;
+  int external_player = 0;
+  TAG_UNIT tag;
+  const bool image_change = function == "imageChange";
+  if (function == "execWinObject") {
+    std::string media_word;
+    if (FindNextCharOf(arguments, pos, "'", media_word)) FindNextCharOf(arguments, pos, "'", file);
+    external_player = 1;
+  } else if (function == "audioPlay") {
+    FindNextCharOf(arguments, pos, "'", file);
+  } else if (image_change) {
+    std::string image_name;
+    std::string tag_text;
+    if (FindNextCharOf(arguments, pos, "'", image_name) && FindNextCharOf(arguments, pos, "'", tag_text)) {
+      file = ParseTagAttributes(tag_text, "SRC", &tag);
+    }
+  } else {
+    return;
+  }
+  if (file.empty()) return;
+  const std::string path = ResolveReference(file);
+  if (path.empty()) return;  // it would lie outside the course
+  area.SetObjectFile(path, underline, external_player);
+  if (image_change) {
+    area.ClearAttributes();
+    area.SetTagName(tag.name);
+    for (const DATA_UNIT& a : tag.attributes) area.AddAttribute(a.name, a.value);
+  }
+}
