@@ -16,16 +16,19 @@ build-run: deps
 run: build-run
 	./$(RUN_BUILD)/bin/veltrin
 
+# Line tables only (-g1): sanitizer reports keep their files and lines, and the build takes about
+# a third less time than with full debug information.
 build-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 test: build-test
 	cd $(TEST_BUILD) && xvfb-run -a ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer binaries for finding new inputs (clang); the corpora are replayed by `make test`.
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF
+fuzz:
+	./scripts/install-deps.sh --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS)
 
 clean:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, and only those missing.
-# Runs as root (CI, containers) or through sudo when it is there.
+# Runs as root (CI, containers) or through sudo when it is there. With --fuzz it also installs clang
+# and its libFuzzer runtime, which `make fuzz` needs.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,10 @@ packages=(
   zip unzip
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
+
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
