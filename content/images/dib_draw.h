@@ -1,23 +1,13 @@
-// Drawing packed DIBs onto Cairo surfaces, and reading a Cairo image surface back as a DIB.
+// Packed DIBs as images the drawing layer draws scaled.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "content/images/dib.h"
+#include "platform/gfx/image.h"
 
-// A Cairo image surface with the DIB's pixels (opaque RGB; with `transparentIndex` >= 0 on a
-// palette DIB, pixels of that index are fully transparent). Null when the DIB is unusable; the
-// caller destroys it.
-cairo_surface_t* DibToSurface(std::span<const std::uint8_t> dib, int transparentIndex = -1);
-
-// Paints the source rectangle (sx, sy, sw, sh) of the surface stretched over the destination
-// rectangle (dx, dy, dw, dh) of `cr`.
-void PaintSurface(cairo_t* cr, cairo_surface_t* surface, double dx, double dy, double dw, double dh,
-                  double sx, double sy, double sw, double sh);
-
-// A bottom-up 24-bit packed DIB of an image surface's pixels (RGB24 or ARGB32). Empty when the
-// surface is not an image surface.
-DibBytes DibFromSurface(cairo_surface_t* surface);
+// An image with the DIB's pixels, all opaque; with `transparentIndex` >= 0 on an uncompressed
+// 8-bit DIB, the pixels of that index are transparent. Null when the DIB is unusable.
+std::unique_ptr<platform::gfx::Image> ImageFromDib(std::span<const std::uint8_t> dib, int transparentIndex = -1);

@@ -12,6 +12,9 @@
 #include "content/images/png_glue.h"
 #include "content/images/tiff_glue.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/image.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -153,15 +156,14 @@ VSize DIBImageC::Load() {
   return VSize{GetDibWidth(dib_), GetDibHeight(dib_)};
 }
 
-int DIBImageC::DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode) const {
+int DIBImageC::Draw(platform::gfx::Dc* dc, const VRect& dest, const VRect& src, int mode) const {
   if (dib_.empty()) return 0;
-  if (dest.IsEmpty() || src.IsEmpty() || !cr) return 1;
-  cairo_surface_t* surface = DibToSurface(dib_);
-  if (!surface) return 1;
+  if (dest.IsEmpty() || src.IsEmpty() || !dc || !dc->HasTarget()) return 1;
+  std::unique_ptr<platform::gfx::Image> image = ImageFromDib(dib_);
+  if (!image) return 1;
   const int W = dest.Width(), H = dest.Height(), w = src.Width(), h = src.Height();
-  const int imageW = cairo_image_surface_get_width(surface), imageH = cairo_image_surface_get_height(surface);
   // What one copy shows (the source rectangle or the whole image), its size and its offset.
-  double sx = src.left, sy = src.top, sw = w, sh = h;
+  int sx = src.left, sy = src.top, sw = w, sh = h;
   int copyW = W, copyH = H, offX = 0, offY = 0, rows = 1, cols = 1;
   switch (mode) {
     case 1:
@@ -175,8 +177,8 @@ int DIBImageC::DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode
     }
     case 3: case 4: case 5: case 6:
       sx = sy = 0;
-      sw = imageW;
-      sh = imageH;
+      sw = image->width();
+      sh = image->height();
       copyW = w;
       copyH = h;
       if (mode == 4 || mode == 6) rows = (H + h - 1) / h;
@@ -187,9 +189,8 @@ int DIBImageC::DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      PaintSurface(cr, surface, dest.left + offX + c * copyW, dest.top + offY + r * copyH, copyW, copyH, sx, sy,
-                   sw, sh);
-  cairo_surface_destroy(surface);
+      platform::gfx::DrawImage(*dc, *image, dest.left + offX + c * copyW, dest.top + offY + r * copyH, copyW, copyH,
+                               sx, sy, sw, sh);
   return 1;
 }
 
@@ -218,32 +219,16 @@ bool RenderPictureToDIB(const std::string& path, DibBytes& dib, COLORREF& keyCol
   if (width < 1 || height < 1 || !ImageSizeJustified(static_cast<std::uint64_t>(width),
                                                      static_cast<std::uint64_t>(height), 1, kMaxImagePixels))
     return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return false;
-  }
-  cairo_t* cr = cairo_create(surface);
-  auto fill = [&](COLORREF c) {
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-  };
-  fill(0xFFFFFF);
+  std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(width, height);
+  if (!bitmap) return false;
+  platform::gfx::Dc dc(bitmap.get());
+  bitmap->Fill(0xFFFFFF);
   COLORREF key = 0x808000;
-  if (picture.DrawTo(cr, 0, 0, width, height)) {
-    // The colours the picture uses, as COLORREFs, so the key colour is compared in the same order
-    // it is filled in.
-    cairo_surface_flush(surface);
+  if (picture.Draw(&dc, 0, 0, width, height)) {
+    // The colours the picture uses, so that the key colour is one it does not.
     std::vector<bool> used(1u << 24, false);
-    const std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* p = data + static_cast<std::ptrdiff_t>(y) * stride;
-      for (int x = 0; x < width; ++x, p += 4) used[RGB(p[2], p[1], p[0])] = true;
-    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) used[bitmap->GetPixel(x, y)] = true;
     key = 0;
     bool found = false;
     for (COLORREF candidate : {COLORREF{0x808000}, COLORREF{0xC0C000}, COLORREF{0x404000}, COLORREF{0x808080}}) {
@@ -261,11 +246,9 @@ bool RenderPictureToDIB(const std::string& path, DibBytes& dib, COLORREF& keyCol
     }
   }
   keyColor = key;
-  fill(key);
-  bool ok = picture.DrawTo(cr, 0, 0, width, height);
-  cairo_destroy(cr);
-  if (ok) dib = DibFromSurface(surface);
-  cairo_surface_destroy(surface);
+  bitmap->Fill(key);
+  bool ok = picture.Draw(&dc, 0, 0, width, height);
+  if (ok) ok = DibFromBitmap(dib, *bitmap, 24);
   return ok && !dib.empty();
 }
 

@@ -3,8 +3,6 @@
 // picture into a DIB and turn BMP files into PNG files.
 #pragma once
 
-#include <cairo.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,13 +27,12 @@ class DIBImageC {
   // keeps the image held before; any other failure leaves no image.
   VSize Load();
 
-  // Draws the image into `dest` of `cr`. `src` is the part of the image (modes 0 to 2) or the size
-  // of one copy (modes 3 to 6): 0 stretched over dest; 1 fitted keeping the aspect ratio, centred;
-  // 2 like 1 but only ever shrunk; 3 one copy at dest's top-left corner; 4 copies downwards, 5
-  // across, 6 both ways. 0 without an image, else 1 (nothing drawn for an empty rectangle).
-  int DrawTo(cairo_t* cr, const VRect& dest, const VRect& src, int mode) const;
-  // The same into a device context, in its logical coordinates: the context's origin and clip
-  // apply. 0 without an image, else 1 (nothing drawn without a context to draw on).
+  // Draws the image into `dest` of a device context, in its logical coordinates: the context's
+  // origin and clip apply. `src` is the part of the image (modes 0 to 2) or the size of one copy
+  // (modes 3 to 6): 0 stretched over dest; 1 fitted keeping the aspect ratio, centred; 2 like 1 but
+  // only ever shrunk; 3 one copy at dest's top-left corner; 4 copies downwards, 5 across, 6 both
+  // ways. 0 without an image, else 1 (nothing drawn for an empty rectangle or without a context to
+  // draw on).
   int Draw(platform::gfx::Dc* dc, const VRect& dest, const VRect& src, int mode) const;
 
   // A new packed DIB of the image (for the clipboard). False without an image.

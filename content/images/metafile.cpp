@@ -1,7 +1,6 @@
 #include "content/images/metafile.h"
 
 #include <emf2svg.h>
-#include <librsvg/rsvg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -156,28 +155,4 @@ bool MetafileToSvg(std::span<const std::uint8_t> bytes, std::string& svg) {
   int w = 0, h = 0;
   if (!MetafileFrameSize(bytes, w, h)) return false;
   return DetectMetafile(bytes) == MetafileKind::kWmf ? WmfToSvg(bytes, svg) : EmfToSvg(bytes, svg);
-}
-
-bool RenderSvg(cairo_t* cr, const std::string& svg, double x, double y, double width, double height) {
-  if (!cr || svg.empty() || width == 0 || height == 0) return false;
-  GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-  if (!handle) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  gdouble iw = 0, ih = 0;
-  bool ok = rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0 && ih > 0;
-  if (ok) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, width / iw, height / ih);
-    RsvgRectangle viewport{0, 0, iw, ih};
-    ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_restore(cr);
-    if (error) g_error_free(error);
-  }
-  g_object_unref(handle);
-  return ok;
 }

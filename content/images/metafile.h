@@ -1,9 +1,7 @@
 // Windows metafiles (placeable WMF and EMF) as pictures: their record structure is checked here,
-// then they are converted to SVG (libwmf for WMF, libemf2svg for EMF) and drawn through librsvg
-// onto a Cairo surface.
+// then they are converted to SVG (libwmf for WMF, libemf2svg for EMF), which the drawing layer
+// draws (platform/gfx/svg.h).
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <span>
@@ -21,7 +19,3 @@ bool MetafileFrameSize(std::span<const std::uint8_t> bytes, int& hmWidth, int& h
 
 // Converts a checked metafile to an SVG document. False when the library refuses it.
 bool MetafileToSvg(std::span<const std::uint8_t> bytes, std::string& svg);
-
-// Draws an SVG document stretched into the rectangle (x, y, width, height) of `cr`. False when the
-// document cannot be parsed or drawn.
-bool RenderSvg(cairo_t* cr, const std::string& svg, double x, double y, double width, double height);

@@ -11,6 +11,9 @@
 #include "content/images/picture_decode.h"
 #include "platform/display.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/svg.h"
 #include "platform/muldiv.h"
 #include "platform/ui/message_ui.h"
 
@@ -135,8 +138,8 @@ bool CPicture::LoadFromMemory(const std::uint8_t* bytes, long count) {
   return true;
 }
 
-bool CPicture::DrawTo(cairo_t* cr, int left, int top, int right, int bottom) const {
-  if (!cr || !picture_) return false;
+bool CPicture::Draw(platform::gfx::Dc* dc, int left, int top, int right, int bottom) const {
+  if (!dc || !dc->HasTarget() || !picture_) return false;
   const int hmW = picture_->hmWidth, hmH = picture_->hmHeight;
   // A GIF's first image sits at its place inside the logical screen. A screen with a zero side
   // has no scale; such a picture is drawn over the whole rectangle.
@@ -149,12 +152,12 @@ bool CPicture::DrawTo(cairo_t* cr, int left, int top, int right, int bottom) con
     bottom = top + static_cast<int>(MulDiv(hmH, kDotsPerInch, kHimetricPerInch) * sy + 0.5);
   }
   if (right == left || bottom == top) return true;
-  if (!picture_->svg.empty()) return RenderSvg(cr, picture_->svg, left, top, right - left, bottom - top);
-  cairo_surface_t* surface = DibToSurface(picture_->dib, picture_->transparentIndex);
-  if (!surface) return false;
-  PaintSurface(cr, surface, left, top, right - left, bottom - top, 0, 0, cairo_image_surface_get_width(surface),
-               cairo_image_surface_get_height(surface));
-  cairo_surface_destroy(surface);
+  if (!picture_->svg.empty())
+    return platform::gfx::DrawSvg(*dc, picture_->svg, left, top, right - left, bottom - top);
+  std::unique_ptr<platform::gfx::Image> image = ImageFromDib(picture_->dib, picture_->transparentIndex);
+  if (!image) return false;
+  platform::gfx::DrawImage(*dc, *image, left, top, right - left, bottom - top, 0, 0, image->width(),
+                           image->height());
   return true;
 }
 

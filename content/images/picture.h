@@ -4,8 +4,6 @@
 // 96 dots per inch.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,11 +26,10 @@ class CPicture {
   bool Load(const std::string& path, bool showErrors);
   // Loads a picture from bytes; nothing happens (false) for no bytes.
   bool LoadFromMemory(const std::uint8_t* bytes, long count);
-  // Draws the picture stretched into the rectangle of `cr`. A GIF whose first image sits inside a
-  // larger logical screen is placed at its scaled offset. False without a context or a picture.
-  bool DrawTo(cairo_t* cr, int left, int top, int right, int bottom) const;
-  // The same into a device context, in its logical coordinates: the context's origin and clip
-  // apply. False without a context (or one with nothing to draw on) or without a picture.
+  // Draws the picture stretched into the rectangle of a device context, in its logical coordinates:
+  // the context's origin and clip apply. A GIF whose first image sits inside a larger logical
+  // screen is placed at its scaled offset. False without a context (or one with nothing to draw
+  // on) or without a picture.
   bool Draw(platform::gfx::Dc* dc, int left, int top, int right, int bottom) const;
   // A copy of a raster picture's bitmap as a bottom-up packed DIB (8 bits with a 256-entry colour
   // table, or 24 bits). False for metafiles and when nothing is loaded.

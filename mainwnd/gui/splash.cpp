@@ -2,9 +2,9 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
 
 #include "core/pathutil.h"
+#include "platform/gui/wx_paint_dc.h"
 
 namespace {
 
@@ -55,13 +55,11 @@ CSplashWnd::~CSplashWnd() {
 }
 
 void CSplashWnd::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-  if (!gc) return;
-  auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-  if (!cr) return;
+  wxPaintDC paint(this);
+  std::unique_ptr<platform::gfx::Dc> dc = platform::gfx::WindowPaintDc(paint);
+  if (!dc) return;
   const VRect whole{0, 0, size_.cx, size_.cy};
-  picture_->DrawTo(cr, whole, whole, 0);
+  picture_->Draw(dc.get(), whole, whole, 0);
 }
 
 void CSplashWnd::OnTimer(wxTimerEvent&) { Hide(); }

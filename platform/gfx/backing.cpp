@@ -20,7 +20,8 @@ bool BackingSurface::Resize(int width, int height) {
   return true;
 }
 
-void BackingSurface::PaintTo(cairo_t* cr, const VRect& area) const {
+void BackingSurface::PaintTo(Dc& window, const VRect& area) const {
+  cairo_t* cr = window.cairo();
   if (!bitmap_ || !cr || area.IsEmpty()) return;
   cairo_surface_flush(bitmap_->surface());
   cairo_save(cr);

@@ -10,8 +10,6 @@
 #include "platform/gfx/dc.h"
 #include "platform/types.h"
 
-typedef struct _cairo cairo_t;
-
 namespace platform::gfx {
 
 class BackingSurface {
@@ -31,9 +29,10 @@ class BackingSurface {
   Dc& dc() { return dc_; }
   const Bitmap* bitmap() const { return bitmap_.get(); }
 
-  // Copies the area (device pixels) of the picture to the same place of a window's Cairo
-  // context, whose user space has the window's client pixels.
-  void PaintTo(cairo_t* cr, const VRect& area) const;
+  // Copies the area (device pixels) of the picture to the same place of the device context of a
+  // window being painted, whose device pixels are the window's client pixels. The window's clip
+  // applies, its origin and mixing mode do not.
+  void PaintTo(Dc& window, const VRect& area) const;
 
  private:
   std::unique_ptr<Bitmap> bitmap_;

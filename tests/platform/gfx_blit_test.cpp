@@ -164,7 +164,10 @@ TEST(BackingSurface, KeepsItsPictureAcrossResizeAndPaintsOnlyTheArea) {
 
   auto window = Filled(6, 3, kBlue);
   cairo_t* cr = cairo_create(window->surface());
-  backing.PaintTo(cr, {0, 0, 2, 3});
+  {
+    Dc window_dc(cr, 6, 3);
+    backing.PaintTo(window_dc, {0, 0, 2, 3});
+  }
   cairo_destroy(cr);
   cairo_surface_flush(window->surface());
   EXPECT_EQ(window->GetPixel(1, 1), kRed);

@@ -5,17 +5,10 @@
 
 #include <wx/app.h>
 
+#include "tests/support/gtk_leaks.h"
 #include "tests/support/scoped_env.h"
 
 namespace vt_test {
-
-// Allocations that GTK and the libraries under it keep until the process ends. Some are made by
-// GLib's own threads, whose progress at exit depends on the machine's load, so the whole stack
-// below wx is listed. Each GUI test program returns this from its __lsan_default_suppressions.
-inline constexpr char kGtkLeakSuppressions[] =
-    "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:g_malloc\nleak:libglib-2.0.so\n"
-    "leak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-    "leak:libpango\nleak:libharfbuzz.so\nleak:libcairo.so\nleak:libatk\n";
 
 // The environment of a GUI test: set before wx starts, put back after it ends.
 class GuiTestEnvironment {

@@ -1,11 +1,11 @@
 #include "content/clickmap/gui/cmeditor_window.h"
 
-#include <cairo.h>
 #include <wx/dcclient.h>
 
 #include "core/gui/cursors.h"
 #include "core/gui/scrollevents.h"
 #include "core/viewscroll.h"
+#include "platform/gui/wx_paint_dc.h"
 
 CMEditorWindow::CMEditorWindow() : editor_(this) {}
 
@@ -50,15 +50,15 @@ void CMEditorWindow::SetScrollBar(int bar, const VRect& place, int range_max, in
 
 void CMEditorWindow::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  // GTK paints windows through Cairo, double-buffered by the toolkit itself.
-  auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
   const platform::gfx::BackingSurface& offscreen = editor_.GetOffscreen();
-  if (!editor_.Paint() || !offscreen.bitmap() || cr == nullptr) {
+  std::unique_ptr<platform::gfx::Dc> window;
+  if (editor_.Paint() && offscreen.bitmap()) window = platform::gfx::WindowPaintDc(dc);
+  if (!window) {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     return;
   }
-  offscreen.PaintTo(cr, {0, 0, offscreen.width(), offscreen.height()});
+  offscreen.PaintTo(*window, {0, 0, offscreen.width(), offscreen.height()});
 }
 
 void CMEditorWindow::OnSize(wxSizeEvent& event) {

@@ -13,6 +13,7 @@
 #include "core/gui/scrollevents.h"
 #include "core/viewscroll.h"
 #include "platform/gfx/dc.h"
+#include "platform/gui/wx_paint_dc.h"
 #include "platform/text/cp932.h"
 
 wxDEFINE_EVENT(EVT_STR_EDITOR_AREA_DCLICK, StrEditorAreaEvent);
@@ -252,14 +253,9 @@ void StrEditorWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
 
 void StrEditorWindow::OnPaint(wxPaintEvent&) {
   wxPaintDC paint(this);
-  // GTK paints windows through Cairo, double-buffered by the toolkit itself.
-  auto* cr = static_cast<cairo_t*>(paint.GetImpl()->GetCairoContext());
-  if (cr == nullptr) return;
-  const wxSize size = GetClientSize();
-  const wxSize dpi = GetDPI();
-  platform::gfx::Dc dc(cr, size.x, size.y);
-  dc.SetResolution(dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96);
-  editor_.Paint(dc);
+  std::unique_ptr<platform::gfx::Dc> dc = platform::gfx::WindowPaintDc(paint);
+  if (!dc) return;
+  editor_.Paint(*dc);
 }
 
 void StrEditorWindow::OnEraseBackground(wxEraseEvent&) {}

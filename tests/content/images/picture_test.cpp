@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include "content/images/dib_draw.h"
 #include "content/images/dib_image.h"
 #include "content/images/picture.h"
 #include "content/images/picture_decode.h"
 #include "content/images/picture_size.h"
 #include "content/images/png_glue.h"
 #include "image_fixtures.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,28 +20,18 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
   return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 
-// A white RGB canvas to draw on, read back pixel by pixel.
+// A white canvas to draw on through a device context, read back pixel by pixel.
 class Canvas {
  public:
-  Canvas(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)), cr_(cairo_create(surface_)) {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
+  Canvas(int w, int h) : bitmap_(platform::gfx::Bitmap::Create(w, h)), dc_(bitmap_.get()) {
+    bitmap_->Fill(0xFFFFFF);
   }
-  ~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  cairo_t* cr() { return cr_; }
-  COLORREF At(int x, int y) {
-    cairo_surface_flush(surface_);
-    const std::uint8_t* p = cairo_image_surface_get_data(surface_) +
-                            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_) + 4 * x;
-    return RGB(p[2], p[1], p[0]);
-  }
+  platform::gfx::Dc* dc() { return &dc_; }
+  COLORREF At(int x, int y) { return bitmap_->GetPixel(x, y); }
 
  private:
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  std::unique_ptr<platform::gfx::Bitmap> bitmap_;
+  platform::gfx::Dc dc_;
 };
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -104,7 +93,7 @@ TEST_F(PictureFiles, EveryPictureKindLoadsToItsSize) {
     }
     // Drawn over a canvas of its own size, the left part shows the first colour.
     Canvas canvas(c.width, c.height);
-    ASSERT_TRUE(picture.DrawTo(canvas.cr(), 0, 0, c.width, c.height));
+    ASSERT_TRUE(picture.Draw(canvas.dc(), 0, 0, c.width, c.height));
     COLORREF left = canvas.At(c.width / 4, c.height / 2);
     if (c.metafile) {
       EXPECT_EQ(left, std::string(c.name) == "wmf" ? kRed : kBlue);
@@ -174,7 +163,7 @@ TEST_F(PictureFiles, GifInsideALargerScreenIsPlacedAtItsOffset) {
   EXPECT_EQ(picture.width, 10);
   EXPECT_EQ(GetPictureSize((dir_ / "g.gif").string()), (VSize{40, 20}));
   Canvas canvas(80, 40);
-  ASSERT_TRUE(picture.DrawTo(canvas.cr(), 0, 0, 80, 40));
+  ASSERT_TRUE(picture.Draw(canvas.dc(), 0, 0, 80, 40));
   EXPECT_EQ(canvas.At(50, 30), kRed);
   EXPECT_EQ(canvas.At(41, 21), kRed);
   EXPECT_EQ(canvas.At(38, 30), kWhite);
@@ -189,7 +178,7 @@ TEST_F(PictureFiles, GifWithAZeroScreenSideDrawsOverTheRectangle) {
   CPicture picture;
   ASSERT_TRUE(picture.Load(Write("z.gif", gif), false));
   Canvas canvas(20, 20);
-  ASSERT_TRUE(picture.DrawTo(canvas.cr(), 0, 0, 20, 20));
+  ASSERT_TRUE(picture.Draw(canvas.dc(), 0, 0, 20, 20));
   EXPECT_EQ(canvas.At(10, 10), kRed);
 }
 
@@ -198,7 +187,7 @@ TEST_F(PictureFiles, GifTransparentIndexLeavesTheBackground) {
   CPicture picture;
   ASSERT_TRUE(picture.Load(Write("t.gif", fixtures::GifFile(img, 4, 2, 0, 0, 1)), false));
   Canvas canvas(4, 2);
-  ASSERT_TRUE(picture.DrawTo(canvas.cr(), 0, 0, 4, 2));
+  ASSERT_TRUE(picture.Draw(canvas.dc(), 0, 0, 4, 2));
   EXPECT_EQ(canvas.At(0, 0), kRed);
   EXPECT_EQ(canvas.At(3, 1), kWhite);
 }
@@ -323,7 +312,7 @@ TEST_F(PictureFiles, DibImageLoadsEveryKind) {
     // Every kind draws its red left half and blue right half.
     VSize pixels{GetDibWidth(copy), GetDibHeight(copy)};
     Canvas canvas(pixels.cx, pixels.cy);
-    EXPECT_EQ(image.DrawTo(canvas.cr(), VRect{0, 0, pixels.cx, pixels.cy}, VRect{0, 0, pixels.cx, pixels.cy}, 0), 1);
+    EXPECT_EQ(image.Draw(canvas.dc(), VRect{0, 0, pixels.cx, pixels.cy}, VRect{0, 0, pixels.cx, pixels.cy}, 0), 1);
     EXPECT_NEAR(GetRValue(canvas.At(1, 3)), 255, 8);
     EXPECT_NEAR(GetBValue(canvas.At(pixels.cx - 2, 3)), 255, 8);
     EXPECT_EQ(GetPictureSize((dir_ / c.name).string()), c.size);
@@ -344,7 +333,7 @@ TEST_F(PictureFiles, DibImageFailures) {
   EXPECT_EQ(image.Load(), (VSize{}));
   EXPECT_FALSE(image.HasImage());
   Canvas canvas(4, 4);
-  EXPECT_EQ(image.DrawTo(canvas.cr(), VRect{0, 0, 4, 4}, VRect{0, 0, 4, 4}, 0), 0);
+  EXPECT_EQ(image.Draw(canvas.dc(), VRect{0, 0, 4, 4}, VRect{0, 0, 4, 4}, 0), 0);
   DibBytes copy;
   EXPECT_FALSE(image.CopyToGlobal(copy));
   for (const char* name : {"c.dib", "c.png", "c.tif", "c.bmp", "c.JPG"}) {
@@ -392,8 +381,7 @@ TEST_F(PictureFiles, DrawModesPlaceTheImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(80, 60);
-    cairo_set_antialias(canvas.cr(), CAIRO_ANTIALIAS_NONE);
-    EXPECT_EQ(image.DrawTo(canvas.cr(), dest, c.src, c.mode), 1);
+    EXPECT_EQ(image.Draw(canvas.dc(), dest, c.src, c.mode), 1);
     for (const Probe& p : c.probes) {
       SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
       COLORREF got = canvas.At(p.x, p.y);
@@ -403,7 +391,7 @@ TEST_F(PictureFiles, DrawModesPlaceTheImage) {
     }
   }
   Canvas canvas(80, 60);
-  EXPECT_EQ(image.DrawTo(canvas.cr(), VRect{10, 10, 10, 30}, VRect{0, 0, 4, 2}, 0), 1);
+  EXPECT_EQ(image.Draw(canvas.dc(), VRect{10, 10, 10, 30}, VRect{0, 0, 4, 2}, 0), 1);
   EXPECT_EQ(canvas.At(10, 20), kWhite);
 }
 
@@ -413,7 +401,7 @@ TEST_F(PictureFiles, LargeImageShrinksToFitInModeTwo) {
   ASSERT_EQ(image.Load(), (VSize{100, 20}));
   Canvas canvas(60, 60);
   // 100 x 20 into 50 x 50: 50 x 10 at (0, 20).
-  EXPECT_EQ(image.DrawTo(canvas.cr(), VRect{0, 0, 50, 50}, VRect{0, 0, 100, 20}, 2), 1);
+  EXPECT_EQ(image.Draw(canvas.dc(), VRect{0, 0, 50, 50}, VRect{0, 0, 100, 20}, 2), 1);
   EXPECT_EQ(canvas.At(5, 25), kRed);
   EXPECT_EQ(canvas.At(45, 25), kBlue);
   EXPECT_EQ(canvas.At(25, 15), kWhite);

@@ -1,29 +1,13 @@
-// Drawing pictures and images into our device contexts, and turning bitmaps into DIBs for the
+// Packed DIBs of bitmaps drawn in memory: rendered pictures and drawings, and copies for the
 // clipboard.
-#include <cairo.h>
-
 #include <cstring>
 
 #include "content/images/dib_image.h"
 #include "content/images/palette.h"
-#include "content/images/picture.h"
 #include "content/images/png_glue.h"
-#include "platform/gfx/dc.h"
+#include "platform/gfx/bitmap.h"
 
 namespace {
-
-// Runs `draw` on the device context's Cairo context in logical coordinates. The device context
-// keeps its clip applied to that context, so only the origin needs adding here.
-template <class F>
-auto DrawLogical(const platform::gfx::Dc& dc, F draw) {
-  cairo_t* cr = dc.cairo();
-  cairo_save(cr);
-  VPoint origin = dc.GetViewportOrg();
-  cairo_translate(cr, origin.x, origin.y);
-  auto result = draw(cr);
-  cairo_restore(cr);
-  return result;
-}
 
 // The bitmap's pixels as top-down BGRX rows of width x 4 bytes.
 std::vector<std::uint8_t> BitmapRows(const platform::gfx::Bitmap& bitmap) {
@@ -66,17 +50,6 @@ int NearestColor(const std::vector<COLORREF>& colors, int r, int g, int b) {
 }
 
 }  // namespace
-
-bool CPicture::Draw(platform::gfx::Dc* dc, int left, int top, int right, int bottom) const {
-  if (!dc || !dc->HasTarget() || !HasPicture()) return false;
-  return DrawLogical(*dc, [&](cairo_t* cr) { return DrawTo(cr, left, top, right, bottom); });
-}
-
-int DIBImageC::Draw(platform::gfx::Dc* dc, const VRect& dest, const VRect& src, int mode) const {
-  if (!HasImage()) return 0;
-  if (!dc || !dc->HasTarget()) return 1;
-  return DrawLogical(*dc, [&](cairo_t* cr) { return DrawTo(cr, dest, src, mode); });
-}
 
 bool DibFromBitmap(DibBytes& out, const platform::gfx::Bitmap& bitmap, int depth) {
   out.clear();

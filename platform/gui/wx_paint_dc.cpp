@@ -1,0 +1,19 @@
+#include "platform/gui/wx_paint_dc.h"
+
+#include <cairo.h>
+#include <wx/window.h>
+
+namespace platform::gfx {
+
+std::unique_ptr<Dc> WindowPaintDc(wxPaintDC& paint) {
+  auto* cr = static_cast<cairo_t*>(paint.GetImpl()->GetCairoContext());
+  wxWindow* window = paint.GetWindow();
+  if (cr == nullptr || window == nullptr) return nullptr;
+  const wxSize size = window->GetClientSize();
+  const wxSize dpi = window->GetDPI();
+  auto dc = std::make_unique<Dc>(cr, size.x, size.y);
+  dc->SetResolution(dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96);
+  return dc;
+}
+
+}  // namespace platform::gfx

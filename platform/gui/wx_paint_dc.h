@@ -1,0 +1,19 @@
+// Drawing on a window from its paint handler. GTK paints windows through Cairo, double-buffered by
+// the toolkit itself; the device context made here draws through the toolkit's context of the
+// paint, so the views draw with the same device-context operations on screen as in memory.
+#pragma once
+
+#include <memory>
+
+#include <wx/dcclient.h>
+
+#include "platform/gfx/dc.h"
+
+namespace platform::gfx {
+
+// A device context over `paint`, the paint DC of a window's paint handler: it covers the window's
+// client area and takes the window's resolution (96 dots per inch when the window reports none).
+// It must go away before `paint` does. Null when the toolkit gives the paint DC no Cairo context.
+std::unique_ptr<Dc> WindowPaintDc(wxPaintDC& paint);
+
+}  // namespace platform::gfx
