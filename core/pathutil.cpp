@@ -1,8 +1,5 @@
 #include "core/pathutil.h"
 
-#include <cstring>
-
-#include "core/message.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/message_ui.h"
 
@@ -17,13 +14,6 @@ size_t LastCharStart(const std::string& text) {
   size_t last = std::string::npos;
   for (size_t i = 0; i < text.size(); i += CharSizeAt(text, i)) last = i;
   return last;
-}
-
-// True when a character starts at byte `pos` (it is not the trail byte of a double-byte one).
-bool IsCharStart(const std::string& text, size_t pos) {
-  size_t i = 0;
-  while (i < pos) i += CharSizeAt(text, i);
-  return i == pos;
 }
 
 // True when the text's last character is a single-byte separator ("\" only, or "/" too).
@@ -562,44 +552,6 @@ int WriteTextLines(const std::string& path, const StringList& list) {
   fs::SaveFailure failure = fs::SaveFailure::kNone;
   if (fs::SaveFileAtomically(path, fs::ToTextMode(text), &failure)) return 0;
   return failure == fs::SaveFailure::kCreate ? -1 : -2;
-}
-
-std::unique_ptr<char[]> ReadHtmlFileBuffer(const std::string& path, bool binary, std::size_t* length) {
-  static const char kMeta[] = "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">";
-  static const size_t kMetaLength = sizeof kMeta - 1;  // 45
-  fs::InputFile in;
-  if (!in.Open(path)) {
-    std::string shown = fs::ToUserPath(path);
-    ShowMessage("MID_FileAcc_cannotOpen", &shown, nullptr);
-    return nullptr;
-  }
-  std::uint64_t size = 0;
-  if (!in.Size(size) || size == 0) return nullptr;
-  size_t n = static_cast<size_t>(size);
-  std::unique_ptr<char[]> buffer(new char[n + kMetaLength + 1]());
-  long long got = in.Read(buffer.get(), n);
-  if (got <= 0) return nullptr;
-  size_t content = static_cast<size_t>(got);
-  if (!binary) {
-    std::string text = fs::FromTextMode(std::string_view(buffer.get(), content));
-    std::memset(buffer.get(), 0, n + kMetaLength + 1);
-    std::memcpy(buffer.get(), text.data(), text.size());
-    content = text.size();
-  }
-  if (length) *length = n;
-  // The page as a C string sees it: up to the first zero byte.
-  std::string_view page(buffer.get(), std::strlen(buffer.get()));
-  bool is_page = path.size() >= 10 && IsCharStart(path, path.size() - 10) &&
-                 EqualsNoCaseMb(std::string_view(path).substr(path.size() - 10), "\\text.html");
-  if (is_page && page.find(kMeta) == std::string_view::npos) {
-    size_t title = page.find("<TITLE>");
-    if (title != std::string_view::npos) {
-      std::memmove(buffer.get() + title + kMetaLength, buffer.get() + title, page.size() - title);
-      std::memcpy(buffer.get() + title, kMeta, kMetaLength);
-      if (length) *length = n + kMetaLength;
-    }
-  }
-  return buffer;
 }
 
 std::string ReadPageTitle(const std::string& screen_folder) {

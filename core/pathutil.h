@@ -2,7 +2,7 @@
 // accepted where a function says so); every scan steps over double-byte characters, so a trail byte
 // 0x5C is never a separator. A path that starts with "\" is absolute. The disk is reached only
 // through platform/fs; failures show in the results (false, -1, -2, null, ""), and only
-// CopyFileSafe and ReadHtmlFileBuffer show messages themselves.
+// CopyFileSafe shows messages itself.
 #pragma once
 
 #include <cstdint>
@@ -166,13 +166,6 @@ int ReadTextLines(const std::string& path, StringList& list, bool binary);
 // LF), as a new text file (LF written as CR LF), replacing the old one whole. 0 when written; -1
 // when the file cannot be created; -2 when a write fails. The old file stays as it was on failure.
 int WriteTextLines(const std::string& path, const StringList& list);
-
-// Reads a whole file into a zero-filled buffer 46 bytes longer than the file, in text or binary
-// mode. A screen page ("...\text.html") that has "<TITLE>" but not the image-toolbar META tag gets
-// that tag in front of the first "<TITLE>". `length` (may be null) receives the file's length
-// (+45 when the tag was put in). Null for an empty file or when nothing could be read; a file
-// that cannot be opened shows "MID_FileAcc_cannotOpen" first.
-std::unique_ptr<char[]> ReadHtmlFileBuffer(const std::string& path, bool binary, std::size_t* length);
 
 // The title of the screen page in the folder (folder + "\text.html"): the text after "<TITLE>" (any
 // case) up to "</TITLE>" or the line's end, on the first line that has it. "" when no line has it

@@ -123,10 +123,13 @@ bool ExpandCourse(ui::OwnerWindow owner) {
   std::string title = GetPathFileName(archive, false);
   std::string base = RemoveTrailingSeparator(target);
   std::string course_folder = base + "\\" + title;
+  // The archive's directory is read once, for the layout, the progress range and the expansion. A
+  // damaged archive still gets the overwrite question; ExtractOpenArchive then reports the damage.
   ZipManagerC zip;
+  zip.OpenArchive(archive);
   std::string top;
   std::string into = base;
-  if (zip.ListEntries(archive)) {
+  if (zip.OpenArchiveHasSeveralTops()) {
     into = course_folder;
   } else {
     top = title;
@@ -135,9 +138,9 @@ bool ExpandCourse(ui::OwnerWindow owner) {
     std::string question = fs::ToUserPath(course_folder) + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
     if (Ask(question, ui::MB_YESNO | ui::MB_ICONINFORMATION, owner) != ui::IDYES) return false;
   }
-  CurrentProgressWindow().Begin(zip.CountEntries(archive), Sjis("解凍中..."));
+  CurrentProgressWindow().Begin(zip.OpenArchiveEntryCount(), Sjis("解凍中..."));
   zip.SetProgressCallback(ZipProgressStep);
-  bool ok = zip.ExtractAll(archive, into, top);
+  bool ok = zip.ExtractOpenArchive(into, top);
   CurrentProgressWindow().End();
   if (ok) {
     Ask(Fill("%s を %s に解凍しました", {fs::ToUserPath(archive), fs::ToUserPath(course_folder)}),

@@ -2,22 +2,32 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/pathutil.h"
 #include "markup/mlmanager.h"
+#include "markup/pagefile.h"
 #include "platform/fs/fs.h"
 
 bool MLManagerC::Load(const std::string& path) {
-  std::size_t length = 0;
-  // Binary, so CR LF pairs reach the reader unchanged; a page without the image-toolbar tag gets
-  // it, and a file that cannot be opened is reported to the user there.
-  std::unique_ptr<char[]> buffer = ReadHtmlFileBuffer(path, true, &length);
-  if (buffer == nullptr) {
-    platform::fs::FileInfo info;
-    const bool empty = platform::fs::GetFileInfo(path, info) && !info.is_directory && info.size == 0;
-    read_result_ = {empty ? MarkupStop::kEmptyFile : MarkupStop::kCannotOpen, 0};
-    return false;
+  std::string bytes;
+  // Binary, so CR LF pairs reach the reader unchanged; a screen page gets the image-toolbar tag.
+  switch (ReadPageFile(path, bytes)) {
+    case PageFileStatus::kOk:
+      break;
+    case PageFileStatus::kCannotOpen: {
+      // Only a file that cannot be opened at all is worth a word to the user.
+      const std::string shown = platform::fs::ToUserPath(path);
+      ShowMessage("MID_FileAcc_cannotOpen", &shown, nullptr);
+      read_result_ = {MarkupStop::kCannotOpen, 0};
+      return false;
+    }
+    case PageFileStatus::kEmptyFile:
+      read_result_ = {MarkupStop::kEmptyFile, 0};
+      return false;
+    case PageFileStatus::kCannotRead:
+      read_result_ = {MarkupStop::kCannotOpen, 0};
+      return false;
   }
-  const std::string_view bytes(buffer.get(), length);
   // A failed read leaves the document as it was, with its modified state.
   if (!Parse(bytes, GetPathFolder(path))) return false;
   // A second file replaces the document; it is never appended to the first one.

@@ -101,8 +101,10 @@ class MLManagerC {
 
   // ---- Reading (tree and parser) ----------------------------------------------------------------
 
-  // Reads the file, parses it and replaces the document with it. False when the file cannot be
-  // read or holds an unclosed comment; the document held before is then kept. Not modified after.
+  // Reads the file (ReadPageFile), parses it and replaces the document with it. False when the file
+  // cannot be read or holds an unclosed comment; the document held before is then kept. A file that
+  // cannot be opened at all is also reported to the user ("MID_FileAcc_cannotOpen"). Not modified
+  // after.
   bool Load(const std::string& path);
 
   // Tokenizes the text (up to its end or first NUL byte) into the token list. `folder` (ending in

@@ -28,20 +28,51 @@ bool HasDosAttributes(std::uint16_t version_made_by) {
   return host == 0 || host == 10 || host == 14;
 }
 
+// True when the names do not all begin with the same first component (case aside); nameless
+// entries are passed over.
+bool HasSeveralTops(const std::vector<ZipEntry>& entries) {
+  std::string first;
+  bool have_first = false;
+  for (const ZipEntry& entry : entries) {
+    if (entry.name.empty()) continue;
+    std::size_t slash = entry.name.find('/');
+    std::string top = slash == std::string::npos ? entry.name : entry.name.substr(0, slash + 1);
+    if (!have_first) {
+      first = top;
+      have_first = true;
+    } else if (!EqualsNoCaseMb(first, top)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ZipManagerC::ZipManagerC() = default;
 
 ZipManagerC::~ZipManagerC() { Reset(); }
 
-bool ZipManagerC::Fail(const std::string& text) {
+void ZipManagerC::ClearError() {
+  result_ = ZipResult();
+  error_text_.clear();
+}
+
+bool ZipManagerC::Fail(ZipError error, const std::string& text, const std::string& name, std::uint64_t offset) {
+  result_ = {error, name, offset};
   error_text_ = text;
   return false;
 }
 
-bool ZipManagerC::FailWithFileError(const std::string& text) {
+bool ZipManagerC::FailWithFileError(ZipError error, const std::string& text, const std::string& name) {
   const std::string& reason = fs::LastError().text;
-  return Fail(reason.empty() ? text : text + "\n" + reason);
+  return Fail(error, reason.empty() ? text : text + "\n" + reason, name);
+}
+
+bool ZipManagerC::FailFromReader(const ZipArchiveReader& reader) {
+  result_ = reader.result();
+  error_text_ = reader.error_text();
+  return false;
 }
 
 void ZipManagerC::Reset() {
@@ -55,6 +86,11 @@ void ZipManagerC::Reset() {
   directory_.clear();
   bytes_written_ = 0;
   current_ = ZipEntry();
+  entries_.clear();
+  entry_count_ = -1;
+  directory_read_ = false;
+  open_result_ = ZipResult();
+  open_error_text_.clear();
 }
 
 bool ZipManagerC::FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record) {
@@ -88,11 +124,14 @@ bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size)
   // The format's counts and offsets are 16 and 32 bits wide: an archive beyond them is refused
   // rather than written with wrapped numbers.
   if (directory_.size() >= max_entries_) {
-    return Fail(Sjis("ファイルとフォルダが合わせて65,535個を超えるため、zipファイルに収められません。"));
+    return Fail(ZipError::kTooManyEntries,
+                Sjis("ファイルとフォルダが合わせて65,535個を超えるため、zipファイルに収められません。"));
   }
-  if (name.size() > 0xFFFF) return Fail(Quoted(name, "は名前が長すぎるため、zipファイルに収められません。"));
+  if (name.size() > 0xFFFF) {
+    return Fail(ZipError::kNameTooLong, Quoted(name, "は名前が長すぎるため、zipファイルに収められません。"), name);
+  }
   if (bytes_written_ + kZipLocalHeaderSize + name.size() + data_size > max_archive_size_) {
-    return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
+    return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
   }
   return true;
 }
@@ -121,10 +160,11 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   std::string name = BackslashToSlash(RemoveTrailingSeparator(entry_name) + "\\");
   fs::FileInfo info;
   if (!fs::GetFileInfo(path, info) || !info.is_directory) {
-    return FailWithFileError(Quoted(fs::ToUserPath(path), "はフォルダではありません。"));
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(path), "はフォルダではありません。"), path);
   }
   if (fs::IsLinkLoop(path)) {
-    return Fail(Quoted(fs::ToUserPath(path), "は自分を含むフォルダへのリンクのため圧縮できません。"));
+    return Fail(ZipError::kLinkLoop,
+                Quoted(fs::ToUserPath(path), "は自分を含むフォルダへのリンクのため圧縮できません。"), path);
   }
   if (!ReserveEntry(name, 0)) return false;
   if (progress_) progress_(name, static_cast<int>(directory_.size()));
@@ -137,18 +177,19 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   EncodeZipLocalHeader(local, bytes);
   std::uint64_t offset = bytes_written_;
   if (!WriteBytes(bytes, sizeof bytes) || !WriteBytes(name.data(), name.size())) {
-    return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+    return FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"), name);
   }
   AppendCentral(local, info.attributes, offset, name);
 
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
   if (!fs::ListFolder(path + "\\*.*", entries, &left_out)) {
-    return FailWithFileError(Quoted(fs::ToUserPath(path), "の中を読めません。"));
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(path), "の中を読めません。"), path);
   }
   if (left_out > 0) {
     // A name the program cannot spell would be missing from the archive without a word.
-    return FailWithFileError(Quoted(fs::ToUserPath(path), "に、圧縮できない名前のファイルがあります。"));
+    return FailWithFileError(ZipError::kUnsupportedName,
+                             Quoted(fs::ToUserPath(path), "に、圧縮できない名前のファイルがあります。"), path);
   }
   std::string prefix = RemoveTrailingSeparator(entry_name) + "\\";
   for (const fs::DirEntry& e : entries) {
@@ -170,14 +211,18 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   std::string name = BackslashToSlash(entry_name);
   fs::FileInfo info;
   if (!fs::GetFileInfo(file, info) || info.is_directory) {
-    return FailWithFileError(Quoted(fs::ToUserPath(file), "はファイルではありません。"));
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "はファイルではありません。"), file);
   }
-  if (info.size > kMaxFileSize) return Fail(Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"));
+  if (info.size > kMaxFileSize) {
+    return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
+  }
   if (!ReserveEntry(name, 0)) return false;
   if (progress_) progress_(name, static_cast<int>(directory_.size()));
 
   fs::InputFile in;
-  if (!in.Open(file)) return FailWithFileError(Quoted(fs::ToUserPath(file), "を読み込めません。"));
+  if (!in.Open(file)) {
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+  }
   ZipLocalHeader local;
   local.method = kZipMethodDeflated;
   ToDosDateTime(info.modified, local.date, local.time);
@@ -188,16 +233,16 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   std::uint64_t offset = bytes_written_;
   const std::string write_error = Sjis("zipファイルを書き込めません。");
   if (!WriteBytes(header, sizeof header) || !WriteBytes(name.data(), name.size())) {
-    return FailWithFileError(write_error);
+    return FailWithFileError(ZipError::kWriteFailed, write_error, name);
   }
 
   if (!stream_ready_) {
     if (deflateInit2(&stream_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-      return Fail(Sjis("圧縮の準備ができません。"));
+      return Fail(ZipError::kCompressFailed, Sjis("圧縮の準備ができません。"), name);
     }
     stream_ready_ = true;
   } else if (deflateReset(&stream_) != Z_OK) {
-    return Fail(Sjis("圧縮の準備ができません。"));
+    return Fail(ZipError::kCompressFailed, Sjis("圧縮の準備ができません。"), name);
   }
   if (!in_buffer_) in_buffer_.reset(new std::uint8_t[kBuffer]);
   if (!out_buffer_) out_buffer_.reset(new std::uint8_t[kBuffer]);
@@ -207,9 +252,13 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   int flush = Z_NO_FLUSH;
   do {
     long long n = in.Read(in_buffer_.get(), kBuffer);
-    if (n < 0) return FailWithFileError(Quoted(fs::ToUserPath(file), "を読み込めません。"));
+    if (n < 0) {
+      return FailWithFileError(ZipError::kReadFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+    }
     total_in += static_cast<std::uint64_t>(n);
-    if (total_in > kMaxFileSize) return Fail(Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"));
+    if (total_in > kMaxFileSize) {
+      return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
+    }
     crc = crc32(crc, in_buffer_.get(), static_cast<uInt>(n));
     // A short read is the end of the file (also one of 0 bytes after a full last block).
     flush = static_cast<std::size_t>(n) < kBuffer ? Z_FINISH : Z_NO_FLUSH;
@@ -219,11 +268,17 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
       stream_.next_out = out_buffer_.get();
       stream_.avail_out = static_cast<uInt>(kBuffer);
       int rc = deflate(&stream_, flush);
-      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return Fail(Sjis("圧縮中にエラーが起きました。"));
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+        return Fail(ZipError::kCompressFailed, Sjis("圧縮中にエラーが起きました。"), name);
+      }
       std::size_t have = kBuffer - stream_.avail_out;
       total_out += have;
-      if (bytes_written_ + have > max_archive_size_) return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
-      if (have > 0 && !WriteBytes(out_buffer_.get(), have)) return FailWithFileError(write_error);
+      if (bytes_written_ + have > max_archive_size_) {
+        return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+      }
+      if (have > 0 && !WriteBytes(out_buffer_.get(), have)) {
+        return FailWithFileError(ZipError::kWriteFailed, write_error, name);
+      }
     } while (stream_.avail_out == 0);
   } while (flush != Z_FINISH);
 
@@ -232,7 +287,9 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   local.compressed_size = static_cast<std::uint32_t>(total_out);
   local.uncompressed_size = static_cast<std::uint32_t>(total_in);
   EncodeZipLocalHeader(local, header);
-  if (!out_->WriteAt(offset, header, sizeof header)) return FailWithFileError(write_error);
+  if (!out_->WriteAt(offset, header, sizeof header)) {
+    return FailWithFileError(ZipError::kWriteFailed, write_error, name);
+  }
 
   AppendCentral(local, info.attributes, offset, name);
   return true;
@@ -243,7 +300,7 @@ bool ZipManagerC::WriteDirectory() {
   std::uint64_t directory_size = 0;
   for (const ZIP_WORK& w : directory_) directory_size += kZipCentralHeaderSize + w.name.size();
   if (directory_offset + directory_size + kZipEndRecordSize > max_archive_size_) {
-    return Fail(Sjis("zipファイルが4GBを超えるため作成できません。"));
+    return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
   }
   // The directory goes out through one buffer rather than two writes per entry.
   std::string buffer;
@@ -252,7 +309,9 @@ bool ZipManagerC::WriteDirectory() {
     buffer.append(reinterpret_cast<const char*>(w.header.data()), w.header.size());
     buffer += w.name;
     if (buffer.size() >= kBuffer) {
-      if (!WriteBytes(buffer.data(), buffer.size())) return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+      if (!WriteBytes(buffer.data(), buffer.size())) {
+        return FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"));
+      }
       buffer.clear();
     }
   }
@@ -264,12 +323,14 @@ bool ZipManagerC::WriteDirectory() {
   std::uint8_t record[kZipEndRecordSize];
   EncodeZipEndRecord(end, record);
   buffer.append(reinterpret_cast<const char*>(record), sizeof record);
-  if (!WriteBytes(buffer.data(), buffer.size())) return FailWithFileError(Sjis("zipファイルを書き込めません。"));
+  if (!WriteBytes(buffer.data(), buffer.size())) {
+    return FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"));
+  }
   return true;
 }
 
 bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& archive) {
-  error_text_.clear();
+  ClearError();
   if (paths.empty()) return false;
   if (fs::PathExists(archive)) {
     std::string question = fs::ToUserPath(archive) + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
@@ -277,12 +338,13 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
         "Veltrin", question, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION, nullptr);
     if (answer != platform::ui::IDYES) return false;
   } else if (!CreateFolderPath(archive, false)) {
-    return FailWithFileError(Quoted(fs::ToUserPath(archive), "のフォルダを作成できません。"));
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "のフォルダを作成できません。"),
+                             archive);
   }
   Reset();
   out_ = std::make_unique<fs::AtomicOutputFile>();
   if (!out_->Open(archive)) {
-    FailWithFileError(Quoted(fs::ToUserPath(archive), "を作成できません。"));
+    FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "を作成できません。"), archive);
     Reset();
     return false;
   }
@@ -305,10 +367,12 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
   }
   if (ok && !added) {
     ok = false;
-    Fail(Sjis("圧縮するファイルやフォルダがありません。"));
+    Fail(ZipError::kNothingToPack, Sjis("圧縮するファイルやフォルダがありません。"));
   }
   if (ok) ok = WriteDirectory();
-  if (ok && !out_->Commit()) ok = FailWithFileError(Quoted(fs::ToUserPath(archive), "を保存できません。"));
+  if (ok && !out_->Commit()) {
+    ok = FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "を保存できません。"), archive);
+  }
   Reset();
   if (ok) fs::SetAttributes(archive, fs::kAttrArchive);  // a read-only old archive leaves a writable new one
   return ok;
@@ -318,17 +382,22 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
 
 bool ZipManagerC::OpenForReading(const std::string& archive, ZipFileSource& source, ZipArchiveReader& reader) {
   if (!source.Open(archive)) {
-    return FailWithFileError(Quoted(fs::ToUserPath(archive), "を開けません。"));
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(archive), "を開けません。"), archive);
   }
-  if (!reader.Open()) {
-    error_offset_ = reader.error_offset();
-    return Fail(reader.error_text());
-  }
+  if (!reader.Open()) return FailFromReader(reader);
+  return true;
+}
+
+bool ZipManagerC::ReadDirectory(ZipArchiveReader& reader, std::vector<ZipEntry>& entries) {
+  entries.clear();
+  ZipEntry entry;
+  while (reader.NextEntry(entry, false)) entries.push_back(std::move(entry));
+  if (reader.result().error != ZipError::kNone) return FailFromReader(reader);
   return true;
 }
 
 int ZipManagerC::CountEntries(const std::string& archive) {
-  error_text_.clear();
+  ClearError();
   ZipFileSource source;
   ZipArchiveReader reader(source);
   if (!OpenForReading(archive, source, reader)) return -1;
@@ -336,30 +405,20 @@ int ZipManagerC::CountEntries(const std::string& archive) {
 }
 
 bool ZipManagerC::ListEntries(const std::string& archive) {
-  error_text_.clear();
+  ClearError();
   ZipFileSource source;
   ZipArchiveReader reader(source);
   if (!OpenForReading(archive, source, reader)) return false;
-  std::string first;
-  bool have_first = false;
-  ZipEntry entry;
-  while (reader.NextEntry(entry, false)) {
-    if (entry.name.empty()) continue;
-    std::size_t slash = entry.name.find('/');
-    std::string top = slash == std::string::npos ? entry.name : entry.name.substr(0, slash + 1);
-    if (!have_first) {
-      first = top;
-      have_first = true;
-    } else if (!EqualsNoCaseMb(first, top)) {
-      return true;
-    }
-  }
-  if (!reader.error_text().empty()) Fail(reader.error_text());
-  return false;
+  std::vector<ZipEntry> entries;
+  ReadDirectory(reader, entries);
+  if (!HasSeveralTops(entries)) return false;
+  // Names that differ answer the question, whatever damage follows them.
+  ClearError();
+  return true;
 }
 
 bool ZipManagerC::FindEntry(const std::string& archive, const std::string& name) {
-  error_text_.clear();
+  ClearError();
   if (name.empty()) return false;
   ZipFileSource source;
   ZipArchiveReader reader(source);
@@ -375,14 +434,36 @@ bool ZipManagerC::FindEntry(const std::string& archive, const std::string& name)
     bool ends = end == have.size() || wanted.back() == '/' || have[end] == '/';
     if (starts && ends) return true;
   }
-  if (!reader.error_text().empty()) Fail(reader.error_text());
+  if (reader.result().error != ZipError::kNone) FailFromReader(reader);
   return false;
 }
 
+bool ZipManagerC::OpenArchive(const std::string& archive) {
+  ClearError();
+  Reset();
+  in_ = std::make_unique<ZipFileSource>();
+  reader_ = std::make_unique<ZipArchiveReader>(*in_);
+  if (OpenForReading(archive, *in_, *reader_)) {
+    entry_count_ = reader_->entry_count();
+    directory_read_ = ReadDirectory(*reader_, entries_);
+  }
+  if (!directory_read_) {
+    open_result_ = result_;
+    open_error_text_ = error_text_;
+  }
+  return directory_read_;
+}
+
+bool ZipManagerC::OpenArchiveHasSeveralTops() const { return HasSeveralTops(entries_); }
+
 bool ZipManagerC::ExtractAll(const std::string& archive, const std::string& target_folder,
                              const std::string& top_folder) {
-  error_text_.clear();
-  Reset();
+  OpenArchive(archive);
+  return ExtractOpenArchive(target_folder, top_folder);
+}
+
+bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std::string& top_folder) {
+  ClearError();
   std::string target = RemoveTrailingSeparator(target_folder) + "\\";
   std::string top = RemoveTrailingSeparator(top_folder);
   // Where an entry goes: its name with the top folder put in, below the target folder.
@@ -393,41 +474,39 @@ bool ZipManagerC::ExtractAll(const std::string& archive, const std::string& targ
     return target + SlashToBackslash(placed);
   };
 
-  // First every name is checked, so that a hostile archive writes nothing at all.
-  {
-    ZipFileSource source;
-    ZipArchiveReader reader(source);
-    if (!OpenForReading(archive, source, reader)) return false;
-    ZipEntry entry;
-    while (reader.NextEntry(entry, false)) {
-      if (!entry.name_converted) {
-        return Fail(Quoted(entry.name, "はこのプログラムで扱えない文字を含む名前のため解凍できません。"));
-      }
-      if (!IsSafeZipEntryName(entry.name) || !IsSafeZipEntryName(target_of(entry.name).substr(target.size())) ||
-          !IsPathInsideFolder(target_of(entry.name), target)) {
-        return Fail(Quoted(entry.name, "は解凍先のフォルダの外を指しているため、このzipファイルは解凍できません。"));
-      }
+  // First every name is checked, so that a hostile archive writes nothing at all; the names before
+  // a damaged directory entry are checked before that damage is reported, in directory order.
+  for (const ZipEntry& entry : entries_) {
+    if (!entry.name_converted) {
+      Fail(ZipError::kUnsupportedName,
+           Quoted(entry.name, "はこのプログラムで扱えない文字を含む名前のため解凍できません。"), entry.name,
+           entry.header_offset);
+      Reset();
+      return false;
     }
-    if (!reader.error_text().empty()) {
-      error_offset_ = reader.error_offset();
-      return Fail(reader.error_text());
+    if (!IsSafeZipEntryName(entry.name) || !IsSafeZipEntryName(target_of(entry.name).substr(target.size())) ||
+        !IsPathInsideFolder(target_of(entry.name), target)) {
+      Fail(ZipError::kUnsafeName,
+           Quoted(entry.name, "は解凍先のフォルダの外を指しているため、このzipファイルは解凍できません。"), entry.name,
+           entry.header_offset);
+      Reset();
+      return false;
     }
   }
-
-  in_ = std::make_unique<ZipFileSource>();
-  reader_ = std::make_unique<ZipArchiveReader>(*in_);
-  if (!OpenForReading(archive, *in_, *reader_)) {
+  if (!directory_read_) {
+    Fail(open_result_.error, open_error_text_, open_result_.name, open_result_.offset);
     Reset();
     return false;
   }
+
   bool ok = true;
-  for (int index = 0; ok && !reader_->AtEnd(); ++index) {
-    if (!reader_->NextEntry(current_, true)) {
-      error_offset_ = reader_->error_offset();
-      ok = Fail(reader_->error_text());
+  for (std::size_t index = 0; ok && index < entries_.size(); ++index) {
+    current_ = entries_[index];
+    if (!reader_->ReadLocalHeader(current_)) {
+      ok = FailFromReader(*reader_);
       break;
     }
-    if (progress_) progress_(current_.name, index);
+    if (progress_) progress_(current_.name, static_cast<int>(index));
     ok = ExtractEntry(target_of(current_.name));
   }
   Reset();
@@ -437,14 +516,20 @@ bool ZipManagerC::ExtractAll(const std::string& archive, const std::string& targ
 bool ZipManagerC::ExtractEntry(const std::string& target) {
   if (!reader_) return false;
   if (!target.empty() && (target.back() == '\\' || target.back() == '/')) {
-    if (!MakeFolder(target)) return FailWithFileError(Quoted(current_.name, "のフォルダを作成できません。"));
+    if (!MakeFolder(target)) {
+      return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                               current_.name);
+    }
     return true;
   }
   if (!CreateFolderPath(target, false)) {
-    return FailWithFileError(Quoted(current_.name, "のフォルダを作成できません。"));
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                             current_.name);
   }
   fs::AtomicOutputFile out;
-  if (!out.Open(target)) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
+  if (!out.Open(target)) {
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
+  }
   // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
   out.SetDurable(false);
   out.SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
@@ -455,11 +540,14 @@ bool ZipManagerC::ExtractEntry(const std::string& target) {
     return false;
   });
   if (!read) {
-    error_offset_ = reader_->error_offset();
-    if (write_failed) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
-    return Fail(reader_->error_text());
+    if (!write_failed) return FailFromReader(*reader_);
+    FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
+    result_.offset = reader_->error_offset();
+    return false;
   }
-  if (!out.Commit()) return FailWithFileError(Quoted(current_.name, "を書き込めません。"));
+  if (!out.Commit()) {
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
+  }
   if (HasDosAttributes(current_.central.version_made_by)) {
     fs::SetAttributes(target, current_.central.external_attributes);
   }

@@ -2,7 +2,7 @@
 // program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
 // 6), folders are stored; archives stream through 64 KB buffers, so a course is never held in
 // memory. Nothing is kept between operations but the settings (skip list, template switch,
-// progress callback) and the text of the last failure.
+// progress callback), the last failure, and an archive opened for expanding with its directory.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 
 #include "core/strutil.h"
 #include "platform/fs/fs.h"
+#include "storage/ziperror.h"
 #include "storage/zipformat.h"
 #include "storage/zipreader.h"
 
@@ -53,15 +54,30 @@ class ZipManagerC {
   // reach outside the target folder refuses the whole archive before anything is written. Then the
   // entries are written in order, each checked against the directory; the first failing entry
   // ends the expansion with FALSE and a text naming it (the entries written before it stay).
+  // OpenArchive followed by ExtractOpenArchive.
   bool ExtractAll(const std::string& archive, const std::string& target_folder, const std::string& top_folder);
   // Writes the data of the entry whose headers ExtractAll has just read to `target` (a path ending
   // in a separator makes that folder). A half-written file never remains.
   bool ExtractEntry(const std::string& target);
 
+  // Opens `archive` for expanding and reads its end record and whole central directory once; the
+  // count, the listing and the expansion below then work on what was read. The archive stays open
+  // until ExtractOpenArchive or the next packing or expanding. False when the archive cannot be
+  // opened, its end record is missing or inconsistent, or an entry of its directory is damaged
+  // (the entries before it are kept); ExtractOpenArchive then reports that same failure.
+  bool OpenArchive(const std::string& archive);
+  // As CountEntries and ListEntries, for the archive OpenArchive opened.
+  int OpenArchiveEntryCount() const { return entry_count_; }
+  bool OpenArchiveHasSeveralTops() const;
+  // As ExtractAll, for the archive OpenArchive opened; its directory is not read again. Closes the
+  // archive. False without an open archive.
+  bool ExtractOpenArchive(const std::string& target_folder, const std::string& top_folder);
+
   // The number of entries, or -1 when the end record is missing or inconsistent.
   int CountEntries(const std::string& archive);
   // True when the entry names do not all begin with the same first component (case and "/" or "\"
-  // aside); false when they do or the archive cannot be read.
+  // aside; nameless entries passed over); false when they do or the archive cannot be read (names
+  // that differ before a damaged directory entry still count).
   bool ListEntries(const std::string& archive);
   // True when an entry name holds `name` as whole path components ("course.cap" is in
   // "c0000005/course.cap", not in "c0000005/oldcourse.cap").
@@ -74,15 +90,19 @@ class ZipManagerC {
   // always packed.
   void SetSkipTemplateFolders(bool skip) { skip_template_folders_ = skip; }
 
-  // Why the last operation failed (CP932, for the user; names the entry or file), "" after success.
+  // Why the last operation failed: its kind, the entry or file, and the archive offset at which
+  // reading stopped; kNone after success.
+  const ZipResult& GetResult() const { return result_; }
+  // The same failure as a text for the user (CP932; names the entry or file), "" after success.
   const std::string& GetErrorText() const { return error_text_; }
   // The archive offset at which reading stopped, for a failed reading.
-  std::uint64_t GetErrorOffset() const { return error_offset_; }
+  std::uint64_t GetErrorOffset() const { return result_.offset; }
 
  protected:
   // Finds and reads the end record of the open archive; false when there is none.
   bool FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record);
-  // Closes any open archive, ends the stream, empties the central-directory list.
+  // Closes any open archive and forgets its directory, ends the stream, empties the list of
+  // central-directory entries written.
   void Reset();
   // Lowers the format's limits (at most 65,535 entries, 4 GB of archive), so that tests reach
   // them without writing that much.
@@ -92,8 +112,13 @@ class ZipManagerC {
   }
 
  private:
-  bool Fail(const std::string& text);
-  bool FailWithFileError(const std::string& text);
+  void ClearError();
+  // Records a failure: its kind, the text for the user, the entry or file and the archive offset.
+  bool Fail(ZipError error, const std::string& text, const std::string& name = "", std::uint64_t offset = 0);
+  // The same, with the reason the file system gave for its last failure below the text.
+  bool FailWithFileError(ZipError error, const std::string& text, const std::string& name = "");
+  // Takes over the failure the reader recorded.
+  bool FailFromReader(const ZipArchiveReader& reader);
   bool WriteBytes(const void* data, std::size_t size);
   bool WriteDirectory();
   bool ReserveEntry(const std::string& name, std::uint64_t data_size);
@@ -102,12 +127,22 @@ class ZipManagerC {
                      const std::string& name);
   // Opens `archive` for reading through `source` and `reader`; false with the error recorded.
   bool OpenForReading(const std::string& archive, ZipFileSource& source, ZipArchiveReader& reader);
+  // Reads the directory entries of the opened `reader` into `entries`: all of them, or those before
+  // a damaged one (false, the failure recorded).
+  bool ReadDirectory(ZipArchiveReader& reader, std::vector<ZipEntry>& entries);
 
   // The archive being written (the new file beside the target, renamed over it at the end) or the
   // one being read.
   std::unique_ptr<platform::fs::AtomicOutputFile> out_;
   std::unique_ptr<ZipFileSource> in_;
   std::unique_ptr<ZipArchiveReader> reader_;
+  // The archive OpenArchive opened: its directory entries (those before a damaged one when the
+  // reading failed), the end record's count (-1 without one), and the failure of the opening.
+  std::vector<ZipEntry> entries_;
+  int entry_count_ = -1;
+  bool directory_read_ = false;
+  ZipResult open_result_;
+  std::string open_error_text_;
   // The deflate stream, set up once per archive and reset for every file.
   z_stream stream_ {};
   bool stream_ready_ = false;
@@ -119,8 +154,8 @@ class ZipManagerC {
   ZipEntry current_;                 // the entry whose headers were read last
   std::unordered_set<std::string> skip_extensions_;
   bool skip_template_folders_ = false;
+  ZipResult result_;
   std::string error_text_;
-  std::uint64_t error_offset_ = 0;
   std::size_t max_entries_ = kZipMaxEntries;
   std::uint64_t max_archive_size_ = kZipMaxOffset;
 };

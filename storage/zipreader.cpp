@@ -104,28 +104,37 @@ bool IsSafeZipEntryName(std::string_view name) {
 
 // ---- Reader -------------------------------------------------------------------------------------
 
-bool ZipArchiveReader::Fail(const std::string& text, std::uint64_t offset) {
+void ZipArchiveReader::ClearError() {
+  result_ = ZipResult();
+  error_text_.clear();
+}
+
+bool ZipArchiveReader::Fail(ZipError error, const std::string& text, std::uint64_t offset) {
+  result_ = {error, "", offset};
   error_text_ = text;
-  error_offset_ = offset;
   return false;
 }
 
-bool ZipArchiveReader::FailEntry(const char* text_utf8, const ZipEntry& entry, std::uint64_t offset) {
-  return Fail(EntryMessage(entry, text_utf8), offset);
+bool ZipArchiveReader::FailEntry(ZipError error, const char* text_utf8, const ZipEntry& entry, std::uint64_t offset) {
+  Fail(error, EntryMessage(entry, text_utf8), offset);
+  result_.name = entry.name;
+  return false;
 }
 
 bool ZipArchiveReader::Open() {
-  error_text_.clear();
+  ClearError();
   directory_loaded_ = false;
   directory_.clear();
   index_ = 0;
   if (!FindZipEndRecord(source_, end_offset_, end_)) {
-    return Fail(Sjis("zipファイルではないか、終わりの部分（終端レコード）が見つかりません。"), source_.Size());
+    return Fail(ZipError::kNotAZip, Sjis("zipファイルではないか、終わりの部分（終端レコード）が見つかりません。"),
+                source_.Size());
   }
   if (end_.entries_on_disk == 0 || end_.entries_on_disk != end_.entries_total ||
       end_offset_ < static_cast<std::uint64_t>(end_.directory_offset) + end_.directory_size) {
     end_.entries_total = 0;
-    return Fail(Sjis("zipファイルの終端レコードが正しくありません（エントリ数または中央ディレクトリの位置）。"),
+    return Fail(ZipError::kBadEndRecord,
+                Sjis("zipファイルの終端レコードが正しくありません（エントリ数または中央ディレクトリの位置）。"),
                 end_offset_);
   }
   directory_start_ = end_offset_ - end_.directory_size;
@@ -137,7 +146,7 @@ bool ZipArchiveReader::Open() {
 bool ZipArchiveReader::LoadDirectory() {
   directory_.resize(end_.directory_size);
   if (!source_.ReadAt(directory_start_, directory_.data(), directory_.size())) {
-    return Fail(Sjis("zipファイルの中央ディレクトリを読み込めません。"), directory_start_);
+    return Fail(ZipError::kReadFailed, Sjis("zipファイルの中央ディレクトリを読み込めません。"), directory_start_);
   }
   directory_loaded_ = true;
   directory_pos_ = 0;
@@ -145,18 +154,23 @@ bool ZipArchiveReader::LoadDirectory() {
 }
 
 bool ZipArchiveReader::NextEntry(ZipEntry& entry, bool read_local) {
-  error_text_.clear();
+  ClearError();
   if (AtEnd()) return false;
   if (!directory_loaded_ && !LoadDirectory()) return false;
   std::uint64_t at = directory_start_ + directory_pos_;
   const char* broken = "zipファイルの中央ディレクトリが壊れています。";
-  if (directory_.size() - directory_pos_ < kZipCentralHeaderSize) return Fail(Sjis(broken), at);
+  if (directory_.size() - directory_pos_ < kZipCentralHeaderSize) {
+    return Fail(ZipError::kBadCentralDirectory, Sjis(broken), at);
+  }
   const auto* p = reinterpret_cast<const std::uint8_t*>(directory_.data()) + directory_pos_;
   entry = ZipEntry();
-  if (!DecodeZipCentralHeader(p, entry.central)) return Fail(Sjis(broken), at);
+  entry.header_offset = at;
+  if (!DecodeZipCentralHeader(p, entry.central)) return Fail(ZipError::kBadCentralDirectory, Sjis(broken), at);
   const ZipCentralHeader& c = entry.central;
   std::size_t variable = std::size_t{c.name_length} + c.extra_length + c.comment_length;
-  if (directory_.size() - directory_pos_ - kZipCentralHeaderSize < variable) return Fail(Sjis(broken), at);
+  if (directory_.size() - directory_pos_ - kZipCentralHeaderSize < variable) {
+    return Fail(ZipError::kBadCentralDirectory, Sjis(broken), at);
+  }
   entry.raw_name = directory_.substr(directory_pos_ + kZipCentralHeaderSize, c.name_length);
   std::string extra = directory_.substr(directory_pos_ + kZipCentralHeaderSize + c.name_length, c.extra_length);
   directory_pos_ += kZipCentralHeaderSize + variable;
@@ -182,37 +196,47 @@ bool ZipArchiveReader::NextEntry(ZipEntry& entry, bool read_local) {
     if (!unix_made || ascii || !platform::text::Utf8ToCp932(entry.raw_name, cp932)) cp932 = entry.raw_name;
   }
   entry.name = BackslashToSlash(cp932);
-  if (!read_local) return true;
+  return !read_local || ReadLocalHeader(entry);
+}
 
+bool ZipArchiveReader::ReadLocalHeader(ZipEntry& entry) {
+  ClearError();
+  const ZipCentralHeader& c = entry.central;
   // The local header follows the data of the previous entry.
   std::uint64_t local_at = next_local_;
   std::uint8_t lh_bytes[kZipLocalHeaderSize];
   ZipLocalHeader lh;
   if (local_at >= directory_start_ || !source_.ReadAt(local_at, lh_bytes, sizeof lh_bytes) ||
       !DecodeZipLocalHeader(lh_bytes, lh)) {
-    return FailEntry("のローカルヘッダが見つかりません。", entry, local_at);
+    return FailEntry(ZipError::kNoLocalHeader, "のローカルヘッダが見つかりません。", entry, local_at);
   }
   const char* mismatch = "のローカルヘッダが中央ディレクトリと一致しません。";
   if (lh.version_needed != c.version_needed || lh.flags != c.flags || lh.method != c.method ||
       lh.time != c.time || lh.date != c.date || lh.name_length != c.name_length) {
-    return FailEntry(mismatch, entry, local_at);
+    return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, local_at);
   }
   if (lh.name_length > 0) {
     std::string local_name(lh.name_length, '\0');
     if (!source_.ReadAt(local_at + kZipLocalHeaderSize, local_name.data(), local_name.size())) {
-      return FailEntry(mismatch, entry, local_at);
+      return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, local_at);
     }
-    if (!EqualsNoCaseMb(local_name, entry.raw_name)) return FailEntry(mismatch, entry, local_at);
+    if (!EqualsNoCaseMb(local_name, entry.raw_name)) {
+      return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, local_at);
+    }
   }
   entry.data_offset = local_at + kZipLocalHeaderSize + lh.name_length + lh.extra_length;
   std::uint64_t data_end = entry.data_offset + c.compressed_size;
-  if (data_end > directory_start_) return FailEntry("のデータが途中で切れています。", entry, entry.data_offset);
+  if (data_end > directory_start_) {
+    return FailEntry(ZipError::kTruncated, "のデータが途中で切れています。", entry, entry.data_offset);
+  }
   std::uint64_t after = data_end;
   if (lh.flags & kZipFlagDataDescriptor) {
     // CRC, compressed size, uncompressed size, with or without a signature in front.
     std::uint8_t d[16] = {};
     std::size_t have = static_cast<std::size_t>(std::min<std::uint64_t>(16, directory_start_ - data_end));
-    if (have < 12 || !source_.ReadAt(data_end, d, have)) return FailEntry(mismatch, entry, data_end);
+    if (have < 12 || !source_.ReadAt(data_end, d, have)) {
+      return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, data_end);
+    }
     auto matches = [&](const std::uint8_t* q) {
       return ReadLe32(q) == c.crc && ReadLe32(q + 4) == c.compressed_size && ReadLe32(q + 8) == c.uncompressed_size;
     };
@@ -221,24 +245,24 @@ bool ZipArchiveReader::NextEntry(ZipEntry& entry, bool read_local) {
     } else if (have == 16 && ReadLe32(d) == kZipDescriptorSignature && matches(d + 4)) {
       after += 16;
     } else {
-      return FailEntry(mismatch, entry, data_end);
+      return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, data_end);
     }
   } else if (lh.crc != c.crc || lh.compressed_size != c.compressed_size ||
              lh.uncompressed_size != c.uncompressed_size) {
-    return FailEntry(mismatch, entry, local_at);
+    return FailEntry(ZipError::kLocalHeaderMismatch, mismatch, entry, local_at);
   }
   next_local_ = after;
   return true;
 }
 
 bool ZipArchiveReader::ReadData(const ZipEntry& entry, const ZipDataSink& sink) {
-  error_text_.clear();
+  ClearError();
   const ZipCentralHeader& c = entry.central;
   if (c.flags & kZipFlagEncrypted) {
-    return FailEntry("は暗号化されているため解凍できません。", entry, entry.data_offset);
+    return FailEntry(ZipError::kEncrypted, "は暗号化されているため解凍できません。", entry, entry.data_offset);
   }
   if (c.method != kZipMethodStored && c.method != kZipMethodDeflated) {
-    return FailEntry("の圧縮方式には対応していません。", entry, entry.data_offset);
+    return FailEntry(ZipError::kUnsupportedMethod, "の圧縮方式には対応していません。", entry, entry.data_offset);
   }
   const char* size_error = "の展開後の大きさが中央ディレクトリの値と一致しません。";
   if (!in_) in_.reset(new char[kChunk]);
@@ -258,24 +282,30 @@ bool ZipArchiveReader::ReadData(const ZipEntry& entry, const ZipDataSink& sink) 
   };
 
   if (c.method == kZipMethodStored) {
-    if (c.compressed_size != c.uncompressed_size) return FailEntry(size_error, entry, offset);
+    if (c.compressed_size != c.uncompressed_size) return FailEntry(ZipError::kSizeMismatch, size_error, entry, offset);
     while (left > 0) {
       std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-      if (!source_.ReadAt(offset, in, n)) return FailEntry("のデータを読み込めません。", entry, offset);
-      if (!deliver(in, n)) return FailEntry("を書き込めません。", entry, offset);
+      if (!source_.ReadAt(offset, in, n)) {
+        return FailEntry(ZipError::kReadFailed, "のデータを読み込めません。", entry, offset);
+      }
+      if (!deliver(in, n)) return FailEntry(ZipError::kWriteFailed, "を書き込めません。", entry, offset);
       offset += n;
       left -= n;
     }
   } else {
     z_stream z {};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return FailEntry("を展開できません。", entry, offset);
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+      return FailEntry(ZipError::kExpandFailed, "を展開できません。", entry, offset);
+    }
     std::unique_ptr<z_stream, void (*)(z_stream*)> guard(&z, [](z_stream* s) { inflateEnd(s); });
     bool ended = false;
     while (!ended) {
       if (z.avail_in == 0) {
-        if (left == 0) return FailEntry("のデータが途中で切れています。", entry, offset);
+        if (left == 0) return FailEntry(ZipError::kTruncated, "のデータが途中で切れています。", entry, offset);
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-        if (!source_.ReadAt(offset, in, n)) return FailEntry("のデータを読み込めません。", entry, offset);
+        if (!source_.ReadAt(offset, in, n)) {
+          return FailEntry(ZipError::kReadFailed, "のデータを読み込めません。", entry, offset);
+        }
         z.next_in = reinterpret_cast<Bytef*>(in);
         z.avail_in = static_cast<uInt>(n);
         offset += n;
@@ -287,20 +317,24 @@ bool ZipArchiveReader::ReadData(const ZipEntry& entry, const ZipDataSink& sink) 
       if (rc == Z_STREAM_END) {
         ended = true;
       } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-        return FailEntry("のデータが壊れています。", entry, offset - z.avail_in);
+        return FailEntry(ZipError::kBadData, "のデータが壊れています。", entry, offset - z.avail_in);
       } else if (rc == Z_BUF_ERROR && z.avail_in != 0) {
-        return FailEntry("のデータが壊れています。", entry, offset - z.avail_in);
+        return FailEntry(ZipError::kBadData, "のデータが壊れています。", entry, offset - z.avail_in);
       }
       std::size_t made = kChunk - z.avail_out;
-      if (made > c.uncompressed_size - produced) return FailEntry(size_error, entry, offset - z.avail_in);
-      if (!deliver(out, made)) return FailEntry("を書き込めません。", entry, offset - z.avail_in);
+      if (made > c.uncompressed_size - produced) {
+        return FailEntry(ZipError::kSizeMismatch, size_error, entry, offset - z.avail_in);
+      }
+      if (!deliver(out, made)) {
+        return FailEntry(ZipError::kWriteFailed, "を書き込めません。", entry, offset - z.avail_in);
+      }
     }
     // The stream must use up exactly the compressed size.
-    if (z.avail_in != 0 || left != 0) return FailEntry(size_error, entry, offset - z.avail_in);
+    if (z.avail_in != 0 || left != 0) return FailEntry(ZipError::kSizeMismatch, size_error, entry, offset - z.avail_in);
   }
-  if (produced != c.uncompressed_size) return FailEntry(size_error, entry, offset);
+  if (produced != c.uncompressed_size) return FailEntry(ZipError::kSizeMismatch, size_error, entry, offset);
   if (static_cast<std::uint32_t>(crc) != c.crc) {
-    return FailEntry("のデータが壊れています（CRCが一致しません）。", entry, offset);
+    return FailEntry(ZipError::kCrcMismatch, "のデータが壊れています（CRCが一致しません）。", entry, offset);
   }
   return true;
 }

@@ -1,8 +1,8 @@
 // Reading PKZIP archives entry by entry, from a file or from memory. Every local header is checked
 // against the central directory, the data of an entry is bounded by the sizes the directory gives
 // and checked against its CRC-32, and names are checked before anything is written with them.
-// Failures record a text for the user (CP932, naming the entry) and the byte offset at which the
-// reading stopped.
+// Failures record their kind, the entry and the byte offset at which the reading stopped, with a
+// text for the user (CP932, naming the entry).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/fs/fs.h"
+#include "storage/ziperror.h"
 #include "storage/zipformat.h"
 
 // Where the bytes of an archive come from.
@@ -57,6 +58,7 @@ struct ZipEntry {
   // was made on Unix and its name is valid UTF-8.
   std::string name;
   bool name_converted = true;   // false when a UTF-8 name has no CP932 form (`name` is then raw)
+  std::uint64_t header_offset = 0;  // where its directory record starts
   std::uint64_t data_offset = 0;  // the entry's first data byte; set when the local header was read
 };
 
@@ -74,25 +76,33 @@ class ZipArchiveReader {
   const ZipEndRecord& end_record() const { return end_; }
   int entry_count() const { return end_.entries_total; }
 
-  // Reads the next directory entry; with `read_local` also its local header, which must follow the
-  // previous entry's data and agree with the directory (version needed, flags, method, time,
-  // date, name; the CRC and sizes, or those of its data descriptor). False at the end of the
-  // directory (error_text() empty) or on a failure.
+  // Reads the next directory entry; with `read_local` also its local header (ReadLocalHeader).
+  // False at the end of the directory (result() kNone) or on a failure.
   bool NextEntry(ZipEntry& entry, bool read_local);
   bool AtEnd() const { return index_ >= end_.entries_total; }
+  // Reads the local header of `entry`, an entry NextEntry gave, and sets its data offset. Entries
+  // are taken in directory order, each once, whether right after NextEntry or after the whole
+  // directory was read: the header must follow the previous entry's data and agree with the
+  // directory (version needed, flags, method, time, date, name; the CRC and sizes, or those of its
+  // data descriptor). False on a failure.
+  bool ReadLocalHeader(ZipEntry& entry);
 
   // Streams the data of `entry` (read with its local header) to `sink`: the stored bytes, or their
   // raw-deflate expansion. Exactly the directory's compressed size is read; the output must come
   // to exactly its uncompressed size and CRC-32, and never more is produced or passed on.
   bool ReadData(const ZipEntry& entry, const ZipDataSink& sink);
 
-  // Why the last call failed (CP932, for the user) and the archive offset where reading stopped.
+  // Why the last call failed: kind, entry and the archive offset where reading stopped; kNone
+  // after success.
+  const ZipResult& result() const { return result_; }
+  // The same failure as a text for the user (CP932), "" after success, and its offset alone.
   const std::string& error_text() const { return error_text_; }
-  std::uint64_t error_offset() const { return error_offset_; }
+  std::uint64_t error_offset() const { return result_.offset; }
 
  private:
-  bool Fail(const std::string& text, std::uint64_t offset);
-  bool FailEntry(const char* text_utf8, const ZipEntry& entry, std::uint64_t offset);
+  void ClearError();
+  bool Fail(ZipError error, const std::string& text, std::uint64_t offset);
+  bool FailEntry(ZipError error, const char* text_utf8, const ZipEntry& entry, std::uint64_t offset);
   bool LoadDirectory();
 
   ZipSource& source_;
@@ -105,8 +115,8 @@ class ZipArchiveReader {
   std::size_t directory_pos_ = 0;
   int index_ = 0;
   std::uint64_t next_local_ = 0;
+  ZipResult result_;
   std::string error_text_;
-  std::uint64_t error_offset_ = 0;
   std::unique_ptr<char[]> in_;   // compressed blocks, kept between entries
   std::unique_ptr<char[]> out_;  // their expansion
 };

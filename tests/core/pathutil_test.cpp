@@ -483,44 +483,6 @@ TEST(TextFiles, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "f.txt"), "new\r\n");
 }
 
-TEST(TextFiles, ReadHtmlFileBufferMarksScreenPages) {
-  const std::string meta = "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">";
-  const std::string page = "<HTML>\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n";
-  struct Row {
-    std::string name, content;
-    bool binary;
-    std::string expected;
-    size_t length;
-  } rows[] = {
-      {"text.html", page, true, "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>t</TITLE>\r\n</HEAD>\r\n", page.size() + 45},
-      {"TEXT.HTML", page, true, "<HTML>\r\n<HEAD>\r\n" + meta + "<TITLE>t</TITLE>\r\n</HEAD>\r\n", page.size() + 45},
-      {"text.html", meta + page, true, meta + page, meta.size() + page.size()},
-      {"text.html", "<title>lower</title>", true, "<title>lower</title>", 20},
-      {"page.html", page, true, page, page.size()},
-      {"text.html", page, false, "<HTML>\n<HEAD>\n" + meta + "<TITLE>t</TITLE>\n</HEAD>\n", page.size() + 45},
-      {"frame.scn", std::string("SCN\0\x01\r\n", 7), true, std::string("SCN\0\x01\r\n", 7), 7},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name + (row.binary ? " binary" : " text"));
-    vt_test::TempDir dir;
-    vt_test::WriteFileBytes(dir / "d0000001" / row.name, row.content);
-    size_t length = 0;
-    std::unique_ptr<char[]> buffer = ReadHtmlFileBuffer(vt_test::InternalPath(dir / "d0000001" / row.name), row.binary, &length);
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_EQ(length, row.length);
-    EXPECT_EQ(std::string(buffer.get(), row.expected.size()), row.expected);
-    EXPECT_EQ(buffer[row.expected.size()], '\0');
-  }
-  platform::ui::ScopedRecordingUi ui;
-  vt_test::TempDir dir;
-  vt_test::WriteFileBytes(dir / "text.html", "");
-  EXPECT_EQ(ReadHtmlFileBuffer(vt_test::InternalPath(dir / "text.html"), true, nullptr), nullptr);
-  EXPECT_TRUE(ui.boxes().empty());
-  EXPECT_EQ(ReadHtmlFileBuffer(vt_test::InternalPath(dir / "none" / "text.html"), true, nullptr), nullptr);
-  ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_EQ(ui.boxes()[0].text, Sjis("ファイル(") + (dir / "none" / "text.html").string() + Sjis(")が開けませんでした。"));
-}
-
 TEST(TextFiles, ReadPageTitleTakesTheFirstTitleLine) {
   struct Row {
     std::string page, title;

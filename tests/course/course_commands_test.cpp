@@ -197,6 +197,15 @@ TEST(CourseCommands, CompressReportsCancelAndFailure) {
   const std::string& text = boxes.boxes()[0].text;
   EXPECT_EQ(text.rfind(Sjis("教材の圧縮に失敗しました。\n\n"), 0), 0u) << text;
   EXPECT_GT(text.size(), Sjis("教材の圧縮に失敗しました。\n\n").size());
+  // The same failure in the packing itself: the archive could not be written.
+  {
+    ZipManagerC zip;
+    fs::testing::FailWriteStep(3);
+    EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "A") + "\\"}, InternalPath(dir / "a.zip")));
+    fs::testing::FailWriteStep(0);
+    EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
+    EXPECT_EQ(text, Sjis("教材の圧縮に失敗しました。\n\n") + zip.GetErrorText());
+  }
   EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONEXCLAMATION);
   EXPECT_EQ(progress.ended_, 1);
   EXPECT_FALSE(sfs::exists(dir / "a.zip"));
@@ -258,18 +267,80 @@ TEST(CourseCommands, ExpandNamesTheEntryThatFailed) {
   FakeDialogs dialogs;
   ui::ScopedRecordingUi boxes;
   dialogs.script.second = InternalPath(dir / "t");
-  for (const char* archive : {"c1.zip", "evil.zip"}) {
-    SCOPED_TRACE(archive);
+  struct Row {
+    const char* archive;
+    ZipError error;  // what the archive's own reading finds
+    std::string reason;
+  } rows[] = {
+      {"c1.zip", ZipError::kCrcMismatch, Sjis("「c1/bad.txt」のデータが壊れています（CRCが一致しません）。")},
+      {"evil.zip", ZipError::kUnsafeName,
+       Sjis("「c1/../../evil.txt」は解凍先のフォルダの外を指しているため、このzipファイルは解凍できません。")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.archive);
     boxes.Clear();
-    dialogs.script.first = InternalPath(dir / archive);
+    dialogs.script.first = InternalPath(dir / row.archive);
     EXPECT_FALSE(ExpandCourse(nullptr));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    const std::string& text = boxes.boxes()[0].text;
-    EXPECT_EQ(text.rfind(Sjis("zipファイルの解凍に失敗しました。\n\n"), 0), 0u) << text;
-    EXPECT_NE(text.find(std::string(archive) == "c1.zip" ? "c1/bad.txt" : "c1/../../evil.txt"), std::string::npos);
+    EXPECT_EQ(boxes.boxes()[0].text, Sjis("zipファイルの解凍に失敗しました。\n\n") + row.reason);
+    EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.ExtractAll(dialogs.script.first, InternalPath(dir / "u"), ""));
+    EXPECT_EQ(zip.GetResult().error, row.error);
+    EXPECT_EQ(zip.GetErrorText(), row.reason);
   }
   EXPECT_FALSE(sfs::exists(dir / "evil.txt"));
   EXPECT_FALSE(sfs::exists(dir / "t" / "c1" / "bad.txt"));
+}
+
+TEST(CourseCommands, ExpandOpensTheArchiveOnce) {
+  TempDir dir;
+  WriteFileBytes(dir / "c0000009.zip",
+                 zip_test::BuildArchive({zip_test::RawEntry("c0000005/", ""),
+                                         zip_test::RawEntry("c0000005/d0000001/text.html", "page", true)})
+                     .bytes);
+  SettingsSandbox settings({});
+  FakeDialogs dialogs;
+  RecordingProgress progress;
+  ui::ScopedRecordingUi boxes;
+  dialogs.script.first = InternalPath(dir / "c0000009.zip");
+  dialogs.script.second = InternalPath(dir / "t");
+  zip_test::OpenCounter opens(dir / "c0000009.zip");
+  ASSERT_TRUE(opens.watching());
+  ASSERT_TRUE(ExpandCourse(nullptr));
+  // One opening serves the layout, the progress range and the expansion.
+  EXPECT_EQ(opens.Take(), 1);
+  EXPECT_EQ(progress.range_, 2);
+  EXPECT_EQ(progress.steps_, 2);
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "t" / "c0000009" / "d0000001" / "text.html"), "page");
+}
+
+TEST(CourseCommands, ExpandOfADamagedArchiveAsksFirstAndThenNamesTheDamage) {
+  TempDir dir;
+  zip_test::BuiltArchive a = zip_test::BuildArchive(
+      {zip_test::RawEntry("c1/a", "1"), zip_test::RawEntry("c1/b", "2"), zip_test::RawEntry("c1/c", "3")});
+  // The third directory record lost its signature.
+  zip_test::Poke32(a.bytes, a.directory_offset + 2 * (kZipCentralHeaderSize + 4), 0);
+  WriteFileBytes(dir / "c1.zip", a.bytes);
+  sfs::create_directories(dir / "t" / "c1");
+  SettingsSandbox settings({});
+  FakeDialogs dialogs;
+  RecordingProgress progress;
+  ui::ScopedRecordingUi boxes;
+  boxes.SetDefaultAnswer(ui::IDYES);
+  dialogs.script.first = InternalPath(dir / "c1.zip");
+  dialogs.script.second = InternalPath(dir / "t");
+  EXPECT_FALSE(ExpandCourse(nullptr));
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, fs::ToUserPath(InternalPath(dir / "t" / "c1")) +
+                                       Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？"));
+  EXPECT_EQ(boxes.boxes()[1].text,
+            Sjis("zipファイルの解凍に失敗しました。\n\nzipファイルの中央ディレクトリが壊れています。"));
+  // The range is the end record's count; no entry was written.
+  EXPECT_EQ(progress.range_, 3);
+  EXPECT_EQ(progress.steps_, 0);
+  EXPECT_EQ(progress.ended_, 1);
+  EXPECT_TRUE(TreeOf(dir / "t" / "c1").empty());
 }
 
 TEST(CourseCommands, ZipCommandFallsBackToTheBuiltInCommand) {

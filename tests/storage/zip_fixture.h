@@ -1,7 +1,10 @@
-// Archives built byte by byte for the reader's tests and fuzz seeds, and folder trees on disk.
+// Archives built byte by byte for the reader's tests and fuzz seeds, folder trees on disk, and a
+// count of how often a file is opened.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -179,5 +182,41 @@ inline std::string NoiseBytes(std::size_t size, std::uint32_t seed) {
   }
   return out;
 }
+
+// Counts the opens of one file as the kernel reports them, so that a test sees how often the
+// program opens an archive without anything in the program changed for it.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::filesystem::path& file) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes are watched too: identical events next to each other would be merged into one.
+    watching_ = fd_ >= 0 && inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE) >= 0;
+  }
+  ~OpenCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+  bool watching() const { return watching_; }
+
+  // The opens since the last call.
+  int Take() {
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->mask & IN_OPEN) ++opens;
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
+  bool watching_ = false;
+};
 
 }  // namespace zip_test

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -197,7 +198,9 @@ TEST(ZipWriter, PacksListedFilesAndPassesOverMissingPaths) {
   EXPECT_EQ(TreeOf(dir / "x"), expected);
 
   EXPECT_FALSE(zip.CompressFolder({}, InternalPath(dir / "e.zip")));
+  EXPECT_EQ(zip.GetResult().error, ZipError::kNone);
   EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "missing")}, InternalPath(dir / "e.zip")));
+  EXPECT_EQ(zip.GetResult().error, ZipError::kNothingToPack);
   EXPECT_FALSE(sfs::exists(dir / "e.zip"));
 }
 
@@ -233,6 +236,7 @@ TEST(ZipWriter, AsksBeforeReplacingAnArchiveAndNeverLeavesHalfOfOne) {
       break;
     }
     EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
     EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old archive");
     ASSERT_LT(step, 500);
   }
@@ -269,6 +273,8 @@ TEST(ZipWriter, RefusesAFileOf4GigabytesWithoutReadingIt) {
   EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "big")}, InternalPath(dir / "o.zip")));
   EXPECT_NE(zip.GetErrorText().find("huge.bin"), std::string::npos) << zip.GetErrorText();
   EXPECT_NE(zip.GetErrorText().find("4GB"), std::string::npos);
+  EXPECT_EQ(zip.GetResult().error, ZipError::kFileTooLarge);
+  EXPECT_EQ(zip.GetResult().name, InternalPath(dir / "big" / "huge.bin"));
   EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old");
 }
 
@@ -293,12 +299,13 @@ TEST(ZipWriter, RefusesMoreEntriesOrBytesThanTheFormatHolds) {
     std::uint64_t max_size;
     bool ok;
     const char* message;
+    ZipError error;
   } rows[] = {
-      {5, size, true, ""},
-      {4, size, false, "65,535"},
-      {5, size - 1, false, "4GB"},    // the end record does not fit
-      {5, size - 60, false, "4GB"},   // the directory does not fit
-      {5, 60, false, "4GB"},          // the first file's header does not fit
+      {5, size, true, "", ZipError::kNone},
+      {4, size, false, "65,535", ZipError::kTooManyEntries},
+      {5, size - 1, false, "4GB", ZipError::kArchiveTooLarge},   // the end record does not fit
+      {5, size - 60, false, "4GB", ZipError::kArchiveTooLarge},  // the directory does not fit
+      {5, 60, false, "4GB", ZipError::kArchiveTooLarge},         // the first file's header does not fit
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.max_entries);
@@ -306,6 +313,7 @@ TEST(ZipWriter, RefusesMoreEntriesOrBytesThanTheFormatHolds) {
     SmallLimitsZip zip(row.max_entries, row.max_size);
     EXPECT_EQ(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "o.zip")), row.ok);
     EXPECT_NE(zip.GetErrorText().find(row.message), std::string::npos) << zip.GetErrorText();
+    EXPECT_EQ(zip.GetResult().error, row.error);
     if (row.ok) {
       EXPECT_EQ(sfs::file_size(dir / "o.zip"), size);
       WriteFileBytes(dir / "o.zip", "old");
@@ -431,6 +439,8 @@ TEST(ZipReader, CountsListsAndFindsEntries) {
   EXPECT_TRUE(zip.ListEntries(two));
   EXPECT_FALSE(zip.ListEntries(named));  // an entry without a name is passed over
   EXPECT_FALSE(zip.ListEntries(InternalPath(dir / "missing.zip")));
+  EXPECT_EQ(zip.GetResult().error, ZipError::kOpenFailed);
+  EXPECT_EQ(zip.GetResult().name, InternalPath(dir / "missing.zip"));
 
   struct Row {
     std::string archive;
@@ -470,6 +480,9 @@ TEST(ZipReader, RefusesAnInconsistentEndRecord) {
     EXPECT_EQ(zip.CountEntries(InternalPath(dir / "e.zip")), -1);
     EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "e.zip"), InternalPath(dir / "x"), ""));
     EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_EQ(zip.GetResult().error, ZipError::kBadEndRecord);
+    EXPECT_EQ(zip.GetResult().name, "");
+    EXPECT_EQ(zip.GetErrorOffset(), a.end_offset);
     EXPECT_FALSE(sfs::exists(dir / "x"));
   }
 }
@@ -480,10 +493,15 @@ TEST(ZipReader, RefusesNamesThatReachOutsideTheTargetBeforeWritingAnything) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     TempDir dir;
-    WriteFileBytes(dir / "h.zip", BuildArchive({{"c/good.txt", "fine"}, {name, "evil"}}).bytes);
+    zip_test::BuiltArchive a = BuildArchive({{"c/good.txt", "fine"}, {name, "evil"}});
+    WriteFileBytes(dir / "h.zip", a.bytes);
     ZipManagerC zip;
     EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "h.zip"), InternalPath(dir / "t" / "in"), ""));
     EXPECT_NE(zip.GetErrorText().find(BackslashToSlash(name)), std::string::npos) << zip.GetErrorText();
+    EXPECT_EQ(zip.GetResult().error, ZipError::kUnsafeName);
+    EXPECT_EQ(zip.GetResult().name, BackslashToSlash(name));
+    // where the second entry's directory record starts
+    EXPECT_EQ(zip.GetErrorOffset(), a.directory_offset + kZipCentralHeaderSize + std::strlen("c/good.txt"));
     // Nothing at all was written, inside or outside.
     EXPECT_FALSE(sfs::exists(dir / "t"));
     EXPECT_FALSE(sfs::exists("/abs/evil.txt"));
@@ -494,6 +512,8 @@ TEST(ZipReader, RefusesNamesThatReachOutsideTheTargetBeforeWritingAnything) {
   WriteFileBytes(dir / "h.zip", BuildArchive({{"c/x.txt", "x"}}).bytes);
   ZipManagerC zip;
   EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "h.zip"), InternalPath(dir / "t" / "in"), ".."));
+  EXPECT_EQ(zip.GetResult().error, ZipError::kUnsafeName);
+  EXPECT_EQ(zip.GetResult().name, "c/x.txt");
   EXPECT_FALSE(sfs::exists(dir / "t"));
   // The same names made safe expand.
   WriteFileBytes(dir / "ok.zip", BuildArchive({{"c/..x/y..", "z"}, {"./c/z", "z"}}).bytes);
@@ -509,26 +529,33 @@ TEST(ZipReader, RefusesDamagedEntriesAndNamesTheEntry) {
     change(e);
     return std::vector<RawEntry>{RawEntry("c/a.txt", "ok"), e};
   };
+  // Where the reading stops: at the second local header, at its data, at the end of its data, or
+  // somewhere inside the data.
+  enum Where { kHeader, kData, kDataEnd, kInside };
   struct Row {
     const char* what;
     std::vector<RawEntry> entries;
+    ZipError error;
+    Where where;
     // a change to the built bytes: offset relative to the second local header, and a value
     int local_field = -1;
     std::uint32_t value = 0;
   } rows[] = {
-      {"bad CRC in both headers", bad(true, [](RawEntry& e) { e.crc = 0x12345678; })},
+      {"bad CRC in both headers", bad(true, [](RawEntry& e) { e.crc = 0x12345678; }), ZipError::kCrcMismatch, kDataEnd},
       {"size bomb: far more data than the directory says",
-       bad(true, [](RawEntry& e) { e.content = std::string(1 << 20, '\0'); e.size = 10; })},
-      {"expands to less than the directory says", bad(true, [](RawEntry& e) { e.size = 6000; })},
-      {"stored with two sizes", bad(false, [](RawEntry& e) { e.size = 10; })},
-      {"encrypted", bad(false, [](RawEntry& e) { e.flags = 1; })},
-      {"unknown method", bad(false, [](RawEntry& e) { e.method = 12; })},
-      {"not deflate data", bad(false, [](RawEntry& e) { e.method = 8; })},
-      {"local CRC differs", bad(true, [](RawEntry&) {}), 14, 1},
-      {"local method differs", bad(true, [](RawEntry&) {}), 8, 0},
-      {"local time differs", bad(true, [](RawEntry&) {}), 10, 0x1111},
-      {"local signature broken", bad(true, [](RawEntry&) {}), 0, 0x04034b51},
-      {"local name differs", bad(true, [](RawEntry&) {}), 30, 0x5F5F5F5F},
+       bad(true, [](RawEntry& e) { e.content = std::string(1 << 20, '\0'); e.size = 10; }), ZipError::kSizeMismatch,
+       kInside},
+      {"expands to less than the directory says", bad(true, [](RawEntry& e) { e.size = 6000; }),
+       ZipError::kSizeMismatch, kDataEnd},
+      {"stored with two sizes", bad(false, [](RawEntry& e) { e.size = 10; }), ZipError::kSizeMismatch, kData},
+      {"encrypted", bad(false, [](RawEntry& e) { e.flags = 1; }), ZipError::kEncrypted, kData},
+      {"unknown method", bad(false, [](RawEntry& e) { e.method = 12; }), ZipError::kUnsupportedMethod, kData},
+      {"not deflate data", bad(false, [](RawEntry& e) { e.method = 8; }), ZipError::kBadData, kInside},
+      {"local CRC differs", bad(true, [](RawEntry&) {}), ZipError::kLocalHeaderMismatch, kHeader, 14, 1},
+      {"local method differs", bad(true, [](RawEntry&) {}), ZipError::kLocalHeaderMismatch, kHeader, 8, 0},
+      {"local time differs", bad(true, [](RawEntry&) {}), ZipError::kLocalHeaderMismatch, kHeader, 10, 0x1111},
+      {"local signature broken", bad(true, [](RawEntry&) {}), ZipError::kNoLocalHeader, kHeader, 0, 0x04034b51},
+      {"local name differs", bad(true, [](RawEntry&) {}), ZipError::kLocalHeaderMismatch, kHeader, 30, 0x5F5F5F5F},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -548,6 +575,18 @@ TEST(ZipReader, RefusesDamagedEntriesAndNamesTheEntry) {
     EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "d.zip"), InternalPath(dir / "t"), ""));
     EXPECT_NE(zip.GetErrorText().find("c/bad.txt"), std::string::npos) << zip.GetErrorText();
     EXPECT_GE(zip.GetErrorOffset(), a.local_offsets[1]);
+    EXPECT_EQ(zip.GetResult().error, row.error);
+    EXPECT_EQ(zip.GetResult().name, "c/bad.txt");
+    const std::uint64_t data = a.local_offsets[1] + kZipLocalHeaderSize + std::strlen("c/bad.txt");
+    switch (row.where) {
+      case kHeader: EXPECT_EQ(zip.GetErrorOffset(), a.local_offsets[1]); break;
+      case kData: EXPECT_EQ(zip.GetErrorOffset(), data); break;
+      case kDataEnd: EXPECT_EQ(zip.GetErrorOffset(), a.directory_offset); break;
+      case kInside:
+        EXPECT_GT(zip.GetErrorOffset(), data);
+        EXPECT_LE(zip.GetErrorOffset(), a.directory_offset);
+        break;
+    }
     // The entry before stays; the damaged one leaves no file, whole or half.
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "t" / "c" / "a.txt"), "ok");
     EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "bad.txt"));
@@ -564,6 +603,9 @@ TEST(ZipReader, RefusesTruncatedArchivesWhereverTheyAreCut) {
     WriteFileBytes(dir / "t.zip", a.bytes.substr(0, length));
     ZipManagerC zip;
     EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "t.zip"), InternalPath(dir / "x"), ""));
+    // Any cut takes the end record with it: the search for it ran down from the cut.
+    EXPECT_EQ(zip.GetResult().error, ZipError::kNotAZip);
+    EXPECT_EQ(zip.GetErrorOffset(), length);
     EXPECT_EQ(zip.CountEntries(InternalPath(dir / "t.zip")), -1);
   }
 }
@@ -588,6 +630,9 @@ TEST(ZipReader, ChecksDataDescriptorsWithAndWithoutSignature) {
     WriteFileBytes(dir / "bad.zip", bytes);
     EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "bad.zip"), InternalPath(dir / "y"), ""));
     EXPECT_NE(zip.GetErrorText().find("c/a.txt"), std::string::npos);
+    EXPECT_EQ(zip.GetResult().error, ZipError::kLocalHeaderMismatch);
+    EXPECT_EQ(zip.GetResult().name, "c/a.txt");
+    EXPECT_EQ(zip.GetErrorOffset(), a.local_offsets[1] - (signature ? 16 : 12));
   }
 }
 
@@ -626,6 +671,9 @@ TEST(ZipReader, TakesUtf8NamesWhenTheEntrySaysSo) {
   WriteFileBytes(dir / "e.zip", BuildArchive({emoji}).bytes);
   EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "e.zip"), InternalPath(dir / "z"), ""));
   EXPECT_FALSE(zip.GetErrorText().empty());
+  EXPECT_EQ(zip.GetResult().error, ZipError::kUnsupportedName);
+  EXPECT_EQ(zip.GetResult().name, emoji.name);
+  EXPECT_EQ(zip.GetErrorOffset(), BuildArchive({emoji}).directory_offset);
   EXPECT_FALSE(sfs::exists(dir / "z"));
 }
 
@@ -637,6 +685,8 @@ TEST(ZipReader, AFailingEntryFailsTheWholeExpansionByName) {
   ZipManagerC zip;
   EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(dir / "t"), ""));
   EXPECT_NE(zip.GetErrorText().find("c/sub/two.txt"), std::string::npos) << zip.GetErrorText();
+  EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
+  EXPECT_EQ(zip.GetResult().name, "c/sub/two.txt");
   EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "three.txt"));
 }
 
@@ -658,4 +708,268 @@ TEST(ZipReader, SetsTheReadOnlyAttributeOfWindowsEntriesOnly) {
   EXPECT_TRUE(info.attributes & fs::kAttrReadOnly);
   ASSERT_TRUE(fs::GetFileInfo(InternalPath(dir / "x" / "u.txt"), info));
   EXPECT_FALSE(info.attributes & fs::kAttrReadOnly);
+}
+
+// ---- Every failure with its kind, entry and place ----
+
+TEST(ZipReader, ReportsEveryDamageWithItsKindEntryAndPlace) {
+  const std::string page = zip_test::NoiseBytes(5000, 11);
+  const std::vector<RawEntry> good = {RawEntry("c/a.txt", "ok"), RawEntry("c/b.txt", page, true)};
+  // The archive with its second entry changed by `change`.
+  auto second = [&](const std::function<void(RawEntry&)>& change) {
+    std::vector<RawEntry> entries = good;
+    change(entries[1]);
+    return BuildArchive(entries);
+  };
+  // The second entry's local header, its data, and its directory record ("c/a.txt" comes first).
+  auto local = [](const zip_test::BuiltArchive& a) { return a.local_offsets[1]; };
+  auto data = [](const zip_test::BuiltArchive& a) { return a.local_offsets[1] + kZipLocalHeaderSize + 7; };
+  auto record = [](const zip_test::BuiltArchive& a) { return a.directory_offset + kZipCentralHeaderSize + 7; };
+
+  const zip_test::BuiltArchive base = BuildArchive(good);
+  auto poked = [&](std::size_t at, std::uint32_t value, int width) {
+    std::string bytes = base.bytes;
+    if (width == 16) {
+      zip_test::Poke16(bytes, at, static_cast<std::uint16_t>(value));
+    } else {
+      zip_test::Poke32(bytes, at, value);
+    }
+    return bytes;
+  };
+  // The second entry's data claimed to run one byte into the directory, in both headers alike.
+  std::string overlong = base.bytes;
+  const auto reach = static_cast<std::uint32_t>(base.directory_offset - data(base) + 1);
+  zip_test::Poke32(overlong, local(base) + 18, reach);
+  zip_test::Poke32(overlong, record(base) + 20, reach);
+  // A deflate stream cut in half, its headers claiming the half is all there is.
+  const std::string stream = zip_test::RawDeflate(page);
+  const zip_test::BuiltArchive cut = second([&](RawEntry& e) {
+    e = RawEntry("c/b.txt", stream.substr(0, stream.size() / 2));
+    e.method = kZipMethodDeflated;
+    e.crc = zip_test::Crc(page);
+    e.size = static_cast<std::int64_t>(page.size());
+  });
+  const zip_test::BuiltArchive encrypted = second([](RawEntry& e) { e.flags = kZipFlagEncrypted; });
+  const zip_test::BuiltArchive method = second([](RawEntry& e) { e.method = 12; });
+  const zip_test::BuiltArchive garbage = second([](RawEntry& e) {
+    e = RawEntry("c/b.txt", std::string(16, '\xFF'));  // a final block of the reserved type
+    e.method = kZipMethodDeflated;
+  });
+  const zip_test::BuiltArchive sizes = second([](RawEntry& e) {
+    e.deflate = false;
+    e.size = 10;
+  });
+  const zip_test::BuiltArchive crc = second([](RawEntry& e) { e.crc = 1; });
+  const std::string emoji = "\xF0\x9F\x98\x80.txt";
+  const zip_test::BuiltArchive unspellable = second([&](RawEntry& e) {
+    e.name = emoji;
+    e.flags = kZipFlagUtf8Name;
+  });
+  const zip_test::BuiltArchive outside = second([](RawEntry& e) { e.name = "c/../../b.txt"; });
+
+  struct Row {
+    const char* what;
+    std::string bytes;
+    ZipError error;
+    std::string name;
+    std::uint64_t offset;
+  } rows[] = {
+      {"no records at all", "plain text, not an archive", ZipError::kNotAZip, "", 26},
+      {"end record cut short", base.bytes.substr(0, base.bytes.size() - 1), ZipError::kNotAZip, "",
+       base.bytes.size() - 1},
+      {"end record counts disagree", poked(base.end_offset + 8, 1, 16), ZipError::kBadEndRecord, "", base.end_offset},
+      {"directory record without its signature", poked(base.directory_offset, 0x02014b51, 32),
+       ZipError::kBadCentralDirectory, "", base.directory_offset},
+      {"directory record's name runs past the directory", poked(record(base) + 28, 0x7FFF, 16),
+       ZipError::kBadCentralDirectory, "", record(base)},
+      {"local header without its signature", poked(local(base), 0x04034b51, 32), ZipError::kNoLocalHeader, "c/b.txt",
+       local(base)},
+      {"local header disagrees with the directory", poked(local(base) + 8, kZipMethodStored, 16),
+       ZipError::kLocalHeaderMismatch, "c/b.txt", local(base)},
+      {"data runs into the directory", overlong, ZipError::kTruncated, "c/b.txt", data(base)},
+      {"deflate stream cut short", cut.bytes, ZipError::kTruncated, "c/b.txt", cut.directory_offset},
+      {"encrypted", encrypted.bytes, ZipError::kEncrypted, "c/b.txt", data(encrypted)},
+      {"unknown method", method.bytes, ZipError::kUnsupportedMethod, "c/b.txt", data(method)},
+      {"broken deflate data", garbage.bytes, ZipError::kBadData, "c/b.txt", data(garbage) + 1},
+      {"stored with two sizes", sizes.bytes, ZipError::kSizeMismatch, "c/b.txt", data(sizes)},
+      {"CRC mismatch", crc.bytes, ZipError::kCrcMismatch, "c/b.txt", crc.directory_offset},
+      {"UTF-8 name without a CP932 form", unspellable.bytes, ZipError::kUnsupportedName, emoji, record(unspellable)},
+      {"name reaching outside the target", outside.bytes, ZipError::kUnsafeName, "c/../../b.txt", record(outside)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    WriteFileBytes(dir / "d.zip", row.bytes);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "d.zip"), InternalPath(dir / "t"), ""));
+    EXPECT_EQ(zip.GetResult().error, row.error);
+    EXPECT_EQ(zip.GetResult().name, row.name);
+    EXPECT_EQ(zip.GetErrorOffset(), row.offset);
+    EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "b.txt"));
+
+    // The reader alone, from memory, finds the same; names are judged by the one who writes them.
+    if (row.error == ZipError::kUnsupportedName || row.error == ZipError::kUnsafeName) continue;
+    ZipMemorySource source(row.bytes);
+    ZipArchiveReader reader(source);
+    ZipEntry entry;
+    bool ok = reader.Open();
+    while (ok && reader.NextEntry(entry, true)) {
+      ok = reader.ReadData(entry, [](const char*, std::size_t) { return true; });
+    }
+    EXPECT_EQ(reader.result().error, row.error);
+    EXPECT_EQ(reader.result().name, row.name);
+    EXPECT_EQ(reader.error_offset(), row.offset);
+    EXPECT_EQ(reader.error_text(), zip.GetErrorText());
+  }
+}
+
+namespace {
+
+// An archive in memory whose reads starting at one offset fail, as a bad disk block would.
+class FailingReadSource : public ZipSource {
+ public:
+  FailingReadSource(std::string_view bytes, std::uint64_t fail_at) : memory_(bytes), fail_at_(fail_at) {}
+  std::uint64_t Size() const override { return memory_.Size(); }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
+    return offset != fail_at_ && memory_.ReadAt(offset, buffer, count);
+  }
+
+ private:
+  ZipMemorySource memory_;
+  std::uint64_t fail_at_;
+};
+
+}  // namespace
+
+TEST(ZipReader, ReportsAFailedReadOrWriteWithItsPlace) {
+  const zip_test::BuiltArchive a = BuildArchive({RawEntry("c/a.txt", "ok"), RawEntry("c/b.txt", "stored data")});
+  const std::uint64_t second_data = a.local_offsets[1] + kZipLocalHeaderSize + 7;
+  struct Row {
+    const char* what;
+    std::uint64_t fail_at;
+    bool sink_takes;
+    ZipError error;
+    std::string name;
+    std::uint64_t offset;
+  } rows[] = {
+      {"the directory cannot be read", a.directory_offset, true, ZipError::kReadFailed, "", a.directory_offset},
+      {"an entry's data cannot be read", second_data, true, ZipError::kReadFailed, "c/b.txt", second_data},
+      {"a local header cannot be read", a.local_offsets[1], true, ZipError::kNoLocalHeader, "c/b.txt",
+       a.local_offsets[1]},
+      {"the data cannot be written", a.bytes.size() + 1, false, ZipError::kWriteFailed, "c/a.txt",
+       a.local_offsets[0] + kZipLocalHeaderSize + 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    FailingReadSource source(a.bytes, row.fail_at);
+    ZipArchiveReader reader(source);
+    ASSERT_TRUE(reader.Open());
+    EXPECT_EQ(reader.result().error, ZipError::kNone);
+    ZipEntry entry;
+    bool ok = true;
+    while (ok && reader.NextEntry(entry, true)) {
+      ok = reader.ReadData(entry, [&](const char*, std::size_t) { return row.sink_takes; });
+    }
+    EXPECT_EQ(reader.result().error, row.error);
+    EXPECT_EQ(reader.result().name, row.name);
+    EXPECT_EQ(reader.error_offset(), row.offset);
+    EXPECT_FALSE(reader.error_text().empty());
+  }
+}
+
+// ---- One reading of the directory for counting, listing and expanding ----
+
+TEST(ZipReader, AnOpenedArchiveIsOpenedOnceForCountListingAndExpansion) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.zip",
+                 BuildArchive({{"c0000005/", ""}, {"c0000005/a.txt", "a", true}, {"readme.txt", "r"}}).bytes);
+  const std::string archive = InternalPath(dir / "a.zip");
+  zip_test::OpenCounter opens(dir / "a.zip");
+  ASSERT_TRUE(opens.watching());
+  std::vector<std::string> names;
+  ZipManagerC zip;
+  zip.SetProgressCallback([&](const std::string& name, int number) {
+    EXPECT_EQ(number, static_cast<int>(names.size()));
+    names.push_back(name);
+    return 0;
+  });
+
+  ASSERT_TRUE(zip.OpenArchive(archive)) << zip.GetErrorText();
+  EXPECT_EQ(zip.OpenArchiveEntryCount(), 3);
+  EXPECT_TRUE(zip.OpenArchiveHasSeveralTops());
+  ASSERT_TRUE(zip.ExtractOpenArchive(InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  EXPECT_EQ(opens.Take(), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"c0000005/", "c0000005/a.txt", "readme.txt"}));
+  std::map<std::string, std::string> expected = {{"c0000005", "<dir>"}, {"c0000005/a.txt", "a"}, {"readme.txt", "r"}};
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+
+  // The expansion closed the archive.
+  EXPECT_FALSE(zip.ExtractOpenArchive(InternalPath(dir / "y"), ""));
+  EXPECT_EQ(opens.Take(), 0);
+  EXPECT_FALSE(sfs::exists(dir / "y"));
+  // The forms that name the archive answer alike, one opening each.
+  EXPECT_EQ(zip.CountEntries(archive), 3);
+  EXPECT_TRUE(zip.ListEntries(archive));
+  EXPECT_EQ(opens.Take(), 2);
+}
+
+TEST(ZipReader, AnOpenedArchiveReportsItsFailureWhenExpanded) {
+  TempDir dir;
+  // Three entries of four-byte names; the third directory record lost its signature.
+  auto damaged = [](const std::vector<RawEntry>& entries) {
+    zip_test::BuiltArchive a = BuildArchive(entries);
+    zip_test::Poke32(a.bytes, a.directory_offset + 2 * (kZipCentralHeaderSize + 4), 0);
+    return a;
+  };
+  auto second_record = [](const zip_test::BuiltArchive& a) { return a.directory_offset + kZipCentralHeaderSize + 4; };
+  const zip_test::BuiltArchive tops = damaged({{"c1/a", "1"}, {"c2/b", "2"}, {"c3/c", "3"}});
+  const zip_test::BuiltArchive one_top = damaged({{"c1/a", "1"}, {"c1/b", "2"}, {"c3/c", "3"}});
+  const zip_test::BuiltArchive unsafe = damaged({{"c1/a", "1"}, {"../b", "2"}, {"c3/c", "3"}});
+  WriteFileBytes(dir / "tops.zip", tops.bytes);
+  WriteFileBytes(dir / "one.zip", one_top.bytes);
+  WriteFileBytes(dir / "unsafe.zip", unsafe.bytes);
+  struct Row {
+    const char* what;
+    std::string archive;
+    int count;
+    bool several_tops;
+    ZipError open_error;
+    ZipError error;  // what the expansion reports
+    std::uint64_t offset;
+  } rows[] = {
+      // Names that differ before the damage still tell the layout, as ListEntries says.
+      {"damaged after two tops", "tops.zip", 3, true, ZipError::kBadCentralDirectory, ZipError::kBadCentralDirectory,
+       second_record(tops) + kZipCentralHeaderSize + 4},
+      {"damaged after one top", "one.zip", 3, false, ZipError::kBadCentralDirectory, ZipError::kBadCentralDirectory,
+       second_record(one_top) + kZipCentralHeaderSize + 4},
+      // A bad name before the damage is what a reading entry by entry meets first.
+      {"unsafe name before the damage", "unsafe.zip", 3, true, ZipError::kBadCentralDirectory, ZipError::kUnsafeName,
+       second_record(unsafe)},
+      {"missing", "missing.zip", -1, false, ZipError::kOpenFailed, ZipError::kOpenFailed, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string archive = InternalPath(dir / row.archive);
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.OpenArchive(archive));
+    EXPECT_EQ(zip.GetResult().error, row.open_error);
+    EXPECT_EQ(zip.OpenArchiveEntryCount(), row.count);
+    EXPECT_EQ(zip.CountEntries(archive), row.count);
+    EXPECT_EQ(zip.OpenArchiveHasSeveralTops(), row.several_tops);
+    EXPECT_EQ(zip.ListEntries(archive), row.several_tops);
+    // Other operations between leave the opening's failure for the expansion to report.
+    EXPECT_FALSE(zip.ExtractOpenArchive(InternalPath(dir / "t"), ""));
+    EXPECT_EQ(zip.GetResult().error, row.error);
+    EXPECT_EQ(zip.GetErrorOffset(), row.offset);
+    EXPECT_FALSE(sfs::exists(dir / "t"));
+    // Exactly what expanding it by name reports.
+    const ZipResult opened = zip.GetResult();
+    const std::string text = zip.GetErrorText();
+    EXPECT_FALSE(zip.ExtractAll(archive, InternalPath(dir / "t"), ""));
+    EXPECT_EQ(zip.GetResult().error, opened.error);
+    EXPECT_EQ(zip.GetResult().name, opened.name);
+    EXPECT_EQ(zip.GetErrorOffset(), opened.offset);
+    EXPECT_EQ(zip.GetErrorText(), text);
+  }
 }
