@@ -32,6 +32,7 @@ void EditProfileC::Load() {
   int width = GetProfileInt(kEdit, "Width", 640);
   int height = GetProfileInt(kEdit, "Height", 480);
   window_ = VRect{left, top, left + width, top + height};
+  windowStored_ = !GetProfileString(kEdit, "Width", "").empty() && !GetProfileString(kEdit, "Height", "").empty();
   grid_ = GetProfileInt(kEdit, "Grid", 1) != 0;
   toolBar_ = GetProfileInt(kEdit, "ToolBar", 1) != 0;
   partsToolBar_ = GetProfileInt(kEdit, "ToolBarParts", 1) != 0;
@@ -93,6 +94,7 @@ void EditProfileC::GetWindowRect(VRect* rect) const {
 
 void EditProfileC::SetWindowRect(int left, int top, int right, int bottom) {
   window_ = VRect{left, top, right, bottom};
+  windowStored_ = true;
 }
 
 void EditProfileC::GetBarFlags(bool* grid, bool* toolBar, bool* partsToolBar, bool* statusBar,

@@ -25,6 +25,9 @@ class EditProfileC {
   // Output pointers may be null; that value is then skipped.
   void GetWindowRect(VRect* rect) const;
   void SetWindowRect(int left, int top, int right, int bottom);
+  // Whether the window rectangle is the user's: Load found its width and height in the profile,
+  // or SetWindowRect set it. False on a first start, when the rectangle is only the default.
+  bool HasStoredWindowRect() const { return windowStored_; }
   void GetBarFlags(bool* grid, bool* toolBar, bool* partsToolBar, bool* statusBar, bool* partsBar) const;
   void SetBarFlags(bool grid, bool toolBar, bool partsToolBar, bool statusBar, bool partsBar);
   int GetHandleMode() const { return handleMode_; }
@@ -44,6 +47,7 @@ class EditProfileC {
 
  private:
   VRect window_{0, 0, 640, 480};
+  bool windowStored_ = false;
   bool grid_ = true;
   bool toolBar_ = true;
   bool partsToolBar_ = true;

@@ -23,6 +23,14 @@ bool EndsWithSeparator(const std::string& text, bool slash_too) {
   return text[last] == '\\' || (slash_too && text[last] == '/');
 }
 
+// True when the text ends in a lead byte without its trail byte. A "\" put after it would be read
+// as that trail byte and make the name another one ("教材" + 0x95 + "\" is "教材表"), so a folder
+// named so cannot be given a separator: it is no valid name.
+bool EndsInLoneLeadByte(const std::string& text) {
+  size_t last = LastCharStart(text);
+  return last != std::string::npos && last + CharSizeAt(text, last) > text.size();
+}
+
 // Splits at single-byte "\" and "/", stepping over double-byte characters.
 std::vector<std::string> SplitAtSeparators(const std::string& text) {
   std::vector<std::string> parts(1);
@@ -41,9 +49,10 @@ std::vector<std::string> SplitAtSeparators(const std::string& text) {
 // The folder part of a pattern (drive and folder, with its separator).
 std::string PatternFolder(const std::string& pattern) { return GetPathFolder(pattern); }
 
-// A folder and a name joined by exactly one "\".
+// A folder and a name joined by exactly one "\"; "" when the folder ends in a lone lead byte.
 std::string JoinName(const std::string& folder, const std::string& name) {
   if (folder.empty() || EndsWithSeparator(folder, true)) return folder + name;
+  if (EndsInLoneLeadByte(folder)) return std::string();
   return folder + "\\" + name;
 }
 
@@ -183,6 +192,10 @@ bool CombinePath(std::string& output, const std::string& folder, const std::stri
     joined = folder;
   } else {
     joined = JoinName(folder, relative);
+    if (joined.empty()) {
+      output.clear();
+      return false;
+    }
   }
   output = NormalizePath(joined);
   return true;
@@ -272,7 +285,8 @@ std::string NormalizePath(const std::string& path) {
 
 bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
   std::string base = NormalizePath(folder);
-  if (base.empty()) return false;
+  // Nothing is inside a folder whose name is not valid.
+  if (base.empty() || EndsInLoneLeadByte(base)) return false;
   if (!EndsWithSeparator(base, false)) base += '\\';
   std::string inner = NormalizePath(path);
   if (!EndsWithSeparator(inner, false)) inner += '\\';
@@ -504,6 +518,8 @@ std::uint64_t GetFolderSize(const std::string& folder) {
 
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix) {
   list.clear();
+  // A folder whose name is not valid cannot exist: it lists nothing, as a missing folder does.
+  if (EndsInLoneLeadByte(folder)) return true;
   std::string base = RemoveTrailingSeparator(folder) + "\\";
   std::string lead = prefix ? RemoveTrailingSeparator(*prefix) : std::string();
   if (!lead.empty()) lead += '\\';

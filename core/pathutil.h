@@ -56,7 +56,8 @@ std::string CompactPathToWidth(const TextExtentFn& extent, const std::string& pa
 
 // Joins a folder and a relative path and reduces "." and ".." (NormalizePath). An absolute
 // `relative` (a drive, or a leading "\") replaces the folder, keeping the folder's drive for a
-// leading "\". Always true.
+// leading "\". False, with an empty output, only when the relative path has to be joined to a
+// folder that ends in a lone lead byte (no valid name: the "\" would become its trail byte).
 bool CombinePath(std::string& output, const std::string& folder, const std::string& relative);
 
 // Every single-byte "\" turned into "/", and the other way round.
@@ -76,7 +77,8 @@ bool IsSelfContainedPath(const std::string& path);
 std::string NormalizePath(const std::string& path);
 
 // True when `path` is `folder` or lies below it, both normalised and compared as names on disk
-// are (case aside). An empty folder contains nothing.
+// are (case aside). An empty folder contains nothing, and neither does a folder that ends in a
+// lone lead byte (no valid name).
 bool IsPathInsideFolder(const std::string& path, const std::string& folder);
 
 // ---- Files and folders on disk ------------------------------------------------------------------
@@ -144,15 +146,17 @@ void ClearFolderEntries(FolderEntryList& list, bool delete_entries);
 void FreePtrArrayBlocks(FolderEntryList& list);
 
 // Number of files directly in the folder; with `recursive` every subfolder counts 1 plus its own
-// count. 0 for "" or when nothing is found.
+// count. 0 for "", for a folder ending in a lone lead byte, or when nothing is found.
 int CountFolderEntries(const std::string& folder, bool recursive);
 
-// Sum of the sizes of every file below the folder, in 64 bits; 0 for "" or when nothing is found.
+// Sum of the sizes of every file below the folder, in 64 bits; 0 for "", for a folder ending in a
+// lone lead byte, or when nothing is found.
 std::uint64_t GetFolderSize(const std::string& folder);
 
 // Empties `list`, then lists every file below the folder as `prefix` (given a trailing "\" when
 // not empty) + the path below the folder: the files of a folder before those of its subfolders.
-// False when the folder cannot be read.
+// False when the folder cannot be read; a missing folder, or one ending in a lone lead byte, lists
+// nothing.
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix = nullptr);
 
 // ---- Text and page files ------------------------------------------------------------------------

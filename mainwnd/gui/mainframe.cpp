@@ -19,6 +19,7 @@
 #include "core/appprofile.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
+#include "mainwnd/firstplacement.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/menustate.h"
@@ -202,7 +203,13 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Veltrin") {
   // The rectangle is restored before the bars exist so that they are laid out once.
   VRect rect;
-  GetAppEnv().GetEditProfile()->GetWindowRect(&rect);
+  const EditProfileC& profile = *GetAppEnv().GetEditProfile();
+  profile.GetWindowRect(&rect);
+  if (!profile.HasStoredWindowRect()) {
+    // A first start: a main window's usual size on the display the window opens on.
+    const wxRect area = wxDisplay(this).GetClientArea();
+    rect = FirstMainWindowRect(VRect{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+  }
   if (rect.Width() > 0 && rect.Height() > 0)
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
   SetMenuBar(BuildDefaultMenu());

@@ -167,6 +167,37 @@ TEST(EditProfile, MissingKeysTakeTheProfileDefaults) {
   EXPECT_EQ(style, 1);
 }
 
+TEST(EditProfile, TheWindowRectangleCountsAsStoredOnlyWithItsSize) {
+  struct Row {
+    const char* name;
+    const char* profile;  // null: no profile at all
+    bool stored;
+  } rows[] = {
+      {"no profile", nullptr, false},
+      {"no edit section", "[System]\r\nMaximized=0\r\n", false},
+      {"only the corner", "[Edit]\r\nLeft=10\r\nTop=20\r\n", false},
+      {"only the width", "[Edit]\r\nWidth=800\r\n", false},
+      {"only the height", "[Edit]\r\nHeight=600\r\n", false},
+      {"empty size", "[Edit]\r\nWidth=\r\nHeight=\r\n", false},
+      {"size without the corner", "[Edit]\r\nWidth=800\r\nHeight=600\r\n", true},
+      {"whole rectangle", "[Edit]\r\nLeft=10\r\nTop=20\r\nWidth=800\r\nHeight=600\r\n", true},
+      {"a size the window cannot take", "[Edit]\r\nWidth=0\r\nHeight=-5\r\n", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SettingsFolder folder(false);
+    if (row.profile != nullptr) WriteProfile(folder, row.profile);
+    else SetProfilePath("");
+    EditProfileC profile;
+    EXPECT_FALSE(profile.HasStoredWindowRect());
+    profile.Load();
+    EXPECT_EQ(profile.HasStoredWindowRect(), row.stored);
+    // A rectangle set by the program is the user's from then on.
+    profile.SetWindowRect(1, 2, 3, 4);
+    EXPECT_TRUE(profile.HasStoredWindowRect());
+  }
+}
+
 TEST(EditProfile, WithoutAProfileNothingIsReadOrWritten) {
   SettingsFolder folder;
   SetProfilePath("");

@@ -162,6 +162,25 @@ TEST(PathParts, CombineAndNormalizeReduceDotsFully) {
     EXPECT_TRUE(CombinePath(out, row.folder, row.relative));
     EXPECT_EQ(out, row.combined);
   }
+  // A folder ending in a lead byte without its trail byte cannot take a "\": joining to it fails
+  // rather than naming a file of another folder ("教材" + 0x95 + "\" is "教材表").
+  struct Lone {
+    std::string folder, relative;
+  } lones[] = {
+      {Sjis("C:\\教材") + "\x95", "x.txt"},
+      {"C:\\a\xE0", "..\\x.txt"},
+  };
+  for (const Lone& row : lones) {
+    SCOPED_TRACE(row.folder + " + " + row.relative);
+    std::string out = "stale";
+    EXPECT_FALSE(CombinePath(out, row.folder, row.relative));
+    EXPECT_EQ(out, "");
+  }
+  std::string out;
+  EXPECT_TRUE(CombinePath(out, Sjis("C:\\教材表"), "x.txt"));
+  EXPECT_EQ(out, Sjis("C:\\教材表\\x.txt"));
+  EXPECT_TRUE(CombinePath(out, Sjis("C:\\教材") + "\x95", "D:\\x.txt"));
+  EXPECT_EQ(out, "D:\\x.txt");
   struct Normal {
     std::string path, normal;
   } normals[] = {
@@ -200,6 +219,43 @@ TEST(PathParts, InsideFolderChecksSeeThroughDots) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path + " in " + row.folder);
+    EXPECT_EQ(IsPathInsideFolder(row.path, row.folder), row.inside);
+  }
+}
+
+TEST(PathParts, InsideFolderChecksKeepDoubleByteNamesWhole) {
+  // "教材" followed by the lead byte of 表 alone: with a "\" after it, the two bytes are 表.
+  const std::string kLone = Sjis("\\c\\教材") + "\x95";
+  const std::string kKyozaiHyo = Sjis("\\c\\教材表");
+  struct Row {
+    const char* name;
+    std::string path, folder;
+    bool inside;
+  } rows[] = {
+      {"a file of 教材表 is not in 教材 + lone lead byte", kKyozaiHyo + "\\x.txt", kLone, false},
+      {"the folder itself is not in it either", kLone, kLone, false},
+      {"nor is 教材表", kKyozaiHyo, kLone, false},
+      {"nor anything below the lone byte's folder", Sjis("\\c\\教材\\x.txt"), kLone, false},
+      {"lone 0x81", "\\c\\a\x81\\x", "\\c\\a\x81", false},
+      {"lone 0x9F", "\\c\\a\x9F\\x", "\\c\\a\x9F", false},
+      {"lone 0xE0", "\\c\\a\xE0\\x", "\\c\\a\xE0", false},
+      {"lone 0xFC", "\\c\\a\xFC\\x", "\\c\\a\xFC", false},
+      // Written with a "\" after it, the lead byte has its trail byte: that folder is 教材表.
+      {"lead byte and separator make 表", kKyozaiHyo + "\\x.txt", kLone + "\\", true},
+      // Folders ending in a character whose second byte is 0x5C work as any other.
+      {"in 教材表", kKyozaiHyo + "\\x.txt", kKyozaiHyo, true},
+      {"in 教材表\\", kKyozaiHyo + "\\x.txt", kKyozaiHyo + "\\", true},
+      {"教材表 itself", kKyozaiHyo, kKyozaiHyo, true},
+      {"教材表x is a sibling", kKyozaiHyo + "x\\y", kKyozaiHyo, false},
+      {"in ソ", Sjis("\\c\\ソ\\x"), Sjis("\\c\\ソ"), true},
+      {"in 能 below 十", Sjis("\\c\\十\\能\\x"), Sjis("\\c\\十\\能"), true},
+      {"能 is not 十", Sjis("\\c\\能\\x"), Sjis("\\c\\十"), false},
+      {"through .. out of 表", kKyozaiHyo + "\\..\\x", kKyozaiHyo, false},
+      // Half-width katakana are single bytes: a folder may end in one.
+      {"in ｱ", Sjis("\\c\\ｱ\\x"), Sjis("\\c\\ｱ"), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     EXPECT_EQ(IsPathInsideFolder(row.path, row.folder), row.inside);
   }
 }
@@ -373,6 +429,25 @@ TEST_F(FolderTree, CountsSizesAndListsFiles) {
   // A path that is no folder lists nothing, as a missing folder does.
   EXPECT_TRUE(ListFilesRecursive(base_ + "\\src\\a.txt", files));
   EXPECT_TRUE(files.empty());
+}
+
+TEST_F(FolderTree, AFolderEndingInALoneLeadByteHoldsNothing) {
+  // 教材表 and a file whose name starts with it lie beside where "教材" + 0x95 + "\*.*" would look.
+  vt_test::WriteFileBytes(dir_ / "教材表" / "in.txt", "12345");
+  vt_test::WriteFileBytes(dir_ / "教材表.txt", "123");
+  const std::string lone = base_ + Sjis("\\教材") + "\x95";
+  EXPECT_EQ(CountFolderEntries(lone, true), 0);
+  EXPECT_EQ(CountFolderEntries(lone, false), 0);
+  EXPECT_EQ(GetFolderSize(lone), 0u);
+  StringList files = {"stale"};
+  EXPECT_TRUE(ListFilesRecursive(lone, files));
+  EXPECT_TRUE(files.empty());
+  // The folder whose name ends in 表 is walked as any other.
+  const std::string hyo = base_ + Sjis("\\教材表");
+  EXPECT_EQ(CountFolderEntries(hyo, true), 1);
+  EXPECT_EQ(GetFolderSize(hyo + "\\"), 5u);
+  ASSERT_TRUE(ListFilesRecursive(hyo, files));
+  EXPECT_EQ(files, StringList{"in.txt"});
 }
 
 TEST_F(FolderTree, WalksDoNotFollowLinksBackUp) {

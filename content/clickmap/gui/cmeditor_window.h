@@ -2,12 +2,12 @@
 // CtrlCMEditorC, shows the picture it paints off-screen, and gives it its scroll bars and cursor.
 #pragma once
 
-#include <wx/scrolbar.h>
-#include <wx/window.h>
+#include <wx/event.h>
 
 #include "content/clickmap/cmeditor.h"
+#include "core/gui/editorhost.h"
 
-class CMEditorWindow : public wxWindow, private CMEditorHostI {
+class CMEditorWindow : public EditorHostWindow, private CMEditorHostI, private EditorEventsI {
  public:
   // Child ids of the scroll bars.
   enum { kVerticalBarId = 1930, kHorizontalBarId = 1931 };
@@ -29,18 +29,18 @@ class CMEditorWindow : public wxWindow, private CMEditorHostI {
   void SetScrollBar(int bar, const VRect& place, int range_max, int page, int pos) override;
   MessageTargetI* GetParentWindow() override { return parent_; }
 
-  void OnPaint(wxPaintEvent& event);
-  void OnEraseBackground(wxEraseEvent& event) {}
-  void OnSize(wxSizeEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
-  void OnMotion(wxMouseEvent& event);
-  void OnCaptureLost(wxMouseCaptureLostEvent& event);
-  void OnKeyDown(wxKeyEvent& event);
-  void OnSetCursor(wxSetCursorEvent& event);
-  void OnScroll(wxScrollEvent& event);
+  // EditorEventsI
+  bool PaintEditor(platform::gfx::Dc& dc) override;
+  void OnClientSize(int width, int height) override;
+  void OnLButtonDown(int x, int y) override { editor_.OnLButtonDown(x, y); }
+  void OnMouseMove(int x, int y) override { editor_.OnMouseMove(x, y); }
+  void OnLButtonUp(int x, int y) override { editor_.OnLButtonUp(x, y); }
+  void OnScrollBar(int bar, int code, int position) override { editor_.OnScroll(bar, code, position); }
+  int CursorIndex() const override { return editor_.GetCursorIndex(); }
+
+  // EditorHostWindow
+  void OnEditorKeyDown(wxKeyEvent& event) override;
 
   CtrlCMEditorC editor_;
   MessageTargetI* parent_ = nullptr;
-  wxScrollBar* bars_[2] = {nullptr, nullptr};
 };

@@ -3,17 +3,12 @@
 #include <wx/caret.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
 #include "core/gui/clipboard_wx.h"
 #include "core/contextmenus.h"
 #include "core/gui/contextmenu.h"
-#include "core/gui/cursors.h"
-#include "core/gui/scrollevents.h"
-#include "core/viewscroll.h"
 #include "platform/gfx/dc.h"
-#include "platform/gui/wx_paint_dc.h"
 #include "platform/text/cp932.h"
 
 wxDEFINE_EVENT(EVT_STR_EDITOR_AREA_DCLICK, StrEditorAreaEvent);
@@ -66,25 +61,9 @@ wxDataFormat DocTextFormat() { return wxDataFormat(kDocTextClipboardFormat); }
 StrEditorWindow::~StrEditorWindow() = default;
 
 bool StrEditorWindow::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) {
-  if (!wxWindow::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE)) {
-    return false;
-  }
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Bind(wxEVT_KEY_DOWN, &StrEditorWindow::OnKeyDown, this);
-  Bind(wxEVT_CHAR, &StrEditorWindow::OnChar, this);
-  Bind(wxEVT_LEFT_DOWN, &StrEditorWindow::OnLeftDown, this);
-  Bind(wxEVT_LEFT_UP, &StrEditorWindow::OnLeftUp, this);
-  Bind(wxEVT_MOTION, &StrEditorWindow::OnMotion, this);
-  Bind(wxEVT_LEFT_DCLICK, &StrEditorWindow::OnLeftDClick, this);
-  Bind(wxEVT_RIGHT_DOWN, &StrEditorWindow::OnRightDown, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, &StrEditorWindow::OnCaptureLost, this);
-  Bind(wxEVT_PAINT, &StrEditorWindow::OnPaint, this);
-  Bind(wxEVT_ERASE_BACKGROUND, &StrEditorWindow::OnEraseBackground, this);
-  Bind(wxEVT_SET_FOCUS, &StrEditorWindow::OnSetFocus, this);
-  Bind(wxEVT_KILL_FOCUS, &StrEditorWindow::OnKillFocus, this);
-  Bind(wxEVT_SET_CURSOR, &StrEditorWindow::OnSetCursor, this);
-  const wxSize dpi = GetDPI();
-  return editor_.Create(this, dpi.x > 0 ? dpi.x : 96, dpi.y > 0 ? dpi.y : 96);
+  if (!CreateHost(parent, id, rect, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, this)) return false;
+  const wxSize dpi = ScreenDpi();
+  return editor_.Create(this, dpi.x, dpi.y);
 }
 
 void StrEditorWindow::InsertCommittedText(const wxString& text) {
@@ -135,22 +114,10 @@ VPoint StrEditorWindow::ClientToScreen(VPoint point) const {
   return {p.x, p.y};
 }
 
-bool StrEditorWindow::CreateScrollBar(const VRect& rect) {
-  scroll_bar_ = new wxScrollBar(this, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.Width(), rect.Height()),
-                                wxSB_VERTICAL);
-  scroll_bar_->Bind(wxEVT_SCROLL_LINEUP, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_LINEDOWN, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_PAGEUP, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_PAGEDOWN, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_TOP, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_BOTTOM, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_THUMBTRACK, &StrEditorWindow::OnScroll, this);
-  scroll_bar_->Bind(wxEVT_SCROLL_THUMBRELEASE, &StrEditorWindow::OnScroll, this);
-  return true;
-}
+bool StrEditorWindow::CreateScrollBar(const VRect& rect) { return PlaceScrollBar(0, wxID_ANY, rect) != nullptr; }
 
 void StrEditorWindow::SetScrollInfo(int range_max, int page, int pos) {
-  if (scroll_bar_ != nullptr) scroll_bar_->SetScrollbar(pos, page, std::max(range_max, 0), page);
+  if (wxScrollBar* bar = ScrollBarOf(0)) bar->SetScrollbar(pos, page, std::max(range_max, 0), page);
 }
 
 void StrEditorWindow::NotifyAreaDoubleClick(int area_id, VPoint screen) {
@@ -211,14 +178,14 @@ bool StrEditorWindow::GetClipboardText(std::string& text) {
 
 // ---- Events -------------------------------------------------------------------------------------
 
-void StrEditorWindow::OnKeyDown(wxKeyEvent& event) {
+void StrEditorWindow::OnEditorKeyDown(wxKeyEvent& event) {
   const int key = EditorKey(event.GetKeyCode());
   if (key != 0) editor_.OnKeyDown(key, event.ControlDown(), event.ShiftDown());
   // Characters follow as character events.
   event.Skip();
 }
 
-void StrEditorWindow::OnChar(wxKeyEvent& event) {
+void StrEditorWindow::OnEditorChar(wxKeyEvent& event) {
   const wxChar c = event.GetUnicodeKey();
   if (c == WXK_NONE || c < 32) return;
   if (c < 0x80) {
@@ -229,54 +196,7 @@ void StrEditorWindow::OnChar(wxKeyEvent& event) {
   InsertCommittedText(wxString(c));
 }
 
-void StrEditorWindow::OnLeftDown(wxMouseEvent& event) {
-  wxWindow::SetFocus();
-  if (!HasCapture()) CaptureMouse();
-  editor_.OnLButtonDown(event.GetX(), event.GetY());
-}
-
-void StrEditorWindow::OnLeftUp(wxMouseEvent& event) {
-  editor_.OnLButtonUp(event.GetX(), event.GetY());
-  if (HasCapture()) ReleaseMouse();
-}
-
-void StrEditorWindow::OnMotion(wxMouseEvent& event) { editor_.OnMouseMove(event.GetX(), event.GetY()); }
-
-void StrEditorWindow::OnLeftDClick(wxMouseEvent& event) { editor_.OnLButtonDblClk(event.GetX(), event.GetY()); }
-
-void StrEditorWindow::OnRightDown(wxMouseEvent& event) { editor_.OnRButtonDown(event.GetX(), event.GetY()); }
-
-void StrEditorWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  const wxPoint p = ScreenToClient(wxGetMousePosition());
-  editor_.OnLButtonUp(p.x, p.y);
-}
-
-void StrEditorWindow::OnPaint(wxPaintEvent&) {
-  wxPaintDC paint(this);
-  std::unique_ptr<platform::gfx::Dc> dc = platform::gfx::WindowPaintDc(paint);
-  if (!dc) return;
-  editor_.Paint(*dc);
-}
-
-void StrEditorWindow::OnEraseBackground(wxEraseEvent&) {}
-
-void StrEditorWindow::OnSetFocus(wxFocusEvent& event) {
-  editor_.OnSetFocus();
-  event.Skip();
-}
-
-void StrEditorWindow::OnKillFocus(wxFocusEvent& event) {
-  editor_.OnKillFocus();
-  event.Skip();
-}
-
-void StrEditorWindow::OnSetCursor(wxSetCursorEvent& event) {
-  event.SetCursor(CursorOfIndex(editor_.GetCursorIndex()));
-}
-
-void StrEditorWindow::OnScroll(wxScrollEvent& event) {
-  const wxEventType type = event.GetEventType();
-  const int code = ScrollCodeOf(type);
-  if (code == SB_NONE) return;
-  editor_.OnVScroll(code, event.GetPosition());
+bool StrEditorWindow::PaintEditor(platform::gfx::Dc& dc) {
+  editor_.Paint(dc);
+  return true;
 }

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <wx/event.h>
-#include <wx/scrolbar.h>
-#include <wx/window.h>
 
 #include "content/richtext/strediter.h"
+#include "core/gui/editorhost.h"
 
 // Sent to the parent (and up) on a double click over a text area: GetInt() is the area's id,
 // GetPoint() the screen point.
@@ -30,7 +29,7 @@ wxDECLARE_EVENT(EVT_STR_EDITOR_AREA_DCLICK, StrEditorAreaEvent);
 // shared text-area menu pops up and its commands go to the main window.
 wxDECLARE_EVENT(EVT_STR_EDITOR_CONTEXT_MENU, StrEditorAreaEvent);
 
-class StrEditorWindow : public wxWindow, private StrEditorHostC {
+class StrEditorWindow : public EditorHostWindow, private StrEditorHostC, private EditorEventsI {
  public:
   StrEditorWindow() = default;
   ~StrEditorWindow() override;
@@ -67,21 +66,27 @@ class StrEditorWindow : public wxWindow, private StrEditorHostC {
   bool GetClipboardFragment(ByteArrayC& block) override;
   bool GetClipboardText(std::string& text) override;
 
-  void OnKeyDown(wxKeyEvent& event);
-  void OnChar(wxKeyEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
-  void OnMotion(wxMouseEvent& event);
-  void OnLeftDClick(wxMouseEvent& event);
-  void OnRightDown(wxMouseEvent& event);
-  void OnCaptureLost(wxMouseCaptureLostEvent& event);
-  void OnPaint(wxPaintEvent& event);
-  void OnEraseBackground(wxEraseEvent& event);
-  void OnSetFocus(wxFocusEvent& event);
-  void OnKillFocus(wxFocusEvent& event);
-  void OnSetCursor(wxSetCursorEvent& event);
-  void OnScroll(wxScrollEvent& event);
+  // EditorEventsI
+  bool PaintEditor(platform::gfx::Dc& dc) override;
+  void OnLButtonDown(int x, int y) override { editor_.OnLButtonDown(x, y); }
+  void OnMouseMove(int x, int y) override { editor_.OnMouseMove(x, y); }
+  void OnLButtonUp(int x, int y) override { editor_.OnLButtonUp(x, y); }
+  bool OnLButtonDblClk(int x, int y) override {
+    editor_.OnLButtonDblClk(x, y);
+    return true;
+  }
+  bool OnRButtonDown(int x, int y) override {
+    editor_.OnRButtonDown(x, y);
+    return true;
+  }
+  void OnFocusGained() override { editor_.OnSetFocus(); }
+  void OnFocusLost() override { editor_.OnKillFocus(); }
+  void OnScrollBar(int bar, int code, int position) override { editor_.OnVScroll(code, position); }
+  int CursorIndex() const override { return editor_.GetCursorIndex(); }
+
+  // EditorHostWindow
+  void OnEditorKeyDown(wxKeyEvent& event) override;
+  void OnEditorChar(wxKeyEvent& event) override;
 
   CtrlStrEditorC editor_;
-  wxScrollBar* scroll_bar_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
+#include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
@@ -113,6 +114,23 @@ class AppRun {
   bool started_ = false;
 };
 
+// Whether `frame` covers about three quarters of the work area of its display each way (within
+// what the window system adds or takes for the frame's border) with its middle in the area's.
+::testing::AssertionResult CoversThreeQuartersOfTheWorkArea(const wxWindow& frame) {
+  const wxRect area = wxDisplay(&frame).GetClientArea();
+  const wxRect got = frame.GetRect();
+  const int slack = 16;
+  const wxPoint middle(got.x + got.width / 2, got.y + got.height / 2);
+  const wxPoint areaMiddle(area.x + area.width / 2, area.y + area.height / 2);
+  if (std::abs(got.width - area.width * 3 / 4) <= slack && std::abs(got.height - area.height * 3 / 4) <= slack &&
+      std::abs(middle.x - areaMiddle.x) <= slack && std::abs(middle.y - areaMiddle.y) <= slack) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "window " << got.x << "," << got.y << " " << got.width << "x" << got.height
+                                       << " in work area " << area.x << "," << area.y << " " << area.width << "x"
+                                       << area.height;
+}
+
 TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
@@ -126,6 +144,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Veltrin");
+    // Without a rectangle in the profile, a main window's usual size in the middle of the display.
+    EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
     ASSERT_NE(frame->GetMenuBar(), nullptr);
     EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_COURSE_OPEN)), nullptr);
     EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_APP_ABOUT)), nullptr);
@@ -198,6 +218,27 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_NE(profile.find("Maximized=0"), std::string::npos) << profile;
   EXPECT_NE(profile.find("[Edit]"), std::string::npos) << profile;
   EXPECT_NE(profile.find("[Font]"), std::string::npos) << profile;
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST(VeltrinApp, AStoredWindowRectangleWinsOverTheFirstStartSize) {
+  Installation inst;
+  fs::create_directories(inst.path("config/yelvo"));
+  fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), "[Edit]\r\nLeft=30\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n");
+  platform::ui::RecordingMessageUi ui;
+  {
+    AppRun run(inst, &ui);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+    EXPECT_FALSE(CoversThreeQuartersOfTheWorkArea(*frame));
+  }
+  // The orderly exit stores the rectangle the window had.
+  const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+  EXPECT_NE(profile.find("Width=700\r\n"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("Height=500\r\n"), std::string::npos) << profile;
   EXPECT_TRUE(ui.boxes().empty());
 }
 
