@@ -515,7 +515,9 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
 
 bool ZipManagerC::ExtractEntry(const std::string& target) {
   if (!reader_) return false;
-  if (!target.empty() && (target.back() == '\\' || target.back() == '/')) {
+  // A folder entry ends in a separator; a file whose name ends in a double-byte character with
+  // the trail byte 0x5C (表, ソ, 能) does not.
+  if (RemoveTrailingSeparator(target) != target) {
     if (!MakeFolder(target)) {
       return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
                                current_.name);

@@ -423,6 +423,23 @@ TEST(ZipReader, PutsTheTopFolderNameInPlaceOfTheFirstComponent) {
   EXPECT_EQ(TreeOf(dir / "t"), expected);
 }
 
+TEST(ZipReader, AFileWhoseNameEndsInATrailByte5CIsExpandedAsAFile) {
+  // 表 and ソ end in the byte 0x5C, which is "\" on its own: such a file is no folder.
+  zip_test::BuiltArchive a = BuildArchive({{"c0000005/", ""},
+                                           {"c0000005/" + Sjis("一覧表"), "list"},
+                                           {"c0000005/" + Sjis("ソ") + "/", ""},
+                                           {"c0000005/" + Sjis("ソ") + "/" + Sjis("表"), "inner"}});
+  TempDir dir;
+  WriteFileBytes(dir / "c0000005.zip", a.bytes);
+  ZipManagerC zip;
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "c0000005.zip"), InternalPath(dir / "t"), "")) << zip.GetErrorText();
+  const sfs::path course = dir / "t" / "c0000005";
+  ASSERT_TRUE(sfs::is_regular_file(course / Utf8(Sjis("一覧表"))));
+  EXPECT_EQ(vt_test::ReadFileBytes(course / Utf8(Sjis("一覧表"))), "list");
+  ASSERT_TRUE(sfs::is_directory(course / Utf8(Sjis("ソ"))));
+  EXPECT_EQ(vt_test::ReadFileBytes(course / Utf8(Sjis("ソ")) / Utf8(Sjis("表"))), "inner");
+}
+
 TEST(ZipReader, CountsListsAndFindsEntries) {
   TempDir dir;
   auto write = [&](const char* name, const std::vector<RawEntry>& entries) {
