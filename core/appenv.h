@@ -13,6 +13,7 @@
 #include "core/gdicache.h"
 #include "core/screendefaults.h"
 
+class AppEnvManC;
 class MLManagerC;
 struct TAG_NODE;
 
@@ -22,8 +23,12 @@ struct GUIDANCE_SCHOOL {
   std::string name;
 };
 
-// What the environment needs to know of the current course. The course manager, which lives in
-// a later layer, registers itself through AppEnvManC::SetCourseAccess; without it no course is open.
+// What the environment needs to know of the current course and what its course operations ask
+// of it. The course manager lives in a later layer; the program's start-up installs its
+// implementation through AppEnvManC::SetCourseAccess; without one no course is open. Only the first two are
+// required: every other operation answers as "no course open" (empty, false, nothing written)
+// until an implementation overrides it, so a stand-in that only knows a folder and its values
+// needs nothing more.
 class CourseAccessI {
  public:
   virtual ~CourseAccessI() = default;
@@ -32,7 +37,62 @@ class CourseAccessI {
   // A value of the current course's "course.cap"; "" when no course is open.
   virtual std::string GetCapString(const std::string& section, const std::string& key,
                                    const std::string& def) = 0;
+
+  // A new empty course folder "c%07d" under the root; "" when none can be made.
+  virtual std::string CreateCourseFolder(const std::string& root);
+  // Makes the course of that course.cap current ("" closes it); false when it cannot be opened.
+  virtual bool OpenCourse(const std::string& capPath);
+  // [COMMON] COURSE of that course.cap, "" meaning the current course.
+  virtual std::string GetCourseTitle(const std::string& capPath);
+  // The current course.cap path as stored; "" when no course is open.
+  virtual std::string GetCourseCapPath();
+  // A new id of a course object of that kind; "" when none can be made.
+  virtual std::string NewObjectId(int kind);
+  // The base path (no extension) of the next media file of a screen folder; "" when none.
+  virtual std::string NewObjectFileBase(const std::string& screenId);
+  virtual void WriteCapString(const std::string& section, const std::string& key, const std::string& value);
+  // The course's change flag.
+  virtual void SetCourseChanged(bool changed);
+  virtual bool IsCourseChanged();
+  // The course-jump table of [succeed], as AppEnvManC's forwarders of the same names describe it.
+  virtual bool CopySucceedEntry(const std::string& fromId, const std::string& toId);
+  virtual bool SetSucceedValue1(const std::string& id, const std::string& value);
+  virtual void SetSucceedValue2(const std::string& id, const std::string& value);
+  // Each given output receives the entry's value, or "".
+  virtual void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2);
+  // The number of listed ids it handled.
+  virtual int WriteSucceedEntries(const std::vector<std::string>& ids);
+  virtual void MarkSucceedWritten();
+  // Saves and empties the course-object cache, then closes the course; false (the course staying
+  // open) when an object could not be saved.
+  virtual bool CloseCourse();
 };
+
+// The curriculum guideline reader. The guidelines are XML read by the markup engine, which lives in
+// a later layer; the program installs its reader with SetGuidanceReader at start-up. Each method
+// answers the AppEnvManC method of the same purpose (see there); `env` supplies the settings that
+// name the configured guideline folder ([SYSTEM] GuidancePath). The reader owns the one cached index
+// document.
+class GuidanceReaderI {
+ public:
+  virtual ~GuidanceReaderI() = default;
+  virtual MLManagerC* LoadIndex(AppEnvManC& env, const std::string& folder) = 0;
+  virtual void FreeIndex() = 0;
+  virtual void ListSchools(AppEnvManC& env, std::vector<GUIDANCE_SCHOOL>& list, const std::string& folder) = 0;
+  virtual TAG_NODE* FindSubject(AppEnvManC& env, MLManagerC* document, const std::string& country,
+                                const std::string& school, int subject) = 0;
+  virtual void GetDetails(AppEnvManC& env, const std::string& country, const std::string& school, int subject,
+                          int field, int detail, int detail2, int detail3, std::string& school_name,
+                          std::string& subject_name, std::string& field_name, std::string& detail_contents,
+                          std::string& detail2_contents, std::string& detail3_contents) = 0;
+  virtual std::string GetEnforcement(AppEnvManC& env, const std::string& folder) = 0;
+  virtual std::string GetSchoolEnforcement(AppEnvManC& env, const std::string& folder, const std::string& school) = 0;
+};
+
+// The guideline reader of every environment of the process (not owned); null, the start, means
+// nothing can be loaded. SetGuidanceReader returns the previous one.
+GuidanceReaderI* GetGuidanceReader();
+GuidanceReaderI* SetGuidanceReader(GuidanceReaderI* reader);
 
 // The installation root for a program folder: its parent with a trailing separator (the text up
 // to and including the second-to-last "\"), or the program folder itself when it has no parent.
@@ -84,8 +144,10 @@ class AppEnvManC {
   void SetOtherCourseFolder(const std::string& folder) { otherCourseFolder_ = folder; }
   // The course manager's hook (not owned); null when there is none.
   void SetCourseAccess(CourseAccessI* access) { course_ = access; }
+  CourseAccessI* GetCourseAccess() const { return course_; }
 
-  // ---- The current course: forwarders onto the course manager (storage/appenvcourse.cpp) -------
+  // ---- The current course: forwarders onto the installed course access (appenv_course.cpp) ----
+  // Without one they answer as when no course is open: "", false, 0, and nothing is written.
   // A new empty course folder "c%07d" under the root; "" when none can be made.
   std::string CreateCourseFolder(const std::string& root);
   // Makes the course of that course.cap current ("" closes it); false when it cannot be opened.
@@ -118,7 +180,8 @@ class AppEnvManC {
   // be saved, it stays cached and the course stays open (false), so that nothing is lost.
   bool CloseCourse();
 
-  // ---- Curriculum guidelines (markup/guidance.cpp, beside the markup engine that reads them) ---
+  // ---- Curriculum guidelines: forwarders onto the installed guideline reader (appenv_course.cpp) -
+  // Without one nothing is loaded: null, empty lists and texts.
   // The index "Guidance.xml" of a guideline folder. An empty folder gives the document loaded
   // last, or loads the one of [SYSTEM] "GuidancePath"; a folder always loads anew. The one cached
   // document is owned here; null when nothing can be loaded (nothing is reported).

@@ -75,8 +75,8 @@ class ClickAreaInfoC {
   // Appends a copy of a name/value pair to the tag's attributes.
   void AddAttribute(const std::string& name, const std::string& value);
 
-  // ---- The HTML tag of a show-object action's file (defined in storage/clickareatag.cpp, beside
-  // the course manager whose folders it needs) ----
+  // ---- The HTML tag of a show-object action's file (clickareatag.cpp); the course folder is the
+  // current course of the settings environment (none without an installed course access) ----
   // The media kind of the object file (1 sound, 2 movie or plug-in, 3 image); 0 for other actions.
   int GetObjectMediaKind() const;
   // The default tag of the object file as seen from the page of `screen_id`: "IMG", or "EMBED" for

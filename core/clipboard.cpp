@@ -25,3 +25,5 @@ ClipboardI& GetProgramClipboard() {
 }
 
 void SetProgramClipboard(ClipboardI* clipboard) { g_clipboard = clipboard; }
+
+ClipboardI* GetInstalledProgramClipboard() { return g_clipboard; }

@@ -32,3 +32,5 @@ class MemoryClipboardC : public ClipboardI {
 ClipboardI& GetProgramClipboard();
 // Installs the clipboard (not owned; null goes back to the one in memory).
 void SetProgramClipboard(ClipboardI* clipboard);
+// The installed clipboard; null while the one in memory serves.
+ClipboardI* GetInstalledProgramClipboard();

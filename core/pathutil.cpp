@@ -294,6 +294,22 @@ bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
   return folded_inner.compare(0, folded_base.size(), folded_base) == 0;
 }
 
+int ClassifyPathInCourse(const std::string& path, const std::string& course, const std::string& subfolder) {
+  if (path.empty()) return -2;
+  std::string p = path;
+  for (;;) {
+    const std::string trimmed = RemoveTrailingSeparator(p);
+    if (trimmed == p) break;
+    p = trimmed;
+  }
+  p += "\\";
+  if (course.empty() || !StringMatchesAt(p, course, true, 0)) return -1;
+  if (p.size() == course.size()) return 1;
+  if (subfolder.empty() || StringMatchesAt(p, course + subfolder + "\\", true, 0)) return 2;
+  const char first = p[course.size()];
+  return (first == 'D' || first == 'd' || first == 'E' || first == 'e' || first == 'T' || first == 't') ? 0 : 3;
+}
+
 // ---- Files and folders on disk ------------------------------------------------------------------
 
 namespace {

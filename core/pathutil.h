@@ -81,6 +81,12 @@ std::string NormalizePath(const std::string& path);
 // lone lead byte (no valid name).
 bool IsPathInsideFolder(const std::string& path, const std::string& folder);
 
+// Where a path lies in the course folder `course` (with its trailing "\"): -2 empty path, -1
+// outside the course (and for every path when `course` is empty), 1 the course folder itself, 2
+// inside its `subfolder` (every path below the course folder for an empty name), 0 inside a folder
+// whose name begins with "d", "e" or "t" (a page folder), 3 anywhere else. Case is ignored.
+int ClassifyPathInCourse(const std::string& path, const std::string& course, const std::string& subfolder);
+
 // ---- Files and folders on disk ------------------------------------------------------------------
 
 // True when a file or folder exists; a bare drive ("C:") is tested as its root. False for "".

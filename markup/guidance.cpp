@@ -1,20 +1,11 @@
-// The curriculum guideline reader of the settings environment. The guidelines are XML files of a
-// guideline folder: the index "Guidance.xml" (countries, their schools and subjects) and one file
-// per school and subject with its fields and up to three levels of detail. Missing files,
-// unreadable XML and missing elements are never reported: the readers give null, empty texts or
-// an empty list.
-#include <memory>
+#include "markup/guidance.h"
 
-#include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
 #include "markup/mlmanager.h"
 #include "platform/fs/fs.h"
 
 namespace {
-
-// The one cached index document of the environment.
-std::unique_ptr<MLManagerC> cached_index;
 
 using NodeList = MLManagerC::NodeList;
 
@@ -82,22 +73,26 @@ bool LoadQuietly(MLManagerC& document, const std::string& path) {
 
 }  // namespace
 
-MLManagerC* AppEnvManC::LoadGuidance(const std::string& folder) {
-  if (cached_index && folder.empty()) return cached_index.get();
-  cached_index.reset();
-  std::string from = folder.empty() ? GetIniString("SYSTEM", "GuidancePath") : folder;
+GuidanceReaderC::GuidanceReaderC() = default;
+
+GuidanceReaderC::~GuidanceReaderC() = default;
+
+MLManagerC* GuidanceReaderC::LoadIndex(AppEnvManC& env, const std::string& folder) {
+  if (index_ && folder.empty()) return index_.get();
+  index_.reset();
+  std::string from = folder.empty() ? env.GetIniString("SYSTEM", "GuidancePath") : folder;
   if (from.empty()) return nullptr;
   auto document = std::make_unique<MLManagerC>();
   if (!LoadQuietly(*document, RemoveTrailingSeparator(from) + "\\Guidance.xml")) return nullptr;
-  cached_index = std::move(document);
-  return cached_index.get();
+  index_ = std::move(document);
+  return index_.get();
 }
 
-void AppEnvManC::FreeGuidance() { cached_index.reset(); }
+void GuidanceReaderC::FreeIndex() { index_.reset(); }
 
-void AppEnvManC::ListGuidanceSchools(std::vector<GUIDANCE_SCHOOL>& list, const std::string& folder) {
+void GuidanceReaderC::ListSchools(AppEnvManC& env, std::vector<GUIDANCE_SCHOOL>& list, const std::string& folder) {
   list.clear();
-  MLManagerC* index = LoadGuidance(folder);
+  MLManagerC* index = LoadIndex(env, folder);
   TAG_NODE* country = JapanOf(index);
   if (country == nullptr) return;
   NodeList schools;
@@ -109,10 +104,10 @@ void AppEnvManC::ListGuidanceSchools(std::vector<GUIDANCE_SCHOOL>& list, const s
   }
 }
 
-TAG_NODE* AppEnvManC::FindGuidanceNode(MLManagerC* document, const std::string& country, const std::string& school,
-                                       int subject) {
+TAG_NODE* GuidanceReaderC::FindSubject(AppEnvManC& env, MLManagerC* document, const std::string& country,
+                                       const std::string& school, int subject) {
   if (document == nullptr) return nullptr;
-  MLManagerC* index = LoadGuidance("");
+  MLManagerC* index = LoadIndex(env, "");
   if (index == nullptr) return nullptr;
   TAG_NODE* school_node = FindSchool(*index, country, school);
   if (school_node == nullptr) return nullptr;
@@ -130,7 +125,7 @@ TAG_NODE* AppEnvManC::FindGuidanceNode(MLManagerC* document, const std::string& 
   }
   if (file_part.empty()) return nullptr;
 
-  std::string folder = GetIniString("SYSTEM", "GuidancePath");
+  std::string folder = env.GetIniString("SYSTEM", "GuidancePath");
   if (folder.empty()) return nullptr;
   std::string path = RemoveTrailingSeparator(folder) + "\\" + school + "_" + file_part + ".xml";
   if (!LoadQuietly(*document, path) || document->GetRoot() == nullptr) return nullptr;
@@ -146,10 +141,10 @@ TAG_NODE* AppEnvManC::FindGuidanceNode(MLManagerC* document, const std::string& 
   return nullptr;
 }
 
-void AppEnvManC::GetGuidanceDetails(const std::string& country, const std::string& school, int subject, int field,
-                                    int detail, int detail2, int detail3, std::string& school_name,
-                                    std::string& subject_name, std::string& field_name, std::string& detail_contents,
-                                    std::string& detail2_contents, std::string& detail3_contents) {
+void GuidanceReaderC::GetDetails(AppEnvManC& env, const std::string& country, const std::string& school, int subject,
+                                 int field, int detail, int detail2, int detail3, std::string& school_name,
+                                 std::string& subject_name, std::string& field_name, std::string& detail_contents,
+                                 std::string& detail2_contents, std::string& detail3_contents) {
   school_name.clear();
   subject_name.clear();
   field_name.clear();
@@ -157,7 +152,7 @@ void AppEnvManC::GetGuidanceDetails(const std::string& country, const std::strin
   detail2_contents.clear();
   detail3_contents.clear();
   MLManagerC document;
-  TAG_NODE* subject_node = FindGuidanceNode(&document, country, school, subject);
+  TAG_NODE* subject_node = FindSubject(env, &document, country, school, subject);
   if (subject_node == nullptr) return;
   TAG_NODE* name = FirstChild(document, document.GetParent(subject_node), "name");
   if (name == nullptr) return;
@@ -182,14 +177,15 @@ void AppEnvManC::GetGuidanceDetails(const std::string& country, const std::strin
   detail3_contents = ChildText(document, detail3_node, "contents");
 }
 
-std::string AppEnvManC::GetEnforcement(const std::string& folder) {
-  MLManagerC* index = LoadGuidance(folder);
+std::string GuidanceReaderC::GetEnforcement(AppEnvManC& env, const std::string& folder) {
+  MLManagerC* index = LoadIndex(env, folder);
   TAG_NODE* country = JapanOf(index);
   return country == nullptr ? "" : ChildText(*index, country, "enforcement");
 }
 
-std::string AppEnvManC::GetSchoolEnforcement(const std::string& folder, const std::string& school) {
-  MLManagerC* index = LoadGuidance(folder);
+std::string GuidanceReaderC::GetSchoolEnforcement(AppEnvManC& env, const std::string& folder,
+                                                  const std::string& school) {
+  MLManagerC* index = LoadIndex(env, folder);
   TAG_NODE* country = JapanOf(index);
   if (country == nullptr) return "";
   NodeList schools;

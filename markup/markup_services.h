@@ -1,6 +1,6 @@
 // What the markup engine needs from the rest of the program: the editor settings that describe how
 // embeds become object elements, and the message texts of a screen (their pictures count as files
-// the page uses). The settings environment installs the program's implementation at start-up;
+// the page uses). The program's start-up installs its implementation (mainwnd/program_hooks.h);
 // tests install doubles.
 #pragma once
 

@@ -1,9 +1,13 @@
 #include "storage/fileacc.h"
 
+#include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
 #include "platform/fs/fs.h"
-#include "storage/materialman.h"
+
+std::string CurrentCourseFolder(const CourseFolderSourceI* course) {
+  return course != nullptr ? course->GetCourseFolderPath() : GetAppEnv().GetPath(4);
+}
 
 std::string RelativeFileName(int kind, const std::string& id) {
   const char* suffix = nullptr;
@@ -25,7 +29,7 @@ void DFileAccC::SetId(const std::string& id) {
     relative_name_.clear();
     return;
   }
-  const std::string base = !folder_.empty() ? GetPathFolder(folder_) : GetMaterialMan().GetCourseFolderPath();
+  const std::string base = !folder_.empty() ? GetPathFolder(folder_) : CurrentCourseFolder(course_);
   relative_name_ = RelativeFileName(GetKind(), id);
   full_path_ = relative_name_.empty() ? std::string() : ToLowerMb(base + relative_name_);
 }

@@ -14,6 +14,21 @@ enum CourseFileKind : int {
   kFileKindMessage = 4,  // "<id>\kr.msg"
 };
 
+// Where the files of a course lie. The course manager answers it for its current course; a file
+// cache and the objects it makes are given the one they work for.
+class CourseFolderSourceI {
+ public:
+  // The current course folder with a trailing "\"; "" when no course is open.
+  virtual std::string GetCourseFolderPath() const = 0;
+
+ protected:
+  ~CourseFolderSourceI() = default;
+};
+
+// The course folder a file without a folder of its own lies in: the folder of `course`, else the
+// current course of the settings environment; "" when neither knows one.
+std::string CurrentCourseFolder(const CourseFolderSourceI* course);
+
 // The name of a kind's file relative to the course folder, built from an id's first 8 characters
 // ("" for an empty id or an unknown kind).
 std::string RelativeFileName(int kind, const std::string& id);
@@ -46,6 +61,13 @@ class DFileAccC : public DVFileAccC {
   // reading a file of another course on a temporary object); "" for the current course.
   void SetFolder(const std::string& path) { folder_ = path; }
 
+  // The course manager whose current course folder the file lies in (not owned). Without one (the
+  // start) it is the current course of the settings environment, which the program's start-up
+  // wires to its course manager; without that either there is no course folder and only a full
+  // path (SetFullPath, SetFolder) names the file.
+  void SetCourse(const CourseFolderSourceI* course) { course_ = course; }
+  const CourseFolderSourceI* GetCourse() const { return course_; }
+
   // Stores the id as given and rebuilds the file's names: the relative name is the id's first 8
   // characters with the kind's suffix, the full path the base folder (the folder part of the
   // folder member, else the current course folder) followed by it, lower-cased. An empty id
@@ -74,6 +96,7 @@ class DFileAccC : public DVFileAccC {
 
  private:
   std::string folder_;
+  const CourseFolderSourceI* course_ = nullptr;
   bool modified_ = false;
   std::string id_;
   std::string full_path_;

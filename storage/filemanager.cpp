@@ -7,7 +7,6 @@
 #include "core/pathutil.h"
 #include "core/strutil.h"
 #include "platform/fs/fs.h"
-#include "storage/materialman.h"
 
 namespace {
 
@@ -52,6 +51,7 @@ std::shared_ptr<DFileAccC> FFileManagerC::Get(int kind, const std::string& id) {
   if (entry == nullptr) return nullptr;
   std::shared_ptr<DFileAccC> object(entry->create());
   if (!object || object->GetKind() != kind) return nullptr;
+  object->SetCourse(course_);
   object->SetId(id);
   if (!object->Load()) return nullptr;
   entries_.push_back(object);
@@ -239,7 +239,7 @@ std::string FFileManagerC::MakeSpecialPageId(const std::string& flow_id, bool ti
 
 bool FFileManagerC::PageExists(const std::string& folder, const std::string& id) {
   if (id.empty()) return false;
-  const std::string base = !folder.empty() ? GetPathFolder(folder) : GetMaterialMan().GetCourseFolderPath();
+  const std::string base = !folder.empty() ? GetPathFolder(folder) : CurrentCourseFolder(nullptr);
   if (base.empty()) return false;
   return platform::fs::IsDirectory(base + id) && platform::fs::PathExists(base + id + "\\text.html");
 }

@@ -25,20 +25,29 @@ class FFileManagerC {
   // there); it may bring further objects into the cache.
   using BeforeSave = std::function<void(FFileManagerC& cache, DFileAccC& object)>;
 
-  FFileManagerC() = default;
+  // `course` (not owned) is the course manager the cache works for; its objects are named in that
+  // manager's current course folder. Without one they follow the settings environment's current
+  // course (see DFileAccC::SetCourse).
+  explicit FFileManagerC(const CourseFolderSourceI* course = nullptr) : course_(course) {}
   // Frees the objects without saving anything: the program saves explicitly (SaveAndCloseAll)
   // before it ends.
   ~FFileManagerC() = default;
   FFileManagerC(const FFileManagerC&) = delete;
   FFileManagerC& operator=(const FFileManagerC&) = delete;
 
-  // Makes `create` the factory of `kind` (replacing an earlier one).
-  void RegisterKind(int kind, Factory create, BeforeSave before_save = {});
+  // The course manager the cache works for; objects already cached keep their names.
+  void SetCourse(const CourseFolderSourceI* course) { course_ = course; }
+  const CourseFolderSourceI* GetCourse() const { return course_; }
 
-  // The object of that kind and id: the cached one, else a new one named with the id in the
-  // current course folder and loaded. Null for a kind without a factory, an id of the wrong class
-  // (kind 1 needs a screen-group id, kinds 2 to 4 a page id) or a failed load; the cache is then
-  // unchanged.
+  // Makes `create` the factory of `kind` (replacing an earlier one); an empty function removes it.
+  void RegisterKind(int kind, Factory create, BeforeSave before_save = {});
+  // True when the kind has a factory.
+  bool HasKind(int kind) const { return FindKind(kind) != nullptr; }
+
+  // The object of that kind and id: the cached one, else a new one given the cache's course manager,
+  // named with the id in its current course folder and loaded. Null for a kind without a factory,
+  // an id of the wrong class (kind 1 needs a screen-group id, kinds 2 to 4 a page id) or a failed
+  // load; the cache is then unchanged.
   std::shared_ptr<DFileAccC> Get(int kind, const std::string& id);
   // Get, cast to the kind's class; null also when the object is of another class.
   template <class T>
@@ -95,8 +104,8 @@ class FFileManagerC {
   static int GetIdClass(const std::string& id);
   // The title ("t", `title` true) or end page ("e") id of a screen-group id; "" for another class.
   static std::string MakeSpecialPageId(const std::string& flow_id, bool title);
-  // True when the base folder (the folder part of `folder`, else the current course folder) holds
-  // a folder named by the id with a "text.html" in it.
+  // True when the base folder (the folder part of `folder`, else the settings environment's current
+  // course folder) holds a folder named by the id with a "text.html" in it.
   static bool PageExists(const std::string& folder, const std::string& id);
 
  private:
@@ -115,9 +124,11 @@ class FFileManagerC {
   void RemoveMatching(const std::function<bool(const DFileAccC&)>& wanted,
                       const std::vector<std::shared_ptr<DFileAccC>>& keep);
 
+  const CourseFolderSourceI* course_ = nullptr;
   std::vector<KindEntry> kinds_;
   std::vector<std::shared_ptr<DFileAccC>> entries_;
 };
 
-// The program's one cache, built on first use.
+// The program's one cache, built on first use; the program's start-up gives it the program's course
+// manager.
 FFileManagerC& GetFileManager();

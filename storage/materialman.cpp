@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 
-#include "core/appenv.h"
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "platform/fs/fs.h"
@@ -363,44 +362,10 @@ bool MaterialManC::IsBareFolderName(const std::string& target) {
 // ---- Paths --------------------------------------------------------------------------------------
 
 int ClassifyCoursePath(const std::string& path, const std::string& subfolder) {
-  if (path.empty()) return -2;
-  std::string p = path;
-  for (;;) {
-    const std::string trimmed = RemoveTrailingSeparator(p);
-    if (trimmed == p) break;
-    p = trimmed;
-  }
-  p += "\\";
-  const std::string course = GetMaterialMan().GetCourseFolderPath();
-  if (course.empty() || !StringMatchesAt(p, course, true, 0)) return -1;
-  if (p.size() == course.size()) return 1;
-  if (subfolder.empty() || StringMatchesAt(p, course + subfolder + "\\", true, 0)) return 2;
-  const char first = p[course.size()];
-  return (first == 'D' || first == 'd' || first == 'E' || first == 'e' || first == 'T' || first == 't') ? 0 : 3;
+  return ClassifyPathInCourse(path, GetMaterialMan().GetCourseFolderPath(), subfolder);
 }
-
-namespace {
-
-// Tells the settings environment, which sits in a lower layer, about the current course for as
-// long as the course manager lives.
-class CourseHook : public CourseAccessI {
- public:
-  explicit CourseHook(MaterialManC& manager) : manager_(manager) { GetAppEnv().SetCourseAccess(this); }
-  ~CourseHook() override { GetAppEnv().SetCourseAccess(nullptr); }
-  std::string GetCourseFolderPath() override { return manager_.GetCourseFolderPath(); }
-  std::string GetCapString(const std::string& section, const std::string& key, const std::string& def) override {
-    return manager_.GetCapString(section, key, def);
-  }
-
- private:
-  MaterialManC& manager_;
-};
-
-}  // namespace
 
 MaterialManC& GetMaterialMan() {
   static MaterialManC manager;
-  // Built after the manager and the environment, so destroyed before either.
-  static CourseHook hook(manager);
   return manager;
 }

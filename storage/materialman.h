@@ -13,6 +13,7 @@
 
 #include "core/idpool.h"
 #include "core/strutil.h"
+#include "storage/fileacc.h"
 
 // The media-file numbers of one screen folder.
 struct OBJFILE_INFO {
@@ -27,10 +28,10 @@ struct SUCCEED_INFO {
   std::string variables;  // the learning variables carried over; "all" by default
 };
 
-class MaterialManC {
+class MaterialManC : public CourseFolderSourceI {
  public:
   // Fills a list with the upper-cased ids of the course jumps that still exist in the course; the
-  // main window installs it.
+  // program's start-up installs one over the course's screen groups (flow/coursejumps.h).
   using CourseJumpCollector = std::function<void(StringList& ids)>;
 
   MaterialManC() = default;
@@ -50,7 +51,7 @@ class MaterialManC {
   // The course.cap path of the current course; "" when none is open.
   std::string GetCourseFolder() const { return course_file_; }
   // The current course folder with a trailing "\"; "" when none is open.
-  std::string GetCourseFolderPath() const;
+  std::string GetCourseFolderPath() const override;
   // [COMMON] COURSE of that course.cap ("" means the current course's); "" when there is neither.
   std::string GetCourseTitle(const std::string& cap_path) const;
   // One value of the current course.cap; "" (not the default) and no write when no course is open.
@@ -110,6 +111,7 @@ class MaterialManC {
   // Installs (or, with an empty function, removes) the source of the existing course-jump ids.
   // Without one the table is never pruned, since nothing tells which jumps still exist.
   void SetCourseJumpCollector(CourseJumpCollector collector) { collector_ = std::move(collector); }
+  bool HasCourseJumpCollector() const { return static_cast<bool>(collector_); }
 
  private:
   void PruneSucceedEntries();
@@ -135,5 +137,6 @@ bool ReadSucceedSection(const std::string& cap_path, std::vector<SUCCEED_INFO>& 
 // 0 inside a folder whose name begins with "d", "e" or "t" (a page folder), 3 anywhere else.
 int ClassifyCoursePath(const std::string& path, const std::string& subfolder);
 
-// The program's one course manager, built on first use.
+// The program's one course manager, built on first use. The program's start-up makes it the settings
+// environment's course access (storage/course_access.h) and the file cache's course manager.
 MaterialManC& GetMaterialMan();

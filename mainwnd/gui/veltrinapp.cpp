@@ -13,9 +13,7 @@
 #include "core/startup.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
-#include "mainwnd/sharedcommands.h"
-#include "flow/flowfilekind.h"
-#include "markup/screenfiles/filekinds.h"
+#include "mainwnd/program_hooks.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
@@ -100,8 +98,9 @@ bool VeltrinAppC::OnInit() {
   }
   PrepareDataFolders(env, programFolder_);
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
-  RegisterScreenFileKinds(GetFileManager());
-  RegisterFlowFileKind(GetFileManager());
+  // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
+  clipboard_ = std::make_unique<WxClipboardC>();
+  programHooks_ = InstallProgramHooks(clipboard_.get());
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
@@ -117,11 +116,6 @@ bool VeltrinAppC::OnInit() {
     SetDocumentTemplate(type, docTemplate);
   }
   SetDocumentMenuFactory([](int index) { return MainFrameC::BuildDocumentMenu(index); });
-  clipboard_ = std::make_unique<WxClipboardC>();
-  SetProgramClipboard(clipboard_.get());
-  // The views' start and end screen commands and the course dialogs.
-  sharedCommands_ = std::make_unique<SharedCommandsC>();
-  SetViewSharedCommands(sharedCommands_.get());
   // A view that prints or previews raises the flag that keeps the main window open meanwhile.
   SetViewPrintingHook([](int printing) {
     if (auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp)) app->printing = printing;
@@ -160,8 +154,8 @@ int VeltrinAppC::OnExit() {
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);
-  if (GetViewSharedCommands() == sharedCommands_.get()) SetViewSharedCommands(nullptr);
-  if (clipboard_ && &GetProgramClipboard() == clipboard_.get()) SetProgramClipboard(nullptr);
+  // After the save above, which still needed the file kinds and the markup services.
+  programHooks_.reset();
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

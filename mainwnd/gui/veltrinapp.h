@@ -11,7 +11,7 @@
 
 class wxDocManager;
 class MainFrameC;
-class SharedCommandsC;
+class ProgramHooks;
 class WxClipboardC;
 
 class VeltrinAppC : public wxApp {
@@ -50,9 +50,9 @@ class VeltrinAppC : public wxApp {
   bool started_ = false;
   std::unique_ptr<wxDocManager> docManager_;
   MainFrameC* mainFrame_ = nullptr;
-  // The views' shared commands (start and end screens, course dialogs), installed while the
-  // application runs.
-  std::unique_ptr<SharedCommandsC> sharedCommands_;
   // The desktop's clipboard, through which copied drawings, texts and areas leave the program.
   std::unique_ptr<WxClipboardC> clipboard_;
+  // The process-wide hooks (mainwnd/program_hooks.h), installed from start-up to exit; declared
+  // after the clipboard they hold, so that they go first.
+  std::unique_ptr<ProgramHooks> programHooks_;
 };

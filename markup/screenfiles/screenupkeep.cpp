@@ -109,10 +109,12 @@ void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, con
 
 namespace {
 
-// Appends what the page saved on disk refers to. True when there is no saved page or its
-// references were listed; false when it exists but cannot be read.
-bool AddSavedPageReferences(const std::string& id, StringList& referenced) {
+// Appends what the page saved on disk refers to, in the course of the cache the page came from.
+// True when there is no saved page or its references were listed; false when it exists but cannot
+// be read.
+bool AddSavedPageReferences(const FFileManagerC& cache, const std::string& id, StringList& referenced) {
   DHtmlObjC saved;
+  saved.SetCourse(cache.GetCourse());
   saved.SetId(id);
   if (!saved.Exists()) return true;
   StringList more;
@@ -145,7 +147,7 @@ void CleanScreenFolder(FFileManagerC& cache, const std::string& id, bool guidanc
   StringList referenced;
   bool listed = page->GetML()->ListReferencedFiles(referenced, id);
   // A cached page may hold edits that are never saved; whatever the saved page uses stays.
-  if (listed && page_was_cached) listed = AddSavedPageReferences(id, referenced);
+  if (listed && page_was_cached) listed = AddSavedPageReferences(cache, id, referenced);
   if (listed) CleanScreenFolderFiles(page->GetPageFolder(), referenced, keep_guidance);
   if (other_folders != nullptr && listed) ListOtherFolderReferences(referenced, *other_folders);
 

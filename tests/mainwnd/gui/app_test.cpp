@@ -28,6 +28,7 @@
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "mainwnd/program_hooks.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
@@ -183,6 +184,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
     EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
               "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // Start-up installed every process-wide hook.
+    for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
     // What the program copies goes to the desktop's clipboard.
     EXPECT_NE(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
     // The views' shared commands are installed: the start screen can be asked for, while the
@@ -212,6 +215,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
   EXPECT_EQ(GetViewSharedCommands(), nullptr);
   EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
+  // The exit removed every hook again.
+  for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_FALSE(hook.installed) << hook.name;
   // The orderly exit wrote the profile: the window flag and the editor section.
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
   EXPECT_NE(profile.find("[System]"), std::string::npos) << profile;

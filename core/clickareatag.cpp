@@ -1,11 +1,13 @@
+// The HTML tag of a show-object action's file. Where the file lies in the current course decides
+// how the page names it; the course folder comes from the settings environment's course access.
 #include <algorithm>
 #include <cstdio>
 
+#include "core/appenv.h"
 #include "core/clickarea.h"
 #include "core/mediakind.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
-#include "storage/materialman.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ bool ClickAreaInfoC::BuildObjectTag(int width, int height, std::string& tag_name
                                     const std::string& screen_id) const {
   tag_name.clear();
   attributes.clear();
-  const std::string course = GetMaterialMan().GetCourseFolderPath();
+  const std::string course = GetAppEnv().GetPath(4);
   std::string source;
-  switch (ClassifyCoursePath(GetPathFolder(object_file_), screen_id)) {
+  switch (ClassifyPathInCourse(GetPathFolder(object_file_), course, screen_id)) {
     case 2: {
       // In the screen's own folder: a name relative to it.
       const std::string folder = screen_id.empty() ? course : course + screen_id + "\\";

@@ -1,0 +1,92 @@
+#include "mainwnd/program_hooks.h"
+
+#include "core/appenv.h"
+#include "core/clipboard.h"
+#include "core/viewcommands.h"
+#include "flow/coursejumps.h"
+#include "flow/flowfilekind.h"
+#include "mainwnd/sharedcommands.h"
+#include "markup/guidance.h"
+#include "markup/markup_services.h"
+#include "markup/screenfiles/editor_services.h"
+#include "markup/screenfiles/filekinds.h"
+#include "storage/course_access.h"
+#include "storage/filemanager.h"
+#include "storage/materialman.h"
+
+namespace {
+
+constexpr int kCacheKinds[] = {kFileKindFlow, kFileKindControl, kFileKindPage, kFileKindMessage};
+
+const char* KindHookName(int kind) {
+  switch (kind) {
+    case kFileKindFlow: return "flow file kind";
+    case kFileKindControl: return "learning-control file kind";
+    case kFileKindPage: return "page file kind";
+    default: return "message file kind";
+  }
+}
+
+}  // namespace
+
+struct ProgramHooks::Parts {
+  Parts() : access(GetMaterialMan(), GetFileManager()), services(GetAppEnv().GetIniPath()) {}
+
+  MaterialCourseAccessC access;
+  GuidanceReaderC reader;
+  EditorMarkupServices services;
+  SharedCommandsC commands;
+  ClipboardI* clipboard = nullptr;
+};
+
+std::vector<ProgramHookState> ListProgramHooks() {
+  FFileManagerC& files = GetFileManager();
+  std::vector<ProgramHookState> hooks = {
+      {"course access", GetAppEnv().GetCourseAccess() != nullptr},
+      {"file cache course", files.GetCourse() != nullptr},
+      {"guideline reader", GetGuidanceReader() != nullptr},
+      {"markup services", GetDefaultMarkupServices() != nullptr},
+  };
+  for (int kind : kCacheKinds) hooks.push_back({KindHookName(kind), files.HasKind(kind)});
+  hooks.push_back({"course-jump collector", GetMaterialMan().HasCourseJumpCollector()});
+  hooks.push_back({"view shared commands", GetViewSharedCommands() != nullptr});
+  hooks.push_back({"clipboard", GetInstalledProgramClipboard() != nullptr});
+  return hooks;
+}
+
+ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Parts>()) {
+  MaterialManC& course = GetMaterialMan();
+  FFileManagerC& files = GetFileManager();
+  GetAppEnv().SetCourseAccess(&parts_->access);
+  files.SetCourse(&course);
+  SetGuidanceReader(&parts_->reader);
+  SetDefaultMarkupServices(&parts_->services);
+  RegisterFlowFileKind(files);
+  RegisterScreenFileKinds(files);
+  course.SetCourseJumpCollector([](StringList& ids) {
+    MaterialManC& manager = GetMaterialMan();
+    if (CollectCourseJumpIds(GetFileManager(), manager.GetCourseFolderPath(), ids)) return;
+    // A screen group that could not be read may hold any of the jumps: none is pruned.
+    for (const SUCCEED_INFO& entry : manager.SucceedEntries()) ids.push_back(entry.key);
+  });
+  SetViewSharedCommands(&parts_->commands);
+  parts_->clipboard = clipboard;
+  if (clipboard != nullptr) SetProgramClipboard(clipboard);
+}
+
+ProgramHooks::~ProgramHooks() {
+  MaterialManC& course = GetMaterialMan();
+  FFileManagerC& files = GetFileManager();
+  if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
+  if (GetViewSharedCommands() == &parts_->commands) SetViewSharedCommands(nullptr);
+  course.SetCourseJumpCollector({});
+  for (int kind : kCacheKinds) files.RegisterKind(kind, {});
+  if (GetDefaultMarkupServices() == &parts_->services) SetDefaultMarkupServices(nullptr);
+  if (GetGuidanceReader() == &parts_->reader) SetGuidanceReader(nullptr);
+  if (files.GetCourse() == &course) files.SetCourse(nullptr);
+  if (GetAppEnv().GetCourseAccess() == &parts_->access) GetAppEnv().SetCourseAccess(nullptr);
+}
+
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard) {
+  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard));
+}

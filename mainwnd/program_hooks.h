@@ -1,0 +1,56 @@
+// The process-wide hooks of the program, in one place: the lower layers reach what later layers
+// implement (the course manager, the guideline reader, the screen files, the flow files, the views'
+// shared commands, the desktop's clipboard) only through hooks that someone installs. Start-up
+// installs all of them here, exit removes them here, and ListProgramHooks tells which are in place,
+// so that a hook the program forgets shows up in its start-up test instead of as a quiet fault.
+//
+// Not here: the message boxes, which the application installs before anything else so that finding
+// the settings can report, and the wx document machinery (templates, menus, the printing flag),
+// which belongs to the GUI application itself.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ClipboardI;
+
+// One hook of the program and whether something is installed in it now.
+struct ProgramHookState {
+  std::string name;
+  bool installed = false;
+};
+
+// Every hook InstallProgramHooks installs, always in the same order, each with whether it is
+// installed at the moment (by whomever).
+std::vector<ProgramHookState> ListProgramHooks();
+
+// What InstallProgramHooks installed, and owns where the hook does not: the course access, the
+// guideline reader, the markup services and the views' shared commands. Destroying it removes every
+// hook again; a pointer hook that meanwhile holds someone else's object keeps it.
+class ProgramHooks {
+ public:
+  ~ProgramHooks();
+  ProgramHooks(const ProgramHooks&) = delete;
+  ProgramHooks& operator=(const ProgramHooks&) = delete;
+
+ private:
+  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);
+  struct Parts;
+  explicit ProgramHooks(ClipboardI* clipboard);
+  std::unique_ptr<Parts> parts_;
+};
+
+// Installs every hook of ListProgramHooks for the program's course manager and file cache:
+// - the settings environment's course access (the course manager and its file cache) and the file
+//   cache's course manager;
+// - the curriculum guideline reader;
+// - the markup services over the editor settings file and the screens' message files, so that the
+//   pictures of a screen's messages count as files the screen uses;
+// - the file kinds of the cache: flow file, learning-control file, page and message file;
+// - the course-jump collector, so that leaving a course prunes the course jumps no screen group
+//   holds any more (and none while a screen group cannot be read);
+// - the views' shared commands (without dialogs until the program has them);
+// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory).
+// Called once the settings are found: the markup services read the settings file named then.
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);

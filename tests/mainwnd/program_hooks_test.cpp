@@ -1,0 +1,170 @@
+// The program's process-wide hooks: start-up installs every one, teardown removes them, and what
+// goes wrong in a course when one is missing.
+#include "mainwnd/program_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/appenv.h"
+#include "core/clipboard.h"
+#include "core/inifile.h"
+#include "markup/markup_services.h"
+#include "markup/screenfiles/screenupkeep.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "storage/filemanager.h"
+#include "storage/materialman.h"
+#include "tests/mainwnd/program_hooks_environment.h"
+#include "tests/storage/course_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using vt_test::CourseFixture;
+
+// Takes the test program's hooks down for the lifetime of the object, so that a test sees the
+// process as it is before start-up, and puts them back however the test ends.
+class WithoutTestProgramHooks {
+ public:
+  WithoutTestProgramHooks() { vt_test::TestProgramHooks().reset(); }
+  ~WithoutTestProgramHooks() { vt_test::RestoreTestProgramHooks(); }
+};
+
+std::set<std::string> InstalledHooks() {
+  std::set<std::string> names;
+  for (const ProgramHookState& hook : ListProgramHooks())
+    if (hook.installed) names.insert(hook.name);
+  return names;
+}
+
+}  // namespace
+
+TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
+  WithoutTestProgramHooks bare;
+  const std::vector<ProgramHookState> before = ListProgramHooks();
+  std::set<std::string> names;
+  for (const ProgramHookState& hook : before) {
+    SCOPED_TRACE(hook.name);
+    EXPECT_FALSE(hook.installed);
+    EXPECT_TRUE(names.insert(hook.name).second) << "every hook is listed once";
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"course access", "file cache course", "guideline reader",
+                                          "markup services", "flow file kind", "learning-control file kind",
+                                          "page file kind", "message file kind", "course-jump collector",
+                                          "view shared commands", "clipboard"}));
+
+  MemoryClipboardC clipboard;
+  {
+    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard);
+    ASSERT_NE(hooks, nullptr);
+    EXPECT_EQ(InstalledHooks(), names);
+    EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
+    EXPECT_EQ(GetFileManager().GetCourse(), &GetMaterialMan());
+  }
+  EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
+  EXPECT_NE(&GetProgramClipboard(), &clipboard);
+
+  // Without the desktop's clipboard the one in memory goes on serving; every other hook is in.
+  {
+    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
+    std::set<std::string> expected = names;
+    expected.erase("clipboard");
+    EXPECT_EQ(InstalledHooks(), expected);
+  }
+  EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
+}
+
+// Teardown takes out only what it put in: a pointer hook that meanwhile holds someone else's object
+// keeps it.
+TEST(ProgramHooks, TeardownLeavesWhatOthersInstalledMeanwhile) {
+  WithoutTestProgramHooks bare;
+  class NoServices : public MarkupServices {
+   public:
+    std::string GetEditorSetting(const std::string&, const std::string&) override { return ""; }
+    bool GetScreenMessages(const std::string&, std::vector<std::string>&) override { return false; }
+  } services;
+  MemoryClipboardC clipboard, other_clipboard;
+  {
+    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard);
+    SetDefaultMarkupServices(&services);
+    SetProgramClipboard(&other_clipboard);
+  }
+  EXPECT_EQ(GetDefaultMarkupServices(), &services);
+  EXPECT_EQ(GetInstalledProgramClipboard(), &other_clipboard);
+  SetDefaultMarkupServices(nullptr);
+  SetProgramClipboard(nullptr);
+  EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
+}
+
+namespace {
+
+// The hand-written screen folder of the screen-file tests (its page names obj00001.png, obj00002.png
+// and obj00004.png, nothing names obj00005.gif, only its message file names msg00001.gif) copied into
+// the course as a screen, with a new learning-control file.
+void AddCleanScreen(const CourseFixture& course, const std::string& id) {
+  std::filesystem::copy(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "markup" / "screenfiles" / "data" /
+                            "cleanscreen",
+                        course / id, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(CreateScreenControlFile(id));
+}
+
+}  // namespace
+
+// Tidying a screen's folder keeps the picture that only the screen's messages show, because start-up
+// installs the markup services that read the message file. Without them the picture counts as
+// unused and is deleted: the fault this guards against.
+TEST(ProgramHooks, APictureOfAScreensMessagesSurvivesTheCleanUp) {
+  WithoutTestProgramHooks bare;
+  CourseFixture course;
+  const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
+  platform::ui::ScopedRecordingUi ui;
+  AddCleanScreen(course, "d0000050");
+  CleanScreenFolder(GetFileManager(), "d0000050", false);
+  EXPECT_TRUE(std::filesystem::exists(course / "d0000050" / "msg00001.gif"));
+  EXPECT_TRUE(std::filesystem::exists(course / "d0000050" / "obj00002.png"));
+  EXPECT_FALSE(std::filesystem::exists(course / "d0000050" / "obj00005.gif"));
+
+  MarkupServices* installed = SetDefaultMarkupServices(nullptr);
+  AddCleanScreen(course, "d0000051");
+  CleanScreenFolder(GetFileManager(), "d0000051", false);
+  SetDefaultMarkupServices(installed);
+  EXPECT_FALSE(std::filesystem::exists(course / "d0000051" / "msg00001.gif"));
+  EXPECT_TRUE(std::filesystem::exists(course / "d0000051" / "obj00002.png"));
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+// Leaving a course prunes its course-jump table down to the jumps its screen groups still hold,
+// because start-up installs the collector; the table's unread entries stay, and so does everything
+// while a screen group cannot be read.
+TEST(ProgramHooks, LeavingACourseKeepsOnlyTheJumpsItsScreenGroupsHold) {
+  WithoutTestProgramHooks bare;
+  CourseFixture course;
+  const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
+  // f0000001 holds the jump C0000003 only; [succeed] lists C0000000 and C0000003 (ITEMCOUNT 2)
+  // and C0000004 beyond the count.
+  vt_test::WriteFileBytes(course / "f0000001.flw", platform::text::Sjis(";目標＆ｶﾃｺﾞﾘｰ") +
+                                                      "\r\n;title\r\n       0\tStart\r\n       1\tC0000003\tx\r\n"
+                                                      "       2\tEnd\r\n;\r\n;\r\n");
+  const std::string cap = course.Cap();
+  GetMaterialMan().MarkSucceedChanged();
+  ASSERT_TRUE(GetAppEnv().CloseCourse());
+  EXPECT_EQ(GetIniString("succeed", "C0000000", "<none>", cap), "<none>");
+  EXPECT_EQ(GetIniString("succeed", "C0000003", "<none>", cap), "c0000009:");
+  EXPECT_EQ(GetIniString("succeed", "C0000004", "<none>", cap), "c0000010:Q01");
+  EXPECT_EQ(GetIniString("succeed", "ITEMCOUNT", "<none>", cap), "1");
+  EXPECT_EQ(GetFileManager().GetCount(), 0) << "nothing of the closed course stays cached";
+
+  // While a screen group cannot be read, nothing tells which jumps it holds: the table stays.
+  vt_test::WriteFileBytes(course / "f0000001.flw", platform::text::Sjis(";目標＆ｶﾃｺﾞﾘｰ") +
+                                                      "\r\n;title\r\n       0\tStart\r\n       1\tEnd\r\n;\r\n;\r\n");
+  std::filesystem::create_symlink(course.dir() / "nowhere.flw", course / "f0000002.flw");
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(cap));
+  GetMaterialMan().MarkSucceedChanged();
+  ASSERT_TRUE(GetAppEnv().CloseCourse());
+  EXPECT_EQ(GetIniString("succeed", "C0000003", "<none>", cap), "c0000009:");
+  EXPECT_EQ(GetIniString("succeed", "ITEMCOUNT", "<none>", cap), "1");
+}
