@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 TEST_BUILD ?= build
 RUN_BUILD ?= build-run
 
-.PHONY: deps run test build-test build-run fuzz clean
+.PHONY: deps run test build-test build-run fuzz fuzz-run clean
 
 deps:
 	./scripts/install-deps.sh
@@ -25,11 +25,22 @@ build-test: deps
 test: build-test
 	cd $(TEST_BUILD) && xvfb-run -a ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer binaries for finding new inputs (clang); the corpora are replayed by `make test`.
+# libFuzzer binaries for finding new inputs (clang, libraries instrumented); the corpora are
+# replayed by `make test`. `make fuzz-run` runs each target for FUZZ_SECONDS over a copy of its
+# corpus and merges new inputs back into fuzz/corpus/<name>/; findings land in build-fuzz/findings/.
+# FUZZ_TARGETS picks targets (default: all), FUZZ_JOBS how many run at once.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= $(JOBS)
+FUZZ_TARGETS ?=
+
 fuzz:
 	./scripts/install-deps.sh --fuzz
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-run: fuzz
+	./scripts/fuzz-run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(TEST_BUILD) $(RUN_BUILD) build-fuzz
