@@ -101,7 +101,10 @@ bool CompressCourse(ui::OwnerWindow owner) {
 
   if (ok) {
     std::string title = GetIniString("COMMON", "COURSE", Sjis("教材"), folders[0] + "course.cap");
-    Ask(Fill("%s を %s に圧縮しました", {title, fs::ToUserPath(archive)}), ui::MB_OK | ui::MB_ICONINFORMATION, owner);
+    // What was left out (a FIFO, a link out of the course) is named below, so nobody is surprised
+    // by an archive without it.
+    Ask(WithReason(Fill("%s を %s に圧縮しました", {title, fs::ToUserPath(archive)}), zip.GetSkippedText()),
+        ui::MB_OK | ui::MB_ICONINFORMATION, owner);
   } else {
     Ask(WithReason(Sjis("教材の圧縮に失敗しました。"), zip.GetErrorText()), ui::MB_OK | ui::MB_ICONEXCLAMATION, owner);
   }

@@ -1,6 +1,7 @@
 // Why packing or expanding an archive failed, as callers and tests tell failures apart: a kind, the
 // entry or file it concerns and, for reading, the archive offset where the reading stopped. The
 // sentence for the user is kept beside it by the reader and the manager; the kind never changes it.
+// Also why packing left something of the disk out while going on without it.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +47,19 @@ struct ZipResult {
   ZipError error = ZipError::kNone;
   std::string name;
   std::uint64_t offset = 0;
+};
+
+// Why packing left a thing found in a folder out of the archive; packing goes on without it.
+enum class ZipSkip {
+  kNotAFileOrFolder,  // a FIFO, socket or device: nothing a course can hold
+  kLinkOutside,       // a link to something outside the folder being packed
+  kLinkLoop,          // a link back to a folder being packed, or a circle of links
+  kBrokenLink,        // a link to nothing
+};
+
+// One thing left out: why, its internal path, and a line for the user naming it (CP932).
+struct ZipSkipped {
+  ZipSkip reason = ZipSkip::kNotAFileOrFolder;
+  std::string path;
+  std::string text;
 };

@@ -1,6 +1,7 @@
 #include "storage/zipmanager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/pathutil.h"
@@ -86,6 +87,9 @@ void ZipManagerC::Reset() {
   directory_.clear();
   bytes_written_ = 0;
   current_ = ZipEntry();
+  extract_root_.clear();
+  pack_root_.clear();
+  walk_.clear();
   entries_.clear();
   entry_count_ = -1;
   directory_read_ = false;
@@ -162,10 +166,13 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   if (!fs::GetFileInfo(path, info) || !info.is_directory) {
     return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(path), "はフォルダではありません。"), path);
   }
-  if (fs::IsLinkLoop(path)) {
+  // A folder given to be packed starts a walk; links found below it may lead only into it.
+  bool starts_walk = walk_.empty();
+  if (starts_walk && fs::IsLinkLoop(path)) {
     return Fail(ZipError::kLinkLoop,
                 Quoted(fs::ToUserPath(path), "は自分を含むフォルダへのリンクのため圧縮できません。"), path);
   }
+  if (starts_walk) pack_root_ = path;
   if (!ReserveEntry(name, 0)) return false;
   if (progress_) progress_(name, static_cast<int>(directory_.size()));
 
@@ -192,17 +199,66 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
                              Quoted(fs::ToUserPath(path), "に、圧縮できない名前のファイルがあります。"), path);
   }
   std::string prefix = RemoveTrailingSeparator(entry_name) + "\\";
+  walk_.emplace_back(info.device, info.inode);
+  struct WalkLevel {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& walk;
+    ~WalkLevel() { walk.pop_back(); }
+  } level{walk_};
   for (const fs::DirEntry& e : entries) {
-    std::string child = path + "\\" + e.name;
-    if (!e.info.is_directory) {
-      if (out_->IsTemporaryFile(child)) continue;  // the archive being written
-      if (!AddFile(child, prefix + e.name)) return false;
-    } else {
-      if (skip_template_folders_ && EqualsNoCaseMb(e.name, "mirntemplate")) continue;
-      if (!AddFolder(child, prefix + e.name)) return false;
-    }
+    if (e.info.is_directory && skip_template_folders_ && EqualsNoCaseMb(e.name, "mirntemplate")) continue;
+    if (!AddFoundItem(path + "\\" + e.name, e.info, prefix + e.name)) return false;
   }
   return true;
+}
+
+bool ZipManagerC::AddFoundItem(const std::string& path, const fs::FileInfo& info, const std::string& entry_name) {
+  // A link is packed as what it points to only when that is part of what is being packed: one
+  // leading out would put other people's files into the archive.
+  if (info.is_link && !fs::ResolvesInside(path, pack_root_)) {
+    if (info.type != fs::FileType::kMissing) {
+      Skip(ZipSkip::kLinkOutside, path);
+    } else {
+      Skip(fs::LastError().code == ELOOP ? ZipSkip::kLinkLoop : ZipSkip::kBrokenLink, path);
+    }
+    return true;
+  }
+  switch (info.type) {
+    case fs::FileType::kFile:
+      if (out_->IsTemporaryFile(path)) return true;  // the archive being written
+      return AddFile(path, entry_name);
+    case fs::FileType::kFolder: {
+      // A folder already being walked (reached again through a link) would be walked for ever.
+      auto walked = std::find(walk_.begin(), walk_.end(), std::make_pair(info.device, info.inode));
+      if (walked != walk_.end() || (info.is_link && fs::IsLinkLoop(path))) {
+        Skip(ZipSkip::kLinkLoop, path);
+        return true;
+      }
+      return AddFolder(path, entry_name);
+    }
+    case fs::FileType::kSpecial: Skip(ZipSkip::kNotAFileOrFolder, path); return true;
+    case fs::FileType::kMissing: Skip(ZipSkip::kBrokenLink, path); return true;
+  }
+  return true;
+}
+
+void ZipManagerC::Skip(ZipSkip reason, const std::string& path) {
+  const char* why = "";
+  switch (reason) {
+    case ZipSkip::kNotAFileOrFolder: why = "はファイルでもフォルダでもないため、圧縮しませんでした。"; break;
+    case ZipSkip::kLinkOutside: why = "は圧縮するフォルダの外を指すリンクのため、圧縮しませんでした。"; break;
+    case ZipSkip::kLinkLoop: why = "は循環するリンクのため、圧縮しませんでした。"; break;
+    case ZipSkip::kBrokenLink: why = "はリンク先がないため、圧縮しませんでした。"; break;
+  }
+  skipped_.push_back({reason, path, Quoted(fs::ToUserPath(path), why)});
+}
+
+std::string ZipManagerC::GetSkippedText() const {
+  std::string text;
+  for (const ZipSkipped& item : skipped_) {
+    if (!text.empty()) text += "\n";
+    text += item.text;
+  }
+  return text;
 }
 
 bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name) {
@@ -212,6 +268,10 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
   fs::FileInfo info;
   if (!fs::GetFileInfo(file, info) || info.is_directory) {
     return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "はファイルではありません。"), file);
+  }
+  if (info.type == fs::FileType::kSpecial) {
+    Skip(ZipSkip::kNotAFileOrFolder, file);
+    return true;
   }
   if (info.size > kMaxFileSize) {
     return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
@@ -331,6 +391,7 @@ bool ZipManagerC::WriteDirectory() {
 
 bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& archive) {
   ClearError();
+  skipped_.clear();
   if (paths.empty()) return false;
   if (fs::PathExists(archive)) {
     std::string question = fs::ToUserPath(archive) + Sjis("\n\n　は既に存在します。上書きしてもよろしいですか？");
@@ -343,7 +404,8 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
   }
   Reset();
   out_ = std::make_unique<fs::AtomicOutputFile>();
-  if (!out_->Open(archive)) {
+  // The user has agreed to replace the old archive, read-only or not.
+  if (!out_->Open(archive, fs::AtomicOutputFile::kReplaceReadOnly)) {
     FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "を作成できません。"), archive);
     Reset();
     return false;
@@ -354,6 +416,10 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
     std::string path = RemoveTrailingSeparator(given);
     fs::FileInfo info;
     if (!fs::GetFileInfo(path, info)) continue;
+    if (info.type == fs::FileType::kSpecial) {
+      Skip(ZipSkip::kNotAFileOrFolder, path);
+      continue;
+    }
     std::string name = GetPathFileName(path, true);
     if (!info.is_directory) {
       ok = AddFile(path, name);
@@ -464,6 +530,16 @@ bool ZipManagerC::ExtractAll(const std::string& archive, const std::string& targ
 
 bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std::string& top_folder) {
   ClearError();
+  // A folder name that cannot be named on the disk (one ending in half a double-byte character,
+  // where the "\" put after it would become its trail byte) would make every entry look as if it
+  // went outside the folder: say what is wrong instead.
+  std::string native;
+  if (!fs::ToNative(RemoveTrailingSeparator(target_folder), native)) {
+    FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(target_folder), "には解凍できません。"),
+                      target_folder);
+    Reset();
+    return false;
+  }
   std::string target = RemoveTrailingSeparator(target_folder) + "\\";
   std::string top = RemoveTrailingSeparator(top_folder);
   // Where an entry goes: its name with the top folder put in, below the target folder.
@@ -500,6 +576,7 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
   }
 
   bool ok = true;
+  extract_root_ = target;
   for (std::size_t index = 0; ok && index < entries_.size(); ++index) {
     current_ = entries_[index];
     if (!reader_->ReadLocalHeader(current_)) {
@@ -513,8 +590,24 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
   return ok;
 }
 
+bool ZipManagerC::RemoveLinksOnTheWay(const std::string& target) {
+  if (extract_root_.empty() || target.compare(0, extract_root_.size(), extract_root_) != 0) return true;
+  for (std::size_t i = extract_root_.size(); i < target.size(); i += CharSizeAt(target, i)) {
+    if (target[i] != '\\') continue;
+    std::string folder = target.substr(0, i);
+    fs::FileInfo info;
+    if (fs::GetFileInfo(folder, info) && info.is_link && !fs::RemoveFile(folder)) return false;
+  }
+  return true;
+}
+
 bool ZipManagerC::ExtractEntry(const std::string& target) {
   if (!reader_) return false;
+  // What the archive holds replaces links it meets; writing through them could reach any file.
+  if (!RemoveLinksOnTheWay(target)) {
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                             current_.name);
+  }
   // A folder entry ends in a separator; a file whose name ends in a double-byte character with
   // the trail byte 0x5C (表, ソ, 能) does not.
   if (RemoveTrailingSeparator(target) != target) {
@@ -529,7 +622,8 @@ bool ZipManagerC::ExtractEntry(const std::string& target) {
                              current_.name);
   }
   fs::AtomicOutputFile out;
-  if (!out.Open(target)) {
+  // A file expanded before (read-only when its entry says so) is replaced as the rest are.
+  if (!out.Open(target, fs::AtomicOutputFile::kReplaceLink | fs::AtomicOutputFile::kReplaceReadOnly)) {
     return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
   }
   // Expanded files can be expanded again; forcing each one to the disk would only slow it down.

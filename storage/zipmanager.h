@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -40,12 +41,18 @@ class ZipManagerC {
 
   // Writes a new archive at `archive` holding every path of the list (a file under its own name, a
   // folder with everything below it under its own folder name; missing paths are passed over).
+  // Only files and folders are packed: a FIFO, socket or device is left out, and so is a link
+  // found in a folder unless what it points to lies inside the listed folder it was found in (it
+  // is then packed as that, under the link's name); a link back to a folder being walked is never
+  // followed. Everything left out is named in GetSkipped.
   // An existing archive is replaced only after the user agrees to the overwrite question, and only
   // when the whole archive was written: a failed run leaves it untouched. False for an empty list,
   // when no path exists, when the answer is not Yes, and on any failure (GetErrorText says why).
   bool CompressFolder(const StringList& paths, const std::string& archive);
   // Write one folder entry with everything below it, or one file entry (a file whose extension is
-  // on the skip list is left out and counts as success). Only while CompressFolder writes.
+  // on the skip list, or that is no regular file, is left out and counts as success). Only while
+  // CompressFolder writes. A folder given while no folder is being walked starts a walk: links
+  // found below it are followed only into it.
   bool AddFolder(const std::string& folder, const std::string& entry_name);
   bool AddFile(const std::string& file, const std::string& entry_name);
 
@@ -53,7 +60,10 @@ class ZipManagerC {
   // of every name that has one is replaced by it. Every name is checked first: a name that would
   // reach outside the target folder refuses the whole archive before anything is written. Then the
   // entries are written in order, each checked against the directory; the first failing entry
-  // ends the expansion with FALSE and a text naming it (the entries written before it stay).
+  // ends the expansion with FALSE and a text naming it (the entries written before it stay). A link
+  // standing below the target folder where an entry goes is replaced by the entry's file or folder,
+  // never written through. A target folder that cannot be named (a name ending in half a
+  // double-byte character) refuses the archive as such.
   // OpenArchive followed by ExtractOpenArchive.
   bool ExtractAll(const std::string& archive, const std::string& target_folder, const std::string& top_folder);
   // Writes the data of the entry whose headers ExtractAll has just read to `target` (a path ending
@@ -97,6 +107,10 @@ class ZipManagerC {
   const std::string& GetErrorText() const { return error_text_; }
   // The archive offset at which reading stopped, for a failed reading.
   std::uint64_t GetErrorOffset() const { return result_.offset; }
+  // What the last CompressFolder left out, in the order met; also after a failure.
+  const std::vector<ZipSkipped>& GetSkipped() const { return skipped_; }
+  // Their lines for the user, one per thing left out (CP932); "" when nothing was.
+  std::string GetSkippedText() const;
 
  protected:
   // Finds and reads the end record of the open archive; false when there is none.
@@ -120,6 +134,14 @@ class ZipManagerC {
   // Takes over the failure the reader recorded.
   bool FailFromReader(const ZipArchiveReader& reader);
   bool WriteBytes(const void* data, std::size_t size);
+  // Packs one thing found in a folder being packed: a file or folder as it is, a link as what it
+  // points to when that lies inside the folder being packed; anything else is left out (Skip).
+  bool AddFoundItem(const std::string& path, const platform::fs::FileInfo& info, const std::string& entry_name);
+  void Skip(ZipSkip reason, const std::string& path);
+  // Removes the links that stand below the expansion's target folder where the folders of
+  // `target` go (and at `target` itself when it names a folder), so that nothing is written
+  // through them; false when one cannot be removed.
+  bool RemoveLinksOnTheWay(const std::string& target);
   bool WriteDirectory();
   bool ReserveEntry(const std::string& name, std::uint64_t data_size);
   // Appends the directory entry of the local header just written at `offset`.
@@ -152,6 +174,12 @@ class ZipManagerC {
   std::vector<ZIP_WORK> directory_;
   std::uint64_t bytes_written_ = 0;  // the offset of the next local header
   ZipEntry current_;                 // the entry whose headers were read last
+  std::string extract_root_;         // the target folder of the expansion under way, with "\"
+  // The packing walk: the listed folder it started from, whose links may be followed, and the
+  // folders being walked (device and inode, outermost first), which no link may lead back into.
+  std::string pack_root_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> walk_;
+  std::vector<ZipSkipped> skipped_;
   std::unordered_set<std::string> skip_extensions_;
   bool skip_template_folders_ = false;
   ZipResult result_;

@@ -52,6 +52,7 @@ std::string ReasonText(int code) {
     case kErrorNoCp932Form: return text::Sjis("名前にこのプログラムで扱えない文字があります。");
     case kErrorReadOnly: return text::Sjis("読み取り専用のファイルです。");
     case kErrorBadPattern: return text::Sjis("検索するファイル名がありません。");
+    case kErrorNotAFile: return text::Sjis("ファイルでもフォルダでもありません。");
     default: {
       std::string reason = text::Sjis("エラーが起きました");
       return reason + " (" + std::to_string(code) + ")";
@@ -212,6 +213,9 @@ FileInfo InfoFromStat(const struct stat& st, const std::string& native, bool is_
   FileInfo info;
   info.is_directory = S_ISDIR(st.st_mode);
   info.is_link = is_link;
+  info.type = info.is_directory ? FileType::kFolder : S_ISREG(st.st_mode) ? FileType::kFile : FileType::kSpecial;
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
   info.size = info.is_directory ? 0 : static_cast<std::uint64_t>(st.st_size);
   info.modified = st.st_mtime;
   std::uint32_t attrs = 0;
@@ -233,6 +237,7 @@ bool StatNative(const std::string& native, FileInfo& info) {
     } else {
       info = InfoFromStat(lst, native, true);
       info.is_directory = false;
+      info.type = FileType::kMissing;
     }
     return true;
   }
@@ -495,12 +500,25 @@ bool InputFile::Open(const std::string& path) {
   path_ = path;
   std::string native;
   if (!ToNative(path, native)) return false;
-  fd_ = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO without a writer would wait for one forever: open without waiting, make sure
+  // it is a regular file, then read as usual.
+  fd_ = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) return Fail(errno, path);
   struct stat st {};
-  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+  int code = 0;
+  if (fstat(fd_, &st) != 0) {
+    code = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    code = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    code = kErrorNotAFile;
+  } else {
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) code = errno;
+  }
+  if (code != 0) {
     Close();
-    return Fail(EISDIR, path);
+    return Fail(code, path);
   }
   return true;
 }
@@ -542,19 +560,27 @@ void InputFile::Close() {
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }
 
-bool AtomicOutputFile::Open(const std::string& path) {
+bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   Discard();
   failed_ = false;
   path_ = path;
+  replace_link_ = (options & kReplaceLink) != 0;
   if (!ToNative(path, target_)) return false;
-  // Write beside what a link points to, so the link stays a link.
   struct stat lst {};
-  if (lstat(target_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  bool exists = lstat(target_.c_str(), &lst) == 0;
+  if (exists && S_ISLNK(lst.st_mode) && !replace_link_) {
+    // Write beside what a link points to, so the link stays a link.
     char* real = realpath(target_.c_str(), nullptr);
     if (real != nullptr) {
       target_ = real;
       std::free(real);
     }
+    exists = lstat(target_.c_str(), &lst) == 0;
+  }
+  // A read-only file is judged by its rights, not by access(): the superuser may write anything,
+  // yet a file its owner made read-only must not be saved over.
+  if (exists && S_ISREG(lst.st_mode) && !(lst.st_mode & S_IWUSR) && !(options & kReplaceReadOnly)) {
+    return Fail(kErrorReadOnly, path);
   }
   temp_ = FolderOfNative(target_) + "/.vtsave-XXXXXX";
   if (WriteStepFails()) {
@@ -608,7 +634,9 @@ bool AtomicOutputFile::Commit() {
   struct stat st {};
   if (mode_ >= 0) {
     mode = static_cast<mode_t>(mode_);
-  } else if (stat(target_.c_str(), &st) == 0) {
+  } else if ((replace_link_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0 &&
+             !S_ISLNK(st.st_mode)) {
+    // A link being replaced has no rights worth keeping; the file it points to is not ours.
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = umask(0);
@@ -684,6 +712,18 @@ bool IsLinkLoop(const std::string& path) {
   std::string t = target.get(), p = parent.get();
   if (t == "/") return true;
   return p == t || p.compare(0, t.size() + 1, t + "/") == 0;
+}
+
+bool ResolvesInside(const std::string& path, const std::string& folder) {
+  std::string native, native_folder;
+  if (!ToNative(path, native) || !ToNative(folder, native_folder)) return false;
+  std::unique_ptr<char, decltype(&std::free)> target(realpath(native.c_str(), nullptr), &std::free);
+  if (!target) return FailNative(errno, native);
+  std::unique_ptr<char, decltype(&std::free)> base(realpath(native_folder.c_str(), nullptr), &std::free);
+  if (!base) return FailNative(errno, native_folder);
+  std::string t = target.get(), b = base.get();
+  if (b == "/") return true;
+  return t == b || t.compare(0, b.size() + 1, b + "/") == 0;
 }
 
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
@@ -820,7 +860,7 @@ bool CopyFileAtomically(const std::string& source, const std::string& target) {
   struct stat st {};
   if (stat(native_source.c_str(), &st) != 0) return Fail(errno, source);
   AtomicOutputFile out;
-  if (!out.Open(target)) return false;
+  if (!out.Open(target, AtomicOutputFile::kReplaceReadOnly)) return false;
   out.SetMode(st.st_mode & 07777);
   out.SetDurable(false);
   out.SetModifiedTime(st.st_mtime);

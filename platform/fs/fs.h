@@ -33,6 +33,7 @@ enum : int {
   kErrorNoCp932Form = 100003,    // a native name has no CP932 form
   kErrorReadOnly = 100004,       // the file has the read-only attribute
   kErrorBadPattern = 100005,     // a wildcard pattern without a name part
+  kErrorNotAFile = 100006,       // a FIFO, socket or device where a file is to be read
 };
 
 // Why the last failing call of this thread failed: the code (an errno value or one of ours) and a
@@ -83,11 +84,13 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes a whole file through a temporary file beside it that is renamed over the old one, so the
-// old file stays whole when anything fails. False when the file could not be written.
+// old file stays whole when anything fails. A link is written through (the file it points to is
+// replaced, the link stays). False when the file could not be written, also when the old file is
+// read-only (kErrorReadOnly), whoever runs the program.
 bool SaveFileAtomically(const std::string& path, const std::string& bytes);
 
-// Where an atomic save failed: the temporary file could not be created, or writing or renaming it
-// failed (the old file is untouched either way).
+// Where an atomic save failed: the temporary file could not be created (or the old file is
+// read-only), or writing or renaming it failed (the old file is untouched either way).
 enum class SaveFailure { kNone, kCreate, kWrite };
 bool SaveFileAtomically(const std::string& path, const std::string& bytes, SaveFailure* failure);
 
@@ -101,7 +104,8 @@ bool SaveTextFileAtomically(const std::string& path, const std::string& text);
 
 // ---- Streams ----
 
-// A file opened for reading. Reads may be partial only at the end of the file.
+// A regular file opened for reading. Opening never waits: a FIFO, socket or device is refused
+// (kErrorNotAFile), a folder too (EISDIR). Reads may be partial only at the end of the file.
 class InputFile {
  public:
   InputFile() = default;
@@ -127,12 +131,25 @@ class InputFile {
 // target (keeping the target's rights), anything else leaves the target as it was.
 class AtomicOutputFile {
  public:
+  // How Open treats what already stands at the target path.
+  enum OpenOption : unsigned {
+    // A link at the target is replaced by the new file. Without it the file the link points to is
+    // replaced and the link stays, as a save of a user's linked file must; files that come from
+    // outside (an archive being expanded) must never be written through a link.
+    kReplaceLink = 1,
+    // A read-only file at the target is replaced. Without it Open refuses one (kErrorReadOnly),
+    // judged by its rights alone, so that not even the superuser saves over it.
+    kReplaceReadOnly = 2,
+  };
+
   AtomicOutputFile() = default;
   ~AtomicOutputFile();  // discards an uncommitted file
   AtomicOutputFile(const AtomicOutputFile&) = delete;
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
-  bool Open(const std::string& path);
+  // Creates the temporary file; `options` are OpenOption bits. False (nothing created) when the
+  // path cannot be named, the target is refused, or the folder cannot take a new file.
+  bool Open(const std::string& path, unsigned options = 0);
   bool Write(const void* data, std::size_t count);
   // Writes at `offset` from the start of the new file and leaves the write position where it was:
   // a header is filled in once what follows it is known.
@@ -155,6 +172,7 @@ class AtomicOutputFile {
   bool failed_ = false;
   int mode_ = -1;
   bool durable_ = true;
+  bool replace_link_ = false;
   bool has_mtime_ = false;
   std::time_t mtime_ = 0;
   std::string path_;    // internal, for messages
@@ -172,12 +190,24 @@ enum : std::uint32_t {
   kAttrArchive = 0x20,   // every regular file
 };
 
+// What a path names, links followed.
+enum class FileType {
+  kFile,     // a regular file
+  kFolder,
+  kSpecial,  // a FIFO, socket or device: nothing to be read as a file
+  kMissing,  // the end of a broken link or of a circle of links
+};
+
 struct FileInfo {
   bool is_directory = false;
   bool is_link = false;  // a symbolic link (the other fields describe what it points to)
+  FileType type = FileType::kFile;
   std::uint64_t size = 0;
   std::time_t modified = 0;
   std::uint32_t attributes = 0;
+  // Together these tell whether two paths name the same file or folder.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // True when a file or folder exists at the path.
@@ -191,6 +221,10 @@ bool GetFileInfo(const std::string& path, FileInfo& info);
 // True when the path is a link to a folder that holds the link itself: a walk that follows it
 // would never end.
 bool IsLinkLoop(const std::string& path);
+// True when `path`, every link followed, names `folder` (its links followed too) or something
+// below it: whether a link found in a folder leads out of it. False also when either cannot be
+// followed to its end (the last error says why: ENOENT for a broken link, ELOOP for a circle).
+bool ResolvesInside(const std::string& path, const std::string& folder);
 // Sets the attributes; only the read-only bit changes anything on this platform.
 bool SetAttributes(const std::string& path, std::uint32_t attributes);
 bool SetModifiedTime(const std::string& path, std::time_t modified);
@@ -217,8 +251,9 @@ bool RemoveFile(const std::string& path);
 // Renames or moves a file or folder. Without `replace` an existing target makes it fail.
 bool MovePath(const std::string& from, const std::string& to, bool replace);
 // Copies a file over a target through a temporary file renamed over it: the target is either the
-// old file or a whole copy. The copy keeps the source's rights and modification time. Unlike a
-// save, the copy is not forced to the disk before it is renamed.
+// old file or a whole copy. The copy keeps the source's rights and modification time, and replaces
+// a read-only target too (copies keep the rights of what they copy, so a copy of a read-only file
+// must be renewable). Unlike a save, the copy is not forced to the disk before it is renamed.
 bool CopyFileAtomically(const std::string& source, const std::string& target);
 
 // ---- Special places ----

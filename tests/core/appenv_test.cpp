@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "core/appprofile.h"
 #include "platform/fs/fs.h"
@@ -382,6 +386,59 @@ TEST(AppEnv, FailedWriteIsReportedAndKeepsTheOldFile) {
       break;
     }
     ASSERT_LT(n, 100);
+  }
+}
+
+// A read-only settings file in a writable folder is not saved over, whoever runs the program (the
+// superuser too: the file's rights decide). The write fails and the file stays as it was; where a
+// failed write is reported, the message is the one for a file that cannot be written.
+TEST(AppEnv, AReadOnlySettingsFileIsNotSavedOver) {
+  struct Row {
+    const char* name;
+    bool profile;  // the application profile rather than the settings file
+    std::function<bool(AppEnvManC&)> write;
+    bool reported;
+  } rows[] = {
+      {"a value of the settings file", false,
+       [](AppEnvManC& env) { return env.WriteIniString("System", "GuidancePath", "\\new\\guide"); }, true},
+      {"a key removed from the settings file", false,
+       [](AppEnvManC& env) { return env.WriteIniString("CODE", "SCHOOL", ""); }, true},
+      {"a value of the profile", true, [](AppEnvManC&) { return WriteProfileString("Edit", "Left", "99"); }, false},
+      {"the profile's sections", true,
+       [](AppEnvManC& env) {
+         env.GetEditProfile()->Load();
+         FONT_INFO font;
+         env.GetCommForm().GetFormat(&font);
+         font.size = 140;
+         env.GetCommForm().SetFormat(FONT_SIZE, font);
+         return env.SaveProfileSections();
+       },
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SettingsFolder folder;
+    const std::filesystem::path file = row.profile ? folder.profile() : folder.ini();
+    const std::string before = ReadFileBytes(file);
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    AppEnvManC env;
+    ScopedRecordingUi ui;
+    EXPECT_FALSE(row.write(env));
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0444));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.ini().parent_path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Veltrin.ini", "vtnedit.ini"}));  // no temporary file left
+    if (row.reported) {
+      ASSERT_EQ(ui.boxes().size(), 1u);
+      EXPECT_EQ(ui.boxes()[0].text,
+                Sjis("ファイル(") + platform::fs::ToUserPath(InternalPath(file)) + Sjis(")を作成できませんでした。"));
+    } else {
+      EXPECT_TRUE(ui.boxes().empty());
+    }
   }
 }
 

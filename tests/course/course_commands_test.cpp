@@ -17,6 +17,7 @@
 #include "tests/storage/course_fixture.h"
 #include "tests/storage/zip_fixture.h"
 #include "tests/support/settings_sandbox.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = platform::fs;
@@ -172,6 +173,30 @@ TEST(CourseCommands, CompressPacksTheCourseAndItsLinkedCoursesWithProgress) {
   EXPECT_EQ(tree.count("B/course.cap"), 1u);
   EXPECT_EQ(tree.count("A/d0000001/obj00001.wmf"), 0u);
   EXPECT_EQ(tree.count("A/MirnTemplate"), 0u);
+}
+
+// What packing left out is named below the report, so the user learns the archive lacks it.
+TEST(CourseCommands, CompressNamesWhatItLeftOutInItsReport) {
+  TempDir dir;
+  const sfs::path course = dir / "courses" / "A";
+  MakeCourse(course, "a", {});
+  WriteFileBytes(dir / "elsewhere.txt", "not part of the course");
+  sfs::create_symlink(dir / "elsewhere.txt", course / "link.txt");
+  vt_test::MakeFifo(course / "pipe");
+  SettingsSandbox settings({});
+  FakeDialogs dialogs;
+  dialogs.script.first = InternalPath(course);
+  dialogs.script.second = InternalPath(dir / "a.zip");
+  RecordingProgress progress;
+  ui::ScopedRecordingUi boxes;
+  ASSERT_TRUE(vt_test::RunBeforeFifoDeadline({course / "pipe"}, [] { return CompressCourse(nullptr); }));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            Sjis("a を ") + fs::ToUserPath(dialogs.script.second) + Sjis(" に圧縮しました\n\n「") +
+                fs::ToUserPath(InternalPath(course / "link.txt")) +
+                Sjis("」は圧縮するフォルダの外を指すリンクのため、圧縮しませんでした。\n「") +
+                fs::ToUserPath(InternalPath(course / "pipe")) + Sjis("」はファイルでもフォルダでもないため、圧縮しませんでした。"));
+  EXPECT_EQ(boxes.boxes()[0].style, ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 TEST(CourseCommands, CompressReportsCancelAndFailure) {

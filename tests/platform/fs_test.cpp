@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/text/cp932.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = platform::fs;
@@ -257,6 +260,109 @@ TEST(FsAtomicSave, KeepsRightsAndWritesThroughLinks) {
   EXPECT_EQ(std::filesystem::status(dir / "f.sh").permissions(), std::filesystem::perms(0750));
 }
 
+// A save refuses a read-only file by its rights alone, so it fails the same way when the program
+// runs as the superuser (as these tests often do), whom no right stops: nothing changes and no
+// temporary file is left. A copy and an output opened to replace read-only files still do.
+TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
+  enum class Via { kSave, kSaveThroughLink, kCopy, kOutputReplacingReadOnly };
+  struct Row {
+    const char* name;
+    std::filesystem::perms mode;
+    Via via;
+    bool replaced;
+  } rows[] = {
+      {"read-only for everybody", std::filesystem::perms(0444), Via::kSave, false},
+      {"readable by its owner only", std::filesystem::perms(0400), Via::kSave, false},
+      {"others may write, its owner not", std::filesystem::perms(0466), Via::kSave, false},
+      {"no rights at all", std::filesystem::perms(0), Via::kSave, false},
+      {"read-only behind a link", std::filesystem::perms(0444), Via::kSaveThroughLink, false},
+      {"writable by its owner", std::filesystem::perms(0644), Via::kSave, true},
+      {"written by its owner only", std::filesystem::perms(0200), Via::kSave, true},
+      {"copied over", std::filesystem::perms(0444), Via::kCopy, true},
+      {"replaced on purpose", std::filesystem::perms(0444), Via::kOutputReplacingReadOnly, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    vt_test::WriteFileBytes(dir / "Veltrin.ini", "old");
+    vt_test::WriteFileBytes(dir / "src.ini", "new");
+    std::filesystem::permissions(dir / "Veltrin.ini", row.mode);
+    std::string path = vt_test::InternalPath(dir / "Veltrin.ini");
+    fs::SaveFailure failure = fs::SaveFailure::kNone;
+    bool ok = false;
+    switch (row.via) {
+      case Via::kSave: ok = fs::SaveFileAtomically(path, "new", &failure); break;
+      case Via::kSaveThroughLink:
+        std::filesystem::create_symlink("Veltrin.ini", dir / "link.ini");
+        ok = fs::SaveFileAtomically(vt_test::InternalPath(dir / "link.ini"), "new", &failure);
+        break;
+      case Via::kCopy: ok = fs::CopyFileAtomically(vt_test::InternalPath(dir / "src.ini"), path); break;
+      case Via::kOutputReplacingReadOnly: {
+        fs::AtomicOutputFile out;
+        ok = out.Open(path, fs::AtomicOutputFile::kReplaceReadOnly) && out.Write("new", 3) && out.Commit();
+        break;
+      }
+    }
+    EXPECT_EQ(ok, row.replaced);
+    std::filesystem::permissions(dir / "Veltrin.ini", std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "Veltrin.ini"), row.replaced ? "new" : "old");
+    std::vector<std::string> names = {"Veltrin.ini", "src.ini"};
+    if (row.via == Via::kSaveThroughLink) names = {"Veltrin.ini", "link.ini", "src.ini"};
+    EXPECT_EQ(NamesIn(dir.path()), names);  // no temporary file left
+    if (!row.replaced) {
+      EXPECT_EQ(fs::LastError().code, fs::kErrorReadOnly);
+      EXPECT_NE(fs::LastError().text.find(Sjis("読み取り専用")), std::string::npos) << fs::LastError().text;
+      EXPECT_EQ(failure, fs::SaveFailure::kCreate);
+      EXPECT_EQ(std::filesystem::status(dir / "Veltrin.ini").permissions() & ~std::filesystem::perms::owner_read,
+                row.mode & ~std::filesystem::perms::owner_read);
+    }
+  }
+}
+
+// An ordinary save writes through a link, so a user's linked file is edited and stays linked; an
+// output that replaces links (files of an archive being expanded) puts a file of its own in the
+// link's place and leaves what it pointed to alone.
+TEST(FsAtomicSave, ReplacesALinkOnlyWhenAskedTo) {
+  struct Row {
+    const char* name;
+    bool dangling;
+    unsigned options;
+  } rows[] = {
+      {"save through a link", false, 0},
+      {"save through a link to nothing", true, 0},
+      {"replace a link", false, fs::AtomicOutputFile::kReplaceLink},
+      {"replace a link to nothing", true, fs::AtomicOutputFile::kReplaceLink},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    if (!row.dangling) {
+      vt_test::WriteFileBytes(dir / "outside" / "f.sh", "outside");
+      std::filesystem::permissions(dir / "outside" / "f.sh", std::filesystem::perms(0750));
+    }
+    std::filesystem::create_directories(dir / "in");
+    std::filesystem::create_symlink(dir / "outside" / "f.sh", dir / "in" / "link.sh");
+    fs::AtomicOutputFile out;
+    ASSERT_TRUE(out.Open(vt_test::InternalPath(dir / "in" / "link.sh"), row.options));
+    ASSERT_TRUE(out.Write("new", 3));
+    ASSERT_TRUE(out.Commit());
+    bool replaced = (row.options & fs::AtomicOutputFile::kReplaceLink) != 0 || row.dangling;
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "in" / "link.sh"), !replaced);
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "in" / "link.sh"), "new");
+    if (!row.dangling) {
+      EXPECT_EQ(vt_test::ReadFileBytes(dir / "outside" / "f.sh"), replaced ? "outside" : "new");
+      EXPECT_EQ(std::filesystem::status(dir / "outside" / "f.sh").permissions(), std::filesystem::perms(0750));
+    }
+    if (replaced) {
+      // The new file has the usual rights, not those of what the link pointed to.
+      mode_t mask = umask(0);
+      umask(mask);
+      EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "in" / "link.sh").permissions()), 0666 & ~mask);
+    }
+    EXPECT_EQ(NamesIn(dir / "in"), std::vector<std::string>{"link.sh"});
+  }
+}
+
 TEST(FsFolders, ListsMatchingEntriesSortedWithTheirFacts) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "b.txt", "12345");
@@ -350,6 +456,65 @@ TEST(FsFolders, DetectsLinksThatLeadBackUp) {
   EXPECT_FALSE(fs::IsLinkLoop(vt_test::InternalPath(dir / "a")));
 }
 
+// What a path names, links followed, and whether a link leads out of a folder.
+TEST(FsFolders, TellsKindsOfThingsAndWhereLinksLead) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "c" / "f.txt", "f");
+  vt_test::WriteFileBytes(dir / "c2" / "g.txt", "g");  // a sibling whose name begins like "c"
+  std::filesystem::create_directories(dir / "c" / "sub");
+  vt_test::MakeFifo(dir / "c" / "pipe");
+  std::filesystem::create_symlink("f.txt", dir / "c" / "to_file");
+  std::filesystem::create_directory_symlink("sub", dir / "c" / "to_sub");
+  std::filesystem::create_symlink("../c2/g.txt", dir / "c" / "to_sibling");
+  std::filesystem::create_symlink("pipe", dir / "c" / "to_pipe");
+  std::filesystem::create_symlink("nothing", dir / "c" / "dangling");
+  std::filesystem::create_symlink("circle2", dir / "c" / "circle1");
+  std::filesystem::create_symlink("circle1", dir / "c" / "circle2");
+  std::filesystem::create_directory_symlink("..", dir / "c" / "sub" / "up");
+  const std::string c = vt_test::InternalPath(dir / "c");
+  struct Row {
+    const char* name;
+    fs::FileType type;
+    bool is_link;
+    bool inside;
+    int error;  // of ResolvesInside when it cannot follow the path, else 0
+  } rows[] = {
+      {"f.txt", fs::FileType::kFile, false, true, 0},
+      {"sub", fs::FileType::kFolder, false, true, 0},
+      {"pipe", fs::FileType::kSpecial, false, true, 0},
+      {"to_file", fs::FileType::kFile, true, true, 0},
+      {"to_sub", fs::FileType::kFolder, true, true, 0},
+      {"to_sibling", fs::FileType::kFile, true, false, 0},
+      {"to_pipe", fs::FileType::kSpecial, true, true, 0},
+      {"dangling", fs::FileType::kMissing, true, false, ENOENT},
+      {"circle1", fs::FileType::kMissing, true, false, ELOOP},
+      {"sub\\up", fs::FileType::kFolder, true, true, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string path = c + "\\" + row.name;
+    fs::FileInfo info;
+    ASSERT_TRUE(fs::GetFileInfo(path, info));
+    EXPECT_EQ(info.type, row.type);
+    EXPECT_EQ(info.is_link, row.is_link);
+    EXPECT_EQ(info.is_directory, row.type == fs::FileType::kFolder);
+    fs::SetLastError({});
+    EXPECT_EQ(fs::ResolvesInside(path, c), row.inside);
+    EXPECT_EQ(fs::LastError().code, row.error);
+  }
+  // A link and what it points to are the same thing; two files are not.
+  fs::FileInfo file, link, other;
+  ASSERT_TRUE(fs::GetFileInfo(c + "\\f.txt", file));
+  ASSERT_TRUE(fs::GetFileInfo(c + "\\to_file", link));
+  ASSERT_TRUE(fs::GetFileInfo(vt_test::InternalPath(dir / "c2" / "g.txt"), other));
+  EXPECT_TRUE(file.device == link.device && file.inode == link.inode);
+  EXPECT_FALSE(file.device == other.device && file.inode == other.inode);
+  // The folder itself, and a link up to the folder above it, which is outside.
+  EXPECT_TRUE(fs::ResolvesInside(c, c));
+  EXPECT_FALSE(fs::ResolvesInside(c + "\\sub\\up\\..", c));
+  EXPECT_TRUE(fs::ResolvesInside(c + "\\sub\\up\\sub", c + "\\sub"));
+}
+
 TEST(FsStreams, ReadsSeeksAndWritesInPieces) {
   vt_test::TempDir dir;
   std::string path = vt_test::InternalPath(dir / "s.bin");
@@ -379,6 +544,48 @@ TEST(FsStreams, ReadsSeeksAndWritesInPieces) {
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"s.bin"});
   fs::InputFile folder;
   EXPECT_FALSE(folder.Open(vt_test::InternalPath(dir.path())));
+}
+
+// Reading opens regular files only, and opening never waits: a FIFO without a writer would keep
+// an open for reading waiting for ever.
+TEST(FsStreams, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "f.txt", "contents");
+  vt_test::MakeFifo(dir / "pipe");
+  std::filesystem::create_symlink("pipe", dir / "to_pipe");
+  bool have_socket = vt_test::MakeSocketFile(dir / "sock");
+  struct Row {
+    std::filesystem::path path;
+    int error;  // 0 when it opens
+  } rows[] = {
+      {dir / "f.txt", 0},
+      {dir.path(), EISDIR},
+      {dir / "pipe", fs::kErrorNotAFile},
+      {dir / "to_pipe", fs::kErrorNotAFile},
+      {"/dev/null", fs::kErrorNotAFile},
+      {dir / "sock", have_socket ? ENXIO : ENOENT},
+      {dir / "missing", ENOENT},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    std::string path = vt_test::InternalPath(row.path);
+    auto [opened, error, bytes] = vt_test::RunBeforeFifoDeadline({dir / "pipe"}, [&] {
+      fs::InputFile in;
+      bool ok = in.Open(path);
+      int code = fs::LastError().code;
+      char buffer[16] = {};
+      long long n = ok ? in.Read(buffer, sizeof buffer) : 0;
+      return std::make_tuple(ok, ok ? 0 : code, std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
+    });
+    EXPECT_EQ(opened, row.error == 0);
+    EXPECT_EQ(error, row.error);
+    if (opened) {
+      EXPECT_EQ(bytes, "contents");
+    }
+    std::string whole;
+    EXPECT_EQ(vt_test::RunBeforeFifoDeadline({dir / "pipe"}, [&] { return fs::ReadFileBytes(path, whole); }),
+              row.error == 0);
+  }
 }
 
 TEST(FsStreams, FillsInEarlierBytesWithoutMovingTheWritePosition) {

@@ -5,16 +5,20 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/pathutil.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/storage/zip_fixture.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = platform::fs;
@@ -77,6 +81,15 @@ std::string Capture(const std::string& command) {
 }
 
 bool HaveProgram(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+
+// The paths below `root` that are symbolic links, relative with "/".
+std::vector<std::string> LinksBelow(const sfs::path& root) {
+  std::vector<std::string> links;
+  for (const auto& e : sfs::recursive_directory_iterator(root)) {
+    if (e.is_symlink()) links.push_back(sfs::relative(e.path(), root).generic_string());
+  }
+  return links;
+}
 
 }  // namespace
 
@@ -276,6 +289,92 @@ TEST(ZipWriter, RefusesAFileOf4GigabytesWithoutReadingIt) {
   EXPECT_EQ(zip.GetResult().error, ZipError::kFileTooLarge);
   EXPECT_EQ(zip.GetResult().name, InternalPath(dir / "big" / "huge.bin"));
   EXPECT_TRUE(vt_test::ReadFileBytes(dir / "o.zip") == "old");
+}
+
+// Packing takes files and folders only: whatever else a course folder holds is left out and named,
+// and a FIFO never makes it wait. A link is packed as what it points to when that lies inside the
+// folder being packed; a link out of it, a link back into a folder being packed, a circle of links
+// and a broken link are left out and named.
+TEST(ZipWriter, PacksFilesAndFoldersOnlyAndNamesWhatItLeavesOut) {
+  TempDir dir;
+  const sfs::path c = dir / "c";
+  WriteFileBytes(c / "real.txt", "real");
+  WriteFileBytes(c / "sub" / "s.txt", "s");
+  WriteFileBytes(dir / "outside.txt", "outside");
+  WriteFileBytes(dir / "outdir" / "o.txt", "o");
+  WriteFileBytes(dir / "c2" / "x.txt", "x");  // beside the course, its name beginning like it
+  vt_test::MakeFifo(c / "pipe");
+  bool have_socket = vt_test::MakeSocketFile(c / "sock");
+  sfs::create_symlink("real.txt", c / "to_real");
+  sfs::create_directory_symlink("sub", c / "to_sub");
+  sfs::create_symlink(dir / "outside.txt", c / "to_outside");
+  sfs::create_directory_symlink(dir / "outdir", c / "to_outdir");
+  sfs::create_symlink("../c2/x.txt", c / "to_c2");
+  sfs::create_symlink("pipe", c / "to_pipe");
+  sfs::create_directory_symlink("..", c / "sub" / "up");
+  sfs::create_symlink("circle2", c / "circle1");
+  sfs::create_symlink("circle1", c / "circle2");
+  sfs::create_symlink("nothing", c / "dangling");
+
+  // What is left out, in the order the walk meets it.
+  struct Row {
+    std::string path;
+    ZipSkip reason;
+  } rows[] = {
+      {"circle1", ZipSkip::kLinkLoop},
+      {"circle2", ZipSkip::kLinkLoop},
+      {"dangling", ZipSkip::kBrokenLink},
+      {"pipe", ZipSkip::kNotAFileOrFolder},
+      {"sock", ZipSkip::kNotAFileOrFolder},
+      {"sub\\up", ZipSkip::kLinkLoop},
+      {"to_c2", ZipSkip::kLinkOutside},
+      {"to_outdir", ZipSkip::kLinkOutside},
+      {"to_outside", ZipSkip::kLinkOutside},
+      {"to_pipe", ZipSkip::kNotAFileOrFolder},
+      {"to_sub\\up", ZipSkip::kLinkLoop},
+  };
+  std::vector<Row> expected_skips;
+  for (const Row& row : rows) {
+    if (row.path != "sock" || have_socket) expected_skips.push_back(row);
+  }
+
+  ZipManagerC zip;
+  const std::string course = InternalPath(c);
+  bool packed = vt_test::RunBeforeFifoDeadline(
+      {c / "pipe"}, [&] { return zip.CompressFolder({course}, InternalPath(dir / "o.zip")); });
+  ASSERT_TRUE(packed) << zip.GetErrorText();
+  ASSERT_EQ(zip.GetSkipped().size(), expected_skips.size()) << zip.GetSkippedText();
+  std::string lines;
+  for (std::size_t i = 0; i < expected_skips.size(); ++i) {
+    SCOPED_TRACE(expected_skips[i].path);
+    const ZipSkipped& skipped = zip.GetSkipped()[i];
+    EXPECT_EQ(skipped.path, course + "\\" + expected_skips[i].path);
+    EXPECT_EQ(skipped.reason, expected_skips[i].reason);
+    EXPECT_EQ(skipped.text.find(Sjis("「") + fs::ToUserPath(skipped.path) + Sjis("」")), 0u) << skipped.text;
+    lines += (i == 0 ? "" : "\n") + skipped.text;
+  }
+  EXPECT_EQ(zip.GetSkippedText(), lines);
+
+  ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "o.zip"), InternalPath(dir / "x"), "")) << zip.GetErrorText();
+  std::map<std::string, std::string> expected = {
+      {"c", "<dir>"},      {"c/real.txt", "real"}, {"c/sub", "<dir>"},         {"c/sub/s.txt", "s"},
+      {"c/to_real", "real"}, {"c/to_sub", "<dir>"}, {"c/to_sub/s.txt", "s"},
+  };
+  EXPECT_EQ(TreeOf(dir / "x"), expected);
+  // No temporary file was left beside the archive.
+  std::vector<std::string> names;
+  for (const auto& e : sfs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "c2", "o.zip", "outdir", "outside.txt", "x"}));
+
+  // A FIFO given to be packed is left out as well; with nothing else there is nothing to pack.
+  packed = vt_test::RunBeforeFifoDeadline(
+      {c / "pipe"}, [&] { return zip.CompressFolder({course + "\\pipe"}, InternalPath(dir / "p.zip")); });
+  EXPECT_FALSE(packed);
+  EXPECT_EQ(zip.GetResult().error, ZipError::kNothingToPack);
+  ASSERT_EQ(zip.GetSkipped().size(), 1u);
+  EXPECT_EQ(zip.GetSkipped()[0].reason, ZipSkip::kNotAFileOrFolder);
+  EXPECT_FALSE(sfs::exists(dir / "p.zip"));
 }
 
 // The limits lowered, so that a test reaches them with a few small files.
@@ -705,6 +804,84 @@ TEST(ZipReader, AFailingEntryFailsTheWholeExpansionByName) {
   EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
   EXPECT_EQ(zip.GetResult().name, "c/sub/two.txt");
   EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "three.txt"));
+}
+
+// A link standing in the target folder where an entry goes is replaced by the entry's file or
+// folder; nothing is written through it, so what it points to outside the target stays as it was.
+TEST(ZipReader, ReplacesLinksInTheTargetInsteadOfWritingThroughThem) {
+  zip_test::BuiltArchive a = BuildArchive({{"c/", ""},
+                                           {"c/a.txt", "entry a", true},
+                                           {"c/sub/", ""},
+                                           {"c/sub/s.txt", "entry s"},
+                                           {"c/empty/", ""}});
+  const std::map<std::string, std::string> expected = {
+      {"c", "<dir>"},     {"c/a.txt", "entry a"}, {"c/sub", "<dir>"},
+      {"c/sub/s.txt", "entry s"}, {"c/empty", "<dir>"}};
+  struct Row {
+    const char* name;
+    const char* link;    // below the target folder
+    const char* points;  // below the outside folder
+  } rows[] = {
+      {"a link to an outside file named like a file entry", "c/a.txt", "file.txt"},
+      {"a link to an outside folder named like a file entry", "c/a.txt", "dir"},
+      {"a link to nothing named like a file entry", "c/a.txt", "none.txt"},
+      {"a link to an outside folder named like a folder entry", "c/sub", "dir"},
+      {"a link to an outside folder named like an empty folder entry", "c/empty", "dir"},
+      {"a link to an outside folder in place of the top folder", "c", "dir"},
+      {"a link to an outside file named like a folder entry", "c/sub", "file.txt"},
+      {"a link to nothing named like a folder entry", "c/sub", "none"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    WriteFileBytes(dir / "a.zip", a.bytes);
+    WriteFileBytes(dir / "outside" / "file.txt", "outside file");
+    WriteFileBytes(dir / "outside" / "dir" / "a.txt", "outside a");
+    WriteFileBytes(dir / "outside" / "dir" / "s.txt", "outside s");
+    const auto outside_before = TreeOf(dir / "outside");
+    sfs::create_directories((dir / "t" / row.link).parent_path());
+    sfs::create_symlink(dir / "outside" / row.points, dir / "t" / row.link);
+    ZipManagerC zip;
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(dir / "t"), "")) << zip.GetErrorText();
+    EXPECT_EQ(TreeOf(dir / "outside"), outside_before);
+    EXPECT_EQ(TreeOf(dir / "t"), expected);
+    EXPECT_EQ(LinksBelow(dir / "t"), std::vector<std::string>{});
+    EXPECT_TRUE(sfs::is_regular_file(sfs::symlink_status(dir / "t" / "c" / "a.txt")));
+  }
+}
+
+// A target folder whose name ends in half a double-byte character names no folder (a "\" after it
+// would be read as its trail byte): the expansion says so instead of calling every entry one that
+// reaches outside it. A name ending in a whole character whose trail byte is 0x5C is a folder.
+TEST(ZipReader, ATargetFolderThatCannotBeNamedIsRefusedAsSuch) {
+  zip_test::BuiltArchive a = BuildArchive({{"c/", ""}, {"c/a.txt", "a"}});
+  TempDir dir;
+  WriteFileBytes(dir / "a.zip", a.bytes);
+  const std::string base = InternalPath(dir.path()) + "\\";
+  const std::string lone = Sjis("教材") + "\x95";  // the lead byte of 表 without its trail byte 0x5C
+  struct Row {
+    std::string target;
+    bool ok;
+  } rows[] = {
+      {base + lone, false},
+      {base + lone + "\\" + lone, false},
+      {base + Sjis("教材表"), true},
+      {base + Sjis("教材表") + "\\", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.target);
+    ZipManagerC zip;
+    EXPECT_EQ(zip.ExtractAll(InternalPath(dir / "a.zip"), row.target, ""), row.ok) << zip.GetErrorText();
+    if (row.ok) {
+      EXPECT_EQ(vt_test::ReadFileBytes(dir / Utf8(Sjis("教材表")) / "c" / "a.txt"), "a");
+    } else {
+      EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
+      EXPECT_EQ(zip.GetErrorText().find(Sjis("外を指して")), std::string::npos) << zip.GetErrorText();
+      EXPECT_NE(zip.GetErrorText().find(Sjis("解凍できません")), std::string::npos) << zip.GetErrorText();
+      EXPECT_FALSE(sfs::exists(dir / Utf8(Sjis("教材表"))));
+    }
+    sfs::remove_all(dir / Utf8(Sjis("教材表")));
+  }
 }
 
 TEST(ZipReader, SetsTheReadOnlyAttributeOfWindowsEntriesOnly) {
