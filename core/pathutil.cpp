@@ -1,5 +1,9 @@
 #include "core/pathutil.h"
 
+#include <cstdint>
+#include <set>
+#include <utility>
+
 #include "platform/fs/fs.h"
 #include "platform/ui/message_ui.h"
 
@@ -500,36 +504,69 @@ void ClearFolderEntries(FolderEntryList& list, bool delete_entries) { list.clear
 
 void FreePtrArrayBlocks(FolderEntryList& list) { list.clear(); }
 
-int CountFolderEntries(const std::string& folder, bool recursive) {
-  if (folder.empty()) return 0;
-  std::vector<fs::DirEntry> entries;
-  if (!fs::ListFolder(JoinName(folder, "*.*"), entries)) return 0;
-  int count = 0;
-  for (const fs::DirEntry& entry : entries) {
-    if (!entry.info.is_directory) {
-      ++count;
-    } else if (recursive) {
-      std::string sub = JoinName(folder, entry.name);
-      count += 1 + (fs::IsLinkLoop(sub) ? 0 : CountFolderEntries(sub, true));
-    }
+namespace {
+
+// The walks behind the progress counts and the size question take what packing takes: a link
+// to a folder is entered only when it leads inside the folder being measured, and no folder is
+// entered twice, so a circle of links or a link to a large outside tree costs nothing.
+struct FolderMeasure {
+  std::string root;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> entered;
+
+  bool Enter(const std::string& folder, const fs::FileInfo& info) {
+    if (info.is_link && !fs::ResolvesInside(folder, root)) return false;
+    return entered.insert({info.device, info.inode}).second;
   }
-  return count;
+
+  int Count(const std::string& folder, bool recursive) {
+    std::vector<fs::DirEntry> entries;
+    if (!fs::ListFolder(JoinName(folder, "*.*"), entries)) return 0;
+    int count = 0;
+    for (const fs::DirEntry& entry : entries) {
+      if (!entry.info.is_directory) {
+        ++count;
+      } else if (recursive) {
+        std::string sub = JoinName(folder, entry.name);
+        count += 1 + (Enter(sub, entry.info) ? Count(sub, true) : 0);
+      }
+    }
+    return count;
+  }
+
+  std::uint64_t Size(const std::string& folder) {
+    std::vector<fs::DirEntry> entries;
+    if (!fs::ListFolder(JoinName(folder, "*.*"), entries)) return 0;
+    std::uint64_t total = 0;
+    for (const fs::DirEntry& entry : entries) {
+      std::string sub = JoinName(folder, entry.name);
+      if (!entry.info.is_directory) {
+        total += entry.info.size;
+      } else if (Enter(sub, entry.info)) {
+        total += Size(sub);
+      }
+    }
+    return total;
+  }
+};
+
+bool StartMeasure(const std::string& folder, FolderMeasure& measure) {
+  fs::FileInfo info;
+  if (folder.empty() || !fs::GetFileInfo(folder, info) || !info.is_directory) return false;
+  measure.root = RemoveTrailingSeparator(folder);
+  measure.entered.insert({info.device, info.inode});
+  return true;
+}
+
+}  // namespace
+
+int CountFolderEntries(const std::string& folder, bool recursive) {
+  FolderMeasure measure;
+  return StartMeasure(folder, measure) ? measure.Count(folder, recursive) : 0;
 }
 
 std::uint64_t GetFolderSize(const std::string& folder) {
-  if (folder.empty()) return 0;
-  std::vector<fs::DirEntry> entries;
-  if (!fs::ListFolder(JoinName(folder, "*.*"), entries)) return 0;
-  std::uint64_t total = 0;
-  for (const fs::DirEntry& entry : entries) {
-    std::string sub = JoinName(folder, entry.name);
-    if (!entry.info.is_directory) {
-      total += entry.info.size;
-    } else if (!fs::IsLinkLoop(sub)) {
-      total += GetFolderSize(sub);
-    }
-  }
-  return total;
+  FolderMeasure measure;
+  return StartMeasure(folder, measure) ? measure.Size(folder) : 0;
 }
 
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix) {

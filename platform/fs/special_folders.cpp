@@ -43,6 +43,9 @@ std::filesystem::path NativeUserDir(const std::string& key) {
   std::filesystem::path home = NativeHome();
   if (home.empty()) return {};
   std::filesystem::path config = NativeConfigHome();
+  // Only a regular file is read: a FIFO put there would block start-up forever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(config / "user-dirs.dirs", ec)) return {};
   std::ifstream in(config / "user-dirs.dirs");
   std::string line, native;
   // A later line for the same key wins, as when the file is sourced by a shell.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,7 +66,9 @@ FontSystem& System(const std::string* config_file = nullptr) {
   auto* s = new FontSystem;
   s->config = FcInitLoadConfig();
   s->config_file = config_file ? *config_file : ProgramFolderConfigFile();
-  if (!s->config_file.empty()) {
+  // Only a regular file is read (here and by fontconfig): a FIFO would block start-up forever.
+  std::error_code ec;
+  if (!s->config_file.empty() && std::filesystem::is_regular_file(s->config_file, ec)) {
     std::ifstream in(s->config_file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -465,6 +465,21 @@ TEST_F(FolderTree, WalksDoNotFollowLinksBackUp) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "src" / "a.txt"));
 }
 
+TEST_F(FolderTree, CountsAndSizesStayInsideTheFolderAndEnterNoFolderTwice) {
+  const int plain_count = CountFolderEntries(base_ + "\\src", true);
+  // Outside: a large tree the counts must not walk.
+  vt_test::WriteFileBytes(dir_ / "outside" / "big.bin", std::string(1000, 'x'));
+  std::filesystem::create_directory_symlink(dir_ / "outside", dir_ / "src" / "out");
+  // A circle of two links, each leading to the other's folder, and a second way into sub.
+  std::filesystem::create_directory_symlink(dir_ / "src" / "skipdir", dir_ / "src" / "sub" / "to_skipdir");
+  std::filesystem::create_directory_symlink(dir_ / "src" / "sub", dir_ / "src" / "skipdir" / "to_sub");
+  // Each link counts as one entry; what it leads to is walked once or not at all.
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src", true), plain_count + 3);
+  EXPECT_EQ(GetFolderSize(base_ + "\\src"), 10u);
+  // Measured from the sub-folder, the link back to skipdir leads outside it.
+  EXPECT_EQ(CountFolderEntries(base_ + "\\src\\sub", true), 3 + 1);
+}
+
 TEST_F(FolderTree, DeletesFoldersAndPatterns) {
   // A pattern deletes matching files and folders and leaves the folder itself.
   DeleteFolderTree(base_ + "\\src\\s*");

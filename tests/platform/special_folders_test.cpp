@@ -5,6 +5,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 using vt_test::ScopedEnv;
@@ -69,6 +70,19 @@ TEST(SpecialFolders, UserFoldersFollowHomeAndXdg) {
   EXPECT_EQ(UserDesktopFolder(), InternalPath(home + "/Schreibtisch"));
   // The later line wins, and a Japanese name arrives as CP932.
   EXPECT_EQ(UserDocumentsFolder(), InternalPath(home) + "\\" + platform::text::Sjis("文書"));
+}
+
+TEST(SpecialFolders, AUserDirsFileThatIsAFifoIsNotWaitedOn) {
+  vt_test::TempDir dir;
+  std::string home = (dir / "home").string();
+  std::string config = (dir / "cfg").string();
+  ScopedEnv h("HOME", home.c_str());
+  ScopedEnv x("XDG_CONFIG_HOME", config.c_str());
+  std::filesystem::create_directories(dir / "cfg");
+  vt_test::MakeFifo(dir / "cfg" / "user-dirs.dirs");
+  // The file is passed over and the usual places are taken.
+  EXPECT_EQ(vt_test::RunBeforeFifoDeadline({dir / "cfg" / "user-dirs.dirs"}, [] { return UserDesktopFolder(); }),
+            InternalPath(home + "/Desktop"));
 }
 
 TEST(SpecialFolders, ANameWithoutCp932FormIsRefused) {
