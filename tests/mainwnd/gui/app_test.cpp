@@ -28,6 +28,7 @@
 
 #include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
+#include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
 #include "core/viewcommands.h"
@@ -255,6 +256,65 @@ TEST(VeltrinApp, AStoredWindowRectangleWinsOverTheFirstStartSize) {
   EXPECT_NE(profile.find("Width=700\r\n"), std::string::npos) << profile;
   EXPECT_NE(profile.find("Height=500\r\n"), std::string::npos) << profile;
   EXPECT_TRUE(ui.boxes().empty());
+}
+
+// A stored place where nobody could reach the window: it opens at the first start's place
+// instead, on the screen, and the unreachable place is not written back on exit.
+TEST(VeltrinApp, AnUnreachableStoredPlaceOpensTheWindowOnTheScreenAndIsNotSavedBack) {
+  struct Row {
+    const char* name;
+    const char* profile;  // the stored keys
+    const char* gone;     // a key and value that must not come back
+  };
+  const Row rows[] = {
+      {"left at the largest int", "[Edit]\r\nLeft=2147483647\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=2147483647"},
+      {"width at the largest int", "[Edit]\r\nLeft=30\r\nTop=40\r\nWidth=2147483647\r\nHeight=500\r\n",
+       "Width=2147483647"},
+      {"far right of and below every display", "[Edit]\r\nLeft=20000\r\nTop=20000\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=20000"},
+      {"title bar above the display, the rest on it",
+       "[Edit]\r\nLeft=30\r\nTop=-400\r\nWidth=700\r\nHeight=500\r\n", "Top=-400"},
+      {"no size", "[Edit]\r\nLeft=30\r\nTop=40\r\nWidth=0\r\nHeight=-5\r\n", "Height=-5"},
+      // A maximized window never stores its rectangle itself: the dropped place must not survive.
+      {"maximized over a place off the displays",
+       "[System]\r\nMaximized=1\r\n[Edit]\r\nLeft=-20000\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=-20000"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), row.profile);
+    platform::ui::RecordingMessageUi ui;
+    std::vector<VRect> displays;
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      ASSERT_NE(frame, nullptr);
+      if (!frame->IsMaximized()) EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
+      // The title bar's top corner is on a display.
+      EXPECT_NE(wxDisplay::GetFromPoint(frame->GetPosition()), wxNOT_FOUND);
+      for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        displays.push_back(VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
+      }
+    }
+    const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+    EXPECT_EQ(profile.find(std::string(row.gone) + "\r\n"), std::string::npos) << profile;
+    // What was written back is a place the next start takes as it is.
+    const auto value = [&](const std::string& key) {
+      const size_t at = profile.find("\n" + key + "=");
+      return at == std::string::npos ? INT_MIN : std::atoi(profile.c_str() + at + key.size() + 2);
+    };
+    const int left = value("Left"), top = value("Top"), width = value("Width"), height = value("Height");
+    ASSERT_NE(left, INT_MIN) << profile;
+    EXPECT_TRUE(IsReachableWindowPlace(VRect{left, top, left + width, top + height}, displays))
+        << left << "," << top << " " << width << "x" << height;
+    EXPECT_TRUE(ui.boxes().empty());
+  }
 }
 
 TEST(VeltrinApp, MissingItemPoolFolderIsReportedAndEndsStartUp) {
