@@ -34,7 +34,8 @@ bool IsReachableWindowPlace(const VRect& window, const std::vector<VRect>& displ
   // Every value is now small enough for int sums.
   const int right = window.right - 1;
   const int barBottom = window.top + static_cast<int>(height < kTitleBarHeight ? height : kTitleBarHeight) - 1;
-  const VPoint corners[] = {{window.left, window.top}, {right, window.top}, {window.left, barBottom}, {right, barBottom}};
+  const VPoint corners[] = {
+      {window.left, window.top}, {right, window.top}, {window.left, barBottom}, {right, barBottom}};
   for (const VRect& display : displays)
     for (const VPoint& corner : corners)
       if (display.Contains(corner)) return true;

@@ -28,7 +28,8 @@ SettingsLocation LocateSettings(const std::string& programFolder,
 
 // Checks the system folders of "vtnedit.ini" [System]: a configured item-pool or default
 // guideline folder that is missing shows "MID_FileAcc_notExist" with its path (in the user's form)
-// and gives false (start-up ends). Keeps "GuidancePath" and "DefaultGuidancePath" in step as described there.
+// and gives false (start-up ends). Keeps "GuidancePath" and "DefaultGuidancePath" in step as
+// described there.
 bool CheckSystemFolders(AppEnvManC& env);
 
 // The system folder: [System] "ItemPoolSystemPath" when set and present, else "system" in the
