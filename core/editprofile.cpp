@@ -13,10 +13,34 @@ namespace {
 const char kEdit[] = "Edit";
 const char kFont[] = "Font";
 
+// The height taken for the title bar when looking for a reachable corner of it.
+constexpr int kTitleBarHeight = 20;
+
+bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
+
 int KeepHandleMode(int mode) { return (mode == 1 || mode == 3) ? mode : 2; }
 int KeepBrushStyle(int style) { return (style == 0 || (style >= 2 && style <= 7)) ? style : 1; }
 
 }  // namespace
+
+bool IsReachableWindowPlace(const VRect& window, const std::vector<VRect>& displays) {
+  const long long width = static_cast<long long>(window.right) - window.left;
+  const long long height = static_cast<long long>(window.bottom) - window.top;
+  if (!InRange(window.left, -kMaxWindowCoordinate, kMaxWindowCoordinate) ||
+      !InRange(window.top, -kMaxWindowCoordinate, kMaxWindowCoordinate) || !InRange(width, 1, kMaxWindowCoordinate) ||
+      !InRange(height, 1, kMaxWindowCoordinate)) {
+    return false;
+  }
+  // Every value is now small enough for int sums.
+  const int right = window.right - 1;
+  const int barBottom = window.top + static_cast<int>(height < kTitleBarHeight ? height : kTitleBarHeight) - 1;
+  const VPoint corners[] = {
+      {window.left, window.top}, {right, window.top}, {window.left, barBottom}, {right, barBottom}};
+  for (const VRect& display : displays)
+    for (const VPoint& corner : corners)
+      if (display.Contains(corner)) return true;
+  return false;
+}
 
 EditProfileC::EditProfileC() {
   std::string appData = RemoveTrailingSeparator(platform::fs::UserAppDataFolder());
@@ -27,12 +51,19 @@ EditProfileC::EditProfileC() {
 
 void EditProfileC::Load() {
   if (!HasProfile()) return;
-  int left = GetProfileInt(kEdit, "Left", 0);
-  int top = GetProfileInt(kEdit, "Top", 0);
-  int width = GetProfileInt(kEdit, "Width", 640);
-  int height = GetProfileInt(kEdit, "Height", 480);
-  window_ = VRect{left, top, left + width, top + height};
-  windowStored_ = !GetProfileString(kEdit, "Width", "").empty() && !GetProfileString(kEdit, "Height", "").empty();
+  const int left = GetProfileInt(kEdit, "Left", 0);
+  const int top = GetProfileInt(kEdit, "Top", 0);
+  const int width = GetProfileInt(kEdit, "Width", 640);
+  const int height = GetProfileInt(kEdit, "Height", 480);
+  // Values beyond the range are not ours and are never added up: their sums could overflow.
+  const auto inRange = [](int value) { return InRange(value, -kMaxWindowCoordinate, kMaxWindowCoordinate); };
+  if (inRange(left) && inRange(top) && inRange(width) && inRange(height)) {
+    window_ = VRect{left, top, left + width, top + height};
+    windowStored_ = !GetProfileString(kEdit, "Width", "").empty() && !GetProfileString(kEdit, "Height", "").empty();
+  } else {
+    window_ = VRect{0, 0, 640, 480};  // the constructor's
+    windowStored_ = false;
+  }
   grid_ = GetProfileInt(kEdit, "Grid", 1) != 0;
   toolBar_ = GetProfileInt(kEdit, "ToolBar", 1) != 0;
   partsToolBar_ = GetProfileInt(kEdit, "ToolBarParts", 1) != 0;

@@ -6,9 +6,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/fontinfo.h"
 #include "platform/types.h"
+
+// The largest distance from the desktop's origin, and the largest size, that a stored window
+// place may name, as for the tool bars' places; larger values are not ours (a profile edited by
+// hand, or damaged).
+inline constexpr int kMaxWindowCoordinate = 32000;
+
+// Whether the main window can be put at `window` (screen pixels) and still be reached: corner and
+// size within kMaxWindowCoordinate (computed without overflow whatever the edges), a size of at
+// least one pixel each way, and at least one corner of the title bar on one of `displays` (the
+// screen rectangles of the displays there are). The title bar is taken to be the window's top
+// 20 pixels (all of it when the window is lower), which no desktop draws smaller.
+bool IsReachableWindowPlace(const VRect& window, const std::vector<VRect>& displays);
 
 class EditProfileC {
  public:
@@ -17,7 +30,9 @@ class EditProfileC {
   EditProfileC();
 
   // Reads section "Edit" of the profile and the per-user URL view switch. Unreadable or absent
-  // keys take their defaults; out-of-range styles and handle modes are brought into range.
+  // keys take their defaults; out-of-range styles and handle modes are brought into range. A
+  // window corner or size beyond kMaxWindowCoordinate either way leaves the default rectangle,
+  // not stored (HasStoredWindowRect false).
   void Load();
   // Writes section "Edit" of the profile. False when the profile could not be written.
   bool Save() const;

@@ -3,6 +3,7 @@
 #include "core/appenv.h"
 #include "core/message.h"
 #include "core/pathutil.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 
@@ -60,13 +61,15 @@ SettingsLocation LocateSettings(const std::string& programFolder,
 bool CheckSystemFolders(AppEnvManC& env) {
   const std::string itemPool = env.GetIniString(kSystem, "ItemPoolSystemPath");
   if (!itemPool.empty() && !FolderExists(itemPool)) {
-    ShowMessage("MID_FileAcc_notExist", &itemPool);
+    const std::string shown = platform::fs::ToUserPath(itemPool);
+    ShowMessage("MID_FileAcc_notExist", &shown);
     return false;
   }
   const std::string defaultGuidance = env.GetIniString(kSystem, "DefaultGuidancePath");
   if (!defaultGuidance.empty()) {
     if (!FolderExists(defaultGuidance)) {
-      ShowMessage("MID_FileAcc_notExist", &defaultGuidance);
+      const std::string shown = platform::fs::ToUserPath(defaultGuidance);
+      ShowMessage("MID_FileAcc_notExist", &shown);
       return false;
     }
     const std::string guidance = env.GetIniString(kSystem, "GuidancePath");

@@ -1,6 +1,7 @@
 // The start-up steps of the authoring program that need no window: finding the settings folder,
 // checking the system folders named in the settings and creating the default data folders. The
-// application object runs them in order; every path is an internal path (CP932, "\" separators).
+// application object runs them in order; every path is an internal path (CP932, "\" separators),
+// and a path in a message is shown in the user's form (platform::fs::ToUserPath).
 #pragma once
 
 #include <functional>
@@ -26,8 +27,9 @@ SettingsLocation LocateSettings(const std::string& programFolder,
                                 const std::function<void()>& onIniFound = {});
 
 // Checks the system folders of "vtnedit.ini" [System]: a configured item-pool or default
-// guideline folder that is missing shows "MID_FileAcc_notExist" with its path and gives false
-// (start-up ends). Keeps "GuidancePath" and "DefaultGuidancePath" in step as described there.
+// guideline folder that is missing shows "MID_FileAcc_notExist" with its path (in the user's form)
+// and gives false (start-up ends). Keeps "GuidancePath" and "DefaultGuidancePath" in step as
+// described there.
 bool CheckSystemFolders(AppEnvManC& env);
 
 // The system folder: [System] "ItemPoolSystemPath" when set and present, else "system" in the

@@ -92,6 +92,16 @@ void SetItemText(wxMenuBar* bar, int command, const char* text) {
   if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
 }
 
+// The screen rectangles of the displays there are now.
+std::vector<VRect> DisplayRects() {
+  std::vector<VRect> rects;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    const wxRect r = wxDisplay(i).GetGeometry();
+    rects.push_back(VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
+  }
+  return rects;
+}
+
 }  // namespace
 
 wxMenuBar* MainFrameC::BuildDefaultMenu() {
@@ -203,12 +213,17 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Veltrin") {
   // The rectangle is restored before the bars exist so that they are laid out once.
   VRect rect;
-  const EditProfileC& profile = *GetAppEnv().GetEditProfile();
+  EditProfileC& profile = *GetAppEnv().GetEditProfile();
   profile.GetWindowRect(&rect);
-  if (!profile.HasStoredWindowRect()) {
-    // A first start: a main window's usual size on the display the window opens on.
+  const bool stored = profile.HasStoredWindowRect();
+  if (!stored || !IsReachableWindowPlace(rect, DisplayRects())) {
+    // A first start, or a stored place where nobody could reach the window (a display gone, a
+    // profile edited by hand): a main window's usual size on the display the window opens on.
     const wxRect area = wxDisplay(this).GetClientArea();
     rect = FirstMainWindowRect(VRect{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+    // The unreachable place is dropped, so that it is not written back even if the window never
+    // moves or stays maximized.
+    if (stored) profile.SetWindowRect(rect.left, rect.top, rect.right, rect.bottom);
   }
   if (rect.Width() > 0 && rect.Height() > 0)
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());

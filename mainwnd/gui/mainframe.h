@@ -51,8 +51,9 @@ struct PropertyItemState;
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
  public:
   // Creates the window with its menu bar, tool bar and status bar at the rectangle stored in the
-  // editor profile, and makes it the target of the main window's messages. The document manager
-  // is not owned.
+  // editor profile (at the first-start place when none is stored or the stored one could not be
+  // reached on the displays there are), and makes it the target of the main window's messages.
+  // The document manager is not owned.
   explicit MainFrameC(wxDocManager* manager);
   ~MainFrameC() override;
 

@@ -39,6 +39,9 @@ CSplashWnd::CSplashWnd(wxWindow* parent, std::unique_ptr<DIBImageC> picture, con
       picture_(std::move(picture)),
       size_(size),
       timer_(this, 1) {
+  // The splash closes by itself, so no dialog may take it as its parent: one that did would be
+  // left with a destroyed parent when the splash's time runs out under it.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
   SetClientSize(size.cx, size.cy);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   if (parent)

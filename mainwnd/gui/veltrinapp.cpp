@@ -49,6 +49,28 @@ class VeltrinDocManager : public wxDocManager {
   }
 };
 
+// The program's message boxes: the splash closes before any box shows, so that no box stands
+// behind the topmost splash or opens while the splash's time runs out.
+class SplashClosingMessageUi : public platform::ui::MessageUi {
+ public:
+  // `boxes` (not owned) shows the boxes; the wx boxes when null.
+  explicit SplashClosingMessageUi(platform::ui::MessageUi* boxes) : boxes_(boxes) {
+    if (!boxes_) {
+      wxBoxes_ = std::make_unique<platform::ui::WxMessageUi>();
+      boxes_ = wxBoxes_.get();
+    }
+  }
+  int ShowBox(const std::string& caption, const std::string& text, std::uint32_t style,
+              platform::ui::OwnerWindow owner) override {
+    CSplashWnd::Hide();
+    return boxes_->ShowBox(caption, text, style, owner);
+  }
+
+ private:
+  std::unique_ptr<platform::ui::MessageUi> wxBoxes_;
+  platform::ui::MessageUi* boxes_;
+};
+
 using platform::ui::InternalPathOf;
 using platform::ui::WxPathOf;
 
@@ -62,8 +84,8 @@ bool VeltrinAppC::OnInit() {
   SetAppName("Veltrin");
   if (programFolder_.empty()) programFolder_ = platform::fs::GetProgramFolder();
 
-  if (!messageUiOverride_) wxUi_ = std::make_unique<platform::ui::WxMessageUi>();
-  previousUi_ = platform::ui::SetMessageUi(messageUiOverride_ ? messageUiOverride_ : wxUi_.get());
+  messageUi_ = std::make_unique<SplashClosingMessageUi>(messageUiOverride_);
+  previousUi_ = platform::ui::SetMessageUi(messageUi_.get());
   uiInstalled_ = true;
 
   CSplashWnd::SetEnabled(splashAllowed_);
@@ -75,6 +97,7 @@ bool VeltrinAppC::OnInit() {
     // started; say which file is missing and end instead.
     std::string appData = platform::fs::UserAppDataFolder();
     std::string expected = appData.empty() ? std::string("yelvo\\vtnedit.ini") : appData + "\\yelvo\\vtnedit.ini";
+    expected = platform::fs::ToUserPath(expected);
     ShowMessage("MID_FileAcc_notExist", &expected);
     CSplashWnd::Hide();
     return false;

@@ -42,7 +42,9 @@ class VeltrinAppC : public wxApp {
  private:
   std::string programFolder_;
   platform::ui::MessageUi* messageUiOverride_ = nullptr;
-  std::unique_ptr<platform::ui::MessageUi> wxUi_;
+  // The boxes installed from start-up to exit: the override or the wx boxes, each closing the
+  // splash before it shows.
+  std::unique_ptr<platform::ui::MessageUi> messageUi_;
   platform::ui::MessageUi* previousUi_ = nullptr;
   bool uiInstalled_ = false;
   bool splashAllowed_ = true;

@@ -60,12 +60,22 @@ int Answer(std::uint32_t type, int wxAnswer) {
   }
 }
 
+// The window a box without an owner is shown over: the application's top window, unless that
+// window closes by itself (a splash marks itself transient) or is not on the screen. A box over a
+// window that goes away while the box is open would be left with a parent that no longer exists.
+wxWindow* DefaultParent() {
+  wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (!top || top->IsBeingDeleted() || top->HasExtraStyle(wxWS_EX_TRANSIENT) || !top->IsShownOnScreen())
+    return nullptr;
+  return top;
+}
+
 }  // namespace
 
 int WxMessageUi::ShowBox(const std::string& caption, const std::string& text, std::uint32_t style,
                          OwnerWindow owner) {
   wxWindow* parent = static_cast<wxWindow*>(owner);
-  if (!parent && wxTheApp) parent = wxTheApp->GetTopWindow();
+  if (!parent) parent = DefaultParent();
   const std::uint32_t type = style & MB_TYPEMASK;
   wxMessageDialog box(parent, ToWx(text), ToWx(caption),
                       ButtonStyle(type) | IconStyle(style & MB_ICONMASK));

@@ -13,6 +13,8 @@ wxString ToWx(const std::string& cp932);
 // A wxString as CP932; characters without a CP932 form are lost, so the result is "" then.
 std::string FromWx(const wxString& text);
 
+// A box without an owner is shown over the application's top window, but never over one that
+// closes by itself (marked wxWS_EX_TRANSIENT, as the splash is) or is hidden: then it has none.
 class WxMessageUi : public MessageUi {
  public:
   int ShowBox(const std::string& caption, const std::string& text, std::uint32_t style,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "core/appprofile.h"
 #include "core/screendefaults.h"
 #include "platform/text/cp932.h"
@@ -195,6 +198,93 @@ TEST(EditProfile, TheWindowRectangleCountsAsStoredOnlyWithItsSize) {
     // A rectangle set by the program is the user's from then on.
     profile.SetWindowRect(1, 2, 3, 4);
     EXPECT_TRUE(profile.HasStoredWindowRect());
+  }
+}
+
+// A stored main-window place is taken only when the window could be reached there: everything
+// within the range, a real size, and a corner of the title bar (the top 20 pixels) on a display.
+TEST(EditProfile, AWindowPlaceIsReachableOnlyWithATitleBarCornerOnADisplay) {
+  const std::vector<VRect> one = {{0, 0, 1280, 1024}};
+  const std::vector<VRect> two = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+  const std::vector<VRect> leftAbove = {{-1280, -1024, 0, 0}, {0, 0, 1920, 1080}};
+  const std::vector<VRect> farOut = {{31000, -1000, 33000, 1000}};
+  struct Row {
+    const char* name;
+    VRect window;
+    const std::vector<VRect>& displays;
+    bool reachable;
+  };
+  const Row rows[] = {
+      {"inside the display", {30, 40, 730, 540}, one, true},
+      {"only the top left corner on the display", {1279, 1023, 2000, 1600}, one, true},
+      {"only the top right corner on the display", {-600, 100, 1, 600}, one, true},
+      {"top edge above the display, lower corners of the title bar on it", {30, -19, 730, 481}, one, true},
+      {"title bar wholly above the display, the rest on it", {30, -20, 730, 480}, one, false},
+      {"title bar wholly left of the display", {-700, 0, 0, 500}, one, false},
+      {"right of the display", {1280, 0, 1980, 500}, one, false},
+      {"below the display", {0, 1024, 700, 1500}, one, false},
+      {"on the second display", {2000, 100, 2700, 600}, two, true},
+      {"below the shorter of two displays", {2000, 1030, 2600, 1400}, two, false},
+      {"on a display left of and above the first", {-1000, -900, -300, -400}, leftAbove, true},
+      {"no display at all", {30, 40, 730, 540}, {}, false},
+      {"no width", {30, 40, 30, 540}, one, false},
+      {"no height", {30, 40, 730, 40}, one, false},
+      {"turned over", {730, 540, 30, 40}, one, false},
+      {"one pixel", {5, 5, 6, 6}, one, true},
+      {"a title bar lower than 20 pixels", {5, 5, 700, 15}, one, true},
+      {"the largest size", {0, 0, 32000, 32000}, one, true},
+      {"wider than the range", {0, 0, 32001, 500}, one, false},
+      {"higher than the range", {0, 0, 500, 32001}, one, false},
+      {"corner at the edge of the range", {32000, 0, 32700, 500}, farOut, true},
+      {"corner past the edge of the range", {32001, 0, 32700, 500}, farOut, false},
+      {"corner left of the range, right edge on the display", {-32001, 0, -1, 500}, leftAbove, false},
+      {"edges whose difference overflows", {INT_MIN, 0, INT_MAX, 500}, one, false},
+      {"both edges at the largest int", {INT_MAX, 0, INT_MAX, 500}, one, false},
+      {"top at the smallest int", {30, INT_MIN, 730, 500}, one, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(IsReachableWindowPlace(row.window, row.displays), row.reachable);
+  }
+}
+
+// A stored corner or size beyond the range is not ours: the profile keeps its default rectangle,
+// counts as having none stored, and the default, not the stored value, is written back. Values
+// at the range are taken as they are.
+TEST(EditProfile, AWindowPlaceBeyondTheRangeIsNotTaken) {
+  struct Row {
+    const char* name;
+    const char* edit;  // the [Edit] keys of the window
+    bool stored;
+    VRect rect;
+  };
+  const VRect byDefault{0, 0, 640, 480};
+  const Row rows[] = {
+      {"left at the largest int", "Left=2147483647\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n", false, byDefault},
+      {"left at the smallest int", "Left=-2147483648\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n", false, byDefault},
+      {"width at the largest int", "Left=30\r\nTop=40\r\nWidth=2147483647\r\nHeight=500\r\n", false, byDefault},
+      {"height at the largest int", "Left=30\r\nTop=40\r\nWidth=700\r\nHeight=2147483647\r\n", false, byDefault},
+      {"top just past the range", "Left=30\r\nTop=-32001\r\nWidth=700\r\nHeight=500\r\n", false, byDefault},
+      {"width just past the range", "Left=30\r\nTop=40\r\nWidth=32001\r\nHeight=500\r\n", false, byDefault},
+      {"every value at the range", "Left=-32000\r\nTop=32000\r\nWidth=32000\r\nHeight=-32000\r\n", true,
+       {-32000, 32000, 0, 0}},
+      {"an ordinary place", "Left=30\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n", true, {30, 40, 730, 540}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SettingsFolder folder(false);
+    WriteProfile(folder, std::string("[Edit]\r\n") + row.edit);
+    EditProfileC profile;
+    profile.Load();
+    EXPECT_EQ(profile.HasStoredWindowRect(), row.stored);
+    VRect rect;
+    profile.GetWindowRect(&rect);
+    EXPECT_EQ(rect, row.rect) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    ASSERT_TRUE(profile.Save());
+    EXPECT_EQ(GetProfileInt("Edit", "Left", -1), row.rect.left);
+    EXPECT_EQ(GetProfileInt("Edit", "Top", -1), row.rect.top);
+    EXPECT_EQ(GetProfileInt("Edit", "Width", -1), row.rect.Width());
+    EXPECT_EQ(GetProfileInt("Edit", "Height", -1), row.rect.Height());
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
+#include "core/message.h"
 #include "core/startup.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
@@ -130,6 +131,37 @@ TEST(CheckSystemFolders, GuidelineKeysAndMissingFolders) {
     EXPECT_EQ(static_cast<int>(ui.boxes().size()), c.boxes);
     EXPECT_EQ(env.GetIniString("System", "DefaultGuidancePath"), value(c.defaultAfter));
     EXPECT_EQ(env.GetIniString("System", "GuidancePath"), value(c.guidanceAfter));
+  }
+}
+
+// A missing system folder is named in the message as the user writes paths, never in the
+// program's internal form with its "\" separators.
+TEST(CheckSystemFolders, AMissingFolderIsNamedInTheUsersForm) {
+  struct Case {
+    const char* name;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"item pool", "ItemPoolSystemPath"},
+      {"default guideline", "DefaultGuidancePath"},
+  };
+  std::string pattern;
+  for (const MessageRow& row : MessageTable())
+    if (row.id == "MID_FileAcc_notExist") pattern = row.text;
+  ASSERT_NE(pattern.find("%s"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartupTree tree;
+    const std::string missing = tree.internal("home") + "\\gone\\system";
+    WriteFileBytes(tree.path("settings/vtnedit.ini"), std::string("[System]\r\n") + c.key + "=" + missing + "\r\n");
+    SetProfilePath(tree.internal("settings/Veltrin.ini"));
+    AppEnvManC env;
+    platform::ui::ScopedRecordingUi ui;
+    EXPECT_FALSE(CheckSystemFolders(env));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    std::string expected = pattern;
+    expected.replace(expected.find("%s"), 2, tree.path("home/gone/system").string());
+    EXPECT_EQ(ui.boxes()[0].text, expected);
   }
 }
 

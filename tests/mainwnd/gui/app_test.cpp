@@ -8,18 +8,27 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
+#include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
 #include "core/viewcommands.h"
@@ -29,6 +38,8 @@
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/program_hooks.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
@@ -247,6 +258,65 @@ TEST(VeltrinApp, AStoredWindowRectangleWinsOverTheFirstStartSize) {
   EXPECT_TRUE(ui.boxes().empty());
 }
 
+// A stored place where nobody could reach the window: it opens at the first start's place
+// instead, on the screen, and the unreachable place is not written back on exit.
+TEST(VeltrinApp, AnUnreachableStoredPlaceOpensTheWindowOnTheScreenAndIsNotSavedBack) {
+  struct Row {
+    const char* name;
+    const char* profile;  // the stored keys
+    const char* gone;     // a key and value that must not come back
+  };
+  const Row rows[] = {
+      {"left at the largest int", "[Edit]\r\nLeft=2147483647\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=2147483647"},
+      {"width at the largest int", "[Edit]\r\nLeft=30\r\nTop=40\r\nWidth=2147483647\r\nHeight=500\r\n",
+       "Width=2147483647"},
+      {"far right of and below every display", "[Edit]\r\nLeft=20000\r\nTop=20000\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=20000"},
+      {"title bar above the display, the rest on it",
+       "[Edit]\r\nLeft=30\r\nTop=-400\r\nWidth=700\r\nHeight=500\r\n", "Top=-400"},
+      {"no size", "[Edit]\r\nLeft=30\r\nTop=40\r\nWidth=0\r\nHeight=-5\r\n", "Height=-5"},
+      // A maximized window never stores its rectangle itself: the dropped place must not survive.
+      {"maximized over a place off the displays",
+       "[System]\r\nMaximized=1\r\n[Edit]\r\nLeft=-20000\r\nTop=40\r\nWidth=700\r\nHeight=500\r\n",
+       "Left=-20000"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), row.profile);
+    platform::ui::RecordingMessageUi ui;
+    std::vector<VRect> displays;
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      ASSERT_NE(frame, nullptr);
+      if (!frame->IsMaximized()) EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
+      // The title bar's top corner is on a display.
+      EXPECT_NE(wxDisplay::GetFromPoint(frame->GetPosition()), wxNOT_FOUND);
+      for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        displays.push_back(VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
+      }
+    }
+    const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+    EXPECT_EQ(profile.find(std::string(row.gone) + "\r\n"), std::string::npos) << profile;
+    // What was written back is a place the next start takes as it is.
+    const auto value = [&](const std::string& key) {
+      const size_t at = profile.find("\n" + key + "=");
+      return at == std::string::npos ? INT_MIN : std::atoi(profile.c_str() + at + key.size() + 2);
+    };
+    const int left = value("Left"), top = value("Top"), width = value("Width"), height = value("Height");
+    ASSERT_NE(left, INT_MIN) << profile;
+    EXPECT_TRUE(IsReachableWindowPlace(VRect{left, top, left + width, top + height}, displays))
+        << left << "," << top << " " << width << "x" << height;
+    EXPECT_TRUE(ui.boxes().empty());
+  }
+}
+
 TEST(VeltrinApp, MissingItemPoolFolderIsReportedAndEndsStartUp) {
   Installation inst;
   const std::string missing = vt_test::InternalPath(inst.path("nowhere")) + "\\pool";
@@ -261,10 +331,193 @@ TEST(VeltrinApp, MissingItemPoolFolderIsReportedAndEndsStartUp) {
   for (const MessageRow& row : MessageTable())
     if (row.id == "MID_FileAcc_notExist") expected = row.text;
   ASSERT_NE(expected.find("%s"), std::string::npos);
-  expected.replace(expected.find("%s"), 2, missing);
+  expected.replace(expected.find("%s"), 2, platform::fs::ToUserPath(missing));
   EXPECT_EQ(ui.boxes()[0].text, expected);
   // Nothing after the check ran: no data folder was made.
   EXPECT_FALSE(fs::exists(inst.path("home/c")));
+}
+
+// The text of message `id` of the table with its one "%s" replaced by `param`.
+std::string MessageText(const std::string& id, const std::string& param) {
+  std::string text;
+  for (const MessageRow& row : MessageTable())
+    if (row.id == id) text = row.text;
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, param);
+  return text;
+}
+
+// Presses OK on each real message box `delayMs` after it shows, as a user would who reads it
+// first; records what the box said, which window it was given as parent, and what the splash
+// was doing when the box came up. The box itself is the toolkit's own, run in its own modal loop.
+class LateBoxAnswer : public wxModalDialogHook {
+ public:
+  explicit LateBoxAnswer(int delayMs) : delayMs_(delayMs) { Register(); }
+
+  struct Seen {
+    std::string text;            // UTF-8
+    wxWindow* parent = nullptr;  // the parent the box was given
+    bool splashExisted = false;  // a splash window existed when the box came up
+    bool splashShown = false;    // and it was on the screen
+    bool answered = false;       // OK was pressed by the timer
+    std::chrono::milliseconds open{0};
+  };
+  const std::vector<Seen>& seen() const { return seen_; }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box) return wxID_NONE;
+    Seen seen;
+    seen.text = box->GetMessage().utf8_string();
+    seen.parent = box->GetParent();
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (dynamic_cast<CSplashWnd*>(window)) {
+        seen.splashExisted = true;
+        seen.splashShown = seen.splashShown || window->IsShown();
+      }
+    }
+    seen_.push_back(seen);
+    box_ = box;
+    openedAt_ = std::chrono::steady_clock::now();
+    // Made here: a timer needs wx running, which it was not when the hook was registered.
+    timer_ = std::make_unique<Timer>(*this);
+    timer_->StartOnce(delayMs_);
+    return wxID_NONE;  // the box shows as usual
+  }
+  void Exit(wxDialog*) override {
+    timer_.reset();
+    box_ = nullptr;
+  }
+
+ private:
+  // The OK button's response sent to the toolkit's box, as a click on it sends it.
+  void PressOk() {
+    if (!box_ || seen_.empty()) return;
+    using Respond = void (*)(void*, int);
+    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (!respond || !box_->GetHandle()) return;
+    constexpr int kGtkResponseOk = -5;
+    seen_.back().answered = true;
+    seen_.back().open =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - openedAt_);
+    respond(box_->GetHandle(), kGtkResponseOk);
+  }
+
+  class Timer : public wxTimer {
+   public:
+    explicit Timer(LateBoxAnswer& owner) : owner_(owner) {}
+    void Notify() override { owner_.PressOk(); }
+
+   private:
+    LateBoxAnswer& owner_;
+  };
+
+  int delayMs_;
+  std::unique_ptr<Timer> timer_;
+  wxMessageDialog* box_ = nullptr;
+  std::chrono::steady_clock::time_point openedAt_;
+  std::vector<Seen> seen_;
+};
+
+// A start-up that ends with a message while the splash is up: the real box shows and is
+// answered only after the splash's own time has run out. The splash must not be the box's parent
+// (it would be destroyed under the open box, and pressing OK would then crash); it closes before
+// the box shows, and start-up ends cleanly. Paths in the message are in the user's form.
+TEST(VeltrinApp, AStartUpMessageOutlivesTheSplashAndStartUpEndsCleanly) {
+  struct Row {
+    const char* name;
+    std::function<std::string(const Installation&)> breakIt;  // returns the path the message names
+  };
+  const Row rows[] = {
+      {"settings folder cannot be created",
+       [](const Installation& inst) {
+         // A file where the configuration folder should be: no folder can be made inside it.
+         WriteFileBytes(inst.path("config"), "not a folder");
+         return vt_test::InternalPath(inst.path("config")) + "\\yelvo\\vtnedit.ini";
+       }},
+      {"system folder missing",
+       [](const Installation& inst) {
+         fs::remove_all(inst.path("inst/system"));
+         return vt_test::InternalPath(inst.path("inst/system"));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    const std::string path = row.breakIt(inst);
+    LateBoxAnswer answer(3500);
+    {
+      AppRun run(inst, /*ui=*/nullptr);
+      EXPECT_FALSE(run.started());
+      EXPECT_EQ(run.app()->GetMainFrame(), nullptr);
+      // Whatever was left for the idle time (the splash's own deletion among it) runs now.
+      run.app()->ProcessIdle();
+      EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    }
+    ASSERT_EQ(answer.seen().size(), 1u);
+    const LateBoxAnswer::Seen& seen = answer.seen()[0];
+    EXPECT_TRUE(seen.splashExisted) << "the splash never showed, so the case proves nothing";
+    EXPECT_FALSE(seen.splashShown);
+    EXPECT_EQ(dynamic_cast<CSplashWnd*>(seen.parent), nullptr);
+    EXPECT_TRUE(seen.answered);
+    EXPECT_GT(seen.open.count(), 3000);
+    const std::string shown = platform::text::ToUtf8Lossy(
+        MessageText("MID_FileAcc_notExist", platform::fs::ToUserPath(path)));
+    EXPECT_EQ(seen.text, shown);
+    EXPECT_EQ(seen.text.find('\\'), std::string::npos) << seen.text;
+  }
+}
+
+// Records the parent of every message box and answers it at once with OK, without showing it.
+class BoxParents : public wxModalDialogHook {
+ public:
+  BoxParents() { Register(); }
+  std::vector<wxWindow*> parents;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    parents.push_back(dialog->GetParent());
+    return wxID_OK;
+  }
+};
+
+// The wx boxes themselves never take the splash as a box's parent, even when it is the only
+// window and so the application's top window; other top windows still are.
+TEST(WxMessageUi, TheSplashIsNeverTheParentOfABox) {
+  vt_test::WxSession session;
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(CSplashWnd::ShowSplash(nullptr, vt_test::InternalPath(Resources() / "bin")));
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_EQ(wxTheApp->GetTopWindow(), splash);
+  BoxParents hook;
+  platform::ui::WxMessageUi boxes;
+  EXPECT_EQ(boxes.ShowBox("Veltrin", "text", platform::ui::MB_OK, nullptr), platform::ui::IDOK);
+  // An ordinary window shown as the top window is the parent.
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+  frame->Show();
+  wxTheApp->SetTopWindow(frame);
+  EXPECT_EQ(boxes.ShowBox("Veltrin", "text", platform::ui::MB_OK, nullptr), platform::ui::IDOK);
+  ASSERT_EQ(hook.parents.size(), 2u);
+  EXPECT_EQ(hook.parents[0], nullptr);
+  EXPECT_EQ(hook.parents[1], frame);
+  CSplashWnd::Hide();
+  frame->Destroy();
+}
+
+TEST(VeltrinApp, ASettingsFolderThatCannotBeMadeIsNamedInTheUsersFormAndEndsStartUp) {
+  Installation inst;
+  // A file where the configuration folder should be: no folder can be made inside it.
+  WriteFileBytes(inst.path("config"), "not a folder");
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui);
+  EXPECT_FALSE(run.started());
+  EXPECT_EQ(run.app()->GetMainFrame(), nullptr);
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text,
+            MessageText("MID_FileAcc_notExist", (inst.path("config") / "yelvo" / "vtnedit.ini").string()));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
 }
 
 TEST(VeltrinApp, MissingSplashPictureIsLeftOutSilently) {
