@@ -44,7 +44,10 @@ void CConvMaterial::NoteFailure(const char* message_id, const std::string& path)
   failure_path_ = path;
 }
 
-void CConvMaterial::ShowFailure() { ShowMessage(failure_id_, &failure_path_); }
+void CConvMaterial::ShowFailure() {
+  const std::string shown = platform::fs::ToUserPath(failure_path_);
+  ShowMessage(failure_id_, &shown);
+}
 
 void CConvMaterial::Step(const std::string& file) {
   if (progress_ != nullptr) progress_->Step(file);

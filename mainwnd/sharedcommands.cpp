@@ -7,6 +7,7 @@
 #include "core/winmsg.h"
 #include "flow/flwobj.h"
 #include "markup/screenfiles/pageskeleton.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -44,7 +45,7 @@ void EditStyleSettings(SharedCommandDialogsI& dialogs) {
   LoadStyleTable(styles);
   if (!dialogs.RunStyleDialog(styles)) return;
   if (!SaveStyleTable(styles)) {
-    std::string cap = GetMaterialMan().GetCourseFolder();
+    std::string cap = platform::fs::ToUserPath(GetMaterialMan().GetCourseFolder());
     ShowMessage("MID_FileAcc_cannotMake", &cap);
   }
   // The bar reads the table back from the course, so it shows what was really stored.

@@ -157,8 +157,8 @@ void FFileManagerC::RemoveMatching(const std::function<bool(const DFileAccC&)>& 
   removed.clear();
   for (const std::shared_ptr<DFileAccC>& object : keep) {
     if (object->SaveFailureShown()) continue;
-    const std::string path = object->GetFileName(true);
-    ShowMessage("MID_FileAcc_cannotMake", &path);
+    const std::string shown = platform::fs::ToUserPath(object->GetFileName(true));
+    ShowMessage("MID_FileAcc_cannotMake", &shown);
   }
 }
 

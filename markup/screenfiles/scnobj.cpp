@@ -596,7 +596,8 @@ bool DScnObjC::Load() {
   }
   std::string bytes;
   if (!platform::fs::ReadFileBytes(path, bytes)) {
-    ShowMessage("MID_FileAcc_cannotOpen", &path);
+    const std::string shown = platform::fs::ToUserPath(path);
+    ShowMessage("MID_FileAcc_cannotOpen", &shown);
     load_result_ = {ScnLoadStatus::kCannotRead, 0};
     return false;
   }
@@ -640,7 +641,8 @@ bool DScnObjC::Save() {
     return false;
   }
   if (!platform::fs::SaveFileAtomically(path, bytes)) {
-    ShowMessage("MID_FileAcc_cannotMake", &path);
+    const std::string shown = platform::fs::ToUserPath(path);
+    ShowMessage("MID_FileAcc_cannotMake", &shown);
     SetSaveFailureShown(true);
     return false;
   }

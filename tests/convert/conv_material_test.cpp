@@ -233,7 +233,7 @@ TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
   EXPECT_FALSE(Convert());
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text,
-            Sjis("ファイル(") + InternalPath(player.path() / "yelvo.js") + Sjis(")が開けませんでした。"));
+            Sjis("ファイル(") + (player.path() / "yelvo.js").string() + Sjis(")が開けませんでした。"));
   // Everything else is converted.
   Files expected = OldCourseConverted();
   expected.erase("yelvo.js");

@@ -298,7 +298,8 @@ TEST(SharedCommands, StyleSettingsCancelledOrUnwritable) {
     EditStyleSettings(dialogs);
     platform::fs::testing::FailWriteStep(0);
     ASSERT_EQ(course.ui.boxes().size(), 1u);
-    EXPECT_NE(course.ui.boxes()[0].text.find(course.Cap()), std::string::npos) << course.ui.boxes()[0].text;
+    EXPECT_NE(course.ui.boxes()[0].text.find(platform::fs::ToUserPath(course.Cap())), std::string::npos)
+        << course.ui.boxes()[0].text;
   }
 }
 

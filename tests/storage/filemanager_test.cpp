@@ -118,7 +118,7 @@ TEST_F(FileManagerTest, ClosingAScreenClosesItsFilesAndKeepsOneThatFailedToSave)
   EXPECT_TRUE(page->IsModified());
   EXPECT_TRUE(cache.Contains(flow));
   ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_NE(ui.boxes()[0].text.find(page->GetFileName(true)), std::string::npos);
+  EXPECT_NE(ui.boxes()[0].text.find(platform::fs::ToUserPath(page->GetFileName(true))), std::string::npos);
   EXPECT_EQ(vt_test::ReadFileBytes(course / "d0000001/kr.msg"), "saved");
 
   // Once the file can be written, closing succeeds and the edits reach it.
@@ -143,7 +143,7 @@ TEST_F(FileManagerTest, SaveAndCloseAllKeepsWhatFailedToSave) {
   EXPECT_TRUE(cache.Contains(flow));
   EXPECT_TRUE(cache.IsAnyModified());
   ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_NE(ui.boxes()[0].text.find(flow->GetFileName(true)), std::string::npos);
+  EXPECT_NE(ui.boxes()[0].text.find(platform::fs::ToUserPath(flow->GetFileName(true))), std::string::npos);
   EXPECT_EQ(world.saves.size(), 2u);  // the unmodified control file was not written
 
   cache.DiscardAll();

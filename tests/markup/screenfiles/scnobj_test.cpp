@@ -361,7 +361,7 @@ TEST(ScnObj, MissingFileIsReported) {
   EXPECT_FALSE(f.obj.Load());
   EXPECT_EQ(f.obj.GetLoadResult().status, ScnLoadStatus::kCannotRead);
   ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_NE(ui.boxes()[0].text.find(f.obj.GetFileName(true)), std::string::npos);
+  EXPECT_NE(ui.boxes()[0].text.find(platform::fs::ToUserPath(f.obj.GetFileName(true))), std::string::npos);
 
   DScnObjC unnamed;
   EXPECT_FALSE(unnamed.Load());
@@ -487,7 +487,7 @@ TEST(ScnObj, FailedWriteKeepsTheEditsMarked) {
   EXPECT_TRUE(f.obj.IsModified());
   EXPECT_TRUE(f.obj.SaveFailureShown());
   ASSERT_EQ(ui.boxes().size(), 1u);
-  EXPECT_NE(ui.boxes()[0].text.find(f.obj.GetFileName(true)), std::string::npos);
+  EXPECT_NE(ui.boxes()[0].text.find(platform::fs::ToUserPath(f.obj.GetFileName(true))), std::string::npos);
 }
 
 TEST(ScnObj, SizeWarningAboveTheLimit) {
