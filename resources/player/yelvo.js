@@ -415,14 +415,15 @@
     return result;
   }
 
-  function parseControlFile(id, bytes) {
+  // The screen's answer columns and decisions; a damaged file gives none, and `report` is told.
+  function parseControlFile(id, bytes, report) {
     var empty = { columns: [], click: null, decisions: [] };
     if (!bytes) return empty;
     try {
       return readControlFile(bytes);
     } catch (e) {
       if (!(e instanceof Damage)) throw e;
-      warn(id + '/frame.scn is damaged (' + e.what + '): the screen has no answers or decisions');
+      report(id + '/frame.scn is damaged (' + e.what + '): the screen has no answers or decisions');
       return empty;
     }
   }
@@ -715,7 +716,7 @@
       await new Promise(function (resolve) {
         screen = {
           id: id,
-          control: parseControlFile(id, files[0]),
+          control: parseControlFile(id, files[0], warnRun),
           messages: parseMessages(files[1]),
           window: null,
           answered: false,

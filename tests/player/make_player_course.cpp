@@ -4,20 +4,22 @@
 // page "debug.html" with the player applet's PARAM elements as a test run writes them.
 //
 //   make_player_course <course folder> <program folder> [--start VALUE] [--no-title] [--restart]
-//                      [--no-timer]
+//                      [--no-timer] [--damaged-control]
 //
 // The course (screen groups f0000001 and f0000002):
 //
 //   f0000001  start (with its start page t0000001)
 //             d0000001  a one-line answer m_5_1: "4" category C, 10 points; "5" category A; the
 //                       decisions "C" (message "正解です。") and "N" (message "答えを入れてください。")
-//             B0000001  branch: "SCR>5" goes on; "Other" shows d0000003 first
+//             B0000001  branch: "SCR>5" goes on; "Other" sets I01 to (SCR+3)*2 and shows d0000003
+//                       first
 //             d0000002  the same answer; decision "C" shows d0000004, "Other" calls f0000002
 //             d0000005  shows SCR in FONT "SstSCR"
 //             end (with its end page e0000001)
 //   f0000002  start; B0000002: "T" (never holds) goes on to d0000007, "Other" shows d0000006 and
 //             returns ("Ret"); end
 //
+// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column.
 // Exit status 0 when everything was written; any message box the writers show is a failure.
 #include <cstdio>
 #include <cstring>
@@ -224,10 +226,10 @@ class FlowWriter {
   }
   // An arm with a line of its own holding one item; `ret` makes the line return from the group.
   void Arm(std::uint32_t owner, const std::string& expression, const std::string& explanation, int kind,
-           const std::string& name, const std::string& title, bool ret) {
+           const std::string& name, const std::string& title, bool ret, const std::string& execute = "") {
     DFlowLineManC& lines = flow_.LineMan();
     const std::uint32_t line = lines.CreateLine(owner);
-    flow_.DataMan().GetBranching(owner)->AddCondition(expression, Sjis(explanation), "", line);
+    flow_.DataMan().GetBranching(owner)->AddCondition(expression, Sjis(explanation), execute, line);
     const std::uint32_t id = flow_.DataMan().CreateItem(kind, line);
     lines.InsertMember(line, id);
     flow_.DataMan().GetItem(id)->SetName(name);
@@ -249,7 +251,7 @@ bool WriteFlows() {
   main.Add(kFlowScreen, "d0000001", "問題１");
   const std::uint32_t branch = main.Add(kFlowBranch, "B0000001", "得点で分ける");
   main.FirstArm(branch, "SCR>5", "得点が５より大きい", false);
-  main.Arm(branch, "Other", "それ以外", kFlowScreen, "d0000003", "復習", false);
+  main.Arm(branch, "Other", "それ以外", kFlowScreen, "d0000003", "復習", false, "A(I01=(SCR+3)*2)");
   const std::uint32_t second = main.Add(kFlowScreen, "d0000002", "問題２");
   main.FirstArm(second, "C", "正解", true);
   main.Add(kFlowScreen, "d0000004", "よくできました");
@@ -281,6 +283,7 @@ struct Options {
   bool title = true;
   bool restart = false;
   bool timer = true;
+  bool damaged_control = false;
 };
 
 // "debug.html" with the PARAM elements of the player applet.
@@ -355,6 +358,13 @@ bool Build(const std::string& course_native, const std::string& program_native, 
   }
   if (!WriteFlows()) return false;
   if (!WriteTestRun(program, course, options)) return false;
+  if (options.damaged_control) {
+    std::string bytes;
+    const std::string file = course + "d0000001\\frame.scn";
+    if (!fs::ReadFileBytes(file, bytes) || bytes.size() < 100 || !fs::SaveFileAtomically(file, bytes.substr(0, 100))) {
+      return Fail("cannot cut the learning-control file of d0000001");
+    }
+  }
   GetFileManager().DiscardAll();
   manager.SetCourseFolder("");
   return true;
@@ -365,7 +375,8 @@ bool Build(const std::string& course_native, const std::string& program_native, 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--start VALUE] [--no-title] [--restart] [--no-timer]\n",
+                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--start VALUE] [--no-title] [--restart] [--no-timer] "
+                 "[--damaged-control]\n",
                  argv[0]);
     return 2;
   }
@@ -379,6 +390,8 @@ int main(int argc, char** argv) {
       options.restart = true;
     } else if (std::strcmp(argv[i], "--no-timer") == 0) {
       options.timer = false;
+    } else if (std::strcmp(argv[i], "--damaged-control") == 0) {
+      options.damaged_control = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;

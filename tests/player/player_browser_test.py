@@ -5,8 +5,9 @@ For every case of the table below the fixture program builds the course with the
 options, the serving tool serves it on 127.0.0.1, and a fresh browser opens "debug.html". The test
 answers each screen that asks (the one-line answer "m_5_1") and presses the screen's answer button,
 until the player reports the end of the course or the case has seen enough screens. Then it
-compares the screens shown, the score SCR, the score the last screen displayed and the messages
-with the case, and requires a browser log without errors and a run without player warnings.
+compares the screens shown, the score SCR, the score the last screen displayed, the variable I01
+and the messages and warnings of the player with the case, and requires a browser log without
+errors.
 Every wait is bounded (10 s), so a hang fails instead of stalling.
 
 Needs Debian's python3-selenium, chromium and chromium-driver (scripts/install-deps.sh); without
@@ -41,7 +42,8 @@ EMPTY = "答えを入れてください。"
 
 
 class Case:
-    def __init__(self, name, options, answer, visited, score, messages, shown_score=None, stop_after=None):
+    def __init__(self, name, options, answer, visited, score, messages, shown_score=None, i01=0,
+                 warnings=(), stop_after=None):
         self.name = name
         self.options = options          # options of the fixture program
         self.answer = answer            # typed into every one-line answer ("" types nothing)
@@ -49,6 +51,8 @@ class Case:
         self.score = score              # SCR when the case ends
         self.messages = messages        # the decision messages shown, in order
         self.shown_score = shown_score  # what d0000005 displays for SCR (None: not shown)
+        self.i01 = i01                  # I01, which the branch's "Other" arm sets
+        self.warnings = list(warnings)  # a text in each of the player's warnings, in order
         self.stop_after = stop_after    # end the case after this many screens (the run goes on)
 
 
@@ -56,9 +60,9 @@ CASES = [
     Case("from the beginning, right answers", [], "4",
          START + ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT], "20"),
     Case("from the beginning, wrong answers", [], "5",
-         START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [], "0"),
+         START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [], "0", i01=6),
     Case("from the beginning, no answers", [], "",
-         START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [EMPTY], "0"),
+         START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [EMPTY], "0", i01=6),
     Case("title presentation off", ["--no-title"], "4",
          ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT], "20"),
     Case("start at row 3", ["--start", "3"], "4",
@@ -72,6 +76,9 @@ CASES = [
     Case("end restart", ["--restart"], "4",
          START + ["d0000001", "d0000002", "d0000004"] + END + START + ["d0000001"], 0, [RIGHT], "20",
          stop_after=8),
+    Case("damaged learning-control file", ["--damaged-control"], "4",
+         START + ["d0000001", "d0000003", "d0000002", "d0000004"] + END, 10, [], "10", i01=6,
+         warnings=["d0000001/frame.scn is damaged"]),
 ]
 
 
@@ -105,6 +112,8 @@ def new_browser(profile):
                      "--no-first-run", "--disable-extensions", f"--user-data-dir={profile}"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    # Commands do not wait for pages to load; the test waits for the player instead, with a bound.
+    options.page_load_strategy = "none"
     driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
     driver.set_page_load_timeout(WAIT_SECONDS)
     driver.set_script_timeout(WAIT_SECONDS)
@@ -181,8 +190,11 @@ def run_case(case, args, work):
                 problems.append(f"d0000005 showed SCR as {shown!r}, expected {case.shown_score!r}")
             if case.stop_after is None and not r["finished"]:
                 problems.append(f"the run did not finish (notices {r['notices']})")
-            if r["warnings"]:
-                problems.append(f"player warnings {r['warnings']}")
+            if r["variables"]["I01"] != case.i01:
+                problems.append(f"I01 {r['variables']['I01']}, expected {case.i01}")
+            if len(r["warnings"]) != len(case.warnings) or any(
+                    text not in warning for text, warning in zip(case.warnings, r["warnings"])):
+                problems.append(f"player warnings {r['warnings']}, expected {case.warnings}")
         errors = [entry for entry in log if entry.get("level") == "SEVERE"]
         if errors:
             problems.append(f"browser log errors {errors}")
