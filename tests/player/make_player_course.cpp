@@ -10,10 +10,14 @@
 //
 //   f0000001  start (with its start page t0000001)
 //             d0000001  a one-line answer m_5_1: "4" category C, 10 points; "5" category A; the
-//                       decisions "C" (message "正解です。") and "N" (message "答えを入れてください。")
+//                       decisions "RC" (a retry: never), "C" (message "正解です。") and "N" (message
+//                       "答えを入れてください。")
 //             B0000001  branch: "SCR>5" goes on; "Other" sets I01 to (SCR+3)*2 and shows d0000003
 //                       first
-//             d0000002  the same answer; decision "C" shows d0000004, "Other" calls f0000002
+//             d0000002  the same answer; the decisions "=SCR>15,'CA'" (message "２問とも正解です。")
+//                       and "='C'=1" (message "１問正解です。"); its condition "C" shows d0000004,
+//                       "Other" calls f0000002
+//             d0000004  links that show a picture and play a sound
 //             d0000005  shows SCR in FONT "SstSCR"
 //             end (with its end page e0000001)
 //   f0000002  start; B0000002: "T" (never holds) goes on to d0000007, "Other" shows d0000006 and
@@ -76,6 +80,7 @@ struct Screen {
   bool answer = false;        // the one-line answer m_5_1
   bool show_score = false;    // the text frame shows SCR
   std::vector<std::pair<std::string, std::string>> decisions;  // condition, final message (UTF-8)
+  bool media_links = false;   // the text frame has links to a picture and a sound
 };
 
 // The positioned DIV of a frame, as the frames write their element.
@@ -132,6 +137,17 @@ bool WritePage(const Screen& s, bool special) {
     ml.InsertText(font, "SCR", 1, -1);
     script = {"\tfunction screenVariable() {",
               "\t\treplaceHtml('SstSCR',top.document.TolvexCAI.getSstV('SCR'));", "\t}"};
+  }
+  if (s.media_links) {
+    // Link areas with object actions: a picture in a window of its own, a sound played in place.
+    for (const char* call : {"execWinObject('picture','a.png')", "audioPlay('s.wav')"}) {
+      TAG_NODE* link = ml.InsertTag(text, "A", -1, 1);
+      Quoted(ml, link, "onClick", call);
+      page.SetStyle(link, "CURSOR", "hand");
+      page.SetStyle(link, "text-decoration", "none");
+      page.SetStyle(link, "color", "#000000");
+      ml.InsertText(link, call[0] == 'e' ? Sjis("［絵］") : Sjis("［音］"), 1, -1);
+    }
   }
 
   if (s.answer) {
@@ -338,10 +354,12 @@ bool Build(const std::string& course_native, const std::string& program_native, 
   }
 
   const std::vector<Screen> screens = {
-      {"d0000001", "問題１", "2 + 2 は？", true, false, {{"C", "正解です。"}, {"N", "答えを入れてください。"}}},
-      {"d0000002", "問題２", "3 + 1 は？", true, false, {}},
+      {"d0000001", "問題１", "2 + 2 は？", true, false,
+       {{"RC", "もう一度答えましょう。"}, {"C", "正解です。"}, {"N", "答えを入れてください。"}}},
+      {"d0000002", "問題２", "3 + 1 は？", true, false,
+       {{"=SCR>15,'CA'", "２問とも正解です。"}, {"='C'=1", "１問正解です。"}}},
       {"d0000003", "復習", "もう一度考えましょう。", false, false, {}},
-      {"d0000004", "よくできました", "よくできました。", false, false, {}},
+      {"d0000004", "よくできました", "よくできました。", false, false, {}, true},
       {"d0000005", "まとめ", "あなたの得点：", false, true, {}},
       {"d0000006", "補習の画面", "補習です。", false, false, {}},
       {"d0000007", "通らない画面", "この画面は表示されません。", false, false, {}},

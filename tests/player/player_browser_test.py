@@ -5,9 +5,9 @@ For every case of the table below the fixture program builds the course with the
 options, the serving tool serves it on 127.0.0.1, and a fresh browser opens "debug.html". The test
 answers each screen that asks (the one-line answer "m_5_1") and presses the screen's answer button,
 until the player reports the end of the course or the case has seen enough screens. Then it
-compares the screens shown, the score SCR, the score the last screen displayed, the variable I01
-and the messages and warnings of the player with the case, and requires a browser log without
-errors.
+compares the screens shown, the score SCR, the score the last screen displayed, the variable I01,
+the calls the links of a screen made and the messages and warnings of the player with the case,
+and requires a browser log without errors.
 Every wait is bounded (10 s), so a hang fails instead of stalling.
 
 Needs Debian's python3-selenium, chromium and chromium-driver (scripts/install-deps.sh); without
@@ -39,6 +39,10 @@ START = ["t0000001"]
 END = ["d0000005", "e0000001"]
 RIGHT = "正解です。"
 EMPTY = "答えを入れてください。"
+BOTH = "２問とも正解です。"
+ONE = "１問正解です。"
+# The calls the links of d0000004 make; the test clicks both each time the screen is shown.
+MEDIA_CALLS = [{"name": "execWinObject", "args": ["picture", "a.png"]}, {"name": "audioPlay", "args": ["s.wav"]}]
 
 
 class Case:
@@ -58,15 +62,15 @@ class Case:
 
 CASES = [
     Case("from the beginning, right answers", [], "4",
-         START + ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT], "20"),
+         START + ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT, BOTH], "20"),
     Case("from the beginning, wrong answers", [], "5",
          START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [], "0", i01=6),
     Case("from the beginning, no answers", [], "",
          START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [EMPTY], "0", i01=6),
     Case("title presentation off", ["--no-title"], "4",
-         ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT], "20"),
+         ["d0000001", "d0000002", "d0000004"] + END, 20, [RIGHT, BOTH], "20"),
     Case("start at row 3", ["--start", "3"], "4",
-         START + ["d0000002", "d0000004"] + END, 10, [], "10"),
+         START + ["d0000002", "d0000004"] + END, 10, [ONE], "10"),
     Case("start through condition 1 of row 3", ["--start", "3 1"], "4",
          ["d0000004"] + END, 0, [], "0"),
     Case("start through condition 2 of row 3", ["--start", "3 2"], "4",
@@ -74,10 +78,10 @@ CASES = [
     Case("start through condition 2 of row 2", ["--start", "2 2"], "5",
          ["d0000003", "d0000002", "d0000006"] + END, 0, [], "0"),
     Case("end restart", ["--restart"], "4",
-         START + ["d0000001", "d0000002", "d0000004"] + END + START + ["d0000001"], 0, [RIGHT], "20",
+         START + ["d0000001", "d0000002", "d0000004"] + END + START + ["d0000001"], 0, [RIGHT, BOTH], "20",
          stop_after=8),
     Case("damaged learning-control file", ["--damaged-control"], "4",
-         START + ["d0000001", "d0000003", "d0000002", "d0000004"] + END, 10, [], "10", i01=6,
+         START + ["d0000001", "d0000003", "d0000002", "d0000004"] + END, 10, [ONE], "10", i01=6,
          warnings=["d0000001/frame.scn is damaged"]),
 ]
 
@@ -150,6 +154,9 @@ def play(driver, case):
         driver.switch_to.frame("course")
         if r["current"] == "d0000005" and shown_score is None:
             shown_score = driver.find_element(By.ID, "SstSCR").text
+        if r["current"] == "d0000004":
+            for link in driver.find_elements(By.CSS_SELECTOR, "#text1 a"):
+                link.click()
         inputs = driver.find_elements(By.NAME, "m_5_1")
         if inputs and case.answer:
             inputs[0].send_keys(case.answer)
@@ -183,6 +190,9 @@ def run_case(case, args, work):
                 problems.append(f"screens {r['visited']}, expected {case.visited}")
             if r["variables"]["SCR"] != case.score:
                 problems.append(f"SCR {r['variables']['SCR']}, expected {case.score}")
+            calls = MEDIA_CALLS * case.visited.count("d0000004")
+            if r["calls"] != calls:
+                problems.append(f"calls {r['calls']}, expected {calls}")
             messages = [m["text"] for m in r["messages"]]
             if messages != case.messages:
                 problems.append(f"messages {messages}, expected {case.messages}")
