@@ -626,7 +626,7 @@
     var condition = text.trim();
     // A retry condition applies to answers given again, which are not simulated; RTC and RDY are
     // variables.
-    if (condition.charAt(0) === 'R' && !/^R(TC|DY)(?![A-Za-z0-9])/.test(condition)) return false;
+    if (condition.charAt(0) === 'R' && !/^R(TC|DY)[-+*\/%<>=!]/.test(condition)) return false;
     try {
       var terms = splitTerms(condition);
       for (var i = 0; i < terms.length; ++i) {
@@ -697,7 +697,7 @@
 
     function loadFlow(key) {
       if (flows[key]) return Promise.resolve(flows[key]);
-      return fetchBytes(base + key + '.flw').then(function (bytes) {
+      return fetchBytes(base + encodeURIComponent(key) + '.flw').then(function (bytes) {
         if (!bytes) return null;
         flows[key] = compileFlow(key, scriptRows(decode(bytes)));
         return flows[key];
@@ -711,7 +711,9 @@
       var id = screenFolder(name);
       var win = courseWindow();
       if (!win) throw new Error('the frame top.yelvo.course is missing');
-      var files = await Promise.all([fetchBytes(base + id + '/frame.scn'), fetchBytes(base + id + '/kr.msg')]);
+      // Names from the script stay names: a "/" in one cannot lead elsewhere.
+      var folder = base + encodeURIComponent(id) + '/';
+      var files = await Promise.all([fetchBytes(folder + 'frame.scn'), fetchBytes(folder + 'kr.msg')]);
       if (state.stopped) return false;
       await new Promise(function (resolve) {
         screen = {
@@ -725,7 +727,7 @@
         state.current = id;
         state.visited.push(id);
         state.waiting = false;
-        win.location.replace(base + id + '/text.html');
+        win.location.replace(folder + 'text.html');
         refreshPanel();
       });
       return !state.stopped;
@@ -793,7 +795,8 @@
         if (values[i] !== '') {
           for (var k = 0; k < expected.length; ++k) {
             if (expected[k].text === values[i]) {
-              category = expected[k].flags.charAt(0);
+              // A blank category is written "-" in conditions.
+              category = expected[k].flags.charAt(0) === ' ' ? '-' : expected[k].flags.charAt(0);
               state.variables.SCR = Number(state.variables.SCR) + expected[k].value;
               break;
             }
