@@ -14,6 +14,8 @@ packages=(
   xvfb xauth
   zip unzip
   fonts-ipafont-gothic fonts-ipafont-mincho
+  libmicrohttpd-dev
+  chromium chromium-driver python3-selenium
 )
 
 if [[ "${1:-}" == "--fuzz" ]]; then

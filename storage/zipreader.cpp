@@ -60,11 +60,12 @@ bool ZipMemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t cou
 bool FindZipEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record) {
   std::uint64_t length = source.Size();
   if (length <= 21) return false;
-  // Candidates from length - 22 down to 1, read backwards in chunks that overlap by three bytes.
+  // Candidates from length - 22 down to 0 (an archive without entries is its end record alone),
+  // read backwards in chunks that overlap by three bytes.
   std::vector<std::uint8_t> chunk(kChunk + 3);
   std::uint64_t high = length - 22;  // highest candidate not yet tried
   for (;;) {
-    std::uint64_t low = high >= kChunk ? high - kChunk + 1 : 1;
+    std::uint64_t low = high >= kChunk ? high - kChunk + 1 : 0;
     if (low > high) break;
     std::size_t count = static_cast<std::size_t>(high - low + 4);
     if (!source.ReadAt(low, chunk.data(), count)) return false;
@@ -76,7 +77,7 @@ bool FindZipEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& re
         return true;
       }
     }
-    if (low == 1) break;
+    if (low == 0) break;
     high = low - 1;
   }
   return false;
@@ -130,7 +131,9 @@ bool ZipArchiveReader::Open() {
     return Fail(ZipError::kNotAZip, Sjis("zipファイルではないか、終わりの部分（終端レコード）が見つかりません。"),
                 source_.Size());
   }
-  if (end_.entries_on_disk == 0 || end_.entries_on_disk != end_.entries_total ||
+  // No entries is an empty archive only with an empty directory.
+  const bool empty = end_.entries_on_disk == 0 && end_.directory_size == 0;
+  if ((end_.entries_on_disk == 0 && !empty) || end_.entries_on_disk != end_.entries_total ||
       end_offset_ < static_cast<std::uint64_t>(end_.directory_offset) + end_.directory_size) {
     end_.entries_total = 0;
     return Fail(ZipError::kBadEndRecord,

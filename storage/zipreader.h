@@ -70,8 +70,9 @@ class ZipArchiveReader {
   explicit ZipArchiveReader(ZipSource& source) : source_(source) {}
 
   // Finds the end record (the last signature, searched back from the end) and checks it: entries
-  // on this disk and in total non-zero and equal, and the record at or after the directory offset
-  // plus the directory size. Bytes in front of the archive are allowed for. False otherwise.
+  // on this disk and in total equal, and non-zero unless the directory is empty (an archive
+  // without entries), and the record at or after the directory offset plus the directory size.
+  // Bytes in front of the archive are allowed for. False otherwise.
   bool Open();
   const ZipEndRecord& end_record() const { return end_; }
   int entry_count() const { return end_.entries_total; }
@@ -121,7 +122,7 @@ class ZipArchiveReader {
   std::unique_ptr<char[]> out_;  // their expansion
 };
 
-// Finds the last end-of-central-directory signature, searching from length - 22 down to offset 1,
+// Finds the last end-of-central-directory signature, searching from length - 22 down to offset 0,
 // and reads the record there. False when there is none or reading fails.
 bool FindZipEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record);
 

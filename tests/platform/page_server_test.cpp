@@ -1,0 +1,270 @@
+#include "platform/net/page_server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/net/request_target.h"
+#include "tests/support/temp_dir.h"
+
+namespace net = platform::net;
+
+namespace {
+
+// One exchange over a fresh loopback connection: the request bytes go out as given, the answer is
+// read until the server closes (every request says "Connection: close"), at most 5 s.
+struct Reply {
+  int status = 0;
+  std::string head;
+  std::string body;
+  bool connected = false;
+  int connect_error = 0;
+};
+
+Reply Exchange(int port, const std::string& request) {
+  Reply reply;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return reply;
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    reply.connect_error = errno;
+    ::close(fd);
+    return reply;
+  }
+  reply.connected = true;
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string all;
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  const std::size_t end = all.find("\r\n\r\n");
+  reply.head = all.substr(0, end);
+  if (end != std::string::npos) reply.body = all.substr(end + 4);
+  if (all.compare(0, 9, "HTTP/1.1 ") == 0 || all.compare(0, 9, "HTTP/1.0 ") == 0) {
+    reply.status = std::atoi(all.c_str() + 9);
+  }
+  return reply;
+}
+
+// The value of a header of the answer ("" when absent); names compare case aside.
+std::string Header(const Reply& reply, const std::string& name) {
+  std::size_t pos = 0;
+  while ((pos = reply.head.find("\r\n", pos)) != std::string::npos) {
+    pos += 2;
+    const std::size_t colon = reply.head.find(':', pos);
+    const std::size_t eol = reply.head.find("\r\n", pos);
+    if (colon == std::string::npos || (eol != std::string::npos && colon > eol)) continue;
+    if (strncasecmp(reply.head.c_str() + pos, name.c_str(), name.size()) == 0 && colon - pos == name.size()) {
+      std::size_t v = colon + 1;
+      while (v < reply.head.size() && reply.head[v] == ' ') ++v;
+      return reply.head.substr(v, (eol == std::string::npos ? reply.head.size() : eol) - v);
+    }
+  }
+  return std::string();
+}
+
+// A course-like folder beside an outside folder that links try to reach.
+class PageServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = temp_.path();
+    served_ = root_ / "course";
+    vt_test::WriteFileBytes(served_ / "a.html", "<HTML>page</HTML>");
+    vt_test::WriteFileBytes(served_ / "sub" / "b.js", "var b = 1;");
+    vt_test::WriteFileBytes(served_ / "表.txt", "hyo");
+    vt_test::WriteFileBytes(root_ / "outside" / "secret.txt", "secret");
+    std::filesystem::create_symlink(root_ / "outside" / "secret.txt", served_ / "out.txt");
+    std::filesystem::create_directory_symlink(root_ / "outside", served_ / "outdir");
+    std::filesystem::create_symlink("a.html", served_ / "inside.html");
+    url_ = server_.Start(vt_test::InternalPath(served_));
+    ASSERT_FALSE(url_.empty());
+    port_ = server_.GetPort();
+    const std::string prefix = "http://127.0.0.1:" + std::to_string(port_) + "/";
+    ASSERT_EQ(url_.compare(0, prefix.size(), prefix), 0) << url_;
+    token_ = url_.substr(prefix.size(), url_.size() - prefix.size() - 1);
+  }
+
+  std::string Request(const std::string& method, const std::string& target, const std::string& host = "") {
+    const std::string h = host.empty() ? "127.0.0.1:" + std::to_string(port_) : host;
+    return method + " " + target + " HTTP/1.1\r\nHost: " + h + "\r\nConnection: close\r\n\r\n";
+  }
+
+  vt_test::TempDir temp_;
+  std::filesystem::path root_, served_;
+  net::PageServer server_;
+  std::string url_, token_;
+  int port_ = 0;
+};
+
+TEST_F(PageServerTest, TheAddressCarriesA128BitToken) {
+  EXPECT_EQ(token_.size(), 32u);
+  EXPECT_EQ(token_.find_first_not_of("0123456789abcdef"), std::string::npos);
+  net::PageServer other;
+  const std::string second = other.Start(vt_test::InternalPath(served_));
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second.substr(second.size() - 33), url_.substr(url_.size() - 33));
+}
+
+TEST_F(PageServerTest, RefusesWhatLeadsOutsideOrIsNotAFile) {
+  const std::string t = "/" + token_;
+  struct Row {
+    const char* name;
+    std::string method;
+    std::string target;
+    std::string host;
+    int status;
+  } rows[] = {
+      {"token missing", "GET", "/a.html", "", 404},
+      {"wrong token", "GET", "/0123456789abcdef0123456789abcdef/a.html", "", 404},
+      {"token only as a prefix", "GET", t + "x/a.html", "", 404},
+      {"dot dot", "GET", t + "/../outside/secret.txt", "", 400},
+      {"dot dot after a folder", "GET", t + "/sub/../a.html", "", 400},
+      {"dot", "GET", t + "/./a.html", "", 400},
+      {"encoded dot dot", "GET", t + "/%2e%2e/outside/secret.txt", "", 400},
+      {"encoded dot dot in capitals", "GET", t + "/sub/%2E%2E/a.html", "", 400},
+      {"encoded slash", "GET", t + "/sub%2Fb.js", "", 400},
+      {"encoded slash leading out", "GET", t + "/..%2Foutside%2Fsecret.txt", "", 400},
+      {"encoded backslash", "GET", t + "/sub%5Cb.js", "", 400},
+      {"backslash", "GET", t + "/sub\\b.js", "", 400},
+      {"empty segment", "GET", t + "//a.html", "", 400},
+      {"encoded NUL", "GET", t + "/a.html%00.txt", "", 400},
+      {"encoded line feed", "GET", t + "/a%0A.html", "", 400},
+      {"broken escape", "GET", t + "/a%4.html", "", 400},
+      {"overlong UTF-8 dot", "GET", t + "/%C0%AE%C0%AE/a.html", "", 400},
+      {"byte that is no UTF-8", "GET", t + "/%FF.html", "", 400},
+      {"name a Windows path cannot hold", "GET", t + "/a%3A.html", "", 400},
+      {"name without a CP932 form", "GET", t + "/%F0%9F%98%80.html", "", 404},
+      {"missing file", "GET", t + "/missing.html", "", 404},
+      {"target over 2048 bytes", "GET", t + "/" + std::string(2100, 'a'), "", 414},
+      {"POST", "POST", t + "/a.html", "", 405},
+      {"DELETE", "DELETE", t + "/a.html", "", 405},
+      {"foreign host", "GET", t + "/a.html", "example.com", 400},
+      {"host by name", "GET", t + "/a.html", "localhost:" + std::to_string(port_), 400},
+      {"other port", "GET", t + "/a.html", "127.0.0.1:1", 400},
+      {"link to a file outside", "GET", t + "/out.txt", "", 403},
+      {"file through a linked folder outside", "GET", t + "/outdir/secret.txt", "", 403},
+      {"folder", "GET", t + "/sub", "", 403},
+      {"folder with a slash", "GET", t + "/sub/", "", 400},
+      {"the served folder", "GET", t, "", 403},
+      {"the served folder with a slash", "GET", t + "/", "", 400},
+      {"absolute form", "GET", "http://127.0.0.1:" + std::to_string(port_) + t + "/a.html", "", 400},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Reply reply = Exchange(port_, Request(row.method, row.target, row.host));
+    EXPECT_EQ(reply.status, row.status) << reply.head;
+    EXPECT_EQ(reply.body.find("secret"), std::string::npos);
+    EXPECT_EQ(reply.body.find("page"), std::string::npos);
+    EXPECT_EQ(Header(reply, "Cache-Control"), "no-store");
+  }
+}
+
+TEST_F(PageServerTest, ServesFilesWithoutRegardToCase) {
+  const std::string t = "/" + token_;
+  struct Row {
+    std::string target;
+    std::string body;
+    std::string type;
+  } rows[] = {
+      {t + "/a.html", "<HTML>page</HTML>", "text/html; charset=Shift_JIS"},
+      {t + "/A.HTML", "<HTML>page</HTML>", "text/html; charset=Shift_JIS"},
+      {t + "/SUB/B.Js", "var b = 1;", "text/javascript; charset=Shift_JIS"},
+      {t + "/%E8%A1%A8.txt", "hyo", "text/plain; charset=Shift_JIS"},
+      {t + "/inside.html", "<HTML>page</HTML>", "text/html; charset=Shift_JIS"},
+      {t + "/a.html?x=1", "<HTML>page</HTML>", "text/html; charset=Shift_JIS"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.target);
+    const Reply reply = Exchange(port_, Request("GET", row.target));
+    EXPECT_EQ(reply.status, 200) << reply.head;
+    EXPECT_EQ(reply.body, row.body);
+    EXPECT_EQ(Header(reply, "Content-Type"), row.type);
+    EXPECT_EQ(Header(reply, "Cache-Control"), "no-store");
+  }
+}
+
+TEST_F(PageServerTest, HeadGivesTheLengthWithoutABody) {
+  const Reply reply = Exchange(port_, Request("HEAD", "/" + token_ + "/a.html"));
+  EXPECT_EQ(reply.status, 200) << reply.head;
+  EXPECT_EQ(Header(reply, "Content-Length"), std::to_string(std::string("<HTML>page</HTML>").size()));
+  EXPECT_EQ(reply.body, "");
+}
+
+TEST_F(PageServerTest, AfterStopThePortRefusesConnections) {
+  ASSERT_EQ(Exchange(port_, Request("GET", "/" + token_ + "/a.html")).status, 200);
+  server_.Stop();
+  EXPECT_FALSE(server_.IsRunning());
+  EXPECT_EQ(server_.GetPort(), 0);
+  const Reply reply = Exchange(port_, Request("GET", "/" + token_ + "/a.html"));
+  EXPECT_FALSE(reply.connected);
+  EXPECT_EQ(reply.connect_error, ECONNREFUSED);
+}
+
+TEST(PageServer, RefusesAFolderThatDoesNotExist) {
+  vt_test::TempDir temp;
+  net::PageServer server;
+  EXPECT_EQ(server.Start(vt_test::InternalPath(temp / "missing")), "");
+  EXPECT_FALSE(server.IsRunning());
+  vt_test::WriteFileBytes(temp / "file.txt", "x");
+  EXPECT_EQ(server.Start(vt_test::InternalPath(temp / "file.txt")), "");
+}
+
+TEST(PageServer, ContentTypesFollowTheExtension) {
+  struct Row {
+    const char* name;
+    const char* type;
+  } rows[] = {
+      {"x.HTM", "text/html; charset=Shift_JIS"},
+      {"yelvo.js", "text/javascript; charset=Shift_JIS"},
+      {"p.GIF", "image/gif"},
+      {"p.png", "image/png"},
+      {"frame.scn", "application/octet-stream"},
+      {"kr.msg", "application/octet-stream"},
+      {"dir.d/noext", "application/octet-stream"},
+      {"corvix.jar", "application/java-archive"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(net::ContentTypeOf(row.name), row.type);
+  }
+}
+
+TEST(RequestTarget, NamesBelowTheFolderOnly) {
+  struct Row {
+    const char* path;
+    const char* folder;
+    bool below;
+  } rows[] = {
+      {"/a/b/c", "/a/b", true},    {"/a/b", "/a/b", false},  {"/a/bc", "/a/b", false},
+      {"/a/b/", "/a/b", false},    {"/x", "/", true},        {"/", "/", false},
+      {"/a/b/c/d", "/a/b", true},  {"a/b/c", "/a/b", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " in " + row.folder);
+    EXPECT_EQ(net::IsBelowRealFolder(row.path, row.folder), row.below);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+// Builds the course the browser tests of the learning player play, with the program's own writers:
+// the pages, learning-control files and message files of its screens, its two screen groups, the
+// player files copied from the program folder as course creation copies them, and the test-run
+// page "debug.html" with the player applet's PARAM elements as a test run writes them.
+//
+//   make_player_course <course folder> <program folder> [--start VALUE] [--no-title] [--restart]
+//                      [--no-timer] [--damaged-control]
+//
+// The course (screen groups f0000001 and f0000002):
+//
+//   f0000001  start (with its start page t0000001)
+//             d0000001  a one-line answer m_5_1: "4" category C, 10 points; "5" category A; the
+//                       decisions "RC" (a retry: never), "C" (message "正解です。") and "N" (message
+//                       "答えを入れてください。")
+//             B0000001  branch: "SCR>5" goes on; "Other" sets I01 to (SCR+3)*2 and shows d0000003
+//                       first
+//             d0000002  the same answer; the decisions "=SCR>15,'CA'" (message "２問とも正解です。")
+//                       and "='C'=1" (message "１問正解です。"); its condition "C" shows d0000004,
+//                       "Other" calls f0000002
+//             d0000004  links that show a picture and play a sound
+//             d0000005  shows SCR in FONT "SstSCR"
+//             end (with its end page e0000001)
+//   f0000002  start; B0000002: "T" (never holds) goes on to d0000007, "Other" shows d0000006 and
+//             returns ("Ret"); end
+//
+// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column.
+// Exit status 0 when everything was written; any message box the writers show is a failure.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/flwobj.h"
+#include "mainwnd/program_hooks.h"
+#include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/krmobj.h"
+#include "markup/screenfiles/pageskeleton.h"
+#include "markup/screenfiles/scnanswer.h"
+#include "markup/screenfiles/scnobj.h"
+#include "markup/screenfiles/screenupkeep.h"
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "storage/filemanager.h"
+#include "storage/materialman.h"
+
+namespace fs = platform::fs;
+using platform::text::Sjis;
+
+namespace {
+
+// Every message box is a fault of the fixture: it is printed and counted.
+class FailingUi : public platform::ui::MessageUi {
+ public:
+  int ShowBox(const std::string& caption, const std::string& text, std::uint32_t, platform::ui::OwnerWindow) override {
+    std::fprintf(stderr, "message box: %s: %s\n", platform::text::ToUtf8Lossy(caption).c_str(),
+                 platform::text::ToUtf8Lossy(text).c_str());
+    ++count;
+    return platform::ui::IDCANCEL;
+  }
+  int count = 0;
+};
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "make_player_course: %s\n", what.c_str());
+  return false;
+}
+
+void Quoted(MLManagerC& ml, TAG_NODE* node, const std::string& name, const std::string& value) {
+  ml.SetAttribute(node, name, 1, value, 1);
+}
+
+// What a screen of the course shows and asks.
+struct Screen {
+  std::string id;
+  std::string title;  // UTF-8
+  std::string text;   // UTF-8, the text frame's content
+  bool answer = false;        // the one-line answer m_5_1
+  bool show_score = false;    // the text frame shows SCR
+  std::vector<std::pair<std::string, std::string>> decisions;  // condition, final message (UTF-8)
+  bool media_links = false;   // the text frame has links to a picture and a sound
+};
+
+// The positioned DIV of a frame, as the frames write their element.
+void Place(DHtmlObjC& page, TAG_NODE* div, int left, int top, int width, int height) {
+  page.SetStyle(div, "position", "absolute");
+  page.SetStyle(div, "left", std::to_string(left) + "px");
+  page.SetStyle(div, "top", std::to_string(top) + "px");
+  if (width > 0) page.SetStyle(div, "width", std::to_string(width) + "px");
+  if (height > 0) page.SetStyle(div, "height", std::to_string(height) + "px");
+}
+
+void FontStyle(DHtmlObjC& page, TAG_NODE* node) {
+  page.SetStyle(node, "font-family", Sjis("ＭＳ ゴシック"));
+  page.SetStyle(node, "color", "#000000");
+  page.SetStyle(node, "font-size", "14px");
+}
+
+// The page a new screen starts with, or the start or end page of the screen group.
+bool WriteSkeleton(const Screen& s, bool special) {
+  if (!special) return WritePageSkeleton(s.id) || Fail("no page " + s.id);
+  std::string path;
+  return PrepareSpecialPage(&path, "f" + s.id.substr(1), s.id[0] == 't', true) || Fail("no special page " + s.id);
+}
+
+// The page's frames: a text frame, the answer column, the message frame, and the script block.
+bool WritePage(const Screen& s, bool special) {
+  DHtmlObjC page;
+  page.SetId(s.id);
+  if (!page.Load()) return Fail("cannot read the page of " + s.id);
+  page.SetTitle(Sjis(s.title));
+  MLManagerC& ml = *page.GetML();
+  TAG_NODE* body = page.GetBodyNode();
+  if (body == nullptr) return Fail("no BODY in " + s.id);
+
+  // Screens keep their frames in the answer form; start and end pages have none.
+  if (!special && page.FindAnswerForm(body) == nullptr) {
+    TAG_NODE* form = ml.InsertTag(body, "FORM", -1, 1);
+    Quoted(ml, form, "NAME", "answercolumn");
+    Quoted(ml, form, "onSubmit", "return decisionAnswer(0)");
+  }
+
+  // The text frame: its text, with SCR in a variable-display area when asked.
+  TAG_NODE* text = page.MakeForm(kPageFormAnswer);
+  ml.SetAttribute(text, "ID", 1, "text1", 0);
+  page.SetStyle(text, "margin", "0px 0px 0px 0px;");
+  Place(page, text, 20, 40, 600, 40);
+  page.SetStyle(text, "text-align", "left");
+  FontStyle(page, text);
+  ml.InsertText(text, Sjis(s.text), 1, -1);
+  StringList script;
+  if (s.show_score) {
+    TAG_NODE* font = ml.InsertTag(text, "FONT", -1, 1);
+    ml.SetAttribute(font, "id", 1, "SstSCR", 0);
+    ml.InsertText(font, "SCR", 1, -1);
+    script = {"\tfunction screenVariable() {",
+              "\t\treplaceHtml('SstSCR',top.document.TolvexCAI.getSstV('SCR'));", "\t}"};
+  }
+  if (s.media_links) {
+    // Link areas with object actions: a picture in a window of its own, a sound played in place.
+    for (const char* call : {"execWinObject('picture','a.png')", "audioPlay('s.wav')"}) {
+      TAG_NODE* link = ml.InsertTag(text, "A", -1, 1);
+      Quoted(ml, link, "onClick", call);
+      page.SetStyle(link, "CURSOR", "hand");
+      page.SetStyle(link, "text-decoration", "none");
+      page.SetStyle(link, "color", "#000000");
+      ml.InsertText(link, call[0] == 'e' ? Sjis("［絵］") : Sjis("［音］"), 1, -1);
+    }
+  }
+
+  if (s.answer) {
+    // A one-line answer, the first answer frame: form code 5, position 1.
+    TAG_NODE* div = page.MakeForm(kPageFormAnswer);
+    Place(page, div, 20 - 3, 100 - 4, 0, 0);
+    FontStyle(page, div);
+    TAG_NODE* input = ml.InsertTag(div, "INPUT", -1, 0);
+    Quoted(ml, input, "TYPE", "text");
+    Quoted(ml, input, "NAME", "m_5_1");
+    Quoted(ml, input, "SIZE", "10");
+    Quoted(ml, input, "AUTOCOMPLETE", "OFF");
+    Quoted(ml, input, "VALUE", "");
+    FontStyle(page, input);
+  }
+  if (!s.decisions.empty()) {
+    TAG_NODE* div = page.MakeForm(kPageFormMessage);
+    Place(page, div, 20, 140, 400, 24);
+    TAG_NODE* span = ml.InsertTag(div, "SPAN", -1, 1);
+    FontStyle(page, span);
+    ml.SetAttribute(span, "id", 1, "yelvomsg", 0);
+  }
+  if (!FillScriptBlock(&page, page.FindScriptBlock(), script)) return Fail("no script block in " + s.id);
+  if (!page.Save()) return Fail("cannot write the page of " + s.id);
+  return true;
+}
+
+// The learning-control file and the message file.
+bool WriteControl(const Screen& s) {
+  if (!CreateScreenControlFile(s.id)) return Fail("no learning-control file for " + s.id);
+  DScnObjC control;
+  control.SetId(s.id);
+  if (!control.Load()) return Fail("cannot read the learning-control file of " + s.id);
+  DKrmObjC messages;
+  messages.SetId(s.id);
+  if (s.answer) {
+    FDScnAnssC columns;
+    FDScnAnswerC column;
+    ANS_FORMAT format;
+    format.form_code = 5;
+    column.SetFormat(&format);
+    column.AddExpected(EXPANS_ITEM{'C', ' ', ' ', 10, "4", ""});
+    column.AddExpected(EXPANS_ITEM{'A', ' ', ' ', 0, "5", ""});
+    columns.AddCopy(&column);
+    control.SetAnswers(&columns, nullptr);
+    SCN_HEAD_INFO head;
+    control.GetHeadInfo(head);
+    head.status = '0';
+    control.SetHeadInfo(head);
+  }
+  std::vector<DECISION_INFO> decisions;
+  for (const auto& [condition, message] : s.decisions) {
+    messages.AddMessage(Sjis(message));
+    DECISION_INFO row;
+    row.condition = condition;
+    row.final_message = messages.GetNumberAt(messages.GetCount() - 1);
+    decisions.push_back(row);
+  }
+  control.SetControlList(decisions);
+  if (!control.Save()) return Fail("cannot write the learning-control file of " + s.id);
+  if (!messages.Save()) return Fail("cannot write the message file of " + s.id);
+  return true;
+}
+
+// Builds screen groups in code: start and end on the main line, items put before the end.
+class FlowWriter {
+ public:
+  explicit FlowWriter(const std::string& id) {
+    flow_.SetId(id);
+    DFlowLineManC& lines = flow_.LineMan();
+    DFlowDataManC& items = flow_.DataMan();
+    lines.Clear();
+    items.Clear();
+    const std::uint32_t main = lines.CreateLine(0);
+    lines.SetLineReturn(main, -1);
+    lines.InsertMember(0, items.CreateItem(kFlowStart, 0));
+    end_ = items.CreateItem(kFlowEnd, 0);
+    lines.InsertMember(0, end_);
+  }
+  std::uint32_t Add(int kind, const std::string& name, const std::string& title) {
+    const std::uint32_t id = flow_.DataMan().CreateItem(kind, 0);
+    flow_.LineMan().InsertMember(0, id, end_);
+    flow_.DataMan().GetItem(id)->SetName(name);
+    flow_.DataMan().GetItem(id)->SetTitle(Sjis(title));
+    return id;
+  }
+  // The first arm: it goes on on the main line, through the next main-line item when `take_next`.
+  void FirstArm(std::uint32_t owner, const std::string& expression, const std::string& explanation, bool take_next) {
+    DDBranchC* b = flow_.DataMan().GetBranching(owner);
+    b->InsertCondition(0, BRANCH_CONDITION{Sjis(explanation), expression, "", 0});
+    if (take_next) b->SetBranchData(1);
+  }
+  // An arm with a line of its own holding one item; `ret` makes the line return from the group.
+  void Arm(std::uint32_t owner, const std::string& expression, const std::string& explanation, int kind,
+           const std::string& name, const std::string& title, bool ret, const std::string& execute = "") {
+    DFlowLineManC& lines = flow_.LineMan();
+    const std::uint32_t line = lines.CreateLine(owner);
+    flow_.DataMan().GetBranching(owner)->AddCondition(expression, Sjis(explanation), execute, line);
+    const std::uint32_t id = flow_.DataMan().CreateItem(kind, line);
+    lines.InsertMember(line, id);
+    flow_.DataMan().GetItem(id)->SetName(name);
+    flow_.DataMan().GetItem(id)->SetTitle(Sjis(title));
+    if (ret) lines.SetLineEnd(line, nullptr, 0, 1);
+  }
+  bool Save(const std::string& title) {
+    flow_.SetTitle(Sjis(title));
+    return flow_.Save() || Fail("cannot write the screen group " + flow_.GetId());
+  }
+
+ private:
+  DFlwObjC flow_;
+  std::uint32_t end_ = 0;
+};
+
+bool WriteFlows() {
+  FlowWriter main("f0000001");
+  main.Add(kFlowScreen, "d0000001", "問題１");
+  const std::uint32_t branch = main.Add(kFlowBranch, "B0000001", "得点で分ける");
+  main.FirstArm(branch, "SCR>5", "得点が５より大きい", false);
+  main.Arm(branch, "Other", "それ以外", kFlowScreen, "d0000003", "復習", false, "A(I01=(SCR+3)*2)");
+  const std::uint32_t second = main.Add(kFlowScreen, "d0000002", "問題２");
+  main.FirstArm(second, "C", "正解", true);
+  main.Add(kFlowScreen, "d0000004", "よくできました");
+  main.Arm(second, "Other", "不正解", kFlowSubFlow, "f0000002", "補習", false);
+  main.Add(kFlowScreen, "d0000005", "まとめ");
+  if (!main.Save("メイン")) return false;
+
+  FlowWriter sub("f0000002");
+  const std::uint32_t choice = sub.Add(kFlowBranch, "B0000002", "補習の分岐");
+  sub.FirstArm(choice, "T", "時間切れ", false);
+  sub.Arm(choice, "Other", "補習へ", kFlowScreen, "d0000006", "補習の画面", true);
+  sub.Add(kFlowScreen, "d0000007", "通らない画面");
+  return sub.Save("補習");
+}
+
+// The player files of the program folder that course creation and every open copy into a course.
+constexpr const char* kPlayerFiles[] = {
+    "start.html", "frame.html", "system.html", "audio.html", "yvtent.gif", "yvnext.gif", "yvexit.gif",
+    "corvix.jar", "yelvo.js", "iyelvo.gif", "yelvotime.html", "yvback.gif", "dmy.png", "iyelvo.html", "yelvo.html",
+};
+// The test-run pages that come with "debug.html".
+constexpr const char* kTestRunPages[] = {
+    "begin.html", "dyelvo.html", "sst.html", "sst1.html", "sst2.html", "sst3.html",
+    "sst4.html", "sst30.html", "sst40.html", "sst31.html", "sst41.html",
+};
+
+struct Options {
+  std::string start = "1";
+  bool title = true;
+  bool restart = false;
+  bool timer = true;
+  bool damaged_control = false;
+};
+
+// "debug.html" with the PARAM elements of the player applet.
+bool WriteTestRun(const std::string& program, const std::string& course, const Options& o) {
+  if (!fs::CopyFileAtomically(program + "debug.html", course + "debug.html")) return Fail("cannot copy debug.html");
+  DHtmlObjC page;
+  page.SetFullPath(course + "debug.html");
+  if (!page.Load()) return Fail("cannot read debug.html");
+  TAG_NODE* applet = page.FindPlayerApplet();
+  if (applet == nullptr) return Fail("debug.html has no player applet");
+  MLManagerC& ml = *page.GetML();
+  auto param = [&](const std::string& name, const std::string& value) {
+    TAG_NODE* node = ml.InsertTag(applet, "PARAM", -1, 0);
+    Quoted(ml, node, "NAME", name);
+    Quoted(ml, node, "VALUE", value);
+  };
+  param("Start frame", o.start == "1" ? "f0000001" : "f0000001 " + o.start);
+  param("course", "start");
+  if (o.restart) param("End Restart", "true");
+  if (!o.title) param("Title presentation", "false");
+  if (!o.timer) param("Time control", "false");
+  if (o.start.size() > 1) param("Title presentation", "false");
+  if (!page.Save()) return Fail("cannot write debug.html");
+  for (const char* name : kTestRunPages) {
+    if (!fs::CopyFileAtomically(program + name, course + name)) return Fail(std::string("cannot copy ") + name);
+  }
+  return true;
+}
+
+bool Build(const std::string& course_native, const std::string& program_native, const Options& options) {
+  std::string course, program;
+  if (!fs::FromNative(course_native, course) || !fs::FromNative(program_native, program)) {
+    return Fail("the folders have no internal form");
+  }
+  course += "\\";
+  program += "\\";
+  std::error_code ec;
+  std::filesystem::create_directories(course_native, ec);
+  if (!std::filesystem::is_empty(course_native, ec)) return Fail("the course folder is not empty");
+
+  if (!fs::SaveFileAtomically(course + "course.cap", "")) return Fail("cannot create course.cap");
+  MaterialManC& manager = GetMaterialMan();
+  if (!manager.SetCourseFolder(course + "course.cap")) return Fail("cannot open the course");
+  const std::pair<const char*, std::string> cap[] = {
+      {"COURSE", Sjis("学習プレーヤーの確認")}, {"VER", "2.3"}, {"MAIN", "f0000001.flw"},
+      {"SCREEN", "800x600"}, {"CONTROL", Sjis("標準")},
+  };
+  for (const auto& [key, value] : cap) manager.WriteCapString("COMMON", key, value);
+
+  for (const char* name : kPlayerFiles) {
+    if (!fs::CopyFileAtomically(program + name, course + name)) return Fail(std::string("cannot copy ") + name);
+  }
+
+  const std::vector<Screen> screens = {
+      {"d0000001", "問題１", "2 + 2 は？", true, false,
+       {{"RC", "もう一度答えましょう。"}, {"C", "正解です。"}, {"N", "答えを入れてください。"}}},
+      {"d0000002", "問題２", "3 + 1 は？", true, false,
+       {{"=SCR>15,'CA'", "２問とも正解です。"}, {"='C'=1", "１問正解です。"}}},
+      {"d0000003", "復習", "もう一度考えましょう。", false, false, {}},
+      {"d0000004", "よくできました", "よくできました。", false, false, {}, true},
+      {"d0000005", "まとめ", "あなたの得点：", false, true, {}},
+      {"d0000006", "補習の画面", "補習です。", false, false, {}},
+      {"d0000007", "通らない画面", "この画面は表示されません。", false, false, {}},
+  };
+  const std::vector<Screen> pages = {
+      {"t0000001", "始め", "学習を始めます。", false, false, {}},
+      {"e0000001", "終わり", "学習を終わります。", false, false, {}},
+  };
+  for (const Screen& s : screens) {
+    if (!WriteSkeleton(s, false) || !WriteControl(s) || !WritePage(s, false)) return false;
+  }
+  for (const Screen& s : pages) {
+    if (!WriteSkeleton(s, true) || !WriteControl(s) || !WritePage(s, true)) return false;
+  }
+  if (!WriteFlows()) return false;
+  if (!WriteTestRun(program, course, options)) return false;
+  if (options.damaged_control) {
+    std::string bytes;
+    const std::string file = course + "d0000001\\frame.scn";
+    if (!fs::ReadFileBytes(file, bytes) || bytes.size() < 100 || !fs::SaveFileAtomically(file, bytes.substr(0, 100))) {
+      return Fail("cannot cut the learning-control file of d0000001");
+    }
+  }
+  GetFileManager().DiscardAll();
+  manager.SetCourseFolder("");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--start VALUE] [--no-title] [--restart] [--no-timer] "
+                 "[--damaged-control]\n",
+                 argv[0]);
+    return 2;
+  }
+  Options options;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
+      options.start = argv[++i];
+    } else if (std::strcmp(argv[i], "--no-title") == 0) {
+      options.title = false;
+    } else if (std::strcmp(argv[i], "--restart") == 0) {
+      options.restart = true;
+    } else if (std::strcmp(argv[i], "--no-timer") == 0) {
+      options.timer = false;
+    } else if (std::strcmp(argv[i], "--damaged-control") == 0) {
+      options.damaged_control = true;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  FailingUi ui;
+  platform::ui::SetMessageUi(&ui);
+  auto hooks = InstallProgramHooks(nullptr);
+  const bool built = Build(argv[1], argv[2], options);
+  hooks.reset();
+  platform::ui::SetMessageUi(nullptr);
+  return built && ui.count == 0 ? 0 : 1;
+}
