@@ -39,7 +39,7 @@ std::string Eof(const std::vector<std::uint32_t>& palette = {}) {
 
 // The fields of an EMF header, laid out little-endian as the format has them. Sizes, the total
 // and the record count left empty are computed from what is really there.
-struct EmfSpec {
+struct EmfLayout {
   std::optional<std::uint32_t> headerSize;
   std::optional<std::uint32_t> totalBytes;
   std::optional<std::uint32_t> recordCount;
@@ -51,10 +51,10 @@ struct EmfSpec {
   std::string trailing;  // after the declared total
 };
 
-std::string Emf(const EmfSpec& spec) {
+std::string Emf(const EmfLayout& layout) {
   std::string body;
-  for (const std::string& r : spec.records) body += r;
-  std::uint32_t headerSize = spec.headerSize.value_or(static_cast<std::uint32_t>(88 + spec.headerTail.size()));
+  for (const std::string& r : layout.records) body += r;
+  std::uint32_t headerSize = layout.headerSize.value_or(static_cast<std::uint32_t>(88 + layout.headerTail.size()));
   std::string h;
   Put32(h, 1);  // header record
   Put32(h, headerSize);
@@ -62,15 +62,15 @@ std::string Emf(const EmfSpec& spec) {
   for (std::uint32_t v : {0u, 0u, 264u, 264u}) Put32(h, v);    // frame, 0.01 mm
   Put32(h, 0x464D4520);
   Put32(h, 0x10000);
-  Put32(h, spec.totalBytes.value_or(static_cast<std::uint32_t>(88 + spec.headerTail.size() + body.size())));
-  Put32(h, spec.recordCount.value_or(static_cast<std::uint32_t>(1 + spec.records.size())));
+  Put32(h, layout.totalBytes.value_or(static_cast<std::uint32_t>(88 + layout.headerTail.size() + body.size())));
+  Put32(h, layout.recordCount.value_or(static_cast<std::uint32_t>(1 + layout.records.size())));
   Put16(h, 1);  // handles
   Put16(h, 0);
-  Put32(h, spec.descriptionLength);
-  Put32(h, spec.descriptionOffset);
-  Put32(h, spec.paletteEntries);
+  Put32(h, layout.descriptionLength);
+  Put32(h, layout.descriptionOffset);
+  Put32(h, layout.paletteEntries);
   for (std::uint32_t v : {1024u, 768u, 271u, 203u}) Put32(h, v);  // device in pixels and millimetres
-  return h + spec.headerTail + body + spec.trailing;
+  return h + layout.headerTail + body + layout.trailing;
 }
 
 // `text` as UTF-16LE padded to a multiple of 4 bytes.
@@ -106,108 +106,108 @@ TEST(Metafile, EmfHeaderOffsetsAndCountsMustLieInsideTheData) {
   const std::string rect = Record(43, {0, 0, 9, 9});
   struct Case {
     const char* name;
-    std::function<void(EmfSpec&)> change;
+    std::function<void(EmfLayout&)> change;
     bool valid;
   } cases[] = {
-      {"plain", [](EmfSpec&) {}, true},
+      {"plain", [](EmfLayout&) {}, true},
       {"description inside the header",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 12;
          s.descriptionOffset = 88;
          s.headerTail = Utf16Padded(std::string("Veltrin\0pic\0", 12));
        },
        true},
       {"palette in the end record",
-       [&](EmfSpec& s) {
+       [&](EmfLayout& s) {
          s.paletteEntries = 2;
          s.records = {rect, Eof({0xFF, 0xFF00})};
        },
        true},
       {"pixel format inside the header",
-       [](EmfSpec& s) { s.headerTail = PixelFormat(8, 108) + std::string(16, '\0'); }, true},
+       [](EmfLayout& s) { s.headerTail = PixelFormat(8, 108) + std::string(16, '\0'); }, true},
       {"description after the pixel format",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 4;
          s.descriptionOffset = 108;
          s.headerTail = PixelFormat(0, 0) + std::string(8, '\0') + Utf16Padded("abc");
        },
        true},
-      {"padding after the declared total", [](EmfSpec& s) { s.trailing = std::string(12, '\0'); }, true},
+      {"padding after the declared total", [](EmfLayout& s) { s.trailing = std::string(12, '\0'); }, true},
       {"the 96-byte one: description past the end and a bare end record",
-       [&](EmfSpec& s) {
+       [&](EmfLayout& s) {
          s.descriptionLength = 10;
          s.descriptionOffset = 0x1000;
          s.records = {bareEof};
        },
        false},
       {"description past the end",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 10;
          s.descriptionOffset = 0x1000;
        },
        false},
-      {"description offset past the end with no length", [](EmfSpec& s) { s.descriptionOffset = 5000; }, false},
+      {"description offset past the end with no length", [](EmfLayout& s) { s.descriptionOffset = 5000; }, false},
       {"description running past the header record",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 8;
          s.descriptionOffset = 88;
          s.headerTail = Utf16Padded("abc");
        },
        false},
       {"description length that overflows bytes",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 0x80000002;
          s.descriptionOffset = 88;
          s.headerTail = Utf16Padded("abc");
        },
        false},
       {"description over the fixed header",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.descriptionLength = 4;
          s.descriptionOffset = 40;
        },
        false},
-      {"pixel format past the header", [](EmfSpec& s) { s.headerTail = PixelFormat(40, 4000); }, false},
+      {"pixel format past the header", [](EmfLayout& s) { s.headerTail = PixelFormat(40, 4000); }, false},
       {"pixel format over its own fields",
-       [](EmfSpec& s) { s.headerTail = PixelFormat(8, 88) + std::string(8, '\0'); }, false},
-      {"header size below the fixed header", [](EmfSpec& s) { s.headerSize = 84; }, false},
+       [](EmfLayout& s) { s.headerTail = PixelFormat(8, 88) + std::string(8, '\0'); }, false},
+      {"header size below the fixed header", [](EmfLayout& s) { s.headerSize = 84; }, false},
       {"header size not a multiple of 4",
-       [](EmfSpec& s) {
+       [](EmfLayout& s) {
          s.headerSize = 90;
          s.headerTail = std::string(4, '\0');
        },
        false},
-      {"header size past the data", [](EmfSpec& s) { s.headerSize = 4096; }, false},
-      {"total bytes past the data", [](EmfSpec& s) { s.totalBytes = 4096; }, false},
-      {"total bytes cutting off the end record", [](EmfSpec& s) { s.totalBytes = 88 + 24 + 8; }, false},
-      {"total bytes below the header", [](EmfSpec& s) { s.totalBytes = 40; }, false},
-      {"more records declared than present", [](EmfSpec& s) { s.recordCount = 4; }, false},
-      {"fewer records declared than present", [](EmfSpec& s) { s.recordCount = 2; }, false},
-      {"no records declared", [](EmfSpec& s) { s.recordCount = 0; }, false},
-      {"header palette without one in the end record", [](EmfSpec& s) { s.paletteEntries = 16; }, false},
+      {"header size past the data", [](EmfLayout& s) { s.headerSize = 4096; }, false},
+      {"total bytes past the data", [](EmfLayout& s) { s.totalBytes = 4096; }, false},
+      {"total bytes cutting off the end record", [](EmfLayout& s) { s.totalBytes = 88 + 24 + 8; }, false},
+      {"total bytes below the header", [](EmfLayout& s) { s.totalBytes = 40; }, false},
+      {"more records declared than present", [](EmfLayout& s) { s.recordCount = 4; }, false},
+      {"fewer records declared than present", [](EmfLayout& s) { s.recordCount = 2; }, false},
+      {"no records declared", [](EmfLayout& s) { s.recordCount = 0; }, false},
+      {"header palette without one in the end record", [](EmfLayout& s) { s.paletteEntries = 16; }, false},
       {"end record palette past the record",
-       [&](EmfSpec& s) {
+       [&](EmfLayout& s) {
          s.paletteEntries = 2;
          s.records = {rect, Record(14, {2, 4000, 0, 0, 28})};
        },
        false},
       {"end record palette over its closing size",
-       [&](EmfSpec& s) {
+       [&](EmfLayout& s) {
          s.paletteEntries = 3;
          s.records = {rect, Record(14, {3, 16, 1, 2, 28})};
        },
        false},
-      {"end record shorter than its fields", [&](EmfSpec& s) { s.records = {rect, bareEof}; }, false},
-      {"record shorter than 8 bytes", [&](EmfSpec& s) { s.records = {shortRecord, Eof()}; }, false},
-      {"record size not a multiple of 4", [&](EmfSpec& s) { s.records = {oddRecord, Eof()}; }, false},
-      {"record past the end", [&](EmfSpec& s) { s.records = {longRecord, Eof()}; }, false},
-      {"no end record", [&](EmfSpec& s) { s.records = {rect}; }, false},
+      {"end record shorter than its fields", [&](EmfLayout& s) { s.records = {rect, bareEof}; }, false},
+      {"record shorter than 8 bytes", [&](EmfLayout& s) { s.records = {shortRecord, Eof()}; }, false},
+      {"record size not a multiple of 4", [&](EmfLayout& s) { s.records = {oddRecord, Eof()}; }, false},
+      {"record past the end", [&](EmfLayout& s) { s.records = {longRecord, Eof()}; }, false},
+      {"no end record", [&](EmfLayout& s) { s.records = {rect}; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EmfSpec spec;
-    c.change(spec);
-    std::string emf = Emf(spec);
+    EmfLayout layout;
+    c.change(layout);
+    std::string emf = Emf(layout);
     ASSERT_EQ(DetectMetafile(Bytes(emf)), MetafileKind::kEmf);
     int w = -1, h = -1;
     EXPECT_EQ(MetafileFrameSize(Bytes(emf), w, h), c.valid);
