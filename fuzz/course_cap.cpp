@@ -26,6 +26,12 @@
 #include "platform/ui/message_ui.h"
 #include "storage/materialman.h"
 
+// The style table names the default face, which fontconfig finds. fontconfig keeps the parts of
+// its cached patterns as offsets, so the leak checker takes the caches, which live until the
+// process ends, for leaks. Weak, because the replay program links every target and another one
+// says the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 namespace sfs = std::filesystem;

@@ -77,7 +77,7 @@ std::string SmallWmf() {
 
 bool EndsWithNoCase(const std::string& name, const char* ending) {
   const std::string end(ending);
-  return name.size() > end.size() && EqualsNoCaseMb(name.substr(name.size() - end.size()), end);
+  return name.size() >= end.size() && EqualsNoCaseMb(name.substr(name.size() - end.size()), end);
 }
 
 struct Setup {
@@ -132,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name(line.substr(0, std::min<std::size_t>(tab, 80)));
     if (name.empty() || name.find('\0') != std::string::npos) continue;
     sfs::path native = setup.meta;
+    std::string file_name;
     for (std::size_t from = 0; from <= name.size();) {
       std::size_t slash = name.find('/', from);
       if (slash == std::string::npos) slash = name.size();
@@ -140,8 +141,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (part.empty() || part == "." || part == "..") continue;
       std::string utf8;
       native /= platform::text::Cp932ToUtf8(part, utf8) ? utf8 : part;
+      file_name = part;
     }
-    std::string content = EndsWithNoCase(name, ".emf") ? setup.emf : EndsWithNoCase(name, ".wmf") ? setup.wmf : "x";
+    if (file_name.empty()) continue;
+    std::string content = EndsWithNoCase(file_name, ".emf")   ? setup.emf
+                          : EndsWithNoCase(file_name, ".wmf") ? setup.wmf
+                                                              : "x";
     if (tab != std::string_view::npos) {
       content = std::string(line.substr(tab + 1));
       valid = false;
