@@ -36,17 +36,55 @@ bool CheckWmf(std::span<const std::uint8_t> b) {
   return false;
 }
 
-// Walks the EMF records: each at least 8 bytes, a multiple of 4 and inside the data, up to the
-// end-of-file record.
+constexpr std::size_t kEmfFixedHeaderSize = 88;
+constexpr std::size_t kEmfPixelFormatEnd = 100;  // a header this long also names a pixel format
+constexpr std::uint32_t kEmfHeaderRecord = 1;
+constexpr std::uint32_t kEmfEofRecord = 14;
+constexpr std::uint32_t kEmfEofMinSize = 20;  // type, size, palette count and offset, last size
+
+// Whether `count` items of `unit` bytes from `offset` lie within [from, end); an empty area must
+// still start there. Wide arithmetic, so hostile counts cannot wrap.
+bool AreaInside(std::uint64_t offset, std::uint64_t count, std::uint64_t unit, std::uint64_t from, std::uint64_t end) {
+  return offset >= from && offset <= end && count * unit <= end - offset;
+}
+
+// Checks the EMF header and walks the records. The conversion library trusts every offset and
+// count it is given, so each is held against the bytes present: the description (UTF-16 units)
+// and pixel format inside the header record, the declared total inside the data, each record at
+// least 8 bytes, a multiple of 4 and inside the declared total, the record count met exactly at
+// the end-of-file record, and that record's palette inside it and agreeing with the header's.
 bool CheckEmf(std::span<const std::uint8_t> b) {
-  if (b.size() < 88) return false;
+  if (b.size() < kEmfFixedHeaderSize || ReadLE32(&b[0]) != kEmfHeaderRecord) return false;
   std::uint32_t headerSize = ReadLE32(&b[4]);
-  if (headerSize < 88 || headerSize % 4 != 0 || headerSize > b.size()) return false;
+  if (headerSize < kEmfFixedHeaderSize || headerSize % 4 != 0 || headerSize > b.size()) return false;
+  std::uint32_t totalBytes = ReadLE32(&b[48]), recordCount = ReadLE32(&b[52]);
+  if (totalBytes > b.size() || totalBytes < std::uint64_t{headerSize} + kEmfEofMinSize) return false;
+  std::uint32_t descriptionLength = ReadLE32(&b[60]), descriptionOffset = ReadLE32(&b[64]);
+  if ((descriptionLength != 0 || descriptionOffset != 0) &&
+      !AreaInside(descriptionOffset, descriptionLength, 2, kEmfFixedHeaderSize, headerSize))
+    return false;
+  std::uint32_t paletteEntries = ReadLE32(&b[68]);
+  // The pixel-format fields exist when the header is long enough and no description starts
+  // where they would be.
+  if (headerSize >= kEmfPixelFormatEnd && (descriptionLength == 0 || descriptionOffset >= kEmfPixelFormatEnd)) {
+    std::uint32_t formatSize = ReadLE32(&b[88]), formatOffset = ReadLE32(&b[92]);
+    if ((formatSize != 0 || formatOffset != 0) &&
+        !AreaInside(formatOffset, formatSize, 1, kEmfPixelFormatEnd, headerSize))
+      return false;
+  }
   std::size_t pos = 0;
-  while (pos + 8 <= b.size()) {
+  std::uint32_t records = 0;
+  while (pos + 8 <= totalBytes) {
     std::uint32_t type = ReadLE32(&b[pos]), size = ReadLE32(&b[pos + 4]);
-    if (size < 8 || size % 4 != 0 || size > b.size() - pos) return false;
-    if (type == 14) return true;  // EMR_EOF
+    if (size < 8 || size % 4 != 0 || size > totalBytes - pos) return false;
+    if (++records > recordCount) return false;
+    if (type == kEmfEofRecord) {
+      if (size < kEmfEofMinSize) return false;
+      std::uint32_t eofEntries = ReadLE32(&b[pos + 8]), eofOffset = ReadLE32(&b[pos + 12]);
+      // The palette lies between the fixed fields and the closing size field.
+      if (eofEntries != 0 && !AreaInside(eofOffset, eofEntries, 4, 16, size - 4)) return false;
+      return eofEntries == paletteEntries && records == recordCount;
+    }
     pos += size;
   }
   return false;

@@ -13,8 +13,9 @@ enum class MetafileKind { kNone, kWmf, kEmf };
 // (header record with the " EMF" signature). kNone for anything else.
 MetafileKind DetectMetafile(std::span<const std::uint8_t> bytes);
 
-// Checks that every record of the metafile lies inside the data and reads the picture's frame
-// size in hundredths of a millimetre. False for a damaged metafile.
+// Checks that every record of the metafile, and every offset and count its header gives, lies
+// inside the data, and reads the picture's frame size in hundredths of a millimetre. False for a
+// damaged metafile.
 bool MetafileFrameSize(std::span<const std::uint8_t> bytes, int& hmWidth, int& hmHeight);
 
 // Converts a checked metafile to an SVG document. False when the library refuses it.
