@@ -771,7 +771,10 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     std::string_view native_name = e->d_name;
     if (native_name == "." || native_name == "..") continue;
     std::string name;
-    if (!text::Utf8ToCp932(native_name, name)) {
+    // A "\" in a name on disk would read as a folder separator in the program's paths (a name
+    // "a\..\..\x" would lead elsewhere, a name "\" to its own folder): such a name is left out
+    // as one without a CP932 form is. In UTF-8 the byte 0x5C is always the character itself.
+    if (native_name.find('\\') != std::string_view::npos || !text::Utf8ToCp932(native_name, name)) {
       ++left;
       FailNative(kErrorNoCp932Form, prefix + e->d_name);
       left_out_error = last_error;

@@ -363,6 +363,23 @@ TEST(FsAtomicSave, ReplacesALinkOnlyWhenAskedTo) {
   }
 }
 
+TEST(FsFolders, NamesOnDiskHoldingABackslashAreLeftOut) {
+  // Such names cannot be spelt in the program's paths: "\\" would read as a separator.
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "out.txt", "outside");
+  std::filesystem::create_directory(dir / "in");
+  vt_test::WriteFileBytes(dir / "in" / "sub\\..\\..\\out.txt", "x");
+  std::filesystem::create_directory(dir / "in" / "\\");
+  vt_test::WriteFileBytes(dir / "in" / "ok.txt", "ok");
+  std::vector<fs::DirEntry> entries;
+  int left_out = 0;
+  ASSERT_TRUE(fs::ListFolder(vt_test::InternalPath(dir / "in") + "\\*.*", entries, &left_out));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "ok.txt");
+  EXPECT_EQ(left_out, 2);
+  EXPECT_EQ(fs::LastError().code, fs::kErrorNoCp932Form);
+}
+
 TEST(FsFolders, ListsMatchingEntriesSortedWithTheirFacts) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "b.txt", "12345");

@@ -269,6 +269,33 @@ TEST(ZipWriter, PackingAFolderIntoAnArchiveInsideItLeavesOutTheArchiveBeingWritt
   EXPECT_EQ(TreeOf(dir / "x"), expected);
 }
 
+// A name on disk holding a backslash cannot be spelt in the program's paths: packing refuses the
+// folder rather than reading such a name as a path (into a folder beside it, or into itself).
+TEST(ZipWriter, RefusesAFolderHoldingANameWithABackslash) {
+  struct Row {
+    const char* what;
+    sfs::path name;  // below c/sub
+    bool folder;
+  } rows[] = {
+      {"a file named like a way out", "sub\\..\\..\\out.txt", false},
+      {"a folder named by the separator alone", "\\", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    WriteFileBytes(dir / "out.txt", "outside");
+    WriteFileBytes(dir / "c" / "sub" / "a.txt", "a");
+    if (row.folder) {
+      sfs::create_directories(dir / "c" / "sub" / row.name);
+    } else {
+      WriteFileBytes(dir / "c" / "sub" / row.name, "x");
+    }
+    ZipManagerC zip;
+    EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "o.zip")));
+    EXPECT_FALSE(sfs::exists(dir / "o.zip"));
+  }
+}
+
 TEST(ZipWriter, RefusesAFileOf4GigabytesWithoutReadingIt) {
   TempDir dir;
   // A file of 4 GB (sparse, so nothing is written to disk).
