@@ -140,6 +140,7 @@ void AppEnvManC::SetRecentCourse(int index, const std::string& folder) {
 
 void AppEnvManC::RemoveRecentCourse(int index) {
   if (index < 0 || index >= kRecentCount) return;
+  IniWriteBatch batch;  // the moved entries in one save
   for (int i = index; i < kRecentCount - 1; ++i) SetRecentCourse(i, GetRecentCourse(i + 1));
   SetRecentCourse(kRecentCount - 1, "");
 }
@@ -148,6 +149,7 @@ void AppEnvManC::AddRecentCourse(const std::string& folder) {
   std::string entry = RemoveTrailingSeparator(folder);
   if (entry.empty()) return;
   std::vector<std::string> list{entry};
+  IniWriteBatch batch;  // the moved entries in one save
   for (int i = 0; i < kRecentCount; ++i) {
     std::string old = GetRecentCourse(i);
     if (old.empty()) break;
@@ -157,6 +159,7 @@ void AppEnvManC::AddRecentCourse(const std::string& folder) {
 }
 
 void AppEnvManC::PruneRecentCourses() {
+  IniWriteBatch batch;  // every removal in one save
   int i = 0;
   // Each removal moves the later entries up, so the same index is looked at again; the number
   // of removals is bounded by the number of entries.

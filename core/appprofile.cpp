@@ -1,6 +1,9 @@
 #include "core/appprofile.h"
 
 #include "core/inifile.h"
+#include "core/message.h"
+#include "core/pathutil.h"
+#include "platform/fs/fs.h"
 
 namespace {
 
@@ -34,4 +37,10 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
 
 bool WriteProfileInt(const std::string& section, const std::string& key, int value) {
   return WriteProfileString(section, key, std::to_string(value));
+}
+
+void ReportProfileNotSaved() {
+  if (!HasProfile()) return;
+  std::string folder = platform::fs::ToUserPath(RemoveTrailingSeparator(GetPathFolder(ProfilePath())));
+  ShowMessage("MID_FileAcc_notExist", &folder);
 }

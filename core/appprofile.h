@@ -2,7 +2,8 @@
 // editor profile, the default text format, the recent courses and the other remembered values.
 // Until the start-up sets its path, and when no settings folder could be found, there is no
 // profile: reads give their defaults and writes do nothing. Section and key names are written as
-// given and compared without regard to case.
+// given and compared without regard to case. Writes made inside an IniWriteBatch (core/inifile.h)
+// reach the file together when the batch ends.
 #pragma once
 
 #include <string>
@@ -23,3 +24,8 @@ int GetProfileInt(const std::string& section, const std::string& key, int def);
 // written; the old file then stays whole.
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
 bool WriteProfileInt(const std::string& section, const std::string& key, int value);
+
+// Tells the user through the message interface that the profile could not be saved, naming its
+// folder as the user sees paths. Callers that save several times gather the results and call it
+// once. Nothing happens without a profile.
+void ReportProfileNotSaved();

@@ -114,9 +114,10 @@ bool EditProfileC::Save() const {
       {"GridWidY", gridY_},
       {"GridColor", static_cast<int>(gridColor_)},
   };
+  IniWriteBatch batch;  // the section in one save
   bool ok = true;
   for (const auto& v : values) ok = WriteProfileInt(kEdit, v.key, v.value) && ok;
-  return ok;
+  return batch.Commit() && ok;
 }
 
 void EditProfileC::GetWindowRect(VRect* rect) const {
@@ -232,6 +233,7 @@ bool CommFormC::Save() const {
   if (!HasProfile()) return false;
   char size[32];
   std::snprintf(size, sizeof size, "%.1f", format_->size / 10.0);
+  IniWriteBatch batch;  // the section in one save
   bool ok = WriteProfileString(kFont, "FaceName", format_->faceName);
   ok = WriteProfileInt(kFont, "Weight", format_->bold != 0 ? 1 : 0) && ok;
   ok = WriteProfileInt(kFont, "Italic", format_->italic) && ok;
@@ -241,5 +243,5 @@ bool CommFormC::Save() const {
   ok = WriteProfileInt(kFont, "BgColor", static_cast<int>(format_->backColor)) && ok;
   ok = WriteProfileInt(kFont, "Direction", format_->vertical != 0 ? 1 : 0) && ok;
   if (lineGap_) ok = WriteProfileInt(kFont, "LineGap", *lineGap_) && ok;
-  return ok;
+  return batch.Commit() && ok;
 }

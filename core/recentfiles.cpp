@@ -1,6 +1,7 @@
 #include "core/recentfiles.h"
 
 #include "core/appprofile.h"
+#include "core/inifile.h"
 
 namespace {
 const char kSection[] = "Recent File List";
@@ -17,10 +18,11 @@ std::vector<std::string> LoadRecentFiles() {
 }
 
 bool SaveRecentFiles(const std::vector<std::string>& files) {
+  IniWriteBatch batch;  // the list in one save
   bool ok = true;
   for (int i = 0; i < kRecentFileCount; ++i) {
     const std::string file = i < static_cast<int>(files.size()) ? files[i] : std::string();
     if (!WriteProfileString(kSection, Key(i), file)) ok = false;
   }
-  return ok;
+  return batch.Commit() && ok;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/appprofile.h"
+#include "core/inifile.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ bool ReadToolBarPlacement(int number, ToolBarPlacement* placement) {
 
 bool WriteToolBarPlacement(int number, const ToolBarPlacement& placement) {
   const std::string section = SectionOf(number);
-  return WriteProfileInt(section, "Visible", placement.visible ? 1 : 0) &&
-         WriteProfileInt(section, "Floating", placement.floating ? 1 : 0) &&
-         WriteProfileInt(section, "Dock", placement.dock) && WriteProfileInt(section, "Row", placement.row) &&
-         WriteProfileInt(section, "Pos", placement.position) && WriteProfileInt(section, "X", placement.x) &&
-         WriteProfileInt(section, "Y", placement.y);
+  IniWriteBatch batch;  // the section in one save
+  const bool written =
+      WriteProfileInt(section, "Visible", placement.visible ? 1 : 0) &&
+      WriteProfileInt(section, "Floating", placement.floating ? 1 : 0) &&
+      WriteProfileInt(section, "Dock", placement.dock) && WriteProfileInt(section, "Row", placement.row) &&
+      WriteProfileInt(section, "Pos", placement.position) && WriteProfileInt(section, "X", placement.x) &&
+      WriteProfileInt(section, "Y", placement.y);
+  return batch.Commit() && written;
 }

@@ -131,6 +131,7 @@ void MaterialManC::PruneSucceedEntries() {
   if (!collector_ || course_file_.empty()) return;
   StringList existing;
   collector_(existing);
+  IniWriteBatch batch;  // the removals and the new count in one save
   for (size_t i = succeed_.size(); i-- > 0;) {
     auto it = std::find(existing.begin(), existing.end(), succeed_[i].key);
     if (it != existing.end()) {
@@ -325,6 +326,7 @@ void MaterialManC::GetSucceedValues(const std::string& key, std::string* target,
 }
 
 int MaterialManC::WriteSucceedEntries(const StringList& keys) {
+  IniWriteBatch batch;  // the entries in one save
   for (const std::string& key : keys) {
     if (const SUCCEED_INFO* entry = FindSucceed(key)) {
       WriteIniString(kSucceedSection, key, FormatSucceedValue(entry->target, entry->variables), course_file_);

@@ -17,6 +17,7 @@
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
+#include "core/inifile.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
 #include "mainwnd/firstplacement.h"
@@ -347,7 +348,8 @@ void MainFrameC::LoadBarState() {
   barManager_.Update();
 }
 
-void MainFrameC::SaveBarState() {
+bool MainFrameC::SaveBarState() {
+  bool saved = true;
   for (int number = 1; number <= static_cast<int>(toolBars_.size()); ++number) {
     const wxAuiPaneInfo& pane = barManager_.GetPane(GetBar(number));
     if (!pane.IsOk()) continue;
@@ -361,8 +363,9 @@ void MainFrameC::SaveBarState() {
       placement.x = pane.floating_pos.x;
       placement.y = pane.floating_pos.y;
     }
-    WriteToolBarPlacement(number, placement);
+    saved = WriteToolBarPlacement(number, placement) && saved;
   }
+  return saved;
 }
 
 void MainFrameC::StoreWindowRect() {
@@ -535,8 +538,14 @@ void MainFrameC::OnClose(wxCloseEvent& event) {
     return;
   }
   StoreWindowRect();
-  SaveBarState();
-  WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0);
+  {
+    // The bars' sections and the window flag reach the profile in one save.
+    IniWriteBatch batch;
+    bool saved = SaveBarState();
+    saved = WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0) && saved;
+    saved = batch.Commit() && saved;
+    if (app) app->NoteWindowPlacementSaved(saved);
+  }
   event.Skip();
 }
 

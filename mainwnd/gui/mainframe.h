@@ -74,9 +74,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
 
  private:
   void CreateBars();
-  // The tool bars' visibility and places, from and to the profile.
+  // The tool bars' visibility and places, from and to the profile; false when a write failed.
   void LoadBarState();
-  void SaveBarState();
+  bool SaveBarState();
   void StoreWindowRect();
   bool IsBarVisible(int bar);
   void ShowBar(int bar, bool show);

@@ -9,6 +9,7 @@
 #include "core/message.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/inifile.h"
 #include "core/recentfiles.h"
 #include "core/startup.h"
 #include "mainwnd/gui/mainframe.h"
@@ -164,16 +165,24 @@ int VeltrinAppC::OnExit() {
   if (started_) {
     // Saved here, while the application still exists: a failed save is reported, not lost.
     GetFileManager().SaveAndCloseAll();
-    GetAppEnv().SaveProfileSections();
-    if (docManager_ && docManager_->GetFileHistory()) {
-      std::vector<std::string> recent;
-      wxFileHistory* history = docManager_->GetFileHistory();
-      for (size_t i = 0; i < history->GetCount(); ++i) {
-        std::string file = InternalPathOf(history->GetHistoryFile(i));
-        if (!file.empty()) recent.push_back(std::move(file));
+    // The profile's sections reach the file in one save; a failure of it, or of the main
+    // window's save before, is told once, with the folder that refused it.
+    bool profileSaved = placementSaved_;
+    {
+      IniWriteBatch batch;
+      profileSaved = GetAppEnv().SaveProfileSections() && profileSaved;
+      if (docManager_ && docManager_->GetFileHistory()) {
+        std::vector<std::string> recent;
+        wxFileHistory* history = docManager_->GetFileHistory();
+        for (size_t i = 0; i < history->GetCount(); ++i) {
+          std::string file = InternalPathOf(history->GetHistoryFile(i));
+          if (!file.empty()) recent.push_back(std::move(file));
+        }
+        profileSaved = SaveRecentFiles(recent) && profileSaved;
       }
-      SaveRecentFiles(recent);
+      profileSaved = batch.Commit() && profileSaved;
     }
+    if (!profileSaved) ReportProfileNotSaved();
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);

@@ -36,6 +36,10 @@ class VeltrinAppC : public wxApp {
   // nor rebuilds its menus meanwhile.
   int printing = 0;
 
+  // The main window's closing saves its placement in the profile and says here whether that
+  // worked; the exit, which saves the rest, reports a failure of either once.
+  void NoteWindowPlacementSaved(bool saved) { placementSaved_ = saved; }
+
   MainFrameC* GetMainFrame() const { return mainFrame_; }
   wxDocManager* GetDocManager() const { return docManager_.get(); }
 
@@ -50,6 +54,7 @@ class VeltrinAppC : public wxApp {
   bool splashAllowed_ = true;
   bool openDocuments_ = true;
   bool started_ = false;
+  bool placementSaved_ = true;
   std::unique_ptr<wxDocManager> docManager_;
   MainFrameC* mainFrame_ = nullptr;
   // The desktop's clipboard, through which copied drawings, texts and areas leave the program.

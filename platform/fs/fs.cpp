@@ -702,6 +702,23 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
   return true;
 }
 
+bool GetFileStamp(const std::string& path, FileStamp& stamp) {
+  stamp = FileStamp{};
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  struct stat st {};
+  if (native.empty()) return Fail(ENOENT, path);
+  if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.file = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modified_sec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  stamp.modified_nsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  stamp.changed_sec = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  stamp.changed_nsec = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  return true;
+}
+
 bool IsLinkLoop(const std::string& path) {
   std::string native;
   struct stat lst {};

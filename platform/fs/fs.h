@@ -218,6 +218,23 @@ bool IsDirectory(const std::string& path);
 
 // Facts about a file or folder; false when it does not exist.
 bool GetFileInfo(const std::string& path, FileInfo& info);
+// What tells one state of a file's content from another without reading it: which file it is (a
+// rename over it makes another), its size, and the times of its last write and last change to the
+// nanosecond (the change time moves also when the write time is set back). Equal stamps mean
+// nothing seen changed; only a rewrite of the same file, to the same size, within one tick of the
+// file system's clock can go unseen.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_sec = 0;
+  std::int64_t modified_nsec = 0;
+  std::int64_t changed_sec = 0;
+  std::int64_t changed_nsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a file (what a link points to); false when it does not exist.
+bool GetFileStamp(const std::string& path, FileStamp& stamp);
 // True when the path is a link to a folder that holds the link itself: a walk that follows it
 // would never end.
 bool IsLinkLoop(const std::string& path);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -299,4 +303,346 @@ TEST(IniFile, ListsTheKeysOfTheFirstMatchingSection) {
   EXPECT_EQ(keys, (std::vector<std::string>{"C0000002", "k", "c0000002"}));
   EXPECT_FALSE(file.GetKeys("none", keys));
   EXPECT_TRUE(keys.empty());
+}
+
+// ---- Files kept in memory between calls ----
+
+namespace {
+
+// The file system's clock moves in ticks (a few milliseconds): a rewrite to the same size within
+// the tick of the read before it is the one change a file's stamp cannot show. The tests below
+// change files a tick later, as any other program or person would.
+void LetTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(25)); }
+
+// Writes a file in place, keeping its identity (as an editor that does not save atomically does).
+void RewriteInPlace(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << file;
+}
+
+// The write steps (creating, writing, syncing and renaming a temporary file) of what `run` does.
+template <class Fn>
+int WriteStepsOf(Fn run) {
+  platform::fs::testing::FailWriteStep(0);
+  run();
+  return platform::fs::testing::WriteStepsTaken();
+}
+
+// A section of the given name with `fillers` keys in front of the named entries, long enough (from
+// 32 lines) for its keys to be indexed, or short enough to be searched line by line.
+std::string SectionText(const std::string& name, int fillers, const std::string& entries) {
+  std::string text = "[" + name + "]\r\n";
+  for (int i = 0; i < fillers; ++i) text += "Filler" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  return text + entries;
+}
+
+}  // namespace
+
+TEST(IniCache, ReadsSeeEveryKindOfChangeOnDisk) {
+  struct Row {
+    const char* name;
+    void (*change)(const std::filesystem::path& file);
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"rewritten in place to the same size", [](const std::filesystem::path& f) { RewriteInPlace(f, "[S]\r\nK=2\r\n"); },
+       "2"},
+      {"grown", [](const std::filesystem::path& f) { RewriteInPlace(f, "[S]\r\nK=22\r\n"); }, "22"},
+      {"replaced by a rename",
+       [](const std::filesystem::path& f) {
+         vt_test::WriteFileBytes(f.string() + ".new", "[S]\r\nK=3\r\n");
+         std::filesystem::rename(f.string() + ".new", f);
+       },
+       "3"},
+      {"same size with the write time set back",
+       [](const std::filesystem::path& f) {
+         const auto written = std::filesystem::last_write_time(f);
+         RewriteInPlace(f, "[S]\r\nK=4\r\n");
+         std::filesystem::last_write_time(f, written);
+       },
+       "4"},
+      {"removed", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, "(default)"},
+      {"a folder in its place",
+       [](const std::filesystem::path& f) {
+         std::filesystem::remove(f);
+         std::filesystem::create_directory(f);
+       },
+       "(default)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    const std::string path = vt_test::InternalPath(dir / "a.ini");
+    vt_test::WriteFileBytes(dir / "a.ini", "[S]\r\nK=1\r\n");
+    ASSERT_EQ(ReadPrivateProfileString("S", "K", "(default)", path), "1");
+    LetTheClockTick();
+    row.change(dir / "a.ini");
+    EXPECT_EQ(ReadPrivateProfileString("S", "K", "(default)", path), row.expected);
+    // A write goes onto what is on disk now, not onto what was read before.
+    if (row.expected != "(default)") {
+      ASSERT_TRUE(WritePrivateProfileString("S", "L", "x", path));
+      EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.ini"), "[S]\r\nK=" + row.expected + "\r\nL=x\r\n");
+    }
+  }
+}
+
+TEST(IniCache, PathsThatNameOneFileShareWhatWasWritten) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "Veltrin.ini", "[S]\r\nK=1\r\n");
+  const std::string path = vt_test::InternalPath(dir / "Veltrin.ini");
+  std::string other = vt_test::InternalPath(dir / "VELTRIN.INI");
+  std::replace(other.begin(), other.end(), '\\', '/');
+  ASSERT_EQ(ReadPrivateProfileString("S", "K", "", other), "1");
+  IniWriteBatch batch;
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", path));
+  EXPECT_EQ(ReadPrivateProfileString("S", "K", "", other), "2");
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "Veltrin.ini"), "[S]\r\nK=2\r\n");
+}
+
+// Every change a batch can hold, made once with and once without a batch: the same bytes, from
+// one save instead of one per change.
+TEST(IniCache, WritesInABatchAreSavedOnceWithTheBytesOfSingleWrites) {
+  const std::string start = "; settings\r\n[Edit]\r\nLeft=0\r\nTop = 5\r\n\r\n[Old]\r\nX=1\r\n[Font]\r\nFaceName=x";
+  auto changes = [](const std::string& path) {
+    for (int i = 0; i < 25; ++i) ASSERT_TRUE(WritePrivateProfileString("Edit", "Left", std::to_string(i), path));
+    ASSERT_TRUE(WritePrivateProfileString("edit", "TOP", "7", path));
+    ASSERT_TRUE(WritePrivateProfileString("Edit", "Width", "640", path));
+    ASSERT_TRUE(WritePrivateProfileString("Recent File List", "File1", "\\c\\f0000001.flw", path));
+    ASSERT_TRUE(WriteIniString("System", "Maximized", "0", path));
+    ASSERT_TRUE(DeletePrivateProfileSection("Old", path));
+    ASSERT_TRUE(DeletePrivateProfileKey("Font", "FaceName", path));
+    ASSERT_TRUE(WritePrivateProfileString("Font", "Weight", "1", path));
+  };
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "single.ini", start);
+  vt_test::WriteFileBytes(dir / "batch.ini", start);
+  const std::string single = vt_test::InternalPath(dir / "single.ini");
+  const std::string batched = vt_test::InternalPath(dir / "batch.ini");
+
+  const int one_save = WriteStepsOf([&] { ASSERT_TRUE(WritePrivateProfileString("Probe", "K", "v", single)); });
+  ASSERT_GE(one_save, 3);
+  ASSERT_TRUE(DeletePrivateProfileSection("Probe", single));
+  const int unbatched = WriteStepsOf([&] { changes(single); });
+  EXPECT_GE(unbatched, 30 * one_save);
+
+  IniWriteBatch batch;
+  EXPECT_EQ(WriteStepsOf([&] { changes(batched); }), 0);
+  // Nothing reached the disk yet, but reads see the new values.
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "batch.ini"), start);
+  EXPECT_EQ(ReadPrivateProfileString("Edit", "Left", "", batched), "24");
+  EXPECT_EQ(ReadPrivateProfileString("Old", "X", "gone", batched), "gone");
+  EXPECT_EQ(GetIniString("system", "maximized", "", batched), "0");
+  EXPECT_EQ(WriteStepsOf([&] { EXPECT_TRUE(batch.Commit()); }), one_save);
+  EXPECT_TRUE(batch.FailedPaths().empty());
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "batch.ini"), vt_test::ReadFileBytes(dir / "single.ini"));
+  // Committing again, or the end of the batch, saves nothing more.
+  EXPECT_EQ(WriteStepsOf([&] { EXPECT_TRUE(batch.Commit()); }), 0);
+}
+
+TEST(IniCache, NestedBatchesSaveOnceWhenTheOutermostEnds) {
+  vt_test::TempDir dir;
+  const std::string a = vt_test::InternalPath(dir / "a.ini"), b = vt_test::InternalPath(dir / "b.ini");
+  IniWriteBatch outer;
+  {
+    IniWriteBatch inner;
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "1", a));
+    EXPECT_TRUE(inner.Commit());
+  }
+  ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", b));
+  // A file made by a batch is not there before the batch saves it, but reads see it.
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.ini"));
+  EXPECT_EQ(ReadPrivateProfileString("S", "K", "", a), "1");
+  // One save for each of the two files.
+  const int steps = WriteStepsOf([&] { EXPECT_TRUE(outer.Commit()); });
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.ini"), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "b.ini"), "[S]\r\nK=2\r\n");
+  const int one_save = WriteStepsOf([&] { ASSERT_TRUE(WritePrivateProfileString("S", "K", "3", a)); });
+  EXPECT_EQ(steps, 2 * one_save);
+}
+
+TEST(IniCache, ABatchGoesOntoAFileChangedMeanwhile) {
+  vt_test::TempDir dir;
+  const std::string path = vt_test::InternalPath(dir / "a.ini");
+  vt_test::WriteFileBytes(dir / "a.ini", "[S]\r\nK=1\r\n");
+  IniWriteBatch batch;
+  ASSERT_TRUE(WritePrivateProfileString("S", "Mine", "m", path));
+  LetTheClockTick();
+  RewriteInPlace(dir / "a.ini", "[S]\r\nK=2\r\nTheirs=t\r\n");
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.ini"), "[S]\r\nK=2\r\nTheirs=t\r\nMine=m\r\n");
+}
+
+TEST(IniCache, AFailedBatchSaveIsReportedAndKeepsTheOldFile) {
+  const std::string original = "[S]\r\nK=old\r\n";
+  // Each write step of the save fails in turn (for every user, root included).
+  int failures = 0;
+  for (int n = 1; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    vt_test::TempDir dir;
+    const std::string path = vt_test::InternalPath(dir / "a.ini");
+    vt_test::WriteFileBytes(dir / "a.ini", original);
+    IniWriteBatch batch;
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "new", path));
+    ASSERT_TRUE(WritePrivateProfileString("S", "L", "added", path));
+    platform::fs::testing::FailWriteStep(n);
+    const bool saved = batch.Commit();
+    platform::fs::testing::FailWriteStep(0);
+    if (saved) {
+      EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.ini"), "[S]\r\nK=new\r\nL=added\r\n");
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(batch.FailedPaths(), std::vector<std::string>{path});
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.ini"), original);
+    // The changes are gone with the failed save: reads give what the disk has.
+    EXPECT_EQ(ReadPrivateProfileString("S", "K", "", path), "old");
+    EXPECT_EQ(ReadPrivateProfileString("S", "L", "(none)", path), "(none)");
+  }
+  EXPECT_GE(failures, 3);
+
+  // A settings folder that is a file: nothing below it can be written.
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "settings", "not a folder");
+  const std::string below = vt_test::InternalPath(dir / "settings" / "Veltrin.ini");
+  const std::string fine = vt_test::InternalPath(dir / "fine.ini");
+  IniWriteBatch batch;
+  EXPECT_TRUE(WritePrivateProfileString("Edit", "Left", "1", below));
+  EXPECT_TRUE(WritePrivateProfileString("Edit", "Top", "2", below));
+  EXPECT_TRUE(WritePrivateProfileString("Edit", "Left", "1", fine));
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(batch.FailedPaths(), std::vector<std::string>{below});
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "settings"), "not a folder");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "fine.ini"), "[Edit]\r\nLeft=1\r\n");
+  EXPECT_EQ(ReadPrivateProfileString("Edit", "Left", "(none)", below), "(none)");
+}
+
+// Every form of name and value the program writes reads back as written, from memory and from a
+// fresh read of the disk, with and without a batch.
+TEST(IniCache, ValuesWrittenReadBackForEveryKeyAndSectionForm) {
+  struct Row {
+    std::string section, key, value;
+    std::string read_section, read_key;  // how a later read names them
+    std::string expected;
+  };
+  const std::string path_value = "C:\\Program Files\\Veltrin\\" + Sjis("表示") + "\\f0000001.flw";
+  const Row rows[] = {
+      {"Edit", "Left", "30", "Edit", "Left", "30"},
+      {"Edit", "Width", "-1", "EDIT", "width", "-1"},
+      {"Recent File List", "File1", path_value, "recent file list", "FILE1", path_value},
+      {"RecentCourse", "Course4", "\\courses\\c0000001", "RecentCourse", "Course4", "\\courses\\c0000001"},
+      {"ToolBarState-Bar7", "Pos", "0", "toolbarstate-bar7", "POS", "0"},
+      {"System", "Maximized", "1", " System ", " Maximized ", "1"},
+      {"Font", "FaceName", Sjis("ＭＳ 明朝"), "Font", "FaceName", Sjis("ＭＳ 明朝")},
+      {Sjis("表"), Sjis("ソ"), Sjis("予"), Sjis("表"), Sjis("ソ"), Sjis("予")},  // trail bytes 0x5C
+      {Sjis("ゾーン"), Sjis("ゾ"), "v", Sjis("ゾーン"), Sjis("ゾ"), "v"},        // trail bytes 0x5D
+      {"A B", "c d", "e f", "a b", "C D", "e f"},
+      {"Values", "Empty", "", "Values", "Empty", ""},
+      {"Values", "Quoted", "\"quoted\"", "Values", "Quoted", "quoted"},
+      {"Values", "Signs", "a=b;c[d]", "Values", "Signs", "a=b;c[d]"},
+      {"Values", "Blanks", "  inner  blanks  ", "Values", "Blanks", "inner  blanks"},
+      {"Values", "Long", std::string(70000, 'v'), "Values", "Long", std::string(70000, 'v')},
+  };
+  for (bool batched : {false, true}) {
+    for (int fillers : {0, 40}) {
+      SCOPED_TRACE(std::string(batched ? "in a batch" : "alone") + ", fillers " + std::to_string(fillers));
+      vt_test::TempDir dir;
+      const std::string path = vt_test::InternalPath(dir / "Veltrin.ini");
+      // With fillers the sections are there and long; without, the writes make every section.
+      std::string start;
+      std::vector<std::string> made;
+      for (const Row& row : rows) {
+        if (fillers == 0 || std::find(made.begin(), made.end(), row.section) != made.end()) continue;
+        made.push_back(row.section);
+        start += SectionText(row.section, fillers, "");
+      }
+      vt_test::WriteFileBytes(dir / "Veltrin.ini", start);
+      {
+        IniWriteBatch batch;
+        if (!batched) {
+          ASSERT_TRUE(batch.Commit());  // the writes below then save one by one
+        }
+        for (const Row& row : rows) ASSERT_TRUE(WritePrivateProfileString(row.section, row.key, row.value, path));
+        ASSERT_TRUE(batch.Commit());
+      }
+      IniFile disk;
+      ASSERT_TRUE(disk.Load(path));
+      for (const Row& row : rows) {
+        SCOPED_TRACE(row.section + "/" + row.key);
+        EXPECT_EQ(ReadPrivateProfileString(row.read_section, row.read_key, "(none)", path), row.expected);
+        std::string value;
+        ASSERT_TRUE(disk.Get(row.read_section, row.read_key, value));
+        EXPECT_EQ(value, row.expected);
+      }
+      EXPECT_EQ(ReadPrivateProfileInt("Edit", "Width", 0, path), -1);
+    }
+  }
+}
+
+// Long sections are searched through an index and many sections through another; what they find
+// is what a search line by line finds.
+TEST(IniFile, LongSectionsAndManySectionsFindWhatShortOnesFind) {
+  for (int fillers : {0, 31, 200}) {
+    SCOPED_TRACE(fillers);
+    std::string text = "k=before any section\r\n";
+    for (int i = 0; i < fillers; ++i) text += SectionText("Other" + std::to_string(i), 0, "k=other\r\n");
+    text += SectionText("A", fillers, "K = \"first\" \r\nk=second\r\n" + Sjis("ソ") + "=so\r\n; trailing\r\n\r\n");
+    text += SectionText("a", 0, "k=third\r\n");
+    IniFile file;
+    file.Parse(text);
+    EXPECT_EQ(file.Serialize(), text);
+    std::string value;
+    ASSERT_TRUE(file.Get("a", "K", value));
+    EXPECT_EQ(value, "first");
+    ASSERT_TRUE(file.Get("A", Sjis("ソ"), value));
+    EXPECT_EQ(value, "so");
+    EXPECT_FALSE(file.Get("A", Sjis("ゾ"), value));
+    EXPECT_FALSE(file.Get("A", "Filler" + std::to_string(fillers), value));
+
+    // A new key goes behind the last entry, before the trailing comment; then it is found.
+    ASSERT_TRUE(file.Set("A", "New", "n"));
+    EXPECT_NE(file.Serialize().find(Sjis("ソ") + "=so\r\nNew=n\r\n; trailing\r\n"), std::string::npos);
+    ASSERT_TRUE(file.Get("a", "new", value));
+    EXPECT_EQ(value, "n");
+    // A change replaces the first spelling only.
+    ASSERT_TRUE(file.Set("A", "k", "changed"));
+    EXPECT_NE(file.Serialize().find("K = changed\r\nk=second\r\n"), std::string::npos);
+    // A deletion takes every spelling; then the next Set adds the key again.
+    ASSERT_TRUE(file.DeleteKey("A", "K"));
+    EXPECT_FALSE(file.Get("A", "k", value));
+    ASSERT_TRUE(file.Get("a", Sjis("ソ"), value));
+    ASSERT_TRUE(file.Set("A", "K", "again"));
+    ASSERT_TRUE(file.Get("A", "k", value));
+    EXPECT_EQ(value, "again");
+    // Removing the first [A] makes the second one count.
+    ASSERT_TRUE(file.Set("B", "x", "1"));
+    ASSERT_TRUE(file.Get("b", "X", value));
+    ASSERT_TRUE(file.DeleteSection("A"));
+    EXPECT_FALSE(file.Get("A", "k", value));
+    ASSERT_TRUE(file.Get("B", "x", value));
+    ASSERT_TRUE(file.Set("A", "k", "new"));
+    ASSERT_TRUE(file.Get("A", "k", value));
+    EXPECT_EQ(value, "new");
+    IniFile reparsed;
+    reparsed.Parse(file.Serialize());
+    EXPECT_EQ(reparsed.Serialize(), file.Serialize());
+    ASSERT_TRUE(reparsed.Get("A", "k", value));
+    EXPECT_EQ(value, "new");
+  }
+}
+
+TEST(IniFile, ChangeCountMovesOnlyWhenTheBytesChange) {
+  IniFile file;
+  file.Parse("[S]\r\nK = 1\r\n");
+  const std::uint64_t start = file.ChangeCount();
+  std::string value;
+  ASSERT_TRUE(file.Set("s", "k", "1"));  // the value that is there
+  EXPECT_FALSE(file.DeleteKey("S", "none"));
+  EXPECT_FALSE(file.DeleteSection("none"));
+  EXPECT_FALSE(file.Set("S", "", "x"));
+  file.Get("S", "K", value);
+  EXPECT_EQ(file.ChangeCount(), start);
+  ASSERT_TRUE(file.Set("S", "K", "2"));
+  EXPECT_GT(file.ChangeCount(), start);
 }

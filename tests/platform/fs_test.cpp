@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 #include "platform/text/cp932.h"
@@ -657,4 +659,47 @@ TEST(FsTempFiles, MakesUniqueEmptyFilesInTheTemporaryFolder) {
     ASSERT_TRUE(fs::GetTempFolder(folder));
     EXPECT_EQ(folder, "\\tmp");
   }
+}
+
+TEST(FsStamps, ShowEveryKindOfChange) {
+  vt_test::TempDir dir;
+  const std::filesystem::path file = dir / "a.ini";
+  const std::string path = vt_test::InternalPath(file);
+  vt_test::WriteFileBytes(file, "one");
+  fs::FileStamp before, after;
+  ASSERT_TRUE(fs::GetFileStamp(path, before));
+  ASSERT_TRUE(fs::GetFileStamp(path, after));
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(before.size, 3u);
+  struct Row {
+    const char* name;
+    void (*change)(const std::filesystem::path& file);
+  };
+  const Row rows[] = {
+      {"same size in place", [](const std::filesystem::path& f) { vt_test::WriteFileBytes(f, "two"); }},
+      {"write time set back",
+       [](const std::filesystem::path& f) {
+         const auto written = std::filesystem::last_write_time(f);
+         vt_test::WriteFileBytes(f, "six");
+         std::filesystem::last_write_time(f, written);
+       }},
+      {"replaced by a rename",
+       [](const std::filesystem::path& f) {
+         vt_test::WriteFileBytes(f.string() + ".new", "ten");
+         std::filesystem::rename(f.string() + ".new", f);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(fs::GetFileStamp(path, before));
+    // The file system's clock moves in ticks of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    row.change(file);
+    ASSERT_TRUE(fs::GetFileStamp(path, after));
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after.size, 3u);
+  }
+  std::filesystem::remove(file);
+  EXPECT_FALSE(fs::GetFileStamp(path, after));
+  EXPECT_EQ(fs::LastError().code, ENOENT);
 }

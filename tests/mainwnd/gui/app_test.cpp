@@ -22,9 +22,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
@@ -34,6 +37,7 @@
 #include "core/viewcommands.h"
 #include "core/winmsg.h"
 #include "core/message.h"
+#include "platform/fs/fs.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
@@ -314,6 +318,66 @@ TEST(VeltrinApp, AnUnreachableStoredPlaceOpensTheWindowOnTheScreenAndIsNotSavedB
     EXPECT_TRUE(IsReachableWindowPlace(VRect{left, top, left + width, top + height}, displays))
         << left << "," << top << " " << width << "x" << height;
     EXPECT_TRUE(ui.boxes().empty());
+  }
+}
+
+// The profile's sections, which the closing main window and the exit write, reach the file in
+// one save each, however many keys they hold.
+TEST(VeltrinApp, TheExitSavesTheProfileOnceForTheWindowAndOnceForTheRest) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  platform::fs::testing::FailWriteStep(0);
+  ASSERT_TRUE(platform::fs::SaveFileAtomically(vt_test::InternalPath(inst.path("probe.txt")), "probe"));
+  const int oneSave = platform::fs::testing::WriteStepsTaken();
+  platform::fs::testing::FailWriteStep(0);
+  run.Stop();
+  EXPECT_EQ(platform::fs::testing::WriteStepsTaken(), 2 * oneSave);
+  const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+  for (const char* section : {"[ToolBarState-Bar7]", "[System]", "[Edit]", "[Font]", "[Recent File List]"})
+    EXPECT_NE(profile.find(section), std::string::npos) << section;
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+// A profile that cannot be saved at the exit is told once, naming the settings folder.
+TEST(VeltrinApp, AProfileThatCannotBeSavedIsToldOnceWithItsFolder) {
+  struct Row {
+    const char* name;
+    bool needsRights;  // root is not stopped by missing write rights
+    void (*refuse)(const fs::path& folder);
+  };
+  const Row rows[] = {
+      {"the folder replaced by a file", false,
+       [](const fs::path& folder) {
+         fs::rename(folder, fs::path(folder.string() + ".moved"));
+         WriteFileBytes(folder, "not a folder");
+       }},
+      {"a read-only folder", true,
+       [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); }},
+  };
+  std::string expected;
+  for (const MessageRow& row : MessageTable())
+    if (row.id == "MID_FileAcc_notExist") expected = row.text;
+  ASSERT_NE(expected.find("%s"), std::string::npos);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsRights && geteuid() == 0) {
+      std::cout << "[ SKIPPED  ] " << row.name << ": rights do not stop root; the other row covers it\n";
+      continue;
+    }
+    Installation inst;
+    platform::ui::RecordingMessageUi ui;
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    const fs::path folder = inst.path("config/yelvo");
+    row.refuse(folder);
+    run.Stop();
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    std::string text = expected;
+    text.replace(text.find("%s"), 2, platform::fs::ToUserPath(vt_test::InternalPath(folder)));
+    EXPECT_EQ(ui.boxes()[0].text, text);
   }
 }
 
