@@ -155,7 +155,12 @@ void AppEnvManC::AddRecentCourse(const std::string& folder) {
     if (old.empty()) break;
     if (!EqualsNoCaseMb(old, entry)) list.push_back(old);
   }
-  for (int i = 0; i < kRecentCount && i < static_cast<int>(list.size()); ++i) SetRecentCourse(i, list[i]);
+  // The list ends at its first empty entry; entries a hand edit left behind a gap are cleared, so
+  // that filling the gap cannot bring them back (and the added course twice).
+  for (int i = 0; i < kRecentCount; ++i) {
+    const std::string& wanted = i < static_cast<int>(list.size()) ? list[i] : std::string();
+    if (GetRecentCourse(i) != wanted) SetRecentCourse(i, wanted);
+  }
 }
 
 void AppEnvManC::PruneRecentCourses() {

@@ -158,15 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // What the folder itself holds, as the program spells the names.
   std::size_t emf = 0, wmf = 0;
-  bool spelled = true;
   std::error_code ec;
   for (const sfs::directory_entry& entry : sfs::directory_iterator(setup.meta, ec)) {
     std::string name;
     const std::string disk = entry.path().filename().string();
-    if (!platform::text::Utf8ToCp932(disk, name)) continue;  // left out of every listing
+    // Names without a CP932 form, or holding a "\\", are left out of every listing.
+    if (!platform::text::Utf8ToCp932(disk, name) || disk.find('\\') != std::string::npos) continue;
     if (entry.is_directory()) continue;
     const bool is_emf = EndsWithNoCase(name, ".emf"), is_wmf = EndsWithNoCase(name, ".wmf");
-    if ((is_emf || is_wmf) && disk.find('\\') != std::string::npos) spelled = false;
     emf += is_emf;
     wmf += is_wmf;
   }
@@ -181,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ImportWmfScreens(cache, "f0000001", fuzz::Internal(setup.meta), letter, fuzz::Internal(setup.control));
   if (!imported) {
     Check(fuzz::ReadBytes(setup.course / "f0000001.flw") == flow_before);
-    Check(expected == 0 || !valid || !spelled);
+    Check(expected == 0 || !valid);
   } else {
     const std::vector<std::string> titles = ScreenTitles();
     Check(titles.size() == expected);

@@ -82,13 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(lossy.find("\xEF\xBF\xBD") != std::string::npos);
   }
 
-  // The bytes as UTF-8, as a name or a text from the desktop.
+  // The bytes as UTF-8, as a name or a text from the desktop. A few characters are taken to the
+  // CP932 character that stands for them (U+00A2 to the full-width cent sign, as Windows does), so
+  // the way back may give that one; from there on the trip is exact.
   std::string cp932 = "left over";
   if (Utf8ToCp932(bytes, cp932)) {
     Check(IsUtf8(bytes));
     Check(EndsOnACharacter(cp932));
     std::string back;
-    Check(Cp932ToUtf8(cp932, back) && back == bytes);
+    Check(Cp932ToUtf8(cp932, back));
+    std::string cp932_again;
+    Check(Utf8ToCp932(back, cp932_again) && cp932_again == cp932);
   } else {
     Check(cp932.empty());
   }

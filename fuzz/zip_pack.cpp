@@ -95,11 +95,13 @@ bool ReadTree(const sfs::path& folder, const std::string& prefix, Tree& tree) {
 }
 
 // Whether two names of one folder of the tree differ only in case, which a disk that tells case
-// apart keeps as two but the program's lookups take for one.
+// apart keeps as two but the program's lookups take for one; a file and a folder count too.
 bool HasCaseTwins(const Tree& tree) {
   std::set<std::string> folded;
-  for (const auto& [path, content] : tree)
-    if (!folded.insert(platform::fs::FoldName(path)).second) return true;
+  for (const auto& [path, content] : tree) {
+    const std::string name = !path.empty() && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    if (!folded.insert(platform::fs::FoldName(name)).second) return true;
+  }
   return false;
 }
 

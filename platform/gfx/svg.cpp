@@ -3,9 +3,48 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "platform/gfx/dc.h"
 
 namespace platform::gfx {
+namespace {
+
+// Cairo keeps device coordinates in 24.8 fixed point: geometry far beyond about ±8 million units
+// wraps around, and stroking it can take hours (a metafile of a few hundred bytes with coordinates
+// near 2^31 did). Documents that would put a number beyond this on the device are not drawn.
+constexpr double kMaxDeviceCoordinate = 4e6;
+
+// The largest magnitude among the numbers inside the document's tags (attribute values: sizes,
+// path data, transforms). Text between tags and numbers inside words or encoded data (a digit
+// run after a letter, as in base64) are not geometry and are passed over.
+double LargestNumberInTags(std::string_view svg) {
+  double largest = 0;
+  bool in_tag = false;
+  for (std::size_t i = 0; i < svg.size(); ++i) {
+    const char c = svg[i];
+    if (c == '<') in_tag = true;
+    if (c == '>') in_tag = false;
+    if (!in_tag || c < '0' || c > '9') continue;
+    const char before = i > 0 ? svg[i - 1] : ' ';
+    const bool starts_number = !(std::isalnum(static_cast<unsigned char>(before)) || before == '+' ||
+                                 before == '/' || before == '=' || before == '.' || before == '#');
+    std::size_t end = i;
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    if (starts_number) {
+      // Only the digits before the point matter for the magnitude.
+      double value = 0;
+      for (std::size_t k = i; k < end && value < 1e300; ++k) value = value * 10 + (svg[k] - '0');
+      largest = std::max(largest, value);
+    }
+    i = end - 1;
+  }
+  return largest;
+}
+
+}  // namespace
 
 bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height) {
   cairo_t* cr = dc.cairo();
@@ -19,6 +58,10 @@ bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height) 
   }
   gdouble iw = 0, ih = 0;
   bool ok = rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0 && ih > 0;
+  if (ok) {
+    const double scale = std::max({std::abs(width / iw), std::abs(height / ih), 1.0});
+    ok = LargestNumberInTags(svg) * scale <= kMaxDeviceCoordinate;
+  }
   if (ok) {
     // The device context keeps its clip applied to its Cairo context; only the origin is added.
     const VPoint at = dc.LPtoDP({x, y});

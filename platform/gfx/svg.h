@@ -11,7 +11,8 @@ class Dc;
 // Draws the SVG document stretched from its own size over the rectangle (x, y, width, height) of
 // `dc`, in its logical coordinates; the context's origin and clip apply, its mixing mode does not.
 // False when the context has nothing to draw on, a side of the rectangle is 0, or the document
-// cannot be read, has no size of its own or cannot be drawn.
+// cannot be read, has no size of its own, would put coordinates out of the device's range (beyond
+// a few million units) or cannot be drawn.
 bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height);
 
 }  // namespace platform::gfx

@@ -190,6 +190,19 @@ TEST(AppEnv, RecentCourses) {
   EXPECT_EQ(GetProfileString("RecentCourse", "Course4", "absent"), "");
 }
 
+TEST(AppEnv, AddingACourseClearsEntriesBehindAGap) {
+  // A hand-edited profile: the list shows nothing (it ends at the empty first entry).
+  SettingsFolder folder;
+  WriteProfileString("RecentCourse", "Course1", "");
+  WriteProfileString("RecentCourse", "Course2", "\\c\\x");
+  WriteProfileString("RecentCourse", "Course3", "\\c\\y");
+  AppEnvManC env;
+  env.AddRecentCourse("\\c\\x");
+  std::vector<std::string> list;
+  for (int i = 0; i < 4; ++i) list.push_back(env.GetRecentCourse(i));
+  EXPECT_EQ(list, (std::vector<std::string>{"\\c\\x", "", "", ""}));
+}
+
 TEST(AppEnv, PruningDropsCoursesWithoutHeader) {
   SettingsFolder folder;
   AppEnvManC env;

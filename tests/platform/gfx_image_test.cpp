@@ -207,6 +207,19 @@ TEST(Svg, DrawsStretchedAtTheLogicalPlaceInsideTheClip) {
   EXPECT_EQ(t.Row(2), "WWWWWWWWWWWW");
 }
 
+TEST(Svg, LargeNumbersOutsideTheGeometryDoNotStopTheDrawing) {
+  // Long digit runs in text and inside encoded data are no coordinates.
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"4\">"
+      "<rect x=\"0\" y=\"0\" width=\"10\" height=\"4\" fill=\"#FF0000\"/>"
+      "<text x=\"0\" y=\"3\" font-size=\"0.1\">12345678901234</text>"
+      "<image width=\"0\" height=\"0\" xlink:href=\"data:image/png;base64,AAAA99999999999999\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></svg>";
+  Target t(10, 4);
+  ASSERT_TRUE(DrawSvg(t.dc, svg, 0, 0, 10, 4));
+  EXPECT_EQ(t.Row(1), "RRRRRRRRRR");
+}
+
 TEST(Svg, RefusedDocumentsDrawNothing) {
   struct Case {
     const char* name;
@@ -217,6 +230,18 @@ TEST(Svg, RefusedDocumentsDrawNothing) {
       {"not a document", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"", 10},
       {"no size of its own", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>", 10},
       {"zero width", kHalves, 0},
+      // A polyline near 2^31, as a damaged metafile gives: refused at once instead of stroked for
+      // hours.
+      {"coordinates beyond the device's range",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"589833\" height=\"139\"><path d=\"M 20,0 "
+       "L 0,1667437568 L 1667457891,1667457891 L 4607301,-1677721344\" stroke=\"#000000\" "
+       "stroke-linejoin=\"round\" fill=\"none\"/></svg>",
+       10},
+      // Small numbers that a tiny size of its own stretches beyond the range.
+      {"stretched beyond the device's range",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0.001\" height=\"0.001\">"
+       "<path d=\"M 0,0 L 50000,50000\" stroke=\"#000000\"/></svg>",
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

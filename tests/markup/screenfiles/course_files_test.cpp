@@ -151,7 +151,8 @@ TEST_F(CourseFilesTest, FailedWritesAreReportedByTheCache) {
   EXPECT_FALSE(cache.SaveAndCloseAll());
   EXPECT_TRUE(cache.Contains(messages));
   ASSERT_EQ(ui.boxes().size(), 1u);
-  std::string expected = Sjis("ファイル(") + messages->GetFileName(true) + Sjis(")を作成できませんでした。");
+  std::string expected =
+      Sjis("ファイル(") + platform::fs::ToUserPath(messages->GetFileName(true)) + Sjis(")を作成できませんでした。");
   EXPECT_EQ(ui.boxes()[0].text, expected);
 }
 
