@@ -25,12 +25,19 @@ double LargestNumberInTags(std::string_view svg) {
   bool in_tag = false;
   for (std::size_t i = 0; i < svg.size(); ++i) {
     const char c = svg[i];
-    if (c == '<') in_tag = true;
+    // Element tags only: declarations ("<!DOCTYPE ... svg-20001102.dtd") and processing
+    // instructions hold no geometry.
+    if (c == '<') in_tag = i + 1 < svg.size() && svg[i + 1] != '!' && svg[i + 1] != '?';
     if (c == '>') in_tag = false;
     if (!in_tag || c < '0' || c > '9') continue;
-    const char before = i > 0 ? svg[i - 1] : ' ';
-    const bool starts_number = !(std::isalnum(static_cast<unsigned char>(before)) || before == '+' ||
-                                 before == '/' || before == '=' || before == '.' || before == '#');
+    const auto word_char = [&](std::size_t k) {
+      const unsigned char b = static_cast<unsigned char>(svg[k]);
+      return std::isalnum(b) || b == '+' || b == '/' || b == '=' || b == '.' || b == '#' || b == '_';
+    };
+    // A digit run after a letter, a dot or a code character, or after a hyphen inside a word, is
+    // part of a name, an address or encoded data.
+    bool starts_number = i == 0 || !word_char(i - 1);
+    if (starts_number && i >= 2 && svg[i - 1] == '-' && word_char(i - 2)) starts_number = false;
     std::size_t end = i;
     while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
     if (starts_number) {

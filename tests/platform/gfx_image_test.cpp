@@ -210,7 +210,10 @@ TEST(Svg, DrawsStretchedAtTheLogicalPlaceInsideTheClip) {
 TEST(Svg, LargeNumbersOutsideTheGeometryDoNotStopTheDrawing) {
   // Long digit runs in text and inside encoded data are no coordinates.
   const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"4\">"
+      "<?xml version=\"1.0\" standalone=\"no\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20001102//EN\"\n"
+      "\"http://www.w3.org/TR/2000/CR-SVG-20001102/DTD/svg-20001102.dtd\">\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"4\" "
+      "xmlns:x=\"http://example.org/ns-20001102\">"
       "<rect x=\"0\" y=\"0\" width=\"10\" height=\"4\" fill=\"#FF0000\"/>"
       "<text x=\"0\" y=\"3\" font-size=\"0.1\">12345678901234</text>"
       "<image width=\"0\" height=\"0\" xlink:href=\"data:image/png;base64,AAAA99999999999999\" "
