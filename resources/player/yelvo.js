@@ -8,7 +8,9 @@
 //   and shows each screen in the frame top.yelvo.course.
 // - In a screen's window (a page "text.html" that includes "../yelvo.js"), it defines the page-side
 //   functions the pages call: frameInit, decisionAnswer, ClickAnswer, replaceHtml, imageChange,
-//   audioPlay and execWinObject. They reach the player through top.document.TolvexCAI.
+//   audioPlay and execWinObject. They reach the player through top.document.TolvexCAI. The control
+//   page and the test-run panels, which include "yelvo.js" too, get their button and report
+//   helpers the same way.
 //
 // The limits of the stand-in are listed in README.md beside the player's files. Text files of the
 // course are Shift_JIS; this file itself is ASCII only, so any encoding the page names reads it.
@@ -19,6 +21,35 @@
 
   function warn(text) {
     if (window.console) console.warn(LOG + text);
+  }
+
+  // ---- Control panels --------------------------------------------------------------------------
+
+  // The buttons of the control page ("system.html") and the test-run panels ("sst*.html") reach
+  // the player through these: a button press, the player's report, and a text put into the page.
+  function installPanelFunctions() {
+    window.yelvoReport = function () {
+      try {
+        var p = window.top.document.TolvexCAI;
+        return p && p.report ? p.report() : null;
+      } catch (e) {
+        return null;
+      }
+    };
+    window.yelvoButton = function (which) {
+      var p = null;
+      try {
+        p = window.top.document.TolvexCAI;
+      } catch (e) {
+        p = null;
+      }
+      if (p && p.systemButton) p.systemButton(which);
+      return false;
+    };
+    window.yelvoText = function (id, text) {
+      var element = document.getElementById(id);
+      if (element) element.textContent = text;
+    };
   }
 
   // ---- Page side ---------------------------------------------------------------------------------
@@ -1175,6 +1206,10 @@
     });
   }
 
-  if (window.top === window) installPlayer();
-  else installPageFunctions();
+  if (window.top === window) {
+    installPlayer();
+  } else {
+    installPageFunctions();
+    installPanelFunctions();
+  }
 })();
