@@ -21,6 +21,19 @@ BRANCH_CONDITION MakeCondition(std::string_view expression, std::string_view exp
 }  // namespace
 
 std::string RowSafeText(std::string_view text) {
+  // Most texts are safe as they stand: no byte that breaks a row, no lead byte without its trail.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (CharSizeAt(text, i) == 2) {
+      if (i + 1 >= text.size() || BreaksRow(static_cast<unsigned char>(text[i + 1]))) break;
+      i += 2;
+    } else {
+      if (BreaksRow(c)) break;
+      ++i;
+    }
+  }
+  if (i >= text.size()) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

@@ -64,14 +64,30 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
+// Whether ToUpperMb(text) is `upper` (an upper-case ASCII word), without making the copy: a
+// double-byte character never turns into a letter.
+bool IsWordNoCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+const std::string& Field(const FlowRow& row, std::size_t i) {
+  static const std::string kNone;
+  return i < row.size() ? row[i] : kNone;
+}
+
 }  // namespace
 
 int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (text.empty()) return kFlowNone;
-  const std::string upper = ToUpperMb(text);
-  if (upper == "START") return kFlowStart;
-  if (upper == "END") return kFlowEnd;
-  if (upper == "BRANCH") return kFlowBranch;
+  if (IsWordNoCase(text, "START")) return kFlowStart;
+  if (IsWordNoCase(text, "END")) return kFlowEnd;
+  if (IsWordNoCase(text, "BRANCH")) return kFlowBranch;
   if (text.size() == 8 && text[0] == 'B' && text[1] >= '0' && text[1] <= '9') return kFlowBranch;
   return FFileManagerC::GetIdClass(std::string(text));
 }
@@ -255,14 +271,16 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   const long long available = static_cast<long long>(rows.size()) - first;
   int k = 0;
   for (; k < count && k < available; ++k) {
-    FlowRow row = rows[static_cast<std::size_t>(first + k)];
+    const FlowRow& row = rows[static_cast<std::size_t>(first + k)];
+    // The last field that begins with ";" (a comment) is not one of the arm's fields.
+    std::size_t comment = row.size();
     for (std::size_t j = row.size(); j-- > 0;) {
       if (!row[j].empty() && row[j][0] == ';') {
-        row.erase(row.begin() + static_cast<long>(j));
+        comment = j;
         break;
       }
     }
-    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+    auto field = [&row, comment](std::size_t i) -> const std::string& { return Field(row, i < comment ? i : i + 1); };
 
     std::string expression = field(0);
     std::string execute;
@@ -273,8 +291,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
         break;
       }
     }
-    const std::string explanation = field(1);
-    const std::string destination = field(2);
+    const std::string& explanation = field(1);
+    const std::string& destination = field(2);
     std::size_t next = 3;
 
     const std::uint32_t arm_line = k == 0 ? 0 : lines.CreateLine(item);
@@ -288,7 +306,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       if (k == 0) x->SetBranchData(1);
     }
 
-    const std::string r = field(next);
+    const std::string& r = field(next);
     std::string word;
     int number = 0;
     std::string position_text;
@@ -368,7 +386,7 @@ void DFlwObjC::RebuildModel() {
     }
     lines.InsertMember(main, id);
     DDSuperC* item = items.GetItem(id);
-    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+    auto field = [&row](std::size_t i) -> const std::string& { return Field(row, i); };
     int next = r + 1;
     switch (kind) {
       case kFlowStart:
@@ -384,7 +402,7 @@ void DFlwObjC::RebuildModel() {
         int c = 0;
         if (r + 1 < n) {
           const FlowRow& decision = rows[static_cast<std::size_t>(r + 1)];
-          if (decision.size() >= 2 && ToUpperMb(decision[0]) == "DECISION" && ParseRowInt(decision[1], c)) {
+          if (decision.size() >= 2 && IsWordNoCase(decision[0], "DECISION") && ParseRowInt(decision[1], c)) {
             c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
             if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);

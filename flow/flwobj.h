@@ -158,16 +158,18 @@ class DFlwObjC : public DFileAccC {
   int InsertFlow(bool at_start, const DFlwObjC& source);
 
  private:
-  // Parsing (the steps before the model is rebuilt).
-  void ParseLines(const StringList& lines);
+  // Parsing (the steps before the model is rebuilt). The lines view the bytes read.
+  void ReadText(std::string_view bytes, bool file_bytes);
+  void ParseLines(const std::vector<std::string_view>& lines);
   void TakeHeaderValues();
   void TakeLabels();
   void RebuildPurposeLines();
   void RebuildHeaderRows();
   void RebuildLabelRows();
-  // The lines of the file from the rebuilt rows.
-  StringList AssembleTextLines() const;
-  void ReadLines(const StringList& lines);
+  // Appends the lines of the file for the current model (rows rebuilt first), ended by CR LF with
+  // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
+  void AppendFileText(std::string& out, bool crlf);
+  void ReadLines(const std::vector<std::string_view>& lines);
   // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
 
@@ -196,4 +198,6 @@ class DFlwObjC : public DFileAccC {
 
   FlowCourseEnv* env_;
   FlowLoadResult load_result_;
+  // The size of the file last read or written: the writer's first guess at its buffer.
+  std::size_t file_size_hint_ = 0;
 };
