@@ -20,20 +20,33 @@ BRANCH_CONDITION MakeCondition(std::string_view expression, std::string_view exp
 
 }  // namespace
 
-std::string RowSafeText(std::string_view text) {
-  // Most texts are safe as they stand: no byte that breaks a row, no lead byte without its trail.
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (CharSizeAt(text, i) == 2) {
-      if (i + 1 >= text.size() || BreaksRow(static_cast<unsigned char>(text[i + 1]))) break;
-      i += 2;
-    } else {
-      if (BreaksRow(c)) break;
-      ++i;
-    }
+namespace {
+
+// How RowSafeText sees a byte: 1 breaks a row, 2 a lead byte, 0 anything else.
+struct RowBytes {
+  unsigned char of[256] = {};
+  constexpr RowBytes() {
+    for (unsigned c = 0x81; c <= 0x9F; ++c) of[c] = 2;
+    for (unsigned c = 0xE0; c <= 0xFC; ++c) of[c] = 2;
+    for (unsigned char c : {'\t', '\r', '\n', '\x1A'}) of[c] = 1;
   }
-  if (i >= text.size()) return std::string(text);
+};
+constexpr RowBytes kRowBytes;
+
+}  // namespace
+
+std::string RowSafeText(std::string_view text) {
+  // Most texts are safe as they stand: no byte that breaks a row (then no lead byte is followed
+  // by one), and no lead byte without its trail at the end. A byte that is no lead byte always
+  // ends a character, so the run of lead bytes at the end tells whether its last one starts one.
+  const std::size_t n = text.size();
+  unsigned char breakers = 0;
+  for (std::size_t i = 0; i < n; ++i) breakers |= kRowBytes.of[static_cast<unsigned char>(text[i])] & 1u;
+  if (breakers == 0) {
+    std::size_t q = n;
+    while (q > 0 && kRowBytes.of[static_cast<unsigned char>(text[q - 1])] == 2) --q;
+    if ((n - q) % 2 == 0) return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

@@ -1,6 +1,7 @@
 #include "flow/flowrows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -12,28 +13,15 @@ namespace {
 
 bool IsLead(char c) { return platform::text::IsLeadByte(static_cast<unsigned char>(c)); }
 
-// How the line splitter sees a byte: 1 CR, 2 LF, 3 a lead byte, 0 anything else.
-struct LineClasses {
-  unsigned char of[256] = {};
-  constexpr LineClasses() {
-    of[static_cast<unsigned char>('\r')] = 1;
-    of[static_cast<unsigned char>('\n')] = 2;
-    for (unsigned c = 0x81; c <= 0x9F; ++c) of[c] = 3;
-    for (unsigned c = 0xE0; c <= 0xFC; ++c) of[c] = 3;
-  }
-};
-constexpr LineClasses kLineClasses;
-
-// How the field splitter sees a byte: 1 TAB, 3 a lead byte, 0 anything else.
-struct FieldClasses {
-  unsigned char of[256] = {};
-  constexpr FieldClasses() {
-    of[static_cast<unsigned char>('\t')] = 1;
-    for (unsigned c = 0x81; c <= 0x9F; ++c) of[c] = 3;
-    for (unsigned c = 0xE0; c <= 0xFC; ++c) of[c] = 3;
-  }
-};
-constexpr FieldClasses kFieldClasses;
+// Whether the byte at `pos` is the second byte of a double-byte character, `from` (< pos) being
+// the start of a character. A byte that is no lead byte always ends a character, so only the run
+// of lead bytes right before `pos` counts: from its start the characters go two bytes at a time,
+// and an odd run ends in a first byte, which takes the byte at `pos` with it.
+bool TakenByLead(const char* b, std::size_t from, std::size_t pos) {
+  std::size_t q = pos;
+  while (q > from && IsLead(b[q - 1])) --q;
+  return (pos - q) % 2 == 1;
+}
 
 // The text of a file as its lines see it: the bytes up to `size`, without the CR of each CR LF
 // when `drop_cr`. Positions are those of the bytes; a dropped CR stands for the LF after it.
@@ -65,29 +53,46 @@ void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::st
     if (eof != std::string_view::npos) size = eof;
   }
   const TextBytes t{bytes.data(), size, file_bytes};
+  // The next CR and the next LF at or after a place; each is looked for again only once passed.
+  std::size_t next_cr = 0;
+  std::size_t next_lf = 0;
+  bool cr_known = false;
+  bool lf_known = false;
+  auto next_break = [&](std::size_t at) {
+    if (!cr_known || next_cr < at) {
+      const void* hit = std::memchr(t.b + at, '\r', size - at);
+      next_cr = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
+      cr_known = true;
+    }
+    if (!lf_known || next_lf < at) {
+      const void* hit = std::memchr(t.b + at, '\n', size - at);
+      next_lf = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
+      lf_known = true;
+    }
+    return std::min(next_cr, next_lf);
+  };
   std::size_t i = 0;
   while (i < size) {
     const std::size_t start = i;
-    std::size_t j = i;
+    std::size_t from = start;  // a character starts here
+    std::size_t end = size;
     bool one_run = true;
-    for (;;) {
-      while (j < size && kLineClasses.of[static_cast<unsigned char>(t.b[j])] == 0) ++j;
-      if (j >= size) break;
-      const unsigned char cls = kLineClasses.of[static_cast<unsigned char>(t.b[j])];
-      if (cls != 3) break;  // CR or LF (a dropped CR stands for its LF): the line ends here
-      // A lead byte takes the text's next byte with it.
-      if (j + 1 >= size) {
-        j = size;
-        break;
+    for (std::size_t at = start; at < size;) {
+      const std::size_t q = next_break(at);
+      if (q >= size) break;
+      if (q > from && TakenByLead(t.b, from, q)) {
+        // A lead byte takes the text's next byte with it: a CR, an LF, or the LF of a CR LF.
+        if (t.Dropped(q)) {
+          one_run = false;
+          from = at = q + 2;
+        } else {
+          from = at = q + 1;
+        }
+        continue;
       }
-      if (t.Dropped(j + 1)) {
-        one_run = false;
-        j += 3;
-      } else {
-        j += 2;
-      }
+      end = q;  // CR or LF (a dropped CR stands for its LF): the line ends here
+      break;
     }
-    const std::size_t end = j < size ? j : size;
     if (one_run) {
       lines.emplace_back(t.b + start, end - start);
     } else {
@@ -116,19 +121,28 @@ void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::st
 void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,
                         std::vector<std::string_view>& fields) {
   fields.clear();
-  std::size_t pos = 0;
+  const char* b = line.data();
   const std::size_t size = line.size();
+  std::size_t pos = 0;
   while (fields.size() < max_fields) {
-    while (pos < size && line[pos] == '\t') ++pos;
+    while (pos < size && b[pos] == '\t') ++pos;
     if (pos >= size) break;
     const std::size_t start = pos;
-    for (;;) {
-      while (pos < size && kFieldClasses.of[static_cast<unsigned char>(line[pos])] == 0) ++pos;
-      if (pos >= size || line[pos] == '\t') break;
-      pos += 2;  // a lead byte takes the byte after it, a TAB too
+    std::size_t from = start;  // a character starts here
+    std::size_t end = size;
+    for (std::size_t at = start; at < size;) {
+      const void* hit = std::memchr(b + at, '\t', size - at);
+      if (hit == nullptr) break;
+      const std::size_t tab = static_cast<std::size_t>(static_cast<const char*>(hit) - b);
+      if (tab > from && TakenByLead(b, from, tab)) {
+        from = at = tab + 1;  // the TAB is the second byte of a character
+        continue;
+      }
+      end = tab;
+      break;
     }
-    if (pos > size) pos = size;
-    fields.push_back(line.substr(start, pos - start));
+    fields.push_back(line.substr(start, end - start));
+    pos = end;
     if (stop_at_comment && fields.back()[0] == ';') break;
   }
 }
@@ -260,7 +274,11 @@ int LeadingInt(std::string_view text) {
 }
 
 std::string FormatRowNumber(int number) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%8d", number);
-  return buffer;
+  // "%8d": the number right-aligned in eight places, wider when it needs more.
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  std::string out(n < 8 ? 8 - n : 0, ' ');
+  out.append(digits, n);
+  return out;
 }

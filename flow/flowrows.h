@@ -41,6 +41,7 @@ void AppendTextLine(std::string& out, std::string_view text, bool crlf);
 
 // A text field as read: the single blank that stands for an empty text gives "".
 inline std::string FieldText(std::string_view field) { return field == " " ? std::string() : std::string(field); }
+inline std::string_view FieldView(std::string_view field) { return field == " " ? std::string_view() : field; }
 
 // True with `value` when the text, white space aside, is an optional sign and decimal digits that
 // fit an int.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The most fields a row of the script has.
+constexpr std::size_t kMaxRowFields = 6;
+
 // Written for an item without a name; read back as an unnamed item of the same kind.
 constexpr const char* kNoScreenName = "dxxxxxxxx";
 constexpr const char* kNoFlowName = "fxxxxxxxx";
@@ -156,12 +159,14 @@ void DFlwObjC::BuildScript() {
     const std::vector<BRANCH_CONDITION>& conditions = item.Conditions();
     for (std::size_t c = 0; c < conditions.size(); ++c) {
       const BRANCH_CONDITION& cond = conditions[c];
-      FlowRow row{""};
+      FlowRow row;
+      row.reserve(kMaxRowFields);
+      row.emplace_back();
       // An empty expression before the execute text would make the field begin with ";", which
       // ends a row for the reader.
       std::string test = cond.expression;
       if (!cond.execute.empty()) test = (test.empty() ? " " : test) + ";" + cond.execute;
-      row.push_back(test);
+      row.push_back(std::move(test));
       row.push_back(cond.explanation);
       if (cond.destination != 0) {
         const FlowIdList* members = lines_->Members(cond.destination);
@@ -269,6 +274,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   }
 
   const long long available = static_cast<long long>(rows.size()) - first;
+  x->ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
   int k = 0;
   for (; k < count && k < available; ++k) {
     const FlowRow& row = rows[static_cast<std::size_t>(first + k)];
@@ -282,12 +288,12 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     }
     auto field = [&row, comment](std::size_t i) -> const std::string& { return Field(row, i < comment ? i : i + 1); };
 
-    std::string expression = field(0);
-    std::string execute;
+    std::string_view expression = field(0);
+    std::string_view execute;
     for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
       if (expression[i] == ';') {
         execute = expression.substr(i + 1);
-        expression.resize(i);
+        expression = expression.substr(0, i);
         break;
       }
     }
@@ -301,7 +307,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->SetTitle(FieldText(field(next++)));
+      created->SetTitle(FieldView(field(next++)));
       created->SetName(IsPlaceholderName(destination) ? std::string() : destination);
       if (k == 0) x->SetBranchData(1);
     }
@@ -343,7 +349,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    x->AddCondition(FieldText(expression), FieldText(explanation), execute, arm_line);
+    x->AddCondition(FieldView(expression), FieldView(explanation), execute, arm_line);
   }
   return k;
 }
@@ -397,7 +403,7 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->SetTitle(FieldText(field(2)));
+        item->SetTitle(FieldView(field(2)));
         item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
         int c = 0;
         if (r + 1 < n) {
@@ -413,7 +419,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (row.size() >= 3 && ParseRowInt(row[2], c)) {
-          if (row.size() >= 4) item->SetTitle(FieldText(row[3]));
+          if (row.size() >= 4) item->SetTitle(FieldView(row[3]));
           if (row.size() >= 5 && CountChars(row[4]) == 7 && row[4][0] >= '0' && row[4][0] <= '9') {
             env_->AddBranchNumber(LeadingInt(row[4]));
             item->SetName("B" + row[4]);
@@ -429,7 +435,7 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->SetTitle(FieldText(field(2)));
+        item->SetTitle(FieldView(field(2)));
         item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
         break;
       default:
