@@ -1,6 +1,8 @@
 #include "flow/flowitem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/strutil.h"
 
@@ -33,6 +35,23 @@ struct RowBytes {
 };
 constexpr RowBytes kRowBytes;
 
+// Whether a byte below 0x20 is among the bytes, eight bytes at a time: in a word less 0x20 from
+// each byte, such a byte and only such a byte lends its high bit.
+bool HasControlByte(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    if (((x - kOnes * 0x20) & ~x & kHighs) != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string RowSafeText(std::string_view text) {
@@ -40,8 +59,11 @@ std::string RowSafeText(std::string_view text) {
   // by one), and no lead byte without its trail at the end. A byte that is no lead byte always
   // ends a character, so the run of lead bytes at the end tells whether its last one starts one.
   const std::size_t n = text.size();
+  // Every byte that breaks a row is a control byte: most texts have none.
   unsigned char breakers = 0;
-  for (std::size_t i = 0; i < n; ++i) breakers |= kRowBytes.of[static_cast<unsigned char>(text[i])] & 1u;
+  if (HasControlByte(text)) {
+    for (std::size_t i = 0; i < n; ++i) breakers |= kRowBytes.of[static_cast<unsigned char>(text[i])] & 1u;
+  }
   if (breakers == 0) {
     std::size_t q = n;
     while (q > 0 && kRowBytes.of[static_cast<unsigned char>(text[q - 1])] == 2) --q;

@@ -3,6 +3,8 @@
 // back into it. The rows are the only stored form of the flowchart.
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -79,6 +81,26 @@ bool IsWordNoCase(std::string_view text, std::string_view upper) {
   return true;
 }
 
+// Writes rows over the rows already there, so that building the script again reuses their memory
+// instead of giving every field back and asking for it anew.
+class RowFiller {
+ public:
+  explicit RowFiller(FlowRowList& rows) : rows_(rows) {}
+  void Row(std::initializer_list<std::string_view> fields) {
+    if (used_ == rows_.size()) rows_.emplace_back();
+    FlowRow& row = rows_[used_++];
+    row.resize(fields.size());
+    std::size_t i = 0;
+    for (std::string_view field : fields) row[i++].assign(field);
+  }
+  // Drops the rows left over from before.
+  void Finish() { rows_.resize(used_); }
+
+ private:
+  FlowRowList& rows_;
+  std::size_t used_ = 0;
+};
+
 const std::string& Field(const FlowRow& row, std::size_t i) {
   static const std::string kNone;
   return i < row.size() ? row[i] : kNone;
@@ -111,7 +133,7 @@ std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
 }
 
 void DFlwObjC::BuildScript() {
-  script_rows_.clear();
+  RowFiller rows(script_rows_);
   arm_rows_.clear();
   jump_targets_.clear();
   const MainLinePlan plan = PlanMainLine(*lines_, *items_);
@@ -153,49 +175,44 @@ void DFlwObjC::BuildScript() {
     if (!name.empty() && FFileManagerC::GetIdClass(name) == kFlowCourse) jump_targets_.push_back(name);
   };
 
+  std::string test;
   auto condition_rows = [&](const DDBranchC& item, std::size_t p) {
     const std::size_t natural = p + (plan.takes_next[p] ? 2 : 1);
     const int first_arm = FirstArmIndex(item);
     const std::vector<BRANCH_CONDITION>& conditions = item.Conditions();
     for (std::size_t c = 0; c < conditions.size(); ++c) {
       const BRANCH_CONDITION& cond = conditions[c];
-      FlowRow row;
-      row.reserve(kMaxRowFields);
-      row.emplace_back();
       // An empty expression before the execute text would make the field begin with ";", which
       // ends a row for the reader.
-      std::string test = cond.expression;
-      if (!cond.execute.empty()) test = (test.empty() ? " " : test) + ";" + cond.execute;
-      row.push_back(std::move(test));
-      row.push_back(cond.explanation);
+      test = cond.expression;
+      if (!cond.execute.empty()) {
+        if (test.empty()) test = " ";
+        test += ';';
+        test += cond.execute;
+      }
       if (cond.destination != 0) {
         const FlowIdList* members = lines_->Members(cond.destination);
         if (members != nullptr && !members->empty()) {
           const DDSuperC* target = items_->GetItem(members->front());
           if (target != nullptr) {
-            row.push_back(ArmItemName(*target));
-            row.push_back(target->GetTitle());
-            row.push_back(return_field(cond.destination, natural));
-            note_course(target->GetName());
+            const std::string arm = ArmItemName(*target);
+            rows.Row({"", test, cond.explanation, arm, target->title_, return_field(cond.destination, natural)});
+            note_course(target->name_);
           } else {
-            row.insert(row.end(), {"", "", ""});
+            rows.Row({"", test, cond.explanation, "", "", ""});
           }
         } else {
-          row.push_back("NULL");
-          row.push_back(return_field(cond.destination, natural));
+          rows.Row({"", test, cond.explanation, "NULL", return_field(cond.destination, natural)});
         }
       } else if (static_cast<int>(c) == first_arm && plan.takes_next[p]) {
         const DDSuperC* next = items_->GetItem(main[p + 1]);
-        row.push_back(ArmItemName(*next));
-        row.push_back(next->GetTitle());
-        row.push_back("NULL");
-        note_course(next->GetName());
+        rows.Row({"", test, cond.explanation, ArmItemName(*next), next->title_, "NULL"});
+        note_course(next->name_);
       } else if (static_cast<int>(c) == first_arm && item.GetBranchData() != 0) {
-        row.push_back("NULL");
+        rows.Row({"", test, cond.explanation, "NULL"});
       } else {
-        row.insert(row.end(), {"NULL", "NULL"});
+        rows.Row({"", test, cond.explanation, "NULL", "NULL"});
       }
-      script_rows_.push_back(std::move(row));
     }
   };
 
@@ -218,17 +235,17 @@ void DFlwObjC::BuildScript() {
     switch (item->GetKind()) {
       case kFlowStart:
         special_pages();
-        script_rows_.push_back({number, has_title_page ? "StartD" : "Start", entry_text_});
+        rows.Row({number, has_title_page ? "StartD" : "Start", entry_text_});
         break;
       case kFlowEnd:
         special_pages();
-        script_rows_.push_back({number, has_ending_page ? "EndD" : "End", exit_text_});
+        rows.Row({number, has_ending_page ? "EndD" : "End", exit_text_});
         break;
       case kFlowScreen: {
         const DDBranchC& screen = *AsBranching(item);
-        script_rows_.push_back({number, ArmItemName(screen), screen.GetTitle()});
+        rows.Row({number, ArmItemName(screen), screen.title_});
         if (screen.GetConditionCount() > 0) {
-          script_rows_.push_back({"", "Decision", NumberText(screen.GetConditionCount())});
+          rows.Row({"", "Decision", NumberText(screen.GetConditionCount())});
           condition_rows(screen, p);
         }
         break;
@@ -238,22 +255,23 @@ void DFlwObjC::BuildScript() {
         const std::string title = branch.GetTitle();
         const std::string name = branch.GetName();
         const int chars = CountChars(name);
-        script_rows_.push_back({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
-                                MidChars(name, std::max(0, chars - 7))});
+        rows.Row({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
+                  MidChars(name, std::max(0, chars - 7))});
         condition_rows(branch, p);
         break;
       }
       case kFlowSubFlow:
-        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        rows.Row({number, ArmItemName(*item), item->title_});
         break;
       case kFlowCourse:
-        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        rows.Row({number, ArmItemName(*item), item->title_});
         if (!item->GetName().empty()) jump_targets_.push_back(item->GetName());
         break;
       default:
         break;
     }
   }
+  rows.Finish();
 }
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
