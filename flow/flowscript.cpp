@@ -15,9 +15,6 @@
 
 namespace {
 
-// The most fields a row of the script has.
-constexpr std::size_t kMaxRowFields = 6;
-
 // Written for an item without a name; read back as an unnamed item of the same kind.
 constexpr const char* kNoScreenName = "dxxxxxxxx";
 constexpr const char* kNoFlowName = "fxxxxxxxx";
