@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/strutil.h"
 #include "platform/text/cp932.h"
@@ -200,10 +201,12 @@ void EndLine(std::string& out, std::size_t from, bool crlf) {
 
 }  // namespace
 
-void AppendRowLine(std::string& out, const std::vector<std::string>& fields, std::size_t max_fields, bool crlf) {
+// The fields as JoinRowFields joins them, appended, then the line's end.
+template <class FieldAt>
+void AppendFields(std::string& out, std::size_t count, FieldAt field_at, std::size_t max_fields, bool crlf) {
   const std::size_t from = out.size();
-  for (std::size_t i = 0; i < fields.size() && i < max_fields; ++i) {
-    const std::string& field = fields[i];
+  for (std::size_t i = 0; i < count && i < max_fields; ++i) {
+    const std::string_view field = field_at(i);
     if (i > 0 && field.empty()) {
       out += ' ';
     } else {
@@ -213,6 +216,63 @@ void AppendRowLine(std::string& out, const std::vector<std::string>& fields, std
     out += '\t';
   }
   EndLine(out, from, crlf);
+}
+
+void AppendRowLine(std::string& out, const std::vector<std::string>& fields, std::size_t max_fields, bool crlf) {
+  AppendFields(out, fields.size(), [&fields](std::size_t i) { return std::string_view(fields[i]); }, max_fields, crlf);
+}
+
+void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row, std::size_t max_fields, bool crlf) {
+  AppendFields(out, table.FieldCount(row), [&table, row](std::size_t i) { return table.Field(row, i); }, max_fields,
+               crlf);
+}
+
+// ---- FlowRowTable ---------------------------------------------------------------------------------
+
+void FlowRowTable::clear() {
+  bytes_.clear();
+  field_ends_.clear();
+  row_ends_.clear();
+}
+
+void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {
+  bytes_.reserve(bytes);
+  field_ends_.reserve(fields);
+  row_ends_.reserve(rows);
+}
+
+void FlowRowTable::AddField(std::string_view field) {
+  if (bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+  bytes_ += field;
+  field_ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void FlowRowTable::EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
+
+void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
+  for (std::string_view field : fields) AddField(field);
+  EndRow();
+}
+
+void FlowRowTable::AddRow(const std::vector<std::string_view>& fields) {
+  for (std::string_view field : fields) AddField(field);
+  EndRow();
+}
+
+std::string_view FlowRowTable::Field(std::size_t row, std::size_t i) const {
+  const std::size_t first = RowStart(row);
+  if (i >= row_ends_[row] - first) return std::string_view();
+  const std::size_t end = field_ends_[first + i];
+  const std::size_t begin = first + i == 0 ? 0 : field_ends_[first + i - 1];
+  return std::string_view(bytes_).substr(begin, end - begin);
+}
+
+std::vector<std::string> FlowRowTable::Row(std::size_t row) const {
+  std::vector<std::string> fields;
+  const std::size_t count = FieldCount(row);
+  fields.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) fields.emplace_back(Field(row, i));
+  return fields;
 }
 
 void AppendTextLine(std::string& out, std::string_view text, bool crlf) {

@@ -78,30 +78,6 @@ bool IsWordNoCase(std::string_view text, std::string_view upper) {
   return true;
 }
 
-// Writes rows over the rows already there, so that building the script again reuses their memory
-// instead of giving every field back and asking for it anew.
-class RowFiller {
- public:
-  explicit RowFiller(FlowRowList& rows) : rows_(rows) {}
-  void Row(std::initializer_list<std::string_view> fields) {
-    if (used_ == rows_.size()) rows_.emplace_back();
-    FlowRow& row = rows_[used_++];
-    row.resize(fields.size());
-    std::size_t i = 0;
-    for (std::string_view field : fields) row[i++].assign(field);
-  }
-  // Drops the rows left over from before.
-  void Finish() { rows_.resize(used_); }
-
- private:
-  FlowRowList& rows_;
-  std::size_t used_ = 0;
-};
-
-const std::string& Field(const FlowRow& row, std::size_t i) {
-  static const std::string kNone;
-  return i < row.size() ? row[i] : kNone;
-}
 
 }  // namespace
 
@@ -130,7 +106,8 @@ std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
 }
 
 void DFlwObjC::BuildScript() {
-  RowFiller rows(script_rows_);
+  ForgetScriptRows();
+  FlowRowTable& rows = script_;
   arm_rows_.clear();
   jump_targets_.clear();
   const MainLinePlan plan = PlanMainLine(*lines_, *items_);
@@ -193,22 +170,22 @@ void DFlwObjC::BuildScript() {
           const DDSuperC* target = items_->GetItem(members->front());
           if (target != nullptr) {
             const std::string arm = ArmItemName(*target);
-            rows.Row({"", test, cond.explanation, arm, target->title_, return_field(cond.destination, natural)});
+            rows.AddRow({"", test, cond.explanation, arm, target->title_, return_field(cond.destination, natural)});
             note_course(target->name_);
           } else {
-            rows.Row({"", test, cond.explanation, "", "", ""});
+            rows.AddRow({"", test, cond.explanation, "", "", ""});
           }
         } else {
-          rows.Row({"", test, cond.explanation, "NULL", return_field(cond.destination, natural)});
+          rows.AddRow({"", test, cond.explanation, "NULL", return_field(cond.destination, natural)});
         }
       } else if (static_cast<int>(c) == first_arm && plan.takes_next[p]) {
         const DDSuperC* next = items_->GetItem(main[p + 1]);
-        rows.Row({"", test, cond.explanation, ArmItemName(*next), next->title_, "NULL"});
+        rows.AddRow({"", test, cond.explanation, ArmItemName(*next), next->title_, "NULL"});
         note_course(next->name_);
       } else if (static_cast<int>(c) == first_arm && item.GetBranchData() != 0) {
-        rows.Row({"", test, cond.explanation, "NULL"});
+        rows.AddRow({"", test, cond.explanation, "NULL"});
       } else {
-        rows.Row({"", test, cond.explanation, "NULL", "NULL"});
+        rows.AddRow({"", test, cond.explanation, "NULL", "NULL"});
       }
     }
   };
@@ -232,17 +209,17 @@ void DFlwObjC::BuildScript() {
     switch (item->GetKind()) {
       case kFlowStart:
         special_pages();
-        rows.Row({number, has_title_page ? "StartD" : "Start", entry_text_});
+        rows.AddRow({number, has_title_page ? "StartD" : "Start", entry_text_});
         break;
       case kFlowEnd:
         special_pages();
-        rows.Row({number, has_ending_page ? "EndD" : "End", exit_text_});
+        rows.AddRow({number, has_ending_page ? "EndD" : "End", exit_text_});
         break;
       case kFlowScreen: {
         const DDBranchC& screen = *AsBranching(item);
-        rows.Row({number, ArmItemName(screen), screen.title_});
+        rows.AddRow({number, ArmItemName(screen), screen.title_});
         if (screen.GetConditionCount() > 0) {
-          rows.Row({"", "Decision", NumberText(screen.GetConditionCount())});
+          rows.AddRow({"", "Decision", NumberText(screen.GetConditionCount())});
           condition_rows(screen, p);
         }
         break;
@@ -252,26 +229,36 @@ void DFlwObjC::BuildScript() {
         const std::string title = branch.GetTitle();
         const std::string name = branch.GetName();
         const int chars = CountChars(name);
-        rows.Row({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
+        rows.AddRow({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
                   MidChars(name, std::max(0, chars - 7))});
         condition_rows(branch, p);
         break;
       }
       case kFlowSubFlow:
-        rows.Row({number, ArmItemName(*item), item->title_});
+        rows.AddRow({number, ArmItemName(*item), item->title_});
         break;
       case kFlowCourse:
-        rows.Row({number, ArmItemName(*item), item->title_});
+        rows.AddRow({number, ArmItemName(*item), item->title_});
         if (!item->GetName().empty()) jump_targets_.push_back(item->GetName());
         break;
       default:
         break;
     }
   }
-  rows.Finish();
 }
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
+                       std::uint32_t item, int count, FlowIdList& natural_joins) {
+  FlowRowTable table;
+  std::vector<std::string_view> fields;
+  for (const FlowRow& row : rows) {
+    fields.assign(row.begin(), row.end());
+    table.AddRow(fields);
+  }
+  return ReadArms(lines, items, table, first, item, count, natural_joins);
+}
+
+int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
                        std::uint32_t item, int count, FlowIdList& natural_joins) {
   DDBranchC* x = AsBranching(items.GetItem(item));
   if (x == nullptr) return 0;
@@ -292,16 +279,18 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   x->ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
   int k = 0;
   for (; k < count && k < available; ++k) {
-    const FlowRow& row = rows[static_cast<std::size_t>(first + k)];
+    const std::size_t row = static_cast<std::size_t>(first + k);
+    const std::size_t size = rows.FieldCount(row);
     // The last field that begins with ";" (a comment) is not one of the arm's fields.
-    std::size_t comment = row.size();
-    for (std::size_t j = row.size(); j-- > 0;) {
-      if (!row[j].empty() && row[j][0] == ';') {
+    std::size_t comment = size;
+    for (std::size_t j = size; j-- > 0;) {
+      const std::string_view text = rows.Field(row, j);
+      if (!text.empty() && text[0] == ';') {
         comment = j;
         break;
       }
     }
-    auto field = [&row, comment](std::size_t i) -> const std::string& { return Field(row, i < comment ? i : i + 1); };
+    auto field = [&rows, row, comment](std::size_t i) { return rows.Field(row, i < comment ? i : i + 1); };
 
     std::string_view expression = field(0);
     std::string_view execute;
@@ -312,8 +301,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
         break;
       }
     }
-    const std::string& explanation = field(1);
-    const std::string& destination = field(2);
+    const std::string_view explanation = field(1);
+    const std::string_view destination = field(2);
     std::size_t next = 3;
 
     const std::uint32_t arm_line = k == 0 ? 0 : lines.CreateLine(item);
@@ -323,22 +312,22 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
       created->SetTitle(FieldView(field(next++)));
-      created->SetName(IsPlaceholderName(destination) ? std::string() : destination);
+      created->SetName(IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
-    const std::string& r = field(next);
+    const std::string_view r = field(next);
     std::string word;
     int number = 0;
     std::string position_text;
     const std::size_t colon = r.find(':');
-    if (colon != std::string::npos) {
+    if (colon != std::string_view::npos) {
       word = r.substr(0, colon);
-      number = LeadingInt(std::string_view(r).substr(colon + 1));
+      number = LeadingInt(r.substr(colon + 1));
     } else if (r == "Ret" || r == "Fin" || (!r.empty() && r[0] == 'G')) {
       word = r;
     } else {
-      position_text = r.empty() ? "NULL" : r;
+      position_text = r.empty() ? std::string_view("NULL") : r;
     }
 
     int position = 0;
@@ -350,7 +339,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
     if (k > 0) {
       lines.SetLineReturn(arm_line, position);
-      if (colon != std::string::npos || !word.empty()) {
+      if (colon != std::string_view::npos || !word.empty()) {
         if (word == "Ret") {
           lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
         } else if (word == "Fin") {
@@ -379,7 +368,7 @@ void DFlwObjC::RebuildModel() {
   FlowIdList natural_joins;
   std::vector<int> branch_data_rows;
 
-  const FlowRowList& rows = script_rows_;
+  const FlowRowTable& rows = script_;
   const int n = static_cast<int>(rows.size());
   // The number of decision and condition rows from each row on: a count read from the file never
   // takes more arms than there are condition rows, so the next step or the end row stays a step.
@@ -389,13 +378,15 @@ void DFlwObjC::RebuildModel() {
     arm_run[static_cast<std::size_t>(r)] = arm ? arm_run[static_cast<std::size_t>(r) + 1] + 1 : 0;
   }
   for (int r = 0; r < n;) {
-    const FlowRow& row = rows[static_cast<std::size_t>(r)];
-    if (row.size() < 2) {
+    const std::size_t row = static_cast<std::size_t>(r);
+    const std::size_t size = rows.FieldCount(row);
+    auto field = [&rows, row](std::size_t i) { return rows.Field(row, i); };
+    if (size < 2) {
       ++r;
       continue;
     }
-    const int row_number = LeadingInt(row[0]);
-    const int kind = ClassifyRowWord(row[1]);
+    const int row_number = LeadingInt(field(0));
+    const int kind = ClassifyRowWord(field(1));
     if (kind == kFlowNone) {
       ++r;
       continue;
@@ -407,7 +398,6 @@ void DFlwObjC::RebuildModel() {
     }
     lines.InsertMember(main, id);
     DDSuperC* item = items.GetItem(id);
-    auto field = [&row](std::size_t i) -> const std::string& { return Field(row, i); };
     int next = r + 1;
     switch (kind) {
       case kFlowStart:
@@ -419,11 +409,12 @@ void DFlwObjC::RebuildModel() {
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
         item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
-          const FlowRow& decision = rows[static_cast<std::size_t>(r + 1)];
-          if (decision.size() >= 2 && IsWordNoCase(decision[0], "DECISION") && ParseRowInt(decision[1], c)) {
+          const std::size_t decision = row + 1;
+          if (rows.FieldCount(decision) >= 2 && IsWordNoCase(rows.Field(decision, 0), "DECISION") &&
+              ParseRowInt(rows.Field(decision, 1), c)) {
             c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
             if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
@@ -433,11 +424,12 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowBranch: {
         int c = 0;
-        if (row.size() >= 3 && ParseRowInt(row[2], c)) {
-          if (row.size() >= 4) item->SetTitle(FieldView(row[3]));
-          if (row.size() >= 5 && CountChars(row[4]) == 7 && row[4][0] >= '0' && row[4][0] <= '9') {
-            env_->AddBranchNumber(LeadingInt(row[4]));
-            item->SetName("B" + row[4]);
+        if (size >= 3 && ParseRowInt(field(2), c)) {
+          if (size >= 4) item->SetTitle(FieldView(field(3)));
+          const std::string_view number = field(4);
+          if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
+            env_->AddBranchNumber(LeadingInt(number));
+            item->SetName("B" + std::string(number));
           }
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
@@ -451,7 +443,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowSubFlow:
       case kFlowCourse:
         item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;

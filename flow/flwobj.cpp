@@ -94,11 +94,27 @@ void DFlwObjC::Reset() {
   a_labels_.clear();
   b_labels_.clear();
   header_rows_.clear();
-  script_rows_.clear();
+  ForgetScriptRows();
   arm_rows_.clear();
   label_rows_.clear();
   repetition_mode_ = kRepeatNone;
   repetition_count_ = kRepeatNoCount;
+}
+
+const FlowRowList& DFlwObjC::ScriptRows() const {
+  if (!script_rows_made_) {
+    script_rows_.clear();
+    script_rows_.reserve(script_.size());
+    for (std::size_t r = 0; r < script_.size(); ++r) script_rows_.push_back(script_.Row(r));
+    script_rows_made_ = true;
+  }
+  return script_rows_;
+}
+
+void DFlwObjC::ForgetScriptRows() {
+  script_.clear();
+  script_rows_.clear();
+  script_rows_made_ = false;
 }
 
 void DFlwObjC::GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const {
@@ -250,10 +266,10 @@ void DFlwObjC::AppendFileText(std::string& out, bool crlf) {
   } else if (repetition_mode_ == kRepeatBackPermit) {
     AppendTextLine(out, "backPermit", crlf);
   }
-  for (const FlowRow& row : script_rows_) AppendRowLine(out, row, kMaxScriptFields, crlf);
+  for (std::size_t r = 0; r < script_.size(); ++r) AppendRowLine(out, script_, r, kMaxScriptFields, crlf);
   // Right after the title a comment line would be skipped by the reader, which would then take the
   // purposes for the script: an empty script is written as one empty line.
-  if (script_rows_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
+  if (script_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
     AppendTextLine(out, "", crlf);
   }
   AppendTextLine(out, ";", crlf);
@@ -322,6 +338,9 @@ void DFlwObjC::ReadText(std::string_view bytes, bool file_bytes) {
   std::vector<std::string_view> lines;
   std::deque<std::string> copies;
   SplitFlowLines(bytes, file_bytes, lines, copies);
+  // The script is most of a file: room for all of it spares the rows their regrowth.
+  ForgetScriptRows();
+  script_.reserve(bytes.size(), lines.size() * 4, lines.size());
   ReadLines(lines);
 }
 
@@ -357,7 +376,7 @@ void DFlwObjC::ReadLines(const std::vector<std::string_view>& lines) {
 
 void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
   header_rows_.clear();
-  script_rows_.clear();
+  ForgetScriptRows();
   arm_rows_.clear();
   saved_title_.clear();
   purpose_lines_.clear();
@@ -394,40 +413,39 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
         }
       }
       bool end_seen = false;
-      const std::size_t block_start = script_rows_.size();
+      const std::size_t block_start = script_.size();
       while (i < n && !IsCommentLine(lines[i])) {
         const std::string_view row_line = lines[i];
         last_read = lines[i++];
         SplitRowFieldViews(row_line, kMaxScriptFields, true, fields);
         if (fields.empty()) continue;
-        FlowRow row(fields.begin(), fields.end());
         // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
         // of the main line has it in its second field, a condition row (which opens with a TAB) in
         // its third, the name of the arm's item. Titles and explanations are never touched.
         const bool condition_row = row_line[0] == '\t';
         const std::size_t word = condition_row ? 2 : 1;
-        if (word < row.size() && !row[word].empty()) {
-          std::string& field = row[word];
+        if (word < fields.size() && !fields[word].empty()) {
+          std::string_view& field = fields[word];
           if ((field[0] == 'd' || field[0] == 'D') && CountChars(field) > 8) {
             const std::string ninth = GetCharAt(field, 8);
-            if (ninth == "t" || ninth == "T") field = MidChars(field, 0, 8);
+            if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
           } else if (EqualsNoCaseMb(field, "StartD") || EqualsNoCaseMb(field, "EndD")) {
-            field.pop_back();
+            field.remove_suffix(1);
           }
           if (!condition_row && EqualsNoCaseMb(field, "End")) end_seen = true;
         }
-        script_rows_.push_back(std::move(row));
+        script_.AddRow(fields);
         arm_rows_.push_back(condition_row ? 1 : 0);
       }
       if (i < n) last_read = lines[i++];  // the comment line that ends the block
       if (!end_seen) {
         int number = 0;
-        if (script_rows_.size() > block_start) {
-          const long long next = static_cast<long long>(LeadingInt(script_rows_.back()[0])) + 1;
+        if (script_.size() > block_start) {
+          const long long next = static_cast<long long>(LeadingInt(script_.Field(script_.size() - 1, 0))) + 1;
           number = static_cast<int>(std::min<long long>(next, INT32_MAX));
         }
-        if (number == 0) number = static_cast<int>(script_rows_.size() - block_start);
-        script_rows_.push_back({FormatRowNumber(number), "End", "", "", "", ""});
+        if (number == 0) number = static_cast<int>(script_.size() - block_start);
+        script_.AddRow({FormatRowNumber(number), "End", "", "", "", ""});
         arm_rows_.push_back(0);
         load_result_.repaired = true;
       }
