@@ -42,7 +42,8 @@ gbench=(--benchmark_repetitions=$reps --benchmark_enable_random_interleaving=tru
 "$markup" "${gbench[@]}" >"$work/markup.csv" 2>/dev/null
 "$flow" "${gbench[@]}" >"$work/flow.csv" 2>/dev/null
 
-# The median real time (ms) of a benchmark ("BM_OursParse/3000000") from a CSV file.
+# The median real time (ms) of a benchmark ("BM_OursParse/3000000") from a CSV file; rep_cpu below
+# gives its CPU time.
 rep() { awk -F, -v n="\"$2_median\"" '$1 == n { print $3 }' "$1"; }
 rep_faults() { awk -F, -v n="\"$2_median\"" '$1 == n { print $NF }' "$1"; }
 
@@ -129,7 +130,11 @@ done
 printf '%-44s %8s\n' "markup ours-parse, first in a fresh process" \
   "$(per_byte "$(once_median "$work/parse_3000000.txt" ours-parse ms)" "$(once_median "$work/parse_750000.txt" ours-parse ms)" 3000000 750000)"
 b_full=$(stat -c %s "$work/flow_5000.flw"); b_quarter=$(stat -c %s "$work/flow_1250.flw")
-for name in FlowRead FlowWrite; do
-  printf '%-44s %8s\n' "flow $name, repeated" "$(per_byte "$(rep "$work/flow.csv" "BM_$name/5000")" "$(rep "$work/flow.csv" "BM_$name/1250")" "$b_full" "$b_quarter")"
-done
+printf '%-44s %8s\n' "flow FlowRead, repeated" \
+  "$(per_byte "$(rep "$work/flow.csv" "BM_FlowRead/5000")" "$(rep "$work/flow.csv" "BM_FlowRead/1250")" "$b_full" "$b_quarter")"
+# A write waits for the disk's sync, which varies from run to run more than the work: its CPU
+# time tells the work.
+rep_cpu() { awk -F, -v n="\"$2_median\"" '$1 == n { print $4 }' "$1"; }
+printf '%-44s %8s\n' "flow FlowWrite (CPU time), repeated" \
+  "$(per_byte "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/5000")" "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/1250")" "$b_full" "$b_quarter")"
 exit $missed
