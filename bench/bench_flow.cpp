@@ -1,13 +1,23 @@
-// Reading and writing a large screen group's flow file, beside a plain read and write of the same
-// bytes: how much the rows, the model and the script cost over the disk.
+// Reading and writing a large screen group's flow file, beside a plain read and an atomic write of
+// the same bytes: how much the rows, the model and the script cost over the disk. The generated
+// screen group has Japanese titles, explanations and expressions (bench/bench_text.h).
 //
-//   build/bench/bench_flow [--benchmark_filter=...]
+// Repeated runs in one process, screen groups of 1,250 and 5,000 main-line items (Google
+// Benchmark):
+//   bench_flow [--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true ...]
+// One run in this fresh process (bench/markup_and_flow.sh starts one per sample):
+//   bench_flow --write-flow=<file> --items=<n>
+//   bench_flow --once=<flow-read|flow-write|plain-read|plain-write> --flow=<file>
+//   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
+#include "bench_once.h"
+#include "bench_text.h"
 #include "flow/flwobj.h"
 #include "platform/fs/fs.h"
 
@@ -34,10 +44,19 @@ std::string Numbered(const char* format, int n) {
   return buffer;
 }
 
-// 5,000 items on the main line (screens with two arms, every tenth a branch with three), titles and
-// explanations of a usual length, arms that hold a screen or come back further down: close to the
-// 2 MB the player copes with.
-void BuildLargeFlow(DFlwObjC& flow) {
+// A test of an arm: a score, or an answer compared with a Japanese word.
+std::string Expression(bench_text::Random& r, int arm) {
+  if (r.Below(2) == 0) return "SCR<" + std::to_string(90 - arm * 10);
+  std::string word;
+  for (int k = r.Between(2, 4); k > 0; --k) bench_text::AppendKanji(word, r);
+  return "A" + Numbered("%02d", 1 + r.Below(20)) + "=\"" + word + "\"";
+}
+
+// `main_items` items on the main line (screens with two arms, every tenth a branch with three),
+// titles and explanations of a usual length in Japanese, arms that hold a screen or come back
+// further down. 5,000 items make a file close to the 2 MB the player copes with.
+void BuildLargeFlow(DFlwObjC& flow, int main_items) {
+  bench_text::Random r(7);
   DFlowLineManC& lines = flow.LineMan();
   DFlowDataManC& items = flow.DataMan();
   lines.Clear();
@@ -46,25 +65,23 @@ void BuildLargeFlow(DFlwObjC& flow) {
   lines.SetLineReturn(0, -1);
   lines.InsertMember(0, items.CreateItem(kFlowStart, 0));
   std::vector<std::uint32_t> main;
-  const std::string title(60, 'T');
-  const std::string explanation(110, 'E');
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < main_items; ++i) {
     const bool branch = i % 10 == 9;
     const std::uint32_t id = items.CreateItem(branch ? kFlowBranch : kFlowScreen, 0);
     lines.InsertMember(0, id);
     DDBranchC* item = items.GetBranching(id);
     item->SetName(Numbered(branch ? "B%07d" : "d%07d", i + 1));
-    item->SetTitle(title);
+    item->SetTitle(bench_text::Sentence(r, r.Between(4, 9)));
     main.push_back(id);
   }
   lines.InsertMember(0, items.CreateItem(kFlowEnd, 0));
   for (std::size_t i = 0; i < main.size(); ++i) {
     DDBranchC* item = items.GetBranching(main[i]);
-    item->AddCondition("SCR>=80", explanation, "", 0);
+    item->AddCondition("SCR>=80", bench_text::Sentence(r, r.Between(8, 16)), "", 0);
     const int arms = item->GetKind() == kFlowBranch ? 3 : 2;
     for (int a = 1; a < arms; ++a) {
       const std::uint32_t line = lines.CreateLine(main[i]);
-      item->AddCondition("SCR<" + std::to_string(80 - a * 10), explanation, a == 2 ? "Q01=1" : "", line);
+      item->AddCondition(Expression(r, a), bench_text::Sentence(r, r.Between(8, 16)), a == 2 ? "Q01=1" : "", line);
       const std::uint32_t back = main[std::min(main.size() - 1, i + 3)];
       lines.SetLineReturn(line, static_cast<std::int32_t>(back));
       items.GetItem(back)->AddReturnLine(line);
@@ -72,49 +89,50 @@ void BuildLargeFlow(DFlwObjC& flow) {
         const std::uint32_t arm_item = items.CreateItem(kFlowScreen, line);
         lines.InsertMember(line, arm_item);
         items.GetItem(arm_item)->SetName(Numbered("d%07d", 100000 + static_cast<int>(i)));
-        items.GetItem(arm_item)->SetTitle(title);
+        items.GetItem(arm_item)->SetTitle(bench_text::Sentence(r, r.Between(4, 9)));
       }
     }
   }
 }
 
+bool WriteFlow(const std::string& path, int main_items) {
+  DFlwObjC flow;
+  flow.SetCourseEnv(&no_course);
+  flow.SetTitle("bench");
+  BuildLargeFlow(flow, main_items);
+  flow.SetFullPath(path);
+  return flow.Save();
+}
+
 struct Fixture {
-  std::string folder;
   std::string path;
   std::string bytes;  // the file as written
 };
 
-bool made = false;
+std::map<int, Fixture>& Fixtures() {
+  static std::map<int, Fixture> fixtures;
+  return fixtures;
+}
 
-const Fixture& LargeFile() {
-  static const Fixture fixture = [] {
-    made = true;
-    Fixture f;
-    std::string temp;
-    platform::fs::GetTempFolder(temp);
-    f.folder = temp;
-    f.path = temp + "\\bench_flow_" + std::to_string(std::rand()) + ".flw";
-    DFlwObjC flow;
-    flow.SetCourseEnv(&no_course);
-    flow.SetTitle("bench");
-    BuildLargeFlow(flow);
-    flow.SetFullPath(f.path);
-    if (!flow.Save()) std::abort();
-    platform::fs::ReadFileBytes(f.path, f.bytes);
-    return f;
-  }();
-  return fixture;
+const Fixture& LargeFile(int main_items) {
+  auto it = Fixtures().find(main_items);
+  if (it != Fixtures().end()) return it->second;
+  Fixture f;
+  std::string temp;
+  platform::fs::GetTempFolder(temp);
+  f.path = temp + "\\bench_flow_" + std::to_string(main_items) + "_" + std::to_string(std::rand()) + ".flw";
+  if (!WriteFlow(f.path, main_items)) std::abort();
+  platform::fs::ReadFileBytes(f.path, f.bytes);
+  return Fixtures().emplace(main_items, std::move(f)).first->second;
 }
 
 void PerMegabyte(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(bytes) / (1024.0 * 1024.0),
-                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-void BM_FlowLoad(benchmark::State& state) {
-  const Fixture& f = LargeFile();
+void BM_FlowRead(benchmark::State& state) {
+  const Fixture& f = LargeFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     DFlwObjC flow;
     flow.SetCourseEnv(&no_course);
@@ -125,8 +143,8 @@ void BM_FlowLoad(benchmark::State& state) {
   PerMegabyte(state, f.bytes.size());
 }
 
-void BM_FlowSave(benchmark::State& state) {
-  const Fixture& f = LargeFile();
+void BM_FlowWrite(benchmark::State& state) {
+  const Fixture& f = LargeFile(static_cast<int>(state.range(0)));
   DFlwObjC flow;
   flow.SetCourseEnv(&no_course);
   flow.SetFullPath(f.path);
@@ -138,7 +156,7 @@ void BM_FlowSave(benchmark::State& state) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-  const Fixture& f = LargeFile();
+  const Fixture& f = LargeFile(static_cast<int>(state.range(0)));
   std::string bytes;
   for (auto _ : state) {
     if (!platform::fs::ReadFileBytes(f.path, bytes)) state.SkipWithError("read failed");
@@ -148,25 +166,81 @@ void BM_PlainRead(benchmark::State& state) {
 }
 
 void BM_PlainWrite(benchmark::State& state) {
-  const Fixture& f = LargeFile();
+  const Fixture& f = LargeFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (!platform::fs::SaveFileAtomically(f.path, f.bytes)) state.SkipWithError("write failed");
   }
   PerMegabyte(state, f.bytes.size());
 }
 
-BENCHMARK(BM_FlowLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlowSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond); }
+
+BENCHMARK(BM_FlowRead)->Apply(Sizes);
+BENCHMARK(BM_PlainRead)->Apply(Sizes);
+BENCHMARK(BM_FlowWrite)->Apply(Sizes);
+BENCHMARK(BM_PlainWrite)->Apply(Sizes);
+
+int RunOnce(const std::string& job, const std::string& path) {
+  using bench_once::Now;
+  std::string bytes;
+  if (!platform::fs::ReadFileBytes(path, bytes)) return 1;
+  if (job == "flow-read") {
+    const bench_once::Usage before = Now();
+    DFlwObjC flow;
+    flow.SetCourseEnv(&no_course);
+    flow.SetFullPath(path);
+    if (!flow.Load()) return 1;
+    const bench_once::Usage after = Now();
+    bench_once::Report(job, bytes.size(), before, after);
+    return 0;
+  }
+  if (job == "flow-write") {
+    DFlwObjC flow;
+    flow.SetCourseEnv(&no_course);
+    flow.SetFullPath(path);
+    if (!flow.Load()) return 1;
+    const bench_once::Usage before = Now();
+    if (!flow.Save()) return 1;
+    const bench_once::Usage after = Now();
+    bench_once::Report(job, bytes.size(), before, after);
+    return 0;
+  }
+  if (job == "plain-read") {
+    std::string again;
+    const bench_once::Usage before = Now();
+    if (!platform::fs::ReadFileBytes(path, again)) return 1;
+    const bench_once::Usage after = Now();
+    bench_once::Report(job, bytes.size(), before, after);
+    return 0;
+  }
+  if (job == "plain-write") {
+    const bench_once::Usage before = Now();
+    if (!platform::fs::SaveFileAtomically(path, bytes)) return 1;
+    const bench_once::Usage after = Now();
+    bench_once::Report(job, bytes.size(), before, after);
+    return 0;
+  }
+  std::fprintf(stderr, "bench_flow: unknown job %s\n", job.c_str());
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench_once::WarnUnlessRelease();
+  if (const char* out = bench_once::Arg(argc, argv, "write-flow")) {
+    const char* items = bench_once::Arg(argc, argv, "items");
+    return WriteFlow(out, items != nullptr ? std::atoi(items) : 5000) ? 0 : 1;
+  }
+  if (const char* job = bench_once::Arg(argc, argv, "once")) {
+    const char* path = bench_once::Arg(argc, argv, "flow");
+    if (path == nullptr) return 2;
+    return RunOnce(job, path);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (made) platform::fs::RemoveFile(LargeFile().path);
+  for (const auto& [items, fixture] : Fixtures()) platform::fs::RemoveFile(fixture.path);
   return 0;
 }

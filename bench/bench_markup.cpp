@@ -1,48 +1,45 @@
-// Parsing and writing a generated 5 MB screen page with our markup engine, and the same bytes with
-// libxml2's HTML parser and writer for comparison (libxml2 is used here only).
+// Parsing and writing a generated screen page (bench/markup_page.h: positioned DIVs, tables, inline
+// styles, scripts, image maps, forms, ruby, comments, varied Japanese text) with our markup engine,
+// beside libxml2's HTML parser (htmlReadMemory) and writer (htmlDocDumpMemory) on the same bytes.
+// libxml2 is used only here; its times include converting Shift_JIS to UTF-8 and back.
+//
+// Repeated runs in one process, pages of 750,000 and 3,000,000 bytes (Google Benchmark):
+//   bench_markup [--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true ...]
+// One run in this fresh process (bench/markup_and_flow.sh starts one per sample):
+//   bench_markup --write-page=<file> --size=<bytes>
+//   bench_markup --once=<job> --page=<file>
+//     ours-parse, libxml2-parse: the page's bytes (read before the clock starts) into a tree;
+//     ours-open, libxml2-open: the file read and parsed, the document kept open (Load,
+//     htmlReadFile), for the rise of the peak resident size (after a small page was opened and
+//     closed, so that what a process sets up once is not counted).
+//   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_once.h"
 #include "markup/mlmanager.h"
-#include "platform/text/cp932.h"
+#include "markup_page.h"
 
 namespace {
 
-// A page in the shape the editor writes, repeated to about `size` bytes: positioned DIVs with
-// paragraphs of Japanese text, inline spans and line breaks, entities, pictures with maps,
-// answer forms and comments.
-std::string MakePage(std::size_t size) {
-  const std::string sentence = platform::text::Sjis("次の文を読んで、正しい答えを選びなさい。");
-  const std::string red = platform::text::Sjis("赤い字");
-  std::string page =
-      "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n"
-      "<TITLE>bench</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\">\r\n";
-  for (int i = 0; page.size() < size; ++i) {
-    const std::string n = std::to_string(i);
-    page += "<!-- frame " + n + " -->\r\n";
-    page += "<DIV ID=txt" + n + " style=\"position:absolute; left:" + n + "px; top:20px; width:300px\">\r\n<P>\r\n";
-    page += sentence + "<SPAN style=\"color:#FF0000\">" + red + "</SPAN>&nbsp;&lt;" + n + "&gt;<BR>\r\n";
-    page += sentence + "&amp;" + sentence + "\r\n</P>\r\n</DIV>\r\n";
-    page += "<DIV ID=pic" + n + " style=\"position:absolute; left:320px; top:20px\">\r\n";
-    page += "<IMG SRC=\"pic" + n + ".png\" WIDTH=100 HEIGHT=50 BORDER=0 USEMAP=\"#map" + n + "\">\r\n";
-    page += "<MAP NAME=\"map" + n + "\">\r\n<AREA SHAPE=\"rect\" COORDS=\"0,0,10,10\" "
-            "HREF=\"javascript:execWinObject('1','w.html')\">\r\n</MAP>\r\n</DIV>\r\n";
-    page += "<FORM NAME=\"answercolumn\"><INPUT TYPE=\"radio\" NAME=\"m_1_" + n + "\" VALUE=\"1\">" + sentence +
-            "</FORM>\r\n";
-  }
-  page += "</BODY>\r\n</HTML>\r\n";
-  return page;
+constexpr int kLibxml2Options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+
+const std::string& Page(std::size_t size) {
+  static std::map<std::size_t, std::string> pages;
+  auto it = pages.find(size);
+  if (it == pages.end()) it = pages.emplace(size, bench_page::MakePage(size)).first;
+  return it->second;
 }
 
-const std::string& Page() {
-  static const std::string page = MakePage(5u << 20);
-  return page;
-}
-
+// The inline tags of the page object (markup/screenfiles): what the editor sets up.
 void SetupManager(MLManagerC& ml) {
   ml.SetMode(1);
   for (const char* tag : {"A", "/A", "SPAN", "/SPAN", "RUBY", "/RUBY", "RB", "RP", "RT", "INPUT", "FONT", "/FONT"}) {
@@ -54,40 +51,33 @@ void SetupManager(MLManagerC& ml) {
   ml.AddInlineTag("/SELECT", 0, 1);
 }
 
-// Runs `work` on the page once per iteration and counts the page's bytes.
+long Faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+// Runs `work` on the page once per iteration; counts its bytes and the page faults per run.
 template <class Work>
 void RunOnPage(benchmark::State& state, Work work) {
-  const std::string& page = Page();
+  const std::string& page = Page(static_cast<std::size_t>(state.range(0)));
+  const long faults = Faults();
   for (auto _ : state) work(page);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(Faults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 htmlDocPtr Libxml2Read(const std::string& page) {
-  return htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "Shift_JIS",
-                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  return htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "Shift_JIS", kLibxml2Options);
 }
 
-void BM_MarkupParse(benchmark::State& state) {
+void BM_OursParse(benchmark::State& state) {
   RunOnPage(state, [](const std::string& page) {
     MLManagerC ml;
     SetupManager(ml);
     ml.Parse(page, "");
     ml.BuildTree();
     benchmark::DoNotOptimize(ml.GetRoot());
-  });
-}
-
-void BM_MarkupParseAndWrite(benchmark::State& state) {
-  RunOnPage(state, [&state](const std::string& page) {
-    MLManagerC ml;
-    SetupManager(ml);
-    ml.Parse(page, "");
-    ml.BuildTree();
-    std::string out;
-    std::vector<MLManagerC::SCRIPT_FILE> scripts;
-    ml.BuildPageBytes("", out, scripts);
-    benchmark::DoNotOptimize(out.data());
-    state.counters["written"] = static_cast<double>(out.size());
   });
 }
 
@@ -99,24 +89,123 @@ void BM_Libxml2Parse(benchmark::State& state) {
   });
 }
 
-void BM_Libxml2ParseAndWrite(benchmark::State& state) {
-  RunOnPage(state, [&state](const std::string& page) {
+void BM_OursParseWrite(benchmark::State& state) {
+  RunOnPage(state, [](const std::string& page) {
+    MLManagerC ml;
+    SetupManager(ml);
+    ml.Parse(page, "");
+    ml.BuildTree();
+    std::string out;
+    std::vector<MLManagerC::SCRIPT_FILE> scripts;
+    ml.BuildPageBytes("", out, scripts);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+
+void BM_Libxml2ParseWrite(benchmark::State& state) {
+  RunOnPage(state, [](const std::string& page) {
     htmlDocPtr doc = Libxml2Read(page);
     xmlChar* out = nullptr;
     int out_size = 0;
     htmlDocDumpMemory(doc, &out, &out_size);
     benchmark::DoNotOptimize(out);
-    state.counters["written"] = out_size;
     xmlFree(out);
     xmlFreeDoc(doc);
   });
 }
 
-BENCHMARK(BM_MarkupParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkupParseAndWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libxml2ParseAndWrite)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(750000)->Arg(3000000)->Unit(benchmark::kMillisecond); }
+
+BENCHMARK(BM_OursParse)->Apply(Sizes);
+BENCHMARK(BM_Libxml2Parse)->Apply(Sizes);
+BENCHMARK(BM_OursParseWrite)->Apply(Sizes);
+BENCHMARK(BM_Libxml2ParseWrite)->Apply(Sizes);
+
+// Opens and closes a small page first, so that what a process sets up once (conversion tables,
+// the allocator's first pool) is not counted as what the page holds.
+void WarmUp(bool ours) {
+  char name[] = "/tmp/bench_markup_warmXXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return;
+  close(fd);
+  bench_once::WriteFile(name, bench_page::MakePage(4000, 2));
+  if (ours) {
+    MLManagerC ml;
+    SetupManager(ml);
+    ml.Load(name);
+  } else {
+    xmlFreeDoc(htmlReadFile(name, "Shift_JIS", kLibxml2Options));
+  }
+  unlink(name);
+}
+
+int RunOnce(const std::string& job, const char* path) {
+  using bench_once::Now;
+  if (job == "ours-open" || job == "libxml2-open") {
+    WarmUp(job == "ours-open");
+    const bench_once::Usage before = Now();
+    std::size_t bytes = 0;
+    if (job == "ours-open") {
+      MLManagerC ml;
+      SetupManager(ml);
+      if (!ml.Load(path)) return 1;
+      const bench_once::Usage after = Now();
+      bytes = ml.GetReadResult().offset;
+      bench_once::Report(job, bytes, before, after);
+    } else {
+      htmlDocPtr doc = htmlReadFile(path, "Shift_JIS", kLibxml2Options);
+      const bench_once::Usage after = Now();
+      if (doc == nullptr) return 1;
+      std::string page;
+      bench_once::ReadFile(path, page);
+      bench_once::Report(job, page.size(), before, after);
+      xmlFreeDoc(doc);
+    }
+    return 0;
+  }
+  std::string page;
+  if (!bench_once::ReadFile(path, page)) return 1;
+  if (job == "ours-parse") {
+    const bench_once::Usage before = Now();
+    MLManagerC ml;
+    SetupManager(ml);
+    ml.Parse(page, "");
+    ml.BuildTree();
+    const bench_once::Usage after = Now();
+    benchmark::DoNotOptimize(ml.GetRoot());
+    bench_once::Report(job, page.size(), before, after);
+    return 0;
+  }
+  if (job == "libxml2-parse") {
+    const bench_once::Usage before = Now();
+    htmlDocPtr doc = Libxml2Read(page);
+    const bench_once::Usage after = Now();
+    benchmark::DoNotOptimize(doc);
+    bench_once::Report(job, page.size(), before, after);
+    xmlFreeDoc(doc);
+    return 0;
+  }
+  std::fprintf(stderr, "bench_markup: unknown job %s\n", job.c_str());
+  return 2;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench_once::WarnUnlessRelease();
+  xmlInitParser();
+  if (const char* out = bench_once::Arg(argc, argv, "write-page")) {
+    const char* size = bench_once::Arg(argc, argv, "size");
+    return bench_once::WriteFile(out, bench_page::MakePage(size != nullptr ? std::strtoul(size, nullptr, 10) : 3000000)) ? 0 : 1;
+  }
+  if (const char* job = bench_once::Arg(argc, argv, "once")) {
+    const char* page = bench_once::Arg(argc, argv, "page");
+    if (page == nullptr) return 2;
+    return RunOnce(job, page);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -168,6 +168,8 @@ class DDBranchC : public DDSuperC {
   // either index is outside the list or they are equal.
   void MoveCondition(int from, int to);
   void ClearConditions() { conditions_.clear(); }
+  // Room for `n` more conditions, for a reader that knows how many come.
+  void ReserveConditions(std::size_t n) { conditions_.reserve(conditions_.size() + n); }
 
   // Non-zero: the first arm continues straight to the next item of the main line, which belongs to
   // that arm.

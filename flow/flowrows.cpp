@@ -1,23 +1,157 @@
 #include "flow/flowrows.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 #include "core/strutil.h"
+#include "platform/text/cp932.h"
 
-std::vector<std::string> SplitRowFields(std::string_view line, std::size_t max_fields, bool stop_at_comment) {
-  std::vector<std::string> fields;
+namespace {
+
+bool IsLead(char c) { return platform::text::IsLeadByte(static_cast<unsigned char>(c)); }
+
+// Whether the byte at `pos` is the second byte of a double-byte character, `from` (< pos) being
+// the start of a character. A byte that is no lead byte always ends a character, so only the run
+// of lead bytes right before `pos` counts: from its start the characters go two bytes at a time,
+// and an odd run ends in a first byte, which takes the byte at `pos` with it.
+bool TakenByLead(const char* b, std::size_t from, std::size_t pos) {
+  std::size_t q = pos;
+  while (q > from && IsLead(b[q - 1])) --q;
+  return (pos - q) % 2 == 1;
+}
+
+// The text of a file as its lines see it: the bytes up to `size`, without the CR of each CR LF
+// when `drop_cr`. Positions are those of the bytes; a dropped CR stands for the LF after it.
+struct TextBytes {
+  const char* b;
+  std::size_t size;
+  bool drop_cr;
+
+  bool Dropped(std::size_t i) const { return drop_cr && b[i] == '\r' && i + 1 < size && b[i + 1] == '\n'; }
+  // The text's byte at `i` and where the next one is.
+  char At(std::size_t i, std::size_t& next) const {
+    if (Dropped(i)) {
+      next = i + 2;
+      return '\n';
+    }
+    next = i + 1;
+    return b[i];
+  }
+};
+
+}  // namespace
+
+void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::string_view>& lines,
+                    std::deque<std::string>& copies) {
+  lines.clear();
+  std::size_t size = bytes.size();
+  if (file_bytes) {
+    const std::size_t eof = bytes.find('\x1A');
+    if (eof != std::string_view::npos) size = eof;
+  }
+  const TextBytes t{bytes.data(), size, file_bytes};
+  // The next CR and the next LF at or after a place; each is looked for again only once passed.
+  std::size_t next_cr = 0;
+  std::size_t next_lf = 0;
+  bool cr_known = false;
+  bool lf_known = false;
+  auto next_break = [&](std::size_t at) {
+    if (!cr_known || next_cr < at) {
+      const void* hit = std::memchr(t.b + at, '\r', size - at);
+      next_cr = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
+      cr_known = true;
+    }
+    if (!lf_known || next_lf < at) {
+      const void* hit = std::memchr(t.b + at, '\n', size - at);
+      next_lf = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
+      lf_known = true;
+    }
+    return std::min(next_cr, next_lf);
+  };
+  std::size_t i = 0;
+  while (i < size) {
+    const std::size_t start = i;
+    std::size_t from = start;  // a character starts here
+    std::size_t end = size;
+    bool one_run = true;
+    for (std::size_t at = start; at < size;) {
+      const std::size_t q = next_break(at);
+      if (q >= size) break;
+      if (q > from && TakenByLead(t.b, from, q)) {
+        // A lead byte takes the text's next byte with it: a CR, an LF, or the LF of a CR LF.
+        if (t.Dropped(q)) {
+          one_run = false;
+          from = at = q + 2;
+        } else {
+          from = at = q + 1;
+        }
+        continue;
+      }
+      end = q;  // CR or LF (a dropped CR stands for its LF): the line ends here
+      break;
+    }
+    if (one_run) {
+      lines.emplace_back(t.b + start, end - start);
+    } else {
+      std::string& copy = copies.emplace_back();
+      for (std::size_t k = start; k < end;) {
+        std::size_t next = 0;
+        copy += t.At(k, next);
+        k = next;
+      }
+      lines.emplace_back(copy);
+    }
+    i = end;
+    if (i < size) {
+      std::size_t next = 0;
+      char c = t.At(i, next);
+      if (c == '\r') {
+        i = next;
+        if (i < size && t.At(i, next) == '\n') i = next;
+      } else {
+        i = next;
+      }
+    }
+  }
+}
+
+void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,
+                        std::vector<std::string_view>& fields) {
+  fields.clear();
+  const char* b = line.data();
+  const std::size_t size = line.size();
   std::size_t pos = 0;
   while (fields.size() < max_fields) {
-    while (pos < line.size() && line[pos] == '\t') ++pos;
-    if (pos >= line.size()) break;
+    while (pos < size && b[pos] == '\t') ++pos;
+    if (pos >= size) break;
     const std::size_t start = pos;
-    while (pos < line.size() && line[pos] != '\t') pos += static_cast<std::size_t>(CharSizeAt(line, pos));
-    if (pos > line.size()) pos = line.size();
-    fields.emplace_back(line.substr(start, pos - start));
+    std::size_t from = start;  // a character starts here
+    std::size_t end = size;
+    for (std::size_t at = start; at < size;) {
+      const void* hit = std::memchr(b + at, '\t', size - at);
+      if (hit == nullptr) break;
+      const std::size_t tab = static_cast<std::size_t>(static_cast<const char*>(hit) - b);
+      if (tab > from && TakenByLead(b, from, tab)) {
+        from = at = tab + 1;  // the TAB is the second byte of a character
+        continue;
+      }
+      end = tab;
+      break;
+    }
+    fields.push_back(line.substr(start, end - start));
+    pos = end;
     if (stop_at_comment && fields.back()[0] == ';') break;
   }
-  return fields;
+}
+
+std::vector<std::string> SplitRowFields(std::string_view line, std::size_t max_fields, bool stop_at_comment) {
+  std::vector<std::string_view> views;
+  SplitRowFieldViews(line, max_fields, stop_at_comment, views);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string JoinRowFields(const std::vector<std::string>& fields, std::size_t max_fields) {
@@ -35,8 +169,139 @@ std::string JoinRowFields(const std::vector<std::string>& fields, std::size_t ma
   return TrimWhiteRight(line);
 }
 
+namespace {
+
+// Ends the line that starts at `from`: white space at its end goes as TrimWhiteRight takes it (a
+// lead byte keeps the byte after it), then the line end.
+void EndLine(std::string& out, std::size_t from, bool crlf) {
+  const std::size_t end = out.size();
+  std::size_t s = end;
+  while (s > from && IsWhiteSpace(out[s - 1])) --s;
+  std::size_t keep = s;
+  if (s > from && s < end && IsLead(out[s - 1])) {
+    // Whether the byte before the white space begins a character: a byte that is no lead byte
+    // always ends one, so count the lead bytes back to it; an odd run ends in a first byte.
+    std::size_t q = s - 1;
+    while (q > from && IsLead(out[q - 1])) --q;
+    if ((s - q) % 2 == 1) keep = s + 1;
+  }
+  out.resize(keep);
+  if (crlf && std::memchr(out.data() + from, '\n', keep - from) != nullptr) {
+    // As a text file is written: an LF inside the line becomes CR LF as well.
+    std::string line = out.substr(from);
+    out.resize(from);
+    for (char c : line) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+  }
+  if (crlf) out += '\r';
+  out += '\n';
+}
+
+}  // namespace
+
+// The fields as JoinRowFields joins them, appended, then the line's end.
+template <class FieldAt>
+void AppendFields(std::string& out, std::size_t count, FieldAt field_at, std::size_t max_fields, bool crlf) {
+  const std::size_t from = out.size();
+  for (std::size_t i = 0; i < count && i < max_fields; ++i) {
+    const std::string_view field = field_at(i);
+    if (i > 0 && field.empty()) {
+      out += ' ';
+    } else {
+      if (i > 0 && field[0] == ';') out += ' ';
+      out += field;
+    }
+    out += '\t';
+  }
+  EndLine(out, from, crlf);
+}
+
+void AppendRowLine(std::string& out, const std::vector<std::string>& fields, std::size_t max_fields, bool crlf) {
+  AppendFields(out, fields.size(), [&fields](std::size_t i) { return std::string_view(fields[i]); }, max_fields, crlf);
+}
+
+void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row, std::size_t max_fields, bool crlf) {
+  AppendFields(out, table.FieldCount(row), [&table, row](std::size_t i) { return table.Field(row, i); }, max_fields,
+               crlf);
+}
+
+// ---- FlowRowTable ---------------------------------------------------------------------------------
+
+void FlowRowTable::clear() {
+  bytes_.clear();
+  field_ends_.clear();
+  row_ends_.clear();
+}
+
+void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {
+  bytes_.reserve(bytes);
+  field_ends_.reserve(fields);
+  row_ends_.reserve(rows);
+}
+
+void FlowRowTable::AddField(std::string_view field) {
+  if (bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+  bytes_ += field;
+  field_ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void FlowRowTable::EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
+
+void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
+  for (std::string_view field : fields) AddField(field);
+  EndRow();
+}
+
+void FlowRowTable::AddRow(const std::vector<std::string_view>& fields) {
+  for (std::string_view field : fields) AddField(field);
+  EndRow();
+}
+
+std::string_view FlowRowTable::Field(std::size_t row, std::size_t i) const {
+  const std::size_t first = RowStart(row);
+  if (i >= row_ends_[row] - first) return std::string_view();
+  const std::size_t end = field_ends_[first + i];
+  const std::size_t begin = first + i == 0 ? 0 : field_ends_[first + i - 1];
+  return std::string_view(bytes_).substr(begin, end - begin);
+}
+
+std::vector<std::string> FlowRowTable::Row(std::size_t row) const {
+  std::vector<std::string> fields;
+  const std::size_t count = FieldCount(row);
+  fields.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) fields.emplace_back(Field(row, i));
+  return fields;
+}
+
+void AppendTextLine(std::string& out, std::string_view text, bool crlf) {
+  if (!crlf) {
+    out += text;
+    out += '\n';
+    return;
+  }
+  for (std::size_t at = 0;;) {
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string_view::npos) {
+      out.append(text, at, std::string_view::npos);
+      break;
+    }
+    out.append(text, at, lf - at);
+    out += "\r\n";
+    at = lf + 1;
+  }
+  out += "\r\n";
+}
+
 bool ParseRowInt(std::string_view text, int& value) {
-  const std::string t = TrimWhite(text);
+  // White space trimmed as TrimWhite does; a double-byte character anywhere is no digit, so white
+  // space a lead byte would keep never decides the answer.
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && IsWhiteSpace(text[b])) ++b;
+  while (e > b && IsWhiteSpace(text[e - 1])) --e;
+  const std::string_view t = text.substr(b, e - b);
   std::size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
@@ -69,7 +334,11 @@ int LeadingInt(std::string_view text) {
 }
 
 std::string FormatRowNumber(int number) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%8d", number);
-  return buffer;
+  // "%8d": the number right-aligned in eight places, wider when it needs more.
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  std::string out(n < 8 ? 8 - n : 0, ' ');
+  out.append(digits, n);
+  return out;
 }

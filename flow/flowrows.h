@@ -1,10 +1,55 @@
-// The row form of the flow file: fields separated by TAB, numbers as the player writes them.
+// The row form of the flow file: fields separated by TAB, numbers as the player writes them. The
+// reader splits lines and fields as views of the file's bytes, so only the texts the model keeps
+// are copied; the writer appends rows to one buffer.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Rows of fields kept as one run of bytes: each field's bytes after the last one's, with where each
+// field and each row ends. A read fills it without a string per field, and building the script
+// again reuses its memory. Views it gives stay valid until the next row is added.
+class FlowRowTable {
+ public:
+  void clear();
+  // Room for rows of `bytes` bytes in `fields` fields in all.
+  void reserve(std::size_t bytes, std::size_t fields, std::size_t rows);
+  std::size_t size() const { return row_ends_.size(); }
+  bool empty() const { return row_ends_.empty(); }
+  void AddRow(std::initializer_list<std::string_view> fields);
+  void AddRow(const std::vector<std::string_view>& fields);
+  std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
+  // The field; "" at or after the row's end.
+  std::string_view Field(std::size_t row, std::size_t i) const;
+  // The row as the model's other rows are kept.
+  std::vector<std::string> Row(std::size_t row) const;
+
+ private:
+  std::size_t RowStart(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
+  void AddField(std::string_view field);
+  void EndRow();
+
+  std::string bytes_;
+  std::vector<std::uint32_t> field_ends_;  // one past each field's last byte in bytes_
+  std::vector<std::uint32_t> row_ends_;    // one past each row's last field in field_ends_
+};
+
+// Splits text into lines as views: a line ends at CR, LF or CR LF, and a double-byte character is
+// never split (a lead byte takes the byte after it, whatever that is). With `file_bytes` the bytes
+// are read as a text file is: the CR of each CR LF is not part of the text and the text ends at
+// the first 0x1A. A line that is not one run of the bytes (a lead byte before a CR LF whose CR
+// goes) is copied into `copies`, which must outlive the views.
+void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::string_view>& lines,
+                    std::deque<std::string>& copies);
+
+// SplitRowFields with the fields as views of the line, into `fields` (emptied first).
+void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,
+                        std::vector<std::string_view>& fields);
 
 // Reads the fields of one line: each field is taken by skipping a run of TABs and reading up to
 // the next TAB (double-byte characters are stepped over), so empty fields inside a line are lost
@@ -18,8 +63,17 @@ std::vector<std::string> SplitRowFields(std::string_view line, std::size_t max_f
 // blank in front, so that no field of a row can shift or end the others.
 std::string JoinRowFields(const std::vector<std::string>& fields, std::size_t max_fields);
 
+// Appends the row as JoinRowFields writes it and its line end (CR LF with `crlf`, LF otherwise;
+// with `crlf` an LF inside a field is written as CR LF too, as a text file writes it).
+void AppendRowLine(std::string& out, const std::vector<std::string>& fields, std::size_t max_fields, bool crlf);
+// AppendRowLine for a row of the table.
+void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row, std::size_t max_fields, bool crlf);
+// Appends the text and its line end, as AppendRowLine does.
+void AppendTextLine(std::string& out, std::string_view text, bool crlf);
+
 // A text field as read: the single blank that stands for an empty text gives "".
 inline std::string FieldText(std::string_view field) { return field == " " ? std::string() : std::string(field); }
+inline std::string_view FieldView(std::string_view field) { return field == " " ? std::string_view() : field; }
 
 // True with `value` when the text, white space aside, is an optional sign and decimal digits that
 // fit an int.

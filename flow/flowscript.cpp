@@ -3,6 +3,8 @@
 // back into it. The rows are the only stored form of the flowchart.
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -64,14 +66,26 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
+// Whether ToUpperMb(text) is `upper` (an upper-case ASCII word), without making the copy: a
+// double-byte character never turns into a letter.
+bool IsWordNoCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+
 }  // namespace
 
 int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (text.empty()) return kFlowNone;
-  const std::string upper = ToUpperMb(text);
-  if (upper == "START") return kFlowStart;
-  if (upper == "END") return kFlowEnd;
-  if (upper == "BRANCH") return kFlowBranch;
+  if (IsWordNoCase(text, "START")) return kFlowStart;
+  if (IsWordNoCase(text, "END")) return kFlowEnd;
+  if (IsWordNoCase(text, "BRANCH")) return kFlowBranch;
   if (text.size() == 8 && text[0] == 'B' && text[1] >= '0' && text[1] <= '9') return kFlowBranch;
   return FFileManagerC::GetIdClass(std::string(text));
 }
@@ -92,7 +106,8 @@ std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
 }
 
 void DFlwObjC::BuildScript() {
-  script_rows_.clear();
+  ForgetScriptRows();
+  FlowRowTable& rows = script_;
   arm_rows_.clear();
   jump_targets_.clear();
   const MainLinePlan plan = PlanMainLine(*lines_, *items_);
@@ -134,47 +149,44 @@ void DFlwObjC::BuildScript() {
     if (!name.empty() && FFileManagerC::GetIdClass(name) == kFlowCourse) jump_targets_.push_back(name);
   };
 
+  std::string test;
   auto condition_rows = [&](const DDBranchC& item, std::size_t p) {
     const std::size_t natural = p + (plan.takes_next[p] ? 2 : 1);
     const int first_arm = FirstArmIndex(item);
     const std::vector<BRANCH_CONDITION>& conditions = item.Conditions();
     for (std::size_t c = 0; c < conditions.size(); ++c) {
       const BRANCH_CONDITION& cond = conditions[c];
-      FlowRow row{""};
       // An empty expression before the execute text would make the field begin with ";", which
       // ends a row for the reader.
-      std::string test = cond.expression;
-      if (!cond.execute.empty()) test = (test.empty() ? " " : test) + ";" + cond.execute;
-      row.push_back(test);
-      row.push_back(cond.explanation);
+      test = cond.expression;
+      if (!cond.execute.empty()) {
+        if (test.empty()) test = " ";
+        test += ';';
+        test += cond.execute;
+      }
       if (cond.destination != 0) {
         const FlowIdList* members = lines_->Members(cond.destination);
         if (members != nullptr && !members->empty()) {
           const DDSuperC* target = items_->GetItem(members->front());
           if (target != nullptr) {
-            row.push_back(ArmItemName(*target));
-            row.push_back(target->GetTitle());
-            row.push_back(return_field(cond.destination, natural));
-            note_course(target->GetName());
+            const std::string arm = ArmItemName(*target);
+            rows.AddRow({"", test, cond.explanation, arm, target->title_, return_field(cond.destination, natural)});
+            note_course(target->name_);
           } else {
-            row.insert(row.end(), {"", "", ""});
+            rows.AddRow({"", test, cond.explanation, "", "", ""});
           }
         } else {
-          row.push_back("NULL");
-          row.push_back(return_field(cond.destination, natural));
+          rows.AddRow({"", test, cond.explanation, "NULL", return_field(cond.destination, natural)});
         }
       } else if (static_cast<int>(c) == first_arm && plan.takes_next[p]) {
         const DDSuperC* next = items_->GetItem(main[p + 1]);
-        row.push_back(ArmItemName(*next));
-        row.push_back(next->GetTitle());
-        row.push_back("NULL");
-        note_course(next->GetName());
+        rows.AddRow({"", test, cond.explanation, ArmItemName(*next), next->title_, "NULL"});
+        note_course(next->name_);
       } else if (static_cast<int>(c) == first_arm && item.GetBranchData() != 0) {
-        row.push_back("NULL");
+        rows.AddRow({"", test, cond.explanation, "NULL"});
       } else {
-        row.insert(row.end(), {"NULL", "NULL"});
+        rows.AddRow({"", test, cond.explanation, "NULL", "NULL"});
       }
-      script_rows_.push_back(std::move(row));
     }
   };
 
@@ -197,17 +209,17 @@ void DFlwObjC::BuildScript() {
     switch (item->GetKind()) {
       case kFlowStart:
         special_pages();
-        script_rows_.push_back({number, has_title_page ? "StartD" : "Start", entry_text_});
+        rows.AddRow({number, has_title_page ? "StartD" : "Start", entry_text_});
         break;
       case kFlowEnd:
         special_pages();
-        script_rows_.push_back({number, has_ending_page ? "EndD" : "End", exit_text_});
+        rows.AddRow({number, has_ending_page ? "EndD" : "End", exit_text_});
         break;
       case kFlowScreen: {
         const DDBranchC& screen = *AsBranching(item);
-        script_rows_.push_back({number, ArmItemName(screen), screen.GetTitle()});
+        rows.AddRow({number, ArmItemName(screen), screen.title_});
         if (screen.GetConditionCount() > 0) {
-          script_rows_.push_back({"", "Decision", NumberText(screen.GetConditionCount())});
+          rows.AddRow({"", "Decision", NumberText(screen.GetConditionCount())});
           condition_rows(screen, p);
         }
         break;
@@ -217,16 +229,16 @@ void DFlwObjC::BuildScript() {
         const std::string title = branch.GetTitle();
         const std::string name = branch.GetName();
         const int chars = CountChars(name);
-        script_rows_.push_back({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
-                                MidChars(name, std::max(0, chars - 7))});
+        rows.AddRow({number, "Branch", NumberText(branch.GetConditionCount()), title.empty() ? " " : title,
+                  MidChars(name, std::max(0, chars - 7))});
         condition_rows(branch, p);
         break;
       }
       case kFlowSubFlow:
-        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        rows.AddRow({number, ArmItemName(*item), item->title_});
         break;
       case kFlowCourse:
-        script_rows_.push_back({number, ArmItemName(*item), item->GetTitle()});
+        rows.AddRow({number, ArmItemName(*item), item->title_});
         if (!item->GetName().empty()) jump_targets_.push_back(item->GetName());
         break;
       default:
@@ -236,6 +248,17 @@ void DFlwObjC::BuildScript() {
 }
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
+                       std::uint32_t item, int count, FlowIdList& natural_joins) {
+  FlowRowTable table;
+  std::vector<std::string_view> fields;
+  for (const FlowRow& row : rows) {
+    fields.assign(row.begin(), row.end());
+    table.AddRow(fields);
+  }
+  return ReadArms(lines, items, table, first, item, count, natural_joins);
+}
+
+int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
                        std::uint32_t item, int count, FlowIdList& natural_joins) {
   DDBranchC* x = AsBranching(items.GetItem(item));
   if (x == nullptr) return 0;
@@ -253,28 +276,33 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   }
 
   const long long available = static_cast<long long>(rows.size()) - first;
+  x->ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
   int k = 0;
   for (; k < count && k < available; ++k) {
-    FlowRow row = rows[static_cast<std::size_t>(first + k)];
-    for (std::size_t j = row.size(); j-- > 0;) {
-      if (!row[j].empty() && row[j][0] == ';') {
-        row.erase(row.begin() + static_cast<long>(j));
+    const std::size_t row = static_cast<std::size_t>(first + k);
+    const std::size_t size = rows.FieldCount(row);
+    // The last field that begins with ";" (a comment) is not one of the arm's fields.
+    std::size_t comment = size;
+    for (std::size_t j = size; j-- > 0;) {
+      const std::string_view text = rows.Field(row, j);
+      if (!text.empty() && text[0] == ';') {
+        comment = j;
         break;
       }
     }
-    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
+    auto field = [&rows, row, comment](std::size_t i) { return rows.Field(row, i < comment ? i : i + 1); };
 
-    std::string expression = field(0);
-    std::string execute;
+    std::string_view expression = field(0);
+    std::string_view execute;
     for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
       if (expression[i] == ';') {
         execute = expression.substr(i + 1);
-        expression.resize(i);
+        expression = expression.substr(0, i);
         break;
       }
     }
-    const std::string explanation = field(1);
-    const std::string destination = field(2);
+    const std::string_view explanation = field(1);
+    const std::string_view destination = field(2);
     std::size_t next = 3;
 
     const std::uint32_t arm_line = k == 0 ? 0 : lines.CreateLine(item);
@@ -283,23 +311,23 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->SetTitle(FieldText(field(next++)));
-      created->SetName(IsPlaceholderName(destination) ? std::string() : destination);
+      created->SetTitle(FieldView(field(next++)));
+      created->SetName(IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
-    const std::string r = field(next);
+    const std::string_view r = field(next);
     std::string word;
     int number = 0;
     std::string position_text;
     const std::size_t colon = r.find(':');
-    if (colon != std::string::npos) {
+    if (colon != std::string_view::npos) {
       word = r.substr(0, colon);
-      number = LeadingInt(std::string_view(r).substr(colon + 1));
+      number = LeadingInt(r.substr(colon + 1));
     } else if (r == "Ret" || r == "Fin" || (!r.empty() && r[0] == 'G')) {
       word = r;
     } else {
-      position_text = r.empty() ? "NULL" : r;
+      position_text = r.empty() ? std::string_view("NULL") : r;
     }
 
     int position = 0;
@@ -311,7 +339,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
     if (k > 0) {
       lines.SetLineReturn(arm_line, position);
-      if (colon != std::string::npos || !word.empty()) {
+      if (colon != std::string_view::npos || !word.empty()) {
         if (word == "Ret") {
           lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
         } else if (word == "Fin") {
@@ -325,7 +353,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    x->AddCondition(FieldText(expression), FieldText(explanation), execute, arm_line);
+    x->AddCondition(FieldView(expression), FieldView(explanation), execute, arm_line);
   }
   return k;
 }
@@ -340,7 +368,7 @@ void DFlwObjC::RebuildModel() {
   FlowIdList natural_joins;
   std::vector<int> branch_data_rows;
 
-  const FlowRowList& rows = script_rows_;
+  const FlowRowTable& rows = script_;
   const int n = static_cast<int>(rows.size());
   // The number of decision and condition rows from each row on: a count read from the file never
   // takes more arms than there are condition rows, so the next step or the end row stays a step.
@@ -350,13 +378,15 @@ void DFlwObjC::RebuildModel() {
     arm_run[static_cast<std::size_t>(r)] = arm ? arm_run[static_cast<std::size_t>(r) + 1] + 1 : 0;
   }
   for (int r = 0; r < n;) {
-    const FlowRow& row = rows[static_cast<std::size_t>(r)];
-    if (row.size() < 2) {
+    const std::size_t row = static_cast<std::size_t>(r);
+    const std::size_t size = rows.FieldCount(row);
+    auto field = [&rows, row](std::size_t i) { return rows.Field(row, i); };
+    if (size < 2) {
       ++r;
       continue;
     }
-    const int row_number = LeadingInt(row[0]);
-    const int kind = ClassifyRowWord(row[1]);
+    const int row_number = LeadingInt(field(0));
+    const int kind = ClassifyRowWord(field(1));
     if (kind == kFlowNone) {
       ++r;
       continue;
@@ -368,7 +398,6 @@ void DFlwObjC::RebuildModel() {
     }
     lines.InsertMember(main, id);
     DDSuperC* item = items.GetItem(id);
-    auto field = [&row](std::size_t i) { return i < row.size() ? row[i] : std::string(); };
     int next = r + 1;
     switch (kind) {
       case kFlowStart:
@@ -379,12 +408,13 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->SetTitle(FieldText(field(2)));
-        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        item->SetTitle(FieldView(field(2)));
+        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
-          const FlowRow& decision = rows[static_cast<std::size_t>(r + 1)];
-          if (decision.size() >= 2 && ToUpperMb(decision[0]) == "DECISION" && ParseRowInt(decision[1], c)) {
+          const std::size_t decision = row + 1;
+          if (rows.FieldCount(decision) >= 2 && IsWordNoCase(rows.Field(decision, 0), "DECISION") &&
+              ParseRowInt(rows.Field(decision, 1), c)) {
             c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
             if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
@@ -394,11 +424,12 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowBranch: {
         int c = 0;
-        if (row.size() >= 3 && ParseRowInt(row[2], c)) {
-          if (row.size() >= 4) item->SetTitle(FieldText(row[3]));
-          if (row.size() >= 5 && CountChars(row[4]) == 7 && row[4][0] >= '0' && row[4][0] <= '9') {
-            env_->AddBranchNumber(LeadingInt(row[4]));
-            item->SetName("B" + row[4]);
+        if (size >= 3 && ParseRowInt(field(2), c)) {
+          if (size >= 4) item->SetTitle(FieldView(field(3)));
+          const std::string_view number = field(4);
+          if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
+            env_->AddBranchNumber(LeadingInt(number));
+            item->SetName("B" + std::string(number));
           }
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
@@ -411,8 +442,8 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->SetTitle(FieldText(field(2)));
-        item->SetName(IsPlaceholderName(row[1]) ? std::string() : row[1]);
+        item->SetTitle(FieldView(field(2)));
+        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;

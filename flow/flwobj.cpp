@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -22,7 +23,7 @@ const std::string& Marker() {
   return marker;
 }
 
-bool IsCommentLine(const std::string& line) { return !line.empty() && line[0] == ';'; }
+bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == ';'; }
 
 // The file's texts are single lines of the row format.
 StringList SafeTexts(const StringList& texts) {
@@ -93,11 +94,27 @@ void DFlwObjC::Reset() {
   a_labels_.clear();
   b_labels_.clear();
   header_rows_.clear();
-  script_rows_.clear();
+  ForgetScriptRows();
   arm_rows_.clear();
   label_rows_.clear();
   repetition_mode_ = kRepeatNone;
   repetition_count_ = kRepeatNoCount;
+}
+
+const FlowRowList& DFlwObjC::ScriptRows() const {
+  if (!script_rows_made_) {
+    script_rows_.clear();
+    script_rows_.reserve(script_.size());
+    for (std::size_t r = 0; r < script_.size(); ++r) script_rows_.push_back(script_.Row(r));
+    script_rows_made_ = true;
+  }
+  return script_rows_;
+}
+
+void DFlwObjC::ForgetScriptRows() {
+  script_.clear();
+  script_rows_.clear();
+  script_rows_made_ = false;
 }
 
 void DFlwObjC::GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const {
@@ -229,58 +246,55 @@ void DFlwObjC::RebuildLabelRows() {
   AppendKeyedRows(label_rows_, 'B', b_labels_);
 }
 
-StringList DFlwObjC::AssembleTextLines() const {
-  StringList text_lines;
-  text_lines.push_back(Marker());
-  for (const FlowRow& row : header_rows_) text_lines.push_back(JoinRowFields(row, kMaxScriptFields));
-  text_lines.push_back(";" + saved_title_);
+void DFlwObjC::AppendFileText(std::string& out, bool crlf) {
+  RebuildHeaderRows();
+  BuildScript();
+  saved_title_ = title_;
+  RebuildPurposeLines();
+  RebuildLabelRows();
+
+  AppendTextLine(out, Marker(), crlf);
+  for (const FlowRow& row : header_rows_) AppendRowLine(out, row, kMaxScriptFields, crlf);
+  AppendTextLine(out, ";" + saved_title_, crlf);
   if (repetition_mode_ == kRepeatRandom) {
     std::string line = "random";
     if ((repetition_count_ & 0x8000) == 0) {
       const int count = std::clamp(repetition_count_ & 0xFF, 1, 200);
       line += "\t" + std::to_string(count);
     }
-    text_lines.push_back(line);
+    AppendTextLine(out, line, crlf);
   } else if (repetition_mode_ == kRepeatBackPermit) {
-    text_lines.push_back("backPermit");
+    AppendTextLine(out, "backPermit", crlf);
   }
-  for (const FlowRow& row : script_rows_) text_lines.push_back(JoinRowFields(row, kMaxScriptFields));
+  for (std::size_t r = 0; r < script_.size(); ++r) AppendRowLine(out, script_, r, kMaxScriptFields, crlf);
   // Right after the title a comment line would be skipped by the reader, which would then take the
   // purposes for the script: an empty script is written as one empty line.
-  if (script_rows_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
-    text_lines.push_back("");
+  if (script_.empty() && repetition_mode_ != kRepeatRandom && repetition_mode_ != kRepeatBackPermit) {
+    AppendTextLine(out, "", crlf);
   }
-  text_lines.push_back(";");
-  for (const std::string& line : purpose_lines_) text_lines.push_back(line);
-  text_lines.push_back(";");
-  for (const FlowRow& row : label_rows_) text_lines.push_back(JoinRowFields(row, row.size()));
-  return text_lines;
+  AppendTextLine(out, ";", crlf);
+  for (const std::string& line : purpose_lines_) AppendTextLine(out, line, crlf);
+  AppendTextLine(out, ";", crlf);
+  for (const FlowRow& row : label_rows_) AppendRowLine(out, row, row.size(), crlf);
 }
 
 std::string DFlwObjC::BuildFileText() {
-  RebuildHeaderRows();
-  BuildScript();
-  saved_title_ = title_;
-  RebuildPurposeLines();
-  RebuildLabelRows();
-  const StringList text_lines = AssembleTextLines();
-  std::size_t size = 0;
-  for (const std::string& line : text_lines) size += line.size() + 1;
   std::string text;
-  text.reserve(size);
-  for (const std::string& line : text_lines) {
-    text += line;
-    text += '\n';
-  }
+  text.reserve(file_size_hint_ + 256);
+  AppendFileText(text, false);
   return text;
 }
 
 bool DFlwObjC::Save() {
-  const std::string text = BuildFileText();
+  // The file's bytes as a text file is written (CR LF line ends), built in one buffer.
+  std::string bytes;
+  bytes.reserve(file_size_hint_ + file_size_hint_ / 16 + 256);
+  AppendFileText(bytes, true);
   const std::string path = GetFileName(true);
   if (path.empty()) return false;
-  // A new text file (line ends CR LF) through a temporary file renamed over the old one.
-  if (!platform::fs::SaveTextFileAtomically(path, text)) return false;
+  // A new file through a temporary file renamed over the old one.
+  if (!platform::fs::SaveFileAtomically(path, bytes)) return false;
+  file_size_hint_ = bytes.size();
   if (!jump_targets_.empty()) env_->NoteLinkedCourses(jump_targets_);
   ClearModified();
 
@@ -303,26 +317,34 @@ bool DFlwObjC::Load() {
     load_result_.status = FlowLoadStatus::kNoPath;
     return false;
   }
-  std::string text;
-  if (!platform::fs::ReadTextFile(path, text)) {
+  std::string bytes;
+  if (!platform::fs::ReadFileBytes(path, bytes)) {
     load_result_.status = FlowLoadStatus::kCannotRead;
     return false;
   }
-  StringList lines;
-  SplitLines(text, lines);
-  ReadLines(lines);
+  file_size_hint_ = bytes.size();
+  ReadText(bytes, true);
   return true;
 }
 
 void DFlwObjC::LoadFromText(std::string_view text) {
   ClearModified();
   load_result_ = FlowLoadResult{};
-  StringList lines;
-  SplitLines(text, lines);
+  file_size_hint_ = text.size();
+  ReadText(text, false);
+}
+
+void DFlwObjC::ReadText(std::string_view bytes, bool file_bytes) {
+  std::vector<std::string_view> lines;
+  std::deque<std::string> copies;
+  SplitFlowLines(bytes, file_bytes, lines, copies);
+  // The script is most of a file: room for all of it spares the rows their regrowth.
+  ForgetScriptRows();
+  script_.reserve(bytes.size(), lines.size() * 4, lines.size());
   ReadLines(lines);
 }
 
-void DFlwObjC::ReadLines(const StringList& lines) {
+void DFlwObjC::ReadLines(const std::vector<std::string_view>& lines) {
   load_result_.lines = lines.size();
   ParseLines(lines);
   TakeHeaderValues();
@@ -352,9 +374,9 @@ void DFlwObjC::ReadLines(const StringList& lines) {
   }
 }
 
-void DFlwObjC::ParseLines(const StringList& lines) {
+void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
   header_rows_.clear();
-  script_rows_.clear();
+  ForgetScriptRows();
   arm_rows_.clear();
   saved_title_.clear();
   purpose_lines_.clear();
@@ -362,11 +384,12 @@ void DFlwObjC::ParseLines(const StringList& lines) {
   repetition_mode_ = kRepeatNone;
   repetition_count_ = kRepeatNoCount;
   bool marker_seen = false;
+  std::vector<std::string_view> fields;
 
   const std::size_t n = lines.size();
   std::size_t i = 0;
   while (i < n) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (IsCommentLine(line)) {
       if (!marker_seen) {
         marker_seen = line == Marker();
@@ -375,69 +398,70 @@ void DFlwObjC::ParseLines(const StringList& lines) {
       }
       // The title line opens the script block.
       saved_title_ = line.substr(1);
-      const std::string* last_read = &lines[i];
+      std::string_view last_read = lines[i];
       ++i;
-      while (i < n && IsCommentLine(lines[i])) last_read = &lines[i++];
+      while (i < n && IsCommentLine(lines[i])) last_read = lines[i++];
       if (i < n) {
-        const FlowRow first = SplitRowFields(lines[i], kMaxScriptFields, true);
-        if (!first.empty() && first[0] == "random") {
+        SplitRowFieldViews(lines[i], kMaxScriptFields, true, fields);
+        if (!fields.empty() && fields[0] == "random") {
           repetition_mode_ = kRepeatRandom;
-          if (first.size() > 1) repetition_count_ = static_cast<std::uint16_t>(std::clamp(LeadingInt(first[1]), 1, 200));
-          last_read = &lines[i++];
-        } else if (!first.empty() && first[0] == "backPermit") {
+          if (fields.size() > 1) repetition_count_ = static_cast<std::uint16_t>(std::clamp(LeadingInt(fields[1]), 1, 200));
+          last_read = lines[i++];
+        } else if (!fields.empty() && fields[0] == "backPermit") {
           repetition_mode_ = kRepeatBackPermit;
-          last_read = &lines[i++];
+          last_read = lines[i++];
         }
       }
       bool end_seen = false;
-      const std::size_t block_start = script_rows_.size();
+      const std::size_t block_start = script_.size();
       while (i < n && !IsCommentLine(lines[i])) {
-        const std::string& row_line = lines[i];
-        last_read = &lines[i++];
-        FlowRow row = SplitRowFields(row_line, kMaxScriptFields, true);
-        if (row.empty()) continue;
+        const std::string_view row_line = lines[i];
+        last_read = lines[i++];
+        SplitRowFieldViews(row_line, kMaxScriptFields, true, fields);
+        if (fields.empty()) continue;
         // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
         // of the main line has it in its second field, a condition row (which opens with a TAB) in
         // its third, the name of the arm's item. Titles and explanations are never touched.
         const bool condition_row = row_line[0] == '\t';
         const std::size_t word = condition_row ? 2 : 1;
-        if (word < row.size() && !row[word].empty()) {
-          std::string& field = row[word];
+        if (word < fields.size() && !fields[word].empty()) {
+          std::string_view& field = fields[word];
           if ((field[0] == 'd' || field[0] == 'D') && CountChars(field) > 8) {
             const std::string ninth = GetCharAt(field, 8);
-            if (ninth == "t" || ninth == "T") field = MidChars(field, 0, 8);
+            if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
           } else if (EqualsNoCaseMb(field, "StartD") || EqualsNoCaseMb(field, "EndD")) {
-            field.pop_back();
+            field.remove_suffix(1);
           }
           if (!condition_row && EqualsNoCaseMb(field, "End")) end_seen = true;
         }
-        script_rows_.push_back(std::move(row));
+        script_.AddRow(fields);
         arm_rows_.push_back(condition_row ? 1 : 0);
       }
-      if (i < n) last_read = &lines[i++];  // the comment line that ends the block
+      if (i < n) last_read = lines[i++];  // the comment line that ends the block
       if (!end_seen) {
         int number = 0;
-        if (script_rows_.size() > block_start) {
-          const long long next = static_cast<long long>(LeadingInt(script_rows_.back()[0])) + 1;
+        if (script_.size() > block_start) {
+          const long long next = static_cast<long long>(LeadingInt(script_.Field(script_.size() - 1, 0))) + 1;
           number = static_cast<int>(std::min<long long>(next, INT32_MAX));
         }
-        if (number == 0) number = static_cast<int>(script_rows_.size() - block_start);
-        script_rows_.push_back({FormatRowNumber(number), "End", "", "", "", ""});
+        if (number == 0) number = static_cast<int>(script_.size() - block_start);
+        script_.AddRow({FormatRowNumber(number), "End", "", "", "", ""});
         arm_rows_.push_back(0);
         load_result_.repaired = true;
       }
-      marker_seen = *last_read == Marker();
+      marker_seen = last_read == Marker();
       continue;
     }
     ++i;
     if (line.empty()) continue;
     if (line.size() > 4 && (line[0] == 'D' || line[0] == 'F' || line[0] == 'I' || line[0] == 'U') &&
         line[1] >= '0' && line[1] <= '9' && line[2] >= '0' && line[2] <= '9' && line[3] == ',') {
-      purpose_lines_.push_back(line);
+      purpose_lines_.emplace_back(line);
       continue;
     }
-    FlowRow row = SplitRowFields(line, 2, false);
-    if (row.empty()) continue;
+    SplitRowFieldViews(line, 2, false, fields);
+    if (fields.empty()) continue;
+    FlowRow row(fields.begin(), fields.end());
     if (row.size() > 1 && row[1][0] == ';') row[1].clear();
     const std::string& key = row[0];
     const bool label = key.size() == 3 && (key[0] == 'A' || key[0] == 'B') && key[1] >= '0' && key[1] <= '9' &&

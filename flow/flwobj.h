@@ -21,6 +21,7 @@
 #include "flow/flowdataman.h"
 #include "flow/flowenv.h"
 #include "flow/flowlineman.h"
+#include "flow/flowrows.h"
 #include "flow/goalinfo.h"
 #include "storage/fileacc.h"
 
@@ -127,6 +128,8 @@ class DFlwObjC : public DFileAccC {
   // continuation (their return value is a main-line position).
   int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
                std::uint32_t item, int count, FlowIdList& natural_joins);
+  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
+               std::uint32_t item, int count, FlowIdList& natural_joins);
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);
@@ -134,7 +137,8 @@ class DFlwObjC : public DFileAccC {
   int CountPlainScreens() const;
   // One entry per main-line row for the line-end dialogs; returns the number added.
   int ListCallPositions(StringList& out) const;
-  const FlowRowList& ScriptRows() const { return script_rows_; }
+  // The script rows as last read or built (made from the object's compact form when asked for).
+  const FlowRowList& ScriptRows() const;
   const FlowRowList& HeaderRows() const { return header_rows_; }
 
   // ---- Editing the model as a whole -------------------------------------------------------------
@@ -158,16 +162,19 @@ class DFlwObjC : public DFileAccC {
   int InsertFlow(bool at_start, const DFlwObjC& source);
 
  private:
-  // Parsing (the steps before the model is rebuilt).
-  void ParseLines(const StringList& lines);
+  void ForgetScriptRows();
+  // Parsing (the steps before the model is rebuilt). The lines view the bytes read.
+  void ReadText(std::string_view bytes, bool file_bytes);
+  void ParseLines(const std::vector<std::string_view>& lines);
   void TakeHeaderValues();
   void TakeLabels();
   void RebuildPurposeLines();
   void RebuildHeaderRows();
   void RebuildLabelRows();
-  // The lines of the file from the rebuilt rows.
-  StringList AssembleTextLines() const;
-  void ReadLines(const StringList& lines);
+  // Appends the lines of the file for the current model (rows rebuilt first), ended by CR LF with
+  // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
+  void AppendFileText(std::string& out, bool crlf);
+  void ReadLines(const std::vector<std::string_view>& lines);
   // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
 
@@ -183,7 +190,10 @@ class DFlwObjC : public DFileAccC {
   DataUnitList purposes_;
   std::string saved_title_;
   FlowRowList header_rows_;
-  FlowRowList script_rows_;
+  // The script rows; ScriptRows() gives them as FlowRowList, made when first asked for.
+  FlowRowTable script_;
+  mutable FlowRowList script_rows_;
+  mutable bool script_rows_made_ = false;
   // Per script row: it was read from a line that begins with a TAB (a decision or condition row).
   std::vector<char> arm_rows_;
   StringList purpose_lines_;
@@ -196,4 +206,6 @@ class DFlwObjC : public DFileAccC {
 
   FlowCourseEnv* env_;
   FlowLoadResult load_result_;
+  // The size of the file last read or written: the writer's first guess at its buffer.
+  std::size_t file_size_hint_ = 0;
 };

@@ -1,5 +1,6 @@
 // Loading a document from a file and saving it with the script files of its objects.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -29,7 +30,8 @@ bool MLManagerC::Load(const std::string& path) {
       return false;
   }
   // A failed read leaves the document as it was, with its modified state.
-  if (!Parse(bytes, GetPathFolder(path))) return false;
+  // The tree keeps the file's bytes: they are handed over, not copied.
+  if (!ParseOwned(std::move(bytes), GetPathFolder(path))) return false;
   // A second file replaces the document; it is never appended to the first one.
   DeleteAllNodes();
   BuildTree();

@@ -6,6 +6,7 @@
 
 #include "core/strutil.h"
 #include "markup/markup_services.h"
+#include "markup/mlblocks.h"
 #include "markup/mltext.h"
 #include "platform/fs/fs.h"
 
@@ -34,28 +35,60 @@ bool NameInList(const std::vector<std::string>& list, std::string_view name) {
 
 }  // namespace
 
-TAG_NODE::~TAG_NODE() {
-  // Take the descendants apart from the bottom of an explicit stack instead of letting each
-  // unique_ptr destroy its subtree recursively.
-  std::vector<std::unique_ptr<TAG_NODE>> pending = std::move(children);
-  children.clear();
-  while (!pending.empty()) {
-    std::unique_ptr<TAG_NODE> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->children) pending.push_back(std::move(child));
-    node->children.clear();
-  }
-}
+static_assert(sizeof(TAG_NODE) <= 40, "a node's small fields share the last word of its name");
 
 MLManagerC::MLManagerC() : script_reader_(&platform::fs::ReadFileBytes) {}
 
-MLManagerC::~MLManagerC() = default;
+MLManagerC::~MLManagerC() {
+  // The nodes first: their lists and names may lie in the storage.
+  DeleteAllNodes();
+  pending_.reset();
+}
 
-void MLManagerC::DeleteAllNodes() { nodes_.clear(); }
+void MLManagerC::DeleteAllNodes() {
+  mlnode::DestroyNodes(nodes_);
+  storage_.reset();
+  index_hints_.clear();
+}
+
+MLManagerC::Storage& MLManagerC::DocumentStorage() {
+  if (!storage_) storage_ = std::make_unique<Storage>();
+  return *storage_;
+}
 
 void MLManagerC::AddInlineTag(const std::string& name, int no_break_before, int no_break_after) {
   if (no_break_before != 0) no_break_before_.push_back(name);
   if (no_break_after != 0) no_break_after_.push_back(name);
+  inline_table_.reset();
+}
+
+MLManagerC::InlineTagTable::InlineTagTable(const std::vector<std::string>& before,
+                                           const std::vector<std::string>& after) {
+  const std::vector<std::string>* sources[2] = {&before, &after};
+  for (int list = 0; list < 2; ++list) {
+    for (const std::string& entry : *sources[list]) {
+      // A start tag is asked about under its name as written in the list; an end tag under the
+      // name after the list entry's "/".
+      for (int end_tag = 0; end_tag < 2; ++end_tag) {
+        std::string_view name = entry;
+        if (end_tag == 1) {
+          if (name.empty() || name[0] != '/') continue;
+          name.remove_prefix(1);
+        }
+        const char key = name.empty() ? '\0' : (name[0] >= 'A' && name[0] <= 'Z' ? static_cast<char>(name[0] - 'A' + 'a') : name[0]);
+        lists[list][end_tag].push_back(Entry{name.empty(), key, name});
+      }
+    }
+  }
+}
+
+bool MLManagerC::InlineTagTable::Holds(int list, bool end_tag, std::string_view name) const {
+  // Names equal without case have equal first bytes once letters are folded.
+  const char key = name.empty() ? '\0' : (name[0] >= 'A' && name[0] <= 'Z' ? static_cast<char>(name[0] - 'A' + 'a') : name[0]);
+  for (const Entry& e : lists[list][end_tag ? 1 : 0]) {
+    if (e.empty == name.empty() && e.key == key && mlscan::SameNameNoCase(e.name, name)) return true;
+  }
+  return false;
 }
 
 bool MLManagerC::IsNoBreakBefore(std::string_view name) const { return NameInList(no_break_before_, name); }
@@ -134,5 +167,14 @@ bool MLManagerC::IsPlaceholderImage(const std::string& name, const AttrList& att
 }
 
 bool MLManagerC::IsPlaceholderImage(const TAG_NODE* node) {
-  return node != nullptr && node->kind != 1 && IsPlaceholderImage(node->name, node->attrs);
+  if (node == nullptr || node->kind == 1 || !mlscan::NameIs(node->name, "img")) return false;
+  int marks = 0;
+  mlscan::ForEachAttr(node->attrs, [&marks](std::string_view name, int has_value, std::string_view value, int) {
+    if (has_value != 0 && ((mlscan::NameIs(name, "src") && mlscan::NameIs(value, "../dmy.png")) ||
+                           (mlscan::NameIs(name, "dammy") && mlscan::NameIs(value, "y")))) {
+      ++marks;
+    }
+    return false;
+  });
+  return marks >= 2;
 }

@@ -3,6 +3,10 @@
 // back with one tag, comment or text per line (CR LF). It is not a general HTML or XML parser: it
 // reads back what its own writer and the player's page conventions produce, and any byte sequence
 // gives some tree. Text is CP932; every scan steps over double-byte characters.
+//
+// A read does not copy the page: the tree's names, texts and attributes view the page's bytes,
+// which the manager keeps with the tree (see markup/mlnode.h), and the nodes of a read lie in one
+// arena. Writing streams the tree into one buffer.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-struct TAG_NODE;
-struct TAG_TOKEN;
+#include "markup/mlnode.h"
+
 class MarkupServices;
 
 // Why the last read (Parse or Load) stopped, and at which byte of the text (for Load: of the file
@@ -107,12 +111,14 @@ class MLManagerC {
   // after.
   bool Load(const std::string& path);
 
-  // Tokenizes the text (up to its end or first NUL byte) into the token list. `folder` (ending in
-  // "\") is where script includes are read; empty: includes are left as script elements. False
-  // only for an unclosed comment.
+  // Reads the text (up to its end or first NUL byte) into a tree that waits for BuildTree; a copy of
+  // the text is kept for it. `folder` (ending in "\") is where script includes are read; empty:
+  // includes are left as script elements. False only for an unclosed comment; what was read before
+  // the comment still waits.
   bool Parse(std::string_view text, const std::string& folder);
 
-  // Turns the token list into nodes appended to the node list.
+  // Appends what the last Parse read to the top-level nodes: every end tag closes the nearest
+  // still-open start tag of its name at the top level, those before the read's included.
   void BuildTree();
 
   // Why and where the last Parse or Load stopped.
@@ -121,14 +127,6 @@ class MLManagerC {
   // Reads one tag at `pos` (which must point into NUL-terminated text) and moves `pos` behind
   // it. False when `pos` is not at "<", or for a comment without "-->" (pos then unchanged).
   static bool ReadTag(const char*& pos, std::string& name, int& start, AttrList& attrs);
-  static void ReadTagName(const char*& pos, std::string& name);
-  static void ReadAttribute(const char*& pos, std::string& name, int& has_value, std::string& value,
-                            int& quoted);
-  static void ReadQuoted(const char*& pos, std::string& value);
-  static bool SkipSpace(const char*& pos);
-  static void SkipTagEnd(const char*& pos);
-  static bool IsTagEnd(const char* pos);
-  static bool IsSpace(const char* pos);
 
   // An "img" carrying two of src="../dmy.png" / dammy="y": the editor's stand-in picture, never
   // stored in pages.
@@ -211,17 +209,8 @@ class MLManagerC {
   // objects need; nothing touches the disk.
   void BuildPageBytes(const std::string& folder, std::string& page, std::vector<SCRIPT_FILE>& scripts);
 
-  // Appends the tokens of a node list to the token list; `break_allowed` 0 keeps every token of
-  // the list on one line.
-  void Flatten(const std::vector<std::unique_ptr<TAG_NODE>>& list, int break_allowed);
-  // Turns the token list into text pieces, each ending in LF when a line break follows it.
-  bool Serialize(std::vector<std::string>& pieces) const;
   // The text of one tag; "" for a comment.
   static std::string FormatTag(const std::string& name, int start, const AttrList& attrs);
-  // Moves every embed, applet and object after the body start tag into a script file of
-  // "document.write" lines and puts an include in its place. The files are added to `scripts`.
-  void ConvertObjectTags(std::vector<std::string>& pieces, const std::string& folder,
-                         std::vector<SCRIPT_FILE>& scripts);
   const std::vector<HTML_OBJECT>& GetObjectTable();
 
   // Every file the page refers to (attributes, player calls, script files of its objects, and the
@@ -229,33 +218,46 @@ class MLManagerC {
   bool ListReferencedFiles(std::vector<std::string>& list, const std::string& screen_id);
 
   // The top-level nodes (the document element and what stands beside it).
-  const std::vector<std::unique_ptr<TAG_NODE>>& TopLevelNodes() const { return nodes_; }
+  const NodeChildren& TopLevelNodes() const { return nodes_; }
 
  private:
-  struct ParseState;
-  struct ObjectPlan;
+  struct Storage;
+  struct PendingRead;
+  struct InlineTagTable;
+  class PageWriter;
+  template <class Sink>
+  class PageReader;
 
+  // Reads `bytes` (kept as they are; the read stops at the first NUL) into a pending tree.
+  bool ParseOwned(std::string&& bytes, const std::string& folder);
+  // Reads the bytes the read keeps (`read->text`, up to its NUL) into its tree; `nul` tells that a
+  // NUL ended them early.
+  bool ReadPending(std::unique_ptr<PendingRead> read, bool nul, const std::string& folder);
   void DeleteAllNodes();
   // Index of a node that has a parent among its parent's children; -1 when it is not there.
   long IndexInParent(const TAG_NODE* node) const;
-  TAG_NODE* AddChild(TAG_NODE* parent, std::unique_ptr<TAG_NODE> node, int index);
-  void TextStep(ParseState& st);
-  bool TagStep(ParseState& st);
-  bool ReverseScriptInclude(ParseState& st, const AttrList& attrs);
-  // The tree as the writer's text pieces: the token list rebuilt from the tree, then serialized.
-  void TreePieces(std::vector<std::string>& pieces);
-  std::vector<ObjectPlan> PlanObjects(const std::vector<std::string>& pieces) const;
+  // A new node of the document, owned by the manager's arena.
+  TAG_NODE* NewNode(int kind, std::string_view name, TAG_NODE* parent);
+  TAG_NODE* AddChild(TAG_NODE* parent, TAG_NODE* node, int index);
+  // Ends the node and everything below it (their names, attributes and lists).
+  void DestroySubtree(TAG_NODE* node);
+  void DestroyList(NodeChildren& list);
+  Storage& DocumentStorage();
+  // Writes the document; with `page` null only plans the object scripts (names into `scripts`).
+  void WriteTree(const std::string& folder, std::string* page, std::vector<SCRIPT_FILE>& scripts);
   MarkupServices* Services() const;
 
   bool modified_ = false;
   int mode_ = 2;
-  std::vector<std::unique_ptr<TAG_NODE>> nodes_;
-  std::vector<TAG_TOKEN> tokens_;
-  // For each token, the index of the end token that closes it (start tags of elements with
-  // children), else -1. Filled by Flatten.
-  std::vector<long> token_end_;
+  NodeChildren nodes_;
+  // The bytes and arena the nodes of nodes_ live in.
+  std::unique_ptr<Storage> storage_;
+  // What the last Parse read, until BuildTree takes it.
+  std::unique_ptr<PendingRead> pending_;
   std::vector<std::string> no_break_before_;
   std::vector<std::string> no_break_after_;
+  // The two lists above by the first letter of a name, for the writer; rebuilt when they change.
+  std::unique_ptr<InlineTagTable> inline_table_;
   std::vector<HTML_OBJECT> objects_;
   bool objects_loaded_ = false;
   MarkupServices* services_ = nullptr;
@@ -264,27 +266,4 @@ class MLManagerC {
   MarkupSaveResult save_result_;
   // Per parent, where the last sibling lookup found its node.
   mutable std::unordered_map<const TAG_NODE*, std::size_t> index_hints_;
-};
-
-// One item of the flat form of a document: a tag (kind 0) or a text (kind 1).
-struct TAG_TOKEN {
-  int kind = 0;
-  std::string name;  // element name as written, the text itself, or "!--" for a comment
-  int text_flag = 1;
-  int start = 1;  // 0 for an end tag
-  MLManagerC::AttrList attrs;
-  int break_flag = 1;
-};
-
-// One node of the tree: kind 0 childless element (or leftover end tag, start 0), 1 text, 2 element
-// with children. A comment is a kind-0 "!--" whose one attribute name holds the body.
-struct TAG_NODE : TAG_TOKEN {
-  TAG_NODE* parent = nullptr;
-  std::vector<std::unique_ptr<TAG_NODE>> children;
-
-  TAG_NODE() = default;
-  explicit TAG_NODE(const TAG_TOKEN& token) : TAG_TOKEN(token) {}
-  explicit TAG_NODE(TAG_TOKEN&& token) : TAG_TOKEN(std::move(token)) {}
-  // Deletes the children without recursion, so a deep tree cannot exhaust the stack.
-  ~TAG_NODE();
 };

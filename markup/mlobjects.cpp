@@ -1,7 +1,7 @@
 // Objects of a page (embed, applet, object) are written into script files of "document.write"
-// lines that the page includes in their place; the reader turns the includes back. This file
-// holds the object table from the settings, the naming of the script files, the conversion, and
-// the list of files a page refers to, which names the same script files.
+// lines that the page includes in their place (the writer does that, mlwrite.cpp); the reader turns
+// the includes back. This file holds the object table from the settings and the list of files a
+// page refers to, which names the same script files as the writer.
 #include <cstdlib>
 #include <utility>
 
@@ -14,8 +14,6 @@
 
 namespace {
 
-enum class ObjectKind { kEmbed, kApplet, kObject };
-
 // Settings values may stand in double quotes.
 std::string StripQuotes(const std::string& value) {
   std::size_t b = 0;
@@ -25,65 +23,7 @@ std::string StripQuotes(const std::string& value) {
   return value.substr(b, e - b);
 }
 
-// The tag of a piece (after its leading blanks and TABs); false when the piece holds no tag.
-bool ReadPieceTag(const std::string& piece, std::string& name, int& start, MLManagerC::AttrList& attrs) {
-  const char* p = piece.c_str() + mltext::SkipBlanks(piece);
-  return MLManagerC::ReadTag(p, name, start, attrs);
-}
-
-// A quick look before the full read: whether the piece starts with one of the start tags that the
-// conversion acts on.
-bool MayHoldObjectTag(const std::string& piece) {
-  const std::size_t b = mltext::SkipBlanks(piece);
-  if (b >= piece.size() || piece[b] != '<') return false;
-  for (std::string_view name : {"div", "embed", "applet", "object"}) {
-    if (mltext::StartsWithNoCase(piece, b + 1, name)) return true;
-  }
-  return false;
-}
-
-// Value of the last attribute of that name ("" when none); `found` tells whether there was one.
-std::string LastValue(const MLManagerC::AttrList& attrs, std::string_view name, bool* found = nullptr) {
-  std::string value;
-  if (found != nullptr) *found = false;
-  for (const auto& a : attrs) {
-    if (EqualsNoCaseMb(a.name, name)) {
-      value = a.value;
-      if (found != nullptr) *found = true;
-    }
-  }
-  return value;
-}
-
-// Value of the first attribute of that name; "" when none.
-std::string FirstValue(const MLManagerC::AttrList& attrs, std::string_view name) {
-  for (const auto& a : attrs) {
-    if (EqualsNoCaseMb(a.name, name)) return a.value;
-  }
-  return std::string();
-}
-
-// The piece without trailing white space and without leading blanks and TABs.
-std::string ScriptLineText(const std::string& piece) {
-  const std::string text = TrimWhiteRight(piece);
-  return text.substr(mltext::SkipBlanks(text));
-}
-
-std::string AttrText(std::string_view name, std::string_view value) {
-  std::string out(name);
-  out += '=';
-  out += mltext::QuoteAttributeValue(value);
-  return out;
-}
-
 }  // namespace
-
-struct MLManagerC::ObjectPlan {
-  std::size_t first = 0;  // the object's start-tag piece
-  std::size_t last = 0;   // its last piece (its end tag, or the start tag itself)
-  ObjectKind kind = ObjectKind::kEmbed;
-  std::string script;  // script file name without ".js"; empty: the object stays in the page
-};
 
 const std::vector<MLManagerC::HTML_OBJECT>& MLManagerC::GetObjectTable() {
   if (objects_loaded_) return objects_;
@@ -120,147 +60,6 @@ const std::vector<MLManagerC::HTML_OBJECT>& MLManagerC::GetObjectTable() {
     objects_.push_back(std::move(row));
   }
   return objects_;
-}
-
-std::vector<MLManagerC::ObjectPlan> MLManagerC::PlanObjects(const std::vector<std::string>& pieces) const {
-  std::vector<ObjectPlan> plan;
-  std::size_t i = 0;
-  for (; i < pieces.size(); ++i) {
-    if (mltext::StartsWithNoCase(pieces[i], mltext::SkipBlanks(pieces[i]), "<body")) break;
-  }
-  if (i == pieces.size()) return plan;
-
-  const bool aligned = pieces.size() == token_end_.size();
-  // A name set by a DIV serves the next object only; each object uses its name up, so one script
-  // never overwrites another's. A name met twice leaves the later object in the page.
-  std::string pending_name;
-  std::vector<std::string> used;
-  for (++i; i < pieces.size(); ++i) {
-    if (!MayHoldObjectTag(pieces[i])) continue;
-    std::string name;
-    int start = 1;
-    AttrList attrs;
-    if (!ReadPieceTag(pieces[i], name, start, attrs) || start == 0) continue;
-    ObjectPlan entry;
-    entry.first = entry.last = i;
-    std::string script;
-    if (EqualsNoCaseMb(name, "div")) {
-      pending_name = FirstValue(attrs, "id");
-      continue;
-    } else if (EqualsNoCaseMb(name, "embed")) {
-      entry.kind = ObjectKind::kEmbed;
-      script = pending_name;
-      // A sound without a place on the page is named after its file.
-      if (LastValue(attrs, "width") == "0" && LastValue(attrs, "height") == "0") {
-        script = LastValue(attrs, "src");
-        const std::size_t dot = script.rfind('.');
-        if (dot != std::string::npos) script.erase(dot, 1);
-      }
-    } else if (EqualsNoCaseMb(name, "applet") || EqualsNoCaseMb(name, "object")) {
-      entry.kind = EqualsNoCaseMb(name, "applet") ? ObjectKind::kApplet : ObjectKind::kObject;
-      bool has_name = false;
-      std::string own = LastValue(attrs, "name", &has_name);
-      script = has_name ? own : pending_name;
-      if (aligned) {
-        const long end = token_end_[i];
-        entry.last = end >= 0 ? static_cast<std::size_t>(end) : i;
-      } else {
-        // Pieces not made from this manager's tokens: the first end tag of the name closes it.
-        entry.last = pieces.size() - 1;
-        for (std::size_t k = i + 1; k < pieces.size(); ++k) {
-          std::string end_name;
-          int end_start = 1;
-          AttrList end_attrs;
-          if (ReadPieceTag(pieces[k], end_name, end_start, end_attrs) && end_start == 0 &&
-              EqualsNoCaseMb(end_name, name)) {
-            entry.last = k;
-            break;
-          }
-        }
-      }
-    } else {
-      continue;
-    }
-    pending_name.clear();
-    entry.script = mlscript::ConfineScriptName(script);
-    if (!entry.script.empty()) {
-      if (FindStringInArray(used, entry.script, true) >= 0) {
-        entry.script.clear();
-      } else {
-        used.push_back(entry.script);
-      }
-    }
-    plan.push_back(std::move(entry));
-    i = plan.back().last;
-  }
-  return plan;
-}
-
-void MLManagerC::ConvertObjectTags(std::vector<std::string>& pieces, const std::string& folder,
-                                   std::vector<SCRIPT_FILE>& scripts) {
-  const std::vector<HTML_OBJECT>& table = GetObjectTable();
-  const std::vector<ObjectPlan> plan = PlanObjects(pieces);
-  std::vector<std::string> out;
-  out.reserve(pieces.size());
-  std::size_t next = 0;
-  bool converted = false;
-  for (const ObjectPlan& entry : plan) {
-    if (entry.script.empty()) continue;
-    converted = true;
-    for (; next < entry.first; ++next) out.push_back(std::move(pieces[next]));
-    std::string lines;
-    if (entry.kind == ObjectKind::kEmbed) {
-      const std::string piece = ScriptLineText(pieces[entry.first]);
-      std::string name;
-      int start = 1;
-      AttrList attrs;
-      ReadPieceTag(piece, name, start, attrs);
-      std::string file, width, height;
-      AttrList params;
-      for (const TAG_ATTR& a : attrs) {
-        if (EqualsNoCaseMb(a.name, "src")) {
-          file = a.value;
-        } else if (EqualsNoCaseMb(a.name, "width")) {
-          width = a.value;
-        } else if (EqualsNoCaseMb(a.name, "height")) {
-          height = a.value;
-        } else {
-          params.push_back(a);
-        }
-      }
-      const HTML_OBJECT* row = &table.front();
-      const std::string ext = GetPathExtension(file);
-      for (std::size_t r = 1; r < table.size() && row == &table.front(); ++r) {
-        if (FindStringInArray(table[r].extensions, ext, true) >= 0) row = &table[r];
-      }
-      if (!row->name.empty()) {
-        lines += mlscript::DocumentWriteLine("<object " + AttrText("id", row->name) + " " + AttrText("width", width) +
-                                             " " + AttrText("height", height) + " " +
-                                             AttrText("classid", row->classid) + " " + AttrText("type", row->type) + ">");
-        lines += mlscript::DocumentWriteLine("<param " + AttrText("name", row->source_key) + " " +
-                                             AttrText("value", file) + ">");
-        for (const TAG_ATTR& p : params) {
-          lines += mlscript::DocumentWriteLine("<param " + AttrText("name", p.name) + " " +
-                                               AttrText("value", p.has_value != 0 ? p.value : "") + ">");
-        }
-        lines += mlscript::DocumentWriteLine(piece);
-        lines += mlscript::DocumentWriteLine("</object>");
-      } else {
-        lines += mlscript::DocumentWriteLine(piece);
-      }
-    } else {
-      for (std::size_t k = entry.first; k <= entry.last; ++k) {
-        lines += mlscript::DocumentWriteLine(ScriptLineText(pieces[k]));
-      }
-    }
-    const std::string file_name = entry.script + ".js";
-    out.push_back("<script src=\"" + file_name + "\"></script>");
-    scripts.push_back(SCRIPT_FILE{folder + file_name, std::move(lines)});
-    next = entry.last + 1;
-  }
-  if (!converted) return;
-  for (; next < pieces.size(); ++next) out.push_back(std::move(pieces[next]));
-  pieces = std::move(out);
 }
 
 // ---- Files a page refers to ---------------------------------------------------------------------
@@ -307,7 +106,7 @@ bool MLManagerC::ListReferencedFiles(std::vector<std::string>& list, const std::
   TAG_NODE* root = GetRoot();
   TAG_NODE* body = nullptr;
   if (root != nullptr) {
-    for (const auto& child : root->children) {
+    for (NodeRef child : root->children) {
       if (child->kind != 1 && EqualsNoCaseMb(child->name, "BODY")) {
         body = child.get();
         break;
@@ -349,12 +148,10 @@ bool MLManagerC::ListReferencedFiles(std::vector<std::string>& list, const std::
     }
   }
 
-  // The script files of the objects, named exactly as the writer names them.
-  std::vector<std::string> pieces;
-  TreePieces(pieces);
-  for (const ObjectPlan& entry : PlanObjects(pieces)) {
-    if (!entry.script.empty()) list.push_back(entry.script + ".js");
-  }
+  // The script files of the objects, named by the writer itself.
+  std::vector<SCRIPT_FILE> scripts;
+  WriteTree(std::string(), nullptr, scripts);
+  for (SCRIPT_FILE& script : scripts) list.push_back(std::move(script.path));
 
   // Pictures named in the screen's messages.
   std::vector<std::string> texts;

@@ -1,354 +1,530 @@
 // Reading: the tokenizer, the reversal of script includes back into object tags, and the pairing
-// of end tags with start tags into the tree.
+// of end tags with start tags into the tree. The tokenizer hands each token to a sink that places
+// it at once: no token list is kept. Texts, names and attributes view the page's bytes; only a text
+// that a line break, an entity or a joined stand-in picture changes is copied into the arena.
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "core/strutil.h"
+#include "markup/mlblocks.h"
 #include "markup/mlmanager.h"
 #include "markup/mlscript.h"
 #include "markup/mltext.h"
 
-using mltext::CharLen;
+using mlnode::Arena;
+using mlnode::AttrBlock;
+using mlnode::ChildBlock;
+using mlscan::IsSpaceByte;
+using mlscan::IsTagEnd;
+using mlscan::NameIs;
+using mlscan::RawAttr;
+using mlscan::ScannedTag;
+using mlscan::ScanTag;
+using mlscan::SkipSpace;
 
 namespace {
 
-bool IsSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The first attribute of the tag whose name is `lower_ascii` (any case).
+bool FindRawAttr(const char* attrs, std::string_view lower_ascii, RawAttr& out) {
+  if (attrs == nullptr) return false;
+  for (const char* p = attrs; *p != '\0' && !IsTagEnd(p);) {
+    mlscan::ScanAttribute(p, out);
+    SkipSpace(p);
+    if (NameIs(out.Name(), lower_ascii)) return true;
+  }
+  return false;
+}
 
-// A value read in single quotes that holds a double quote is in the form our writer uses for such
-// values: "&" and "'" stand as "&amp;" and "&#39;". Any other single-quoted value is kept as read.
-std::string DecodeSingleQuotedValue(const std::string& value) {
-  if (value.find('"') == std::string::npos || value.find('&') == std::string::npos) return value;
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size();) {
-    if (value.compare(i, 5, "&#39;") == 0) {
-      out += '\'';
-      i += 5;
-    } else if (value.compare(i, 5, "&amp;") == 0) {
-      out += '&';
-      i += 5;
-    } else {
-      std::size_t n = mltext::CharLenAt(value, i);
-      out.append(value, i, n);
-      i += n;
+// Whether the value as read is `lower_ascii` (any case).
+bool ValueIs(const RawAttr& a, std::string_view lower_ascii) {
+  if (a.ValueIsView()) return NameIs(std::string_view(a.value, a.value_size), lower_ascii);
+  return NameIs(mlscan::DecodedValue(a), lower_ascii);
+}
+
+bool IsPlaceholderTag(const ScannedTag& tag) {
+  if (!NameIs(tag.name, "img") || tag.attrs == nullptr) return false;
+  int marks = 0;
+  for (const char* p = tag.attrs; *p != '\0' && !IsTagEnd(p);) {
+    RawAttr a;
+    mlscan::ScanAttribute(p, a);
+    SkipSpace(p);
+    if (a.has_value == 0) continue;
+    if ((NameIs(a.Name(), "src") && ValueIs(a, "../dmy.png")) || (NameIs(a.Name(), "dammy") && ValueIs(a, "y"))) {
+      ++marks;
     }
   }
-  return out;
+  return marks >= 2;
 }
 
-TAG_TOKEN TagToken(std::string name, int start, MLManagerC::AttrList attrs) {
-  TAG_TOKEN t;
-  t.kind = 0;
-  t.name = std::move(name);
-  t.start = start;
-  t.attrs = std::move(attrs);
-  return t;
+ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
+  void* memory = arena.Allocate(sizeof(ChildBlock) + count * sizeof(TAG_NODE), alignof(TAG_NODE));
+  ChildBlock* block = static_cast<ChildBlock*>(memory);
+  block->count = static_cast<std::uint32_t>(count);
+  block->capacity = 0;
+  return block;
 }
 
-const MLManagerC::TAG_ATTR* FirstAttr(const MLManagerC::AttrList& attrs, std::string_view name) {
-  for (const auto& a : attrs) {
-    if (EqualsNoCaseMb(a.name, name)) return &a;
+struct FoldedNameHash {
+  std::size_t operator()(std::string_view s) const { return mlscan::FoldedHash(s); }
+};
+struct FoldedNameEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return mlscan::FoldedEqual(a, b); }
+};
+
+// The start tags still open at the top level: per name (single-byte letters folded), and all of
+// them in order, so the nearest match is found without scanning back over the list.
+class OpenTags {
+ public:
+  void Open(std::string_view name, std::size_t index) {
+    auto& stack = by_name_[name];
+    stack.push_back(index);
+    in_order_.emplace_back(index, &stack);
   }
-  return nullptr;
-}
+  // The index of the nearest open start tag of that name; false when none.
+  bool Find(std::string_view name, std::size_t& index) const {
+    auto it = by_name_.find(name);
+    if (it == by_name_.end() || it->second.empty()) return false;
+    index = it->second.back();
+    return true;
+  }
+  // Forgets every open start tag at `index` or after it.
+  void CloseFrom(std::size_t index) {
+    while (!in_order_.empty() && in_order_.back().first >= index) {
+      in_order_.back().second->pop_back();
+      in_order_.pop_back();
+    }
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<std::size_t>, FoldedNameHash, FoldedNameEqual> by_name_;
+  std::vector<std::pair<std::size_t, std::vector<std::size_t>*>> in_order_;
+};
+
+// Builds the tree of one read into an arena: the top-level nodes wait in a list; when an end tag
+// closes one, everything after it moves into one block as its children. Each node is moved once.
+class BlockTreeSink {
+ public:
+  explicit BlockTreeSink(Arena& arena) : arena_(arena) {}
+
+  void Add(TAG_NODE&& node) {
+    ++count_;
+    if (node.kind == 0 && node.start == 0) {
+      std::size_t j = 0;
+      if (open_.Find(node.name, j)) {
+        Close(j);
+        return;  // the end tag itself goes
+      }
+    } else if (node.kind == 0 && node.start == 1) {
+      open_.Open(node.name, stack_.size());
+    }
+    if (node.kind == 1) {
+      last_text_index_ = stack_.size();
+      last_text_in_stack_ = true;
+      last_text_ = nullptr;
+    }
+    stack_.push_back(std::move(node));
+  }
+
+  std::size_t Count() const { return count_; }
+
+  TAG_NODE* LastText() {
+    if (last_text_in_stack_) return &stack_[last_text_index_];
+    return last_text_;
+  }
+
+  // Puts what is left at the top level into `top` and gives every node its parent.
+  void Finish(NodeChildren& top) {
+    ChildBlock* block = MoveIntoBlock(0);
+    ChildBlock::Of(top) = block;
+    std::vector<TAG_NODE*> todo;
+    if (block != nullptr) {
+      for (std::size_t i = 0; i < block->count; ++i) {
+        if (ChildBlock::Of(block->Nodes()[i].children) != nullptr) todo.push_back(&block->Nodes()[i]);
+      }
+    }
+    while (!todo.empty()) {
+      TAG_NODE* node = todo.back();
+      todo.pop_back();
+      ChildBlock* children = ChildBlock::Of(node->children);
+      TAG_NODE* first = children->Nodes();
+      for (std::size_t i = 0; i < children->count; ++i) {
+        first[i].parent = node;
+        if (ChildBlock::Of(first[i].children) != nullptr) todo.push_back(&first[i]);
+      }
+    }
+  }
+
+ private:
+  void Close(std::size_t j) {
+    open_.CloseFrom(j);
+    stack_[j].kind = 2;
+    // An open start tag has no children yet.
+    ChildBlock::Of(stack_[j].children) = MoveIntoBlock(j + 1);
+  }
+
+  // Moves the waiting nodes from `from` on into a new block; null when there are none.
+  ChildBlock* MoveIntoBlock(std::size_t from) {
+    const std::size_t count = stack_.size() - from;
+    if (count == 0) return nullptr;
+    ChildBlock* block = NewNodeBlock(arena_, count);
+    TAG_NODE* nodes = block->Nodes();
+    for (std::size_t k = 0; k < count; ++k) new (&nodes[k]) TAG_NODE(std::move(stack_[from + k]));
+    if (last_text_in_stack_ && last_text_index_ >= from) {
+      last_text_ = &nodes[last_text_index_ - from];
+      last_text_in_stack_ = false;
+    }
+    stack_.resize(from);
+    return block;
+  }
+
+  Arena& arena_;
+  std::vector<TAG_NODE> stack_;
+  OpenTags open_;
+  std::size_t count_ = 0;
+  bool last_text_in_stack_ = false;
+  std::size_t last_text_index_ = 0;
+  TAG_NODE* last_text_ = nullptr;
+};
+
+// Builds onto a document that already has top-level nodes: those are placed first, and every node
+// keeps its address (callers may hold them), so lists are blocks of pointers.
+class PointerTreeSink {
+ public:
+  explicit PointerTreeSink(Arena& arena) : arena_(arena) {}
+
+  void Seed(NodeChildren& top) {
+    std::vector<TAG_NODE*> incoming;
+    for (NodeRef n : top) incoming.push_back(n.get());
+    top = NodeChildren();
+    for (TAG_NODE* node : incoming) Place(node);
+  }
+
+  void Add(TAG_NODE&& token) {
+    ++count_;
+    TAG_NODE* node = new (arena_.Allocate(sizeof(TAG_NODE), alignof(TAG_NODE))) TAG_NODE(std::move(token));
+    if (node->kind == 1) last_text_ = node;
+    Place(node);
+  }
+
+  std::size_t Count() const { return count_; }
+  TAG_NODE* LastText() { return last_text_; }
+
+  void Finish(NodeChildren& top) {
+    if (nodes_.empty()) return;
+    ChildBlock* block = mlnode::ToPointerBlock(top, nodes_.size());
+    for (TAG_NODE* node : nodes_) block->Pointers()[block->count++] = node;
+  }
+
+ private:
+  void Place(TAG_NODE* node) {
+    if (node->kind == 0 && node->start == 0) {
+      std::size_t j = 0;
+      if (open_.Find(node->name, j)) {
+        open_.CloseFrom(j);
+        TAG_NODE* element = nodes_[j];
+        element->kind = 2;
+        const std::size_t moved = nodes_.size() - j - 1;
+        if (moved > 0) {
+          ChildBlock* block = mlnode::ToPointerBlock(element->children, ChildrenCount(element) + moved);
+          for (std::size_t k = j + 1; k < nodes_.size(); ++k) {
+            nodes_[k]->parent = element;
+            block->Pointers()[block->count++] = nodes_[k];
+          }
+        }
+        nodes_.resize(j + 1);
+        mlnode::DestroyNode(node);  // the end tag itself goes
+        return;
+      }
+    } else if (node->kind == 0 && node->start == 1) {
+      open_.Open(node->name, nodes_.size());
+    }
+    node->parent = nullptr;
+    nodes_.push_back(node);
+  }
+
+  static std::size_t ChildrenCount(const TAG_NODE* node) { return node->children.size(); }
+
+  Arena& arena_;
+  std::vector<TAG_NODE*> nodes_;
+  OpenTags open_;
+  std::size_t count_ = 0;
+  TAG_NODE* last_text_ = nullptr;
+};
 
 }  // namespace
 
-struct MLManagerC::ParseState {
-  const char* begin = nullptr;
-  const char* pos = nullptr;
-  std::string folder;
-  bool after_placeholder = false;
-  bool in_body = false;
-  bool div_with_id = false;
-  bool last_read_is_text = false;  // the last token read is named "text"
-  long last_text_token = -1;       // index of the last text token in the token list
-  std::size_t fail_offset = 0;
-};
+// ---- The tokenizer ------------------------------------------------------------------------------
 
-// ---- Tokenizer steps ----------------------------------------------------------------------------
+template <class Sink>
+class MLManagerC::PageReader {
+ public:
+  PageReader(const MLManagerC& ml, Sink& sink, Storage& storage, const std::string& folder)
+      : ml_(ml), sink_(sink), arena_(storage.arena), folder_(folder) {}
 
-bool MLManagerC::IsSpace(const char* pos) { return pos != nullptr && IsSpaceByte(*pos); }
-
-bool MLManagerC::IsTagEnd(const char* pos) {
-  return pos != nullptr && (*pos == '>' || (*pos == '/' && pos[1] == '>'));
-}
-
-bool MLManagerC::SkipSpace(const char*& pos) {
-  const char* start = pos;
-  while (IsSpaceByte(*pos)) ++pos;
-  return pos != start;
-}
-
-void MLManagerC::SkipTagEnd(const char*& pos) {
-  if (*pos == '>') {
-    ++pos;
-  } else if (*pos == '/' && pos[1] == '>') {
-    pos += 2;
-  }
-}
-
-void MLManagerC::ReadTagName(const char*& pos, std::string& name) {
-  if (pos[0] == '!' && pos[1] == '-' && pos[2] == '-') {
-    name = "!--";
-    pos += 3;
-    return;
-  }
-  const char* start = pos;
-  while (*pos != '\0' && !IsSpace(pos) && !IsTagEnd(pos)) pos += CharLen(pos);
-  name.assign(start, pos);
-}
-
-void MLManagerC::ReadQuoted(const char*& pos, std::string& value) {
-  const char quote = *pos++;
-  value.clear();
-  while (*pos != '\0' && *pos != quote) {
-    int n = CharLen(pos);
-    if (n == 1 && (*pos == '\r' || *pos == '\n')) {
-      ++pos;
-      continue;
+  // Reads from `begin` to its first NUL. False for an unclosed comment; `offset` is where the
+  // read stopped (the comment's "<" then).
+  bool Run(const char* begin, std::size_t& offset) {
+    begin_ = begin;
+    pos_ = begin;
+    bool ok = true;
+    while (*pos_ != '\0') {
+      if (*pos_ == '<') {
+        if (!TagStep()) {
+          ok = false;
+          break;
+        }
+      } else {
+        TextStep();
+      }
     }
-    value.append(pos, n);
-    pos += n;
+    FlushJoin();
+    offset = ok ? static_cast<std::size_t>(pos_ - begin_) : fail_offset_;
+    return ok;
   }
-  if (*pos == quote) ++pos;
-}
 
-void MLManagerC::ReadAttribute(const char*& pos, std::string& name, int& has_value, std::string& value,
-                               int& quoted) {
-  name.clear();
-  value.clear();
-  has_value = 0;
-  quoted = 1;
-  const char* start = pos;
-  while (*pos != '\0' && *pos != '=' && !IsTagEnd(pos) && !IsSpace(pos)) pos += CharLen(pos);
-  name.assign(start, pos);
-  SkipSpace(pos);
-  if (*pos != '=') return;
-  ++pos;
-  SkipSpace(pos);
-  has_value = 1;
-  if (*pos == '"' || *pos == '\'') {
-    const bool single = *pos == '\'';
-    ReadQuoted(pos, value);
-    if (single) value = DecodeSingleQuotedValue(value);
-  } else if (*pos == '\0') {
-    quoted = 0;
-  } else {
-    start = pos;
-    while (*pos != '\0' && !IsTagEnd(pos) && !IsSpace(pos)) pos += CharLen(pos);
-    value.assign(start, pos);
-    quoted = 0;
+ private:
+  TAG_NODE MakeTag(const ScannedTag& tag) {
+    TAG_NODE node;
+    node.kind = 0;
+    node.name = MarkupString::View(tag.name.data(), tag.name.size());
+    node.start = static_cast<std::uint8_t>(tag.start);
+    if (tag.comment) {
+      // The body is kept without its CR bytes (double-byte characters whole).
+      std::string_view body = tag.body;
+      if (body.find('\r') != std::string_view::npos) {
+        scratch_ = mlscan::CommentBody(body);
+        if (scratch_ != body) body = std::string_view(arena_.Copy(scratch_), scratch_.size());
+      }
+      AttrBlock* block = NewAttrBlock(AttrBlock::kComment);
+      block->data = body.data();
+      block->size = static_cast<std::uint32_t>(body.size());
+      mlnode::AttrForm::SetBlock(node.attrs, block);
+    } else if (tag.attrs != nullptr) {
+      mlnode::AttrForm::SetTagBytes(node.attrs, tag.attrs);
+    }
+    return node;
   }
-}
 
-bool MLManagerC::ReadTag(const char*& pos, std::string& name, int& start, AttrList& attrs) {
-  name.clear();
-  start = 1;
-  attrs.clear();
-  if (pos == nullptr || *pos != '<') return false;
-  const char* p = pos + 1;
-  ReadTagName(p, name);
-  if (!name.empty() && name[0] == '/') {
-    start = 0;
-    name.erase(0, 1);
+  AttrBlock* NewAttrBlock(AttrBlock::Form form) {
+    AttrBlock* block = static_cast<AttrBlock*>(arena_.Allocate(sizeof(AttrBlock), alignof(AttrBlock)));
+    block->form = form;
+    block->size = 0;
+    block->data = nullptr;
+    return block;
   }
-  if (name == "!--") {
-    const char* end = p;
-    while (*end != '\0' && !(end[0] == '-' && end[1] == '-' && end[2] == '>')) end += CharLen(end);
-    if (*end == '\0') return false;
-    attrs.push_back(TAG_ATTR{RemoveChar(std::string_view(p, end - p), '\r'), 0, "", 1});
-    pos = end + 3;
-    return true;
-  }
-  SkipSpace(p);
-  while (*p != '\0' && !IsTagEnd(p)) {
-    TAG_ATTR a;
-    ReadAttribute(p, a.name, a.has_value, a.value, a.quoted);
-    SkipSpace(p);
-    attrs.push_back(std::move(a));
-  }
-  SkipTagEnd(p);
-  pos = p;
-  return true;
-}
 
-// ---- Parse --------------------------------------------------------------------------------------
+  static TAG_NODE MakeText(std::string_view text) {
+    TAG_NODE node;
+    node.kind = 1;
+    node.name = MarkupString::View(text.data(), text.size());
+    return node;
+  }
 
-bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
-  tokens_.clear();
-  token_end_.clear();
-  const std::size_t nul = text.find('\0');
-  // The scanner relies on a terminating NUL; a NUL inside the data ends the text there.
-  const std::string buffer(text.substr(0, nul));
-  // At least one token per "<": room for them up front spares the list most of its regrowth.
-  std::size_t tags = 0;
-  for (const char* p = buffer.c_str(); (p = std::strchr(p, '<')) != nullptr; ++p) ++tags;
-  tokens_.reserve(tags + 16);
-  ParseState st;
-  st.begin = buffer.c_str();
-  st.pos = st.begin;
-  st.folder = folder;
-  while (*st.pos != '\0') {
-    if (*st.pos == '<') {
-      if (!TagStep(st)) {
-        read_result_ = {MarkupStop::kCommentNotClosed, st.fail_offset};
-        return false;
+  void Emit(TAG_NODE&& node) {
+    if (node.kind == 1) FlushJoin();
+    sink_.Add(std::move(node));
+  }
+
+  // A joined text is gathered here and copied once, when the next text comes or the read ends.
+  void FlushJoin() {
+    if (!joining_) return;
+    joining_ = false;
+    TAG_NODE* node = sink_.LastText();
+    node->name = MarkupString::View(arena_.Copy(join_), join_.size());
+  }
+
+  bool TagStep() {
+    const char* tag_start = pos_;
+    ScannedTag tag;
+    if (!ScanTag(pos_, tag)) {
+      fail_offset_ = static_cast<std::size_t>(tag_start - begin_);
+      return false;
+    }
+    // A "br" right after a stand-in picture belongs to the picture and goes with it.
+    if (after_placeholder_ && NameIs(tag.name, "br")) {
+      SkipSpace(pos_);
+      after_placeholder_ = false;
+      return true;
+    }
+    if (in_body_ && NameIs(tag.name, "script") && ReverseScriptInclude(tag)) return true;
+    if (NameIs(tag.name, "body")) in_body_ = tag.start == 1;
+
+    last_read_is_text_ = NameIs(tag.name, "text");
+    if (IsPlaceholderTag(tag)) {
+      SkipSpace(pos_);
+      after_placeholder_ = true;
+      return true;
+    }
+    after_placeholder_ = false;
+
+    // A DIV with an ID whose end tag follows at once gets an empty text, which keeps it on one
+    // line when written.
+    if (NameIs(tag.name, "div")) {
+      RawAttr id;
+      if (tag.start == 1) {
+        div_with_id_ = FindRawAttr(tag.attrs, "id", id);
+      } else if (div_with_id_) {
+        Emit(MakeText(std::string_view()));
+        div_with_id_ = false;
       }
     } else {
-      TextStep(st);
+      div_with_id_ = false;
     }
-  }
-  read_result_ = {nul == std::string_view::npos ? MarkupStop::kEndOfText : MarkupStop::kNulByte,
-                  static_cast<std::size_t>(st.pos - st.begin)};
-  return true;
-}
-
-bool MLManagerC::TagStep(ParseState& st) {
-  const char* tag_start = st.pos;
-  std::string name;
-  int start = 1;
-  AttrList attrs;
-  if (!ReadTag(st.pos, name, start, attrs)) {
-    st.fail_offset = static_cast<std::size_t>(tag_start - st.begin);
-    return false;
-  }
-  // A "br" right after a stand-in picture belongs to the picture and goes with it.
-  if (st.after_placeholder && EqualsNoCaseMb(name, "br")) {
-    SkipSpace(st.pos);
-    st.after_placeholder = false;
+    Emit(MakeTag(tag));
+    SkipSpace(pos_);
     return true;
   }
-  if (st.in_body && EqualsNoCaseMb(name, "script") && ReverseScriptInclude(st, attrs)) return true;
-  if (EqualsNoCaseMb(name, "body")) st.in_body = start == 1;
 
-  st.last_read_is_text = EqualsNoCaseMb(name, "text");
-  if (IsPlaceholderImage(name, attrs)) {
-    SkipSpace(st.pos);
-    st.after_placeholder = true;
-    return true;
-  }
-  st.after_placeholder = false;
-
-  // A DIV with an ID whose end tag follows at once gets an empty text, which keeps it on one line
-  // when written.
-  if (EqualsNoCaseMb(name, "DIV")) {
-    if (start == 1) {
-      st.div_with_id = FirstAttr(attrs, "ID") != nullptr;
-    } else if (st.div_with_id) {
-      TAG_TOKEN empty;
-      empty.kind = 1;
-      st.last_text_token = static_cast<long>(tokens_.size());
-      tokens_.push_back(std::move(empty));
-      st.div_with_id = false;
-    }
-  } else {
-    st.div_with_id = false;
-  }
-  tokens_.push_back(TagToken(std::move(name), start, std::move(attrs)));
-  SkipSpace(st.pos);
-  return true;
-}
-
-void MLManagerC::TextStep(ParseState& st) {
-  st.div_with_id = false;
-  // White space is never the trail byte of a double-byte character, so trimming by bytes is safe.
-  std::string text;
-  const char* p = st.pos;
-  while (*p != '\0' && *p != '<') {
-    if (*p == '\r' || *p == '\n') {
-      if (*p == '\r' && p[1] == '\n' && st.last_read_is_text) {
-        text += '\n';
-        p += 2;
-        continue;
-      }
-      while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
+  // The bytes up to the next NUL, "<", CR or LF.
+  static const char* TextRunEnd(const char* p) {
+    for (;;) {
+      const char c = *p;
+      if (c == '\0' || c == '<' || c == '\r' || c == '\n') return p;
       ++p;
-      if (st.last_read_is_text) continue;
-      text += ' ';
-      while (IsSpaceByte(*p)) ++p;
-      continue;
     }
-    // A run of ordinary characters is taken as it stands.
-    const char* run = p;
-    while (*p != '\0' && *p != '<' && *p != '\r' && *p != '\n') p += CharLen(p);
-    text.append(run, p);
   }
-  st.pos = p;
-  while (!text.empty() && IsWhiteSpace(text.back())) text.pop_back();
-  std::size_t lead = 0;
-  while (lead < text.size() && IsWhiteSpace(text[lead])) ++lead;
-  if (lead > 0) text.erase(0, lead);
-  if (text.find('&') != std::string::npos) text = DecodeEntities(text);
 
-  if (st.after_placeholder && !tokens_.empty()) {
-    // The text around a stand-in picture is one text: join it to the text before the picture.
-    if (st.last_text_token >= 0) tokens_[static_cast<std::size_t>(st.last_text_token)].name += text;
-    return;
+  void TextStep() {
+    div_with_id_ = false;
+    const char* run = pos_;
+    const char* p = TextRunEnd(run);
+    std::string_view text(run, static_cast<std::size_t>(p - run));
+    if (*p == '\r' || *p == '\n') {
+      // Line breaks: the white space around each becomes one blank (in a "text" element a CR LF
+      // stays a line feed). White space is never a trail byte, so trimming by bytes is safe.
+      std::string& out = scratch_;
+      out.assign(text);
+      while (*p != '\0' && *p != '<') {
+        if (*p == '\r' || *p == '\n') {
+          if (*p == '\r' && p[1] == '\n' && last_read_is_text_) {
+            out += '\n';
+            p += 2;
+            continue;
+          }
+          while (!out.empty() && IsWhiteSpace(out.back())) out.pop_back();
+          ++p;
+          if (last_read_is_text_) continue;
+          out += ' ';
+          while (IsSpaceByte(*p)) ++p;
+          continue;
+        }
+        const char* more = p;
+        p = TextRunEnd(p);
+        out.append(more, p);
+      }
+      text = out;
+    }
+    pos_ = p;
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    if (text.find('&') != std::string_view::npos) {
+      decoded_ = ml_.DecodeEntities(text);
+      if (decoded_ != text) text = decoded_;
+    }
+    // Most texts are bytes of the page as they stand; the rest is copied once.
+    const char* in_page = run;
+    while (in_page < p && IsWhiteSpace(*in_page)) ++in_page;
+    if (text.data() != in_page && !(static_cast<std::size_t>(p - in_page) >= text.size() &&
+                                    std::memcmp(in_page, text.data(), text.size()) == 0)) {
+      text = std::string_view(arena_.Copy(text), text.size());
+    } else {
+      text = std::string_view(in_page, text.size());
+    }
+
+    if (after_placeholder_ && sink_.Count() > 0) {
+      // The text around a stand-in picture is one text: join it to the text before the picture.
+      if (sink_.LastText() != nullptr) {
+        if (!joining_) {
+          join_.assign(sink_.LastText()->name.view());
+          joining_ = true;
+        }
+        join_ += text;
+      }
+      return;
+    }
+    last_read_is_text_ = NameIs(text, "text");
+    Emit(MakeText(text));
   }
-  st.last_read_is_text = EqualsNoCaseMb(text, "text");
-  TAG_TOKEN t;
-  t.kind = 1;
-  t.name = std::move(text);
-  st.last_text_token = static_cast<long>(tokens_.size());
-  tokens_.push_back(std::move(t));
-}
 
-// ---- Script-include reversal --------------------------------------------------------------------
+  // ---- Script-include reversal ----
 
-bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
-  const TAG_ATTR* src = FirstAttr(attrs, "src");
+  bool ReverseScriptInclude(const ScannedTag& include);
+
+  const MLManagerC& ml_;
+  Sink& sink_;
+  Arena& arena_;
+  const std::string& folder_;
+  const char* begin_ = nullptr;
+  const char* pos_ = nullptr;
+  bool after_placeholder_ = false;
+  bool in_body_ = false;
+  bool div_with_id_ = false;
+  bool last_read_is_text_ = false;  // the last token read is named "text"
+  std::size_t fail_offset_ = 0;
+  bool joining_ = false;
+  std::string join_;
+  std::string scratch_;
+  std::string decoded_;
+};
+
+template <class Sink>
+bool MLManagerC::PageReader<Sink>::ReverseScriptInclude(const ScannedTag& include) {
+  RawAttr src_attr;
+  if (!FindRawAttr(include.attrs, "src", src_attr)) return false;
+  const std::string file = mlscan::DecodedValue(src_attr);
   // Only a script in the page's own folder is read: a name from the page never leads elsewhere.
-  if (src == nullptr || st.folder.empty() || !mlscript::IsPlainFileName(src->value)) return false;
-  const std::string& file = src->value;
+  if (folder_.empty() || !mlscript::IsPlainFileName(file)) return false;
   const std::size_t dot = file.rfind('.');
   if (dot == std::string::npos || !EqualsNoCaseMb(std::string_view(file).substr(dot), ".js")) return false;
   std::string bytes;
-  if (!script_reader_(st.folder + file, bytes)) return false;
+  if (!ml_.script_reader_(folder_ + file, bytes)) return false;
 
   std::string base = file.substr(0, dot);
-  std::vector<TAG_TOKEN> found;
+  std::vector<TAG_NODE> found;
   bool inside_object = false;
   bool after_tag_line = false;
   int open_objects = 0;  // applets and objects opened in this file and not yet closed
 
-  // Reads the tag at `p` (NUL-terminated text) and keeps it; false when no tag reads there.
-  auto take_tag = [&](const char* p) -> bool {
-    std::string name;
-    int start = 1;
-    AttrList tag_attrs;
-    if (!ReadTag(p, name, start, tag_attrs)) return false;
-    const bool is_object = EqualsNoCaseMb(name, "object");
-    if (is_object) inside_object = start == 1;
-    if (is_object || EqualsNoCaseMb(name, "applet")) {
-      open_objects = start == 1 ? open_objects + 1 : (open_objects > 0 ? open_objects - 1 : 0);
+  // Reads the tag at the start of `text` and keeps it; false when no tag reads there. The tag's
+  // bytes are copied first: the node views them.
+  auto take_tag = [&](std::string_view text) -> bool {
+    const char* p = arena_.Copy(text, true);
+    ScannedTag tag;
+    if (!ScanTag(p, tag)) return false;
+    const bool is_object = NameIs(tag.name, "object");
+    if (is_object) inside_object = tag.start == 1;
+    if (is_object || NameIs(tag.name, "applet")) {
+      open_objects = tag.start == 1 ? open_objects + 1 : (open_objects > 0 ? open_objects - 1 : 0);
     }
-    if (EqualsNoCaseMb(name, "param") && inside_object) {
-      for (const TAG_ATTR& a : tag_attrs) {
-        if (EqualsNoCaseMb(a.name, "name") && EqualsNoCaseMb(a.value, "id")) return true;
+    if (NameIs(tag.name, "param") && inside_object && tag.attrs != nullptr) {
+      for (const char* a = tag.attrs; *a != '\0' && !IsTagEnd(a);) {
+        RawAttr attr;
+        mlscan::ScanAttribute(a, attr);
+        SkipSpace(a);
+        if (NameIs(attr.Name(), "name") && ValueIs(attr, "id")) return true;
       }
     }
-    if (EqualsNoCaseMb(name, "embed")) {
-      if (const TAG_ATTR* id = FirstAttr(tag_attrs, "id")) {
-        base = id->value;
+    TAG_NODE node = MakeTag(tag);
+    if (NameIs(tag.name, "embed")) {
+      RawAttr id;
+      if (FindRawAttr(tag.attrs, "id", id)) {
+        base = mlscan::DecodedValue(id);
       } else {
-        tag_attrs.push_back(TAG_ATTR{"id", 1, base, 1});
+        mlnode::ToAttrList(node.attrs).push_back(TAG_ATTR{"id", 1, base, 1});
       }
     }
-    found.push_back(TagToken(std::move(name), start, std::move(tag_attrs)));
+    found.push_back(std::move(node));
     return true;
   };
 
   // A text or another tag inside an applet or object (fallback content) is a line of its own.
   auto take_piece = [&](const std::string& content) -> bool {
     const std::size_t b = mltext::SkipBlanks(content);
-    if (b < content.size() && content[b] == '<') return take_tag(content.c_str() + b);
-    TAG_TOKEN t;
-    t.kind = 1;
-    t.name = DecodeEntities(TrimWhite(content));
-    found.push_back(std::move(t));
+    if (b < content.size() && content[b] == '<') return take_tag(std::string_view(content).substr(b));
+    const std::string text = ml_.DecodeEntities(TrimWhite(content));
+    found.push_back(MakeText(std::string_view(arena_.Copy(text), text.size())));
     return true;
   };
 
@@ -382,75 +558,110 @@ bool MLManagerC::ReverseScriptInclude(ParseState& st, const AttrList& attrs) {
     after_tag_line = true;
     // The line ends after its last ">"; a tag with no ">" behind it runs to the line's end.
     const std::size_t gt = line.rfind('>');
-    const std::string cut(line.substr(0, gt == std::string_view::npos || gt < at ? line.size() : gt + 1));
-    if (!take_tag(cut.c_str() + at)) break;
+    const std::string_view cut = line.substr(0, gt == std::string_view::npos || gt < at ? line.size() : gt + 1);
+    if (!take_tag(cut.substr(at))) break;
   }
   if (found.empty()) return false;
 
-  for (TAG_TOKEN& t : found) {
-    if (t.kind == 1) st.last_text_token = static_cast<long>(tokens_.size());
-    tokens_.push_back(std::move(t));
-  }
-  st.last_read_is_text = EqualsNoCaseMb(tokens_.back().name, "text");
-  st.div_with_id = false;
-  SkipSpace(st.pos);
+  last_read_is_text_ = NameIs(found.back().name, "text");
+  for (TAG_NODE& node : found) Emit(std::move(node));
+  div_with_id_ = false;
+  SkipSpace(pos_);
   // The writer puts the end tag right behind every include; it goes with the include.
-  if (*st.pos == '<') {
-    const char* p = st.pos;
-    std::string name;
-    int start = 1;
-    AttrList end_attrs;
-    if (ReadTag(p, name, start, end_attrs) && start == 0 && EqualsNoCaseMb(name, "script")) {
-      st.pos = p;
-      SkipSpace(st.pos);
+  if (*pos_ == '<') {
+    const char* p = pos_;
+    ScannedTag end;
+    if (ScanTag(p, end) && end.start == 0 && NameIs(end.name, "script")) {
+      pos_ = p;
+      SkipSpace(pos_);
     }
   }
   return true;
 }
 
-// ---- Tree ---------------------------------------------------------------------------------------
+// ---- Public tag reader --------------------------------------------------------------------------
+
+bool MLManagerC::ReadTag(const char*& pos, std::string& name, int& start, AttrList& attrs) {
+  name.clear();
+  start = 1;
+  attrs.clear();
+  const char* p = pos;
+  ScannedTag tag;
+  if (!ScanTag(p, tag)) return false;
+  name.assign(tag.name);
+  start = tag.start;
+  if (tag.comment) {
+    attrs.push_back(TAG_ATTR{mlscan::CommentBody(tag.body), 0, "", 1});
+  } else if (tag.attrs != nullptr) {
+    for (const char* a = tag.attrs; *a != '\0' && !IsTagEnd(a);) {
+      RawAttr raw;
+      mlscan::ScanAttribute(a, raw);
+      SkipSpace(a);
+      attrs.push_back(TAG_ATTR{std::string(raw.Name()), raw.has_value, mlscan::DecodedValue(raw), raw.quoted});
+    }
+  }
+  pos = p;
+  return true;
+}
+
+// ---- Parse and tree -----------------------------------------------------------------------------
+
+bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
+  pending_.reset();
+  // The read stops at a NUL: the bytes before it are kept, in the read's own arena.
+  const std::size_t nul = text.find('\0');
+  const std::string_view kept = text.substr(0, nul);
+  auto read = std::make_unique<PendingRead>();
+  read->text = read->storage.arena.Copy(kept, true);
+  read->storage.page_bytes = kept.size();
+  return ReadPending(std::move(read), nul != std::string_view::npos, folder);
+}
+
+bool MLManagerC::ParseOwned(std::string&& bytes, const std::string& folder) {
+  pending_.reset();
+  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+  auto read = std::make_unique<PendingRead>();
+  read->storage.page_bytes = nul == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
+  read->text = read->storage.Keep(std::move(bytes));
+  return ReadPending(std::move(read), nul != nullptr, folder);
+}
+
+bool MLManagerC::ReadPending(std::unique_ptr<PendingRead> read, bool nul, const std::string& folder) {
+  read->folder = folder;
+  BlockTreeSink sink(read->storage.arena);
+  PageReader<BlockTreeSink> reader(*this, sink, read->storage, read->folder);
+  std::size_t offset = 0;
+  const bool ok = reader.Run(read->text, offset);
+  sink.Finish(read->top);
+  pending_ = std::move(read);
+  if (!ok) {
+    read_result_ = {MarkupStop::kCommentNotClosed, offset};
+    return false;
+  }
+  read_result_ = {nul ? MarkupStop::kNulByte : MarkupStop::kEndOfText, offset};
+  return true;
+}
 
 void MLManagerC::BuildTree() {
-  // Every end tag closes the nearest still-open start tag of its name at the top level and takes
-  // everything after it as children. Open start tags are kept per lower-cased name, and all of
-  // them in order, so the nearest match is found without scanning back over the list.
-  std::vector<std::unique_ptr<TAG_NODE>> incoming = std::move(nodes_);
-  nodes_.clear();
-  nodes_.reserve(incoming.size() + tokens_.size());
-  std::unordered_map<std::string, std::vector<std::size_t>> open_by_name;
-  std::vector<std::pair<std::size_t, std::vector<std::size_t>*>> open_in_order;
-
-  auto place = [&](std::unique_ptr<TAG_NODE> node) {
-    if (node->kind == 0 && node->start == 0) {
-      auto it = open_by_name.find(ToLowerMb(node->name));
-      if (it != open_by_name.end() && !it->second.empty()) {
-        const std::size_t j = it->second.back();
-        while (!open_in_order.empty() && open_in_order.back().first >= j) {
-          open_in_order.back().second->pop_back();
-          open_in_order.pop_back();
-        }
-        TAG_NODE* element = nodes_[j].get();
-        element->kind = 2;
-        for (std::size_t k = j + 1; k < nodes_.size(); ++k) {
-          nodes_[k]->parent = element;
-          element->children.push_back(std::move(nodes_[k]));
-        }
-        nodes_.resize(j + 1);
-        return;  // the end tag itself goes
-      }
-    } else if (node->kind == 0 && node->start == 1) {
-      auto& stack = open_by_name[ToLowerMb(node->name)];
-      stack.push_back(nodes_.size());
-      open_in_order.emplace_back(nodes_.size(), &stack);
-    }
-    node->parent = nullptr;
-    nodes_.push_back(std::move(node));
-  };
-
-  for (auto& node : incoming) place(std::move(node));
-  // The token list is not read again before the next write rebuilds it: its tokens move into the
-  // nodes instead of being copied.
-  for (TAG_TOKEN& t : tokens_) place(std::make_unique<TAG_NODE>(std::move(t)));
-  tokens_.clear();
-  token_end_.clear();
+  if (!pending_) return;
+  std::unique_ptr<PendingRead> read = std::move(pending_);
+  if (nodes_.empty()) {
+    // The usual case: the read's tree becomes the document as it is.
+    storage_ = std::make_unique<Storage>();
+    storage_->Absorb(read->storage);
+    nodes_ = std::move(read->top);
+    return;
+  }
+  // Onto nodes already there an end tag of the read may close a start tag before it, so the read
+  // is done again, each token placed after those nodes. The bytes are unchanged since the first
+  // read, so it reads the same tokens.
+  mlnode::DestroyNodes(read->top);
+  Storage& storage = DocumentStorage();
+  storage.Absorb(read->storage);
+  PointerTreeSink sink(storage.arena);
+  sink.Seed(nodes_);
+  PageReader<PointerTreeSink> reader(*this, sink, storage, read->folder);
+  std::size_t offset = 0;
+  reader.Run(read->text, offset);
+  sink.Finish(nodes_);
 }

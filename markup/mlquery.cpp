@@ -1,53 +1,96 @@
 // Queries and edits through node handles. A null handle, an empty name where one is needed or an
 // index outside a list makes an operation do nothing and give its empty result.
+//
+// Nodes live in the manager's arena. An edit that changes a list of children first turns it into a
+// block of pointers (the nodes stay where they are); a node taken out of the tree is ended at once
+// (what it owns is given back), its memory staying with the arena until the document goes.
 #include <algorithm>
 #include <utility>
 
 #include "core/strutil.h"
+#include "markup/mlblocks.h"
 #include "markup/mlmanager.h"
+
+using mlnode::ChildBlock;
 
 namespace {
 
-using NodePtrList = std::vector<std::unique_ptr<TAG_NODE>>;
+// The index of `node` in `list`, or -1.
+long IndexIn(const NodeChildren& list, const TAG_NODE* node) {
+  ChildBlock* block = ChildBlock::Of(list);
+  if (block == nullptr) return -1;
+  if (block->HoldsNodes()) {
+    // A node of a read's block: its place is its distance from the first.
+    const TAG_NODE* first = block->Nodes();
+    if (node >= first && node < first + block->count) return static_cast<long>(node - first);
+    return -1;
+  }
+  TAG_NODE* const* pointers = block->Pointers();
+  for (std::size_t i = 0; i < block->count; ++i) {
+    if (pointers[i] == node) return static_cast<long>(i);
+  }
+  return -1;
+}
 
-std::unique_ptr<TAG_NODE> MakeNode(int kind, const std::string& name, TAG_NODE* parent) {
-  auto node = std::make_unique<TAG_NODE>();
-  node->kind = kind;
+// Inserts the node before `index` (appends for an index at or past the end).
+void InsertAt(NodeChildren& list, std::size_t index, TAG_NODE* node) {
+  ChildBlock* block = mlnode::ToPointerBlock(list, list.size() + 1);
+  TAG_NODE** pointers = block->Pointers();
+  if (index > block->count) index = block->count;
+  std::move_backward(pointers + index, pointers + block->count, pointers + block->count + 1);
+  pointers[index] = node;
+  ++block->count;
+}
+
+// Takes the node at `index` out of the list (the node itself is untouched).
+void EraseAt(NodeChildren& list, std::size_t index) {
+  ChildBlock* block = mlnode::ToPointerBlock(list, list.size());
+  TAG_NODE** pointers = block->Pointers();
+  std::move(pointers + index + 1, pointers + block->count, pointers + index);
+  --block->count;
+}
+
+// Turns the node into a childless element (kind 0) or a text (kind 1) of that name; what it held
+// is ended.
+void ResetNode(TAG_NODE& node, int kind, const std::string& name) {
+  node.kind = static_cast<std::uint8_t>(kind);
+  node.name = name;
+  node.start = 1;
+  node.attrs = NodeAttrs();
+  mlnode::DestroyNodes(node.children);
+}
+
+}  // namespace
+
+// ---- Nodes --------------------------------------------------------------------------------------
+
+TAG_NODE* MLManagerC::NewNode(int kind, std::string_view name, TAG_NODE* parent) {
+  Storage& storage = DocumentStorage();
+  TAG_NODE* node = new (storage.arena.Allocate(sizeof(TAG_NODE), alignof(TAG_NODE))) TAG_NODE();
+  node->kind = static_cast<std::uint8_t>(kind);
   node->name = name;
   node->parent = parent;
   return node;
 }
 
-// Turns the node into a childless element (kind 0) or a text (kind 1) of that name.
-void ResetNode(TAG_NODE& node, int kind, const std::string& name) {
-  node.kind = kind;
-  node.name = name;
-  node.start = 1;
-  node.attrs.clear();
-  node.children.clear();
-}
+void MLManagerC::DestroySubtree(TAG_NODE* node) { mlnode::DestroyNode(node); }
 
-// The index of `node` in `list`, or -1.
-long IndexIn(const NodePtrList& list, const TAG_NODE* node) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].get() == node) return static_cast<long>(i);
-  }
-  return -1;
-}
-
-}  // namespace
+void MLManagerC::DestroyList(NodeChildren& list) { mlnode::DestroyNodes(list); }
 
 // ---- Queries ------------------------------------------------------------------------------------
 
 long MLManagerC::IndexInParent(const TAG_NODE* node) const {
-  const NodePtrList& list = node->parent->children;
+  const NodeChildren& list = node->parent->children;
+  ChildBlock* block = ChildBlock::Of(list);
+  if (block == nullptr) return -1;
+  if (block->HoldsNodes()) return IndexIn(list, node);
   // A walk asks for siblings one after another: try the place after the last answer for the same
   // parent first, so a walk over an element with many children does not search its list again
   // for every child. A hint is only a guess, checked before it is used.
   auto hint = index_hints_.find(node->parent);
   if (hint != index_hints_.end()) {
     for (std::size_t i : {hint->second + 1, hint->second}) {
-      if (i < list.size() && list[i].get() == node) {
+      if (i < block->count && block->Pointers()[i] == node) {
         hint->second = i;
         return static_cast<long>(i);
       }
@@ -62,7 +105,7 @@ long MLManagerC::IndexInParent(const TAG_NODE* node) const {
 }
 
 TAG_NODE* MLManagerC::GetRoot() const {
-  for (const auto& node : nodes_) {
+  for (NodeRef node : nodes_) {
     if (node->kind == 2) return node.get();
   }
   return nullptr;
@@ -71,7 +114,7 @@ TAG_NODE* MLManagerC::GetRoot() const {
 void MLManagerC::GetChildTags(const TAG_NODE* node, const char* name, NodeList& list) const {
   list.clear();
   if (node == nullptr || (name != nullptr && *name == '\0')) return;
-  for (const auto& child : node->children) {
+  for (NodeRef child : node->children) {
     if (name == nullptr || (child->kind == 1 ? child->name == name : EqualsNoCaseMb(child->name, name))) {
       list.push_back(child.get());
     }
@@ -86,7 +129,7 @@ int MLManagerC::GetNodeIndex(const TAG_NODE* node) const {
   return i < 0 ? 0 : static_cast<int>(i);
 }
 
-std::string MLManagerC::GetName(const TAG_NODE* node) const { return node != nullptr ? node->name : std::string(); }
+std::string MLManagerC::GetName(const TAG_NODE* node) const { return node != nullptr ? node->name.str() : std::string(); }
 
 bool MLManagerC::IsTag(const TAG_NODE* node, int* has_children) const {
   if (has_children != nullptr) *has_children = (node != nullptr && node->kind == 2) ? 1 : 0;
@@ -102,8 +145,8 @@ int MLManagerC::GetTextFlag(const TAG_NODE* node) const {
 std::string MLManagerC::GetInnerText(const TAG_NODE* node) const {
   std::string text;
   if (node == nullptr || node->kind == 1) return text;
-  for (const auto& child : node->children) {
-    if (child->kind == 1) text += child->name;
+  for (NodeRef child : node->children) {
+    if (child->kind == 1) text += child->name.view();
   }
   return text;
 }
@@ -128,10 +171,13 @@ TAG_NODE* MLManagerC::NextNode(const TAG_NODE* node, const TAG_NODE* scope) cons
 
 int MLManagerC::FindAttribute(const TAG_NODE* node, std::string_view name) const {
   if (node == nullptr) return -1;
-  for (std::size_t i = 0; i < node->attrs.size(); ++i) {
-    if (EqualsNoCaseMb(node->attrs[i].name, name)) return static_cast<int>(i);
-  }
-  return -1;
+  int i = 0;
+  const bool found = mlscan::ForEachAttr(node->attrs, [&](std::string_view a, int, std::string_view, int) {
+    if (mlscan::SameNameNoCase(a, name)) return true;
+    ++i;
+    return false;
+  });
+  return found ? i : -1;
 }
 
 int MLManagerC::GetAttributeCount(const TAG_NODE* node) const {
@@ -145,17 +191,30 @@ std::string MLManagerC::GetAttributeAt(const TAG_NODE* node, int index, std::str
     if (quoted != nullptr) *quoted = 1;
     return std::string();
   }
-  const TAG_ATTR& a = node->attrs[static_cast<std::size_t>(index)];
-  name = a.name;
+  const MarkupAttr a = node->attrs[static_cast<std::size_t>(index)];
+  name = a.name.str();
   if (has_value != nullptr) *has_value = a.has_value;
   if (quoted != nullptr) *quoted = a.quoted;
-  return a.value;
+  return a.value.str();
 }
 
 std::string MLManagerC::GetAttribute(const TAG_NODE* node, std::string_view name, int* has_value,
                                      int* quoted) const {
-  std::string ignored;
-  return GetAttributeAt(node, FindAttribute(node, name), ignored, has_value, quoted);
+  std::string found;
+  int found_has_value = 0;
+  int found_quoted = 1;
+  if (node != nullptr) {
+    mlscan::ForEachAttr(node->attrs, [&](std::string_view a, int a_has_value, std::string_view value, int a_quoted) {
+      if (!mlscan::SameNameNoCase(a, name)) return false;
+      found.assign(value);
+      found_has_value = a_has_value;
+      found_quoted = a_quoted;
+      return true;
+    });
+  }
+  if (has_value != nullptr) *has_value = found_has_value;
+  if (quoted != nullptr) *quoted = found_quoted;
+  return found;
 }
 
 // ---- Edits --------------------------------------------------------------------------------------
@@ -163,48 +222,44 @@ std::string MLManagerC::GetAttribute(const TAG_NODE* node, std::string_view name
 TAG_NODE* MLManagerC::NewDocument(const std::string& name) {
   if (name.empty()) return nullptr;
   DeleteAllNodes();
-  tokens_.clear();
-  token_end_.clear();
-  nodes_.push_back(MakeNode(2, name, nullptr));
+  pending_.reset();
+  TAG_NODE* root = NewNode(2, name, nullptr);
+  InsertAt(nodes_, 0, root);
   modified_ = true;
-  return nodes_.back().get();
+  return root;
 }
 
 TAG_NODE* MLManagerC::InsertTopLevelTag(const std::string& name) {
   TAG_NODE* root = GetRoot();
   if (root == nullptr) return nullptr;
   long at = IndexIn(nodes_, root);
-  auto it = nodes_.insert(nodes_.begin() + at, MakeNode(0, name, nullptr));
+  TAG_NODE* node = NewNode(0, name, nullptr);
+  InsertAt(nodes_, static_cast<std::size_t>(at), node);
   modified_ = true;
-  return it->get();
+  return node;
 }
 
 // Puts a new node under `parent`: appended for a negative index, else before `index`. The parent
 // becomes an element with children.
-TAG_NODE* MLManagerC::AddChild(TAG_NODE* parent, std::unique_ptr<TAG_NODE> node, int index) {
-  TAG_NODE* result = node.get();
-  if (index < 0) {
-    parent->children.push_back(std::move(node));
-  } else {
-    parent->children.insert(parent->children.begin() + index, std::move(node));
-  }
+TAG_NODE* MLManagerC::AddChild(TAG_NODE* parent, TAG_NODE* node, int index) {
+  InsertAt(parent->children, index < 0 ? parent->children.size() : static_cast<std::size_t>(index), node);
   parent->kind = 2;
   modified_ = true;
-  return result;
+  return node;
 }
 
 TAG_NODE* MLManagerC::InsertTag(TAG_NODE* parent, const std::string& name, int index, int container) {
   if (parent == nullptr || name.empty()) return nullptr;
   if (index >= 0 && static_cast<std::size_t>(index) > parent->children.size()) return nullptr;
-  return AddChild(parent, MakeNode(container != 0 ? 2 : 0, name, parent), index);
+  return AddChild(parent, NewNode(container != 0 ? 2 : 0, name, parent), index);
 }
 
 TAG_NODE* MLManagerC::InsertText(TAG_NODE* parent, const std::string& text, int text_flag, int index) {
   if (parent == nullptr) return nullptr;
   if (index >= 0 && static_cast<std::size_t>(index) > parent->children.size()) return nullptr;
-  auto node = MakeNode(1, text, parent);
-  node->text_flag = text_flag;
-  return AddChild(parent, std::move(node), index);
+  TAG_NODE* node = NewNode(1, text, parent);
+  node->text_flag = static_cast<std::int8_t>(text_flag);
+  return AddChild(parent, node, index);
 }
 
 TAG_NODE* MLManagerC::WrapInTag(TAG_NODE* node, const std::string& name, int container) {
@@ -212,14 +267,13 @@ TAG_NODE* MLManagerC::WrapInTag(TAG_NODE* node, const std::string& name, int con
   TAG_NODE* parent = node->parent;
   long at = IndexIn(parent->children, node);
   if (at < 0) return nullptr;
-  auto wrapper = MakeNode(container != 0 ? 2 : 0, name, parent);
-  TAG_NODE* result = wrapper.get();
-  parent->children.insert(parent->children.begin() + at, std::move(wrapper));
-  const int kind = result->kind;
-  MoveToParent(node, result);
-  result->kind = kind;
+  TAG_NODE* wrapper = NewNode(container != 0 ? 2 : 0, name, parent);
+  InsertAt(parent->children, static_cast<std::size_t>(at), wrapper);
+  const int kind = wrapper->kind;
+  MoveToParent(node, wrapper);
+  wrapper->kind = static_cast<std::uint8_t>(kind);
   modified_ = true;
-  return result;
+  return wrapper;
 }
 
 void MLManagerC::ReplaceWithTag(TAG_NODE* node, const std::string& name) {
@@ -240,13 +294,12 @@ int MLManagerC::MoveToParent(TAG_NODE* node, TAG_NODE* new_parent) {
   for (const TAG_NODE* up = new_parent; up != nullptr; up = up->parent) {
     if (up == node) return -1;
   }
-  NodePtrList& old_list = node->parent->children;
+  NodeChildren& old_list = node->parent->children;
   long at = IndexIn(old_list, node);
   if (at < 0) return -1;
-  std::unique_ptr<TAG_NODE> owned = std::move(old_list[static_cast<std::size_t>(at)]);
-  old_list.erase(old_list.begin() + at);
-  owned->parent = new_parent;
-  new_parent->children.push_back(std::move(owned));
+  EraseAt(old_list, static_cast<std::size_t>(at));
+  node->parent = new_parent;
+  InsertAt(new_parent->children, new_parent->children.size(), node);
   modified_ = true;
   return static_cast<int>(at);
 }
@@ -256,41 +309,45 @@ void MLManagerC::UnwrapNode(TAG_NODE* node) {
   TAG_NODE* parent = node->parent;
   long at = IndexIn(parent->children, node);
   if (at < 0) return;
-  NodePtrList moved = std::move(node->children);
-  node->children.clear();
-  for (auto& child : moved) child->parent = parent;
-  parent->children.erase(parent->children.begin() + at);  // deletes the node
-  parent->children.insert(parent->children.begin() + at, std::make_move_iterator(moved.begin()),
-                          std::make_move_iterator(moved.end()));
+  std::vector<TAG_NODE*> moved;
+  for (NodeRef child : node->children) moved.push_back(child.get());
+  node->children = NodeChildren();
+  for (TAG_NODE* child : moved) child->parent = parent;
+  EraseAt(parent->children, static_cast<std::size_t>(at));
+  DestroySubtree(node);
+  ChildBlock* block = mlnode::ToPointerBlock(parent->children, parent->children.size() + moved.size());
+  TAG_NODE** pointers = block->Pointers();
+  std::move_backward(pointers + at, pointers + block->count, pointers + block->count + moved.size());
+  std::copy(moved.begin(), moved.end(), pointers + at);
+  block->count += static_cast<std::uint32_t>(moved.size());
   modified_ = true;
 }
 
 void MLManagerC::DeleteChildren(TAG_NODE* node) {
   if (node == nullptr) return;
-  node->children.clear();
+  DestroyList(node->children);
   modified_ = true;
 }
 
 void MLManagerC::SetAttribute(TAG_NODE* node, const std::string& name, int has_value, const std::string& value,
                               int quoted) {
   if (node == nullptr || name.empty()) return;
-  int i = FindAttribute(node, name);
-  if (i >= 0) {
-    TAG_ATTR& a = node->attrs[static_cast<std::size_t>(i)];
-    a.has_value = has_value;
-    a.value = value;
-    a.quoted = quoted;
+  AttrList& list = mlnode::ToAttrList(node->attrs);
+  auto it = std::find_if(list.begin(), list.end(), [&](const TAG_ATTR& a) { return mlscan::SameNameNoCase(a.name, name); });
+  if (it != list.end()) {
+    it->has_value = has_value;
+    it->value = value;
+    it->quoted = quoted;
   } else {
-    node->attrs.push_back(TAG_ATTR{name, has_value, value, quoted});
+    list.push_back(TAG_ATTR{name, has_value, value, quoted});
   }
   modified_ = true;
 }
 
 void MLManagerC::RemoveAttribute(TAG_NODE* node, std::string_view name) {
-  if (node == nullptr || name.empty()) return;
-  const std::size_t before = node->attrs.size();
-  std::erase_if(node->attrs, [&](const TAG_ATTR& a) { return EqualsNoCaseMb(a.name, name); });
-  if (node->attrs.size() != before) modified_ = true;
+  if (node == nullptr || name.empty() || FindAttribute(node, name) < 0) return;
+  std::erase_if(mlnode::ToAttrList(node->attrs), [&](const TAG_ATTR& a) { return mlscan::SameNameNoCase(a.name, name); });
+  modified_ = true;
 }
 
 void MLManagerC::MoveNode(TAG_NODE* node, TAG_NODE* target) {
@@ -298,15 +355,16 @@ void MLManagerC::MoveNode(TAG_NODE* node, TAG_NODE* target) {
       node->parent != target->parent) {
     return;
   }
-  NodePtrList& list = node->parent->children;
+  NodeChildren& list = node->parent->children;
   long i = IndexIn(list, node);
   long j = IndexIn(list, target);
   modified_ = true;
   if (i < 0 || j < 0) return;
+  TAG_NODE** pointers = mlnode::ToPointerBlock(list, list.size())->Pointers();
   if (i < j) {
-    std::rotate(list.begin() + i, list.begin() + i + 1, list.begin() + j + 1);
+    std::rotate(pointers + i, pointers + i + 1, pointers + j + 1);
   } else {
-    std::rotate(list.begin() + j, list.begin() + i, list.begin() + i + 1);
+    std::rotate(pointers + j, pointers + i, pointers + i + 1);
   }
 }
 
@@ -318,7 +376,13 @@ void MLManagerC::RemovePlaceholderImages() {
   while (!elements.empty()) {
     TAG_NODE* element = elements.back();
     elements.pop_back();
-    NodePtrList& children = element->children;
+    NodeChildren& children = element->children;
+    // Removes the child at `k` from the list and ends it.
+    auto remove = [&](std::size_t k) {
+      TAG_NODE* gone = children[k].get();
+      EraseAt(children, k);
+      DestroySubtree(gone);
+    };
     std::size_t k = 0;
     while (k < children.size()) {
       if (!IsPlaceholderImage(children[k].get())) {
@@ -326,7 +390,7 @@ void MLManagerC::RemovePlaceholderImages() {
         continue;
       }
       if (k > 0 && children[k - 1]->kind != 1 && EqualsNoCaseMb(children[k - 1]->name, "br")) {
-        children.erase(children.begin() + static_cast<long>(k - 1));
+        remove(k - 1);
         --k;
       }
       if (k + 1 < children.size() && children[k + 1]->kind == 1) {
@@ -339,15 +403,17 @@ void MLManagerC::RemovePlaceholderImages() {
           }
         }
         if (before != nullptr) {
-          if (!before->name.empty() && before->name.back() == '\n') before->name.pop_back();
-          before->name += children[k + 1]->name;
+          std::string joined(before->name.view());
+          if (!joined.empty() && joined.back() == '\n') joined.pop_back();
+          joined += children[k + 1]->name.view();
+          before->name = joined;
         }
-        children.erase(children.begin() + static_cast<long>(k + 1));
+        remove(k + 1);
       }
-      children.erase(children.begin() + static_cast<long>(k));
+      remove(k);
     }
     // Only once this list is final may its members be visited.
-    for (auto& child : children) {
+    for (NodeRef child : children) {
       if (!child->children.empty()) elements.push_back(child.get());
     }
   }

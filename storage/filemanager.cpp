@@ -1,6 +1,7 @@
 #include "storage/filemanager.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/message.h"
@@ -212,6 +213,17 @@ bool FFileManagerC::IsSPrefixId(const std::string& id) {
 
 int FFileManagerC::GetIdClass(const std::string& id) {
   if (id.empty()) return 7;
+  // Most ids begin with their class letter: without white space, a title or ending page letter or
+  // an "S" in front, the first letter decides, and the copies below are not needed.
+  const char first = id[0];
+  if (first >= 'A' && first <= 'z' && std::string_view("tTeEsS").find(first) == std::string_view::npos) {
+    switch (first) {
+      case 'D': case 'd': return 2;
+      case 'F': case 'f': return 5;
+      case 'C': case 'c': return 6;
+      default: return 7;
+    }
+  }
   std::string work = TrimWhite(ToUpperMb(id));
   if (IsTitlePageId(work) || IsEndingPageId(work)) return 2;
   if (IsSPrefixId(id)) {

@@ -1,0 +1,74 @@
+// What the benchmark programs share for their one-run mode: a run in a fresh process measures the
+// first parse (page faults and all) and the memory a document holds, which repeated runs in one
+// process cannot show. The driver (bench/markup_and_flow.sh) starts the program once per sample.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace bench_once {
+
+// The value of "--name=value" among the arguments; null when absent.
+inline const char* Arg(int argc, char** argv, std::string_view name) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a.size() > name.size() + 3 && a.substr(0, 2) == "--" && a.substr(2, name.size()) == name &&
+        a[2 + name.size()] == '=') {
+      return argv[i] + 3 + name.size();
+    }
+  }
+  return nullptr;
+}
+
+inline bool ReadFile(const char* path, std::string& bytes) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  bytes.clear();
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+inline bool WriteFile(const char* path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// Page faults so far and the peak resident size, from getrusage.
+struct Usage {
+  long faults = 0;
+  long peak_kb = 0;
+  std::chrono::steady_clock::time_point when;
+};
+
+inline Usage Now() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return Usage{u.ru_minflt + u.ru_majflt, u.ru_maxrss, std::chrono::steady_clock::now()};
+}
+
+// One result line for the driver: the job, the input's size, the time between `before` and
+// `after`, the page faults and how far the peak resident size rose.
+inline void Report(std::string_view job, std::size_t bytes, const Usage& before, const Usage& after) {
+  const double ms = std::chrono::duration<double, std::milli>(after.when - before.when).count();
+  std::printf("RESULT %.*s bytes=%zu ms=%.3f faults=%ld rss_kb=%ld\n", static_cast<int>(job.size()), job.data(), bytes,
+              ms, after.faults - before.faults, after.peak_kb - before.peak_kb);
+}
+
+// Figures from a build with assertions or sanitizers say nothing about speed.
+inline void WarnUnlessRelease() {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+  std::fprintf(stderr, "warning: not an optimised release build; the figures are not meaningful\n");
+#endif
+}
+
+}  // namespace bench_once

@@ -1,0 +1,205 @@
+// The row form read in place: lines and fields are views of the file's bytes that must give exactly
+// what reading the file as text and splitting it by characters gives, also for bytes no editor
+// writes (a lead byte before a line end or a TAB, an end-of-file byte, CR without LF); and rows are
+// written into one buffer exactly as joining and writing them as text does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/strutil.h"
+#include "flow/flowitem.h"
+#include "flow/flowrows.h"
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+using platform::text::Sjis;
+
+std::vector<std::string> Lines(std::string_view bytes, bool file_bytes) {
+  std::vector<std::string_view> views;
+  std::deque<std::string> copies;
+  SplitFlowLines(bytes, file_bytes, views, copies);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+// The lines as the text of the file splits into them character by character.
+std::vector<std::string> ReferenceLines(std::string_view bytes, bool file_bytes) {
+  StringList list;
+  SplitLines(file_bytes ? platform::fs::FromTextMode(bytes) : std::string(bytes), list);
+  return list;
+}
+
+// Fields as the row rule reads them, one character at a time.
+std::vector<std::string> ReferenceFields(std::string_view line, std::size_t max_fields, bool stop_at_comment) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  while (fields.size() < max_fields) {
+    while (pos < line.size() && line[pos] == '\t') ++pos;
+    if (pos >= line.size()) break;
+    const std::size_t start = pos;
+    while (pos < line.size() && line[pos] != '\t') pos += static_cast<std::size_t>(CharSizeAt(line, pos));
+    pos = std::min(pos, line.size());
+    fields.emplace_back(line.substr(start, pos - start));
+    if (stop_at_comment && fields.back()[0] == ';') break;
+  }
+  return fields;
+}
+
+// Bytes that stress the splitters: line ends, TABs, the end-of-file byte, lead bytes (one whose
+// value is also a common trail byte), trail bytes in the lead range and ordinary characters.
+std::string Scrambled(std::uint32_t seed, std::size_t length) {
+  static const char kAlphabet[] = {'\r', '\n', '\t', '\x1A', '\x82', '\x9F', '\xE0', '\x40', 'a', ' ', ';', '\x5C'};
+  std::string out;
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (std::size_t i = 0; i < length; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    out += kAlphabet[x % sizeof kAlphabet];
+  }
+  return out;
+}
+
+TEST(FlowRows, LinesSplitLikeTheTextOfTheFile) {
+  const std::string lead = "\x82";
+  const std::string a = Sjis("あ");  // 0x82 0xA0
+  const std::string la = Sjis("ぁ");  // 0x82 0x9F: its trail byte is also a lead byte
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> file_lines;  // read as a file
+    std::vector<std::string> text_lines;  // read as text
+  };
+  const Case cases[] = {
+      {"CR LF, LF and a lone CR end lines", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+      {"a line end at the end gives no empty line", "a\r\n", {"a"}, {"a"}},
+      {"an empty line between", "a\r\n\r\nb", {"a", "", "b"}, {"a", "", "b"}},
+      {"CR CR LF is one line end in a file, two as text", "a\r\r\nb", {"a", "b"}, {"a", "", "b"}},
+      {"a lead byte takes the CR of a lone CR", "x" + lead + "\ry", {"x" + lead + "\ry"}, {"x" + lead + "\ry"}},
+      {"a lead byte takes an LF", "x" + lead + "\ny\nz", {"x" + lead + "\ny", "z"}, {"x" + lead + "\ny", "z"}},
+      {"a lead byte before CR LF: in a file it takes the LF, the CR goes",
+       "x" + lead + "\r\ny\r\nz", {"x" + lead + "\ny", "z"}, {"x" + lead + "\r", "y", "z"}},
+      {"a lead byte at the end is a character of its own", "x" + lead, {"x" + lead}, {"x" + lead}},
+      {"a trail byte in the lead range takes nothing", la + "\r\n" + la, {la, la}, {la, la}},
+      {"a character, then a lead byte before LF", a + lead + "\nz", {a + lead + "\nz"}, {a + lead + "\nz"}},
+      {"the end-of-file byte ends a file, not a text", "a\r\nb\x1A\r\nc", {"a", "b"}, {"a", "b\x1A", "c"}},
+      {"the end-of-file byte after a lead byte", "a" + lead + "\x1A" + "b", {"a" + lead}, {"a" + lead + "\x1A" + "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lines(c.bytes, true), c.file_lines);
+    EXPECT_EQ(Lines(c.bytes, false), c.text_lines);
+    EXPECT_EQ(Lines(c.bytes, true), ReferenceLines(c.bytes, true));
+    EXPECT_EQ(Lines(c.bytes, false), ReferenceLines(c.bytes, false));
+  }
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::string bytes = Scrambled(seed, 1 + seed % 97);
+    SCOPED_TRACE(seed);
+    ASSERT_EQ(Lines(bytes, true), ReferenceLines(bytes, true));
+    ASSERT_EQ(Lines(bytes, false), ReferenceLines(bytes, false));
+  }
+}
+
+TEST(FlowRows, FieldsSplitByCharacters) {
+  const std::string lead = "\x82";
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"runs of TABs separate", "\ta\t\tb\t", {"a", "b"}},
+      {"a lead byte takes the TAB after it", "x" + lead + "\ty\tz", {"x" + lead + "\ty", "z"}},
+      {"a trail byte in the lead range takes nothing", Sjis("ぁ") + "\ty", {Sjis("ぁ"), "y"}},
+      {"two lead bytes are one character", lead + lead + "\ty", {lead + lead, "y"}},
+      {"a lead byte at the end", "x\t" + lead, {"x", lead}},
+      {"a comment field ends the row", "a\t;b\tc", {"a", ";b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SplitRowFields(c.line, 6, true), c.fields);
+  }
+  std::vector<std::string_view> views;
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::string line = Scrambled(seed, 1 + seed % 61);
+    SCOPED_TRACE(seed);
+    for (std::size_t max_fields : {std::size_t{2}, std::size_t{6}}) {
+      for (bool comment : {false, true}) {
+        SplitRowFieldViews(line, max_fields, comment, views);
+        ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), ReferenceFields(line, max_fields, comment));
+      }
+    }
+  }
+}
+
+// RowSafeText as its rule says: characters whose bytes break no row are kept whole; a lead byte
+// without a trail that is kept goes with it.
+std::string ReferenceRowSafe(std::string_view text) {
+  auto breaks = [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\x1A'; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (CharSizeAt(text, i) == 2) {
+      if (i + 1 < text.size() && !breaks(text[i + 1])) out.append(text.substr(i, 2));
+      i += 2;
+    } else {
+      if (!breaks(text[i])) out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+TEST(FlowRows, RowSafeTextsKeepWholeCharactersOnly) {
+  EXPECT_EQ(RowSafeText(Sjis("表題")), Sjis("表題"));
+  EXPECT_EQ(RowSafeText("a\tb\r\nc"), "abc");
+  EXPECT_EQ(RowSafeText(Sjis("表") + "\x82"), Sjis("表"));
+  EXPECT_EQ(RowSafeText(Sjis("ぁ")), Sjis("ぁ"));
+  EXPECT_EQ(RowSafeText("\x82\t"), "");
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::string text = Scrambled(seed, seed % 23);
+    SCOPED_TRACE(seed);
+    ASSERT_EQ(RowSafeText(text), ReferenceRowSafe(text));
+  }
+}
+
+TEST(FlowRows, RowsAppendAsJoinedTextLines) {
+  const std::string lead = "\x82";
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "d0000001", Sjis("題")},
+      {"", "SCR>=80", "", "NULL"},
+      {"a", ";x", " ", ""},
+      {"x" + lead, " "},
+      {"a\nb", "c"},
+      {Sjis("ぁ"), "\t"},
+      {" ", " "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.front());
+    for (std::size_t max_fields : {std::size_t{1}, std::size_t{6}}) {
+      std::string lf = "head\n";
+      AppendRowLine(lf, row, max_fields, false);
+      EXPECT_EQ(lf, "head\n" + JoinRowFields(row, max_fields) + "\n");
+      std::string crlf;
+      AppendRowLine(crlf, row, max_fields, true);
+      EXPECT_EQ(crlf, platform::fs::ToTextMode(JoinRowFields(row, max_fields) + "\n"));
+    }
+  }
+  std::string out;
+  AppendTextLine(out, "a\nb", true);
+  AppendTextLine(out, "", true);
+  EXPECT_EQ(out, "a\r\nb\r\n\r\n");
+}
+
+TEST(FlowRows, RowNumbersAreEightPlacesWide) {
+  EXPECT_EQ(FormatRowNumber(0), "       0");
+  EXPECT_EQ(FormatRowNumber(-12), "     -12");
+  EXPECT_EQ(FormatRowNumber(12345678), "12345678");
+  EXPECT_EQ(FormatRowNumber(-2147483647 - 1), "-2147483648");
+}
+
+}  // namespace
