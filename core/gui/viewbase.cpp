@@ -363,8 +363,6 @@ bool VViewBaseC::OnClose(bool deleteWindow) {
 void VViewBaseC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (ViewDocumentI* doc = GetViewDocument()) doc->OnViewActivated(activate, activeView, deactiveView);
   wxView::OnActivateView(activate, activeView, deactiveView);
-  // The main window makes the active view the one the command states are asked of.
-  if (activate && registered_) SendToMainWindow(UM_VIEW_ACTIVATED, 0, 0);
 }
 
 namespace {

@@ -22,7 +22,7 @@ bool DlgProgressBarC::Create() {
   if (window_) return true;
   // A caption without a system menu: no close box.
   auto* dialog = new wxDialog(parent_, wxID_ANY, U("教材を開く..."), wxDefaultPosition, wxDefaultSize,
-                              wxCAPTION | wxSTAY_ON_TOP);
+                              wxCAPTION);
   dialog->SetSize(dialog->ConvertDialogToPixels(wxSize(187, 51)));
   text_ = new wxStaticText(dialog, kProgressTextId, wxString());
   bar_ = new wxGauge(dialog, kProgressBarId, 1, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
@@ -59,6 +59,7 @@ void DlgProgressBarC::Destroy() {
 void DlgProgressBarC::Show() {
   if (!window_) return;
   window_->Show();
+  window_->Raise();
   PaintNow(window_.get());
 }
 

@@ -29,10 +29,7 @@ int g_wakeups = 0;
 
 struct PostedMessages : ::testing::Test {
   PostedMessages() : previous(SetPostWakeup([] { ++g_wakeups; })) { g_wakeups = 0; }
-  ~PostedMessages() override {
-    DrainPostedMessages();
-    SetPostWakeup(previous);
-  }
+  ~PostedMessages() override { SetPostWakeup(previous); }
   PostWakeup previous;
   std::vector<std::string> log;
 };
@@ -54,6 +51,8 @@ TEST_F(PostedMessages, RunInOrderAtTheDrainAndOnce) {
   EXPECT_EQ(DrainPostedMessages(), 0u);
   PostToTarget(&a, 8);
   EXPECT_EQ(g_wakeups, 2);
+  ForgetPostedMessages(&a);
+  EXPECT_FALSE(IsMessageWaiting(&a, 8));
 }
 
 TEST_F(PostedMessages, AMessagePostedWhileOneRunsWaitsForTheNextDrain) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/fontinfo.h"
+#include "platform/types.h"
+#include "tests/support/settings_sandbox.h"
 
 namespace {
 
@@ -227,7 +229,6 @@ class RecordingFind : public FindPartI {
 struct HubParts : ::testing::Test {
   HubParts()
       : tree(log), titles(log), commands(log), bars(log), side(log), find(log) {}
-  ~HubParts() override { DrainPostedMessages(); }
 
   void RegisterAll() {
     hub.SetTreePanel(&tree);
@@ -581,6 +582,31 @@ TEST_F(HubParts, AViewThatLeavesDropsWhatWasPostedToIt) {
   EXPECT_FALSE(IsMessageWaiting(&view, UM_VIEW_REPAINT));
   EXPECT_EQ(DrainPostedMessages(), 0u);
   EXPECT_TRUE(log.empty());
+}
+
+
+TEST_F(HubParts, AChosenDrawingColourReachesTheDrawingBarAndEveryView) {
+  vt_test::SettingsSandbox settings{{}};
+  RecordingView view(log, "d0000001", 2);
+  hub.RegisterView(&view, true);
+  struct Row {
+    std::uintptr_t which;
+    bool withBar;
+    Log expected;
+  };
+  const Row rows[] = {
+      {0, false, {"d0000001 got 1506"}},
+      {0, true, {"pen 255", "d0000001 got 1506"}},
+      {1, true, {"brush 255", "d0000001 got 1506"}},
+      {2, true, {"d0000001 got 1506"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.which) + (row.withBar ? " with bar 143" : " without"));
+    hub.SetDrawingBar(row.withBar ? &bars : nullptr);
+    log.clear();
+    EXPECT_EQ(Send(UM_ILLUST_COLOR_CHOSEN, row.which, static_cast<std::intptr_t>(RGB(255, 0, 0))), 0);
+    EXPECT_EQ(log, row.expected);
+  }
 }
 
 }  // namespace
