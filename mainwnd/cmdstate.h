@@ -68,6 +68,8 @@ class CmdStateManC {
     alive_ = check;
     aliveContext_ = context;
   }
+  // The context of the installed check (null for none).
+  void* ViewAliveContext() const { return aliveContext_; }
   // Forgets the current view at once when it is `view` (a view that closes).
   void ForgetView(ViewTargetI* view) {
     if (current_ == view) current_ = nullptr;

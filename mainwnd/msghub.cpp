@@ -17,7 +17,7 @@ MainMessageHubC::MainMessageHubC() { SetCommandState(&GetCmdStateMan()); }
 
 MainMessageHubC::~MainMessageHubC() {
   // The holder outlives the hub: it must not ask a hub that has gone, nor keep a view of it.
-  commandState_->SetViewAliveCheck(nullptr, nullptr);
+  if (commandState_->ViewAliveContext() == this) commandState_->SetViewAliveCheck(nullptr, nullptr);
   for (ViewTargetI* view : views_) {
     commandState_->ForgetView(view);
     ForgetPostedMessages(view);
@@ -25,7 +25,7 @@ MainMessageHubC::~MainMessageHubC() {
 }
 
 void MainMessageHubC::SetCommandState(CmdStateManC* state) {
-  if (commandState_) commandState_->SetViewAliveCheck(nullptr, nullptr);
+  if (commandState_ && commandState_->ViewAliveContext() == this) commandState_->SetViewAliveCheck(nullptr, nullptr);
   commandState_ = state ? state : &GetCmdStateMan();
   commandState_->SetViewAliveCheck(
       [](void* hub, ViewTargetI* view) { return static_cast<MainMessageHubC*>(hub)->IsListed(view); }, this);

@@ -291,6 +291,7 @@ MainFrameC::~MainFrameC() {
   if (&CurrentProgressWindow() == &hub_.Progress()) SetProgressWindow(previousProgress_);
   SetCommandStateHandler(previousRules_);
   SetPostWakeup(previousWakeup_);
+  ForgetPostedMessages(this);
   barManager_.UnInit();
   if (historyMenu_ && GetDocumentManager()) GetDocumentManager()->FileHistoryRemoveMenu(historyMenu_);
   if (GetMainWindowTarget() == this) SetMainWindowTarget(previousTarget_);
