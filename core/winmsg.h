@@ -4,6 +4,7 @@
 // on the GUI thread; a pointer in a parameter is valid only during the call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,13 +29,54 @@ class ViewTargetI : public MessageTargetI {
   virtual bool IsViewType(int kind) = 0;
 };
 
-// The selection of a flowchart view, as the main window's menu refresh reads it (the flowchart
-// view implements it).
+// The selection of a flowchart view, as the main window's menu refresh and the command
+// enable-state rules read it (the flowchart view implements it).
 class FlowSelectionI {
  public:
   virtual ~FlowSelectionI() = default;
   // The kind of the first selected flow box; 0 when nothing is selected.
   virtual int GetSelectedBoxKind() = 0;
+  // The kind of part the view waits to insert at the next click: 3 screen, 4 branch, 5 screen
+  // group, 11 question-set screen group, 12 screen group from metafile pictures; 13 when none.
+  virtual int GetInsertWaitKind() { return 13; }
+  // The display zoom in per cent (25 to 200).
+  virtual int GetZoomPercent() { return 100; }
+};
+
+// What every editing view tells the command enable-state rules about its own editing state
+// (the view base implements it with the answers of the derived views).
+class ViewEditStateI {
+ public:
+  virtual ~ViewEditStateI() = default;
+  virtual bool IsSelectingParts() = 0;
+  virtual bool CanUndo() = 0;
+  virtual bool CanRedo() = 0;
+};
+
+// The state of a screen view that the command enable-state rules read (the screen view
+// implements it). Every answer is about this moment; nothing is cached by the readers.
+class ScreenViewStateI {
+ public:
+  virtual ~ScreenViewStateI() = default;
+  // True when the view is in edit mode `mode` (1: editing a drawing frame).
+  virtual bool IsEditMode(int mode) = 0;
+  // True when the drawing tool is `tool` (0 select, 1 line, 2 polyline, 3 rectangle, 4 rounded
+  // rectangle, 5 ellipse, 6 polygon, 7 pie, 8 arc, 9 text).
+  virtual bool IsDrawTool(int tool) = 0;
+  // True when the selected frame is of frame kind `kind` (0 text, 1 drawing, 2 answer column,
+  // 3 picture, 4 movie, 6 sound, 7 web area, 8 message, 9 password, 10 Java applet).
+  virtual bool IsSelectedFrameKind(int kind) = 0;
+  // Property `property` of the current text format: 0 bold, 1 italic, 2 underline, 3 vertical,
+  // 4 left aligned, 5 centred, 6 right aligned.
+  virtual bool GetSelectedTextStyle(int property) = 0;
+  // A flag of the selected text layout's own format (2: underline); 0 when it is not set.
+  virtual int GetSelectedLayoutFlag(int flag) = 0;
+  // True while the in-place text editor has a selection.
+  virtual bool HasTextSelection() = 0;
+  // True while the in-place text editor is open.
+  virtual bool IsEditingText() = 0;
+  // True when the screen has an answer frame.
+  virtual bool HasAnswerFrame() = 0;
 };
 
 // Messages to the main window, with their wparam / lparam.
@@ -71,12 +113,31 @@ enum : unsigned {
   UM_GET_FLOW_CHOICES = VT_WM_USER + 515,
   UM_COLLECT_FLOW_PAGES = VT_WM_USER + 516,
   UM_COLLECT_BRANCH_PAGES = VT_WM_USER + 518,
+  UM_FIND_STEP = VT_WM_USER + 519,                 // FIND_REQUEST* / -
+  UM_GET_ACTIVE_VIEW = VT_WM_USER + 520,           // std::string* out / ViewTargetI** out
+  UM_FIND_NEXT = VT_WM_USER + 521,                 // replace mode / auto-start
   UM_ILLUST_COLOR_CHOSEN = VT_WM_USER + 1500,
   UM_TXFORM_FONT_CHANGED = VT_WM_USER + 1501,
   UM_TXFORM_OPTION_CHANGED = VT_WM_USER + 1502,
   UM_SET_STATUS_TEXT = VT_WM_USER + 1504,          // CP932 text or null / -
   UM_SET_STATUS_POS = VT_WM_USER + 1505,           // x / y
-  UM_TXFORM_SELECT = VT_WM_USER + 1508,
+  UM_TXFORM_SHOW_FONT = VT_WM_USER + 1507,         // field mask / FONT_INFO*
+  UM_TXFORM_SELECT = VT_WM_USER + 1508,            // line-spacing index / -
+  UM_PROGRESS_BEGIN = VT_WM_USER + 2000,           // range (signed) / CP932 text
+  UM_PROGRESS_STEP = VT_WM_USER + 2001,            // low 8 bits: PROGRESS_* / argument
+  UM_PROGRESS_END = VT_WM_USER + 2002,             // - / -
+  UM_PROGRESS_TEXT = VT_WM_USER + 2003,            // CP932 text / -
+  UM_PROGRESS_SUBRANGE = VT_WM_USER + 2004,        // percent a << 16 | percent b / count
+  UM_PROGRESS_TITLE = VT_WM_USER + 2005,           // CP932 title / -
+};
+
+// Sub-commands of UM_PROGRESS_STEP.
+enum : unsigned {
+  PROGRESS_STEP_IT = 0,
+  PROGRESS_SET_POS = 16,
+  PROGRESS_MOVE_POS = 17,
+  PROGRESS_SET_PERCENT = 32,
+  PROGRESS_ADVANCE = 48,
 };
 
 // The private messages that every open editing view answers (see ViewKeyMatches in
@@ -97,10 +158,43 @@ enum : unsigned {
 
 // Further messages that the main window sends to every view or to one view.
 enum : unsigned {
+  UM_VIEW_FIND_IN_SCREEN = VT_WM_USER + 1513,      // FIND_REQUEST* / 1 just opened
+  UM_VIEW_FIND_IN_CONTROL = VT_WM_USER + 1514,     // FIND_REQUEST* / 1 just opened
+  UM_VIEW_FIND_CONTINUE = VT_WM_USER + 1515,       // FIND_SETTINGS* (posted, the view owns it) / replace mode
+  UM_VIEW_FIND_END = VT_WM_USER + 1516,            // - / -
   UM_VIEW_OBJECT_RENAMED = VT_WM_USER + 213,       // object id text / new name text
   UM_VIEW_RELOAD_FLOW = VT_WM_USER + 222,          // - / -
   UM_VIEW_AFTER_CLEANUP = VT_WM_USER + 224,        // - / -
   UM_ILLUST_DEFAULTS_CHANGED = VT_WM_USER + 1506,  // - / -
+};
+
+// One search of find and replace: the settings it runs with and the result it leaves. The screen
+// views read the settings and write the result (the key of the view in which the search goes on).
+struct FIND_REQUEST {
+  int found = 0;
+  std::string resultKey;
+  unsigned char continueInView = 0;
+  MessageTargetI* mainWindow = nullptr;
+  std::string searchText;
+  std::string replaceText;
+  int mode = 0;  // 0 find next, 1 replace and find next, 2 replace all
+  unsigned char screenNames = 1;
+  unsigned char screenData = 1;
+  unsigned char learningControl = 1;
+  unsigned char matchCase = 0;
+  unsigned char cancel = 0;
+};
+
+// The settings with which a screen view goes on searching in its own learning control; posted to
+// the view, which takes it over and deletes it.
+struct FIND_SETTINGS {
+  std::string searchText;
+  std::string replaceText;
+  int mode = 0;
+  unsigned char screenNames = 1;
+  unsigned char screenData = 1;
+  unsigned char learningControl = 1;
+  unsigned char matchCase = 0;
 };
 
 // Pointers travel in message parameters as integers of pointer width.
@@ -126,3 +220,22 @@ MessageTargetI* SetMainWindowTarget(MessageTargetI* target);
 MessageTargetI* GetMainWindowTarget();
 // Sends a message to the main window and gives its answer; 0 when there is no main window.
 std::intptr_t SendToMainWindow(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
+
+// Posted messages: a message that must run only after the one being handled has returned (a
+// course that opens another course, a search that goes on in a view, a command that a view gives
+// itself) is queued here and run at the next turn of the event loop. Everything stays on the GUI
+// thread; the queue is drained by the main window's loop and by tests.
+
+// Queues `message` for `target` (null: nothing).
+void PostToTarget(MessageTargetI* target, unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
+// True while a message `message` for `target` waits in the queue (any target when null).
+bool IsMessageWaiting(MessageTargetI* target, unsigned message);
+// Runs the messages that wait now, in the order they were posted; messages posted while they
+// run wait for the next drain. Returns how many ran.
+std::size_t DrainPostedMessages();
+// Drops the waiting messages of a target that goes away.
+void ForgetPostedMessages(MessageTargetI* target);
+// Called when the queue turns from empty to not empty, so that the loop schedules a drain; the
+// main window installs it. Returns the one before.
+using PostWakeup = void (*)();
+PostWakeup SetPostWakeup(PostWakeup wakeup);

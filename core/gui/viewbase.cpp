@@ -9,6 +9,7 @@
 
 #include "core/appenv.h"
 #include "core/gui/commandid.h"
+#include "core/gui/commandupdate.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/scrollevents.h"
 #include "platform/gui/wx_paths.h"
@@ -137,11 +138,21 @@ void VViewBaseC::BindCommands() {
     on(command, [this, command] {
       if (ViewSharedCommandsI* commands = GetViewSharedCommands()) commands->RunCommand(command, *this);
     });
-    Bind(wxEVT_UPDATE_UI, [command](wxUpdateUIEvent& event) {
+  }
+  // Every command of the program's range and the standard commands of both views are decided by
+  // the command enable-state rules; the shared commands above keep their own answer, which says
+  // whether the dialog they open is part of the program.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+    const int command = CommandOfWxId(event.GetId());
+    if (IsViewSharedCommand(command)) {
       ViewSharedCommandsI* commands = GetViewSharedCommands();
       event.Enable(commands && commands->IsCommandAvailable(command));
-    }, WxIdOfCommand(command));
-  }
+      return;
+    }
+    OnCommandStateUpdate(event);
+  }, WxIdOfCommand(kFirstRuledCommand), WxIdOfCommand(kLastRuledCommand));
+  BindCommandStateList(*this, {57603, 57607, 57609, 57665, 57643, 57644, 57635, 57634, 57637, 59392, 59393, 57650,
+                               57651, 57649, 57667, 57664});
 }
 
 void VViewBaseC::OnTestRun() {

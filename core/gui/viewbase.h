@@ -59,6 +59,7 @@ void SetViewPrintingHook(void (*hook)(int printing));
 
 class VViewBaseC : public wxView,
                    public ViewTargetI,
+                   public ViewEditStateI,
                    public ViewMessageHostI,
                    public ViewCommandContextI,
                    public PanelIconDropReceiverI {
@@ -68,9 +69,9 @@ class VViewBaseC : public wxView,
 
   // ---- Operations the derived views fill in; the base versions do what is said ---------------
   bool IsViewType(int kind) override { return false; }
-  virtual bool IsSelectingParts() { return true; }
-  virtual bool CanUndo() { return false; }
-  virtual bool CanRedo() { return false; }
+  bool IsSelectingParts() override { return true; }
+  bool CanUndo() override { return false; }
+  bool CanRedo() override { return false; }
   virtual void ResetEditState() {}
   // Replaces the view's back-buffer bitmap: the old one is freed, and with a width and height
   // both above 0 a new one compatible with `dc` is made; otherwise the bitmap stays empty.

@@ -17,6 +17,8 @@
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
+#include "core/gui/commandupdate.h"
+#include "core/gui/viewbase.h"
 #include "core/inifile.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
@@ -41,12 +43,9 @@ namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-// Commands whose work comes with the course commands: shown, but not offered yet.
-constexpr int kCourseCommands[] = {ID_COURSE_NEW,     ID_COURSE_OPEN,     ID_COURSE_CLOSE,   ID_COURSE_CLEANUP,
-                                   ID_COURSE_INFO,    ID_COURSE_CSV,
-                                   ID_MIRN_TEMPLATE,  ID_PRINT_SCREENS,
-                                   ID_COURSE_UPLOAD,  ID_RECENT_COURSE_FIRST, ID_RECENT_COURSE_FIRST + 1,
-                                   ID_RECENT_COURSE_FIRST + 2, ID_RECENT_COURSE_LAST};
+// Commands outside the enable-state rules whose work comes with the course commands: shown, but
+// not offered yet.
+constexpr int kCourseCommands[] = {ID_COURSE_CSV, ID_MIRN_TEMPLATE, ID_PRINT_SCREENS, ID_COURSE_UPLOAD};
 
 struct Item {
   int command;  // 0: separator
@@ -231,6 +230,18 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   SetMenuBar(BuildDefaultMenu());
   CreateBars();
   previousTarget_ = SetMainWindowTarget(this);
+  // The hub reaches this window for what only a window can do; long jobs report to the
+  // progress window; the rules decide the state of the commands; posted messages run when the
+  // loop next gets to them.
+  hub_.SetWindowSide(this);
+  hub_.SetObjectTitles(&objectTitles_);
+  hub_.Progress().SetDisplay(&progressDisplay_);
+  previousProgress_ = SetProgressWindow(&hub_.Progress());
+  previousRules_ = SetCommandStateHandler(nullptr);
+  InstallCommandStateRules();
+  previousWakeup_ = SetPostWakeup([] {
+    if (wxTheApp) wxTheApp->CallAfter([] { DrainPostedMessages(); });
+  });
   GetAppEnv().PruneRecentCourses();
   UpdateMenus();
   // The recent files show at the end of the file menu; the list itself lives in the profile.
@@ -269,9 +280,18 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     }, WxIdOfCommand(id));
   }
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
+  // Find, find next and replace are decided by the rules here; the application takes the rest.
+  BindCommandStateList(*this, {57636, 33925, 57641});
 }
 
 MainFrameC::~MainFrameC() {
+  hub_.SetWindowSide(nullptr);
+  hub_.Progress().End();
+  hub_.Progress().SetDisplay(nullptr);
+  if (&CurrentProgressWindow() == &hub_.Progress()) SetProgressWindow(previousProgress_);
+  SetCommandStateHandler(previousRules_);
+  SetPostWakeup(previousWakeup_);
+  ForgetPostedMessages(this);
   barManager_.UnInit();
   if (historyMenu_ && GetDocumentManager()) GetDocumentManager()->FileHistoryRemoveMenu(historyMenu_);
   if (GetMainWindowTarget() == this) SetMainWindowTarget(previousTarget_);
@@ -393,6 +413,36 @@ void MainFrameC::ShowBar(int bar, bool show) {
   SendSizeEvent();
 }
 
+int MainFrameC::InsertQuestionSetGroup(const std::string& flowPath, std::vector<std::string>& goals,
+                                       std::vector<std::string>& categories, std::vector<std::string>& labelsA,
+                                       std::vector<std::string>& labelsB) {
+  return hub_.InsertQuestionSetGroup(flowPath, goals, categories, labelsA, labelsB);
+}
+
+void MainFrameC::SetBusy(bool busy) {
+  if (busy)
+    wxBeginBusyCursor();
+  else
+    wxEndBusyCursor();
+}
+
+bool MainFrameC::IsPrinting() {
+  auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp);
+  return app && app->printing != 0;
+}
+
+void MainFrameC::RebuildPropertyMenu() {
+  wxMDIChildFrame* child = GetActiveChild();
+  if (child && child->GetMenuBar()) UpdatePropertyItems(child->GetMenuBar(), PropertyItemFor(ActiveView()));
+}
+
+void MainFrameC::FocusView(ViewTargetI* view) {
+  auto* base = dynamic_cast<VViewBaseC*>(view);
+  if (base && base->GetCanvas()) base->GetCanvas()->SetFocus();
+}
+
+void MainFrameC::Wait(int milliseconds) { wxMilliSleep(static_cast<unsigned long>(milliseconds)); }
+
 ViewTargetI* MainFrameC::ActiveView() {
   wxDocManager* manager = GetDocumentManager();
   wxView* view = manager ? manager->GetCurrentView() : nullptr;
@@ -410,10 +460,6 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
   std::intptr_t result = 0;
   if (hub_.Handle(message, wparam, lparam, &result)) return result;
   switch (message) {
-    case UM_VIEW_ACTIVATED: {
-      ViewTargetI* view = ActiveView();
-      return view && view->IsViewType(1) ? 1 : 0;
-    }
     case UM_IS_BAR_VISIBLE:
       return IsBarVisible(static_cast<int>(wparam)) ? 1 : 0;
     case UM_SHOW_BAR:
@@ -441,23 +487,15 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
     case UM_UPDATE_TITLE_BAR:
       UpdateTitleBar();
       return 0;
-    case UM_ILLUST_COLOR_CHOSEN: {
-      AppEnvManC& env = GetAppEnv();
-      ChooseDrawingColor(static_cast<int>(wparam), static_cast<COLORREF>(lparam), *env.GetEditProfile(),
-                         *env.GetScnPropMan());
-      hub_.Broadcast(UM_ILLUST_DEFAULTS_CHANGED, 0, 0);
-      return 0;
-    }
     case UM_OPEN_SCREEN:
-      OpenObject(FromParam<const char>(wparam));
+      if (const char* id = FromParam<const char>(wparam)) OpenObject(id);
       return 0;
     default:
       return 0;
   }
 }
 
-void MainFrameC::OpenObject(const char* id) {
-  if (!id) return;
+void MainFrameC::OpenObject(const std::string& id) {
   const std::string folder = GetAppEnv().GetPath(4);
   if (folder.empty()) return;
   std::string path;

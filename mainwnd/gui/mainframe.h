@@ -11,7 +11,10 @@
 
 #include "core/gui/commandid.h"
 #include "core/winmsg.h"
+#include "core/commandstate.h"
+#include "mainwnd/gui/progressdlg.h"
 #include "mainwnd/msghub.h"
+#include "mainwnd/objecttitles.h"
 
 class wxDocManager;
 class wxMenu;
@@ -48,7 +51,7 @@ inline constexpr int kStatusBarNumber = 8;
 
 struct PropertyItemState;
 
-class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
+class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private MainWindowSideI {
  public:
   // Creates the window with its menu bar, tool bar and status bar at the rectangle stored in the
   // editor profile (at the first-start place when none is stored or the stored one could not be
@@ -67,6 +70,12 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
 
   // The view list and the requests for flowcharts that are not open.
   MainMessageHubC& Hub() { return hub_; }
+  // The tree panel's question-set insertion, with the five values unchanged; 0 without the panel.
+  int InsertQuestionSetGroup(const std::string& flowPath, std::vector<std::string>& goals,
+                             std::vector<std::string>& categories, std::vector<std::string>& labelsA,
+                             std::vector<std::string>& labelsB);
+  // The progress window on screen (its window exists only while a job runs).
+  DlgProgressBarC& ProgressDisplay() { return progressDisplay_; }
   // Tool bar 1 to 7; null for other numbers.
   wxToolBar* GetBar(int number) const;
   // The docking layout of the tool bars; the bars' floating titles are their panes' captions.
@@ -83,13 +92,19 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   void UpdateTitleBar();
   // Opens (or brings to the front) the document of a course object id: a screen's page or a
   // screen group's flow file; other ids open nothing.
-  void OpenObject(const char* id);
   // The recent courses in the first pop-up of a menu bar, and of every bar the window shows.
   void UpdateRecentCourses(wxMenuBar* bar);
   void UpdateMenus();
   // The text and enabled state of every property item of the bar.
   void UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& state);
-  ViewTargetI* ActiveView();
+  // MainWindowSideI: what the message hub asks of this window.
+  ViewTargetI* ActiveView() override;
+  void SetBusy(bool busy) override;
+  bool IsPrinting() override;
+  void RebuildPropertyMenu() override;
+  void OpenObject(const std::string& id) override;
+  void FocusView(ViewTargetI* view) override;
+  void Wait(int milliseconds) override;
 
   void OnClose(wxCloseEvent& event);
   void OnSize(wxSizeEvent& event);
@@ -99,6 +114,11 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI {
   void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
   MainMessageHubC hub_;
+  DlgProgressBarC progressDisplay_{this};
+  ProgramObjectTitlesC objectTitles_;
+  ProgressWindowI* previousProgress_ = nullptr;
+  CommandStateHandler previousRules_ = nullptr;
+  PostWakeup previousWakeup_ = nullptr;
   wxAuiManager barManager_;
   std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
   MessageTargetI* previousTarget_ = nullptr;

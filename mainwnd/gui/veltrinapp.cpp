@@ -4,6 +4,7 @@
 #include <wx/filehistory.h>
 
 #include "core/gui/clipboard_wx.h"
+#include "core/gui/commandupdate.h"
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/message.h"
@@ -77,7 +78,12 @@ using platform::ui::WxPathOf;
 
 }  // namespace
 
-VeltrinAppC::VeltrinAppC() = default;
+VeltrinAppC::VeltrinAppC() {
+  // The commands that reach the application are decided by the enable-state rules: the whole
+  // range of the program's commands, and new and open.
+  BindCommandStateRange(*this, kFirstRuledCommand, kLastRuledCommand);
+  BindCommandStateList(*this, {57600, 57601});
+}
 VeltrinAppC::~VeltrinAppC() = default;
 
 bool VeltrinAppC::OnInit() {

@@ -136,7 +136,7 @@ TEST(MainMessageHub, NotifyByNameReloadsTheNamedFlowchartsOrAllOfThem) {
 TEST(MainMessageHub, OtherMessagesAreLeftToTheWindow) {
   MainMessageHubC hub;
   std::intptr_t result = 42;
-  for (unsigned message : {unsigned{UM_SET_STATUS_TEXT}, unsigned{UM_SAVE_ALL}, unsigned{UM_IS_BAR_VISIBLE}, VT_WM_USER}) {
+  for (unsigned message : {unsigned{UM_SET_STATUS_TEXT}, unsigned{UM_SHOW_BAR}, unsigned{UM_IS_BAR_VISIBLE}, VT_WM_USER}) {
     SCOPED_TRACE(message);
     EXPECT_FALSE(hub.Handle(message, 0, 0, &result));
     EXPECT_EQ(result, 42);

@@ -38,6 +38,7 @@
 #include "core/winmsg.h"
 #include "core/message.h"
 #include "platform/fs/fs.h"
+#include "core/progress.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
@@ -955,6 +956,53 @@ TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
   EXPECT_TRUE(frame->IsShown());
   view->EndPrinting();
   EXPECT_EQ(run.app()->printing, 0);
+}
+
+
+// The main window installs its progress window, the enable-state rules and the view activation:
+// a job's messages show the window, an activated view becomes the rules' current view, and the
+// commands of the main window and of the views are decided by the rules.
+TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+
+  EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr);
+  SendToMainWindow(UM_PROGRESS_BEGIN, 10, AsLParam("copying"));
+  ASSERT_NE(frame->ProgressDisplay().GetWindow(), nullptr);
+  EXPECT_TRUE(frame->ProgressDisplay().GetWindow()->IsShown());
+  EXPECT_EQ(&CurrentProgressWindow(), &frame->Hub().Progress());
+  SendToMainWindow(UM_PROGRESS_STEP, PROGRESS_SET_PERCENT, 50);
+  EXPECT_EQ(frame->Hub().Progress().Bar().pos(), 5);
+  SendToMainWindow(UM_PROGRESS_END);
+  EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr);
+
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  SendToMainWindow(UM_VIEW_ACTIVATED);
+  EXPECT_EQ(frame->Hub().CommandState().GetCurrentView(), view);
+
+  auto enabled = [](wxEvtHandler* handler, int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(true);
+    handler->ProcessEvent(update);
+    return update.GetEnabled();
+  };
+  // No course is open: a new course may be made, the course cannot be closed, nothing found.
+  EXPECT_TRUE(enabled(frame, ID_COURSE_NEW));
+  EXPECT_FALSE(enabled(frame, ID_COURSE_CLOSE));
+  EXPECT_FALSE(enabled(frame, 57636));
+  EXPECT_FALSE(enabled(view, 33000));
+  EXPECT_FALSE(enabled(view, 33700)) << "no rule";
+  EXPECT_TRUE(enabled(view, 57664));
+  // The views' shared commands keep their own answer.
+  EXPECT_TRUE(enabled(view, VCMD_EDIT_START_SCREEN));
 }
 
 }  // namespace
