@@ -94,7 +94,10 @@ int DScnUndoRedoC::Redo(VScreenC* view) {
   return 0;
 }
 
-void DScnUndoRedoC::StepBack() { --current_; }
+void DScnUndoRedoC::StepBack() {
+  // An undo whose replay emptied the history already left nothing to step back to.
+  if (current_ >= 0) --current_;
+}
 
 void DScnUndoRedoC::StepForward() {
   if (current_ + 1 <= GetStepCount() - 1) ++current_;

@@ -55,6 +55,7 @@ class DScnUndoRedoC {
   // -1 without a view or without a current step, else 0.
   int Undo(VScreenC* view);
   int Redo(VScreenC* view);
+  // One step back; never below -1 (no step to undo).
   void StepBack();
   void StepForward();
   bool CanUndo() const;
