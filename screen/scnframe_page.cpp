@@ -33,9 +33,9 @@ void AddInputLines(StringList& lines, const std::vector<ProgramEntry>& entries) 
       const std::string& variable = entry.variables[j];
       if (variable.empty()) continue;
       if (variable == "null") {
-        lines.push_back("\t\tdocument." + entry.name + ".setCaiValue(0, top.document.TolvexCAI.getSstV(' '));");
+        lines.push_back("\tdocument." + entry.name + ".setCaiValue(0, top.document.TolvexCAI.getSstV(' '));");
       } else {
-        lines.push_back("\t\tdocument." + entry.name + ".setCaiValue(" + std::to_string(j + 1) +
+        lines.push_back("\tdocument." + entry.name + ".setCaiValue(" + std::to_string(j + 1) +
                         ", top.document.TolvexCAI.getSstV('" + variable + "'));");
       }
     }
@@ -47,7 +47,7 @@ void AddOutputLines(StringList& lines, const std::vector<ProgramEntry>& entries)
     for (std::size_t j = 0; j < entry.variables.size(); ++j) {
       const std::string& variable = entry.variables[j];
       if (variable.empty()) continue;
-      lines.push_back("\t\ttop.document.TolvexCAI.SetSstV('" + variable + "', document." + entry.name +
+      lines.push_back("\ttop.document.TolvexCAI.SetSstV('" + variable + "', document." + entry.name +
                       ".getCaiValue(" + std::to_string(j + 1) + "));");
     }
   }

@@ -80,6 +80,7 @@ class TempCourse {
     return GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
   }
   std::string Folder() const { return vt_test::InternalPath(dir_ / "c0000001") + "\\"; }
+  std::filesystem::path NativeFolder() const { return dir_ / "c0000001"; }
 
   platform::ui::ScopedRecordingUi ui;
 
