@@ -449,6 +449,16 @@ bool DScnFrameC::UpdateCtrlMode(VScreenC* view, DHtmlObjC* page, bool password) 
   return children_->ApplyScreenKind(view, page, password);
 }
 
+bool DScnFrameC::IsAnswerScreen() {
+  DScnFrameC* root = GetRoot();
+  if (root == nullptr || root->screen_ == nullptr) return false;
+  const DScnFrameManC& children = *root->children_;
+  for (int i = 0; i < children.GetCount(); ++i) {
+    if (children.GetAt(i)->GetKind() == kFrameAnswer || children.GetAt(i)->HasClickAreas() != 0) return true;
+  }
+  return false;
+}
+
 void DScnFrameC::SelectFrame() {
   if (layout_) layout_->Select();
 }

@@ -159,6 +159,8 @@ class DScnFrameC {
   DScnFrameC* InsertIllustFrame(VScreenC* view);
   bool InsertPasswordFrame(VScreenC* view);
   bool UpdateCtrlMode(VScreenC* view, DHtmlObjC* page, bool password);
+  // True when a frame of the screen is an answer frame or carries click areas.
+  bool IsAnswerScreen();
   void SelectFrame();
   void UpdateFrameOutline(VScreenC* view);
   int CountOfKind(int kind) const;

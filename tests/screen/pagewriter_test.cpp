@@ -272,6 +272,9 @@ TEST_F(PageWriterTest, ClickAreasAsLinks) {
   sized.SetWindowSize(300, 200);
   ClickAreaInfoC answer = Area(kClickAreaWholePicture, kClickActionSendAnswer, {0, 0, 40, 40});
   answer.SetTarget("it's a\\b");
+  vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "s.wav", "RIFF");
+  ClickAreaInfoC sound = Area(kClickAreaWholePicture, kClickActionShowObject, {0, 0, 40, 40});
+  sound.SetObjectFile(course.Folder() + "d0000001\\s.wav", 1, 1);
   const Row rows[] = {
       {"a window of width 0 opens through TARGET", blank,
        "<DIV><A TARGET=\"_blank\" HREF=\"http://a/\"><IMG SRC=\"a.gif\"></A></DIV>"},
@@ -280,6 +283,8 @@ TEST_F(PageWriterTest, ClickAreasAsLinks) {
        "style=\"cursor:hand\"><IMG SRC=\"a.gif\"></A></DIV>"},
       {"an answer click escapes its text", answer,
        "<DIV><A onClick=\"ClickAnswer('it\\'s a\\\\b')\" style=\"cursor:hand\"><IMG SRC=\"a.gif\"></A></DIV>"},
+      {"a sound played in its own window", sound,
+       "<DIV><A onClick=\"execWinObject('audio','s.wav')\" style=\"cursor:hand\"><IMG SRC=\"a.gif\"></A></DIV>"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -335,6 +340,20 @@ TEST_F(PageWriterTest, ClickAreasAsAnImageMap) {
       "</DIV>",
   });
   EXPECT_NE(bytes.find("\r\n" + expected), std::string::npos) << bytes;
+}
+
+TEST_F(PageWriterTest, AFrameThatCannotWriteItselfFailsThePage) {
+  Open("d0000001", screen_test::kPlainPage);
+  tree->Add(kFrameText);
+  StandInFrame* answer = tree->Add(kFrameAnswer);
+  EXPECT_TRUE(tree->root->IsAnswerScreen());
+  answer->fails_to_write = true;
+  EXPECT_FALSE(tree->root->WriteHtml(page.get()));
+  answer->fails_to_write = false;
+  EXPECT_TRUE(tree->root->WriteHtml(page.get()));
+  EXPECT_FALSE(tree->root->WriteHtml(nullptr));
+  tree->list().RemoveFrame(answer);
+  EXPECT_FALSE(tree->root->IsAnswerScreen());
 }
 
 TEST(ScriptLiterals, QuotesAndBackslashesAreEscapedButTrailBytesAreNot) {

@@ -194,6 +194,8 @@ class StandInFrame : public DScnFrameC,
   APPLET_INFO* GetAppletInfo() override { return &applet; }
   int GetPreInitialise() const override { return pre_initialise; }
   WebAreaLiveViewI* GetLiveView() const override { return live_view; }
+  // Answer and drawing frames can fail to write themselves.
+  bool WriteHtml(DHtmlObjC* page) override { return DScnFrameC::WriteHtml(page) && !fails_to_write; }
   // For inserts and deletes a frame record follows the base part: length, kind, base block.
   void SaveState(int aspect, ByteArrayC& bytes) const override {
     DScnFrameC::SaveState(aspect, bytes);
@@ -213,6 +215,7 @@ class StandInFrame : public DScnFrameC,
   APPLET_INFO applet;
   int pre_initialise = 0;
   WebAreaLiveViewI* live_view = nullptr;
+  bool fails_to_write = false;
 
  private:
   int kind_;
