@@ -1,4 +1,6 @@
 // The page object's style attributes and the reading of link actions.
+#include <algorithm>
+
 #include "core/pathutil.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/htmlobj_node.h"
@@ -113,6 +115,38 @@ int FeatureValue(const std::string& features, std::string_view key) {
   return value;
 }
 
+// Reads the next single-quoted literal of a generated call from `pos` on: "\'" stands for "'" and
+// "\\" for "\", as the page writer escapes them; any other backslash is kept as it stands, so
+// pages written before the escaping read back unchanged. Trail bytes of double-byte characters
+// are never taken for a quote or a backslash. False, with nothing read, when the literal is not
+// opened or not closed.
+bool ReadScriptLiteral(std::string_view text, int& pos, std::string& out) {
+  out.clear();
+  if (pos < 0) return false;
+  std::size_t i = static_cast<std::size_t>(pos);
+  while (i < text.size() && text[i] != '\'') i += static_cast<std::size_t>(CharSizeAt(text, i));
+  if (i >= text.size()) return false;
+  ++i;
+  while (i < text.size()) {
+    const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(CharSizeAt(text, i)), text.size() - i);
+    if (size == 1 && text[i] == '\'') {
+      pos = static_cast<int>(i + 1);
+      return true;
+    }
+    if (size == 1 && text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\'' || text[i + 1] == '\\')) {
+      out += text[i + 1];
+      i += 2;
+      continue;
+    }
+    out.append(text.substr(i, size));
+    i += size;
+  }
+  // No closing quote: nothing is read.
+  out.clear();
+  pos = static_cast<int>(text.size());
+  return false;
+}
+
 }  // namespace
 
 std::string DHtmlObjC::ParseTagAttributes(const std::string& tag_text, const std::string& attribute,
@@ -156,7 +190,7 @@ void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAre
   std::string first;
 
   if (function == "ClickAnswer") {
-    if (FindNextCharOf(arguments, pos, "'", first)) {
+    if (ReadScriptLiteral(arguments, pos, first)) {
       area.SetOption(kClickActionSendAnswer);
       area.SetTarget(first);
     }
@@ -183,14 +217,14 @@ void DHtmlObjC::ParseLinkAction(const std::string& call, int underline, ClickAre
   const bool image_change = function == "imageChange";
   if (function == "execWinObject") {
     std::string media_word;
-    if (FindNextCharOf(arguments, pos, "'", media_word)) FindNextCharOf(arguments, pos, "'", file);
+    if (ReadScriptLiteral(arguments, pos, media_word)) ReadScriptLiteral(arguments, pos, file);
     external_player = 1;
   } else if (function == "audioPlay") {
-    FindNextCharOf(arguments, pos, "'", file);
+    ReadScriptLiteral(arguments, pos, file);
   } else if (image_change) {
     std::string image_name;
     std::string tag_text;
-    if (FindNextCharOf(arguments, pos, "'", image_name) && FindNextCharOf(arguments, pos, "'", tag_text)) {
+    if (ReadScriptLiteral(arguments, pos, image_name) && ReadScriptLiteral(arguments, pos, tag_text)) {
       file = ParseTagAttributes(tag_text, "SRC", &tag);
     }
   } else {

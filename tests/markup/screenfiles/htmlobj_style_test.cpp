@@ -288,6 +288,43 @@ TEST(PageLinks, TheFivePlayerCallFormsParseIntoClickAreas) {
   EXPECT_EQ(area.GetOption(), 0);
 }
 
+// Generated calls escape "'" and "\" in their single-quoted texts; any other backslash, and the
+// 0x5C trail byte of a double-byte character, is read as it stands, so older pages read unchanged.
+TEST(PageLinks, EscapedQuotesAndBackslashesReadBack) {
+  PageCourse course;
+  auto page = PageFrom("<HTML><BODY></BODY></HTML>", "d0000003");
+  const std::string hyou = "\x95\x5C";
+  struct Row {
+    std::string call;
+    int option;
+    std::string text;  // the answer text, or the object file's name
+  };
+  const std::vector<Row> rows = {
+      {R"~(ClickAnswer('it\'s'))~", 1, "it's"},
+      {R"~(ClickAnswer('a\\b'))~", 1, "a\\b"},
+      {R"~(ClickAnswer('C:\temp\x'))~", 1, "C:\\temp\\x"},
+      {"ClickAnswer('" + hyou + "')", 1, hyou},
+      {"ClickAnswer('" + hyou + "\\'x')", 1, hyou + "'x"},
+      {R"~(ClickAnswer('open)~", 0, ""},
+      {R"~(audioPlay('it\'s.wav'))~", 3, "it's.wav"},
+      {R"~(execWinObject('audio','a\'b.wav'))~", 3, "a'b.wav"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    ClickAreaInfoC area(1);
+    page->ParseLinkAction(row.call, 1, area);
+    EXPECT_EQ(area.GetOption(), row.option);
+    if (row.option == 1) {
+      EXPECT_EQ(area.GetTarget(), row.text);
+    } else if (row.option == 3) {
+      std::string file;
+      int underline = 0, external = 0;
+      area.GetObjectFile(file, underline, external);
+      EXPECT_TRUE(EqualsNoCaseMb(file, page->GetPageFolder() + row.text)) << file;
+    }
+  }
+}
+
 TEST(PageLinks, TagTextsReadTheirAttributes) {
   TAG_UNIT tag;
   tag.name = "old";

@@ -1,0 +1,137 @@
+// DScnLayoutC: the editing handle of one frame in the screen view. The view turns its commands
+// (insert a frame, edit properties, change the stacking order, ...) into calls of the frame's
+// layout; each frame kind has a layout class that replaces the operations it needs, and the base
+// gives neutral behaviour (nothing done, false or null returned) for the rest. The layout owns the
+// editing objects drawn over the frame; the frame owns its layout.
+//
+// Every layout gets a handle when it is made, never reused while the program runs: the screen
+// undo history names layouts by handle, so a deleted layout is never reached through a step and a
+// layout made later, even at the same address, never takes over another's steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/drawing/sdohost.h"
+#include "core/fontinfo.h"
+#include "platform/types.h"
+
+class ClickAreaInfoC;
+class DScnFrameC;
+class SDOSuperC;
+class VCoordC;
+class VScreenC;
+
+class DScnLayoutC : public SDOLayoutI {
+ public:
+  using Handle = std::uint64_t;
+
+  // `frame` owns the layout; view and coordinates are not owned. The object list starts empty.
+  DScnLayoutC(VScreenC* view, DScnFrameC* frame, VCoordC* coordinates);
+  // Removes every editing object (RemoveObjects with the all-flag).
+  ~DScnLayoutC() override;
+  DScnLayoutC(const DScnLayoutC&) = delete;
+  DScnLayoutC& operator=(const DScnLayoutC&) = delete;
+
+  // The layout's handle, and the live layout of a handle (null once it was deleted, and for 0).
+  Handle GetHandle() const { return handle_; }
+  static DScnLayoutC* FromHandle(Handle handle);
+
+  VScreenC* GetView() const { return view_; }
+  void SetView(VScreenC* view) { view_ = view; }
+  DScnFrameC* GetFrame() const { return frame_; }
+  VCoordC* GetCoordinates() const { return coordinates_; }
+  const std::vector<SDOSuperC*>& GetObjects() const { return objects_; }
+
+  // ---- The operation table ---------------------------------------------------------------------
+
+  virtual void Invalidate();
+  // The frame's text format; the defaults of FONT_INFO here.
+  virtual void GetFontInfo(FONT_INFO& out) const;
+  virtual int GetLineGap() const { return 0; }
+  // The frame's rectangle in its parent's units.
+  virtual VRect GetRect() const;
+  // The frame's rectangle at its own origin, in device pixels.
+  virtual VRect GetViewRect() const;
+  // Takes every editing object out of the view's lists (each once); deletes none.
+  virtual void InvalidateObjects();
+  // Rebuilds the frame's outline in the view.
+  virtual void UpdateOutline(VScreenC* view);
+  // Deletes the editing objects after the outline (with `all`, the outline too).
+  virtual void RemoveObjects(bool all);
+  virtual void CancelMode(VScreenC* view, int flag) {}
+  virtual bool InsertTextFrame(VScreenC* view) { return false; }
+  virtual DScnFrameC* InsertIllustFrame(VScreenC* view, bool deferred) { return nullptr; }
+  virtual bool InsertPictureFrame(VScreenC* view, void* clipboard_data, int clipboard_format) { return false; }
+  virtual bool InsertMovieFrame(VScreenC* view) { return false; }
+  virtual bool InsertAnswerFrame(VScreenC* view) { return false; }
+  virtual bool InsertTextFileFrame(VScreenC* view) { return false; }
+  virtual bool InsertMessageFrame(VScreenC* view) { return false; }
+  virtual bool InsertPasswordFrame(VScreenC* view) { return false; }
+  virtual void OnLButtonDown(VScreenC* view, int key_flags, int x, int y) {}
+  virtual void OnMouseMove(VScreenC* view, int x, int y) {}
+  virtual void OnLButtonUp(VScreenC* view, int x, int y) {}
+  virtual void OnLButtonDblClk(VScreenC* view, int x, int y) {}
+  virtual void ReservedMouseHandler(VScreenC* view, int key_flags, int x, int y) {}
+  virtual void DeleteSelection() {}
+  virtual bool EditProperties(VScreenC* view) { return false; }
+  virtual bool EditClickAreas(VScreenC* view) { return false; }
+  // Lets the author pick a media file; "" here (the file dialog belongs to the view's layer).
+  virtual std::string ChooseObjectFile(int media_kind, const std::string& initial, int& copy_choice);
+  // Passes the request up to the screen's stacking-order dialog.
+  virtual bool ShowOrderList(VScreenC* view, SDOSuperC* object);
+  // The stacking commands on the layout's frame, in the layout's view.
+  virtual bool BringToFront(SDOSuperC* object);
+  virtual bool SendToBack(SDOSuperC* object);
+  virtual bool BringForward(SDOSuperC* object);
+  virtual bool SendBackward(SDOSuperC* object);
+  virtual void Activate(VScreenC* view, SDOSuperC* object) {}
+  virtual void EditDetails(VScreenC* view, SDOSuperC* object) {}
+  virtual void SetFontInfo(VScreenC* view, int mask, const FONT_INFO& font) {}
+  virtual void SetLineGap(VScreenC* view, int gap) {}
+  virtual void EndEdit(VScreenC* view) {}
+  // Asks the view to select the outline when it is registered.
+  virtual void Select();
+  virtual void ReservedOperation() {}
+  virtual void SelectAll() {}
+  virtual void Copy(VScreenC* view) {}
+  virtual void Cut(VScreenC* view) {}
+  virtual void Paste(VScreenC* view, int x, int y) {}
+
+  // ---- Non-virtual services --------------------------------------------------------------------
+
+  // The frame's position in the layout's object list, -1 when absent or null.
+  int IndexOfObject(const SDOSuperC* object) const;
+  bool HasFrameBackground() const;
+  COLORREF GetFrameBackColor() const;
+  // The frame's MoveToLayer: the parent list moves it to that stacking position.
+  bool MoveFrameToLayer(VScreenC* view, int index);
+
+  // ---- SDOLayoutI ------------------------------------------------------------------------------
+
+  int GetFrameKind() const override;
+  int GetAnswerType() const override { return -1; }
+  VSize GetMinSize() const override;
+  VSize GetImageSize() const override { return {}; }
+  std::string GetFileName() const override;
+  int GetFileExists() const override { return file_exists_; }
+  void SetFileExists(int exists) override { file_exists_ = exists; }
+  void GetBackground(int& transparent, COLORREF& colour) const override;
+  // The frame's ResizeBy, then the screen fits its root frame.
+  void ResizeFrameBy(SDOViewI* view, int left, int top, int right, int bottom) override;
+  void OnDoubleClick(SDOViewI* view, int x, int y) override;
+  void DrawTextContent(platform::gfx::Dc& dc) override {}
+  void DrawAnswerContent(platform::gfx::Dc& dc) override {}
+  const void* GetFrameDocument() const override { return nullptr; }
+  int GetFramePosition() const override;
+  int GetObjectIndex(const SDOSuperC* object) const override { return IndexOfObject(object); }
+
+ private:
+  VScreenC* view_;
+  DScnFrameC* frame_;
+  VCoordC* coordinates_;
+  std::vector<SDOSuperC*> objects_;  // owned; element 0 is the outline
+  Handle handle_;
+  int file_exists_ = 1;
+};
