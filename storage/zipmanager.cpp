@@ -32,6 +32,8 @@ constexpr std::size_t kWindow = 32 * 1024;
 // (each an entry, or a block of one) per worker, and bytes read but not yet written.
 constexpr std::size_t kPiecesPerWorker = 8;
 constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
+// The archive goes out in writes of about this size.
+constexpr std::size_t kFlushAt = 1 << 20;
 
 int WorkersFor(int asked) {
   if (asked > 0) return asked;
@@ -59,11 +61,13 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void Submit(std::function<void()> task) {
+    bool idle;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       tasks_.push_back(std::move(task));
+      idle = idle_ > 0;
     }
-    wake_.notify_one();
+    if (idle) wake_.notify_one();
   }
 
  private:
@@ -72,7 +76,9 @@ class WorkerPool {
       std::function<void()> task;
       {
         std::unique_lock<std::mutex> lock(mutex_);
+        ++idle_;
         wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        --idle_;
         if (stopping_) return;
         task = std::move(tasks_.front());
         tasks_.pop_front();
@@ -85,6 +91,7 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   bool stopping_ = false;
+  int idle_ = 0;  // threads waiting for a task
   std::vector<std::thread> threads_;
 };
 
@@ -248,7 +255,8 @@ struct ZipPackPipeline {
   std::deque<std::shared_ptr<ZipPackPiece>> line;  // put in line, not yet written
   std::uint64_t bytes = 0;                          // their weight
   std::size_t max_pieces;
-  bool broken = false;  // writing failed: nothing more is written
+  bool broken = false;   // writing failed: nothing more is written
+  bool waiting = false;  // the writer waits for a piece
   // The file entry being written: its local header, where it starts, and its data so far.
   ZipLocalHeader local;
   std::string name;
@@ -299,9 +307,13 @@ void ExpandJob(ZipExpandJob& job, ZipSource& source, std::atomic<long long>& sto
     write_failed = true;
     return false;
   });
+  const bool in_place = job.out->IsInPlace();
   bool ok = read && job.out->Commit();
   if (ok) {
-    if (HasDosAttributes(job.entry.central.version_made_by)) {
+    // A new file has the usual rights already; only a read-only one, or an old file replaced
+    // (which kept its rights), needs its attributes set.
+    const bool read_only = (job.entry.central.external_attributes & fs::kAttrReadOnly) != 0;
+    if (HasDosAttributes(job.entry.central.version_made_by) && (read_only || !in_place)) {
       fs::SetAttributes(job.target, job.entry.central.external_attributes);
     }
     return;
@@ -355,6 +367,7 @@ bool ZipManagerC::FailFromReader(const ZipArchiveReader& reader) {
 void ZipManagerC::Reset() {
   pack_.reset();  // stops the workers first: they may still read files
   entries_reserved_ = 0;
+  pending_.clear();
   if (out_) out_->Discard();
   out_.reset();
   reader_.reset();
@@ -363,6 +376,7 @@ void ZipManagerC::Reset() {
   bytes_written_ = 0;
   current_ = ZipEntry();
   extract_root_.clear();
+  made_folders_.clear();
   pack_root_.clear();
   walk_.clear();
   entries_.clear();
@@ -394,9 +408,17 @@ void ZipManagerC::SetSkipExtensions(const std::string& list) {
 // ---- Writing ------------------------------------------------------------------------------------
 
 bool ZipManagerC::WriteBytes(const void* data, std::size_t size) {
-  if (!out_->Write(data, size)) return false;
+  // Headers and small entries are gathered into larger writes.
+  pending_.append(static_cast<const char*>(data), size);
   bytes_written_ += size;
-  return true;
+  return pending_.size() < kFlushAt || FlushBytes();
+}
+
+bool ZipManagerC::FlushBytes() {
+  if (pending_.empty()) return true;
+  bool ok = out_->Write(pending_.data(), pending_.size());
+  pending_.clear();
+  return ok;
 }
 
 bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size) {
@@ -618,11 +640,13 @@ bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
     ZipPackPipeline* p = &pack;
     pack.pool.Submit([p, piece] {
       ZipPackPipeline::Deflate(*piece);
+      bool waiting;
       {
         std::lock_guard<std::mutex> lock(p->mutex);
         piece->done = true;
+        waiting = p->waiting;
       }
-      p->finished.notify_all();
+      if (waiting) p->finished.notify_all();
     });
   }
   return WriteFinishedPieces(false);
@@ -640,7 +664,9 @@ bool ZipManagerC::WriteFinishedPieces(bool all) {
       bool crowded = pack.line.size() > pack.max_pieces || pack.bytes > kMaxBytesInFlight;
       if (!head->done) {
         if (!all && !crowded) return true;
+        pack.waiting = true;
         pack.finished.wait(lock, [&] { return head->done; });
+        pack.waiting = false;
       }
       pack.line.pop_front();
       pack.bytes -= head->weight;
@@ -671,13 +697,24 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
     ToDosDateTime(piece.info.modified, local.date, local.time);
     if (!piece.folder) local.uncompressed_size = static_cast<std::uint32_t>(piece.info.size);
     local.name_length = static_cast<std::uint16_t>(piece.name.size());
+    const bool whole = !piece.folder && piece.last;
+    if (whole) {
+      // An entry of one piece: its header is known before anything of it is written.
+      if (bytes_written_ + kZipLocalHeaderSize + piece.name.size() + piece.output.size() > max_archive_size_) {
+        return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+      }
+      local.crc = static_cast<std::uint32_t>(piece.crc);
+      local.compressed_size = static_cast<std::uint32_t>(piece.output.size());
+      local.uncompressed_size = static_cast<std::uint32_t>(piece.size);
+    }
     std::uint8_t header[kZipLocalHeaderSize];
     EncodeZipLocalHeader(local, header);
     std::uint64_t offset = bytes_written_;
-    if (!WriteBytes(header, sizeof header) || !WriteBytes(piece.name.data(), piece.name.size())) {
+    if (!WriteBytes(header, sizeof header) || !WriteBytes(piece.name.data(), piece.name.size()) ||
+        (whole && !WriteBytes(piece.output.data(), piece.output.size()))) {
       return FailWithFileError(ZipError::kWriteFailed, write_error, piece.name);
     }
-    if (piece.folder) {
+    if (piece.folder || whole) {
       AppendCentral(local, piece.info.attributes, offset, piece.name);
       return true;
     }
@@ -706,7 +743,10 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
   pack.local.uncompressed_size = static_cast<std::uint32_t>(pack.size);
   std::uint8_t header[kZipLocalHeaderSize];
   EncodeZipLocalHeader(pack.local, header);
-  if (!out_->WriteAt(pack.offset, header, sizeof header)) {
+  const std::uint64_t pending_from = bytes_written_ - pending_.size();
+  if (pack.offset >= pending_from) {
+    std::memcpy(pending_.data() + (pack.offset - pending_from), header, sizeof header);
+  } else if (!out_->WriteAt(pack.offset, header, sizeof header)) {
     return FailWithFileError(ZipError::kWriteFailed, write_error, pack.name);
   }
   AppendCentral(pack.local, pack.attributes, pack.offset, pack.name);
@@ -796,6 +836,9 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
   }
   if (ok) {
     ok = WriteFinishedPieces(true) && WriteDirectory();
+    if (ok && !FlushBytes()) {
+      ok = FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"));
+    }
   } else if (result_.error != ZipError::kCancelled && !pack_->broken) {
     // The walk failed: an entry before the failure that failed too is the one to report, as a
     // walk that wrote as it went would have.
@@ -955,6 +998,7 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
   std::mutex mutex;
   std::condition_variable finished;
   std::deque<std::shared_ptr<ZipExpandJob>> line;
+  bool waiting = false;  // this thread waits for the job at the head of the line
   // Jobs past this index stop (and remove what they wrote): set at the first failing entry, or
   // to -1 when the user cancels.
   std::atomic<long long> stop_after{std::numeric_limits<long long>::max()};
@@ -967,7 +1011,9 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
       std::shared_ptr<ZipExpandJob> head = line.front();
       if (!head->done) {
         if (!wait) return nullptr;
+        waiting = true;
         finished.wait(lock, [&] { return head->done; });
+        waiting = false;
       }
       line.pop_front();
       return head;
@@ -1020,13 +1066,15 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
         line.push_back(job);
       }
       if (job->out) {
-        pool.Submit([job, &source, &stop_after, &mutex, &finished] {
+        pool.Submit([job, &source, &stop_after, &mutex, &finished, &waiting] {
           ExpandJob(*job, source, stop_after);
+          bool wake;
           {
             std::lock_guard<std::mutex> lock(mutex);
             job->done = true;
+            wake = waiting;
           }
-          finished.notify_all();
+          if (wake) finished.notify_all();
         });
       }
     }
@@ -1052,24 +1100,25 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
 
 bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::AtomicOutputFile>& out) {
   out.reset();
-  // What the archive holds replaces links it meets; writing through them could reach any file.
-  if (!RemoveLinksOnTheWay(target)) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
-                             current_.name);
-  }
   // A folder entry ends in a separator; a file whose name ends in a double-byte character with
   // the trail byte 0x5C (表, ソ, 能) does not.
-  if (RemoveTrailingSeparator(target) != target) {
-    if (!MakeFolder(target)) {
+  const bool is_folder = RemoveTrailingSeparator(target) != target;
+  // The folder the entry needs; once this expansion has made it (links on the way removed), the
+  // entries after it in the same folder need not look again.
+  std::string folder = is_folder ? target : target.substr(0, target.size() - GetPathFileName(target, true).size());
+  if (made_folders_.count(folder) == 0) {
+    // What the archive holds replaces links it meets; writing through them could reach any file.
+    if (!RemoveLinksOnTheWay(target)) {
       return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
                                current_.name);
     }
-    return true;
+    if (is_folder ? !MakeFolder(target) : !CreateFolderPath(target, false)) {
+      return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                               current_.name);
+    }
+    made_folders_.insert(folder);
   }
-  if (!CreateFolderPath(target, false)) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
-                             current_.name);
-  }
+  if (is_folder) return true;
   out = std::make_unique<fs::AtomicOutputFile>();
   // A file expanded before (read-only when its entry says so) is replaced as the rest are; a new
   // one is written in place.

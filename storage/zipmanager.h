@@ -146,7 +146,10 @@ class ZipManagerC {
   bool FailWithFileError(ZipError error, const std::string& text, const std::string& name = "");
   // Takes over the failure the reader recorded.
   bool FailFromReader(const ZipArchiveReader& reader);
+  // Adds bytes to the archive being written (gathered, then written in large pieces).
   bool WriteBytes(const void* data, std::size_t size);
+  // Writes what WriteBytes gathered.
+  bool FlushBytes();
   // Packs one thing found in a folder being packed: a file or folder as it is, a link as what it
   // points to when that lies inside the folder being packed; anything else is left out (Skip).
   bool AddFoundItem(const std::string& path, const platform::fs::FileInfo& info, const std::string& entry_name);
@@ -199,8 +202,10 @@ class ZipManagerC {
   ProgressFn progress_;
   std::vector<ZIP_WORK> directory_;
   std::uint64_t bytes_written_ = 0;  // the offset of the next local header
+  std::string pending_;              // the last bytes of the archive, not yet written
   ZipEntry current_;                 // the entry whose headers were read last
   std::string extract_root_;         // the target folder of the expansion under way, with "\"
+  std::unordered_set<std::string> made_folders_;  // the folders it has made or checked, with "\"
   // The packing walk: the listed folder it started from, whose links may be followed, and the
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;

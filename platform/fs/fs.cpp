@@ -325,6 +325,19 @@ bool ResolveCase(const std::string& native, std::string& resolved) {
   bool absolute = !native.empty() && native[0] == '/';
   std::string base = absolute ? "/" : "";
   size_t pos = absolute ? 1 : 0;
+  // Every component of a folder that exists as written keeps its spelling: the walk starts after
+  // the longest such folder (most often the path's own folder, for a file about to be made).
+  for (size_t cut = native.size(); cut > pos;) {
+    cut = native.find_last_of('/', cut - 1);
+    if (cut == std::string::npos || cut < pos) break;
+    struct stat st {};
+    if (cut > 0 && LstatNative(native.substr(0, cut), st)) {
+      base = native.substr(0, cut + 1);
+      pos = cut + 1;
+      break;
+    }
+    if (cut == 0) break;
+  }
   bool missing = false;  // a component was not found: the rest is taken as given
   while (pos <= native.size()) {
     size_t end = native.find('/', pos);

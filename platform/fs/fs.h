@@ -174,6 +174,8 @@ class AtomicOutputFile {
   void SetModifiedTime(std::time_t t) { mtime_ = t; has_mtime_ = true; }
   bool Commit();
   void Discard();
+  // True when Open created the file at the target itself (kCreateInPlace and nothing there).
+  bool IsInPlace() const { return in_place_; }
   // True when `path` names the temporary file being written: a walk through the target's folder,
   // such as packing a folder into an archive inside it, must not read its own output.
   bool IsTemporaryFile(const std::string& path) const;
