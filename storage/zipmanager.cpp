@@ -60,6 +60,19 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // Runs the oldest task not yet started on the calling thread; false when there is none.
+  bool RunOne() {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (tasks_.empty()) return false;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+    return true;
+  }
+
   void Submit(std::function<void()> task) {
     bool idle;
     {
@@ -664,9 +677,18 @@ bool ZipManagerC::WriteFinishedPieces(bool all) {
       bool crowded = pack.line.size() > pack.max_pieces || pack.bytes > kMaxBytesInFlight;
       if (!head->done) {
         if (!all && !crowded) return true;
-        pack.waiting = true;
-        pack.finished.wait(lock, [&] { return head->done; });
-        pack.waiting = false;
+        // Rather than wait, this thread deflates pieces itself (the oldest first, so the head's
+        // own piece unless a worker has it): on a busy machine the workers may get no core.
+        while (!head->done) {
+          lock.unlock();
+          bool ran = pack.pool.RunOne();
+          lock.lock();
+          if (!ran && !head->done) {
+            pack.waiting = true;
+            pack.finished.wait(lock, [&] { return head->done; });
+            pack.waiting = false;
+          }
+        }
       }
       pack.line.pop_front();
       pack.bytes -= head->weight;
@@ -1009,11 +1031,17 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
       std::unique_lock<std::mutex> lock(mutex);
       if (line.empty()) return nullptr;
       std::shared_ptr<ZipExpandJob> head = line.front();
-      if (!head->done) {
-        if (!wait) return nullptr;
-        waiting = true;
-        finished.wait(lock, [&] { return head->done; });
-        waiting = false;
+      if (!head->done && !wait) return nullptr;
+      // Rather than wait, this thread expands entries itself (see WriteFinishedPieces).
+      while (!head->done) {
+        lock.unlock();
+        bool ran = pool.RunOne();
+        lock.lock();
+        if (!ran && !head->done) {
+          waiting = true;
+          finished.wait(lock, [&] { return head->done; });
+          waiting = false;
+        }
       }
       line.pop_front();
       return head;

@@ -166,8 +166,11 @@ std::string FolderOfNative(const std::string& native) {
 }
 
 
-// Which folder, in which state: a change of its names moves its change time (to the nanosecond;
-// the kernel gives a change after a stat a time of its own, so no change hides in a clock tick).
+// Which folder, in which state: a change of its names moves its change time. Since Linux 6.13
+// the common file systems give a change that follows a look at the time (every check here is one)
+// a time of its own, so no change hides in a clock tick; on older kernels a change by another
+// program within the same few milliseconds as the index's last look goes unseen until the folder
+// changes again.
 struct FolderState {
   bool ok = false;
   dev_t device = 0;
@@ -347,7 +350,9 @@ bool ResolveCase(const std::string& native, std::string& resolved) {
     if (!comp.empty()) {
       std::string candidate = base + comp;
       struct stat st {};
-      if (!missing && comp != "." && comp != ".." && !LstatNative(candidate, st)) {
+      // The whole path was just found missing as written (ToNative); its parts may exist.
+      bool whole = end == native.size();
+      if (!missing && comp != "." && comp != ".." && (whole || !LstatNative(candidate, st))) {
         std::string wanted_cp932;
         std::vector<std::string> matches;
         if (text::Utf8ToCp932(comp, wanted_cp932)) matches = NamesFoldingTo(base, FoldName(wanted_cp932));
