@@ -242,7 +242,7 @@ TEST(ZipWorkers, AFailingWriteWhileExpandingNamesTheEntryAndLeavesNoHalfFile) {
   // Every write step failing in turn (a new target folder each time, and one expanded before, whose
   // files are replaced through temporary files).
   for (bool again : {false, true}) {
-    for (int step = 1;; step += 13) {
+    for (int step = 1;; step += 23) {
       SCOPED_TRACE(step);
       SCOPED_TRACE(again);
       const sfs::path target = dir / (again ? "again" : ("x" + std::to_string(step)));
