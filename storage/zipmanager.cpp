@@ -41,13 +41,12 @@ int WorkersFor(int asked) {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-// Threads that run the tasks given to them, in the order given; tasks not yet started when the pool
-// goes are dropped.
+// Up to `count` threads that run the tasks given to them, in the order given; tasks not yet started
+// when the pool goes are dropped. A thread is started only when a task finds none waiting, so a
+// small archive does not pay for a thread per core.
 class WorkerPool {
  public:
-  explicit WorkerPool(int count) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
-  }
+  explicit WorkerPool(int count) : max_threads_(static_cast<std::size_t>(count)) {}
   ~WorkerPool() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -73,14 +72,17 @@ class WorkerPool {
     return true;
   }
 
+  // Only from the thread that owns the pool.
   void Submit(std::function<void()> task) {
-    bool idle;
+    bool idle, more;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       tasks_.push_back(std::move(task));
       idle = idle_ > 0;
+      more = tasks_.size() > static_cast<std::size_t>(idle_) && threads_.size() < max_threads_;
     }
     if (idle) wake_.notify_one();
+    if (more) threads_.emplace_back([this] { Run(); });
   }
 
  private:
@@ -105,6 +107,7 @@ class WorkerPool {
   std::deque<std::function<void()>> tasks_;
   bool stopping_ = false;
   int idle_ = 0;  // threads waiting for a task
+  std::size_t max_threads_;
   std::vector<std::thread> threads_;
 };
 
