@@ -1,6 +1,6 @@
 // Packing course folders into PKZIP archives and expanding them again, without any outside
 // program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
-// 6), folders are stored. Files are deflated and inflated on a pool of worker threads (one per
+// 6), folders are stored. Files are deflated and inflated on a pool of worker threads (up to one per
 // core) while the calling thread walks the folders, writes the archive in walk order and reports
 // progress, so the archive's bytes never depend on the number of threads; a file of more than
 // 1 MB is deflated in blocks of 128 KB, each primed with the 32 KB before it, that together make
