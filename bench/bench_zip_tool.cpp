@@ -1,9 +1,14 @@
-// The packing and expanding of bench/zip_vs_infozip.sh: makes the generated course, and packs and
-// expands it with the program's own archive code, so that the script can time it beside Info-ZIP.
+// The packing and expanding of bench/zip_vs_infozip.sh: makes the generated courses, and packs and
+// expands them with the program's own archive code, so that the script can time it beside Info-ZIP.
 //
-//   bench_zip_tool generate <folder> <screens>   a course of <screens> screen folders
-//   bench_zip_tool compress <archive> <folder>   packs the folder (the archive must not exist)
+//   bench_zip_tool generate <folder> <screens>   a course of <screens> screen folders: small pages,
+//                                                learning-control and message files, some pictures,
+//                                                a few large pictures and one movie of about 100 MB
+//   bench_zip_tool flat <folder> <files>         <files> small pages in one folder
+//   bench_zip_tool compress <archive> <path>     packs the folder or file (the archive must not exist)
 //   bench_zip_tool expand <archive> <folder>     expands the archive into the folder
+//
+// BENCH_ZIP_WORKERS=<n> sets the number of worker threads (default: one per core).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +85,19 @@ std::string Bitmap(Noise& noise, int width, int height) {
   return bytes;
 }
 
+// A movie: runs of already compressed frames between runs that still compress (titles, stills),
+// about 100 MB in all.
+std::string Movie(Noise& noise) {
+  std::string bytes;
+  bytes.reserve(100u << 20);
+  while (bytes.size() < (100u << 20)) {
+    bytes += Compressed(noise, (1u << 20) + noise.Next() % (1u << 20));
+    std::string still = Bitmap(noise, 256, 256);
+    bytes += still.substr(0, (256u << 10) + noise.Next() % (512u << 10));
+  }
+  return bytes;
+}
+
 void Generate(const std::filesystem::path& folder, int screens) {
   Noise noise(20240601);
   Write(folder / "course.cap", "[COMMON]\r\nVER=2.4\r\nCOURSE=benchmark\r\nMAIN=f0000001.flw\r\n");
@@ -88,12 +106,27 @@ void Generate(const std::filesystem::path& folder, int screens) {
     char name[16];
     std::snprintf(name, sizeof name, "d%07d", i);
     std::filesystem::path screen = folder / name;
-    Write(screen / "text.html", Page(noise, 14000 + noise.Next() % 12000));
+    Write(screen / "text.html", Page(noise, 4000 + noise.Next() % 8000));
     Write(screen / "frame.scn", Page(noise, 1500).substr(0, 1500) + Compressed(noise, 500));
     Write(screen / "kr.msg", Page(noise, 900));
-    Write(screen / "obj00001.png", Compressed(noise, 100000 + noise.Next() % 100000));
-    Write(screen / "obj00002.jpg", Compressed(noise, 60000 + noise.Next() % 80000));
-    Write(screen / "obj00003.bmp", Bitmap(noise, 160, 120));
+    // Most screens show a small picture, some a drawing kept as a bitmap.
+    if (i % 4 != 0) Write(screen / "obj00001.png", Compressed(noise, 6000 + noise.Next() % 12000));
+    if (i % 50 == 0) Write(screen / "obj00002.bmp", Bitmap(noise, 64, 48));
+  }
+  // A few large pictures and one movie.
+  for (int i = 1; i <= 4; ++i) {
+    Write(folder / "pictures" / ("photo" + std::to_string(i) + ".bmp"), Bitmap(noise, 1024, 768));
+  }
+  Write(folder / "movies" / "movie.mpg", Movie(noise));
+}
+
+// Many small pages in one folder.
+void Flat(const std::filesystem::path& folder, int files) {
+  Noise noise(20240602);
+  for (int i = 1; i <= files; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "p%07d.html", i);
+    Write(folder / name, Page(noise, 1000 + noise.Next() % 3000));
   }
 }
 
@@ -111,7 +144,8 @@ std::string Internal(const char* native) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s generate <folder> <screens> | compress <archive> <folder> | expand <archive> <folder>\n",
+    std::fprintf(stderr, "usage: %s generate <folder> <screens> | flat <folder> <files> | compress <archive> <path> | "
+                 "expand <archive> <folder>\n",
                  argv[0]);
     return 2;
   }
@@ -120,7 +154,12 @@ int main(int argc, char** argv) {
     Generate(argv[2], std::atoi(argv[3]));
     return 0;
   }
+  if (command == "flat") {
+    Flat(argv[2], std::atoi(argv[3]));
+    return 0;
+  }
   ZipManagerC zip;
+  if (const char* workers = std::getenv("BENCH_ZIP_WORKERS")) zip.SetWorkerCount(std::atoi(workers));
   bool ok = false;
   if (command == "compress") {
     ok = zip.CompressFolder({Internal(argv[3])}, Internal(argv[2]));

@@ -26,6 +26,9 @@ class ProgressWindowI {
   virtual void SetBand(int /*lower*/, int /*upper*/, int /*steps*/) {}
   // Advances `count` steps within the band.
   virtual void StepInBand(int /*count*/) {}
+  // True once the user asked to stop the job (a window that offers Cancel); the job then stops
+  // at its next step.
+  virtual bool CancelRequested() { return false; }
 };
 
 // The window everything reports to. Never null: a window that shows nothing stands in until one

@@ -53,7 +53,7 @@ CourseDialogFactoryI* SetCourseDialogFactory(CourseDialogFactoryI* factory) {
 
 int ZipProgressStep(const std::string&, int) {
   CurrentProgressWindow().Step();
-  return 0;
+  return CurrentProgressWindow().CancelRequested() ? 1 : 0;
 }
 
 void CollectLinkedCourses(const std::string& course_folder, StringList& list) {

@@ -70,7 +70,8 @@ bool RunCourseZipCommand(bool compress, platform::ui::OwnerWindow owner, const s
 // list count). Only targets that are bare folder names beside the course are followed.
 void CollectLinkedCourses(const std::string& course_folder, StringList& list);
 
-// The packing and expanding progress callback: moves the progress window one step.
+// The packing and expanding progress callback: moves the progress window one step; 1 (stop) once
+// the user asked the window to cancel, else 0.
 int ZipProgressStep(const std::string& entry_name, int number);
 
 // ---- Folders and referenced files -------------------------------------------------------------

@@ -12,7 +12,7 @@ packages=(
   libwxgtk3.2-dev
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
-  zip unzip
+  zip unzip python3
   fonts-ipafont-gothic fonts-ipafont-mincho
   libmicrohttpd-dev
   chromium chromium-driver python3-selenium

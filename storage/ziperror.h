@@ -38,6 +38,8 @@ enum class ZipError {
   kFileTooLarge,     // a file of 4 GB or more
   kLinkLoop,         // a folder link that leads back into itself
   kCompressFailed,   // the deflater failed
+  // Either way.
+  kCancelled,  // the user stopped the job (the progress callback asked to)
 };
 
 // The last failure: its kind, the entry ("/" separators, CP932) or the file or folder of the disk

@@ -1,8 +1,14 @@
 #include "storage/zipmanager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include "core/pathutil.h"
 #include "platform/text/cp932.h"
@@ -17,6 +23,152 @@ constexpr std::size_t kBuffer = 1 << 16;
 constexpr int kDeflateLevel = 6;
 constexpr int kMemLevel = 8;
 constexpr std::uint32_t kMaxFileSize = 0xFFFFFFFFu;
+// A file above this size is deflated in blocks on several threads; the blocks are as large as
+// deflate needs to lose next to nothing against one stream, each primed with the window before it.
+constexpr std::uint64_t kSplitAbove = 1 << 20;
+constexpr std::size_t kBlock = 128 * 1024;
+constexpr std::size_t kWindow = 32 * 1024;
+// What may be in flight between the walk and the writer, or the reader and the workers: pieces
+// (each an entry, or a block of one) per worker, and bytes read but not yet written.
+constexpr std::size_t kPiecesPerWorker = 8;
+constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
+// The archive goes out in writes of about this size.
+constexpr std::size_t kFlushAt = 1 << 20;
+
+int WorkersFor(int asked) {
+  if (asked > 0) return asked;
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// Up to `count` threads that run the tasks given to them, in the order given; tasks not yet started
+// when the pool goes are dropped. A thread is started only when a task finds none waiting, so a
+// small archive does not pay for a thread per core.
+class WorkerPool {
+ public:
+  explicit WorkerPool(int count) : max_threads_(static_cast<std::size_t>(count)) {}
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      tasks_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Runs the oldest task not yet started on the calling thread; false when there is none.
+  bool RunOne() {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (tasks_.empty()) return false;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+    return true;
+  }
+
+  // Only from the thread that owns the pool.
+  void Submit(std::function<void()> task) {
+    bool idle, more;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tasks_.push_back(std::move(task));
+      idle = idle_ > 0;
+      more = tasks_.size() > static_cast<std::size_t>(idle_) && threads_.size() < max_threads_;
+    }
+    if (idle) wake_.notify_one();
+    if (more) threads_.emplace_back([this] { Run(); });
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++idle_;
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        --idle_;
+        if (stopping_) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  bool stopping_ = false;
+  int idle_ = 0;  // threads waiting for a task
+  std::size_t max_threads_;
+  std::vector<std::thread> threads_;
+};
+
+// The deflate stream of one worker thread, set up once and reset for every piece.
+struct ThreadDeflater {
+  z_stream stream {};
+  bool ready = false;
+  ~ThreadDeflater() {
+    if (ready) deflateEnd(&stream);
+  }
+  z_stream* Fresh() {
+    if (!ready) {
+      if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return nullptr;
+      }
+      ready = true;
+    } else if (deflateReset(&stream) != Z_OK) {
+      return nullptr;
+    }
+    return &stream;
+  }
+};
+thread_local ThreadDeflater thread_deflater;
+
+// Deflates `input`, primed with `window` (the bytes just before it in the file), into `output`:
+// to the end of the stream (`finish`), or else to a byte boundary so that the next block's output
+// can follow it. Appending such outputs, the last one finished, gives one deflate stream.
+bool DeflatePiece(const std::string& window, const std::string& input, bool finish, std::string& output) {
+  z_stream* z = thread_deflater.Fresh();
+  if (z == nullptr) return false;
+  if (!window.empty() &&
+      deflateSetDictionary(z, reinterpret_cast<const Bytef*>(window.data()), static_cast<uInt>(window.size())) != Z_OK) {
+    return false;
+  }
+  output.resize(deflateBound(z, input.size()) + 64);
+  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+  z->avail_in = static_cast<uInt>(input.size());
+  z->next_out = reinterpret_cast<Bytef*>(output.data());
+  z->avail_out = static_cast<uInt>(output.size());
+  for (;;) {
+    int rc = deflate(z, finish ? Z_FINISH : Z_SYNC_FLUSH);
+    if (rc == Z_STREAM_ERROR) return false;
+    if (finish ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out > 0)) break;
+    if (z->avail_out == 0) {
+      std::size_t used = output.size();
+      output.resize(used * 2);
+      z->next_out = reinterpret_cast<Bytef*>(output.data() + used);
+      z->avail_out = static_cast<uInt>(output.size() - used);
+    } else if (rc == Z_BUF_ERROR) {
+      return false;
+    }
+  }
+  output.resize(output.size() - z->avail_out);
+  return true;
+}
+
+// A text with the reason the file system gave this thread for its last failure below it.
+std::string WithFileError(const std::string& text) {
+  const std::string& reason = fs::LastError().text;
+  return reason.empty() ? text : text + "\n" + reason;
+}
 
 // "「name」" + text.
 std::string Quoted(const std::string& name, const char* text_utf8) {
@@ -50,6 +202,158 @@ bool HasSeveralTops(const std::vector<ZipEntry>& entries) {
 
 }  // namespace
 
+// One piece of the archive being packed, in the order it is written: a folder entry, a whole file,
+// or one block of a large file.
+struct ZipPackPiece {
+  // The entry the piece begins (its first piece only).
+  bool first = false;
+  bool folder = false;
+  std::string name;
+  fs::FileInfo info;
+  bool last = false;  // the entry's data ends with this piece
+  // A whole file for the worker to read (its internal path for messages), or a block and the
+  // window before it.
+  std::unique_ptr<fs::InputFile> file;
+  std::string path;
+  std::string input;
+  std::string window;
+  std::uint64_t weight = 0;  // bytes counted against the bound while in flight
+  // What the worker made of it.
+  std::string output;
+  uLong crc = 0;
+  std::uint64_t size = 0;
+  ZipResult failure;
+  std::string failure_text;
+  bool done = false;  // under the pipeline's lock
+};
+
+struct ZipPackPipeline {
+  explicit ZipPackPipeline(int workers)
+      : max_pieces(kPiecesPerWorker * static_cast<std::size_t>(workers)), pool(workers) {}
+
+  // Deflates one piece on a worker thread.
+  static void Deflate(ZipPackPiece& piece) {
+    if (piece.file) {
+      std::string data;
+      data.reserve(static_cast<std::size_t>(piece.info.size));
+      std::unique_ptr<char[]> buffer(new char[kBuffer]);
+      for (;;) {
+        long long n = piece.file->Read(buffer.get(), kBuffer);
+        if (n < 0) {
+          piece.failure = {ZipError::kReadFailed, piece.path, 0};
+          piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
+          return;
+        }
+        if (n == 0) break;
+        data.append(buffer.get(), static_cast<std::size_t>(n));
+        if (data.size() > kMaxFileSize) {
+          piece.failure = {ZipError::kFileTooLarge, piece.path, 0};
+          piece.failure_text = Quoted(fs::ToUserPath(piece.path), "は4GB以上あるため圧縮できません。");
+          return;
+        }
+      }
+      piece.file.reset();
+      piece.input = std::move(data);
+    }
+    piece.size = piece.input.size();
+    piece.crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(piece.input.data()),
+                      static_cast<uInt>(piece.input.size()));
+    if (!DeflatePiece(piece.window, piece.input, piece.last, piece.output)) {
+      piece.failure = {ZipError::kCompressFailed, piece.name, 0};
+      piece.failure_text = Sjis("圧縮中にエラーが起きました。");
+    }
+    piece.input = std::string();
+    piece.window = std::string();
+  }
+
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::deque<std::shared_ptr<ZipPackPiece>> line;  // put in line, not yet written
+  std::uint64_t bytes = 0;                          // their weight
+  std::size_t max_pieces;
+  bool broken = false;   // writing failed: nothing more is written
+  bool waiting = false;  // the writer waits for a piece
+  // The file entry being written: its local header, where it starts, and its data so far.
+  ZipLocalHeader local;
+  std::string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t offset = 0;
+  uLong crc = 0;
+  std::uint64_t size = 0;
+  std::uint64_t compressed = 0;
+  // Last, so that its threads are gone before anything they use.
+  WorkerPool pool;
+};
+
+// One file entry being expanded: what the directory and its local header say, where it goes and
+// the file opened there, and how it ended.
+struct ZipExpandJob {
+  std::size_t index = 0;
+  ZipEntry entry;
+  std::string target;
+  std::unique_ptr<fs::AtomicOutputFile> out;  // null for a folder
+  bool done = false;     // under the expansion's lock
+  bool stopped = false;  // left off after another entry failed or the user cancelled
+  ZipResult failure;
+  std::string failure_text;
+};
+
+namespace {
+
+// Inflates the data of `job` into its file on a worker thread, checked as ZipArchiveReader checks
+// it; a failure removes what was written and stops every entry after this one.
+void ExpandJob(ZipExpandJob& job, ZipSource& source, std::atomic<long long>& stop_after) {
+  const long long index = static_cast<long long>(job.index);
+  auto stopping = [&] { return index > stop_after.load(); };
+  if (stopping()) {
+    job.out->Discard();
+    job.stopped = true;
+    return;
+  }
+  const std::string& name = job.entry.name;
+  ZipArchiveReader reader(source);
+  bool write_failed = false;
+  bool stopped = false;
+  bool read = reader.ReadData(job.entry, [&](const char* data, std::size_t size) {
+    if (stopping()) {
+      stopped = true;
+      return false;
+    }
+    if (job.out->Write(data, size)) return true;
+    write_failed = true;
+    return false;
+  });
+  const bool in_place = job.out->IsInPlace();
+  bool ok = read && job.out->Commit();
+  if (ok) {
+    // A new file has the usual rights already; only a read-only one, or an old file replaced
+    // (which kept its rights), needs its attributes set.
+    const bool read_only = (job.entry.central.external_attributes & fs::kAttrReadOnly) != 0;
+    if (HasDosAttributes(job.entry.central.version_made_by) && (read_only || !in_place)) {
+      fs::SetAttributes(job.target, job.entry.central.external_attributes);
+    }
+    return;
+  }
+  if (stopped) {
+    job.out->Discard();
+    job.stopped = true;
+    return;
+  }
+  if (!read && !write_failed) {
+    job.failure = reader.result();
+    job.failure_text = reader.error_text();
+  } else {
+    job.failure = {ZipError::kWriteFailed, name, read ? 0 : reader.error_offset()};
+    job.failure_text = WithFileError(Quoted(name, "を書き込めません。"));
+  }
+  job.out->Discard();
+  long long current = stop_after.load();
+  while (index < current && !stop_after.compare_exchange_weak(current, index)) {
+  }
+}
+
+}  // namespace
+
 ZipManagerC::ZipManagerC() = default;
 
 ZipManagerC::~ZipManagerC() { Reset(); }
@@ -77,17 +381,18 @@ bool ZipManagerC::FailFromReader(const ZipArchiveReader& reader) {
 }
 
 void ZipManagerC::Reset() {
+  pack_.reset();  // stops the workers first: they may still read files
+  entries_reserved_ = 0;
+  pending_.clear();
   if (out_) out_->Discard();
   out_.reset();
   reader_.reset();
   in_.reset();
-  if (stream_ready_) deflateEnd(&stream_);
-  stream_ready_ = false;
-  stream_ = z_stream {};
   directory_.clear();
   bytes_written_ = 0;
   current_ = ZipEntry();
   extract_root_.clear();
+  made_folders_.clear();
   pack_root_.clear();
   walk_.clear();
   entries_.clear();
@@ -119,15 +424,23 @@ void ZipManagerC::SetSkipExtensions(const std::string& list) {
 // ---- Writing ------------------------------------------------------------------------------------
 
 bool ZipManagerC::WriteBytes(const void* data, std::size_t size) {
-  if (!out_->Write(data, size)) return false;
+  // Headers and small entries are gathered into larger writes.
+  pending_.append(static_cast<const char*>(data), size);
   bytes_written_ += size;
-  return true;
+  return pending_.size() < kFlushAt || FlushBytes();
+}
+
+bool ZipManagerC::FlushBytes() {
+  if (pending_.empty()) return true;
+  bool ok = out_->Write(pending_.data(), pending_.size());
+  pending_.clear();
+  return ok;
 }
 
 bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size) {
   // The format's counts and offsets are 16 and 32 bits wide: an archive beyond them is refused
   // rather than written with wrapped numbers.
-  if (directory_.size() >= max_entries_) {
+  if (entries_reserved_ >= max_entries_) {
     return Fail(ZipError::kTooManyEntries,
                 Sjis("ファイルとフォルダが合わせて65,535個を超えるため、zipファイルに収められません。"));
   }
@@ -137,6 +450,7 @@ bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size)
   if (bytes_written_ + kZipLocalHeaderSize + name.size() + data_size > max_archive_size_) {
     return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
   }
+  ++entries_reserved_;
   return true;
 }
 
@@ -174,19 +488,11 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   }
   if (starts_walk) pack_root_ = path;
   if (!ReserveEntry(name, 0)) return false;
-  if (progress_) progress_(name, static_cast<int>(directory_.size()));
-
-  ZipLocalHeader local;
-  local.method = kZipMethodStored;
-  ToDosDateTime(info.modified, local.date, local.time);
-  local.name_length = static_cast<std::uint16_t>(name.size());
-  std::uint8_t bytes[kZipLocalHeaderSize];
-  EncodeZipLocalHeader(local, bytes);
-  std::uint64_t offset = bytes_written_;
-  if (!WriteBytes(bytes, sizeof bytes) || !WriteBytes(name.data(), name.size())) {
-    return FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"), name);
-  }
-  AppendCentral(local, info.attributes, offset, name);
+  auto piece = std::make_shared<ZipPackPiece>();
+  piece->first = piece->last = piece->folder = true;
+  piece->name = name;
+  piece->info = info;
+  if (!QueuePiece(std::move(piece))) return false;
 
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
@@ -277,81 +583,198 @@ bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name
     return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
   }
   if (!ReserveEntry(name, 0)) return false;
-  if (progress_) progress_(name, static_cast<int>(directory_.size()));
-
-  fs::InputFile in;
-  if (!in.Open(file)) {
+  auto in = std::make_unique<fs::InputFile>();
+  if (!in->Open(file)) {
     return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
   }
-  ZipLocalHeader local;
-  local.method = kZipMethodDeflated;
-  ToDosDateTime(info.modified, local.date, local.time);
-  local.uncompressed_size = static_cast<std::uint32_t>(info.size);
-  local.name_length = static_cast<std::uint16_t>(name.size());
-  std::uint8_t header[kZipLocalHeaderSize];
-  EncodeZipLocalHeader(local, header);
-  std::uint64_t offset = bytes_written_;
-  const std::string write_error = Sjis("zipファイルを書き込めません。");
-  if (!WriteBytes(header, sizeof header) || !WriteBytes(name.data(), name.size())) {
-    return FailWithFileError(ZipError::kWriteFailed, write_error, name);
-  }
+  if (info.size > kSplitAbove) return QueueBlocks(std::move(in), file, name, info);
+  auto piece = std::make_shared<ZipPackPiece>();
+  piece->first = piece->last = true;
+  piece->name = name;
+  piece->info = info;
+  piece->file = std::move(in);
+  piece->path = file;
+  piece->weight = info.size;
+  return QueuePiece(std::move(piece));
+}
 
-  if (!stream_ready_) {
-    if (deflateInit2(&stream_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-      return Fail(ZipError::kCompressFailed, Sjis("圧縮の準備ができません。"), name);
-    }
-    stream_ready_ = true;
-  } else if (deflateReset(&stream_) != Z_OK) {
-    return Fail(ZipError::kCompressFailed, Sjis("圧縮の準備ができません。"), name);
-  }
-  if (!in_buffer_) in_buffer_.reset(new std::uint8_t[kBuffer]);
-  if (!out_buffer_) out_buffer_.reset(new std::uint8_t[kBuffer]);
-  std::uint64_t total_in = 0;
-  std::uint64_t total_out = 0;
-  uLong crc = crc32(0L, Z_NULL, 0);
-  int flush = Z_NO_FLUSH;
-  do {
-    long long n = in.Read(in_buffer_.get(), kBuffer);
+bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::string& file, const std::string& name,
+                              const fs::FileInfo& info) {
+  // Each block is read before the one ahead of it is put in line, so that the last block, which
+  // finishes the stream, is known as such; what is read is what the entry holds, even when the
+  // file changed size meanwhile.
+  std::uint64_t total = 0;
+  auto read_block = [&](std::string& block) {
+    block.resize(kBlock);
+    long long n = in->Read(block.data(), kBlock);
     if (n < 0) {
       return FailWithFileError(ZipError::kReadFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
     }
-    total_in += static_cast<std::uint64_t>(n);
-    if (total_in > kMaxFileSize) {
+    block.resize(static_cast<std::size_t>(n));
+    total += static_cast<std::uint64_t>(n);
+    if (total > kMaxFileSize) {
       return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
     }
-    crc = crc32(crc, in_buffer_.get(), static_cast<uInt>(n));
-    // A short read is the end of the file (also one of 0 bytes after a full last block).
-    flush = static_cast<std::size_t>(n) < kBuffer ? Z_FINISH : Z_NO_FLUSH;
-    stream_.next_in = in_buffer_.get();
-    stream_.avail_in = static_cast<uInt>(n);
-    do {
-      stream_.next_out = out_buffer_.get();
-      stream_.avail_out = static_cast<uInt>(kBuffer);
-      int rc = deflate(&stream_, flush);
-      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-        return Fail(ZipError::kCompressFailed, Sjis("圧縮中にエラーが起きました。"), name);
+    return true;
+  };
+  std::string block;
+  if (!read_block(block)) return false;
+  std::string window;
+  for (bool first = true;; first = false) {
+    std::string next;
+    bool last = block.size() < kBlock;
+    if (!last) {
+      if (!read_block(next)) return false;
+      last = next.empty();
+    }
+    auto piece = std::make_shared<ZipPackPiece>();
+    piece->first = first;
+    piece->last = last;
+    piece->name = name;
+    if (first) piece->info = info;
+    piece->weight = block.size();
+    piece->window = window;
+    // Only a whole block has one after it, and a whole block is longer than the window.
+    window.assign(block, block.size() > kWindow ? block.size() - kWindow : 0, std::string::npos);
+    piece->input = std::move(block);
+    if (!QueuePiece(std::move(piece))) return false;
+    if (last) return true;
+    block = std::move(next);
+  }
+}
+
+bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
+  ZipPackPipeline& pack = *pack_;
+  {
+    std::lock_guard<std::mutex> lock(pack.mutex);
+    if (pack.broken) return false;
+    pack.line.push_back(piece);
+    pack.bytes += piece->weight;
+    if (piece->folder) piece->done = true;
+  }
+  if (!piece->folder) {
+    ZipPackPipeline* p = &pack;
+    pack.pool.Submit([p, piece] {
+      ZipPackPipeline::Deflate(*piece);
+      bool waiting;
+      {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        piece->done = true;
+        waiting = p->waiting;
       }
-      std::size_t have = kBuffer - stream_.avail_out;
-      total_out += have;
-      if (bytes_written_ + have > max_archive_size_) {
+      if (waiting) p->finished.notify_all();
+    });
+  }
+  return WriteFinishedPieces(false);
+}
+
+bool ZipManagerC::WriteFinishedPieces(bool all) {
+  ZipPackPipeline& pack = *pack_;
+  for (;;) {
+    std::shared_ptr<ZipPackPiece> head;
+    {
+      std::unique_lock<std::mutex> lock(pack.mutex);
+      if (pack.broken) return false;
+      if (pack.line.empty()) return true;
+      head = pack.line.front();
+      bool crowded = pack.line.size() > pack.max_pieces || pack.bytes > kMaxBytesInFlight;
+      if (!head->done) {
+        if (!all && !crowded) return true;
+        // Rather than wait, this thread deflates pieces itself (the oldest first, so the head's
+        // own piece unless a worker has it): on a busy machine the workers may get no core.
+        while (!head->done) {
+          lock.unlock();
+          bool ran = pack.pool.RunOne();
+          lock.lock();
+          if (!ran && !head->done) {
+            pack.waiting = true;
+            pack.finished.wait(lock, [&] { return head->done; });
+            pack.waiting = false;
+          }
+        }
+      }
+      pack.line.pop_front();
+      pack.bytes -= head->weight;
+    }
+    if (!WritePiece(*head)) {
+      std::lock_guard<std::mutex> lock(pack.mutex);
+      pack.broken = true;
+      return false;
+    }
+  }
+}
+
+bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
+  ZipPackPipeline& pack = *pack_;
+  if (piece.failure.error != ZipError::kNone) {
+    return Fail(piece.failure.error, piece.failure_text, piece.failure.name, piece.failure.offset);
+  }
+  const std::string write_error = Sjis("zipファイルを書き込めません。");
+  if (piece.first) {
+    if (progress_ && progress_(piece.name, static_cast<int>(directory_.size())) != 0) {
+      return Fail(ZipError::kCancelled, Sjis("圧縮を中止しました。"));
+    }
+    if (bytes_written_ + kZipLocalHeaderSize + piece.name.size() > max_archive_size_) {
+      return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+    }
+    ZipLocalHeader local;
+    local.method = piece.folder ? kZipMethodStored : kZipMethodDeflated;
+    ToDosDateTime(piece.info.modified, local.date, local.time);
+    if (!piece.folder) local.uncompressed_size = static_cast<std::uint32_t>(piece.info.size);
+    local.name_length = static_cast<std::uint16_t>(piece.name.size());
+    const bool whole = !piece.folder && piece.last;
+    if (whole) {
+      // An entry of one piece: its header is known before anything of it is written.
+      if (bytes_written_ + kZipLocalHeaderSize + piece.name.size() + piece.output.size() > max_archive_size_) {
         return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
       }
-      if (have > 0 && !WriteBytes(out_buffer_.get(), have)) {
-        return FailWithFileError(ZipError::kWriteFailed, write_error, name);
-      }
-    } while (stream_.avail_out == 0);
-  } while (flush != Z_FINISH);
+      local.crc = static_cast<std::uint32_t>(piece.crc);
+      local.compressed_size = static_cast<std::uint32_t>(piece.output.size());
+      local.uncompressed_size = static_cast<std::uint32_t>(piece.size);
+    }
+    std::uint8_t header[kZipLocalHeaderSize];
+    EncodeZipLocalHeader(local, header);
+    std::uint64_t offset = bytes_written_;
+    if (!WriteBytes(header, sizeof header) || !WriteBytes(piece.name.data(), piece.name.size()) ||
+        (whole && !WriteBytes(piece.output.data(), piece.output.size()))) {
+      return FailWithFileError(ZipError::kWriteFailed, write_error, piece.name);
+    }
+    if (piece.folder || whole) {
+      AppendCentral(local, piece.info.attributes, offset, piece.name);
+      return true;
+    }
+    pack.local = local;
+    pack.name = piece.name;
+    pack.attributes = piece.info.attributes;
+    pack.offset = offset;
+    pack.crc = crc32(0L, Z_NULL, 0);
+    pack.size = 0;
+    pack.compressed = 0;
+  }
+  if (bytes_written_ + piece.output.size() > max_archive_size_) {
+    return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+  }
+  if (!piece.output.empty() && !WriteBytes(piece.output.data(), piece.output.size())) {
+    return FailWithFileError(ZipError::kWriteFailed, write_error, pack.name);
+  }
+  pack.crc = crc32_combine(pack.crc, piece.crc, static_cast<z_off_t>(piece.size));
+  pack.size += piece.size;
+  pack.compressed += piece.output.size();
+  if (!piece.last) return true;
 
   // What was read is what the entry holds, even when the file changed size meanwhile.
-  local.crc = static_cast<std::uint32_t>(crc);
-  local.compressed_size = static_cast<std::uint32_t>(total_out);
-  local.uncompressed_size = static_cast<std::uint32_t>(total_in);
-  EncodeZipLocalHeader(local, header);
-  if (!out_->WriteAt(offset, header, sizeof header)) {
-    return FailWithFileError(ZipError::kWriteFailed, write_error, name);
+  pack.local.crc = static_cast<std::uint32_t>(pack.crc);
+  pack.local.compressed_size = static_cast<std::uint32_t>(pack.compressed);
+  pack.local.uncompressed_size = static_cast<std::uint32_t>(pack.size);
+  std::uint8_t header[kZipLocalHeaderSize];
+  EncodeZipLocalHeader(pack.local, header);
+  const std::uint64_t pending_from = bytes_written_ - pending_.size();
+  if (pack.offset >= pending_from) {
+    std::memcpy(pending_.data() + (pack.offset - pending_from), header, sizeof header);
+  } else if (!out_->WriteAt(pack.offset, header, sizeof header)) {
+    return FailWithFileError(ZipError::kWriteFailed, write_error, pack.name);
   }
-
-  AppendCentral(local, info.attributes, offset, name);
+  AppendCentral(pack.local, pack.attributes, pack.offset, pack.name);
   return true;
 }
 
@@ -410,6 +833,7 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
     Reset();
     return false;
   }
+  pack_ = std::make_unique<ZipPackPipeline>(WorkersFor(worker_count_));
   bool ok = true;
   bool added = false;
   for (const std::string& given : paths) {
@@ -435,7 +859,21 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
     ok = false;
     Fail(ZipError::kNothingToPack, Sjis("圧縮するファイルやフォルダがありません。"));
   }
-  if (ok) ok = WriteDirectory();
+  if (ok) {
+    ok = WriteFinishedPieces(true) && WriteDirectory();
+    if (ok && !FlushBytes()) {
+      ok = FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"));
+    }
+  } else if (result_.error != ZipError::kCancelled && !pack_->broken) {
+    // The walk failed: an entry before the failure that failed too is the one to report, as a
+    // walk that wrote as it went would have.
+    ZipResult walk_result = result_;
+    std::string walk_text = error_text_;
+    if (WriteFinishedPieces(true)) {
+      result_ = walk_result;
+      error_text_ = walk_text;
+    }
+  }
   if (ok && !out_->Commit()) {
     ok = FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "を保存できません。"), archive);
   }
@@ -575,19 +1013,155 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
     return false;
   }
 
+  // This thread reads the local headers in order (each must follow the data before it), makes the
+  // folders and opens the files, so that only it changes the folders' names; the workers inflate
+  // and write the data. Entries are reported in archive order as they are done.
   bool ok = true;
   extract_root_ = target;
-  for (std::size_t index = 0; ok && index < entries_.size(); ++index) {
-    current_ = entries_[index];
-    if (!reader_->ReadLocalHeader(current_)) {
-      ok = FailFromReader(*reader_);
-      break;
+  const int workers = WorkersFor(worker_count_);
+  const std::size_t max_jobs = kPiecesPerWorker * static_cast<std::size_t>(workers);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::deque<std::shared_ptr<ZipExpandJob>> line;
+  bool waiting = false;  // this thread waits for the job at the head of the line
+  // Jobs past this index stop (and remove what they wrote): set at the first failing entry, or
+  // to -1 when the user cancels.
+  std::atomic<long long> stop_after{std::numeric_limits<long long>::max()};
+  ZipSource& source = *in_;
+  {
+    WorkerPool pool(workers);
+    auto take_head = [&](bool wait) -> std::shared_ptr<ZipExpandJob> {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (line.empty()) return nullptr;
+      std::shared_ptr<ZipExpandJob> head = line.front();
+      if (!head->done && !wait) return nullptr;
+      // Rather than wait, this thread expands entries itself (see WriteFinishedPieces).
+      while (!head->done) {
+        lock.unlock();
+        bool ran = pool.RunOne();
+        lock.lock();
+        if (!ran && !head->done) {
+          waiting = true;
+          finished.wait(lock, [&] { return head->done; });
+          waiting = false;
+        }
+      }
+      line.pop_front();
+      return head;
+    };
+    // Reports a finished entry; false when it failed or the user cancels.
+    auto report = [&](const ZipExpandJob& job) {
+      if (job.stopped) return false;
+      if (progress_ && progress_(job.entry.name, static_cast<int>(job.index)) != 0) {
+        stop_after = -1;
+        return Fail(ZipError::kCancelled, Sjis("解凍を中止しました。"));
+      }
+      if (job.failure.error != ZipError::kNone) {
+        return Fail(job.failure.error, job.failure_text, job.failure.name, job.failure.offset);
+      }
+      return true;
+    };
+    bool head_failed = false;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+      for (;;) {
+        bool full;
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          full = line.size() >= max_jobs;
+        }
+        std::shared_ptr<ZipExpandJob> head = take_head(full);
+        if (!head) break;
+        if (!report(*head)) {
+          head_failed = true;
+          break;
+        }
+      }
+      // A worker's failure ends the walk even before its entry reaches the head of the line.
+      if (head_failed || stop_after.load() != std::numeric_limits<long long>::max()) break;
+      current_ = entries_[index];
+      if (!reader_->ReadLocalHeader(current_)) {
+        ok = FailFromReader(*reader_);
+        break;
+      }
+      auto job = std::make_shared<ZipExpandJob>();
+      job->index = index;
+      job->entry = current_;
+      job->target = target_of(current_.name);
+      if (!PrepareEntry(job->target, job->out)) {
+        ok = false;
+        break;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        job->done = job->out == nullptr;  // a folder is made already
+        line.push_back(job);
+      }
+      if (job->out) {
+        pool.Submit([job, &source, &stop_after, &mutex, &finished, &waiting] {
+          ExpandJob(*job, source, stop_after);
+          bool wake;
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            job->done = true;
+            wake = waiting;
+          }
+          if (wake) finished.notify_all();
+        });
+      }
     }
-    if (progress_) progress_(current_.name, static_cast<int>(index));
-    ok = ExtractEntry(target_of(current_.name));
+    // The entries still in flight: each is reported, up to the first that failed (which then
+    // stands for the expansion, coming before any failure of the walk).
+    if (!head_failed) {
+      while (std::shared_ptr<ZipExpandJob> head = take_head(true)) {
+        if (!report(*head)) {
+          head_failed = true;
+          break;
+        }
+      }
+    }
+    if (head_failed) {
+      ok = false;
+      while (take_head(true)) {
+      }
+    }
   }
   Reset();
   return ok;
+}
+
+bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::AtomicOutputFile>& out) {
+  out.reset();
+  // A folder entry ends in a separator; a file whose name ends in a double-byte character with
+  // the trail byte 0x5C (表, ソ, 能) does not.
+  const bool is_folder = RemoveTrailingSeparator(target) != target;
+  // The folder the entry needs; once this expansion has made it (links on the way removed), the
+  // entries after it in the same folder need not look again.
+  std::string folder = is_folder ? target : target.substr(0, target.size() - GetPathFileName(target, true).size());
+  if (made_folders_.count(folder) == 0) {
+    // What the archive holds replaces links it meets; writing through them could reach any file.
+    if (!RemoveLinksOnTheWay(target)) {
+      return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                               current_.name);
+    }
+    if (is_folder ? !MakeFolder(target) : !CreateFolderPath(target, false)) {
+      return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
+                               current_.name);
+    }
+    made_folders_.insert(folder);
+  }
+  if (is_folder) return true;
+  out = std::make_unique<fs::AtomicOutputFile>();
+  // A file expanded before (read-only when its entry says so) is replaced as the rest are; a new
+  // one is written in place.
+  if (!out->Open(target, fs::AtomicOutputFile::kReplaceLink | fs::AtomicOutputFile::kReplaceReadOnly |
+                             fs::AtomicOutputFile::kCreateInPlace)) {
+    out.reset();
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
+  }
+  // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
+  out->SetDurable(false);
+  out->SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
+  return true;
 }
 
 bool ZipManagerC::RemoveLinksOnTheWay(const std::string& target) {
@@ -603,49 +1177,17 @@ bool ZipManagerC::RemoveLinksOnTheWay(const std::string& target) {
 
 bool ZipManagerC::ExtractEntry(const std::string& target) {
   if (!reader_) return false;
-  // What the archive holds replaces links it meets; writing through them could reach any file.
-  if (!RemoveLinksOnTheWay(target)) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
-                             current_.name);
-  }
-  // A folder entry ends in a separator; a file whose name ends in a double-byte character with
-  // the trail byte 0x5C (表, ソ, 能) does not.
-  if (RemoveTrailingSeparator(target) != target) {
-    if (!MakeFolder(target)) {
-      return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
-                               current_.name);
-    }
-    return true;
-  }
-  if (!CreateFolderPath(target, false)) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
-                             current_.name);
-  }
-  fs::AtomicOutputFile out;
-  // A file expanded before (read-only when its entry says so) is replaced as the rest are.
-  if (!out.Open(target, fs::AtomicOutputFile::kReplaceLink | fs::AtomicOutputFile::kReplaceReadOnly)) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
-  }
-  // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
-  out.SetDurable(false);
-  out.SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
-  bool write_failed = false;
-  bool read = reader_->ReadData(current_, [&](const char* data, std::size_t size) {
-    if (out.Write(data, size)) return true;
-    write_failed = true;
-    return false;
-  });
-  if (!read) {
-    if (!write_failed) return FailFromReader(*reader_);
-    FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
-    result_.offset = reader_->error_offset();
-    return false;
-  }
-  if (!out.Commit()) {
-    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
-  }
-  if (HasDosAttributes(current_.central.version_made_by)) {
-    fs::SetAttributes(target, current_.central.external_attributes);
+  std::unique_ptr<fs::AtomicOutputFile> out;
+  if (!PrepareEntry(target, out)) return false;
+  if (!out) return true;  // a folder
+  ZipExpandJob job;
+  job.entry = current_;
+  job.target = target;
+  job.out = std::move(out);
+  std::atomic<long long> never{std::numeric_limits<long long>::max()};
+  ExpandJob(job, *in_, never);
+  if (job.failure.error != ZipError::kNone) {
+    return Fail(job.failure.error, job.failure_text, job.failure.name, job.failure.offset);
   }
   return true;
 }

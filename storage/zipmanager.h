@@ -1,7 +1,11 @@
 // Packing course folders into PKZIP archives and expanding them again, without any outside
 // program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
-// 6), folders are stored; archives stream through 64 KB buffers, so a course is never held in
-// memory. Nothing is kept between operations but the settings (skip list, template switch,
+// 6), folders are stored. Files are deflated and inflated on a pool of worker threads (up to one per
+// core) while the calling thread walks the folders, writes the archive in walk order and reports
+// progress, so the archive's bytes never depend on the number of threads; a file of more than
+// 1 MB is deflated in blocks of 128 KB, each primed with the 32 KB before it, that together make
+// one deflate stream. A bounded number of entries and bytes is in flight, so a course is never
+// held in memory. Nothing is kept between operations but the settings (skip list, template switch,
 // progress callback), the last failure, and an archive opened for expanding with its directory.
 #pragma once
 
@@ -22,6 +26,9 @@
 #include "storage/zipformat.h"
 #include "storage/zipreader.h"
 
+struct ZipPackPiece;
+struct ZipPackPipeline;
+
 // One central-directory entry written: its 46 header bytes exactly as written, then its name.
 struct ZIP_WORK {
   std::array<std::uint8_t, kZipCentralHeaderSize> header {};
@@ -30,8 +37,10 @@ struct ZIP_WORK {
 
 class ZipManagerC {
  public:
-  // Called with (entry name, number) before each entry: while packing the number of entries
-  // already written, while expanding the entry's index from 0. The result is not looked at.
+  // Called on the calling thread with (entry name, number) for each entry in archive order: while
+  // packing as its headers are written, with the number of entries already written; while
+  // expanding once it is written, with its index from 0. A result other than 0 cancels the job:
+  // the workers stop, a new archive is removed, an entry being expanded is removed (kCancelled).
   using ProgressFn = std::function<int(const std::string& entry_name, int number)>;
 
   ZipManagerC();
@@ -59,8 +68,10 @@ class ZipManagerC {
   // Writes every entry below `target_folder`; when `top_folder` is not empty, the first component
   // of every name that has one is replaced by it. Every name is checked first: a name that would
   // reach outside the target folder refuses the whole archive before anything is written. Then the
-  // entries are written in order, each checked against the directory; the first failing entry
-  // ends the expansion with FALSE and a text naming it (the entries written before it stay). A link
+  // entries are written, folders before the files in them, each checked against the directory;
+  // the first failing entry (in archive order) ends the expansion with FALSE and a text naming it;
+  // the workers stop, the entries written before it stay. A new file is created in place; one
+  // that exists already is replaced through a temporary file, so it stays whole on a failure. A link
   // standing below the target folder where an entry goes is replaced by the entry's file or folder,
   // never written through. A target folder that cannot be named (a name ending in half a
   // double-byte character) refuses the archive as such.
@@ -94,6 +105,8 @@ class ZipManagerC {
   bool FindEntry(const std::string& archive, const std::string& name);
 
   void SetProgressCallback(ProgressFn progress) { progress_ = std::move(progress); }
+  // The number of worker threads; 0 (the default) as many as the machine has cores.
+  void SetWorkerCount(int count) { worker_count_ = count < 0 ? 0 : count; }
   // A comma-separated list of extensions (without the dot) whose files are left out; case aside.
   void SetSkipExtensions(const std::string& list);
   // Leaves out subfolders named "mirntemplate" (any case); the paths given to CompressFolder are
@@ -133,7 +146,10 @@ class ZipManagerC {
   bool FailWithFileError(ZipError error, const std::string& text, const std::string& name = "");
   // Takes over the failure the reader recorded.
   bool FailFromReader(const ZipArchiveReader& reader);
+  // Adds bytes to the archive being written (gathered, then written in large pieces).
   bool WriteBytes(const void* data, std::size_t size);
+  // Writes what WriteBytes gathered.
+  bool FlushBytes();
   // Packs one thing found in a folder being packed: a file or folder as it is, a link as what it
   // points to when that lies inside the folder being packed; anything else is left out (Skip).
   bool AddFoundItem(const std::string& path, const platform::fs::FileInfo& info, const std::string& entry_name);
@@ -142,7 +158,21 @@ class ZipManagerC {
   // `target` go (and at `target` itself when it names a folder), so that nothing is written
   // through them; false when one cannot be removed.
   bool RemoveLinksOnTheWay(const std::string& target);
+  // Makes what the entry just read needs at `target`: its folder (all of it for a folder entry,
+  // `out` then null) and, for a file, the file opened for writing into `out`. False with the
+  // failure recorded.
+  bool PrepareEntry(const std::string& target, std::unique_ptr<platform::fs::AtomicOutputFile>& out);
   bool WriteDirectory();
+  // Puts a piece of the entry being packed in line; writes the pieces at the head of the line that
+  // are done, and waits for them while too many entries or bytes are in flight. False once
+  // writing failed.
+  bool QueuePiece(std::shared_ptr<ZipPackPiece> piece);
+  // Writes the finished pieces at the head of the line (all of them, waiting, with `all`).
+  bool WriteFinishedPieces(bool all);
+  bool WritePiece(ZipPackPiece& piece);
+  // Packs a file of more than one block: reads it block by block and puts each block in line.
+  bool QueueBlocks(std::unique_ptr<platform::fs::InputFile> in, const std::string& file, const std::string& name,
+                   const platform::fs::FileInfo& info);
   bool ReserveEntry(const std::string& name, std::uint64_t data_size);
   // Appends the directory entry of the local header just written at `offset`.
   void AppendCentral(const ZipLocalHeader& local, std::uint32_t attributes, std::uint64_t offset,
@@ -165,16 +195,17 @@ class ZipManagerC {
   bool directory_read_ = false;
   ZipResult open_result_;
   std::string open_error_text_;
-  // The deflate stream, set up once per archive and reset for every file.
-  z_stream stream_ {};
-  bool stream_ready_ = false;
-  std::unique_ptr<std::uint8_t[]> in_buffer_;   // blocks of the file being packed
-  std::unique_ptr<std::uint8_t[]> out_buffer_;  // what deflate made of them
+  // The pieces being deflated and the entry being written, while packing.
+  std::unique_ptr<ZipPackPipeline> pack_;
+  std::size_t entries_reserved_ = 0;  // entries put in line, written or not
+  int worker_count_ = 0;
   ProgressFn progress_;
   std::vector<ZIP_WORK> directory_;
   std::uint64_t bytes_written_ = 0;  // the offset of the next local header
+  std::string pending_;              // the last bytes of the archive, not yet written
   ZipEntry current_;                 // the entry whose headers were read last
   std::string extract_root_;         // the target folder of the expansion under way, with "\"
+  std::unordered_set<std::string> made_folders_;  // the folders it has made or checked, with "\"
   // The packing walk: the listed folder it started from, whose links may be followed, and the
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;

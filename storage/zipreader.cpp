@@ -29,24 +29,13 @@ std::string EntryMessage(const ZipEntry& entry, const char* text_utf8) {
 // ---- Sources ------------------------------------------------------------------------------------
 
 bool ZipFileSource::Open(const std::string& path) {
-  position_ = ~0ull;
   size_ = 0;
   return file_.Open(path) && file_.Size(size_);
 }
 
 bool ZipFileSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
   if (offset > size_ || count > size_ - offset) return false;
-  if (offset != position_ && !file_.Seek(offset)) {
-    position_ = ~0ull;
-    return false;
-  }
-  long long n = file_.Read(buffer, count);
-  if (n != static_cast<long long>(count)) {
-    position_ = ~0ull;
-    return false;
-  }
-  position_ = offset + count;
-  return true;
+  return file_.ReadAt(offset, buffer, count) == static_cast<long long>(count);
 }
 
 bool ZipMemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {

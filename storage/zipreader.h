@@ -24,7 +24,8 @@ class ZipSource {
   virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
 };
 
-// An archive file, opened for reading.
+// An archive file, opened for reading. Reads never move a shared position, so the threads that
+// expand the entries of one archive all read through one source.
 class ZipFileSource : public ZipSource {
  public:
   // False (platform::fs::LastError says why) when the file cannot be opened.
@@ -35,7 +36,6 @@ class ZipFileSource : public ZipSource {
  private:
   platform::fs::InputFile file_;
   std::uint64_t size_ = 0;
-  std::uint64_t position_ = ~0ull;  // where the next read starts without a seek
 };
 
 // An archive in memory; the bytes must outlive the source.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/text/cp932.h"
 
@@ -154,11 +156,191 @@ unsigned FoldDoubleByte(unsigned ch) {
 
 bool LstatNative(const std::string& native, struct stat& st) { return lstat(native.c_str(), &st) == 0; }
 
+// ---- The folder-name index ----
+
+std::string FolderOfNative(const std::string& native) {
+  size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return native.substr(0, slash);
+}
+
+
+// Which folder, in which state: a change of its names moves its change time. Since Linux 6.13
+// the common file systems give a change that follows a look at the time (every check here is one)
+// a time of its own, so no change hides in a clock tick; on older kernels a change by another
+// program within the same few milliseconds as the index's last look goes unseen until the folder
+// changes again.
+struct FolderState {
+  bool ok = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::int64_t changed_sec = 0;
+  std::int64_t changed_nsec = 0;
+  bool operator==(const FolderState&) const = default;
+};
+
+FolderState StateOfFolder(const std::string& folder) {
+  FolderState state;
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return state;
+  state.ok = true;
+  state.device = st.st_dev;
+  state.inode = st.st_ino;
+  state.changed_sec = st.st_ctim.tv_sec;
+  state.changed_nsec = st.st_ctim.tv_nsec;
+  return state;
+}
+
+// The names of one folder by their folded CP932 form (names without one are not there: nothing
+// inside the program can name them), valid while the folder is in `state`.
+struct NameIndex {
+  FolderState state;
+  std::unordered_map<std::string, std::vector<std::string>> names;
+  std::uint64_t last_use = 0;
+};
+
+// A bounded number of folders is kept; when full, the half used longest ago is dropped.
+constexpr std::size_t kMaxIndexedFolders = 1024;
+
+std::mutex index_mutex;
+std::unordered_map<std::string, NameIndex>& Indexes() {
+  static auto* indexes = new std::unordered_map<std::string, NameIndex>();
+  return *indexes;
+}
+std::uint64_t index_clock = 0;
+
+// The key of a folder: its native path without a trailing "/" ("." for the current folder).
+std::string FolderKey(const std::string& folder) {
+  std::string key = folder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key.empty() ? "." : key;
+}
+
+void AddToIndex(NameIndex& index, const std::string& native_name) {
+  std::string cp932;
+  if (native_name == "." || native_name == ".." || !text::Utf8ToCp932(native_name, cp932)) return;
+  std::vector<std::string>& spellings = index.names[FoldName(cp932)];
+  if (std::find(spellings.begin(), spellings.end(), native_name) == spellings.end()) {
+    spellings.push_back(native_name);
+  }
+}
+
+void RemoveFromIndex(NameIndex& index, const std::string& native_name) {
+  std::string cp932;
+  if (!text::Utf8ToCp932(native_name, cp932)) return;
+  auto it = index.names.find(FoldName(cp932));
+  if (it == index.names.end()) return;
+  std::vector<std::string>& spellings = it->second;
+  spellings.erase(std::remove(spellings.begin(), spellings.end(), native_name), spellings.end());
+  if (spellings.empty()) index.names.erase(it);
+}
+
+void KeepIndex(const std::string& key, NameIndex&& index) {
+  std::lock_guard<std::mutex> lock(index_mutex);
+  auto& indexes = Indexes();
+  if (indexes.size() >= kMaxIndexedFolders && indexes.find(key) == indexes.end()) {
+    std::vector<std::uint64_t> uses;
+    for (const auto& [folder, kept] : indexes) uses.push_back(kept.last_use);
+    std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+    std::uint64_t median = uses[uses.size() / 2];
+    for (auto it = indexes.begin(); it != indexes.end();) it = it->second.last_use <= median ? indexes.erase(it) : ++it;
+  }
+  index.last_use = ++index_clock;
+  indexes[key] = std::move(index);
+}
+
+// The names in `folder` whose folded form is `wanted`, from the index when it is still valid, else
+// from a new listing (kept as the index when the folder did not change while it was read).
+std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::string& wanted) {
+  std::string key = FolderKey(folder);
+  FolderState before = StateOfFolder(key);
+  if (!before.ok) return {};
+  {
+    std::lock_guard<std::mutex> lock(index_mutex);
+    auto it = Indexes().find(key);
+    if (it != Indexes().end()) {
+      if (it->second.state == before) {
+        it->second.last_use = ++index_clock;
+        auto found = it->second.names.find(wanted);
+        return found == it->second.names.end() ? std::vector<std::string>() : found->second;
+      }
+      Indexes().erase(it);  // changed behind the program's back
+    }
+  }
+  NameIndex index;
+  index.state = before;
+  DIR* dir = opendir(key.c_str());
+  if (dir == nullptr) return {};
+  while (dirent* e = readdir(dir)) AddToIndex(index, e->d_name);
+  closedir(dir);
+  auto found = index.names.find(wanted);
+  std::vector<std::string> matches = found == index.names.end() ? std::vector<std::string>() : found->second;
+  if (StateOfFolder(key) == before) KeepIndex(key, std::move(index));
+  return matches;
+}
+
+// A change the program makes to the names of one folder: the state of the folder is taken before
+// it (only when the folder is indexed) and the index brought up to date after it, provided nothing
+// else changed the folder in between; otherwise the index is dropped and made again when needed.
+class OwnChange {
+ public:
+  explicit OwnChange(const std::string& native_path) : key_(FolderKey(FolderOfNative(native_path))) {
+    bool indexed;
+    {
+      std::lock_guard<std::mutex> lock(index_mutex);
+      indexed = Indexes().count(key_) > 0;
+    }
+    if (indexed) before_ = StateOfFolder(key_);
+  }
+  // After the change: `removed` is gone from the folder and `added` is in it ("" for none; native
+  // names without a folder).
+  const std::string& key() const { return key_; }
+  void Done(const std::string& removed, const std::string& added) {
+    if (!before_.ok) return;
+    FolderState after = StateOfFolder(key_);
+    std::lock_guard<std::mutex> lock(index_mutex);
+    auto it = Indexes().find(key_);
+    if (it == Indexes().end()) return;
+    if (it->second.state != before_ || !after.ok) {
+      Indexes().erase(it);
+      return;
+    }
+    if (!removed.empty()) RemoveFromIndex(it->second, removed);
+    if (!added.empty()) AddToIndex(it->second, added);
+    it->second.state = after;
+  }
+
+ private:
+  std::string key_;
+  FolderState before_;
+};
+
+std::string NameOfNative(const std::string& native) {
+  std::string trimmed = native;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  size_t slash = trimmed.find_last_of('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
 // Looks up the components of a native path that does not exist as written (see fs.h).
 bool ResolveCase(const std::string& native, std::string& resolved) {
   bool absolute = !native.empty() && native[0] == '/';
   std::string base = absolute ? "/" : "";
   size_t pos = absolute ? 1 : 0;
+  // Every component of a folder that exists as written keeps its spelling: the walk starts after
+  // the longest such folder (most often the path's own folder, for a file about to be made).
+  for (size_t cut = native.size(); cut > pos;) {
+    cut = native.find_last_of('/', cut - 1);
+    if (cut == std::string::npos || cut < pos) break;
+    struct stat st {};
+    if (cut > 0 && LstatNative(native.substr(0, cut), st)) {
+      base = native.substr(0, cut + 1);
+      pos = cut + 1;
+      break;
+    }
+    if (cut == 0) break;
+  }
   bool missing = false;  // a component was not found: the rest is taken as given
   while (pos <= native.size()) {
     size_t end = native.find('/', pos);
@@ -168,21 +350,12 @@ bool ResolveCase(const std::string& native, std::string& resolved) {
     if (!comp.empty()) {
       std::string candidate = base + comp;
       struct stat st {};
-      if (!missing && comp != "." && comp != ".." && !LstatNative(candidate, st)) {
+      // The whole path was just found missing as written (ToNative); its parts may exist.
+      bool whole = end == native.size();
+      if (!missing && comp != "." && comp != ".." && (whole || !LstatNative(candidate, st))) {
         std::string wanted_cp932;
         std::vector<std::string> matches;
-        if (text::Utf8ToCp932(comp, wanted_cp932)) {
-          std::string wanted = FoldName(wanted_cp932);
-          DIR* dir = opendir(base.empty() ? "." : base.c_str());
-          if (dir != nullptr) {
-            while (dirent* e = readdir(dir)) {
-              std::string cp932;
-              if (!text::Utf8ToCp932(e->d_name, cp932)) continue;
-              if (FoldName(cp932) == wanted) matches.push_back(e->d_name);
-            }
-            closedir(dir);
-          }
-        }
+        if (text::Utf8ToCp932(comp, wanted_cp932)) matches = NamesFoldingTo(base, FoldName(wanted_cp932));
         if (matches.size() > 1) return FailNative(kErrorAmbiguousName, candidate);
         if (matches.size() == 1) {
           candidate = base + matches[0];
@@ -272,13 +445,6 @@ bool WriteAll(int fd, const char* p, size_t left) {
     left -= static_cast<size_t>(n);
   }
   return true;
-}
-
-std::string FolderOfNative(const std::string& native) {
-  size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
 }
 
 // Makes a finished rename durable; a folder that cannot be synced is no failure of the save.
@@ -547,6 +713,23 @@ long long InputFile::Read(void* buffer, std::size_t count) {
   return static_cast<long long>(done);
 }
 
+long long InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  if (fd_ < 0) return -1;
+  char* p = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd_, p + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, path_);
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long long>(done);
+}
+
 bool InputFile::Seek(std::uint64_t offset) {
   if (fd_ < 0) return false;
   if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno, path_);
@@ -582,17 +765,29 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   if (exists && S_ISREG(lst.st_mode) && !(lst.st_mode & S_IWUSR) && !(options & kReplaceReadOnly)) {
     return Fail(kErrorReadOnly, path);
   }
-  temp_ = FolderOfNative(target_) + "/.vtsave-XXXXXX";
-  if (WriteStepFails()) {
-    temp_.clear();
-    return Fail(errno, path);
+  in_place_ = false;
+  if (WriteStepFails()) return Fail(errno, path);
+  if (!exists && (options & kCreateInPlace)) {
+    OwnChange change(target_);
+    fd_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ >= 0) {
+      change.Done("", NameOfNative(target_));
+      temp_ = target_;
+      in_place_ = true;
+      return true;
+    }
+    // Something appeared there meanwhile: it is replaced as an old file is.
+    if (errno != EEXIST) return Fail(errno, path);
   }
+  temp_ = FolderOfNative(target_) + "/.vtsave-XXXXXX";
+  OwnChange change(temp_);
   fd_ = mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     int code = errno;
     temp_.clear();
     return Fail(code, path);
   }
+  change.Done("", NameOfNative(temp_));
   return true;
 }
 
@@ -634,7 +829,7 @@ bool AtomicOutputFile::Commit() {
   struct stat st {};
   if (mode_ >= 0) {
     mode = static_cast<mode_t>(mode_);
-  } else if ((replace_link_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0 &&
+  } else if (!in_place_ && (replace_link_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0 &&
              !S_ISLNK(st.st_mode)) {
     // A link being replaced has no rights worth keeping; the file it points to is not ours.
     mode = st.st_mode & 07777;
@@ -654,9 +849,17 @@ bool AtomicOutputFile::Commit() {
   }
   if (close(fd_) != 0 && code == 0) code = errno;
   fd_ = -1;
-  if (code == 0 && (WriteStepFails() || rename(temp_.c_str(), target_.c_str()) != 0)) code = errno;
+  if (code == 0 && !in_place_) {
+    OwnChange change(temp_);
+    if (WriteStepFails() || rename(temp_.c_str(), target_.c_str()) != 0) {
+      code = errno;
+    } else {
+      change.Done(NameOfNative(temp_), NameOfNative(target_));
+    }
+  }
   if (code != 0) {
-    unlink(temp_.c_str());
+    OwnChange change(temp_);
+    if (unlink(temp_.c_str()) == 0) change.Done(NameOfNative(temp_), "");
     temp_.clear();
     return Fail(code, path_);
   }
@@ -677,7 +880,10 @@ bool AtomicOutputFile::IsTemporaryFile(const std::string& path) const {
 void AtomicOutputFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    OwnChange change(temp_);
+    if (unlink(temp_.c_str()) == 0) change.Done(NameOfNative(temp_), "");
+  }
   temp_.clear();
 }
 
@@ -816,7 +1022,11 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
 bool CreateFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native)) return false;
-  if (mkdir(native.c_str(), 0777) == 0) return true;
+  OwnChange change(native);
+  if (mkdir(native.c_str(), 0777) == 0) {
+    change.Done("", NameOfNative(native));
+    return true;
+  }
   int code = errno;
   struct stat st {};
   if (code == EEXIST && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
@@ -826,7 +1036,9 @@ bool CreateFolder(const std::string& path) {
 bool RemoveFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native)) return false;
+  OwnChange change(native);
   if (rmdir(native.c_str()) != 0) return Fail(errno, path);
+  change.Done(NameOfNative(native), "");
   return true;
 }
 
@@ -837,7 +1049,9 @@ bool RemoveFile(const std::string& path) {
   if (lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
   if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
+  OwnChange change(native);
   if (unlink(native.c_str()) != 0) return Fail(errno, path);
+  change.Done(NameOfNative(native), "");
   return true;
 }
 
@@ -846,6 +1060,17 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
   if (!ToNative(from, native_from) || !ToNative(to, native_to)) return false;
   struct stat st {};
   if (lstat(native_from.c_str(), &st) != 0) return Fail(errno, from);
+  OwnChange from_change(native_from), to_change(native_to);
+  // Brings the indexes of both folders up to date once the source bears the name `moved_to`.
+  auto moved = [&](const std::string& moved_to) {
+    if (from_change.key() == to_change.key()) {
+      from_change.Done(NameOfNative(native_from), NameOfNative(moved_to));
+    } else {
+      from_change.Done(NameOfNative(native_from), "");
+      to_change.Done("", NameOfNative(moved_to));
+    }
+    return true;
+  };
   // A new spelling of the same name: the target resolved to the source itself, so rename to the
   // name as given.
   struct stat to_st {};
@@ -856,20 +1081,22 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
     if (!text::Cp932ToUtf8(name, native_name)) return Fail(kErrorNoNativeForm, to);
     std::string given = (folder.empty() ? "" : native_folder + "/") + native_name;
     if (rename(native_from.c_str(), given.c_str()) != 0) return Fail(errno, to);
-    return true;
+    return moved(given);
   }
   if (replace) {
     if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
-    return true;
+    return moved(native_to);
   }
   // A hard link and an unlink would not work for folders; rename without replacing does both.
-  if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(), RENAME_NOREPLACE) == 0) {
+    return moved(native_to);
+  }
   int code = errno;
   if (code != EINVAL && code != ENOSYS) return Fail(code, to);
   // The file system cannot rename without replacing: check first (a race here is acceptable).
   if (lstat(native_to.c_str(), &st) == 0 && native_from != native_to) return Fail(EEXIST, to);
   if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
-  return true;
+  return moved(native_to);
 }
 
 bool CopyFileAtomically(const std::string& source, const std::string& target) {

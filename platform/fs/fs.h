@@ -11,6 +11,10 @@
 //   looked up case-insensitively against what exists; the exact spelling always wins, and two
 //   names that differ only in case make the lookup ambiguous, which is refused. Components that
 //   do not exist yet are used as given, so new files and folders get the name the program chose.
+//   The names of a folder are listed once and kept in an index (folded name -> names on disk)
+//   that the program's own creates, renames and deletes keep up to date; a folder whose change
+//   time no longer matches the index (another program changed it) is listed again. So a lookup
+//   costs the same however many names the folder holds.
 // - A native name with no CP932 form cannot be named inside the program; listings leave it out.
 //
 // Every call that fails records why (LastError) for the caller's message.
@@ -119,6 +123,9 @@ class InputFile {
   bool Size(std::uint64_t& size) const;
   // Reads up to `count` bytes; the number read (0 at the end), or -1 on a read error.
   long long Read(void* buffer, std::size_t count);
+  // Reads up to `count` bytes at `offset` without moving the read position; several threads may
+  // read one file at once this way. The number read (short only at the end), or -1.
+  long long ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const;
   bool Seek(std::uint64_t offset);
   void Close();
 
@@ -140,6 +147,10 @@ class AtomicOutputFile {
     // A read-only file at the target is replaced. Without it Open refuses one (kErrorReadOnly),
     // judged by its rights alone, so that not even the superuser saves over it.
     kReplaceReadOnly = 2,
+    // When nothing stands at the target, the file is created there directly instead of beside it
+    // (no rename; Discard and a failed Commit remove it again): for many new files written into
+    // a fresh folder, where there is no old file to keep whole.
+    kCreateInPlace = 4,
   };
 
   AtomicOutputFile() = default;
@@ -163,6 +174,8 @@ class AtomicOutputFile {
   void SetModifiedTime(std::time_t t) { mtime_ = t; has_mtime_ = true; }
   bool Commit();
   void Discard();
+  // True when Open created the file at the target itself (kCreateInPlace and nothing there).
+  bool IsInPlace() const { return in_place_; }
   // True when `path` names the temporary file being written: a walk through the target's folder,
   // such as packing a folder into an archive inside it, must not read its own output.
   bool IsTemporaryFile(const std::string& path) const;
@@ -173,6 +186,7 @@ class AtomicOutputFile {
   int mode_ = -1;
   bool durable_ = true;
   bool replace_link_ = false;
+  bool in_place_ = false;  // temp_ is the target itself
   bool has_mtime_ = false;
   std::time_t mtime_ = 0;
   std::string path_;    // internal, for messages

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -702,4 +705,111 @@ TEST(FsStamps, ShowEveryKindOfChange) {
   std::filesystem::remove(file);
   EXPECT_FALSE(fs::GetFileStamp(path, after));
   EXPECT_EQ(fs::LastError().code, ENOENT);
+}
+
+// Every lookup of a name that does not exist as written goes through the folder's name index;
+// changes made behind the program's back (plain system calls, no pause between them and the
+// lookup) and the program's own changes must show in the very next lookup.
+TEST(FsNameIndex, LookupsFollowEveryChangeOfTheFolder) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  // Enough names that a lookup finds its answer among others.
+  for (int i = 0; i < 200; ++i) vt_test::WriteFileBytes(folder / ("p" + std::to_string(i) + ".html"), "p");
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  const std::string base = vt_test::InternalPath(folder);
+  auto touch = [&](const char* name) { vt_test::WriteFileBytes(folder / name, name); };
+  auto posix_rename = [&](const char* from, const char* to) {
+    ASSERT_EQ(::rename((folder / from).c_str(), (folder / to).c_str()), 0);
+  };
+  auto posix_unlink = [&](const char* name) { ASSERT_EQ(::unlink((folder / name).c_str()), 0); };
+  enum Answer { kFound, kAsGiven, kAmbiguous };
+  struct Row {
+    const char* what;
+    std::function<void()> change;  // made just before the lookup
+    const char* asked;
+    Answer answer;
+    const char* found;  // the name on disk for kFound
+  };
+  const Row rows[] = {
+      {"exact name", nullptr, "Page.html", kFound, "Page.html"},
+      {"other case", nullptr, "PAGE.HTML", kFound, "Page.html"},
+      {"other case again, from the index", nullptr, "page.Html", kFound, "Page.html"},
+      {"no such name", nullptr, "new.txt", kAsGiven, nullptr},
+      {"created behind the back", [&] { touch("NEW.TXT"); }, "new.txt", kFound, "NEW.TXT"},
+      {"case-only twin created behind the back", [&] { touch("PAGE.html"); }, "page.html", kAmbiguous, nullptr},
+      {"the exact name beats its twin", nullptr, "PAGE.html", kFound, "PAGE.html"},
+      {"twin deleted behind the back", [&] { posix_unlink("PAGE.html"); }, "page.html", kFound, "Page.html"},
+      {"renamed behind the back", [&] { posix_rename("Page.html", "pAGE.html"); }, "PAGE.HTML", kFound, "pAGE.html"},
+      {"deleted behind the back", [&] { posix_unlink("pAGE.html"); }, "page.html", kAsGiven, nullptr},
+      {"folder made behind the back", [&] { std::filesystem::create_directory(folder / "Sub"); }, "SUB", kFound,
+       "Sub"},
+      {"created by the program", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "MINE.TXT",
+       kFound, "Mine.txt"},
+      {"renamed by the program",
+       [&] { ASSERT_TRUE(fs::MovePath(base + "\\mine.txt", base + "\\Yours.txt", false)); }, "mine.txt", kAsGiven,
+       nullptr},
+      {"the new name of the program's rename", nullptr, "YOURS.txt", kFound, "Yours.txt"},
+      {"the program's change, then one behind its back",
+       [&] {
+         ASSERT_TRUE(fs::RemoveFile(base + "\\yours.TXT"));
+         touch("yOURS.txt");
+       },
+       "YOURS.TXT", kFound, "yOURS.txt"},
+      {"a twin behind the back right after the program's own file",
+       [&] {
+         ASSERT_TRUE(fs::CreateFolder(base + "\\Twin"));
+         std::filesystem::create_directory(folder / "TWIN");
+       },
+       "twin", kAmbiguous, nullptr},
+      {"folder replaced behind the back",
+       [&] {
+         std::filesystem::remove(folder / "TWIN");
+         std::filesystem::rename(folder, dir / "Old");
+         std::filesystem::create_directories(folder / "twin");
+       },
+       "TWIN", kFound, "twin"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.change) row.change();
+    std::string native;
+    bool ok = fs::ToNative(base + "\\" + row.asked, native);
+    switch (row.answer) {
+      case kFound:
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(native, (folder / row.found).string());
+        break;
+      case kAsGiven:
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(native, (folder / row.asked).string());
+        break;
+      case kAmbiguous:
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
+        break;
+    }
+  }
+}
+
+// Many threads look names up in one folder while others create files in it: every answer is
+// right, whatever the order.
+TEST(FsNameIndex, LookupsFromManyThreadsAgree) {
+  vt_test::TempDir dir;
+  const std::string base = vt_test::InternalPath(dir.path());
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) {
+        std::string name = "F" + std::to_string(t) + "_" + std::to_string(i) + ".txt";
+        if (!fs::SaveFileAtomically(base + "\\" + name, "x")) ++wrong;
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
+        std::string native;
+        if (!fs::ToNative(base + "\\" + lower, native) || native != (dir / name).string()) ++wrong;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }

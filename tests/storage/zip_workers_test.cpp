@@ -1,0 +1,268 @@
+// Packing and expanding on worker threads: the archive's bytes never depend on the number of
+// workers, a large file deflated in blocks is one valid stream for other programs, and cancelling
+// or failing leaves nothing half done.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/ui/message_ui.h"
+#include "storage/zipmanager.h"
+#include "storage/zipreader.h"
+#include "tests/storage/zip_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = platform::fs;
+namespace sfs = std::filesystem;
+using vt_test::InternalPath;
+using vt_test::TempDir;
+using vt_test::WriteFileBytes;
+using zip_test::NoiseBytes;
+using zip_test::TreeOf;
+
+namespace {
+
+// Text that compresses well, the same for every run.
+std::string Text(std::size_t size, int seed) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i) text += "<P>line " + std::to_string(i * seed % 977) + " of the page</P>\r\n";
+  text.resize(size);
+  return text;
+}
+
+// Runs of noise between runs of text: deflate makes stored and compressed blocks of it.
+std::string Mixed(std::size_t size) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < size; ++i) bytes += i % 2 ? NoiseBytes(150000 + i * 1000, i) : Text(90000, i);
+  bytes.resize(size);
+  return bytes;
+}
+
+// A course with many small files and (unless left out) large ones of awkward sizes: just above
+// the size from which files are split into blocks, an exact number of blocks, and one block and a
+// byte more.
+void MakeCourse(const sfs::path& root, bool large = true) {
+  for (int i = 0; i < 40; ++i) {
+    std::string screen = "d" + std::to_string(1000000 + i);
+    WriteFileBytes(root / screen / "text.html", Text(2000 + i * 97, i + 1));
+    WriteFileBytes(root / screen / "kr.msg", Text(300, i + 2));
+    if (i % 3 == 0) WriteFileBytes(root / screen / "obj00001.png", NoiseBytes(5000 + i * 13, i));
+  }
+  sfs::create_directories(root / "empty");
+  if (!large) return;
+  WriteFileBytes(root / "movies" / "movie.mpg", Mixed(3 * 1024 * 1024 + 12345));
+  WriteFileBytes(root / "movies" / "blocks.bin", Mixed(10 * 128 * 1024));
+  WriteFileBytes(root / "movies" / "edge.bin", Mixed((1 << 20) + 1));
+}
+
+bool Pack(const sfs::path& folder, const sfs::path& archive, int workers, ZipManagerC* with = nullptr) {
+  ZipManagerC own;
+  ZipManagerC& zip = with ? *with : own;
+  zip.SetWorkerCount(workers);
+  bool ok = zip.CompressFolder({InternalPath(folder)}, InternalPath(archive));
+  EXPECT_TRUE(ok || with) << zip.GetErrorText();
+  return ok;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+bool HaveProgram(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
+
+// What a command prints, and its exit status.
+std::string Capture(const std::string& command, int& status) {
+  std::string out;
+  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) {
+    status = -1;
+    return out;
+  }
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  status = pclose(p);
+  return out;
+}
+
+// The names of the temporary files the program writes through, below `root`.
+std::vector<std::string> TemporaryFilesBelow(const sfs::path& root) {
+  std::vector<std::string> found;
+  if (!sfs::exists(root)) return found;
+  for (const auto& e : sfs::recursive_directory_iterator(root)) {
+    if (e.path().filename().string().rfind(".vtsave-", 0) == 0) found.push_back(e.path().string());
+  }
+  return found;
+}
+
+// True when every file below `copy` is whole: the same bytes as the same path below `original`.
+void ExpectOnlyWholeFiles(const sfs::path& original, const sfs::path& copy) {
+  std::map<std::string, std::string> want = TreeOf(original);
+  for (const auto& [path, bytes] : TreeOf(copy)) {
+    auto it = want.find(path);
+    ASSERT_NE(it, want.end()) << path;
+    EXPECT_TRUE(it->second == bytes) << path << " is not whole";
+  }
+  EXPECT_TRUE(TemporaryFilesBelow(copy).empty());
+}
+
+}  // namespace
+
+TEST(ZipWorkers, TheArchiveIsTheSameBytesForAnyNumberOfWorkers) {
+  TempDir dir;
+  MakeCourse(dir / "c0000001");
+  ASSERT_TRUE(Pack(dir / "c0000001", dir / "one.zip", 1));
+  const std::string one = vt_test::ReadFileBytes(dir / "one.zip");
+  ASSERT_FALSE(one.empty());
+  for (int workers : {2, 3, 8, 0}) {
+    SCOPED_TRACE(workers);
+    const sfs::path archive = dir / ("n" + std::to_string(workers) + ".zip");
+    ASSERT_TRUE(Pack(dir / "c0000001", archive, workers));
+    EXPECT_TRUE(vt_test::ReadFileBytes(archive) == one) << "the bytes differ from one worker's archive";
+  }
+  // Whatever the number of workers expanding it, the archive gives the course back.
+  for (int workers : {1, 8}) {
+    SCOPED_TRACE(workers);
+    ZipManagerC zip;
+    zip.SetWorkerCount(workers);
+    const sfs::path target = dir / ("x" + std::to_string(workers));
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "one.zip"), InternalPath(target), "")) << zip.GetErrorText();
+    EXPECT_EQ(TreeOf(target / "c0000001"), TreeOf(dir / "c0000001"));
+  }
+}
+
+TEST(ZipWorkers, ALargeFileDeflatedInBlocksIsOneStreamOtherProgramsRead) {
+  TempDir dir;
+  MakeCourse(dir / "c");
+  ASSERT_TRUE(Pack(dir / "c" / "movies", dir / "m.zip", 4));
+  if (HaveProgram("unzip")) {
+    int status = 0;
+    std::string out = Capture("unzip -t " + (dir / "m.zip").string(), status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
+  }
+  {
+    int status = 0;
+    std::string out = Capture("/usr/bin/python3 -m zipfile -t " + (dir / "m.zip").string(), status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("corrupted"), std::string::npos) << out;
+    EXPECT_NE(out.find("Done testing"), std::string::npos) << out;
+  }
+
+  // Each large entry really was made in blocks: its data is not what one deflate stream of the
+  // whole file gives, yet it expands to the file with the directory's CRC.
+  ZipFileSource source;
+  ASSERT_TRUE(source.Open(InternalPath(dir / "m.zip")));
+  ZipArchiveReader reader(source);
+  ASSERT_TRUE(reader.Open());
+  ZipEntry entry;
+  int large = 0;
+  while (reader.NextEntry(entry, true)) {
+    if (entry.name.back() == '/') continue;
+    SCOPED_TRACE(entry.name);
+    const std::string original = vt_test::ReadFileBytes(dir / "c" / entry.name);
+    std::string data(entry.central.compressed_size, '\0');
+    ASSERT_TRUE(source.ReadAt(entry.data_offset, data.data(), data.size()));
+    EXPECT_NE(data, zip_test::RawDeflate(original));
+    std::string expanded;
+    ASSERT_TRUE(reader.ReadData(entry, [&](const char* p, std::size_t n) {
+      expanded.append(p, n);
+      return true;
+    })) << reader.error_text();
+    EXPECT_TRUE(expanded == original);
+    EXPECT_EQ(entry.central.crc, crc32(0L, reinterpret_cast<const Bytef*>(original.data()), original.size()));
+    // The blocks cost next to nothing against one stream.
+    EXPECT_LT(data.size(), zip_test::RawDeflate(original).size() * 1005 / 1000);
+    ++large;
+  }
+  EXPECT_EQ(reader.result().error, ZipError::kNone);
+  EXPECT_EQ(large, 3);
+}
+
+TEST(ZipWorkers, CancellingStopsTheJobAndLeavesNothingHalfDone) {
+  TempDir dir;
+  MakeCourse(dir / "c");
+  WriteFileBytes(dir / "old.zip", "old archive");
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  // Packing: cancelled at the n-th entry, the old archive stays and no temporary file is left.
+  for (int at : {0, 5, 44}) {
+    SCOPED_TRACE(at);
+    ZipManagerC zip;
+    zip.SetWorkerCount(4);
+    int calls = 0;
+    zip.SetProgressCallback([&](const std::string&, int number) {
+      ++calls;
+      return number == at ? 1 : 0;
+    });
+    EXPECT_FALSE(zip.CompressFolder({InternalPath(dir / "c")}, InternalPath(dir / "old.zip")));
+    EXPECT_EQ(zip.GetResult().error, ZipError::kCancelled);
+    EXPECT_FALSE(zip.GetErrorText().empty());
+    EXPECT_EQ(calls, at + 1);
+    EXPECT_TRUE(vt_test::ReadFileBytes(dir / "old.zip") == "old archive");
+    EXPECT_TRUE(TemporaryFilesBelow(dir.path()).empty());
+  }
+  // Expanding: cancelled at the n-th entry; what was written is whole, nothing after it is
+  // reported, and an entry being written when the workers stopped is removed.
+  ASSERT_TRUE(Pack(dir / "c", dir / "new.zip", 4));
+  for (int at : {0, 3, 60}) {
+    SCOPED_TRACE(at);
+    ZipManagerC zip;
+    zip.SetWorkerCount(4);
+    std::vector<int> numbers;
+    zip.SetProgressCallback([&](const std::string&, int number) {
+      numbers.push_back(number);
+      return number == at ? 1 : 0;
+    });
+    const sfs::path target = dir / ("x" + std::to_string(at));
+    EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "new.zip"), InternalPath(target), ""));
+    EXPECT_EQ(zip.GetResult().error, ZipError::kCancelled);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), at);
+    ExpectOnlyWholeFiles(dir / "c", target / "c");
+  }
+}
+
+TEST(ZipWorkers, AFailingWriteWhileExpandingNamesTheEntryAndLeavesNoHalfFile) {
+  TempDir dir;
+  MakeCourse(dir / "c", false);
+  ASSERT_TRUE(Pack(dir / "c", dir / "a.zip", 4));
+  std::set<std::string> names;
+  {
+    ZipFileSource source;
+    ASSERT_TRUE(source.Open(InternalPath(dir / "a.zip")));
+    ZipArchiveReader reader(source);
+    ASSERT_TRUE(reader.Open());
+    ZipEntry entry;
+    while (reader.NextEntry(entry, false)) names.insert(entry.name);
+  }
+  // Every write step failing in turn (a new target folder each time, and one expanded before, whose
+  // files are replaced through temporary files).
+  for (bool again : {false, true}) {
+    for (int step = 1;; step += 23) {
+      SCOPED_TRACE(step);
+      SCOPED_TRACE(again);
+      const sfs::path target = dir / (again ? "again" : ("x" + std::to_string(step)));
+      ZipManagerC zip;
+      zip.SetWorkerCount(4);
+      fs::testing::FailWriteStep(step);
+      bool ok = zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(target), "");
+      bool fired = fs::testing::WriteStepsTaken() >= step;
+      fs::testing::FailWriteStep(0);
+      if (ok) {
+        EXPECT_FALSE(fired);
+        EXPECT_EQ(TreeOf(target / "c"), TreeOf(dir / "c"));
+        break;
+      }
+      EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
+      EXPECT_EQ(names.count(zip.GetResult().name), 1u) << zip.GetResult().name;
+      EXPECT_NE(zip.GetErrorText().find(zip.GetResult().name), std::string::npos);
+      ExpectOnlyWholeFiles(dir / "c", target / "c");
+      ASSERT_LT(step, 2000);
+      if (!again) sfs::remove_all(target);
+    }
+  }
+}
