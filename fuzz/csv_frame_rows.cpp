@@ -21,10 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(c != '\0');
     lines += c == '\n';
   }
-  std::size_t expected = 1;
+  // One line per row, and texts taken from the file are written exactly as read, line feeds too.
+  const auto feeds = [](const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += c == '\n';
+    return n;
+  };
+  const std::size_t head = feeds(doc.content_code) + feeds(doc.attribute) + feeds(doc.free_description);
+  std::size_t expected = 1 + head;
   if (doc.question_count != 0) {
-    expected = doc.decisions.size();
-    for (const auto& column : doc.columns) expected += column.answers.empty() ? 1 : column.answers.size();
+    expected = 0;
+    for (const auto& row : doc.decisions) {
+      expected += 1 + head + feeds(row.condition) + feeds(row.first_message) + feeds(row.second_message) +
+                  feeds(row.comment);
+    }
+    for (const auto& column : doc.columns) {
+      if (column.answers.empty()) expected += 1 + head;
+      for (const auto& a : column.answers) {
+        expected += 1 + head + feeds(a.category) + feeds(a.match_type) + feeds(a.status) + feeds(a.answer) +
+                    feeds(a.comment);
+      }
+    }
   }
   Check(lines == expected);
   // Reading is a function of the bytes alone.
