@@ -1,6 +1,8 @@
 #include "course/csvexport/lom_metadata.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/inifile.h"
@@ -189,7 +191,7 @@ std::string CLOMout::ValueCell(int column) const {
     case 3: return Quoted(thumbnail);
     case 4: return Quoted(content_unit);
     case 5: return Quoted(rights);
-    case 6: return Quoted(Decimal(static_cast<long long>(total_size)));
+    case 6: return Quoted(std::to_string(total_size));
     case 7: return has_screen ? Quoted(Decimal(screen_width)) : std::string();
     case 8: return has_screen ? Quoted(Decimal(screen_height)) : std::string();
     case 9: return Quoted(Decimal(playing_time));
