@@ -1,0 +1,71 @@
+// The pieces every CSV writer of the course export shares: quoted cells, the apostrophe rule for
+// texts taken from screen and flow files, the line reader of the text files the writers read, the
+// flow-line tokenizer and a bounded big-endian reader for the chunk files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace csvexport {
+
+// `text` between double quotes, unchanged: embedded quotes are never doubled, which is why texts
+// from screen and flow files pass through ApostrophesForQuotes first.
+std::string Quoted(std::string_view text);
+// Every double quote replaced by an apostrophe (double-byte characters kept whole).
+std::string ApostrophesForQuotes(std::string_view text);
+// The decimal text of a number.
+std::string Decimal(long long value);
+// The leading decimal number of a text as the runtime's atoi reads it: blanks and one sign in
+// front, digits up to the first other character, 0 when there are none; clamped to int.
+int LeadingInt(std::string_view text);
+// A bare name inside the course folder: not empty, not "." or "..", no separator or drive colon.
+// Names read from flow rows are used as folder and file names only when they pass.
+bool IsBareName(std::string_view name);
+
+// Lines of a text read in text mode (LF line ends), each at most `limit` bytes, as a fixed line
+// buffer reads them: a longer line comes back in pieces. A line keeps its "\n".
+class TextLines {
+ public:
+  explicit TextLines(std::string text, std::size_t limit = 2047) : text_(std::move(text)), limit_(limit) {}
+  // The next line; false at the end of the text.
+  bool Next(std::string& line);
+  std::size_t position() const { return pos_; }
+  void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
+  void SeekEnd() { pos_ = text_.size(); }
+
+ private:
+  std::string text_;
+  std::size_t limit_;
+  std::size_t pos_ = 0;
+};
+
+// Splits a flow-file line into tokens at blanks, tabs and line ends: runs of separators give no
+// empty token, and what follows the last separator (usually nothing) is always the last token.
+std::vector<std::string> SplitFlowTokens(std::string_view line);
+
+// Reads big-endian numbers and runs of bytes from a chunk file held in memory. Every read checks
+// the bytes present: a read that does not fit takes nothing, returns false and leaves the reader
+// at the end, so a truncated or lying length stops the reading where the data stops.
+class ChunkBytes {
+ public:
+  explicit ChunkBytes(std::string_view bytes) : bytes_(bytes) {}
+  bool Byte(std::uint8_t& value);
+  bool U16(std::uint16_t& value);
+  bool U32(std::uint32_t& value);
+  bool Take(std::size_t count, std::string_view& out);
+  bool Skip(std::size_t count);
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  std::size_t offset() const { return pos_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// The text of `bytes` up to its first NUL, or all of it when it has none.
+std::string_view UpToNul(std::string_view bytes);
+
+}  // namespace csvexport

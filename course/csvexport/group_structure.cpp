@@ -1,0 +1,272 @@
+#include "course/csvexport/group_structure.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+
+using csvexport::ApostrophesForQuotes;
+using csvexport::ChunkBytes;
+using csvexport::Quoted;
+using csvexport::UpToNul;
+using platform::text::Sjis;
+
+bool Cflowstack::Contains(const std::string& name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+// ---- Summary cells of a chunk file ----
+
+int Cframe::AppendCells(std::string& line) {
+  std::string bytes;
+  if (!platform::fs::ReadFileBytes(path_, bytes)) {
+    stop_offset_ = 0;
+    return -1;
+  }
+  return AppendCellsFromBytes(bytes, line);
+}
+
+namespace {
+
+// A goal byte: a digit character stands for its value, any other byte for itself; above 16 is 0.
+int GoalValue(unsigned char b) {
+  const int value = b >= '0' && b <= '9' ? b - '0' : b;
+  return value > 16 ? 0 : value;
+}
+
+}  // namespace
+
+int Cframe::AppendCellsFromBytes(std::string_view bytes, std::string& line) {
+  ChunkBytes in(bytes);
+  const auto stop = [&](int result) {
+    stop_offset_ = in.offset();
+    return result;
+  };
+  std::string_view tag;
+  std::uint32_t length32 = 0;
+  if (!in.Take(4, tag) || tag != "QCAI" || !in.U32(length32) || !in.Skip(length32)) return stop(-1);
+  if (!in.Take(4, tag) || tag != "FRME" || !in.U32(length32) || !in.Skip(2)) return stop(-1);
+  int question_count = 255;
+  for (;;) {
+    if (in.AtEnd()) return stop(0);
+    if (!in.Take(2, tag)) return stop(-1);
+    std::uint8_t b = 0;
+    std::uint16_t length = 0;
+    if (tag == "BL") {
+      if (!in.Byte(b)) return stop(-1);
+      const char attribute = static_cast<char>(b < 0x20 ? ' ' : b);
+      line += "," + Quoted(Sjis("属:") + attribute) + ",";
+    } else if (tag == "PR") {
+      std::string_view data;
+      if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
+      line += Quoted(Sjis("自:") + ApostrophesForQuotes(UpToNul(data)));
+    } else if (tag == "QN") {
+      if (!in.Byte(b)) return stop(-1);
+      question_count = b;
+    } else if (tag == "CN" || tag == "TM") {
+      if (!in.Skip(1)) return stop(-1);
+    } else if (tag == "PO" || tag == "WT" || tag == "LV") {
+      if (!in.Skip(2)) return stop(-1);
+    } else if (tag == "BX" || tag == "PD") {
+    } else if (tag == "CT") {
+      std::string_view rest;
+      if (!in.Take(2, rest)) return stop(-1);
+      if (rest != "RL") continue;
+      if (!in.Skip(4) || !in.Skip(1)) return stop(-1);
+      for (bool column_open = true; column_open;) {
+        if (!in.Take(2, tag)) return stop(-1);
+        if (tag == "GL") {
+          std::uint8_t g1 = 0, g2 = 0;
+          if (!in.Byte(g1) || !in.Byte(g2)) return stop(-1);
+          char goals[32];
+          std::snprintf(goals, sizeof goals, ":%d:%d", GoalValue(g1), GoalValue(g2));
+          // The cell opened here after the goals is closed by the expected answers' "EX".
+          line += "," + Quoted(Sjis("目標") + goals) + ",\"" + Sjis("自");
+        } else if (tag == "EX") {
+          std::uint8_t count = 0;
+          if (!in.Skip(2) || !in.Skip(4) || !in.Byte(count)) return stop(-1);
+          for (int i = 0; i < count; ++i) {
+            std::string_view data;
+            if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
+            if (data.size() <= 4) continue;
+            const std::size_t nul = data.find('\0', 4);
+            if (nul == std::string_view::npos || nul + 1 >= data.size() || data[nul + 1] != 'C') continue;
+            const std::size_t start = nul + 1 + 4;
+            line += ":" + ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
+          }
+          line += "\"";
+          column_open = false;
+        } else if (tag == "SP" || tag == "MD" || tag == "PS") {
+          if (!in.Skip(1)) return stop(-1);
+        } else {
+          if (!in.U16(length) || !in.Skip(length)) return stop(-1);
+        }
+      }
+    } else if (tag == "DE") {
+      std::string_view rest;
+      if (!in.Take(2, rest)) return stop(-1);
+      if (rest != "CI") return stop(0);
+      std::uint8_t count = 0;
+      if (!in.Skip(4) || !in.Byte(count)) return stop(-1);
+      std::string comments = ",\"" + Sjis("条件");
+      bool counted = false;
+      for (int i = 0; i < count; ++i) {
+        std::string_view data;
+        if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
+        const std::size_t nul = data.find('\0');
+        if (nul == std::string_view::npos) continue;
+        std::size_t p = nul + 1;
+        const auto has = [&](const char* two) { return p + 2 <= data.size() && data.substr(p, 2) == two; };
+        if (has("MS")) p += 3;
+        if (has("ME")) p += 3;
+        if (has("SY")) p += 2;
+        if (p < data.size() && data[p] == 'C') {
+          const std::size_t start = p + 4;
+          const std::string text =
+              ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
+          comments += ":" + text;
+          if (text.size() > 1) counted = true;
+        }
+      }
+      if (counted && question_count != 0) line += comments + "\"";
+      return stop(0);
+    } else {
+      if (!in.U16(length) || !in.Skip(length)) return stop(-1);
+    }
+  }
+}
+
+// ---- The walker ----
+
+namespace {
+
+constexpr std::string_view kStartPrefix = "       0\tStart";
+
+// The last tab-separated field of a line, line ends made blanks and quotes apostrophes; empty when
+// it begins with `word`.
+std::string LastFieldUnless(const std::string& line, std::string_view word) {
+  const std::size_t tab = line.rfind('\t');
+  std::string field = tab == std::string::npos ? line : line.substr(tab + 1);
+  if (field.compare(0, word.size(), word) == 0) return {};
+  for (char& c : field) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return ApostrophesForQuotes(field);
+}
+
+std::string ItemPrefix(int number) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "% 8d\t", number);
+  return prefix;
+}
+
+const std::string& TokenAt(const std::vector<std::string>& tokens, std::size_t index) {
+  static const std::string kEmpty;
+  return index < tokens.size() ? tokens[index] : kEmpty;
+}
+
+}  // namespace
+
+CourseCap::CourseCap(const std::string& folder, const std::string& flow_name, int depth, std::string& out,
+                     Cflowstack& stack)
+    : folder_(folder), flow_name_(flow_name), depth_(depth), out_(out), stack_(stack) {
+  if (flow_name_.size() == 8) flow_name_ += ".flw";
+  if (stack_.Contains(flow_name_)) return;
+  stack_.Push(flow_name_);
+  for (int i = 0; i < depth_; ++i) indent_ += "\"\",";
+  // A flow name comes from a flow file or course.cap: it names a file of the course folder only.
+  if (!csvexport::IsBareName(flow_name_)) return;
+  std::string text;
+  if (!platform::fs::ReadTextFile(folder_ + "\\" + flow_name_, text)) return;
+  lines_ = std::make_unique<csvexport::TextLines>(std::move(text));
+  ReadHead();
+}
+
+void CourseCap::ReadHead() {
+  std::size_t start = 0;
+  std::string line;
+  while (lines_->Next(line)) {
+    if (line.compare(0, kStartPrefix.size(), kStartPrefix) == 0) {
+      start = lines_->position();
+      counter_ = 0;
+      entry_ = LastFieldUnless(line, "Start");
+    } else if (line.size() >= 12 && line.compare(8, 4, "\tEnd") == 0) {
+      exit_ = LastFieldUnless(line, "End");
+      lines_->Seek(start);
+      return;
+    }
+  }
+  // Without an end line the file stays at its end and the walk finds no items.
+}
+
+void CourseCap::WriteLine(const std::string& text) { out_ += indent_ + text + "\n"; }
+
+std::string CourseCap::EntryExitCells(const CourseCap& sub) {
+  if (sub.entry_.empty() && sub.exit_.empty()) return {};
+  return "," + Quoted(Sjis("入:") + sub.entry_) + "," + Quoted(Sjis("出:") + sub.exit_);
+}
+
+void CourseCap::AppendScreenCells(const std::string& id, std::string& line) {
+  // A screen id names a folder of the course only; anything else has no chunk file to read.
+  if (!csvexport::IsBareName(id)) return;
+  Cframe frame(folder_ + "\\" + id + "\\frame.scn");
+  frame.AppendCells(line);
+}
+
+int CourseCap::Walk() {
+  if (!lines_) return counter_;
+  std::string prefix = ItemPrefix(counter_ + 1);
+  std::string line;
+  while (lines_->Next(line)) {
+    const std::vector<std::string> tokens = SplitTokens(line);
+    if (line.compare(0, prefix.size(), prefix) == 0) {
+      if (line.compare(9, 3, "End") == 0) {
+        ++counter_;
+        lines_.reset();
+        return counter_;
+      }
+      const char kind = line.size() > 9 ? line[9] : '\0';
+      if (kind == 'd') {
+        std::string text = Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + ",";
+        AppendScreenCells(TokenAt(tokens, 1), text);
+        WriteLine(text);
+      } else if (kind == 'f') {
+        CourseCap sub(folder_, TokenAt(tokens, 1), depth_ + 1, out_, stack_);
+        WriteLine(Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + EntryExitCells(sub));
+        sub.Walk();
+      } else if (kind == 'B') {
+        std::string text = Quoted(Sjis("分岐"));
+        if (tokens.size() > 3) text += "," + Quoted(tokens[3]);
+        WriteLine(text);
+        WalkDecisions(csvexport::LeadingInt(TokenAt(tokens, 2)));
+      }
+      ++counter_;
+      prefix = ItemPrefix(counter_ + 1);
+    } else if (TokenAt(tokens, 0) == "Decision") {
+      WalkDecisions(csvexport::LeadingInt(TokenAt(tokens, 1)));
+    }
+    if (!lines_) break;
+  }
+  return counter_;
+}
+
+void CourseCap::WalkDecisions(int count) {
+  std::string line;
+  for (int i = 0; i < count && lines_ && lines_->Next(line); ++i) {
+    const std::vector<std::string> tokens = SplitTokens(line);
+    std::string text = Quoted("") + "," + Quoted(TokenAt(tokens, 0));
+    const std::string& target = TokenAt(tokens, 2);
+    if (tokens.size() >= 3 && !target.empty() && target[0] == 'd') {
+      text += "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target);
+      AppendScreenCells(target, text);
+      WriteLine(text);
+    } else if (tokens.size() >= 3 && !target.empty() && target[0] == 'f') {
+      CourseCap sub(folder_, target, depth_ + 2, out_, stack_);
+      WriteLine(text + "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target) + EntryExitCells(sub));
+      sub.Walk();
+    } else {
+      WriteLine(text);
+    }
+  }
+}

@@ -1,0 +1,85 @@
+// The screen group structure list (csvfldr.csv): the course's learning flow as an indented outline.
+// A walker per screen group reads its flow file line by line; screens carry a short summary of
+// their learning control taken from frame.scn; sub screen groups are expanded below their line,
+// each at most once per export.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "course/csvexport/csv_text.h"
+
+// The flow file names already walked during one export, shared by all its walkers: it keeps a
+// screen group from being expanded twice and a group that calls itself from recursing forever.
+class Cflowstack {
+ public:
+  void Push(const std::string& name) { names_.push_back(name); }
+  // Exact, case-sensitive comparison.
+  bool Contains(const std::string& name) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// Appends the summary cells of one screen's chunk file to a line of the outline.
+class Cframe {
+ public:
+  // `path` is the chunk file's full path; it is read when the cells are asked for.
+  explicit Cframe(const std::string& path) : path_(path) {}
+  // Appends the cells: 0, or -1 when the file is missing, is not a chunk file or ends early (the
+  // cells of what was read before stay appended).
+  int AppendCells(std::string& line);
+  // The same from the bytes of a chunk file.
+  int AppendCellsFromBytes(std::string_view bytes, std::string& line);
+  // Where the last read stopped, in bytes from the start of the chunk file.
+  std::size_t stop_offset() const { return stop_offset_; }
+
+ private:
+  std::string path_;
+  std::size_t stop_offset_ = 0;
+};
+
+// The walker of one screen group: its flow file, its indent and its entry and exit texts.
+class CourseCap {
+ public:
+  // `folder` is the course folder without a trailing separator; a flow name of exactly 8
+  // characters gets ".flw". A name the stack holds already gives a walker without a file (and
+  // without entry and exit texts); otherwise the name is pushed and the file's head is read.
+  // `out` receives the lines; `stack` is shared by every walker of the export.
+  CourseCap(const std::string& folder, const std::string& flow_name, int depth, std::string& out,
+            Cflowstack& stack);
+
+  // Writes the lines of the screen group's items; returns the number of the last item consumed.
+  int Walk();
+  // Consumes and writes the next `count` lines as branch-condition lines.
+  void WalkDecisions(int count);
+  // Writes indent + text + line end.
+  void WriteLine(const std::string& text);
+  // The flow-line tokenizer.
+  static std::vector<std::string> SplitTokens(std::string_view line) { return csvexport::SplitFlowTokens(line); }
+
+  const std::string& entry_text() const { return entry_; }
+  const std::string& exit_text() const { return exit_; }
+  bool has_file() const { return lines_ != nullptr; }
+
+ private:
+  void ReadHead();
+  // The summary cells of the screen folder `id`, appended to `line`.
+  void AppendScreenCells(const std::string& id, std::string& line);
+  // The cells of a sub walker's entry and exit texts, when it has either.
+  static std::string EntryExitCells(const CourseCap& sub);
+
+  std::string folder_;
+  std::string flow_name_;
+  int depth_;
+  std::string& out_;
+  Cflowstack& stack_;
+  std::unique_ptr<csvexport::TextLines> lines_;
+  std::string indent_;
+  std::string entry_;
+  std::string exit_;
+  int counter_ = 0;
+};
