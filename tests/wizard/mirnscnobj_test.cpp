@@ -383,6 +383,56 @@ TEST(MirnScnWriter, QuestionRowSingleOutsTheTrueAndFalseCategories) {
   random.ExpectAllDrawn();
 }
 
+TEST(MirnScnWriter, SpecialRowsFollowTheSlotRows) {
+  struct Case {
+    const char* name;
+    int selection;
+    int md;
+    std::vector<int> filled;  // message slots 16, 17, 18 that hold a message
+    const char* tail;         // conditions after T and Z
+  } cases[] = {
+      {"unanswered", 0, 0, {16}, "N "},
+      {"true/false with check boxes: too many", kMirnTrueFalseScreen, 2, {16, 17, 18}, "N =N01>1 "},
+      {"survey with check boxes: too many", kMirnSurveyScreen, 2, {18}, "=N01>1 "},
+      {"true/false without check boxes", kMirnTrueFalseScreen, 1, {18}, ""},
+      {"three to select: too few only", 3, 2, {17}, "=N01<3 "},
+      {"three to select: both", 3, 2, {17, 18}, "=N01<3 =N01>3 "},
+      {"three to select without check boxes", 3, 1, {17, 18}, ""},
+      {"no messages", 3, 2, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRandomSource random(std::vector<int>(4, 0));
+    MirnScnObjC record(random);
+    record.SetValue("CN", 1);
+    record.SetValue("MD", c.md);
+    record.SetAnswerKind(c.selection);
+    record.SetSlotAnswer(0, 'C', "a", 0, 0);
+    record.SetSlotAnswer(1, 'R', "a", 1, 0);
+    MirnMessageSlots slots = EmptySlots();
+    slots[0] = {"ok"};
+    slots[13] = {"f"};
+    for (int s : c.filled) slots[static_cast<std::size_t>(s)] = {"first" + std::to_string(s), "last" + std::to_string(s)};
+    vt_test::TempDir dir;
+    const std::string folder = vt_test::InternalPath(dir.path()) + "\\";
+    ASSERT_EQ(Write(record, folder, slots, WriteArgs{}), 0);
+    const LoadedScn l = LoadScn(folder + "frame.scn");
+    std::string tail;
+    bool after_z = false;
+    for (const DECISION_INFO& row : l.decisions) {
+      if (after_z) {
+        tail += row.condition + " ";
+        // Retry and final message are both the slot's last message, with a retry.
+        EXPECT_EQ(row.retry_mark, 1);
+        EXPECT_EQ(row.message_before_retry, row.final_message);
+        EXPECT_EQ(record.GetMessages().at(static_cast<std::size_t>(row.final_message - 1)).substr(0, 4), "last");
+      }
+      after_z = after_z || row.condition == "Z";
+    }
+    EXPECT_EQ(tail, c.tail);
+  }
+}
+
 TEST(MirnScnWriter, RefusesWithoutWritingWhatCannotBeAFile) {
   struct Case {
     const char* name;
