@@ -99,6 +99,9 @@ constexpr SourceRow kRows[] = {
       {"MID_ConfirmHandling_badSizeFrm", "エラー", 0x04, "不正なサイズの枠(%s)を検出しました。\n\nこの枠を消去しますか？\n　　※消去しない場合は固定サイズで配置されます。"},
       {"MID_ConfirmHandling_badSizeFrm2", "エラー", 0x04, "不正なサイズの枠を検出しました。\n\nこの枠を消去しますか？\n　　※消去しない場合は固定サイズで配置されます。"},
       {"MID_ConfirmDel_blankAns", "確認", 0x04, "マスク箇所の解除を行います。\n解除された領域の情報はなくなります。\n解除しますか？"},
+      // Added by the question-set wizard's writers: a value too large for its field of "frame.scn"
+      // (the path, the value in words, the value, the largest value the field holds).
+      {"MID_MirnDlg_ScnValueOverLimit", "確認", 0x30, "学習制御ファイル(%s)が作成できません。\n%sが %s です。%s までしか書けません。"},
 };
 
 // The text with each "%s" replaced by the next line of `params` (see ShowMessage).

@@ -23,9 +23,9 @@ const MessageRow* FindRow(const std::string& id) {
 
 }  // namespace
 
-TEST(MessageTable, HasEightyTwoWellFormedRows) {
+TEST(MessageTable, HasEightyThreeWellFormedRows) {
   const auto& table = MessageTable();
-  ASSERT_EQ(table.size(), 82u);
+  ASSERT_EQ(table.size(), 83u);
   std::set<std::string> ids;
   for (const MessageRow& row : table) {
     SCOPED_TRACE(row.id);
@@ -40,7 +40,9 @@ TEST(MessageTable, HasEightyTwoWellFormedRows) {
     EXPECT_TRUE(styles.count(row.style)) << row.style;
   }
   EXPECT_EQ(table.front().id, "MID_MakeDir_cannotMake");
-  EXPECT_EQ(table.back().id, "MID_ConfirmDel_blankAns");
+  // The first 82 rows, then the question-set wizard's own.
+  EXPECT_EQ(table[81].id, "MID_ConfirmDel_blankAns");
+  EXPECT_EQ(table.back().id, "MID_MirnDlg_ScnValueOverLimit");
 }
 
 TEST(MessageTable, JapaneseTextsSurviveUtf8AndBack) {
