@@ -13,7 +13,7 @@
 //                         the title refresh the document runs before it and the rebuild with the
 //                         facts asked of the course, every screen's page and learning-control file
 //                         loaded through the course-object cache (emptied before each iteration)
-// The last lines printed give the rebuild / read ratio.
+// The last line printed gives the rebuild / read ratio (of the medians when repeated).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -213,20 +213,31 @@ BENCHMARK(BM_FlowchartRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowchartRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowchartFirstLayout)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of the read and of the rebuild to print their ratio.
+// Keeps the real time of the read and of the rebuild to print their ratio: the median when the
+// runs are repeated, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ms;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")) continue;
-      std::string name = run.benchmark_name();
-      const std::string base = name.substr(0, name.find('/'));
-      const std::string key = base.substr(0, base.find("_mean"));
-      if (run.run_type == Run::RT_Aggregate || !ms.count(key)) ms[key] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else if (!singles_.count(name)) {
+        singles_[name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  double Get(const std::string& name) const {
+    auto m = medians_.find(name);
+    if (m != medians_.end()) return m->second;
+    auto s = singles_.find(name);
+    return s == singles_.end() ? 0 : s->second;
+  }
+
+ private:
+  std::map<std::string, double> medians_, singles_;
 };
 
 }  // namespace
@@ -238,7 +249,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double read = reporter.ms["BM_FlowchartRead"], rebuild = reporter.ms["BM_FlowchartRebuild"];
+  const double read = reporter.Get("BM_FlowchartRead"), rebuild = reporter.Get("BM_FlowchartRebuild");
   if (read > 0 && rebuild > 0) {
     std::printf("flow file %.2f MB: read %.1f ms, rebuild of manager 0 %.1f ms, rebuild / read = %.2f\n",
                 static_cast<double>(Course().bytes) / (1024.0 * 1024.0), read, rebuild, rebuild / read);

@@ -285,6 +285,9 @@ void DFlowBoxManC::Rebuild(FlowBoxViewI* view, VCoordC* coord) {
   MarkArrowDownLines();
 
   rows_.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(connectorNumbers_->GetCount()) * 2);
+  itemBoxes_.reserve(static_cast<std::size_t>(items->GetItemCount()));
+  first_row_.Reset(static_cast<std::size_t>(n));
+  item_box_.Reset(static_cast<std::size_t>(items->GetItemCount()));
   for (int i = 0; i < n; ++i) {
     const std::uint32_t line = line_at_[static_cast<std::size_t>(i)]->id;
     std::uint32_t c = 0;
@@ -607,7 +610,7 @@ void DFlowBoxManC::BuildRow(std::uint32_t a, FlowBoxViewI* view, VCoordC* coord,
     }
   }
 
-  auto row_owner = Make<FLOW_ROW>();
+  auto row_owner = Make<FLOW_ROW>(&arena_);
   FLOW_ROW* row = row_owner.get();
   row->rowCoord = row_coord;
   row->lineId = a;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -58,11 +59,13 @@ class ConnectorNumberMap {
 
 // One pass over one line.
 struct FLOW_ROW {
+  explicit FLOW_ROW(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : junctions(memory) {}
+
   VCoordC* rowCoord = nullptr;   // child of the manager's base system; its origin places the row
   std::uint32_t lineId = 0;
   std::uint32_t passFlags = 0;   // connector number in the low 24 bits; bit 31 on the main pass
   FlowBoxPtr<DOSuperC> endBox;                     // line end or numbered connector, or null
-  std::vector<FlowBoxPtr<DONodeC>> junctions;      // top to bottom
+  std::pmr::vector<FlowBoxPtr<DONodeC>> junctions; // top to bottom
 };
 
 constexpr std::uint32_t kMainPass = 0x80000000u;
@@ -121,9 +124,12 @@ class FlowIdTable {
 };
 
 // The memory of one layout's boxes, rows and labels: handed out in order and taken back all at
-// once; the chunks stay for the next layout.
-class FlowBoxArena {
+// once; the chunks stay for the next layout. Also a memory resource for the rows' lists.
+class FlowBoxArena : public std::pmr::memory_resource {
  public:
+  FlowBoxArena() = default;
+  FlowBoxArena(const FlowBoxArena&) = delete;
+  FlowBoxArena& operator=(const FlowBoxArena&) = delete;
   void* Allocate(std::size_t size, std::size_t align);
   // Everything handed out is free again (its objects must have been destroyed).
   void Reset() {
@@ -136,6 +142,10 @@ class FlowBoxArena {
     std::unique_ptr<std::byte[]> bytes;
     std::size_t size;
   };
+  void* do_allocate(std::size_t size, std::size_t align) override { return Allocate(size, align); }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
   std::vector<Chunk> chunks_;
   std::size_t chunk_ = 0;
   std::size_t used_ = 0;

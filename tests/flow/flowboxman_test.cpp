@@ -290,6 +290,22 @@ TEST_F(LayoutTest, AnArmWithoutAJunctionAtItsReturnPointEndsInAPlainPiece) {
   ExpectOracleAgrees();
 }
 
+TEST_F(LayoutTest, AnArmWhoseReturnRowHasNoJunctionThereEndsInAPlainPiece) {
+  // A member id without an item gets no junction, so the main line has one junction fewer than
+  // the position of the end screen asks for.
+  const std::uint32_t a = b.Add(kFlowScreen, "d0000001", "A");
+  b.lines().InsertMember(0, 0xABCDEF, b.end());
+  b.FirstArm(a, "1", false);
+  const std::uint32_t arm = b.Arm(a, "2", b.end(), kFlowScreen, "d0000002", "arm");
+  Layout();
+  ASSERT_EQ(manager->GetRowJunctionCount(0), 2);
+  const DONodeC* last = manager->GetJunction(arm, -1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->GetHeight(), 100);
+  EXPECT_EQ(last->GetSideOffset(), 0);
+  ExpectOracleAgrees();
+}
+
 TEST_F(LayoutTest, BlueFramesOnArmsAndAfterABranchThatTakesTheNextItem) {
   const std::uint32_t a = b.Add(kFlowBranch, "B0000001", "A");
   const std::uint32_t next = b.Add(kFlowScreen, "d0000002", "next");
