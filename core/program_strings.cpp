@@ -7,6 +7,9 @@ std::map<unsigned, std::string> ProgramStringTable() {
     unsigned id;
     const char* text;
   } rows[] = {
+      // Labels of the flowchart's start and end boxes.
+      {20020, "開始"},
+      {20021, "終了"},
       // Line styles of drawings and frames, in list order.
       {20070, "実線"},
       {20071, "破線"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/muldiv.h"
 
@@ -33,8 +34,9 @@ void VCoordC::AddChild(VCoordC* child) {
 
 void VCoordC::RemoveChild(VCoordC* child) {
   if (!child) return;
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) children_.erase(it);
+  // Children leave mostly in reverse order of arrival (a layout's rows), so look from the end.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 VCoordC* VCoordC::GetRoot() {

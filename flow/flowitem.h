@@ -73,6 +73,9 @@ class DDSuperC {
   std::string GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = RowSafeText(name); }
   std::string GetTitle() const { return title_; }
+  // The same without a copy, valid until the item changes.
+  std::string_view NameView() const { return name_; }
+  std::string_view TitleView() const { return title_; }
   void SetTitle(std::string_view title) { title_ = RowSafeText(title); }
 
   // ---- Returning lines: the arms that come back to the main line at this item ----------------

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "flow/flowitem.h"
@@ -97,6 +98,11 @@ class DFlowLineManC {
   void MarkLineSecond(std::uint32_t line);
   bool IsLineMarkedSecond(std::uint32_t line) const;
   void ResetLineValues() { values_.assign(lines_.size(), 0); }
+  // The whole scratch at once, for a layout that worked it out in its own indexed tables: the
+  // marked sets in marking order (each line once) and one value per line in array order.
+  void SetMarkedLines(FlowIdList marked) { marked_ = std::move(marked); }
+  void SetSecondMarks(FlowIdList marked) { marked_second_ = std::move(marked); }
+  void SetLineValues(std::vector<std::int32_t> values) { values_ = std::move(values); }
   // Only when the line's index is below the value count; returns the index (-1 otherwise).
   int SetLineValue(std::uint32_t line, std::int32_t value);
   std::int32_t GetLineValue(std::uint32_t line) const;

@@ -1,0 +1,260 @@
+// The flowchart layout of a large screen group against reading that group's flow file, in one run:
+// the full rebuild of the display box manager must take less time than the read. The group has
+// 2,000 main-line screens (bench/flowchart_shape.h), about 1.8 MB as a flow file.
+//
+//   bench_flowchart [--benchmark_repetitions=5 ...]
+//
+// Measured:
+//   BM_FlowchartRead      reading the flow file into the model
+//   BM_FlowchartRebuild   DFlowBoxManC::Rebuild on the display coordinates, the facts of the boxes
+//                         (answer columns, shared flags, jump titles) answered from memory and a
+//                         view that only keeps the registered boxes
+//   BM_FlowchartFirstLayout  (for information) the first layout in a generated course folder:
+//                         the title refresh the document runs before it and the rebuild with the
+//                         facts asked of the course, every screen's page and learning-control file
+//                         loaded through the course-object cache (emptied before each iteration)
+// The last line printed gives the rebuild / read ratio (of the medians when repeated).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_once.h"
+#include "core/appenv.h"
+#include "flow/flowboxman.h"
+#include "flow/flwobj.h"
+#include "flowchart_shape.h"
+#include "markup/screenfiles/filekinds.h"
+#include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
+#include "storage/course_access.h"
+#include "storage/filemanager.h"
+#include "storage/materialman.h"
+
+namespace {
+
+constexpr int kScreens = 2000;
+
+// A course that answers nothing, so that reading measures only the flow file.
+class NoCourse : public FlowCourseEnv {
+ public:
+  bool ScreenTakesT(const std::string&) override { return false; }
+  bool SpecialPageExists(const std::string&, bool) override { return false; }
+  std::string NewBranchId() override { return "B0000001"; }
+  void AddBranchNumber(int) override {}
+  void NoteLinkedCourses(const StringList&) override {}
+  void MarkLinkedCoursesChanged() override {}
+  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
+  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
+};
+NoCourse no_course;
+
+// The view as far as a rebuild needs it: it keeps what registers.
+class RegisteringView : public FlowBoxViewI {
+ public:
+  std::vector<DOSuperC*> boxes;
+  void RegisterBox(int, DOSuperC* box) override { boxes.push_back(box); }
+  void UnregisterBox(int, DOSuperC*) override {}
+  void InvalidateDeviceRect(const VRect&) override {}
+  void RecomputeScrollSizes() override { boxes.clear(); }
+};
+
+// The flow with the facts of its boxes held in memory.
+class MemoryModel : public FlowModelSourceI {
+ public:
+  explicit MemoryModel(DFlwObjC& flow) : flow_(flow) {}
+  std::map<std::string, bool> answers;
+  DFlowLineManC* GetLineManager() override { return &flow_.LineMan(); }
+  DFlowDataManC* GetDataManager() override { return &flow_.DataMan(); }
+  bool ScreenHasAnswers(const std::string& id) override {
+    auto it = answers.find(id);
+    return it != answers.end() && it->second;
+  }
+  bool IsShared(const std::string&) override { return false; }
+  std::string CourseJumpValue(const std::string&) override { return ""; }
+  bool ScreenGroupTitle(const std::string&, std::string&) override { return false; }
+
+ private:
+  DFlwObjC& flow_;
+};
+
+// The flow through the program's own course: only the managers come from here.
+class CourseModel : public FlowModelSourceI {
+ public:
+  explicit CourseModel(DFlwObjC& flow) : flow_(flow) {}
+  DFlowLineManC* GetLineManager() override { return &flow_.LineMan(); }
+  DFlowDataManC* GetDataManager() override { return &flow_.DataMan(); }
+
+ private:
+  DFlwObjC& flow_;
+};
+
+struct Fixture {
+  std::filesystem::path folder;  // the generated course
+  std::string flow_path;         // its main flow file (internal path)
+  std::size_t bytes = 0;
+};
+
+const Fixture& Course() {
+  static Fixture f = [] {
+    Fixture made;
+    made.folder = std::filesystem::temp_directory_path() / ("bench_flowchart_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made.folder);
+    std::string folder;
+    platform::fs::FromNative(made.folder.string(), folder);
+    DFlwObjC flow;
+    flow.SetCourseEnv(&no_course);
+    flow.SetTitle("bench");
+    bench_flowchart::BuildFlowchartGroup(flow, kScreens);
+    made.flow_path = folder + "\\f0000001.flw";
+    flow.SetFullPath(made.flow_path);
+    if (!flow.Save()) std::abort();
+    std::string bytes;
+    platform::fs::ReadFileBytes(made.flow_path, bytes);
+    made.bytes = bytes.size();
+    // The course around it: course.cap and, for every screen, a page with its title and an empty
+    // learning-control file.
+    bench_once::WriteFile((made.folder / "course.cap").string().c_str(),
+                          "[COMMON]\r\nCOURSE=bench\r\nVER=2.4\r\nSCREEN=800x600\r\nMAIN=f0000001.flw\r\n");
+    std::string scn;
+    DScnObjC().BuildBytes(scn);
+    FlowIdList ids;
+    flow.DataMan().GetItemIds(ids);
+    for (std::uint32_t id : ids) {
+      const DDSuperC* item = flow.DataMan().GetItem(id);
+      if (item->GetKind() != kFlowScreen) continue;
+      const std::filesystem::path screen = made.folder / item->GetName();
+      std::filesystem::create_directories(screen);
+      const std::string page = "<HTML><HEAD><TITLE>" + item->GetTitle() + "</TITLE></HEAD><BODY></BODY></HTML>\r\n";
+      bench_once::WriteFile((screen / "text.html").string().c_str(), page);
+      bench_once::WriteFile((screen / "frame.scn").string().c_str(), scn);
+    }
+    return made;
+  }();
+  return f;
+}
+
+void PerMegabyte(benchmark::State& state, std::size_t bytes) {
+  state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void BM_FlowchartRead(benchmark::State& state) {
+  const Fixture& f = Course();
+  for (auto _ : state) {
+    DFlwObjC flow;
+    flow.SetCourseEnv(&no_course);
+    flow.SetFullPath(f.flow_path);
+    if (!flow.Load()) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(flow.DataMan().GetItemCount());
+  }
+  PerMegabyte(state, f.bytes);
+}
+
+void BM_FlowchartRebuild(benchmark::State& state) {
+  const Fixture& f = Course();
+  DFlwObjC flow;
+  flow.SetCourseEnv(&no_course);
+  flow.SetFullPath(f.flow_path);
+  if (!flow.Load()) state.SkipWithError("load failed");
+  MemoryModel model(flow);
+  RegisteringView view;
+  VCoordC root;
+  root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
+  DFlowBoxManC manager(&model, &view, &root);
+  for (auto _ : state) {
+    manager.Rebuild(&view, &root);
+    benchmark::DoNotOptimize(manager.Rows().size());
+  }
+  state.counters["rows"] = static_cast<double>(manager.Rows().size());
+  state.counters["connectors"] = manager.ConnectorNumbers().GetCount();
+  PerMegabyte(state, f.bytes);
+}
+
+void BM_FlowchartFirstLayout(benchmark::State& state) {
+  const Fixture& f = Course();
+  std::string folder;
+  platform::fs::FromNative(f.folder.string(), folder);
+  if (!GetMaterialMan().SetCourseFolder(folder + "\\course.cap")) {
+    state.SkipWithError("course not opened");
+    return;
+  }
+  RegisterScreenFileKinds(GetFileManager());
+  MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
+  GetAppEnv().SetCourseAccess(&access);
+  DFlwObjC flow;
+  flow.SetFullPath(f.flow_path);
+  flow.SetCourseEnv(&no_course);
+  if (!flow.Load()) state.SkipWithError("load failed");
+  flow.SetCourseEnv(nullptr);  // the program's own: titles come from the pages in the cache
+  CourseModel model(flow);
+  RegisteringView view;
+  VCoordC root;
+  root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
+  DFlowBoxManC manager(&model, &view, &root);
+  for (auto _ : state) {
+    state.PauseTiming();
+    GetFileManager().DiscardAll();
+    state.ResumeTiming();
+    flow.RefreshTitles();
+    manager.Rebuild(&view, &root);
+  }
+  state.counters["cached"] = GetFileManager().GetCount();
+  GetFileManager().DiscardAll();
+  GetAppEnv().SetCourseAccess(nullptr);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+BENCHMARK(BM_FlowchartRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowchartRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowchartFirstLayout)->Unit(benchmark::kMillisecond);
+
+// Keeps the real time of the read and of the rebuild to print their ratio: the median when the
+// runs are repeated, else the single run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else if (!singles_.count(name)) {
+        singles_[name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Get(const std::string& name) const {
+    auto m = medians_.find(name);
+    if (m != medians_.end()) return m->second;
+    auto s = singles_.find(name);
+    return s == singles_.end() ? 0 : s->second;
+  }
+
+ private:
+  std::map<std::string, double> medians_, singles_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench_once::WarnUnlessRelease();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double read = reporter.Get("BM_FlowchartRead"), rebuild = reporter.Get("BM_FlowchartRebuild");
+  if (read > 0 && rebuild > 0) {
+    std::printf("flow file %.2f MB: read %.1f ms, rebuild of manager 0 %.1f ms, rebuild / read = %.2f\n",
+                static_cast<double>(Course().bytes) / (1024.0 * 1024.0), read, rebuild, rebuild / read);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(Course().folder, ignored);
+  return 0;
+}

@@ -1,0 +1,50 @@
+// What the flowchart's boxes and their layout need of the outside, as two small interfaces: the
+// view the boxes register with and invalidate in, and the model the layout reads (the line and
+// item managers of one screen group, and the few facts about a box that live elsewhere in the
+// course). The flowchart document and view implement them; tests put fakes in their place.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+class DOSuperC;
+class DFlowLineManC;
+class DFlowDataManC;
+
+// The flowchart view as the boxes see it.
+class FlowBoxViewI {
+ public:
+  virtual ~FlowBoxViewI() = default;
+  // Enters / removes a box in box list `list` (0 display, 1 printing). Boxes are not owned.
+  virtual void RegisterBox(int list, DOSuperC* box) = 0;
+  virtual void UnregisterBox(int list, DOSuperC* box) = 0;
+  // Asks for a repaint of a rectangle in device pixels.
+  virtual void InvalidateDeviceRect(const VRect& rect) = 0;
+  // The layout changed: the view recomputes its scrolling extent.
+  virtual void RecomputeScrollSizes() = 0;
+};
+
+// The flow model of one screen group as the layout reads it. The managers belong to the model;
+// the layout never changes the flow, only the layout scratch of the line manager (its marked-line
+// sets and line values).
+class FlowModelSourceI {
+ public:
+  virtual ~FlowModelSourceI() = default;
+  // Both null when there is no flow.
+  virtual DFlowLineManC* GetLineManager() = 0;
+  virtual DFlowDataManC* GetDataManager() = 0;
+
+  // Facts about a box that live outside the flow. The layout asks each at most once per box and
+  // rebuild. The defaults go to the course: the screen's learning-control file through the
+  // course-object cache, the main window's UM_IS_SCREEN_SHARED, the settings environment's succeed
+  // values and the target screen group's flow file.
+  // True when the screen (by its id) has answer columns.
+  virtual bool ScreenHasAnswers(const std::string& screen_id);
+  // True when the screen or screen group (by its id) is used in more than one place of the course.
+  virtual bool IsShared(const std::string& object_id);
+  // The first succeed value of a course jump (by its id); "" when none.
+  virtual std::string CourseJumpValue(const std::string& jump_id);
+  // The title of a screen group (by its id); false when its flow file cannot be loaded.
+  virtual bool ScreenGroupTitle(const std::string& flow_id, std::string& title);
+};
