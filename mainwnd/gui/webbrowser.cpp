@@ -5,6 +5,7 @@
 #include <wx/webview.h>
 
 #include "platform/fs/fs.h"
+#include "platform/gui/page_script.h"
 #include "platform/gui/pointer_diverter.h"
 #include "platform/text/cp932.h"
 
@@ -96,7 +97,9 @@ void WebBrowserC::Place(const VRect& rect) {
 void WebBrowserC::Raise() { wxWindow::Raise(); }
 
 void WebBrowserC::RunOnPage(const std::string& script) {
-  if (browser_) browser_->RunScriptAsync(wxString::FromUTF8(script));
+  // Not wxWebView::RunScriptAsync: its result reaches the view object even after the host and
+  // the view have been destroyed.
+  if (browser_) platform::gui::RunPageScript(browser_->GetNativeBackend(), script);
 }
 
 void WebBrowserC::OnSize(wxSizeEvent& event) {

@@ -7,7 +7,6 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "mainwnd/gui/webbrowser.h"
+#include "tests/support/gtk_pointer.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
@@ -157,6 +157,15 @@ TEST_F(WebBrowserTest, BodyStyleSetBeforeTheLoadTakesEffectWhenItCompletes) {
   ExpectEventually("document.body.style.borderWidth", "0px");
 }
 
+TEST_F(WebBrowserTest, TheHostMayGoWhileItsScriptsRun) {
+  Load("plain.html");
+  for (int i = 0; i < 20; ++i) host_->SetBodyStyle(i % 2, i % 2);
+  host_->Destroy();  // a child window goes at once
+  host_ = nullptr;
+  Pump(1000);  // the scripts end after the view has gone: nothing may report to it
+  EXPECT_TRUE(parent_->GetChildren().empty()) << "the host has gone";
+}
+
 TEST_F(WebBrowserTest, RefusesWhatItCannotShow) {
   EXPECT_FALSE(host_->Navigate(nullptr));
   EXPECT_FALSE(host_->Navigate(""));
@@ -185,21 +194,32 @@ TEST_F(WebBrowserTest, TheMouseOverThePageReachesTheParentAndNotThePage) {
   Pump(200);
   parent_->records.clear();
 
-  // A click and drag over the page, then a double click.
-  const wxPoint press(60, 40), release(150, 110);  // host client coordinates
-  wxUIActionSimulator mouse;
-  ASSERT_TRUE(mouse.MouseMove(host_->ClientToScreen(press)));
-  Pump(100);
-  ASSERT_TRUE(mouse.MouseDown());
-  Pump(100);
-  ASSERT_TRUE(mouse.MouseMove(host_->ClientToScreen(wxPoint(100, 70))));
-  Pump(100);
-  ASSERT_TRUE(mouse.MouseMove(host_->ClientToScreen(release)));
-  Pump(100);
-  ASSERT_TRUE(mouse.MouseUp());
-  Pump(300);
+  // A click and drag over the page, then a double click, sent into the web view's widget as the
+  // window system delivers them (GTK's order for a double click: press, release, press, double
+  // press, release).
+  using vt_test::GtkPointerKind;
+  void* widget = host_->GetBrowser()->GetNativeBackend();
+  const wxPoint press(60, 40), middle(100, 70), release(150, 110);  // host client coordinates
+  const struct {
+    GtkPointerKind kind;
+    int button;
+    wxPoint at;
+  } steps[] = {
+      {GtkPointerKind::kMove, 0, press},         {GtkPointerKind::kPress, 1, press},
+      {GtkPointerKind::kMove, 1, middle},        {GtkPointerKind::kMove, 1, release},
+      {GtkPointerKind::kRelease, 1, release},
+  };
+  for (const auto& step : steps) {
+    EXPECT_TRUE(vt_test::SendGtkPointer(widget, step.kind, step.button, step.at.x, step.at.y));
+    Pump(30);
+  }
+  Pump(200);
   const size_t afterDrag = parent_->records.size();
-  ASSERT_TRUE(mouse.MouseDblClick());
+  for (GtkPointerKind kind : {GtkPointerKind::kPress, GtkPointerKind::kRelease, GtkPointerKind::kPress,
+                              GtkPointerKind::kDoubleClick, GtkPointerKind::kRelease}) {
+    EXPECT_TRUE(vt_test::SendGtkPointer(widget, kind, 1, release.x, release.y));
+    Pump(30);
+  }
   Pump(300);
 
   const auto& records = parent_->records;
