@@ -39,7 +39,7 @@ class PointerDiverter {
 
   // Whether the handlers sit on a widget that still exists.
   bool IsAttached() const { return widget_ != nullptr; }
-  // Hands one event to the sink (the native handlers' path, open to tests).
+  // Hands one event to the sink; the native handlers call it.
   void Deliver(const PointerEvent& event) const {
     if (sink_) sink_(event);
   }
