@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
   zip unzip python3
