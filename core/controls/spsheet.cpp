@@ -139,7 +139,9 @@ void CtrlSpSheetC::DefineSheet(const std::string& face, const int* fontSize, int
 }
 
 void CtrlSpSheetC::LayoutHeaders(bool atDefinition) {
-  if (host_ == nullptr) return;
+  // Before the sheet is defined there is nothing to lay out.
+  if (host_ == nullptr || static_cast<int>(widths_.size()) < columns_ || static_cast<int>(panelRects_.size()) < columns_)
+    return;
   const VRect area = DataArea();
   // Without the header strip the panels stay out of sight: they would cover the first row.
   if (!showHeader) {
@@ -148,7 +150,6 @@ void CtrlSpSheetC::LayoutHeaders(bool atDefinition) {
     return;
   }
   if (atDefinition || pixelScrolling_) {
-    if (static_cast<int>(widths_.size()) < columns_) return;
     // In pixel mode the panels follow the columns' pixel places, so they stay over their cells
     // when the grid scrolls sideways or a width changes.
     const int offset = atDefinition ? 0 : HorizontalOffset();
@@ -382,7 +383,7 @@ void CtrlSpSheetC::UpdateScrollBars() {
       page = clientWidth_;
     } else {
       int first = hscroll_;
-      for (int x = 0; first < columns_ && x + static_cast<int>(widths_[first]) <= clientWidth_; ++first)
+      for (int x = 0; first < static_cast<int>(widths_.size()) && x + static_cast<int>(widths_[first]) <= clientWidth_; ++first)
         x += static_cast<int>(widths_[first]);
       show = !(hscroll_ == 0 && first >= columns_);
       max = std::min(hscroll_ + columns_ - first, columns_ - 1);
@@ -667,7 +668,9 @@ void CtrlSpSheetC::EnterInEditor() {
     GetFirstSelectedCell(c, r);
     wasSelected = r >= 0;
   }
-  EndEdit();
+  // A refusal that leaves the editor open (the owner's 1, or text without a CP932 form) keeps
+  // the user on the cell for another try: moving on would drop the typed text unseen.
+  if (!EndEdit() && editing()) return;
   bool editBegun = false;
   bool stay = false;  // at the last row nothing moves and nothing is edited
   if (!rowSelect && column + 1 < columns_) {
@@ -906,7 +909,9 @@ int CtrlSpSheetC::OnContextMenu(VPoint screenPoint) {
 void CtrlSpSheetC::OnHeaderDragBegin(int column) { EndEdit(); }
 
 void CtrlSpSheetC::OnHeaderDrag(int column, int width) {
-  if (column < 0 || column >= columns_ || !columnRecords_[column].resizable || !columnRecords_[column].hasPanel) return;
+  if (column < 0 || column >= columns_ || column >= static_cast<int>(widths_.size()) ||
+      !columnRecords_[column].resizable || !columnRecords_[column].hasPanel)
+    return;
   width = std::min(width, clientWidth_);
   widths_[column] = static_cast<unsigned>(std::max(0, width));
   VRect& r = panelRects_[column];

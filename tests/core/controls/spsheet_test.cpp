@@ -159,6 +159,32 @@ TEST_F(SpSheet, AnOwnerRefusalPutsTheOldTextBackAndKeepsOrClosesTheEditor) {
   }
 }
 
+TEST_F(SpSheet, EnterAfterARefusalThatKeepsTheEditorStaysOnTheCell) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool convertible;
+    bool staysOnCell;
+  } cases[] = {{"owner answers 1", 1, true, true},
+               {"text without a CP932 form", 0, false, true},
+               {"owner answers 2: Enter goes on", 2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Define(2);
+    owner_.answerChange = c.answer;
+    host_.textConvertible = c.convertible;
+    grid_.SelectCell(0, 0);
+    grid_.BeginEdit(0, 0);
+    host_.editorText = "typed";
+    EXPECT_TRUE(grid_.OnKeyDown(Key::Enter));
+    EXPECT_TRUE(grid_.editing());
+    EXPECT_EQ(grid_.editColumn(), c.staysOnCell ? 0 : 1);
+    EXPECT_EQ(Text(0, 0), "r0c0");
+    owner_.answerChange = 0;
+    host_.textConvertible = true;
+  }
+}
+
 TEST_F(SpSheet, TextWithoutACp932FormKeepsTheEditorAndStoresNothing) {
   Define(1);
   grid_.BeginEdit(0, 0);
@@ -357,14 +383,15 @@ TEST_F(SpSheet, WithoutRowsOrRowHeightOnlyTheBackgroundIsPaintedAndNothingIsHit)
     const char* name;
     int rows;
     int rowHeight;
-  } cases[] = {{"no rows", 0, 18}, {"row height 0", 2, 0}};
+    bool defined;
+  } cases[] = {{"no rows", 0, 18, true}, {"row height 0", 2, 0, true}, {"not defined yet", 2, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vt_test::FakeSpSheetHost host;
     vt_test::RecordingSpSheetOwner owner;
     CtrlSpSheetC grid(&owner, &host);
     grid.OnSize(200, 100);
-    grid.DefineSheet("f", &kFontSize, c.rowHeight, &kWidths, 2, false, nullptr, false);
+    if (c.defined) grid.DefineSheet("f", &kFontSize, c.rowHeight, &kWidths, 2, false, nullptr, false);
     for (int r = 0; r < c.rows; ++r) grid.InsertRow(r);
     auto bitmap = platform::gfx::Bitmap::Create(200, 100);
     platform::gfx::Dc dc(bitmap.get());
