@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scrollcodes.h"
+#include "core/strutil.h"
 #include "platform/display.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
@@ -660,6 +661,127 @@ TEST_F(SpSheet, ResizableHeadersFollowAWidthDragDownToEightPixels) {
   EXPECT_EQ(grid_.GetColumnWidth(0), 200);
   grid_.OnHeaderDrag(1, 30);  // a fixed header keeps its width
   EXPECT_EQ(grid_.GetColumnWidth(1), 60);
+}
+
+}  // namespace
+
+namespace {
+
+class SpSheetSideways : public SpSheet {
+ protected:
+  void DefineWide(bool pixels) {
+    grid_.showHeader = true;
+    grid_.DefineSheet("f", &kFontSize, 18, &kWide, 2, true, nullptr, pixels);
+    grid_.InsertRow(0);
+    grid_.AddNewEntryRow(false);
+    grid_.UpdateScrollBars();
+  }
+  static inline const std::vector<unsigned> kWide{80, 80, 80};
+};
+
+TEST_F(SpSheetSideways, ColumnModeScrollsByWholeColumnsAndHidesTheHeadersBefore) {
+  DefineWide(false);
+  EXPECT_TRUE(grid_.horizontalBarVisible());
+  EXPECT_TRUE(host_.bars[1].shown);
+  EXPECT_EQ(host_.bars[1].max, 1);
+  EXPECT_EQ(grid_.DataArea(), (VRect{0, 16, 200, 84}));
+  grid_.OnScroll(1, SB_LINEDOWN, 0);
+  EXPECT_EQ(grid_.horizontalPosition(), 1);
+  EXPECT_EQ(grid_.CellRect(1, 0).left, 0);
+  EXPECT_FALSE(host_.panels[0].shown);
+  EXPECT_TRUE(host_.panels[1].shown);
+  EXPECT_EQ(host_.panels[1].rect, (VRect{0, 0, 80, 16}));
+  EXPECT_EQ(host_.panels[2].rect, (VRect{80, 0, 160, 16}));
+  int column = -1, row = -1;
+  grid_.HitTest({10, 20}, true, column, row);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 0);
+  grid_.OnScroll(1, SB_LINEDOWN, 0);  // the last position is column 2
+  grid_.OnScroll(1, SB_LINEDOWN, 0);
+  EXPECT_EQ(grid_.horizontalPosition(), 2);
+  grid_.OnScroll(1, SB_TOP, 0);
+  EXPECT_EQ(grid_.horizontalPosition(), 0);
+  EXPECT_EQ(host_.panels[2].rect, (VRect{160, 0, 200, 16}));  // cut at the data area's edge
+}
+
+TEST_F(SpSheetSideways, PixelModeScrollsByEighthsAndTheHeadersFollowTheColumns) {
+  DefineWide(true);
+  EXPECT_TRUE(host_.bars[1].shown);
+  EXPECT_EQ(host_.bars[1].max, 239);
+  EXPECT_EQ(host_.bars[1].page, 200);
+  grid_.OnScroll(1, SB_LINEDOWN, 0);
+  EXPECT_EQ(grid_.horizontalPosition(), 30);
+  grid_.OnScroll(1, SB_PAGEDOWN, 0);
+  EXPECT_EQ(grid_.horizontalPosition(), 40);
+  EXPECT_EQ(grid_.CellRect(1, 0).left, 40);
+  EXPECT_EQ(host_.panels[1].rect, (VRect{40, 0, 120, 16}));
+  grid_.OnScroll(1, SB_THUMBTRACK, 10);
+  EXPECT_EQ(grid_.horizontalPosition(), 10);
+  EXPECT_EQ(host_.panels[0].rect, (VRect{-10, 0, 70, 16}));
+}
+
+TEST_F(SpSheetSideways, SetColumnWidthResizesItsHeaderAndLaysTheOthersOut) {
+  DefineWide(false);
+  grid_.SetColumnWidth(0, 30);
+  EXPECT_EQ(grid_.GetColumnWidth(0), 30);
+  EXPECT_EQ(host_.panels[0].rect, (VRect{0, 0, 30, 16}));
+  EXPECT_EQ(host_.panels[1].rect, (VRect{30, 0, 110, 16}));
+  EXPECT_FALSE(host_.bars[1].shown);  // 190 pixels fit now
+  grid_.SetColumnWidth(3, 10);         // no such column: nothing
+  EXPECT_EQ(grid_.GetColumnWidth(2), 80);
+}
+
+TEST_F(SpSheet, ClickSettingsDecideWhatAClickDoes) {
+  struct Case {
+    const char* name;
+    bool displayOnly, enabled, toggleSelect;
+    bool preselect;
+    std::vector<int> codes;
+    bool selectedAfter;
+  } cases[] = {
+      {"display only", true, true, false, false, {}, false},
+      {"disabled", false, false, false, false, {}, false},
+      {"toggle deselects a selected row", false, true, true, true, {N::kCurrentCell}, false},
+      {"toggle adds to the selection", false, true, true, false, {N::kCurrentCell}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.displayOnly = c.displayOnly;
+    grid_.enabled = c.enabled;
+    grid_.toggleSelect = c.toggleSelect;
+    Define(2);
+    grid_.SelectCell(0, 0);
+    if (c.preselect) grid_.SelectCell(0, 1);
+    grid_.OnLButtonDown(Centre(1, 1), 0);
+    grid_.OnLButtonUp(Centre(1, 1));
+    EXPECT_EQ(owner_.Codes(), c.codes);
+    EXPECT_EQ(grid_.IsSelected(1, 1), c.selectedAfter);
+    EXPECT_FALSE(grid_.dragging());
+    EXPECT_FALSE(grid_.editing());
+    if (c.toggleSelect) {
+      EXPECT_TRUE(grid_.IsSelected(0, 0));
+    }
+  }
+}
+
+TEST_F(SpSheet, TheNewEntryRowShowsItsPrompt) {
+  RegisterResString(CtrlSpSheetC::kNewEntryPromptId, Sjis("＜新規データ＞"));
+  Define(1);
+  auto bitmap = platform::gfx::Bitmap::Create(200, 100);
+  platform::gfx::Dc dc(bitmap.get());
+  grid_.Paint(dc);
+  auto inkIn = [&](int top, int bottom) {
+    int ink = 0;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = 4; x < 170; ++x) ink += bitmap->GetPixel(x, y) != RGB(255, 255, 255) && x % 60 != 0;
+    return ink;
+  };
+  EXPECT_GT(inkIn(18, 36), 20);
+  // Emptied of text, row 0 shows no ink: the prompt belongs to the last row only.
+  const std::string empty;
+  for (int c = 0; c < 3; ++c) grid_.SetCell(c, 0, &empty, nullptr, nullptr);
+  grid_.Paint(dc);
+  EXPECT_EQ(inkIn(0, 18), 0);
 }
 
 }  // namespace
