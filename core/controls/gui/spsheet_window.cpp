@@ -91,6 +91,7 @@ void SpSheetWindow::Bindings() {
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &SpSheetWindow::OnCaptureLost, this);
   Bind(wxEVT_CONTEXT_MENU, &SpSheetWindow::OnContextMenu, this);
   Bind(wxEVT_KEY_DOWN, &SpSheetWindow::OnKeyDown, this);
+  Bind(wxEVT_CHAR_HOOK, &SpSheetWindow::OnCharHook, this);
   Bind(EVT_HEADER_DRAG_BEGIN, &SpSheetWindow::OnHeaderDragBegin, this);
   Bind(EVT_HEADER_DRAG, &SpSheetWindow::OnHeaderDrag, this);
 }
@@ -103,7 +104,6 @@ CtrlPanelC* SpSheetWindow::headerPanel(int column) const {
 
 void SpSheetWindow::AdoptEditor(wxWindow* editor) {
   editor_ = editor;
-  ++editorGeneration_;
   editor->Bind(wxEVT_KEY_DOWN, &SpSheetWindow::OnEditorKeyDown, this);
   editor->Bind(wxEVT_KILL_FOCUS, &SpSheetWindow::OnEditorFocusLost, this);
   editor->SetFocus();
@@ -148,9 +148,7 @@ void SpSheetWindow::CloseEditor() {
   if (editor_ == nullptr) return;
   wxWindow* editor = editor_;
   editor_ = nullptr;
-  ++editorGeneration_;
-  editor->Unbind(wxEVT_KILL_FOCUS, &SpSheetWindow::OnEditorFocusLost, this);
-  editor->Unbind(wxEVT_KEY_DOWN, &SpSheetWindow::OnEditorKeyDown, this);
+  // Its handlers stay bound but ignore it from now on (unbinding inside them is not allowed).
   editor->Hide();
   // The editor may be closing from inside its own key handler: it is deleted once that returned.
   retired_.push_back(editor);
@@ -182,6 +180,10 @@ bool SpSheetWindow::PointInEditor(VPoint point) {
 void SpSheetWindow::FocusGrid() { SetFocus(); }
 
 void SpSheetWindow::OnEditorKeyDown(wxKeyEvent& event) {
+  if (event.GetEventObject() != editor_) {
+    event.Skip();
+    return;
+  }
   const CtrlSpSheetC::Key key = KeyOf(event);
   if (key != CtrlSpSheetC::Key::Enter && key != CtrlSpSheetC::Key::Escape) {
     event.Skip();
@@ -192,11 +194,18 @@ void SpSheetWindow::OnEditorKeyDown(wxKeyEvent& event) {
 
 void SpSheetWindow::OnEditorFocusLost(wxFocusEvent& event) {
   event.Skip();
-  // Ending the edit closes the editor, which must not go while its own handler runs.
-  const int generation = editorGeneration_;
-  CallAfter([this, generation] {
-    if (generation == editorGeneration_) grid_.OnEditorFocusLost();
-  });
+  if (event.GetEventObject() != editor_) return;
+  // At once, so that a button that took the focus (OK, for one) finds the text stored; a closed
+  // editor only hides here and goes once its handlers have returned.
+  grid_.OnEditorFocusLost();
+}
+
+void SpSheetWindow::OnCharHook(wxKeyEvent& event) {
+  // The dialog would take Escape (and may take Enter) before the editor sees the key.
+  const CtrlSpSheetC::Key key = KeyOf(event);
+  if (grid_.editing() && (key == CtrlSpSheetC::Key::Enter || key == CtrlSpSheetC::Key::Escape) && grid_.OnKeyDown(key))
+    return;
+  event.Skip();
 }
 
 // ---- Scroll bars, panels, capture ----------------------------------------------------------------

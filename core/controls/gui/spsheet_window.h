@@ -76,6 +76,7 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   void OnKeyDown(wxKeyEvent& event);
   void OnEditorKeyDown(wxKeyEvent& event);
   void OnEditorFocusLost(wxFocusEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnScroll(wxScrollEvent& event);
   void OnHeaderDragBegin(wxCommandEvent& event);
   void OnHeaderDrag(wxCommandEvent& event);
@@ -84,7 +85,6 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   wxWindow* editor_ = nullptr;
   // Editors closed from inside their own event handlers, deleted once those have returned.
   std::vector<wxWindow*> retired_;
-  int editorGeneration_ = 0;
   wxScrollBar* bars_[2] = {nullptr, nullptr};
   std::vector<CtrlPanelC*> panels_;
   bool dragCaptured_ = false;

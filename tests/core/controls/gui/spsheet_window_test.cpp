@@ -224,6 +224,37 @@ TEST_F(SpSheetWindowTest, TheOwnerHearsTypingEditingKeysChecksAndADragInOrder) {
   EXPECT_EQ(dialog_->heard.back().row, 0);
 }
 
+TEST_F(SpSheetWindowTest, EscapeReachesTheEditorBeforeTheDialogAndLosingTheFocusStores) {
+  SpSheetWindow* a = dialog_->first;
+  a->grid().SelectCell(0, 0);
+  a->grid().BeginEdit(0, 0);
+  auto* edit = dynamic_cast<wxTextCtrl*>(a->editorWindow());
+  ASSERT_NE(edit, nullptr);
+  edit->ChangeValue("dropped");
+  // The dialog's own key hook would close it on Escape: the grid takes the key first.
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  escape.SetEventObject(edit);
+  edit->GetEventHandler()->ProcessEvent(escape);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(a->editorWindow(), nullptr);
+  EXPECT_TRUE(dialog_->IsShown());
+  EXPECT_EQ(Text(a, 0, 0), "a0");
+
+  // A button taking the focus finds the edit already ended and stored.
+  a->grid().BeginEdit(0, 1);
+  edit = dynamic_cast<wxTextCtrl*>(a->editorWindow());
+  ASSERT_NE(edit, nullptr);
+  edit->ChangeValue("kept");
+  wxFocusEvent lost(wxEVT_KILL_FOCUS, edit->GetId());
+  lost.SetEventObject(edit);
+  edit->GetEventHandler()->ProcessEvent(lost);
+  EXPECT_EQ(Text(a, 0, 1), "kept");
+  EXPECT_EQ(a->editorWindow(), nullptr);
+  EXPECT_EQ(Codes('A'), std::vector<int>{N::kCellChanged});
+  wxTheApp->ProcessPendingEvents();
+}
+
 TEST_F(SpSheetWindowTest, AHeaderEdgeDraggedLeftStopsAtEightPixels) {
   SpSheetWindow* a = dialog_->first;
   auto* header = dynamic_cast<CtrlPanelExC*>(a->headerPanel(0));
