@@ -42,6 +42,8 @@ std::map<unsigned, std::string> ProgramStringTable() {
       {20123, "wav\n音声"},
       {20124, "txt\nﾃｷｽﾄ"},
       {20125, "*\nすべてのﾌｧｲﾙ"},
+      // The prompt of the grids' new-entry row.
+      {25001, "＜新規データ＞"},
   };
   std::map<unsigned, std::string> table;
   for (const auto& row : rows) table[row.id] = platform::text::Sjis(row.text);
