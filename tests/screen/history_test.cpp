@@ -30,21 +30,8 @@ class HistoryTest : public ::testing::Test {
     undo.AddSnapshot(nullptr, false, true);
     undo.CommitStep(true, false);
   }
-  // The view's undo and redo commands: lock, replay, step, unlock.
-  void UndoCommand() {
-    DScnUndoRedoC& undo = tree->screen.undo;
-    undo.SetLock(true);
-    undo.Undo(&tree->view);
-    undo.StepBack();
-    undo.SetLock(false);
-  }
-  void RedoCommand() {
-    DScnUndoRedoC& undo = tree->screen.undo;
-    undo.SetLock(true);
-    undo.StepForward();
-    undo.Redo(&tree->view);
-    undo.SetLock(false);
-  }
+  void UndoCommand() { tree->UndoCommand(); }
+  void RedoCommand() { tree->RedoCommand(); }
 
   TempCourse course;
   StandInKinds kinds;

@@ -256,6 +256,22 @@ class ScreenTree {
   }
   ~ScreenTree() { root.reset(); }
 
+  // The view's undo and redo commands: lock, replay, step, unlock.
+  void UndoCommand() {
+    DScnUndoRedoC& undo = screen.undo;
+    undo.SetLock(true);
+    undo.Undo(&view);
+    undo.StepBack();
+    undo.SetLock(false);
+  }
+  void RedoCommand() {
+    DScnUndoRedoC& undo = screen.undo;
+    undo.SetLock(true);
+    undo.StepForward();
+    undo.Redo(&view);
+    undo.SetLock(false);
+  }
+
   // A new frame of a kind at a rectangle; its element is a new DIV in the form of its kind.
   StandInFrame* Add(int kind, VRect rect = {10, 10, 50, 50}) {
     FRAME_HINT_BASE hint(kind);

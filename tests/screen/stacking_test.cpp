@@ -81,20 +81,8 @@ class StackingTest : public ::testing::Test {
     for (const auto& entry : placed) order += order.empty() ? entry.second : " " + entry.second;
     return order;
   }
-  void UndoCommand() {
-    DScnUndoRedoC& undo = tree->screen.undo;
-    undo.SetLock(true);
-    undo.Undo(&tree->view);
-    undo.StepBack();
-    undo.SetLock(false);
-  }
-  void RedoCommand() {
-    DScnUndoRedoC& undo = tree->screen.undo;
-    undo.SetLock(true);
-    undo.StepForward();
-    undo.Redo(&tree->view);
-    undo.SetLock(false);
-  }
+  void UndoCommand() { tree->UndoCommand(); }
+  void RedoCommand() { tree->RedoCommand(); }
 
   TempCourse course;
   StandInKinds kinds;
