@@ -9,6 +9,12 @@
 #include "flow/flwobj.h"
 #include "fuzz/fuzz_check.h"
 
+// Boxes measure their labels, so fontconfig's caches come into play. fontconfig keeps the parts of
+// its cached patterns as offsets, so the leak checker takes the caches, which live until the
+// process ends, for leaks. Weak, because the replay program links every target and another one
+// says the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 class NoCourse : public FlowCourseEnv {
