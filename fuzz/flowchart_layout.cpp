@@ -8,6 +8,7 @@
 #include "flow/flowboxman.h"
 #include "flow/flwobj.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_flow_env.h"
 
 // Boxes measure their labels, so fontconfig's caches come into play. fontconfig keeps the parts of
 // its cached patterns as offsets, so the leak checker takes the caches, which live until the
@@ -17,20 +18,7 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { ret
 
 namespace {
 
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B" + std::to_string(1000000 + next_++ % 9000000); }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-
- private:
-  int next_ = 0;
-};
+using fuzz_flow::NoCourse;
 
 class CountingView : public FlowBoxViewI {
  public:

@@ -7,25 +7,11 @@
 
 #include "flow/flwobj.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_flow_env.h"
 
 namespace {
 
-
-// Asks nothing of a course: no screen is marked, no special page exists, branch ids are counted.
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B" + std::to_string(1000000 + next_++ % 9000000); }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-
- private:
-  int next_ = 0;
-};
+using fuzz_flow::NoCourse;
 
 void CheckModel(const DFlwObjC& flow) {
   const DFlowLineManC& lines = flow.LineMan();

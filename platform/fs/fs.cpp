@@ -696,15 +696,17 @@ bool InputFile::Size(std::uint64_t& size) const {
   return true;
 }
 
-long long InputFile::Read(void* buffer, std::size_t count) {
-  if (fd_ < 0) return -1;
+// Reads until `count` bytes or the end, retrying interrupted calls; `read_some(p, n, done)` is one
+// read of at most n bytes into p, `done` bytes into the request. -1 after reporting a failure.
+template <class ReadSome>
+long long ReadFully(void* buffer, std::size_t count, const std::string& path, ReadSome read_some) {
   char* p = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = read(fd_, p + done, count - done);
+    ssize_t n = read_some(p + done, count - done, done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno, path_);
+      Fail(errno, path);
       return -1;
     }
     if (n == 0) break;
@@ -713,21 +715,17 @@ long long InputFile::Read(void* buffer, std::size_t count) {
   return static_cast<long long>(done);
 }
 
+long long InputFile::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) return -1;
+  return ReadFully(buffer, count, path_,
+                   [this](char* p, size_t n, size_t) { return read(fd_, p, n); });
+}
+
 long long InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
   if (fd_ < 0) return -1;
-  char* p = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = pread(fd_, p + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno, path_);
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<long long>(done);
+  return ReadFully(buffer, count, path_, [this, offset](char* p, size_t n, size_t done) {
+    return pread(fd_, p, n, static_cast<off_t>(offset + done));
+  });
 }
 
 bool InputFile::Seek(std::uint64_t offset) {

@@ -14,27 +14,12 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/flow/flow_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::text::Sjis;
-
-// A course with nothing in it around a flow that is read back.
-class EmptyCourseEnv : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B" + std::to_string(next_++); }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-
- private:
-  int next_ = 9000001;
-};
 
 StringList SjisList(std::initializer_list<const char*> utf8) {
   StringList out;
@@ -194,7 +179,7 @@ TEST(MirnFlowWriter, WorkedExampleMatchesTheHandWrittenFileAndReadsBack) {
   const std::string written = vt_test::ReadFileBytes(dir / "f0000001.flw");
   EXPECT_EQ(written, vt_test::ReadFileBytes(vt_test::DataFile("worked_example.flw")));
 
-  EmptyCourseEnv env;
+  flow_test::FakeCourseEnv env;
   DFlwObjC loaded;
   loaded.SetCourseEnv(&env);
   loaded.SetFullPath(folder + "f0000001.flw");
