@@ -9,8 +9,8 @@
 
 // Brings one course.cap to version 2.3 and tells the old version and the course's player
 // template. Build it on the path, call Run, then destroy it (or Commit first to learn whether the
-// swap worked): the rewritten header replaces the file only after a successful Run, and the
-// previous file stays as "course.cap.old".
+// swap worked, or Discard to keep the old header): the rewritten header replaces the file only
+// after a successful Run, and the previous file stays as "course.cap.old".
 class CConvCourseCap {
  public:
   // Results of Run besides the template numbers 0 to 3.
@@ -30,6 +30,8 @@ class CConvCourseCap {
   const std::string& GetOldVersion() const { return old_version_; }
   // Puts the rewritten header in place after a successful Run. True when course.cap now holds it.
   bool Commit();
+  // Drops the rewritten header: course.cap stays as it is, also when the object is destroyed.
+  void Discard() { file_.Discard(); }
 
   // Run on text in memory (LF line ends): `out` receives the rewritten header (untouched for
   // kAlreadyConverted), `old_version` the old version text.

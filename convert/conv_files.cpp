@@ -43,11 +43,15 @@ bool ConvFileOps::FileExists(const std::string& path) {
   return fs::GetFileInfo(path, info) && !info.is_directory;
 }
 
-bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries) {
+bool ConvFileOps::FolderExists(const std::string& path) { return fs::IsDirectory(path); }
+
+bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
+                             int* left_out) {
   entries.clear();
+  if (left_out != nullptr) *left_out = 0;
   std::vector<fs::DirEntry> found;
-  if (!fs::ListFolder(folder + "\\*", found)) return false;
-  for (fs::DirEntry& e : found) entries.push_back({std::move(e.name), e.info.is_directory});
+  if (!fs::ListFolder(folder + "\\*", found, left_out)) return false;
+  for (fs::DirEntry& e : found) entries.push_back({std::move(e.name), e.info.is_directory, e.info.is_link});
   return true;
 }
 

@@ -11,7 +11,8 @@
 // One entry of a folder listing.
 struct ConvFolderEntry {
   std::string name;  // the name inside the folder
-  bool is_folder = false;
+  bool is_folder = false;  // a folder, or a link to one
+  bool is_link = false;    // a symbolic link: walks never follow it into what it points to
 };
 
 // The file operations the converter uses. Paths are internal paths (CP932, "\" separators).
@@ -30,9 +31,13 @@ class ConvFileOps {
   virtual bool DeleteFile(const std::string& path);
   // True when a file (not a folder) exists at the path.
   virtual bool FileExists(const std::string& path);
+  // True when a folder (or a link to one) exists at the path.
+  virtual bool FolderExists(const std::string& path);
   // The entries of a folder ("." and ".." left out), sorted by name without regard to case. False
-  // when the folder cannot be listed.
-  virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries);
+  // when the folder cannot be listed. Names without a CP932 form cannot be listed: `left_out`
+  // (may be null) receives how many there were, so a caller never passes them over unseen.
+  virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
+                          int* left_out);
 };
 
 // The operations in use; never null.

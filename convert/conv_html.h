@@ -15,14 +15,12 @@
 
 #include "convert/conv_files.h"
 
-// How tag attributes are split. The two programs differ here, and each chooses its own rule.
+// How tag attributes are split. Both programs split them the same way: a rule that cut quoted
+// values at their first blank corrupted pages.
 enum class AttributeRule {
-  // Veltrin: a value in double or single quotes runs to the matching quote, blanks and ">"
-  // included, without the quotes; any other value runs to a blank or ">".
+  // A value in double or single quotes runs to the matching quote, blanks and ">" included,
+  // without the quotes; any other value runs to a blank or ">".
   kQuotedWhole,
-  // Tralmet: every value runs to a blank or ">", then every quote is removed from it, so a quoted
-  // value that holds a blank is cut there.
-  kCutAtBlank,
 };
 
 // The writer of one script file into which a page tag is moved: each line becomes one

@@ -34,8 +34,13 @@ bool HasPageExtension(std::string_view name) {
 }  // namespace
 
 CConvMaterial::CConvMaterial(ConvertProgress* progress, std::string program_folder)
-    : progress_(progress), program_folder_(std::move(program_folder)) {
-  if (program_folder_.empty()) program_folder_ = platform::fs::GetProgramFolder();
+    : progress_(progress), program_folder_(std::move(program_folder)) {}
+
+ConvOutcome CConvMaterial::ClassifyVersion(const std::string& version) {
+  if (conv_text::StartsWith(version, "2.3")) return ConvOutcome::kAlreadyConverted;
+  if (EqualsNoCaseMb(version, "2.4")) return ConvOutcome::kAlreadyCurrent;
+  if (CompareNoCaseMb(version, "2.3") > 0) return ConvOutcome::kNewer;
+  return ConvOutcome::kConverted;
 }
 
 void CConvMaterial::NoteFailure(const char* message_id, const std::string& path) {
@@ -49,6 +54,14 @@ void CConvMaterial::ShowFailure() {
   ShowMessage(failure_id_, &shown);
 }
 
+bool CConvMaterial::Fail() {
+  result_.outcome = ConvOutcome::kFailed;
+  result_.message_id = failure_id_;
+  result_.file = failure_path_;
+  if (show_failures_) ShowFailure();
+  return false;
+}
+
 void CConvMaterial::Step(const std::string& file) {
   if (progress_ != nullptr) progress_->Step(file);
 }
@@ -60,23 +73,43 @@ int CConvMaterial::RewriteScnCode(const std::string& screen_folder, const std::s
   return result;
 }
 
+bool CConvMaterial::ListMaterialFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries) {
+  ConvFileOps& ops = CurrentConvFileOps();
+  int left_out = 0;
+  if (!ops.ListFolder(folder, entries, &left_out)) {
+    // A folder the course does not have is nothing to convert; one it has but that can't be read
+    // would leave its pages old in a course marked converted.
+    if (ops.FolderExists(folder)) NoteFailure(kCannotOpen, folder);
+    return false;
+  }
+  // Names without a CP932 form can't be opened: their pages would stay old unseen.
+  if (left_out > 0) NoteFailure(kCannotOpen, folder);
+  return true;
+}
+
 int CConvMaterial::ListSubfolders(const std::string& folder, const std::string& pattern,
                                   std::vector<std::string>& list) {
   list.clear();
   std::vector<ConvFolderEntry> entries;
-  if (!CurrentConvFileOps().ListFolder(folder, entries)) return 0;
+  if (!ListMaterialFolder(folder, entries)) return 0;
   for (const ConvFolderEntry& e : entries) {
-    if (e.is_folder && platform::fs::MatchesWildcard(pattern, e.name)) list.push_back(JoinPath(folder, e.name));
+    // A linked folder belongs to wherever it points; converting it here could convert a folder
+    // twice or one outside the course.
+    if (e.is_folder && !e.is_link && platform::fs::MatchesWildcard(pattern, e.name)) {
+      list.push_back(JoinPath(folder, e.name));
+    }
   }
   return static_cast<int>(list.size());
 }
 
 void CConvMaterial::CollectHtmlTree(const std::string& folder, std::vector<std::string>& files) {
   std::vector<ConvFolderEntry> entries;
-  if (!CurrentConvFileOps().ListFolder(folder, entries)) return;
+  if (!ListMaterialFolder(folder, entries)) return;
   for (const ConvFolderEntry& e : entries) {
     if (e.is_folder) {
-      CollectHtmlTree(JoinPath(folder, e.name), files);
+      // A link to a folder is never walked: one that points back up would find the same pages
+      // level after level.
+      if (!e.is_link) CollectHtmlTree(JoinPath(folder, e.name), files);
     } else if (HasPageExtension(e.name)) {
       files.push_back(JoinPath(folder, e.name));
     }
@@ -85,16 +118,15 @@ void CConvMaterial::CollectHtmlTree(const std::string& folder, std::vector<std::
 
 void CConvMaterial::CollectMediaTree(const std::string& folder, std::vector<std::string>& files) {
   std::vector<ConvFolderEntry> entries;
-  if (!CurrentConvFileOps().ListFolder(folder, entries)) return;
+  if (!ListMaterialFolder(folder, entries)) return;
   for (const ConvFolderEntry& e : entries) {
     if (e.is_folder) {
-      if (!e.name.empty() && e.name[0] == 'd') CollectMediaTree(JoinPath(folder, e.name), files);
+      if (!e.is_link && !e.name.empty() && e.name[0] == 'd') CollectMediaTree(JoinPath(folder, e.name), files);
     } else if (conv_text::EndsWithNoCase(e.name, ".js")) {
       files.push_back(JoinPath(folder, e.name));
     }
   }
 }
-
 bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::string& argument) {
   // A page the course does not have is passed over; one it has but that can't be rewritten is a
   // failure of the conversion.
@@ -150,7 +182,8 @@ int CConvMaterial::ConvertMediaTree(const std::string& folder) {
 bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                                    const std::string& course_folder) {
   ConvFileOps& ops = CurrentConvFileOps();
-  const std::string source = JoinPath(program_folder_, source_name);
+  const std::string source = program_folder_.empty() ? platform::fs::ProgramFilePath(source_name)
+                                                     : JoinPath(program_folder_, source_name);
   const std::string target = JoinPath(course_folder, target_name);
   if (ops.CopyFile(source, target)) return true;
   NoteFailure(ops.FileExists(source) ? kCannotMake : kCannotOpen,
@@ -161,31 +194,41 @@ bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::st
 bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   failure_id_.clear();
   failure_path_.clear();
+  result_ = {};
   ConvFileOps& ops = CurrentConvFileOps();
   if (course_cap_path.empty() || !EqualsNoCaseMb(GetPathFileName(course_cap_path, true), "course.cap") ||
       !ops.FileExists(course_cap_path)) {
+    // Not a course: no message, as nothing was there to convert.
+    result_.message_id = kCannotOpen;
+    result_.file = course_cap_path;
     return false;
   }
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
 
-  int template_number = 0;
-  std::string old_version;
-  {
-    CConvCourseCap cap(course_cap_path);
-    int result = cap.Run();
-    if (result == CConvCourseCap::kAlreadyConverted) return true;
-    if (result == CConvCourseCap::kRunFailed || !cap.Commit()) {
-      // Nothing of the course has changed.
-      std::string bytes;
-      NoteFailure(ops.ReadFile(course_cap_path, bytes) ? kCannotMake : kCannotOpen,
-                  course_cap_path);
-      ShowFailure();
-      return false;
-    }
-    template_number = result;
-    old_version = cap.GetOldVersion();
+  // The header is rewritten first, to learn the old version and the template, but put in place
+  // only after everything else succeeded: a course marked converted is never converted again.
+  CConvCourseCap cap(course_cap_path);
+  const int template_number = cap.Run();
+  if (template_number == CConvCourseCap::kAlreadyConverted) {
+    result_.outcome = ConvOutcome::kAlreadyConverted;
+    return true;
   }
-  ops.DeleteFile(course_cap_path + ".old");
+  if (template_number == CConvCourseCap::kRunFailed) {
+    std::string bytes;
+    NoteFailure(ops.ReadFile(course_cap_path, bytes) ? kCannotMake : kCannotOpen, course_cap_path);
+    return Fail();
+  }
+  const std::string old_version = cap.GetOldVersion();
+  std::string version = old_version;
+  while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+  result_.version = version;
+  const ConvOutcome outcome = ClassifyVersion(version);
+  if (outcome == ConvOutcome::kAlreadyCurrent || outcome == ConvOutcome::kNewer) {
+    // Current or newer material is left exactly as it is.
+    cap.Discard();
+    result_.outcome = outcome;
+    return outcome == ConvOutcome::kAlreadyCurrent;
+  }
 
   // The work is listed first, so that progress can count it.
   struct Work {
@@ -196,6 +239,7 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   std::vector<Work> work;
   const std::string version3 = old_version.substr(0, 3);
   const std::string system_page = JoinPath(folder, "system.html");
+  bool copies_frame = false;
   if (version3 == "2.2") {
     work.push_back({Job::kFramePage, system_page, version3});
   } else if (version3 == "2.1") {
@@ -237,15 +281,23 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
           work.push_back({Job::kFrameset, JoinPath(folder, "yelvo.html"), {}});
           break;
       }
-      for (const char* name : {"frame.html", "yelvotime.html", "start.html", "yelvo.js"}) {
+      for (const char* name : {"yelvotime.html", "start.html", "yelvo.js"}) {
         work.push_back({Job::kCopy, name, name});
       }
     }
     work.push_back({Job::kCopy, "corvix.jar", "corvix.jar"});
+    // frame.html is replaced last: until the course is marked converted, its own frameset must
+    // stay there for the frameset append of the next attempt.
+    if (oldest) {
+      work.push_back({Job::kCopy, "frame.html", "frame.html"});
+      copies_frame = true;
+    }
   }
 
   if (progress_ != nullptr) progress_->Begin(static_cast<int>(work.size()));
-  for (const Work& w : work) {
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    const Work& w = work[i];
+    if (copies_frame && i + 1 == work.size() && !failure_id_.empty()) break;
     switch (w.job) {
       case Job::kCopy:
         Step(JoinPath(folder, w.argument));
@@ -266,8 +318,14 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   if (progress_ != nullptr) progress_->End();
 
   if (!failure_id_.empty()) {
-    ShowFailure();
-    return false;
+    cap.Discard();
+    return Fail();
   }
+  if (!cap.Commit()) {
+    NoteFailure(kCannotMake, course_cap_path);
+    return Fail();
+  }
+  ops.DeleteFile(course_cap_path + ".old");
+  result_.outcome = ConvOutcome::kConverted;
   return true;
 }

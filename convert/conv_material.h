@@ -4,26 +4,57 @@
 #include <string>
 #include <vector>
 
+#include "convert/conv_files.h"
 #include "convert/convert_progress.h"
+
+// What a conversion made of one material.
+enum class ConvOutcome {
+  kConverted,         // converted now
+  kAlreadyConverted,  // its version begins "2.3": nothing changed
+  kAlreadyCurrent,    // version "2.4", which the editor writes itself: nothing changed
+  kNewer,             // made by a newer version: refused, nothing changed
+  kFailed,            // a file could not be read, rewritten or copied; course.cap stays old
+};
+
+// The result of CConvMaterial::ConvertMaterial beyond its bool.
+struct ConvMaterialResult {
+  ConvOutcome outcome = ConvOutcome::kFailed;
+  std::string message_id;  // kFailed: the message of the first failure
+  std::string file;        // kFailed: the file or folder it names (internal path)
+  std::string version;     // the old "VER=" value without its line end ("" without one)
+};
 
 // Converts one course folder: the course header, the pages and scripts of the course by its old
 // version, and the current player files copied in. Build it on the stack, call one operation,
-// destroy it. File failures are collected; the first is shown as a message naming the file and
-// makes ConvertMaterial fail, after everything else that could be converted has been.
+// destroy it. File failures are collected; the first is shown as a message naming the file (unless
+// SetShowFailures(false)) and makes ConvertMaterial fail. course.cap is put in place last, only
+// when everything else succeeded, so a course whose conversion failed or was cut short is still
+// old and is converted whole the next time.
 class CConvMaterial {
  public:
-  // `progress` (not owned) may be null. The player files come from `program_folder`, or from the
-  // running program's folder when it is empty.
+  // `progress` (not owned) may be null. The player files come from `program_folder`, or through
+  // the program-folder look-up (the per-user overlay first, then the installation) when it is
+  // empty.
   explicit CConvMaterial(ConvertProgress* progress = nullptr, std::string program_folder = {});
   virtual ~CConvMaterial() = default;
   CConvMaterial(const CConvMaterial&) = delete;
   CConvMaterial& operator=(const CConvMaterial&) = delete;
 
   // Converts the course whose course.cap is at `course_cap_path`. False when the path does not
-  // name an existing "course.cap" (any letter case), or when a file of the course could not be
-  // read, rewritten or copied (a message names the first one). True when the course is now
-  // converted, also when it was already.
+  // name an existing "course.cap" (any letter case), when the course was made by a newer version,
+  // or when a file of the course could not be read, rewritten or copied (a message names the
+  // first one). True when the course is now converted, also when it was already or is current.
+  // GetResult tells which.
   bool ConvertMaterial(const std::string& course_cap_path);
+  // What the last ConvertMaterial made of its course.
+  const ConvMaterialResult& GetResult() const { return result_; }
+  // Whether a failure is shown as a message box (the default) or only returned in GetResult.
+  void SetShowFailures(bool show) { show_failures_ = show; }
+
+  // The outcome a course's old "VER=" value (line end removed) asks for: kAlreadyConverted for a
+  // value beginning "2.3", kAlreadyCurrent for "2.4" and kNewer for any other value above "2.3"
+  // (compared as text without regard to case), else kConverted.
+  static ConvOutcome ClassifyVersion(const std::string& version);
 
   // Puts `code` (16 characters) in place of the content code of the screen's frame.scn. 0, or -1
   // when the file is not a learning-control file or could not be rewritten.
@@ -43,9 +74,11 @@ class CConvMaterial {
  private:
   enum class Job { kPageCallPaths, kMediaTags, kScreenPage, kFramePage, kCopy, kFrameset };
 
+  bool ListMaterialFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries);
   void CollectHtmlTree(const std::string& folder, std::vector<std::string>& files);
   void CollectMediaTree(const std::string& folder, std::vector<std::string>& files);
   bool RewritePage(const std::string& path, Job job, const std::string& argument);
+  bool Fail();
   bool CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                       const std::string& course_folder);
   void NoteFailure(const char* message_id, const std::string& path);
@@ -54,7 +87,9 @@ class CConvMaterial {
 
   ConvertProgress* progress_;
   std::string program_folder_;
+  bool show_failures_ = true;
   // The first failure: its message id ("" while there is none) and the file it names.
   std::string failure_id_;
   std::string failure_path_;
+  ConvMaterialResult result_;
 };

@@ -48,8 +48,7 @@ void CConvHtml::SplitAttributes(std::string_view tag, AttributeRule rule,
     std::size_t start = SkipBlanks(tag, eq + 1);
     std::string value;
     std::size_t next;
-    if (rule == AttributeRule::kQuotedWhole && start < tag.size() &&
-        (tag[start] == '"' || tag[start] == '\'')) {
+    if (start < tag.size() && (tag[start] == '"' || tag[start] == '\'')) {
       std::size_t close = tag.find(tag[start], start + 1);
       if (close == std::string_view::npos) {
         value = std::string(tag.substr(start + 1));
@@ -61,13 +60,10 @@ void CConvHtml::SplitAttributes(std::string_view tag, AttributeRule rule,
     } else {
       std::size_t end = start;
       while (end < tag.size() && tag[end] != ' ' && tag[end] != '>') {
-        bool step_pair = rule == AttributeRule::kQuotedWhole &&
-                         platform::text::IsLeadByte(static_cast<unsigned char>(tag[end]));
-        end += step_pair ? 2 : 1;
+        end += platform::text::IsLeadByte(static_cast<unsigned char>(tag[end])) ? 2 : 1;
       }
       if (end > tag.size()) end = tag.size();
       value = std::string(tag.substr(start, end - start));
-      if (rule == AttributeRule::kCutAtBlank) value = WithoutQuotes(value);
       next = end;
     }
     names.push_back(std::move(name));

@@ -1,5 +1,5 @@
-// Page and attribute rewriting of the material converter on arbitrary text: every rule set, both
-// attribute rules, the call-path and media-script rewrites. Script files go to a file system that
+// Page and attribute rewriting of the material converter on arbitrary text: every rule set, the
+// attribute splitter, the call-path and media-script rewrites. Script files go to a file system that
 // keeps nothing.
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@ class DiscardingFileOps : public ConvFileOps {
   bool MoveFile(const std::string&, const std::string&) override { return false; }
   bool DeleteFile(const std::string&) override { return true; }
   bool FileExists(const std::string&) override { return false; }
-  bool ListFolder(const std::string&, std::vector<ConvFolderEntry>&) override { return false; }
+  bool ListFolder(const std::string&, std::vector<ConvFolderEntry>&, int*) override { return false; }
 };
 
 }  // namespace
@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   for (const char* version : {"", "1.3", "2.0\n", "2.3"}) {
-    for (AttributeRule rule : {AttributeRule::kQuotedWhole, AttributeRule::kCutAtBlank}) {
-      std::string failed;
-      CConvHtml::ConvertText(text, version, "\\c\\d0000001", rule, &failed);
-    }
+    std::string failed;
+    CConvHtml::ConvertText(text, version, "\\c\\d0000001", AttributeRule::kQuotedWhole, &failed);
     CConvHtml::RewriteCallPathsText(text, std::string_view(version).substr(0, 3));
   }
   CConvHtml::ConvertText(text, "1.3", "", AttributeRule::kQuotedWhole);
@@ -43,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> names, values;
   CConvHtml::SplitAttributes(text, AttributeRule::kQuotedWhole, names, values);
-  CConvHtml::SplitAttributes(text, AttributeRule::kCutAtBlank, names, values);
   for (const char* key : {"SRC=", "ID=", "NAME=", "VALUE="}) CConvHtml::GetAttributeValue(text, key);
   SetConvFileOps(nullptr);
   return 0;

@@ -110,6 +110,20 @@ std::string GetProgramFolder() {
   return folder;
 }
 
+std::string ProgramOverlayFolder() {
+  const std::string app_data = UserAppDataFolder();
+  return app_data.empty() ? "" : app_data + "\\yelvo\\bin\\";
+}
+
+std::string ProgramFilePath(const std::string& name) {
+  const std::string overlay = ProgramOverlayFolder();
+  if (!overlay.empty()) {
+    FileInfo info;
+    if (GetFileInfo(overlay + name, info) && !info.is_directory) return overlay + name;
+  }
+  return GetProgramFolder() + name;
+}
+
 std::string UserProfileFolder() { return Internal(NativeHome()); }
 
 std::string UserAppDataFolder() { return Internal(NativeConfigHome()); }

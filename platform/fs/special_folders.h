@@ -35,6 +35,15 @@ std::string UserAppDataFolder();
 std::string UserDocumentsFolder();
 std::string UserDesktopFolder();
 
+// The per-user program overlay: the folder "bin" in the per-user settings folder, which takes what
+// the programs would write into their program folder, so the installation is never written. With a
+// trailing separator; "" when the user's application-data folder is unknown.
+std::string ProgramOverlayFolder();
+// Where a data file of the program folder is read (`name` relative to the program folder): the
+// overlay's copy when there is one, else the program folder's, also when that is missing, so a
+// missing file is reported with the installation's path.
+std::string ProgramFilePath(const std::string& name);
+
 // The all-users application-data folder: "share" in the parent of the program folder.
 std::string CommonAppDataFolder();
 

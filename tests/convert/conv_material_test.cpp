@@ -234,9 +234,12 @@ TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text,
             Sjis("ファイル(") + (player.path() / "yelvo.js").string() + Sjis(")が開けませんでした。"));
-  // Everything else is converted.
+  // Everything else is converted, but the course is not marked converted and keeps its own
+  // frame.html, so the next attempt converts it whole.
   Files expected = OldCourseConverted();
   expected.erase("yelvo.js");
+  expected["course.cap"] = Fixture("caps/ver13_standard.cap");
+  expected["frame.html"] = Fixture("pages/frame_own.html");
   EXPECT_EQ(conv_test::Snapshot(course_), expected);
 }
 

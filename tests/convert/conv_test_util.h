@@ -85,7 +85,7 @@ class MemoryFileOps : public ConvFileOps {
     return true;
   }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
-  bool ListFolder(const std::string&, std::vector<ConvFolderEntry>&) override { return false; }
+  bool ListFolder(const std::string&, std::vector<ConvFolderEntry>&, int*) override { return false; }
 };
 
 // The real file system, except that the n-th changing step (write, copy, move, delete; counted

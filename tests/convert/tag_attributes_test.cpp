@@ -43,50 +43,38 @@ TEST(ConvAttributes, GetAttributeValueFindsTheValueAfterTheKey) {
   }
 }
 
-TEST(ConvAttributes, SplitAttributesUnderBothRules) {
+TEST(ConvAttributes, SplitAttributesKeepsQuotedValuesWhole) {
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   struct Row {
     const char* name;
     std::string tag;
-    Pairs quoted_whole;
-    Pairs cut_at_blank;
+    Pairs expected;
   };
   const std::string long_name(300, 'N');
   const std::string long_value(600, 'x');
   const Row rows[] = {
       {"quoted values with blanks",
        "<EMBED SRC=\"a b.mpg\" WIDTH=10 title='x y'>",
-       {{"SRC", "a b.mpg"}, {"WIDTH", "10"}, {"title", "x y"}},
-       {{"SRC", "a"}, {"WIDTH", "10"}, {"title", "x"}}},
-      {"a > inside quotes",
-       "<A HREF=\"a>b\" X=1>",
-       {{"HREF", "a>b"}, {"X", "1"}},
-       {{"HREF", "a"}, {"X", "1"}}},
-      {"no attributes", "<EMBED>", {}, {}},
-      {"an open quote runs to the end", "<A B=\"xyz", {{"B", "xyz"}}, {{"B", "xyz"}}},
-      {"blanks after =", "<A B=  c D=e>", {{"B", "c"}, {"D", "e"}}, {{"B", "c"}, {"D", "e"}}},
-      {"quotes in names are removed", "<A \"N\"=1 'M'=2>", {{"N", "1"}, {"M", "2"}}, {{"N", "1"}, {"M", "2"}}},
-      {"double-byte values", "<A T=" + Sjis("表示") + " X=1>",
-       {{"T", Sjis("表示")}, {"X", "1"}},
-       {{"T", Sjis("表示")}, {"X", "1"}}},
-      {"an empty value at the end", "<A B=", {{"B", ""}}, {{"B", ""}}},
+       {{"SRC", "a b.mpg"}, {"WIDTH", "10"}, {"title", "x y"}}},
+      {"a > inside quotes", "<A HREF=\"a>b\" X=1>", {{"HREF", "a>b"}, {"X", "1"}}},
+      {"no attributes", "<EMBED>", {}},
+      {"an open quote runs to the end", "<A B=\"xyz", {{"B", "xyz"}}},
+      {"blanks after =", "<A B=  c D=e>", {{"B", "c"}, {"D", "e"}}},
+      {"quotes in names are removed", "<A \"N\"=1 'M'=2>", {{"N", "1"}, {"M", "2"}}},
+      {"double-byte values", "<A T=" + Sjis("表示") + " X=1>", {{"T", Sjis("表示")}, {"X", "1"}}},
+      {"an empty value at the end", "<A B=", {{"B", ""}}},
       {"long names and values are whole", "<A " + long_name + "=\"" + long_value + "\">",
-       {{long_name, long_value}},
        {{long_name, long_value}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    for (AttributeRule rule : {AttributeRule::kQuotedWhole, AttributeRule::kCutAtBlank}) {
-      SCOPED_TRACE(rule == AttributeRule::kQuotedWhole ? "quoted whole" : "cut at blank");
-      const Pairs& expected = rule == AttributeRule::kQuotedWhole ? row.quoted_whole : row.cut_at_blank;
-      std::vector<std::string> names{"stale"}, values{"stale"};
-      CConvHtml::SplitAttributes(row.tag, rule, names, values);
-      ASSERT_EQ(names.size(), expected.size());
-      ASSERT_EQ(values.size(), expected.size());
-      for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(names[i], expected[i].first) << i;
-        EXPECT_EQ(values[i], expected[i].second) << i;
-      }
+    std::vector<std::string> names{"stale"}, values{"stale"};
+    CConvHtml::SplitAttributes(row.tag, AttributeRule::kQuotedWhole, names, values);
+    ASSERT_EQ(names.size(), row.expected.size());
+    ASSERT_EQ(values.size(), row.expected.size());
+    for (std::size_t i = 0; i < row.expected.size(); ++i) {
+      EXPECT_EQ(names[i], row.expected[i].first) << i;
+      EXPECT_EQ(values[i], row.expected[i].second) << i;
     }
   }
 }
