@@ -35,15 +35,23 @@ int CConvFrameset::Run() {
   const std::string yelvo = folder_ + "\\yelvo.html";
   const std::string iyelvo = folder_ + "\\iyelvo.html";
   std::string yelvo_bytes, iyelvo_bytes, frame_bytes;
-  if (!ops.FileExists(yelvo) || !ops.ReadFile(yelvo, yelvo_bytes)) return -1;
+  failed_page_.clear();
+  if (!ops.FileExists(yelvo) || !ops.ReadFile(yelvo, yelvo_bytes)) {
+    failed_page_ = yelvo;
+    return -1;
+  }
   if (!ops.FileExists(iyelvo) || !ops.ReadFile(iyelvo, iyelvo_bytes)) return 0;
   if (!ops.FileExists(folder_ + "\\frame.html") || !ops.ReadFile(folder_ + "\\frame.html", frame_bytes)) {
     return 0;
   }
   const std::string part = platform::fs::ToTextMode(FramesetPart(platform::fs::FromTextMode(frame_bytes)));
   if (part.empty()) return 0;
-  if (!ops.WriteFile(yelvo, yelvo_bytes + part)) return -1;
+  if (!ops.WriteFile(yelvo, yelvo_bytes + part)) {
+    failed_page_ = yelvo;
+    return -1;
+  }
   if (!ops.WriteFile(iyelvo, iyelvo_bytes + part)) {
+    failed_page_ = iyelvo;
     ops.WriteFile(yelvo, yelvo_bytes);
     return -1;
   }

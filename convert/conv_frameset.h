@@ -17,6 +17,8 @@ class CConvFrameset {
   // 0, also when iyelvo.html or frame.html is missing (nothing is appended); -1 when yelvo.html
   // is missing or the pages could not be written.
   int Run();
+  // The page Run could not read or write ("" after a successful Run).
+  const std::string& failed_page() const { return failed_page_; }
 
   // The lines of a frame.html from the first one that holds "<FRAMESET ROWS=" on, the course
   // frame line given its fixed form (LF line ends; "" without a FRAMESET line).
@@ -24,4 +26,5 @@ class CConvFrameset {
 
  private:
   std::string folder_;
+  std::string failed_page_;
 };

@@ -159,8 +159,37 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
     return false;
   }
   if (!page.GetFailedScript().empty()) NoteFailure(kCannotMake, page.GetFailedScript());
-  CurrentConvFileOps().DeleteFile(path + ".old");
+  // The ".old" copy is kept until the course is done: a course that fails is put back from them.
+  rewritten_.push_back(path);
   return true;
+}
+
+void CConvMaterial::KeepOriginal(const std::string& path) {
+  ConvFileOps& ops = CurrentConvFileOps();
+  if (!ops.FileExists(path)) {
+    created_.push_back(path);
+    return;
+  }
+  if (!ops.CopyFile(path, path + ".old")) {
+    NoteFailure(kCannotMake, path + ".old");
+    return;
+  }
+  rewritten_.push_back(path);
+}
+
+void CConvMaterial::FinishRewrites(bool keep) {
+  ConvFileOps& ops = CurrentConvFileOps();
+  if (keep) {
+    for (const std::string& path : rewritten_) ops.DeleteFile(path + ".old");
+  } else {
+    // Some rewrites (such as "document.TolvexCAI." gaining "top.") change a page again when they
+    // run twice. A course that failed stays old, so its next conversion rewrites every page once
+    // more: each page goes back to what it was, latest first.
+    for (auto it = rewritten_.rbegin(); it != rewritten_.rend(); ++it) ops.MoveFile(*it + ".old", *it);
+    for (const std::string& path : created_) ops.DeleteFile(path);
+  }
+  rewritten_.clear();
+  created_.clear();
 }
 
 int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
@@ -168,6 +197,7 @@ int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
   CollectHtmlTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kPageCallPaths, {}) ? 1 : 0;
+  FinishRewrites(true);
   return count;
 }
 
@@ -176,6 +206,7 @@ int CConvMaterial::ConvertMediaTree(const std::string& folder) {
   CollectMediaTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kMediaTags, {}) ? 1 : 0;
+  FinishRewrites(true);
   return count;
 }
 
@@ -239,7 +270,6 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   std::vector<Work> work;
   const std::string version3 = old_version.substr(0, 3);
   const std::string system_page = JoinPath(folder, "system.html");
-  bool copies_frame = false;
   if (version3 == "2.2") {
     work.push_back({Job::kFramePage, system_page, version3});
   } else if (version3 == "2.1") {
@@ -288,25 +318,25 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
     work.push_back({Job::kCopy, "corvix.jar", "corvix.jar"});
     // frame.html is replaced last: until the course is marked converted, its own frameset must
     // stay there for the frameset append of the next attempt.
-    if (oldest) {
-      work.push_back({Job::kCopy, "frame.html", "frame.html"});
-      copies_frame = true;
-    }
+    if (oldest) work.push_back({Job::kCopy, "frame.html", "frame.html"});
   }
 
   if (progress_ != nullptr) progress_->Begin(static_cast<int>(work.size()));
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    const Work& w = work[i];
-    if (copies_frame && i + 1 == work.size() && !failure_id_.empty()) break;
+  // The first failure ends the work: the course stays old (and is put back where it was
+  // rewritten), so going on would only be undone. A folder that could not be listed fails the
+  // course before anything is done.
+  for (const Work& w : work) {
+    if (!failure_id_.empty()) break;
     switch (w.job) {
       case Job::kCopy:
         Step(JoinPath(folder, w.argument));
-        CopyPlayerFile(w.path, w.argument, folder);
+        if (w.argument == "frame.html") KeepOriginal(JoinPath(folder, w.argument));
+        if (failure_id_.empty()) CopyPlayerFile(w.path, w.argument, folder);
         break;
       case Job::kFrameset: {
         Step(w.path);
         CConvFrameset frameset(folder);
-        if (frameset.Run() != 0) NoteFailure(kCannotMake, w.path);
+        if (frameset.Run() != 0) NoteFailure(kCannotMake, frameset.failed_page());
         break;
       }
       default:
@@ -317,14 +347,13 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   }
   if (progress_ != nullptr) progress_->End();
 
+  if (failure_id_.empty() && !cap.Commit()) NoteFailure(kCannotMake, course_cap_path);
   if (!failure_id_.empty()) {
     cap.Discard();
+    FinishRewrites(false);
     return Fail();
   }
-  if (!cap.Commit()) {
-    NoteFailure(kCannotMake, course_cap_path);
-    return Fail();
-  }
+  FinishRewrites(true);
   ops.DeleteFile(course_cap_path + ".old");
   result_.outcome = ConvOutcome::kConverted;
   return true;

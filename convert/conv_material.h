@@ -26,10 +26,11 @@ struct ConvMaterialResult {
 
 // Converts one course folder: the course header, the pages and scripts of the course by its old
 // version, and the current player files copied in. Build it on the stack, call one operation,
-// destroy it. File failures are collected; the first is shown as a message naming the file (unless
-// SetShowFailures(false)) and makes ConvertMaterial fail. course.cap is put in place last, only
-// when everything else succeeded, so a course whose conversion failed or was cut short is still
-// old and is converted whole the next time.
+// destroy it. The first file failure is shown as a message naming the file (unless
+// SetShowFailures(false)) and ends ConvertMaterial with a failure. course.cap is put in place
+// last, only when everything else succeeded, and the pages rewritten before a failure are put back
+// as they were, so a course whose conversion failed is still old and is converted whole the next
+// time.
 class CConvMaterial {
  public:
   // `progress` (not owned) may be null. The player files come from `program_folder`, or through
@@ -78,6 +79,12 @@ class CConvMaterial {
   void CollectHtmlTree(const std::string& folder, std::vector<std::string>& files);
   void CollectMediaTree(const std::string& folder, std::vector<std::string>& files);
   bool RewritePage(const std::string& path, Job job, const std::string& argument);
+  // Deletes the ".old" copies of the files rewritten so far (`keep`), or puts each file back
+  // from its copy.
+  void FinishRewrites(bool keep);
+  // Keeps a file that is about to be replaced as its ".old" copy (or notes that it is new), so a
+  // course that fails gets it back.
+  void KeepOriginal(const std::string& path);
   bool Fail();
   bool CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                       const std::string& course_folder);
@@ -92,4 +99,8 @@ class CConvMaterial {
   std::string failure_id_;
   std::string failure_path_;
   ConvMaterialResult result_;
+  // Files rewritten in the course in hand, whose ".old" copies hold what they were.
+  std::vector<std::string> rewritten_;
+  // Files the course in hand did not have before.
+  std::vector<std::string> created_;
 };

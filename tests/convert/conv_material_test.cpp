@@ -234,12 +234,16 @@ TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text,
             Sjis("ファイル(") + (player.path() / "yelvo.js").string() + Sjis(")が開けませんでした。"));
-  // Everything else is converted, but the course is not marked converted and keeps its own
-  // frame.html, so the next attempt converts it whole.
-  Files expected = OldCourseConverted();
-  expected.erase("yelvo.js");
-  expected["course.cap"] = Fixture("caps/ver13_standard.cap");
-  expected["frame.html"] = Fixture("pages/frame_own.html");
+  // The course is not marked converted and its pages are put back as they were, so the next
+  // attempt converts it whole; the player files copied before the failure and the script files
+  // of the screens stay (the next attempt writes them again as they are).
+  Files expected = OldCourse();
+  for (const char* folder : {"d0000001", "D0000002"}) {
+    for (auto& [name, bytes] : ConvertedScreen(folder)) {
+      if (name.find("text.html") == std::string::npos) expected[name] = bytes;
+    }
+  }
+  for (const char* name : {"yelvo.html", "iyelvo.html", "yelvotime.html", "start.html"}) expected[name] = Player(name);
   EXPECT_EQ(conv_test::Snapshot(course_), expected);
 }
 

@@ -1,0 +1,117 @@
+#include "converter/conv_batch.h"
+
+#include <utility>
+
+#include "convert/conv_files.h"
+#include "convert/conv_material.h"
+#include "converter/conv_results.h"
+#include "core/pathutil.h"
+#include "core/strutil.h"
+#include "platform/fs/fs.h"
+
+namespace {
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return RemoveTrailingSeparator(folder) + "\\" + name;
+}
+
+// Shows the file the shared conversion has in hand.
+class FileInHandProgress : public ConvertProgress {
+ public:
+  explicit FileInHandProgress(ConvBatchSink& sink) : sink_(sink) {}
+  void Step(const std::string& file) override { sink_.FileInHand(platform::fs::ToUserPath(file)); }
+
+ private:
+  ConvBatchSink& sink_;
+};
+
+}  // namespace
+
+CConvBatch::CConvBatch(std::string program_folder) : program_folder_(std::move(program_folder)) {}
+
+CConvBatch::FolderFacts CConvBatch::Look(const std::string& folder) {
+  FolderFacts facts;
+  std::vector<ConvFolderEntry> entries;
+  // Names without a CP932 form can't be opened; a folder among them is a branch the walk can't
+  // take, and it is left out like an unreadable one.
+  int left_out = 0;
+  if (!CurrentConvFileOps().ListFolder(folder, entries, &left_out)) return facts;
+  facts.listed = true;
+  for (const ConvFolderEntry& e : entries) {
+    if (facts.course_cap.empty() && EqualsNoCaseMb(e.name, "course.cap")) facts.course_cap = e.name;
+    if (EqualsNoCaseMb(e.name, "notlink")) facts.not_linked = true;
+    // Links are never followed: one that points back up would send the walk round a loop, and
+    // one to a material elsewhere would convert it twice or outside the folder chosen.
+    if (e.is_folder && !e.is_link && !e.name.empty() && e.name[0] != '.') facts.subfolders.push_back(e.name);
+  }
+  return facts;
+}
+
+int CConvBatch::CountMaterials(const std::string& folder) {
+  const FolderFacts facts = Look(folder);
+  if (!facts.course_cap.empty()) return 1;
+  int count = 0;
+  for (const std::string& name : facts.subfolders) {
+    const std::string path = JoinPath(folder, name);
+    const FolderFacts sub = Look(path);
+    if (sub.not_linked) continue;
+    count += sub.course_cap.empty() ? CountMaterials(path) : 1;
+  }
+  return count;
+}
+
+int CConvBatch::ConvertAll(const std::string& folder, ConvBatchSink& sink) {
+  const FolderFacts facts = Look(folder);
+  if (!facts.course_cap.empty()) return ConvertMaterial(JoinPath(folder, facts.course_cap), sink) == 0 ? 1 : 0;
+  return Walk(folder, facts, sink);
+}
+
+int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink) {
+  int count = 0;
+  for (const std::string& name : facts.subfolders) {
+    const std::string path = JoinPath(folder, name);
+    const FolderFacts sub = Look(path);
+    if (sub.not_linked) continue;
+    if (!sub.course_cap.empty()) {
+      sink.MaterialStarted(name);
+      if (ConvertMaterial(JoinPath(path, sub.course_cap), sink) == 0) ++count;
+    } else {
+      count += Walk(path, sub, sink);
+    }
+    if (sink.AbortRequested()) break;
+  }
+  return count;
+}
+
+int CConvBatch::ConvertMaterial(const std::string& course_cap_path, ConvBatchSink& sink) {
+  sink.ProgressStep();
+  --remaining_;
+  sink.Remaining(remaining_, conv_texts::RemainingText(remaining_));
+  const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
+  const std::string name = platform::fs::ToUserPath(folder);
+
+  FileInHandProgress progress(sink);
+  CConvMaterial material(&progress, program_folder_);
+  material.SetShowFailures(false);
+  material.ConvertMaterial(course_cap_path);
+  const ConvMaterialResult& result = material.GetResult();
+  sink.FileInHand("");
+  switch (result.outcome) {
+    case ConvOutcome::kConverted:
+      sink.ResultAtTop(conv_texts::ConvertedLine(name));
+      return 0;
+    case ConvOutcome::kAlreadyConverted:
+    case ConvOutcome::kAlreadyCurrent:
+      sink.ResultSorted(conv_texts::DoneLine(name));
+      return -1;
+    case ConvOutcome::kNewer:
+      any_failed_ = true;
+      sink.ResultSorted(conv_texts::NewerLine(name, result.version));
+      return -1;
+    case ConvOutcome::kFailed:
+      break;
+  }
+  any_failed_ = true;
+  sink.ResultSorted(conv_texts::FailedLine(name, platform::fs::ToUserPath(result.file)));
+  return -1;
+}

@@ -1,0 +1,71 @@
+// Tralmet's batch driver: finds the materials at or below a folder, converts each one in place
+// through the shared material conversion (convert/conv_material.h) and reports what it does to a
+// sink. Plain C++: the converter window implements the sink, tests record it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the driver reports while it runs. Texts are CP932; paths are shown in the user's form.
+// Every call comes from the thread that runs the driver.
+class ConvBatchSink {
+ public:
+  virtual ~ConvBatchSink() = default;
+  // A material found below the start folder is started: the name of its folder.
+  virtual void MaterialStarted(const std::string& name) {}
+  // The page or file now being rewritten or copied ("" clears the line).
+  virtual void FileInHand(const std::string& file) {}
+  // One more material is being converted: the progress advances by one step.
+  virtual void ProgressStep() {}
+  // Materials still to come and the text that says so.
+  virtual void Remaining(int remaining, const std::string& text) {}
+  // A result line for the top of the result list.
+  virtual void ResultAtTop(const std::string& line) {}
+  // A result line for its sorted place in the result list.
+  virtual void ResultSorted(const std::string& line) {}
+  // Whether the user asked to stop. Asked after each material and each walked folder, never
+  // inside a material, so the run always leaves whole materials.
+  virtual bool AbortRequested() { return false; }
+};
+
+// The driver of one run. Build it, set the remaining count to CountMaterials' result, call
+// ConvertAll, destroy it.
+class CConvBatch {
+ public:
+  // The player files come from `program_folder` (internal path), or through the program-folder
+  // look-up (the per-user overlay first, then the installation) when it is empty.
+  explicit CConvBatch(std::string program_folder = {});
+  virtual ~CConvBatch() = default;
+  CConvBatch(const CConvBatch&) = delete;
+  CConvBatch& operator=(const CConvBatch&) = delete;
+
+  // The number of materials at or below `folder` (internal path).
+  int CountMaterials(const std::string& folder);
+  // Converts every material at or below `folder`; returns the number converted now. Stops after
+  // the material in hand when the sink asks to.
+  int ConvertAll(const std::string& folder, ConvBatchSink& sink);
+  // Converts one material given its course.cap; 0 when it was converted now, -1 when it was
+  // converted already or current, refused as newer, or failed.
+  int ConvertMaterial(const std::string& course_cap_path, ConvBatchSink& sink);
+
+  void SetRemaining(int remaining) { remaining_ = remaining; }
+  int GetRemaining() const { return remaining_; }
+  // True once a material was refused or failed in this run.
+  bool AnyFailed() const { return any_failed_; }
+
+ private:
+  // What a folder holds for the walk: its course.cap entry, whether it holds "notlink", and its
+  // subfolders to look at, in name order.
+  struct FolderFacts {
+    bool listed = false;
+    std::string course_cap;  // the name of its course.cap entry, "" without one
+    bool not_linked = false;
+    std::vector<std::string> subfolders;
+  };
+  static FolderFacts Look(const std::string& folder);
+  int Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink);
+
+  std::string program_folder_;
+  int remaining_ = 0;
+  bool any_failed_ = false;
+};

@@ -1,0 +1,36 @@
+#include "converter/gui/converter_app.h"
+
+#include "converter/conv_results.h"
+#include "platform/gui/wx_message_ui.h"
+
+ConverterAppC::ConverterAppC() = default;
+
+ConverterAppC::~ConverterAppC() {
+  if (ui_installed_) platform::ui::SetMessageUi(previous_ui_);
+}
+
+bool ConverterAppC::OnInit() {
+  // The command line is one optional folder: wx's own options are not offered.
+  SetAppName("Tralmet");
+  if (ui_override_ == nullptr) wx_ui_ = std::make_unique<platform::ui::WxMessageUi>();
+  previous_ui_ = platform::ui::SetMessageUi(ui_override_ != nullptr ? ui_override_ : wx_ui_.get());
+  ui_installed_ = true;
+
+  dialog_ = new DlgConverterC(nullptr, ReadCommandLine(args_), program_folder_, &exit_status_);
+  SetTopWindow(dialog_.get());
+  dialog_->Show();
+  return true;
+}
+
+int ConverterAppC::OnRun() {
+  wxApp::OnRun();
+  return exit_status_;
+}
+
+int ConverterAppC::OnExit() {
+  if (ui_installed_) {
+    platform::ui::SetMessageUi(previous_ui_);
+    ui_installed_ = false;
+  }
+  return wxApp::OnExit();
+}

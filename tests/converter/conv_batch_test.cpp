@@ -1,0 +1,351 @@
+// The batch driver over a tree of materials of every kind, built from the material conversion's
+// fixtures in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/conv_files.h"
+#include "converter/conv_batch.h"
+#include "converter/conv_results.h"
+#include "platform/fs/fs.h"
+#include "tests/convert/conv_test_util.h"
+#include "tests/converter/converter_test_util.h"
+
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace converter_test;
+using vt_test::InternalPath;
+
+// A page name without a CP932 form (an emoji).
+const char kNoCp932Name[] = "\xF0\x9F\x98\x80.js";
+
+struct Material {
+  std::string folder;  // relative to the root, "/" separators
+  Files before;
+  Files after;         // equal to `before` for material left unchanged
+};
+
+Material Unchanged(const std::string& folder, const std::string& cap_name, const std::string& version_line) {
+  Files f = {{cap_name, Cap(version_line)}, {"d0000001/text.html", Fixture("pages/screen_old.html")},
+             {"system.html", Fixture("pages/system_22.html")}};
+  return {folder, f, f};
+}
+
+Material Version22(const std::string& folder, const std::string& cap_name = "course.cap") {
+  return {folder,
+          {{cap_name, Cap("VER=2.2\r\n")},
+           {"d0000001/text.html", Fixture("pages/screen_old.html")},
+           {"system.html", Fixture("pages/system_22.html")}},
+          {{cap_name, Cap("VER=2.3\r\n")},
+           {"d0000001/text.html", Fixture("pages/screen_old.html")},
+           {"system.html", Fixture("pages/system_22.expected.html")}}};
+}
+
+Material OldestMaterial(const std::string& folder, const std::string& version_line, const std::string& control) {
+  OldMaterial m = Oldest(version_line, control, ConvertedCap(version_line, control));
+  return {folder, m.before, m.after};
+}
+
+// Every kind of material in walk order, and what each becomes.
+std::vector<Material> TreeMaterials() {
+  const std::string media = Fixture("pages/media_21.js");
+  const std::string media_new = Fixture("pages/media_21.expected.js");
+  std::vector<Material> m;
+  m.push_back(OldestMaterial("a_nover", "", "標準"));
+  m.push_back(OldestMaterial("b_19std", "VER=1.9\r\n", "標準"));
+  m.push_back(OldestMaterial("c_19p1", "VER=1.9\r\n", "パターン１"));
+  m.push_back(OldestMaterial("d_19p2", "VER=1.9\r\n", "パターン２"));
+  m.push_back(OldestMaterial("e_19own", "VER=1.9\r\n", "独自"));
+  m.push_back({"f_20",
+               {{"course.cap", Cap("VER=2.0\r\n")},
+                {"d0000001/text.html", Fixture("pages/screen_20.html")},
+                {"t0000001/text.html", Fixture("pages/start_old.html")},
+                {"common/lib.js", Fixture("pages/common_old.js")},
+                {"system.html", Fixture("pages/system_22.html")}},
+               {{"course.cap", Cap("VER=2.3\r\n")},
+                {"d0000001/text.html", Fixture("pages/screen_20.expected.html")},
+                {"d0000001/snd1.js", Fixture("pages/screen_20.snd1.js")},
+                {"d0000001/map.js", Fixture("pages/screen_20.map.js")},
+                {"t0000001/text.html", Fixture("pages/start_old.html")},
+                {"common/lib.js", Fixture("pages/common_old.js")},
+                {"system.html", Fixture("pages/system_22.expected.html")},
+                {"corvix.jar", Player("corvix.jar")}}});
+  m.push_back({"g_21",
+               {{"course.cap", Cap("VER=2.1\r\n")},
+                {"obj0.js", media},
+                {"d0000001/obj1.js", media},
+                {"Dx/obj3.js", media},
+                {"system.html", Fixture("pages/system_22.html")}},
+               {{"course.cap", Cap("VER=2.3\r\n")},
+                {"obj0.js", media_new},
+                {"d0000001/obj1.js", media_new},
+                {"Dx/obj3.js", media},
+                {"system.html", Fixture("pages/system_22.html")}}});
+  m.push_back(Version22("h_22"));
+  m.push_back(Unchanged("i_23", "course.cap", "VER=2.3\r\n"));
+  m.push_back(Unchanged("j_231", "course.cap", "VER=2.31\r\n"));
+  m.push_back(Unchanged("k_24", "course.cap", "VER=2.4\r\n"));
+  m.push_back(Unchanged("l_25", "course.cap", "VER=2.5\r\n"));
+  m.push_back(Version22("n_caps", "COURSE.CAP"));
+  // A page whose name has no CP932 form: the material fails and stays old.
+  Material bad = OldestMaterial("q_badname", "VER=1.9\r\n", "標準");
+  bad.before[std::string("common/") + kNoCp932Name] = Fixture("pages/common_old.js");
+  bad.after = bad.before;
+  m.push_back(bad);
+  m.push_back(Version22("r_nested/sub/s_22"));
+  return m;
+}
+
+class ConvBatchTest : public ::testing::Test {
+ protected:
+  void BuildTree() {
+    for (const Material& m : TreeMaterials()) WriteTree(root_ / m.folder, m.before);
+    // Left out of the walk: a notlink folder, a hidden folder, links to a material and up the tree.
+    WriteTree(root_ / "m_notlink", {{"notlink", ""}});
+    WriteTree(root_ / "m_notlink" / "inner", Version22("x").before);
+    WriteTree(root_ / ".hidden" / "inner", Version22("x").before);
+    sfs::create_directory_symlink(root_ / "b_19std", root_ / "o_link");
+    sfs::create_directories(root_ / "p_loop" / "x");
+    sfs::create_directory_symlink("..", root_ / "p_loop" / "up");
+    // A link loop inside a material: its walks must not follow it.
+    sfs::create_directory_symlink("..", root_ / "b_19std" / "common" / "back");
+  }
+  std::string Name(const std::string& folder) { return platform::fs::ToUserPath(InternalPath(root_ / folder)); }
+  std::string Root() { return InternalPath(root_.path()); }
+
+  vt_test::TempDir root_;
+  sfs::path player_ = PlayerFolder();
+};
+
+TEST_F(ConvBatchTest, TreeOfEveryKindOfMaterial) {
+  BuildTree();
+  const Files untouched_notlink = Snapshot(root_ / "m_notlink");
+  const Files untouched_hidden = Snapshot(root_ / ".hidden");
+  CConvBatch batch(InternalPath(player_));
+  const int count = batch.CountMaterials(Root());
+  EXPECT_EQ(count, 15);
+  batch.SetRemaining(count);
+  RecordingSink sink;
+  EXPECT_EQ(batch.ConvertAll(Root(), sink), 10);
+  EXPECT_TRUE(batch.AnyFailed());
+
+  const Files all = Snapshot(root_.path());
+  for (const Material& m : TreeMaterials()) {
+    SCOPED_TRACE(m.folder);
+    EXPECT_EQ(Below(all, m.folder), m.after);
+  }
+  EXPECT_EQ(Snapshot(root_ / "m_notlink"), untouched_notlink);
+  EXPECT_EQ(Snapshot(root_ / ".hidden"), untouched_hidden);
+
+  const std::vector<std::string> lines = {
+      conv_texts::ConvertedLine(Name("r_nested/sub/s_22")),
+      conv_texts::ConvertedLine(Name("n_caps")),
+      conv_texts::ConvertedLine(Name("h_22")),
+      conv_texts::ConvertedLine(Name("g_21")),
+      conv_texts::ConvertedLine(Name("f_20")),
+      conv_texts::ConvertedLine(Name("e_19own")),
+      conv_texts::ConvertedLine(Name("d_19p2")),
+      conv_texts::ConvertedLine(Name("c_19p1")),
+      conv_texts::ConvertedLine(Name("b_19std")),
+      conv_texts::ConvertedLine(Name("a_nover")),
+      conv_texts::DoneLine(Name("i_23")),
+      conv_texts::DoneLine(Name("j_231")),
+      conv_texts::DoneLine(Name("k_24")),
+      conv_texts::NewerLine(Name("l_25"), "2.5"),
+      conv_texts::FailedLine(Name("q_badname"), Name("q_badname/common")),
+  };
+  EXPECT_EQ(sink.results.lines(), lines);
+  EXPECT_EQ(sink.results.lines()[13],
+            Sjis("変換失敗:") + Name("l_25") + Sjis("は、新しいバージョン（VER=2.5）の教材のため、変換しませんでした。"));
+
+  std::vector<std::string> texts;
+  for (int n = 14; n >= 1; --n) texts.push_back(Sjis("残りあと、") + std::to_string(n) + Sjis("教材です。"));
+  texts.push_back(Sjis("最後の教材です。"));
+  EXPECT_EQ(sink.remaining_texts, texts);
+  EXPECT_EQ(sink.steps, 15);
+  EXPECT_EQ(batch.GetRemaining(), 0);
+  EXPECT_EQ(sink.started, (std::vector<std::string>{"a_nover", "b_19std", "c_19p1", "d_19p2", "e_19own", "f_20",
+                                                    "g_21", "h_22", "i_23", "j_231", "k_24", "l_25", "n_caps",
+                                                    "q_badname", "s_22"}));
+  EXPECT_GT(sink.files_in_hand, 15);
+}
+
+// A second run finds everything converted or refused, and changes nothing.
+TEST_F(ConvBatchTest, ASecondRunChangesNothing) {
+  BuildTree();
+  CConvBatch first(InternalPath(player_));
+  RecordingSink sink1;
+  first.ConvertAll(Root(), sink1);
+  const Files once = Snapshot(root_.path());
+  CConvBatch second(InternalPath(player_));
+  RecordingSink sink2;
+  EXPECT_EQ(second.ConvertAll(Root(), sink2), 0);
+  EXPECT_EQ(Snapshot(root_.path()), once);
+  for (std::size_t i = 0; i + 2 < sink2.results.lines().size(); ++i) {
+    EXPECT_EQ(sink2.results.lines()[i].rfind(Sjis("変換済:"), 0), 0u) << i;
+  }
+}
+
+TEST_F(ConvBatchTest, AStartFolderThatIsAMaterialConvertsExactlyIt) {
+  const Material outer = Version22("outer");
+  WriteTree(root_ / "outer", outer.before);
+  WriteTree(root_ / "outer" / "inner", Version22("inner").before);
+  WriteTree(root_ / "outer" / "d0000002" / "deeper", Version22("deeper").before);
+  const Files before = Snapshot(root_.path());
+  CConvBatch batch(InternalPath(player_));
+  const std::string start = InternalPath(root_ / "outer");
+  EXPECT_EQ(batch.CountMaterials(start), 1);
+  batch.SetRemaining(1);
+  RecordingSink sink;
+  EXPECT_EQ(batch.ConvertAll(start, sink), 1);
+  Files expected = before;
+  for (const auto& [name, bytes] : outer.after) expected["outer/" + name] = bytes;
+  EXPECT_EQ(Snapshot(root_.path()), expected);
+  EXPECT_EQ(sink.results.lines(), (std::vector<std::string>{conv_texts::ConvertedLine(Name("outer"))}));
+  EXPECT_EQ(sink.remaining_texts, (std::vector<std::string>{Sjis("最後の教材です。")}));
+  EXPECT_TRUE(sink.started.empty());
+}
+
+// The abort is looked at after each material and each walked folder, never inside a material.
+TEST_F(ConvBatchTest, AnAbortStopsAfterTheMaterialInHand) {
+  struct Row {
+    int abort_at;
+    int converted;
+  };
+  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{5, 5}}) {
+    SCOPED_TRACE(row.abort_at);
+    vt_test::TempDir dir;
+    for (const char* name : {"m1", "m2", "m3", "m4", "m5", "m6"}) WriteTree(dir / name, Version22(name).before);
+    CConvBatch batch(InternalPath(player_));
+    batch.SetRemaining(batch.CountMaterials(InternalPath(dir.path())));
+    RecordingSink sink;
+    sink.abort_at = row.abort_at;
+    EXPECT_EQ(batch.ConvertAll(InternalPath(dir.path()), sink), row.converted);
+    EXPECT_EQ(sink.steps, row.converted);
+    EXPECT_EQ(static_cast<int>(sink.results.lines().size()), row.converted);
+    // The material after the last one converted is untouched.
+    const std::string next = "m" + std::to_string(row.converted + 1);
+    EXPECT_EQ(Snapshot(dir / next), Version22(next).before);
+  }
+}
+
+TEST_F(ConvBatchTest, FoldersWithoutMaterial) {
+  WriteTree(root_ / "empty" / "x", {{"readme.txt", "x"}});
+  CConvBatch batch(InternalPath(player_));
+  RecordingSink sink;
+  for (const std::string& start : {InternalPath(root_ / "empty"), InternalPath(root_ / "missing"),
+                                   InternalPath(root_ / "empty" / "x" / "readme.txt")}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(batch.CountMaterials(start), 0);
+    EXPECT_EQ(batch.ConvertAll(start, sink), 0);
+  }
+  EXPECT_TRUE(sink.results.lines().empty());
+  EXPECT_EQ(sink.steps, 0);
+}
+
+// Bad input affects only its material: a course.cap that is a folder, an unreadable screen folder,
+// a read-only page. Each is listed as failed, keeps its old course.cap, and the run goes on.
+TEST_F(ConvBatchTest, BadMaterialsFailAloneAndTheRunGoesOn) {
+  if (::geteuid() == 0) GTEST_SKIP() << "rights do not hold for root";
+  sfs::create_directories(root_ / "a_capfolder" / "course.cap");
+  const OldMaterial unreadable = Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"));
+  WriteTree(root_ / "b_unreadable", unreadable.before);
+  sfs::permissions(root_ / "b_unreadable" / "common", sfs::perms::none);
+  WriteTree(root_ / "c_readonly", unreadable.before);
+  sfs::permissions(root_ / "c_readonly" / "d0000001", sfs::perms::owner_read | sfs::perms::owner_exec);
+  WriteTree(root_ / "d_good", Version22("d_good").before);
+
+  CConvBatch batch(InternalPath(player_));
+  batch.SetRemaining(batch.CountMaterials(Root()));
+  RecordingSink sink;
+  EXPECT_EQ(batch.ConvertAll(Root(), sink), 1);
+  sfs::permissions(root_ / "b_unreadable" / "common", sfs::perms::owner_all);
+  sfs::permissions(root_ / "c_readonly" / "d0000001", sfs::perms::owner_all);
+  const std::vector<std::string> lines = {
+      conv_texts::ConvertedLine(Name("d_good")),
+      conv_texts::FailedLine(Name("a_capfolder"), Name("a_capfolder/course.cap")),
+      conv_texts::FailedLine(Name("b_unreadable"), Name("b_unreadable/common")),
+      conv_texts::FailedLine(Name("c_readonly"), Name("c_readonly/d0000001/text.html")),
+  };
+  EXPECT_EQ(sink.results.lines(), lines);
+  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "b_unreadable" / "course.cap"), unreadable.before.at("course.cap"));
+  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "c_readonly" / "course.cap"), unreadable.before.at("course.cap"));
+  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "c_readonly" / "frame.html"), unreadable.before.at("frame.html"));
+}
+
+// A failure at each file operation of the first material, one after the other: that material
+// keeps its course.cap and frame.html and is listed as failed naming the file, the next one is
+// converted, and a second run without failures gives what an uninterrupted run gives.
+TEST_F(ConvBatchTest, AFailureAtEachStepIsMendedByTheNextRun) {
+  struct Row {
+    const char* name;
+    OldMaterial material;
+  };
+  const Row rows[] = {
+      {"standard template", Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"))},
+      {"template of its own", Oldest("", "独自", ConvertedCap("", "独自"))},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Material second = Version22("m2");
+    bool fired = true;
+    for (int fail_at = 1; fired; ++fail_at) {
+      SCOPED_TRACE(fail_at);
+      ASSERT_LT(fail_at, 300);
+      vt_test::TempDir dir;
+      WriteTree(dir / "m1", row.material.before);
+      WriteTree(dir / "m2", second.before);
+      const std::string first_folder = InternalPath(dir / "m1") + "\\";
+      conv_test::FaultyFileOps faulty(fail_at);
+      // Steps of the first material only; deleting an ".old" copy is tidying up, not a step of
+      // the conversion (a copy left over is replaced by the next rewrite of its file).
+      faulty.counts = [&](const std::string& step) {
+        if (step.find(first_folder) == std::string::npos) return false;
+        return !(step.rfind("delete ", 0) == 0 && step.size() > 4 && step.compare(step.size() - 4, 4, ".old") == 0);
+      };
+      int converted;
+      RecordingSink sink;
+      {
+        conv_test::ScopedFileOps scoped(&faulty);
+        CConvBatch batch(InternalPath(player_));
+        batch.SetRemaining(2);
+        converted = batch.ConvertAll(InternalPath(dir.path()), sink);
+      }
+      fired = faulty.fired();
+      SCOPED_TRACE(faulty.failed_step());
+      const Files m1 = Snapshot(dir / "m1");
+      EXPECT_EQ(Snapshot(dir / "m2"), second.after);
+      if (fired) {
+        EXPECT_EQ(converted, 1);
+        EXPECT_EQ(m1.at("course.cap"), row.material.before.at("course.cap"));
+        EXPECT_EQ(m1.at("frame.html"), row.material.before.at("frame.html"));
+        ASSERT_EQ(sink.results.lines().size(), 2u);
+        const std::string& failed = sink.results.lines()[1];
+        EXPECT_EQ(failed.rfind(conv_texts::FailedPrefix(), 0), 0u);
+        EXPECT_NE(failed.find(platform::fs::ToUserPath(InternalPath(dir / "m1"))), std::string::npos);
+        // The file named is the one whose step failed (a ".new" or ".old" copy names its file).
+        const std::string step_path = faulty.failed_step().substr(faulty.failed_step().find(' ') + 1);
+        std::string named = step_path;
+        for (const char* copy : {".new", ".old"}) {
+          if (named.size() > 4 && named.compare(named.size() - 4, 4, copy) == 0) named.resize(named.size() - 4);
+        }
+        const std::string shown = platform::fs::ToUserPath(named);
+        EXPECT_TRUE(failed.find(shown) != std::string::npos ||
+                    failed.find(platform::fs::ToUserPath(step_path)) != std::string::npos)
+            << failed;
+      } else {
+        EXPECT_EQ(converted, 2);
+      }
+      // The next run, without failures.
+      CConvBatch again(InternalPath(player_));
+      RecordingSink sink2;
+      again.ConvertAll(InternalPath(dir.path()), sink2);
+      EXPECT_EQ(Snapshot(dir / "m1"), row.material.after);
+    }
+  }
+}
+
+}  // namespace
