@@ -43,6 +43,11 @@ bool ConvFileOps::FileExists(const std::string& path) {
   return fs::GetFileInfo(path, info) && !info.is_directory;
 }
 
+bool ConvFileOps::IsReadOnly(const std::string& path) {
+  fs::FileInfo info;
+  return fs::GetFileInfo(path, info) && (info.attributes & fs::kAttrReadOnly) != 0;
+}
+
 bool ConvFileOps::FolderExists(const std::string& path) { return fs::IsDirectory(path); }
 
 bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,

@@ -31,6 +31,9 @@ class ConvFileOps {
   virtual bool DeleteFile(const std::string& path);
   // True when a file (not a folder) exists at the path.
   virtual bool FileExists(const std::string& path);
+  // True when the file exists and is read-only (no write right for its owner): it is not
+  // rewritten, whoever runs the program.
+  virtual bool IsReadOnly(const std::string& path);
   // True when a folder (or a link to one) exists at the path.
   virtual bool FolderExists(const std::string& path);
   // The entries of a folder ("." and ".." left out), sorted by name without regard to case. False

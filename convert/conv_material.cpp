@@ -131,6 +131,12 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
   // A page the course does not have is passed over; one it has but that can't be rewritten is a
   // failure of the conversion.
   if (!CurrentConvFileOps().FileExists(path)) return false;
+  // A read-only page is one its owner keeps as it is; converting the course around it would
+  // leave it old in a course marked converted.
+  if (CurrentConvFileOps().IsReadOnly(path)) {
+    NoteFailure(kCannotMake, path);
+    return false;
+  }
   CConvHtml page(path, AttributeRule::kQuotedWhole);
   if (!page.IsInputOpen()) {
     NoteFailure(kCannotOpen, path);

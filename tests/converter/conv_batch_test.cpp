@@ -249,21 +249,30 @@ TEST_F(ConvBatchTest, FoldersWithoutMaterial) {
 // Bad input affects only its material: a course.cap that is a folder, an unreadable screen folder,
 // a read-only page. Each is listed as failed, keeps its old course.cap, and the run goes on.
 TEST_F(ConvBatchTest, BadMaterialsFailAloneAndTheRunGoesOn) {
-  if (::geteuid() == 0) GTEST_SKIP() << "rights do not hold for root";
+  // A folder that can't be read, whoever runs the test.
+  struct UnreadableFolder : ConvFileOps {
+    std::string folder;
+    bool ListFolder(const std::string& path, std::vector<ConvFolderEntry>& entries, int* left_out) override {
+      if (path == folder) return false;
+      return ConvFileOps::ListFolder(path, entries, left_out);
+    }
+  } ops;
+  ops.folder = InternalPath(root_ / "b_unreadable" / "common");
   sfs::create_directories(root_ / "a_capfolder" / "course.cap");
-  const OldMaterial unreadable = Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"));
-  WriteTree(root_ / "b_unreadable", unreadable.before);
-  sfs::permissions(root_ / "b_unreadable" / "common", sfs::perms::none);
-  WriteTree(root_ / "c_readonly", unreadable.before);
-  sfs::permissions(root_ / "c_readonly" / "d0000001", sfs::perms::owner_read | sfs::perms::owner_exec);
+  const OldMaterial old = Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"));
+  WriteTree(root_ / "b_unreadable", old.before);
+  WriteTree(root_ / "c_readonly", old.before);
+  sfs::permissions(root_ / "c_readonly" / "d0000001" / "text.html", sfs::perms::owner_read | sfs::perms::group_read);
   WriteTree(root_ / "d_good", Version22("d_good").before);
 
   CConvBatch batch(InternalPath(player_));
   batch.SetRemaining(batch.CountMaterials(Root()));
+  EXPECT_EQ(batch.GetRemaining(), 4);
   RecordingSink sink;
-  EXPECT_EQ(batch.ConvertAll(Root(), sink), 1);
-  sfs::permissions(root_ / "b_unreadable" / "common", sfs::perms::owner_all);
-  sfs::permissions(root_ / "c_readonly" / "d0000001", sfs::perms::owner_all);
+  {
+    conv_test::ScopedFileOps scoped(&ops);
+    EXPECT_EQ(batch.ConvertAll(Root(), sink), 1);
+  }
   const std::vector<std::string> lines = {
       conv_texts::ConvertedLine(Name("d_good")),
       conv_texts::FailedLine(Name("a_capfolder"), Name("a_capfolder/course.cap")),
@@ -271,9 +280,11 @@ TEST_F(ConvBatchTest, BadMaterialsFailAloneAndTheRunGoesOn) {
       conv_texts::FailedLine(Name("c_readonly"), Name("c_readonly/d0000001/text.html")),
   };
   EXPECT_EQ(sink.results.lines(), lines);
-  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "b_unreadable" / "course.cap"), unreadable.before.at("course.cap"));
-  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "c_readonly" / "course.cap"), unreadable.before.at("course.cap"));
-  EXPECT_EQ(vt_test::ReadFileBytes(root_ / "c_readonly" / "frame.html"), unreadable.before.at("frame.html"));
+  EXPECT_EQ(Snapshot(root_ / "b_unreadable"), old.before);
+  for (const char* name : {"course.cap", "frame.html", "d0000001/text.html", "common/lib.js"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(vt_test::ReadFileBytes(root_ / "c_readonly" / name), old.before.at(name));
+  }
 }
 
 // A failure at each file operation of the first material, one after the other: that material
