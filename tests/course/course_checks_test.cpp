@@ -294,6 +294,24 @@ TEST_F(CourseCheckTest, OffersTheConversionOfAnOlderCourse) {
   EXPECT_EQ(CapValue("COMMON", "VER"), "2.2");
 }
 
+// A conversion that fails midway (a read-only page after others were rewritten) keeps the course
+// old, its pages as they were, and shut; the box names the page.
+TEST_F(CourseCheckTest, AConversionFailingMidwayLeavesTheCourseOld) {
+  WriteCap("2.0", 0, "");
+  const std::string first = ReadFileBytes(course() / "d0000001" / "text.html");
+  ASSERT_FALSE(first.empty());
+  sfs::permissions(course() / "d0000003" / "text.html", sfs::perms::owner_read | sfs::perms::group_read);
+  boxes_.QueueAnswer(ui::IDYES);
+  EXPECT_EQ(CheckOldCourseFormat(Cap()), ui::IDNO);
+  sfs::permissions(course() / "d0000003" / "text.html", sfs::perms::owner_read | sfs::perms::owner_write);
+  EXPECT_EQ(CapValue("COMMON", "VER"), "2.0");
+  EXPECT_EQ(ReadFileBytes(course() / "d0000001" / "text.html"), first);
+  EXPECT_FALSE(sfs::exists(course() / "d0000001" / "text.html.old"));
+  EXPECT_FALSE(sfs::exists(course() / "course.cap.new"));
+  ASSERT_EQ(boxes_.boxes().size(), 2u);
+  EXPECT_NE(boxes_.boxes()[1].text.find((course() / "d0000003" / "text.html").string()), std::string::npos);
+}
+
 TEST_F(CourseCheckTest, RemovingCodesWritesTheReport) {
   WriteCap("2.4", 2, "20020401");
   ASSERT_TRUE(RemoveCurriculumCodes(Cap()));
