@@ -1,0 +1,210 @@
+// Tralmet's window and application under a display: a run by hand stopped after its first
+// material, the empty path, and automatic runs that close the window and end the program with
+// their exit status. Message boxes are recorded through the message interface.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "converter/conv_results.h"
+#include "converter/gui/converter_app.h"
+#include "converter/gui/dlg_converter.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/wx_message_ui.h"
+#include "platform/ui/message_ui.h"
+#include "tests/converter/converter_test_util.h"
+#include "tests/support/gtk_leaks.h"
+#include "tests/support/wx_session.h"
+
+extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
+
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace converter_test;
+using platform::ui::FromWx;
+using platform::ui::ToWx;
+using vt_test::InternalPath;
+
+// Three materials of version 2.2, and one made by a newer version when asked.
+void BuildTree(const sfs::path& root, bool with_newer) {
+  for (const char* name : {"m1", "m2", "m3"}) {
+    WriteTree(root / name, {{"course.cap", Cap("VER=2.2\r\n")}, {"system.html", Fixture("pages/system_22.html")}});
+  }
+  if (with_newer) WriteTree(root / "m4", {{"course.cap", Cap("VER=2.5\r\n")}});
+}
+
+std::string UserPath(const sfs::path& path) { return platform::fs::ToUserPath(InternalPath(path)); }
+
+// Handles the events the worker sends until `done` holds (or 60 seconds have passed).
+template <typename Done>
+bool PumpUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    wxTheApp->ProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  wxTheApp->ProcessPendingEvents();
+  return true;
+}
+
+void Click(wxWindow* dialog, int id) {
+  auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+  ASSERT_NE(button, nullptr) << id;
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
+bool Enabled(wxWindow* dialog, int id) { return dialog->FindWindow(id)->IsEnabled(); }
+
+class ConverterWindowTest : public ::testing::Test {
+ protected:
+  // Starts the application with these arguments.
+  void Start(std::vector<std::string> args) {
+    app_ = new ConverterAppC;
+    app_->SetArguments(std::move(args));
+    app_->SetProgramFolder(InternalPath(PlayerFolder()));
+    app_->SetMessageUiOverride(&boxes_);
+    session_ = std::make_unique<vt_test::WxSession>(app_);
+    ASSERT_TRUE(session_->started());
+    ASSERT_TRUE(app_->CallOnInit());
+    ASSERT_NE(app_->GetDialog(), nullptr);
+  }
+  void TearDown() override {
+    if (app_ != nullptr && app_->GetDialog() != nullptr) app_->GetDialog()->Destroy();
+    if (app_ != nullptr) {
+      app_->ProcessIdle();
+      app_->OnExit();
+    }
+    session_.reset();
+  }
+
+  vt_test::TempDir dir_;
+  platform::ui::RecordingMessageUi boxes_;
+  ConverterAppC* app_ = nullptr;
+  std::unique_ptr<vt_test::WxSession> session_;
+};
+
+TEST_F(ConverterWindowTest, ARunByHandStoppedAfterItsFirstMaterial) {
+  BuildTree(dir_.path(), false);
+  Start({});
+  DlgConverterC* dialog = app_->GetDialog();
+  EXPECT_EQ(FromWx(dialog->GetTitle()), conv_texts::DialogCaption());
+  EXPECT_FALSE(dialog->FindWindow(kConvIdAbort)->IsShown());
+  EXPECT_FALSE(dialog->FindWindow(kConvIdCounter)->IsShown());
+  EXPECT_EQ(FromWx(wxDynamicCast(dialog->FindWindow(kConvIdStatus), wxStaticText)->GetLabel()), conv_texts::Note());
+
+  std::atomic<bool> held{false}, release{false};
+  std::atomic<int> calls{0};
+  dialog->SetWorkerHook([&] {
+    if (calls++ != 0) return;
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  });
+  wxDynamicCast(dialog->FindWindow(kConvIdPath), wxTextCtrl)->SetValue(ToWx(UserPath(dir_.path())));
+  Click(dialog, kConvIdConvert);
+  ASSERT_TRUE(PumpUntil([&] { return held.load(); }));
+
+  // During the run: the commands that would start another run or end the program are off, and
+  // closing the window is refused.
+  EXPECT_TRUE(dialog->IsRunning());
+  EXPECT_FALSE(Enabled(dialog, kConvIdConvert));
+  EXPECT_FALSE(Enabled(dialog, kConvIdBrowse));
+  EXPECT_FALSE(Enabled(dialog, kConvIdClose));
+  EXPECT_TRUE(Enabled(dialog, kConvIdAbort));
+  EXPECT_TRUE(dialog->FindWindow(kConvIdAbort)->IsShown());
+  EXPECT_TRUE(dialog->FindWindow(kConvIdCounter)->IsShown());
+  EXPECT_FALSE(dialog->Close());
+  EXPECT_EQ(app_->GetDialog(), dialog);
+
+  Click(dialog, kConvIdAbort);
+  EXPECT_EQ(FromWx(wxDynamicCast(dialog->FindWindow(kConvIdCounter), wxStaticText)->GetLabel()),
+            conv_texts::AbortNotice());
+  release = true;
+  ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
+
+  const std::string summary = conv_texts::Summary(1, true);
+  EXPECT_EQ(summary, Sjis("1　個教材を変換しました。ユーザの指示で中断しました。"));
+  EXPECT_EQ(dialog->GetResults().lines(),
+            (std::vector<std::string>{Sjis("中断しました。"), conv_texts::ConvertedLine(UserPath(dir_ / "m1"))}));
+  EXPECT_EQ(FromWx(wxDynamicCast(dialog->FindWindow(kConvIdStatus), wxStaticText)->GetLabel()), summary);
+  EXPECT_EQ(FromWx(wxDynamicCast(dialog->FindWindow(kConvIdCounter), wxStaticText)->GetLabel()), summary);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_FALSE(dialog->FindWindow(kConvIdAbort)->IsShown());
+  EXPECT_TRUE(Enabled(dialog, kConvIdConvert));
+  EXPECT_TRUE(Enabled(dialog, kConvIdClose));
+  // The material after the first is untouched.
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "m2" / "course.cap"), Cap("VER=2.2\r\n"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "m1" / "course.cap"), Cap("VER=2.3\r\n"));
+  EXPECT_TRUE(dialog->Close());
+}
+
+TEST_F(ConverterWindowTest, AnEmptyPathAsksForOne) {
+  Start({});
+  DlgConverterC* dialog = app_->GetDialog();
+  Click(dialog, kConvIdConvert);
+  EXPECT_FALSE(dialog->IsRunning());
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, Sjis("教材パスを指定して下さい。"));
+  EXPECT_EQ(boxes_.boxes()[0].caption, Sjis("YelvoWriterVer2.0E用教材コンバータ"));
+}
+
+// A folder on the command line: the run starts by itself, its box shows, the window closes and
+// the program ends with the run's exit status.
+TEST_F(ConverterWindowTest, AutomaticRunsEndTheProgram) {
+  struct Row {
+    const char* name;
+    bool with_newer;
+    int converted;
+    int exit_status;
+  };
+  for (const Row row : {Row{"all converted", false, 3, 0}, Row{"a newer material", true, 3, 1}}) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    BuildTree(dir.path(), row.with_newer);
+    boxes_.Clear();
+    Start({dir.path().string()});
+    EXPECT_EQ(FromWx(wxDynamicCast(app_->GetDialog()->FindWindow(kConvIdPath), wxTextCtrl)->GetValue()),
+              UserPath(dir.path()));
+    // A run that never ends would otherwise hold the test.
+    bool timed_out = false;
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      timed_out = true;
+      wxTheApp->ExitMainLoop();
+    });
+    watchdog.StartOnce(60000);
+    const int status = app_->OnRun();
+    watchdog.Stop();
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(status, row.exit_status);
+    EXPECT_EQ(app_->GetDialog(), nullptr);
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text, conv_texts::Summary(row.converted, false));
+    TearDown();
+    app_ = nullptr;
+  }
+}
+
+TEST_F(ConverterWindowTest, AnAutomaticRunWithoutMaterialSaysSo) {
+  sfs::create_directories(dir_ / "empty");
+  Start({(dir_ / "empty").string()});
+  const int status = app_->OnRun();
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, Sjis("指定したフォルダには、変換できる教材はありませんでした。"));
+}
+
+}  // namespace
