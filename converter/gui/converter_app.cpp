@@ -1,5 +1,7 @@
 #include "converter/gui/converter_app.h"
 
+#include <wx/log.h>
+
 #include "converter/conv_results.h"
 #include "platform/gui/wx_message_ui.h"
 
@@ -12,6 +14,8 @@ ConverterAppC::~ConverterAppC() {
 bool ConverterAppC::OnInit() {
   // The command line is one optional folder: wx's own options are not offered.
   SetAppName("Tralmet");
+  // From here on wx's own messages show as boxes (its default), not on standard error.
+  delete wxLog::SetActiveTarget(nullptr);
   if (ui_override_ == nullptr) wx_ui_ = std::make_unique<platform::ui::WxMessageUi>();
   previous_ui_ = platform::ui::SetMessageUi(ui_override_ != nullptr ? ui_override_ : wx_ui_.get());
   ui_installed_ = true;
