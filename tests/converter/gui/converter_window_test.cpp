@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "converter/conv_results.h"
+#include "core/gui/choosers.h"
 #include "converter/gui/converter_app.h"
 #include "converter/gui/dlg_converter.h"
 #include "platform/fs/fs.h"
@@ -159,6 +160,35 @@ TEST_F(ConverterWindowTest, AnEmptyPathAsksForOne) {
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, Sjis("教材パスを指定して下さい。"));
   EXPECT_EQ(boxes_.boxes()[0].caption, Sjis("YelvoWriterVer2.0E用教材コンバータ"));
+}
+
+// The folder chooser opens without a preset folder, and its choice fills the path box in the
+// user's form without a trailing separator.
+TEST_F(ConverterWindowTest, TheFolderChooserFillsThePathBox) {
+  struct Runner : ChooserRunnerI {
+    FolderChooserRequest request;
+    wxString answer;
+    bool RunFile(const FileChooserRequest&, wxString*) override { return false; }
+    bool RunFolder(const FolderChooserRequest& r, wxString* chosen, int*) override {
+      request = r;
+      *chosen = answer;
+      return !answer.empty();
+    }
+  } runner;
+  ChooserRunnerI* previous = SetChooserRunner(&runner);
+  Start({});
+  DlgConverterC* dialog = app_->GetDialog();
+  auto* path = wxDynamicCast(dialog->FindWindow(kConvIdPath), wxTextCtrl);
+  path->SetValue("typed");
+  Click(dialog, kConvIdBrowse);  // cancelled: the box keeps its text
+  EXPECT_EQ(path->GetValue(), "typed");
+  EXPECT_EQ(FromWx(runner.request.title), Sjis("変換する教材又は教材フォルダを選択して下さい"));
+  EXPECT_TRUE(runner.request.start.empty());
+  std::filesystem::create_directories(dir_ / std::filesystem::u8path("教材"));
+  runner.answer = wxString::FromUTF8((dir_.path().string() + "/教材/").c_str());
+  Click(dialog, kConvIdBrowse);
+  EXPECT_EQ(FromWx(path->GetValue()), Sjis(dir_.path().string() + "/教材"));
+  SetChooserRunner(previous);
 }
 
 // A folder on the command line: the run starts by itself, its box shows, the window closes and
