@@ -101,9 +101,6 @@ constexpr SourceRow kRows[] = {
       {"MID_ConfirmDel_blankAns", "確認", 0x04, "マスク箇所の解除を行います。\n解除された領域の情報はなくなります。\n解除しますか？"},
       // Added by the question-set wizard's writers: a value too large for its field of "frame.scn"
       // (the path, the value in words, the value, the largest value the field holds).
-      // A file that a screen template refers to lies outside the template folder or would land
-      // outside the course (the reference as written).
-      {"MID_MirnDlg_OutsideReference", "確認", 0x30, "画面テンプレートの参照ファイル(%s)が画面テンプレートまたは教材のフォルダの外にあるため、コピーできません。"},
       {"MID_MirnDlg_ScnValueOverLimit", "確認", 0x30, "学習制御ファイル(%s)が作成できません。\n%sが %s です。%s までしか書けません。"},
 };
 

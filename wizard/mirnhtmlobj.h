@@ -107,7 +107,7 @@ class MirnHtmlObjC {
   // screen folder when `common` is false or the file is an "m_11_*.js" script. The number of
   // attribute strings found; -1 when a target folder cannot be made
   // ("MID_MirnDlg_MkdirError_project"), -2 when a reference leaves the template folder or the
-  // course ("MID_MirnDlg_OutsideReference" names it), -3 when a copy fails (CopyFileSafe's box).
+  // course (a warning box names it), -3 when a copy fails (CopyFileSafe's box).
   static int CopyReferencedFiles(const std::string& template_folder, std::string_view tag,
                                  const std::string& screen_folder, bool common);
 

@@ -18,6 +18,7 @@
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "wizard/mirnhtmlobj.h"
 
 namespace {
@@ -30,6 +31,16 @@ constexpr const char* kPlayerFiles[] = {"../yvexit.gif", "../yvnext.gif", "../yv
                                         "../yelvo.js"};
 constexpr std::string_view kPlayerClass = "lanqor.corvix.LearningControl.class";
 constexpr const char* kLabelBreak = "<br><img src=\"../dmy.png\" dammy=\"y\">";
+
+// Tells the author which reference of a screen template was refused: it names a file outside the
+// template folder, or one whose copy would land outside the course.
+void ShowOutsideReference(const std::string& reference) {
+  platform::ui::CurrentMessageUi().ShowBox(
+      Sjis("確認"),
+      Sjis("画面テンプレートの参照ファイル(") + reference +
+          Sjis(")が画面テンプレートまたは教材のフォルダの外にあるため、コピーできません。"),
+      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
+}
 
 bool IsSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -402,7 +413,7 @@ int MirnHtmlObjC::CopyReferencedFiles(const std::string& template_folder, std::s
                IsPathInsideFolder(source, templates);
     }
     if (!inside) {
-      ShowMessage("MID_MirnDlg_OutsideReference", &value);
+      ShowOutsideReference(value);
       return -2;
     }
     if (!CreateFolderPath(target, false)) {

@@ -677,8 +677,11 @@ TEST(MirnQuestionPage, HostileTemplatesStayInsideTheCourse) {
     } else {
       EXPECT_EQ(t.page, "(none)");
       ASSERT_EQ(t.ui.boxes().size(), 1u);
-      EXPECT_NE(t.ui.boxes()[0].text.find(std::string("(") + c.reference + ")"), std::string::npos)
-          << t.ui.boxes()[0].text;
+      const auto& box = t.ui.boxes()[0];
+      EXPECT_EQ(box.caption, Sjis("確認"));
+      EXPECT_EQ(box.style, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
+      EXPECT_EQ(box.text, Sjis("画面テンプレートの参照ファイル(") + c.reference +
+                              Sjis(")が画面テンプレートまたは教材のフォルダの外にあるため、コピーできません。"));
     }
     std::sort(expected_files.begin(), expected_files.end());
     EXPECT_EQ(FilesBelow(t.dir.path()), expected_files);
