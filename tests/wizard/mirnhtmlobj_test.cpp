@@ -631,8 +631,9 @@ TEST(MirnQuestionPage, TagAttributesAndMarkers) {
 TEST(MirnQuestionPage, PlayerClassPageIsConvertedOnce) {
   QuestionPageTest t;
   ASSERT_TRUE(t.WriteFixture("q_player.html"));
-  EXPECT_EQ(t.page.find("lanqor.corvix.LearningControl.class"), std::string::npos);
-  EXPECT_NE(t.page.find("<SPAN tolvexmirn=\"item\">ab1</SPAN>"), std::string::npos);
+  // The converter takes the applet out; its text files have CR LF line ends.
+  EXPECT_EQ(t.page, "<HTML><BODY>\r\n<SPAN tolvexmirn=\"item\">ab1</SPAN>\r\n</BODY></HTML>\r\n");
+  EXPECT_EQ(FilesBelow(t.dir / "course"), std::vector<std::string>{"d0000001/text.html"});
   EXPECT_EQ(MirnHtmlObjC::PageRefersToPlayerClass(vt_test::InternalPath(t.PagePath())), 0);
   EXPECT_FALSE(fs::exists(t.dir / "course" / "d0000001" / "text.html.old"));
   EXPECT_FALSE(fs::exists(t.dir / "course" / "d0000001" / "text.html.new"));
