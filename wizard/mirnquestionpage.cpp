@@ -120,9 +120,8 @@ int IntactMode(std::string_view value, std::string_view lower_tag) {
   if (Has(t, "select") && Has(t, "size=\"1\"")) return 3;
   if (Has(t, "select")) return multiple ? 8 : 4;
   if (Has(t, "input") && Has(t, "type=\"button")) return 5;
-  if ((Has(t, "a") && Has(t, "onclick=\"clickanswer(")) || (Has(t, "area") && Has(t, "href=\"javascript:clickanswer("))) {
-    return 7;
-  }
+  if (Has(t, "a") && Has(t, "onclick=\"clickanswer(")) return 7;
+  if (Has(t, "area") && Has(t, "href=\"javascript:clickanswer(")) return 7;
   if (Has(t, "applet") && Has(t, "name=\"m_11_")) return 11;
   return 0;
 }
@@ -590,7 +589,8 @@ std::string MirnHtmlObjC::ChoiceLines(const std::string& format, const std::stri
     int mode = 0;
     if (form == "radio" || form == "check") {
       const bool radio = form == "radio";
-      const std::string head = radio ? "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" : "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"";
+      const std::string head = radio ? "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\""
+                                     : "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"";
       if (wraps) {
         out += head + (judge_by_number != 0 ? number : text) + "\">" + label(text) + "<BR>\n";
       } else {

@@ -116,8 +116,6 @@ TEST(MirnStartEndPages, MatchTheHandWrittenPages) {
     SCOPED_TRACE(c.name);
     vt_test::TempDir dir;
     MirnCourseTexts texts = MirnCourseTextsFromHeader(header);
-    EXPECT_EQ(texts.school_kind, Sjis("小学校"));
-    EXPECT_EQ(texts.organisation, Sjis("北町小学校"));
     if (!c.school) texts.school_year.clear();
     MirnHtmlObjC writer;
     const std::string course = vt_test::InternalPath(dir.path()) + "\\";
@@ -127,6 +125,21 @@ TEST(MirnStartEndPages, MatchTheHandWrittenPages) {
     EXPECT_EQ(vt_test::ReadFileBytes(page), vt_test::ReadFileBytes(vt_test::DataFile(c.golden)));
     EXPECT_EQ(FilesBelow(dir.path()).size(), 1u);
   }
+}
+
+TEST(MirnStartEndPages, CourseTextsComeFromTheirHeaderValues) {
+  const MirnCourseTexts texts = MirnCourseTextsFromHeader(FixtureHeaderValues());
+  EXPECT_EQ(texts.school_kind, Sjis("小学校"));
+  EXPECT_EQ(texts.school_year, Sjis("３"));
+  EXPECT_EQ(texts.course_name, Sjis("たし算れんしゅう"));
+  EXPECT_EQ(texts.author, Sjis("山田花子"));
+  EXPECT_EQ(texts.organisation, Sjis("北町小学校"));
+  // A short list leaves the missing texts empty.
+  const MirnCourseTexts short_list = MirnCourseTextsFromHeader({"c", "v", "k", "y", "s", "n"});
+  EXPECT_EQ(short_list.school_year, "y");
+  EXPECT_EQ(short_list.course_name, "n");
+  EXPECT_EQ(short_list.author, "");
+  EXPECT_EQ(short_list.organisation, "");
 }
 
 TEST(MirnStartEndPages, ScreenNumberNamesTheFolder) {
@@ -267,19 +280,26 @@ TEST(MirnQuestionPage, ChoiceForms) {
     int mode;
   } cases[] = {
       {"radio", "<SPAN tolvexmirn=\"select radio\">", false, 0,
-       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
       {"radio by number, not wrapped, keeps texts", "<SPAN tolvexmirn=\"select radio\">", false, 1,
-       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
       {"radio wrapped", "<SPAN tolvexmirn=\"select radio\">", true, 0,
-       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
       {"radio wrapped by number", "<SPAN tolvexmirn=\"select radio\">", true, 1,
-       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"1\">A<BR>\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"2\">B<BR>\n", 1},
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"1\">A<BR>\n"
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"2\">B<BR>\n", 1},
       {"check", "<SPAN tolvexmirn=\"select check\">", false, 1,
-       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"B\">B<BR>\n", 2},
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"B\">B<BR>\n", 2},
       {"check wrapped", "<SPAN tolvexmirn=\"select check\">", true, 0,
-       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"B\">B<BR>\n", 2},
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"B\">B<BR>\n", 2},
       {"check wrapped by number", "<SPAN tolvexmirn=\"select check\">", true, 1,
-       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"1\">A<BR>\n<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"2\">B<BR>\n", 2},
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"1\">A<BR>\n"
+       "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"2\">B<BR>\n", 2},
       {"text", "<SPAN tolvexmirn=\"select text\">", false, 0, "A<BR>B", 5},
       {"combo", "<SELECT SIZE=\"1\" tolvexmirn=\"select combo\">", false, 0,
        "<OPTION VALUE=\"A\">A</OPTION>\n<OPTION VALUE=\"B\">B</OPTION>\n", 3},
@@ -298,7 +318,8 @@ TEST(MirnQuestionPage, ChoiceForms) {
        "<A onClick=\"ClickAnswer('A') \" style=\"CURSOR:pointer; CURSOR:hand\">A</A><BR>\n"
        "<A onClick=\"ClickAnswer('B') \" style=\"CURSOR:pointer; CURSOR:hand\">B</A><BR>\n", 7},
       {"unknown form gives radio", "<SPAN tolvexmirn=\"selectwheel\">", false, 0,
-       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"A\">A<BR>\n"
+       "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"B\">B<BR>\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -556,7 +577,8 @@ TEST(MirnQuestionPage, ImagesScriptsAndCopiedFiles) {
             "<script language=\"javascript\" src=\"m_11_calc.js\"></SCRIPT>\n</BODY></HTML>\n");
   EXPECT_EQ(t.record().GetValue("MD"), 11);
   EXPECT_EQ(FilesBelow(t.dir / "course"),
-            (std::vector<std::string>{"common/pic.gif", "common/q1.gif", "d0000001/m_11_calc.js", "d0000001/text.html"}));
+            (std::vector<std::string>{"common/pic.gif", "common/q1.gif", "d0000001/m_11_calc.js",
+                                      "d0000001/text.html"}));
   EXPECT_EQ(vt_test::ReadFileBytes(t.dir / "course" / "common" / "q1.gif"), "Q1");
   EXPECT_EQ(vt_test::ReadFileBytes(t.dir / "course" / "common" / "pic.gif"), "PIC");
   EXPECT_TRUE(t.ui.boxes().empty());
@@ -566,7 +588,8 @@ TEST(MirnQuestionPage, TitleImageAndAppletMarkers) {
   QuestionPageTest t;
   vt_test::WriteFileBytes(t.dir / "templates" / "banner.gif", "B");
   t.screen_title = "banner.gif";
-  ASSERT_TRUE(t.Write("<IMG tolvexmirn=\"title\" SRC=\"x.gif\" ALT=\"t\">\n<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>"));
+  ASSERT_TRUE(t.Write("<IMG tolvexmirn=\"title\" SRC=\"x.gif\" ALT=\"t\">\n"
+                      "<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>"));
   EXPECT_EQ(t.page, "<img tolvexmirn=\"title\" src=../common/banner.gif alt=\"t\">\n"
                     "<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>");
   EXPECT_EQ(t.record().GetValue("MD"), 11);
@@ -581,8 +604,10 @@ TEST(MirnQuestionPage, SourcePathRewrite) {
   } cases[] = {
       {"<IMG SRC=\"a/b/pic.gif\">", true, "<IMG SRC=\"../common/pic.gif\">"},
       {"<img src = 'x\\y.png' >", true, "<img src = '../common/y.png' >"},
-      {"<img src=pic.gif alt=\"a>b\">t<img src=q.gif>", true, "<img src=../common/pic.gif alt=\"a>b\">t<img src=../common/q.gif>"},
-      {"<IMG SRC=\"../YVNEXT.GIF\"><IMG SRC=\"http://h/p.gif\">", true, "<IMG SRC=\"../YVNEXT.GIF\"><IMG SRC=\"http://h/p.gif\">"},
+      {"<img src=pic.gif alt=\"a>b\">t<img src=q.gif>", true,
+       "<img src=../common/pic.gif alt=\"a>b\">t<img src=../common/q.gif>"},
+      {"<IMG SRC=\"../YVNEXT.GIF\"><IMG SRC=\"http://h/p.gif\">", true,
+       "<IMG SRC=\"../YVNEXT.GIF\"><IMG SRC=\"http://h/p.gif\">"},
       {"<IMG DATASRC=\"p.gif\" xsrc=q>src=\"a.gif\"", true, "<IMG DATASRC=\"p.gif\" xsrc=q>src=\"a.gif\""},
       {"<IMG SRC=\"p.gif><B>", false, "<IMG SRC=\"p.gif><B>"},
   };
