@@ -102,6 +102,9 @@ constexpr SourceRow kRows[] = {
       // Added by the question-set wizard's writers: a value too large for its field of "frame.scn"
       // (the path, the value in words, the value, the largest value the field holds).
       {"MID_MirnDlg_ScnValueOverLimit", "確認", 0x30, "学習制御ファイル(%s)が作成できません。\n%sが %s です。%s までしか書けません。"},
+      // A screen template's reference that names a file outside the template folder, or whose copy
+      // would land outside the course (the reference as written).
+      {"MID_MirnDlg_RefOutsideFolder", "確認", 0x30, "画面テンプレートの参照ファイル(%s)が画面テンプレートまたは教材のフォルダの外にあるため、コピーできません。"},
 };
 
 // The text with each "%s" replaced by the next line of `params` (see ShowMessage).

@@ -18,7 +18,6 @@
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
-#include "platform/ui/message_ui.h"
 #include "wizard/mirnhtmlobj.h"
 
 namespace {
@@ -35,11 +34,7 @@ constexpr const char* kLabelBreak = "<br><img src=\"../dmy.png\" dammy=\"y\">";
 // Tells the author which reference of a screen template was refused: it names a file outside the
 // template folder, or one whose copy would land outside the course.
 void ShowOutsideReference(const std::string& reference) {
-  platform::ui::CurrentMessageUi().ShowBox(
-      Sjis("確認"),
-      Sjis("画面テンプレートの参照ファイル(") + reference +
-          Sjis(")が画面テンプレートまたは教材のフォルダの外にあるため、コピーできません。"),
-      platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
+  ShowMessage("MID_MirnDlg_RefOutsideFolder", &reference);
 }
 
 bool IsSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }

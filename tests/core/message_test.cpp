@@ -23,9 +23,9 @@ const MessageRow* FindRow(const std::string& id) {
 
 }  // namespace
 
-TEST(MessageTable, HasEightyThreeWellFormedRows) {
+TEST(MessageTable, HasEightyFourWellFormedRows) {
   const auto& table = MessageTable();
-  ASSERT_EQ(table.size(), 83u);
+  ASSERT_EQ(table.size(), 84u);
   std::set<std::string> ids;
   for (const MessageRow& row : table) {
     SCOPED_TRACE(row.id);
@@ -42,7 +42,8 @@ TEST(MessageTable, HasEightyThreeWellFormedRows) {
   EXPECT_EQ(table.front().id, "MID_MakeDir_cannotMake");
   // The first 82 rows, then the question-set wizard's own.
   EXPECT_EQ(table[81].id, "MID_ConfirmDel_blankAns");
-  EXPECT_EQ(table.back().id, "MID_MirnDlg_ScnValueOverLimit");
+  EXPECT_EQ(table[82].id, "MID_MirnDlg_ScnValueOverLimit");
+  EXPECT_EQ(table.back().id, "MID_MirnDlg_RefOutsideFolder");
 }
 
 TEST(MessageTable, JapaneseTextsSurviveUtf8AndBack) {
