@@ -15,8 +15,6 @@
 
 namespace {
 
-wxRect WxRectOf(const VRect& r) { return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 void Line(platform::gfx::Dc& dc, COLORREF colour, int x1, int y1, int x2, int y2) {
   dc.FillSolidRect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1}, colour);
 }
