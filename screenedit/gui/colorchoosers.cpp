@@ -170,12 +170,13 @@ PopupEnd ColorPopupC::WithoutCapture(const std::function<PopupEnd()>& run) {
 
 void ColorPopupC::OnMouseDown(wxMouseEvent& event) {
   const bool right = event.GetEventType() == wxEVT_RIGHT_DOWN;
+  // A pop-up without right clicks takes no notice of the right button, outside it either.
+  if (right && !rightClicks_) return;
   const PopupHitC hit = HitTestPopup(layout_, {event.GetX(), event.GetY()});
   if (hit.kind == PopupHitC::kOutside) {
     Finish(PopupEnd::kCancelled);
     return;
   }
-  if (right && !rightClicks_) return;
   switch (hit.kind) {
     case PopupHitC::kSwatch:
       for (size_t i = 0; i < swatches_.size(); ++i)
@@ -235,7 +236,9 @@ void DlgPanelSlctColorC::GetColor(COLORREF& color, int& leftButton) const {
 DlgPanelSlctTColorC::DlgPanelSlctTColorC(wxWindow* parent, bool noneAllowed)
     : ColorPopupC(parent, 8, BasicSwatchColors(), noneAllowed, false), palette_(noneAllowed) {}
 
-PopupEnd DlgPanelSlctTColorC::Choose(int swatch, wxWindow* control, bool) {
+PopupEnd DlgPanelSlctTColorC::Choose(int swatch, wxWindow* control, bool right) {
+  // A right click that reached a swatch or panel itself chooses nothing here.
+  if (right) return PopupEnd::kOpen;
   if (swatch >= 0) return palette_.ChooseSwatch(swatch);
   if (control == otherPanel()) return WithoutCapture([&] { return palette_.ChooseOther(colorDialog()); });
   if (control == nonePanel() && control != nullptr) return palette_.ChooseNone();

@@ -215,6 +215,26 @@ TEST_F(ScreenEditDialogs, TextColorReachesThePopupThroughTheInstalledDialogs) {
   SetContentDialogs(before);
 }
 
+TEST_F(ScreenEditDialogs, TheTextPopupTakesNoNoticeOfTheRightButton) {
+  DlgPanelSlctTColorC popup(frame_, false);
+  popup.Show();
+  const wxPoint swatch = Centre(popup.layout().swatches[3]);
+  Press(&popup, wxEVT_RIGHT_DOWN, {-10, -10});
+  EXPECT_EQ(popup.endCode(), 0);
+  Press(&popup, wxEVT_RIGHT_DOWN, swatch);
+  EXPECT_EQ(popup.endCode(), 0);
+  // A right click that reaches the swatch itself chooses nothing either.
+  Press(popup.swatch(3), wxEVT_RIGHT_DOWN, {2, 2});
+  EXPECT_EQ(popup.endCode(), 0);
+  Press(&popup, wxEVT_LEFT_DOWN, swatch);
+  EXPECT_EQ(popup.endCode(), wxID_OK);
+  int none = 1;
+  COLORREF color = 0;
+  popup.GetColor(none, color);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(color, ScnPropManC::GetBasicColor(3));
+}
+
 TEST_F(ScreenEditDialogs, TheOptionsSheetWritesTheFourKeysOnOkAndCancelStoresNothing) {
   vt_test::SettingsSandbox sandbox({});
   AppEnvManC& env = GetAppEnv();
