@@ -21,6 +21,7 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "course/course_commands.h"
+#include "screenedit/gui/contentdialogs.h"
 #include "storage/filemanager.h"
 
 namespace {
@@ -84,7 +85,10 @@ VeltrinAppC::VeltrinAppC() {
   BindCommandStateRange(*this, kFirstRuledCommand, kLastRuledCommand);
   BindCommandStateList(*this, {57600, 57601});
 }
-VeltrinAppC::~VeltrinAppC() = default;
+VeltrinAppC::~VeltrinAppC() {
+  // An application that ends without its exit leaves no dialogs installed that are gone.
+  if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
+}
 
 bool VeltrinAppC::OnInit() {
   // The command line has no switches of the program's own, and wx's own are not offered.
@@ -131,6 +135,8 @@ bool VeltrinAppC::OnInit() {
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
   programHooks_ = InstallProgramHooks(clipboard_.get());
+  contentDialogs_ = std::make_unique<ContentDialogsC>();
+  SetContentDialogs(contentDialogs_.get());
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
@@ -194,6 +200,8 @@ int VeltrinAppC::OnExit() {
   SetDocumentMenuFactory(nullptr);
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
+  if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
+  contentDialogs_.reset();
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

@@ -13,6 +13,7 @@ class wxDocManager;
 class MainFrameC;
 class ProgramHooks;
 class WxClipboardC;
+class ContentDialogsC;
 
 class VeltrinAppC : public wxApp {
  public:
@@ -62,4 +63,7 @@ class VeltrinAppC : public wxApp {
   // The process-wide hooks (mainwnd/program_hooks.h), installed from start-up to exit; declared
   // after the clipboard they hold, so that they go first.
   std::unique_ptr<ProgramHooks> programHooks_;
+  // The content dialogs the content operations run (markup/screenfiles/contentops.h), installed
+  // beside the hooks.
+  std::unique_ptr<ContentDialogsC> contentDialogs_;
 };

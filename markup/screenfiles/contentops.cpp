@@ -190,6 +190,20 @@ bool CopyFolderMediaIntoCommon(const std::string& screen_id, const std::string& 
   return true;
 }
 
+// ---- The program's dialogs ---------------------------------------------------------------------
+
+namespace {
+ContentDialogsI* g_content_dialogs = nullptr;
+}  // namespace
+
+ContentDialogsI* SetContentDialogs(ContentDialogsI* dialogs) {
+  ContentDialogsI* previous = g_content_dialogs;
+  g_content_dialogs = dialogs;
+  return previous;
+}
+
+ContentDialogsI* GetContentDialogs() { return g_content_dialogs; }
+
 // ---- Dialog runners -----------------------------------------------------------------------------
 
 bool RunTextColorDialog(ContentDialogsI& dialogs, platform::ui::OwnerWindow parent, int x, int y, int x2, int y2,

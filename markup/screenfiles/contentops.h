@@ -67,6 +67,11 @@ class ContentDialogsI {
   virtual bool EditObject(OwnerWindow parent, ObjectValues& values, bool hide_underline) = 0;
 };
 
+// The program's dialogs: installs the implementation (not owned; null removes it) and returns the
+// one before. Until one is installed there is none (null).
+ContentDialogsI* SetContentDialogs(ContentDialogsI* dialogs);
+ContentDialogsI* GetContentDialogs();
+
 // ---- Names and copies ---------------------------------------------------------------------------
 
 // A file name the player cannot use holds a double-byte character, a blank or a single-byte kana

@@ -43,6 +43,7 @@
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/program_hooks.h"
+#include "screenedit/gui/contentdialogs.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
@@ -207,6 +208,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     // The views' shared commands are installed: the start screen can be asked for, while the
     // course dialogs, which the program does not have yet, stay disabled.
     ASSERT_NE(GetViewSharedCommands(), nullptr);
+    // The content dialogs are the program's own.
+    EXPECT_NE(dynamic_cast<ContentDialogsC*>(GetContentDialogs()), nullptr);
     for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, false},
                                            std::pair{VCMD_STYLE_SETTINGS, false}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
@@ -230,6 +233,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   }
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
   EXPECT_EQ(GetViewSharedCommands(), nullptr);
+  EXPECT_EQ(GetContentDialogs(), nullptr);
   EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
   // The exit removed every hook again.
   for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_FALSE(hook.installed) << hook.name;

@@ -1,0 +1,25 @@
+#include "screenedit/gui/contentdialogs.h"
+
+#include <wx/window.h>
+
+#include "screenedit/gui/colorchoosers.h"
+
+ContentDialogsC::ContentDialogsC() = default;
+ContentDialogsC::~ContentDialogsC() = default;
+
+bool ContentDialogsC::PickTextColor(OwnerWindow parent, int x, int y, int x2, int y2, bool none_choice,
+                                    COLORREF& color, bool& none) {
+  DlgPanelSlctTColorC popup(static_cast<wxWindow*>(parent), none_choice);
+  popup.SetPlacePoint(x, y, x2, y2);
+  if (popup.ShowModal() != wxID_OK) return false;
+  int chosen_none = 0;
+  popup.GetColor(chosen_none, color);
+  none = chosen_none != 0;
+  return true;
+}
+
+bool ContentDialogsC::EditBackground(OwnerWindow, BACKGROUND_INFO&, const std::string&) { return false; }
+bool ContentDialogsC::EditMediaPlay(OwnerWindow, MEDIA_PLAY_INFO&) { return false; }
+bool ContentDialogsC::EditAnswerText(OwnerWindow, std::string&) { return false; }
+bool ContentDialogsC::EditUrl(OwnerWindow, UrlValues&, bool) { return false; }
+bool ContentDialogsC::EditObject(OwnerWindow, ObjectValues&, bool) { return false; }
