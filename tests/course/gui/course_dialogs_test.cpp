@@ -79,7 +79,10 @@ class CourseDialogs : public testing::Test {
  protected:
   void SetUp() override {
     sfs::copy(vt_test::DataFile("listcourse"), course_, sfs::copy_options::recursive);
-    for (const auto& [id, code] : {std::pair{"d0000001", "jp110102000000"}, std::pair{"d0000006", "jp130305000000"}}) {
+    // Every screen of the main screen group has its learning-control file, two of them with codes
+    // that get detail pages.
+    for (const auto& [id, code] : {std::pair{"d0000001", "jp110102000000"}, std::pair{"d0000002", "jp000000000000"},
+                                   std::pair{"d0000003", "jp110102000000"}, std::pair{"d0000006", "jp130305000000"}}) {
       DScnObjC control;
       control.SetFullPath(InternalPath(course_ / id / "frame.scn"));
       SCN_HEAD_INFO head;
