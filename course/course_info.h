@@ -150,7 +150,8 @@ class CourseInfoPageC {
   // chosen template into the course folder, writes the summary and the goals, then tells the main
   // window. False when the sheet must stay open: course.cap could not be written
   // ("MID_FileAcc_cannotMake" naming it, once). A template that cannot be copied and a summary that
-  // cannot be written are shown and the rest goes on. Read-only mode writes nothing (true).
+  // cannot be written are shown and the rest goes on. "VIEW" is written only while the choice is
+  // shown and one of its buttons is selected. Read-only mode writes nothing (true).
   bool Save(const Shown& shown, platform::ui::OwnerWindow owner = nullptr);
 
  private:
