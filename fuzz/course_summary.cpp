@@ -3,6 +3,7 @@
 // nothing (no tab is left but inside a double-byte character), and the summary is the file's lines
 // expanded one by one.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(expanded.size() >= bytes.size());
   Check(ExpandTabs(expanded) == expanded);
 
-  static const std::filesystem::path course = fuzz::Sandbox::Get() / "course";
+  static const std::filesystem::path course = [] {
+    const std::filesystem::path folder = fuzz::Sandbox::Get() / "course";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }();
   fuzz::WriteBytes(course / "outline.txt", bytes);
   const std::string summary = ReadCourseOutline(fuzz::Internal(course / "course.cap"));
   StringList lines;
