@@ -219,8 +219,8 @@ int CConvMaterial::ConvertMediaTree(const std::string& folder) {
 bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                                    const std::string& course_folder) {
   ConvFileOps& ops = CurrentConvFileOps();
-  const std::string source = program_folder_.empty() ? platform::fs::ProgramFilePath(source_name)
-                                                     : JoinPath(program_folder_, source_name);
+  // A player file the user put into the program overlay wins over the installation's.
+  const std::string source = platform::fs::ProgramDataFile(source_name, program_folder_);
   const std::string target = JoinPath(course_folder, target_name);
   if (ops.CopyFile(source, target)) return true;
   NoteFailure(ops.FileExists(source) ? kCannotMake : kCannotOpen,

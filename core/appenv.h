@@ -50,7 +50,8 @@ class CourseAccessI {
   virtual std::string NewObjectId(int kind);
   // The base path (no extension) of the next media file of a screen folder; "" when none.
   virtual std::string NewObjectFileBase(const std::string& screenId);
-  virtual void WriteCapString(const std::string& section, const std::string& key, const std::string& value);
+  // False when the value did not reach the file (no course, or the file could not be written).
+  virtual bool WriteCapString(const std::string& section, const std::string& key, const std::string& value);
   // The course's change flag.
   virtual void SetCourseChanged(bool changed);
   virtual bool IsCourseChanged();
@@ -164,7 +165,9 @@ class AppEnvManC {
   std::string NewObjectFileBase(const std::string& screenId);
   // A value of the current course.cap; "" (not the default) when no course is open.
   std::string GetCapString(const std::string& section, const std::string& key, const std::string& def);
-  void WriteCapString(const std::string& section, const std::string& key, const std::string& value);
+  // Writes a value of the current course.cap; false when no course is open or the file could not
+  // be written (nothing is shown: the caller reports it).
+  bool WriteCapString(const std::string& section, const std::string& key, const std::string& value);
   // The course's change flag, set by documents that saved something.
   void SetCourseDirty();
   bool IsCourseDirty();

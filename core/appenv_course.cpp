@@ -19,7 +19,7 @@ std::string CourseAccessI::GetCourseTitle(const std::string&) { return ""; }
 std::string CourseAccessI::GetCourseCapPath() { return ""; }
 std::string CourseAccessI::NewObjectId(int) { return ""; }
 std::string CourseAccessI::NewObjectFileBase(const std::string&) { return ""; }
-void CourseAccessI::WriteCapString(const std::string&, const std::string&, const std::string&) {}
+bool CourseAccessI::WriteCapString(const std::string&, const std::string&, const std::string&) { return false; }
 void CourseAccessI::SetCourseChanged(bool) {}
 bool CourseAccessI::IsCourseChanged() { return false; }
 bool CourseAccessI::CopySucceedEntry(const std::string&, const std::string&) { return false; }
@@ -62,8 +62,8 @@ std::string AppEnvManC::GetCapString(const std::string& section, const std::stri
   return course_ ? course_->GetCapString(section, key, def) : "";
 }
 
-void AppEnvManC::WriteCapString(const std::string& section, const std::string& key, const std::string& value) {
-  if (course_) course_->WriteCapString(section, key, value);
+bool AppEnvManC::WriteCapString(const std::string& section, const std::string& key, const std::string& value) {
+  return course_ && course_->WriteCapString(section, key, value);
 }
 
 void AppEnvManC::SetCourseDirty() {

@@ -17,6 +17,7 @@
 #include "markup/screenfiles/pageskeleton.h"
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 #include "storage/materialman.h"
 
@@ -187,7 +188,7 @@ bool ImportWmfScreens(FFileManagerC& cache, const std::string& flow_id, const st
   progress->SetBand(8, 96, static_cast<int>(paths.size()));
   SortMetafiles(paths);
 
-  const std::string templ = control_template.empty() ? GetAppEnv().GetPath(3) + "frame.scn" : control_template;
+  const std::string templ = control_template.empty() ? platform::fs::ProgramDataFile("frame.scn", GetAppEnv().GetPath(3)) : control_template;
   const bool is_letter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
   const char title_letter = is_letter ? letter : 'S';
 

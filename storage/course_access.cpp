@@ -28,9 +28,9 @@ std::string MaterialCourseAccessC::NewObjectFileBase(const std::string& screenId
   return manager_.NewObjectFileBase(screenId);
 }
 
-void MaterialCourseAccessC::WriteCapString(const std::string& section, const std::string& key,
+bool MaterialCourseAccessC::WriteCapString(const std::string& section, const std::string& key,
                                            const std::string& value) {
-  manager_.WriteCapString(section, key, value);
+  return manager_.WriteCapString(section, key, value);
 }
 
 void MaterialCourseAccessC::SetCourseChanged(bool changed) { manager_.SetChanged(changed); }

@@ -24,7 +24,7 @@ class MaterialCourseAccessC : public CourseAccessI {
   std::string GetCourseCapPath() override;
   std::string NewObjectId(int kind) override;
   std::string NewObjectFileBase(const std::string& screenId) override;
-  void WriteCapString(const std::string& section, const std::string& key, const std::string& value) override;
+  bool WriteCapString(const std::string& section, const std::string& key, const std::string& value) override;
   void SetCourseChanged(bool changed) override;
   bool IsCourseChanged() override;
   bool CopySucceedEntry(const std::string& fromId, const std::string& toId) override;

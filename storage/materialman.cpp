@@ -159,8 +159,8 @@ std::string MaterialManC::GetCapString(const std::string& section, const std::st
   return GetIniString(section, key, def, course_file_);
 }
 
-void MaterialManC::WriteCapString(const std::string& section, const std::string& key, const std::string& value) {
-  WriteIniString(section, key, value, course_file_);
+bool MaterialManC::WriteCapString(const std::string& section, const std::string& key, const std::string& value) {
+  return WriteIniString(section, key, value, course_file_);
 }
 
 // ---- Ids ----------------------------------------------------------------------------------------

@@ -56,7 +56,8 @@ class MaterialManC : public CourseFolderSourceI {
   std::string GetCourseTitle(const std::string& cap_path) const;
   // One value of the current course.cap; "" (not the default) and no write when no course is open.
   std::string GetCapString(const std::string& section, const std::string& key, const std::string& def) const;
-  void WriteCapString(const std::string& section, const std::string& key, const std::string& value);
+  // False when no course is open or the file could not be written.
+  bool WriteCapString(const std::string& section, const std::string& key, const std::string& value);
 
   // Set by the documents after they saved something; read when the course closes.
   void SetChanged(bool changed) { changed_ = changed; }

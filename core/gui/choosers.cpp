@@ -138,7 +138,8 @@ std::string SelectFileByResourceFilter(bool open, const std::string& title, cons
 }
 
 std::string BrowseForFolder(const std::string& title, const std::string& startFolder, int mode, const char* caption,
-                            int* chosenIndex) {
+                            int* chosenIndex, bool* unnamable) {
+  if (unnamable) *unnamable = false;
   FolderChooserRequest request;
   request.title = platform::ui::ToWx(title);
   request.start = Native(RemoveTrailingSeparator(startFolder));
@@ -149,7 +150,10 @@ std::string BrowseForFolder(const std::string& title, const std::string& startFo
   int listIndex = kScreenListDefault;
   if (!Runner().RunFolder(request, &chosen, &listIndex)) return "";
   const std::string folder = Internal(chosen);
-  if (folder.empty()) return "";
+  if (folder.empty()) {
+    if (unnamable) *unnamable = !chosen.empty();
+    return "";
+  }
   if (mode == 2 && chosenIndex) *chosenIndex = listIndex;
   // One separator at the end, whatever the chooser gave; a trail byte 0x5C is no separator.
   return RemoveTrailingSeparator(folder) + "\\";

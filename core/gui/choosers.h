@@ -54,6 +54,7 @@ std::string SelectFileByResourceFilter(bool open, const std::string& title, cons
                                        const std::vector<unsigned>& filterIds);
 // A folder, with exactly one trailing "\"; "" for cancel. Mode 1 is the resizable chooser with
 // a new-folder button; mode 2 adds the screen-name list, whose choice (0 for A .. 25 for Z) goes
-// to `chosenIndex` when given. `caption` may be null.
+// to `chosenIndex` when given. `caption` may be null. A chosen folder whose path has no CP932 form
+// also gives ""; `unnamable` (may be null) then receives true, so that the caller can say so.
 std::string BrowseForFolder(const std::string& title, const std::string& startFolder, int mode,
-                            const char* caption, int* chosenIndex);
+                            const char* caption, int* chosenIndex, bool* unnamable = nullptr);

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 
 #include "core/pathutil.h"
+#include "platform/fs/special_folders.h"
 #include "platform/gui/wx_paint_dc.h"
 
 namespace {
@@ -24,7 +25,8 @@ bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) 
   auto picture = std::make_unique<DIBImageC>();
   // A final 0x5C may be the trail byte of a double-byte character, which is no separator.
   const std::string folder = programFolder.empty() ? programFolder : RemoveTrailingSeparator(programFolder) + "\\";
-  picture->SetFileName(folder + "splash.png");
+  // The user's overlay may hold a picture of its own.
+  picture->SetFileName(folder.empty() ? std::string("splash.png") : platform::fs::ProgramDataFile("splash.png", folder));
   const VSize size = picture->Load();
   if (size.cx <= 0 || size.cy <= 0) return false;
   g_splash = new CSplashWnd(parent, std::move(picture), size);

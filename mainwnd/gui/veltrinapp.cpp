@@ -16,6 +16,8 @@
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/program_hooks.h"
+#include "core/viewcommands.h"
+#include "mainwnd/sharedcommands.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
@@ -137,6 +139,8 @@ bool VeltrinAppC::OnInit() {
   programHooks_ = InstallProgramHooks(clipboard_.get());
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
+  // The dialogs of the views' shared commands: their menu items are enabled from now on.
+  if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "mainwnd/gui/programdialogs.h"
 #include "platform/ui/message_ui.h"
 
 class wxDocManager;
@@ -60,6 +61,8 @@ class VeltrinAppC : public wxApp {
   MainFrameC* mainFrame_ = nullptr;
   // The desktop's clipboard, through which copied drawings, texts and areas leave the program.
   std::unique_ptr<WxClipboardC> clipboard_;
+  // The dialogs the views' shared commands open; declared before the hooks that hold them.
+  ProgramDialogsC programDialogs_;
   // The process-wide hooks (mainwnd/program_hooks.h), installed from start-up to exit; declared
   // after the clipboard they hold, so that they go first.
   std::unique_ptr<ProgramHooks> programHooks_;

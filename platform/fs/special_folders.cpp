@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
 
 namespace platform::fs {
 
@@ -110,20 +111,6 @@ std::string GetProgramFolder() {
   return folder;
 }
 
-std::string ProgramOverlayFolder() {
-  const std::string app_data = UserAppDataFolder();
-  return app_data.empty() ? "" : app_data + "\\yelvo\\bin\\";
-}
-
-std::string ProgramFilePath(const std::string& name) {
-  const std::string overlay = ProgramOverlayFolder();
-  if (!overlay.empty()) {
-    FileInfo info;
-    if (GetFileInfo(overlay + name, info) && !info.is_directory) return overlay + name;
-  }
-  return GetProgramFolder() + name;
-}
-
 std::string UserProfileFolder() { return Internal(NativeHome()); }
 
 std::string UserAppDataFolder() { return Internal(NativeConfigHome()); }
@@ -141,6 +128,32 @@ std::string UserDesktopFolder() {
     dir = home / "Desktop";
   }
   return Internal(dir);
+}
+
+std::string ProgramOverlayFolder() {
+  std::filesystem::path config = NativeConfigHome();
+  if (config.empty()) return "";
+  std::string folder = Internal(config / "yelvo" / "bin");
+  return folder.empty() ? "" : folder + '\\';
+}
+
+std::string ProgramDataFile(const std::string& name, const std::string& program_folder) {
+  std::string installed = program_folder.empty() ? GetProgramFolder() : program_folder;
+  // Whether the folder already ends in a separator is decided character by character: a final
+  // 0x5C may be the trail byte of a double-byte character.
+  bool ends_in_separator = false;
+  for (size_t i = 0; i < installed.size();) {
+    const size_t size =
+        text::IsLeadByte(static_cast<unsigned char>(installed[i])) && i + 1 < installed.size() ? 2 : 1;
+    ends_in_separator = size == 1 && (installed[i] == '\\' || installed[i] == '/');
+    i += size;
+  }
+  if (!installed.empty() && !ends_in_separator) installed += '\\';
+  installed += name;
+  const std::string overlay = ProgramOverlayFolder();
+  FileInfo info;
+  if (!overlay.empty() && GetFileInfo(overlay + name, info) && info.type == FileType::kFile) return overlay + name;
+  return installed;
 }
 
 std::string CommonAppDataFolder() {

@@ -9,6 +9,10 @@
 //                                      "yelvo" settings tree
 //   user's application data   $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute;
 //                             the per-user settings folder is its "yelvo"
+//   per-user program overlay  "bin" in the per-user settings folder: whatever the program would
+//                             write into its program folder goes there, so that an installation
+//                             that only root may write works for every user and one user's
+//                             choice (a control-button template) leaves the others' alone
 //   user's profile folder     the home folder ($HOME, else the password database); this is what
 //                             "%USERPROFILE%" in a settings value stands for
 //   user's documents/desktop  the XDG user folders (XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR in
@@ -35,14 +39,18 @@ std::string UserAppDataFolder();
 std::string UserDocumentsFolder();
 std::string UserDesktopFolder();
 
-// The per-user program overlay: the folder "bin" in the per-user settings folder, which takes what
-// the programs would write into their program folder, so the installation is never written. With a
-// trailing separator; "" when the user's application-data folder is unknown.
+// The per-user program overlay ("yelvo\bin" in the user's application-data folder), with a
+// trailing separator; "" when the application-data folder cannot be determined. Nothing is
+// created: the writer makes the folder on its first write.
 std::string ProgramOverlayFolder();
-// Where a data file of the program folder is read (`name` relative to the program folder): the
-// overlay's copy when there is one, else the program folder's, also when that is missing, so a
-// missing file is reported with the installation's path.
-std::string ProgramFilePath(const std::string& name);
+
+// Where a data file of the program folder is read: `name` (relative to the program folder, "\"
+// separators allowed) in the overlay when it exists there, else in `program_folder` (the
+// installation's program folder, with or without a trailing separator; "" means GetProgramFolder).
+// A file found in neither gives the installation's path, so that its absence is reported there.
+// Programs are never looked up this way: nothing is run from a folder that templates are copied
+// into.
+std::string ProgramDataFile(const std::string& name, const std::string& program_folder = "");
 
 // The all-users application-data folder: "share" in the parent of the program folder.
 std::string CommonAppDataFolder();

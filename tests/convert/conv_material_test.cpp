@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/convert/conv_test_util.h"
+#include "tests/support/scoped_env.h"
 
 using conv_test::Fixture;
 using conv_test::InternalPath;
@@ -220,6 +221,18 @@ TEST_F(ConvMaterialTest, PathsThatNameNoCourseHeader) {
   EXPECT_FALSE(material.ConvertMaterial(CapPath("other.cap")));
   EXPECT_FALSE(material.ConvertMaterial(CapPath("course.cap")));
   EXPECT_EQ(conv_test::Snapshot(course_), (Files{{"other.cap", Cap("VER=1.3\r\n")}}));
+  EXPECT_TRUE(ui_.boxes().empty());
+}
+
+// A player file the user's program overlay holds is the one copied into the course.
+TEST_F(ConvMaterialTest, PlayerFilesComeFromTheOverlayFirst) {
+  vt_test::ScopedEnv config("XDG_CONFIG_HOME", (dir_ / "cfg").string());
+  vt_test::WriteFileBytes(dir_ / "cfg" / "yelvo" / "bin" / "yelvo.js", "// the user's player script\r\n");
+  WriteTree(course_, OldCourse());
+  EXPECT_TRUE(Convert());
+  Files expected = OldCourseConverted();
+  expected["yelvo.js"] = "// the user's player script\r\n";
+  EXPECT_EQ(conv_test::Snapshot(course_), expected);
   EXPECT_TRUE(ui_.boxes().empty());
 }
 

@@ -41,14 +41,14 @@ TEST(ConvPlayerFiles, TheOverlayComesBeforeTheInstallation) {
   const std::string program = platform::fs::GetProgramFolder();
   EXPECT_EQ(platform::fs::ProgramOverlayFolder(), InternalPath(overlay) + "\\");
   // Nothing in the overlay yet: the installation's path, also for a file it lacks.
-  EXPECT_EQ(platform::fs::ProgramFilePath("yelvo.js"), program + "yelvo.js");
+  EXPECT_EQ(platform::fs::ProgramDataFile("yelvo.js"), program + "yelvo.js");
 
   // Every player file in the overlay, one of them of the user's own.
   for (const char* name : kPlayerFiles) vt_test::WriteFileBytes(overlay / name, Player(name));
   vt_test::WriteFileBytes(overlay / "yelvo.js", "// the user's own player script\r\n");
-  EXPECT_EQ(platform::fs::ProgramFilePath("yelvo.js"), InternalPath(overlay / "yelvo.js"));
+  EXPECT_EQ(platform::fs::ProgramDataFile("yelvo.js"), InternalPath(overlay / "yelvo.js"));
   sfs::create_directories(overlay / "folder.js");
-  EXPECT_EQ(platform::fs::ProgramFilePath("folder.js"), program + "folder.js");
+  EXPECT_EQ(platform::fs::ProgramDataFile("folder.js"), program + "folder.js");
 
   const OldMaterial m = Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"));
   WriteTree(dir / "c1", m.before);

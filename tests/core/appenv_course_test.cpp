@@ -125,8 +125,9 @@ class RecordingCourse : public CourseAccessI {
     calls.push_back("NewObjectFileBase " + screenId);
     return "\\c\\" + screenId + "\\obj00003";
   }
-  void WriteCapString(const std::string& section, const std::string& key, const std::string& value) override {
+  bool WriteCapString(const std::string& section, const std::string& key, const std::string& value) override {
     calls.push_back("WriteCapString " + section + " " + key + " " + value);
+    return true;
   }
   void SetCourseChanged(bool changed) override { calls.push_back("SetCourseChanged " + Flag(changed)); }
   bool IsCourseChanged() override {

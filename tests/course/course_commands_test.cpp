@@ -16,6 +16,7 @@
 #include "storage/zipmanager.h"
 #include "tests/storage/course_fixture.h"
 #include "tests/storage/zip_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
@@ -381,6 +382,29 @@ TEST(CourseCommands, ZipCommandFallsBackToTheBuiltInCommand) {
   EXPECT_EQ(dialogs.compress_dialogs, 1);
   EXPECT_EQ(dialogs.expand_dialogs, 1);
   EXPECT_EQ(pumps, 0);
+}
+
+// The compress and expand programs are only ever run from the installation: one put into the
+// user's program overlay, a folder that templates are copied into, is never started.
+TEST(CourseCommands, ZipCommandNeverRunsAProgramFromTheOverlay) {
+  TempDir dir;
+  vt_test::ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
+  const sfs::path marker = dir / "started";
+  for (const char* name : {"openzip", "openunzip"}) {
+    const sfs::path program = dir / "yelvo" / "bin" / name;
+    WriteFileBytes(program, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    sfs::permissions(program, sfs::perms::owner_all);
+    ASSERT_TRUE(platform::process::IsExecutableFile(fs::ProgramOverlayFolder() + name));
+  }
+  SettingsSandbox settings({});
+  FakeDialogs dialogs;
+  dialogs.script.ok = false;
+  int pumps = 0;
+  EXPECT_FALSE(RunCourseZipCommand(true, nullptr, [&] { ++pumps; }));
+  EXPECT_FALSE(RunCourseZipCommand(false, nullptr, [&] { ++pumps; }));
+  EXPECT_EQ(dialogs.compress_dialogs, 1);
+  EXPECT_EQ(dialogs.expand_dialogs, 1);
+  EXPECT_FALSE(sfs::exists(marker));
 }
 
 // ---- Folders and referenced files ----

@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/storage/course_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -214,6 +215,22 @@ TEST_F(WmfImportTest, NothingToImportLeavesTheFlowAlone) {
   EXPECT_FALSE(ImportWmfScreens(cache, "f0000077", empty, 'S', Template()));
   EXPECT_TRUE(progress.calls.empty());
   EXPECT_EQ(vt_test::ReadFileBytes(course / "f0000020.flw"), flow_before);
+}
+
+// Without a template of its own the import takes the program folder's "frame.scn", from the user's
+// program overlay when it has one (the build's program folder has none).
+TEST_F(WmfImportTest, TheProgramFoldersControlFileComesFromTheOverlayFirst) {
+  const std::string folder = MetafileFolder({"b.wmf"});
+  vt_test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "cfg").string());
+  ASSERT_FALSE(std::filesystem::exists(dir / "cfg" / "yelvo" / "bin" / "frame.scn"));
+  EXPECT_FALSE(ImportWmfScreens(cache, "f0000020", folder, 'S', "")) << "neither has one";
+  const std::string overlay_scn = vt_test::ReadFileBytes(course / "d0000001" / "frame.scn");
+  vt_test::WriteFileBytes(dir / "cfg" / "yelvo" / "bin" / "frame.scn", overlay_scn);
+  ASSERT_TRUE(ImportWmfScreens(cache, "f0000020", folder, 'S', ""));
+  std::vector<ImportedScreen> screens;
+  EXPECT_EQ(SavedMainLine(&screens), (std::vector<int>{0, 2, 1}));
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(vt_test::ReadFileBytes(course / screens[0].id / "frame.scn"), overlay_scn);
 }
 
 // A screen that cannot be made ends the import: what was made stays on disk, the flow gets none

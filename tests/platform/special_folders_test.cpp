@@ -101,3 +101,55 @@ TEST(SpecialFolders, ProgramFolderAndInstallationTree) {
   std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
   EXPECT_EQ(CommonAppDataFolder(), parent + "share");
 }
+
+// The per-user overlay of the program folder: reads look there first, then in the installation.
+TEST(SpecialFolders, ProgramDataFilesAreLookedUpInTheOverlayFirst) {
+  vt_test::TempDir dir;
+  const std::string home = (dir / "home").string();
+  ScopedEnv h("HOME", home.c_str());
+  const std::string config = (dir / "cfg").string();
+  ScopedEnv x("XDG_CONFIG_HOME", config.c_str());
+  const std::string overlay = InternalPath(dir / "cfg" / "yelvo" / "bin") + "\\";
+  EXPECT_EQ(ProgramOverlayFolder(), overlay);
+  const std::string installed = InternalPath(dir / "inst" / "bin");
+  vt_test::WriteFileBytes(dir / "inst" / "bin" / "install.only", "i");
+  vt_test::WriteFileBytes(dir / "inst" / "bin" / "both.txt", "i");
+  vt_test::WriteFileBytes(dir / "cfg" / "yelvo" / "bin" / "both.txt", "o");
+  vt_test::WriteFileBytes(dir / "cfg" / "yelvo" / "bin" / "overlay.only", "o");
+  vt_test::WriteFileBytes(dir / "cfg" / "yelvo" / "bin" / "ctrl" / "a.gif", "o");
+  std::filesystem::create_directories(dir / "cfg" / "yelvo" / "bin" / "folder.txt");
+  struct Row {
+    const char* name;
+    bool from_overlay;
+  } rows[] = {
+      {"install.only", false},
+      {"both.txt", true},
+      {"BOTH.TXT", true},  // names on disk compare without regard to case
+      {"overlay.only", true},
+      {"ctrl\\a.gif", true},
+      {"neither.txt", false},  // still named where the installation would have it
+      {"folder.txt", false},   // a folder in the overlay is no data file
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string expected = (row.from_overlay ? overlay : installed + "\\") + row.name;
+    // With and without a trailing separator on the installation's folder.
+    EXPECT_EQ(ProgramDataFile(row.name, installed), expected);
+    EXPECT_EQ(ProgramDataFile(row.name, installed + "\\"), expected);
+  }
+  // The program's own folder when none is given.
+  EXPECT_EQ(ProgramDataFile("neither.txt"), GetProgramFolder() + "neither.txt");
+}
+
+TEST(SpecialFolders, WithoutXdgConfigHomeTheOverlayLiesUnderDotConfig) {
+  vt_test::TempDir dir;
+  const std::string home = (dir / "home").string();
+  ScopedEnv h("HOME", home.c_str());
+  for (const char* config : {static_cast<const char*>(nullptr), "relative/ignored"}) {
+    SCOPED_TRACE(config ? config : "unset");
+    ScopedEnv x("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(ProgramOverlayFolder(), InternalPath(home + "/.config/yelvo/bin") + "\\");
+    vt_test::WriteFileBytes(dir / "home" / ".config" / "yelvo" / "bin" / "frame.scn", "o");
+    EXPECT_EQ(ProgramDataFile("frame.scn", "\\nowhere\\bin\\"), InternalPath(home + "/.config/yelvo/bin/frame.scn"));
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/inifile.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "tests/storage/course_fixture.h"
 
@@ -33,6 +34,20 @@ TEST(MaterialMan, FixtureCourseIsCurrent) {
   EXPECT_EQ(Man().GetCapString("COMMON", "SCREEN", "800x600"), "");
   Man().WriteCapString("COMMON", "SCREEN", "1x1");  // nothing happens without a course
   EXPECT_EQ(ReadPrivateProfileString("COMMON", "SCREEN", "", course.Cap()), "640x480");
+}
+
+// The course information sheet must know whether the header reached the file.
+TEST(MaterialMan, WritingTheCourseHeaderReportsWhetherTheValueReachedTheFile) {
+  CourseFixture course;
+  EXPECT_TRUE(Man().WriteCapString("COMMON", "SCREEN", "1024x768"));
+  EXPECT_EQ(ReadPrivateProfileString("COMMON", "SCREEN", "", course.Cap()), "1024x768");
+  // A course.cap nobody may write: false, the file unchanged.
+  ASSERT_TRUE(platform::fs::SetAttributes(course.Cap(), platform::fs::kAttrReadOnly));
+  EXPECT_FALSE(Man().WriteCapString("COMMON", "SCREEN", "1x1"));
+  EXPECT_EQ(ReadPrivateProfileString("COMMON", "SCREEN", "", course.Cap()), "1024x768");
+  ASSERT_TRUE(platform::fs::SetAttributes(course.Cap(), 0));
+  Man().SetCourseFolder("");
+  EXPECT_FALSE(Man().WriteCapString("COMMON", "SCREEN", "1x1"));
 }
 
 TEST(MaterialMan, FreshCourseFolderHandsOutTheFirstIds) {

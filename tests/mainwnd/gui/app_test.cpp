@@ -217,6 +217,14 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
       view->ProcessEvent(update);
       EXPECT_EQ(update.GetEnabled(), enabled) << command;
     }
+    // The environment dialog is installed: its items are enabled in the view's menu and the main
+    // window's own.
+    for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(view), static_cast<wxEvtHandler*>(frame)}) {
+      wxUpdateUIEvent update(WxIdOfCommand(VCMD_ENVIRONMENT));
+      update.Enable(false);
+      handler->ProcessEvent(update);
+      EXPECT_TRUE(update.GetEnabled());
+    }
 
     // The shared settings tree was copied into the user's settings folder.
     EXPECT_EQ(ReadFileBytes(inst.path("config/yelvo/vtnedit.ini")),

@@ -1,0 +1,25 @@
+// Small helpers the course dialogs share: labels written in this source's UTF-8, reading a typed
+// text that must have a CP932 form, choosing a folder into a field, and ending a dialog that may
+// run modally or (in tests) modelessly.
+#pragma once
+
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+// A label of the dialogs, written as UTF-8 in the source.
+inline wxString DlgLabel(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+// The text of control `id` of `dlg` as CP932. A text that has characters without a CP932 form
+// cannot be kept by the program: it is refused with a message, the control gets the focus with its
+// text selected, and false is returned.
+bool ReadTypedText(wxWindow* dlg, int id, std::string& text);
+
+// The folder chooser titled "フォルダの選択" over `dlg`, starting at the text of `field`; the chosen
+// folder is written into `field`, which keeps its text when the chooser is cancelled. A folder
+// whose path has no CP932 form is refused with a message.
+void ChooseFolderInto(wxWindow* dlg, int field);
+
+// Ends the dialog with `code`, whether it runs modally or was only shown.
+void EndCourseDialog(wxDialog* dlg, int code);

@@ -1,0 +1,19 @@
+// The program's one implementation of the dialogs that the views' shared commands open. Start-up
+// hands it to the shared commands; a dialog that is not here yet answers "missing", which keeps its
+// menu items disabled.
+#pragma once
+
+#include "mainwnd/sharedcommands.h"
+
+class ProgramDialogsC : public SharedCommandDialogsI {
+ public:
+  bool HasVariableUsageDialog() override { return false; }
+  bool HasCourseCopyDialog() override { return false; }
+  bool HasEnvironmentDialog() override { return true; }
+  bool HasStyleDialog() override { return false; }
+  bool RunVariableUsageDialog(DataUnitList&, const std::string&) override { return false; }
+  void RunCourseCopyDialog(const std::string&) override {}
+  // The environment settings dialog over the application's top window.
+  void RunEnvironmentDialog() override;
+  bool RunStyleDialog(StyleTable&) override { return false; }
+};

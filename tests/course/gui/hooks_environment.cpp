@@ -1,0 +1,11 @@
+// The hooks the dialog tests run under, installed once for the whole test program as the program's
+// start-up installs them.
+#include "tests/markup/guidance_reader_environment.h"
+#include "tests/storage/course_access_environment.h"
+
+namespace {
+
+const auto* const kCourseAccess = ::testing::AddGlobalTestEnvironment(new vt_test::CourseAccessEnvironment);
+const auto* const kGuidanceReader = ::testing::AddGlobalTestEnvironment(new vt_test::GuidanceReaderEnvironment);
+
+}  // namespace
