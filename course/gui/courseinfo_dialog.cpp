@@ -4,6 +4,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/font.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -91,12 +92,50 @@ DlgCourseInfoBasicC::DlgCourseInfoBasicC(wxWindow* parent) : wxPanel(parent, wxI
               0, wxALL, 4);
   top->Add(view, 0, wxEXPAND | wxALL, 8);
   top->Add(new wxStaticText(this, wxID_ANY, DlgLabel("教材概要")), 0, wxLEFT, 8);
-  auto* summary = new wxTextCtrl(this, ID_SUMMARY, wxString(), wxDefaultPosition, wxSize(420, 100), wxTE_MULTILINE);
-  top->Add(summary, 1, wxEXPAND | wxALL, 8);
+  summary_ = new wxTextCtrl(this, ID_SUMMARY, wxString(), wxDefaultPosition, wxSize(420, 100), wxTE_MULTILINE);
+  top->Add(summary_, 1, wxEXPAND | wxALL, 8);
   SetSizer(top);
 
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { OnSizeChosen(event.GetSelection()); }, ID_SIZE);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { page_.EditGoals(); }, ID_GOALS);
+  // Our own menu in place of the text view's: handling the event keeps GTK's from showing.
+  summary_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+    summary_->SetFocus();
+    std::unique_ptr<wxMenu> menu = MakeSummaryMenu();
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxDefaultPosition : summary_->ScreenToClient(at);
+    const int id = summary_->GetPopupMenuSelectionFromUser(*menu, at);
+    if (id != wxID_NONE) RunSummaryCommand(id);
+  });
+}
+
+std::unique_ptr<wxMenu> DlgCourseInfoBasicC::MakeSummaryMenu() const {
+  auto menu = std::make_unique<wxMenu>();
+  menu->Append(ID_SUMMARY_CUT, DlgLabel("切り取り(&T)"));
+  menu->Append(ID_SUMMARY_COPY, DlgLabel("コピー(&C)"));
+  menu->Append(ID_SUMMARY_PASTE, DlgLabel("貼り付け(&P)"));
+  menu->Append(ID_SUMMARY_CLEAR, DlgLabel("削除(&D)"));
+  menu->AppendSeparator();
+  menu->Append(ID_SUMMARY_SELECT_ALL, DlgLabel("すべて選択(&A)"));
+  const bool selected = summary_->CanCopy();
+  menu->Enable(ID_SUMMARY_CUT, selected && summary_->CanCut());
+  menu->Enable(ID_SUMMARY_COPY, selected);
+  menu->Enable(ID_SUMMARY_PASTE, summary_->CanPaste());
+  menu->Enable(ID_SUMMARY_CLEAR, selected && summary_->IsEditable());
+  return menu;
+}
+
+void DlgCourseInfoBasicC::RunSummaryCommand(int id) {
+  switch (id) {
+    case ID_SUMMARY_CUT: summary_->Cut(); break;
+    case ID_SUMMARY_COPY: summary_->Copy(); break;
+    case ID_SUMMARY_PASTE: summary_->Paste(); break;
+    case ID_SUMMARY_CLEAR:
+      if (summary_->IsEditable()) summary_->RemoveSelection();
+      break;
+    case ID_SUMMARY_SELECT_ALL: summary_->SelectAll(); break;
+    default: break;
+  }
 }
 
 DlgCourseInfoBasicC::~DlgCourseInfoBasicC() = default;
@@ -132,10 +171,9 @@ void DlgCourseInfoBasicC::SetData(bool read_only, const std::string& cap) {
   }
 
   summary_font_ = MakeSummaryFont();
-  auto* summary = dynamic_cast<wxTextCtrl*>(FindWindow(ID_SUMMARY));
-  if (summary_font_) summary->SetFont(*summary_font_);
-  summary->SetValue(ToWx(page_.summary()));
-  if (read_only) summary->SetEditable(false);
+  if (summary_font_) summary_->SetFont(*summary_font_);
+  summary_->SetValue(ToWx(page_.summary()));
+  if (read_only) summary_->SetEditable(false);
   Layout();
 }
 

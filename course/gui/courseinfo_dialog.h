@@ -16,6 +16,8 @@
 
 class wxComboBox;
 class wxFont;
+class wxMenu;
+class wxTextCtrl;
 class wxNotebook;
 
 // Makes the curriculum information panel of a detail page for `code` as a child of `page`; the
@@ -41,6 +43,12 @@ class DlgCourseInfoBasicC : public wxPanel {
     ID_VIEW_GROUP = 2100,
     ID_VIEW_FIRST = 2036,  // 2036, 2037, 2038
     ID_SUMMARY = 1906,
+    // The summary's context menu.
+    ID_SUMMARY_CUT = 57635,
+    ID_SUMMARY_COPY = 57634,
+    ID_SUMMARY_PASTE = 57637,
+    ID_SUMMARY_CLEAR = 57632,
+    ID_SUMMARY_SELECT_ALL = 57642,
   };
   explicit DlgCourseInfoBasicC(wxWindow* parent);
   ~DlgCourseInfoBasicC() override;
@@ -53,11 +61,16 @@ class DlgCourseInfoBasicC : public wxPanel {
   bool Save();
   CourseInfoPageC& page() { return page_; }
   void SetOtherSizeAsker(AskBaseScreenSizeFn ask) { ask_other_ = std::move(ask); }
+  // The summary's context menu ("教材基本情報-概要"), its items enabled for the summary's present
+  // selection and the clipboard; and what a chosen item does to the summary.
+  std::unique_ptr<wxMenu> MakeSummaryMenu() const;
+  void RunSummaryCommand(int id);
 
  private:
   CourseInfoPageC page_;
   std::unique_ptr<wxFont> summary_font_;
   wxComboBox* size_ = nullptr;
+  wxTextCtrl* summary_ = nullptr;
   AskBaseScreenSizeFn ask_other_;
 };
 

@@ -7,6 +7,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/notebook.h>
@@ -243,6 +245,66 @@ TEST_F(CourseDialogs, TheInformationSheetWritesCourseCapAndOutline) {
                 "ORGANNAME=School\r\nAUTHOR=Lee\r\nCONTROL=" + Sjis("標準") + "\r\nVIEW=2\r\nORGANID=\r\n");
   EXPECT_EQ(ReadFileBytes(course_ / "outline.txt"), "line 1\r\nline 2");
   EXPECT_EQ(ReadFileBytes(course_ / "ctrl.gif"), "標準");
+  sheet->Destroy();
+}
+
+TEST_F(CourseDialogs, TheSummaryMenuActsOnTheSelection) {
+  auto* sheet = new DlgCourseInfoC(false, Cap(), CourseInfoTitle(Cap()), nullptr);
+  sheet->Show();
+  wxYield();
+  DlgCourseInfoBasicC& basic = *sheet->basic();
+  auto* summary = dynamic_cast<wxTextCtrl*>(basic.FindWindow(DlgCourseInfoBasicC::ID_SUMMARY));
+  summary->ChangeValue("alpha beta");
+  auto enabled = [&basic] {
+    std::unique_ptr<wxMenu> menu = basic.MakeSummaryMenu();
+    std::string flags;
+    for (int id : {DlgCourseInfoBasicC::ID_SUMMARY_CUT, DlgCourseInfoBasicC::ID_SUMMARY_COPY,
+                   DlgCourseInfoBasicC::ID_SUMMARY_PASTE, DlgCourseInfoBasicC::ID_SUMMARY_CLEAR,
+                   DlgCourseInfoBasicC::ID_SUMMARY_SELECT_ALL})
+      flags += menu->IsEnabled(id) ? '1' : '0';
+    return flags;
+  };
+  {
+    wxClipboardLocker lock;
+    wxTheClipboard->Clear();
+  }
+  summary->SetSelection(0, 0);
+  EXPECT_EQ(enabled(), "00001");  // nothing selected, nothing to paste
+
+  summary->SetSelection(0, 6);
+  EXPECT_EQ(enabled(), "11011");
+  basic.RunSummaryCommand(DlgCourseInfoBasicC::ID_SUMMARY_CUT);
+  EXPECT_EQ(summary->GetValue(), "beta");
+  EXPECT_EQ(enabled(), "00101");  // the cut text can be pasted
+
+  summary->SetInsertionPointEnd();
+  basic.RunSummaryCommand(DlgCourseInfoBasicC::ID_SUMMARY_PASTE);
+  EXPECT_EQ(summary->GetValue(), "betaalpha ");
+
+  basic.RunSummaryCommand(DlgCourseInfoBasicC::ID_SUMMARY_SELECT_ALL);
+  long from = 0, to = 0;
+  summary->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 10);
+  basic.RunSummaryCommand(DlgCourseInfoBasicC::ID_SUMMARY_CLEAR);
+  EXPECT_EQ(summary->GetValue(), "");
+  sheet->Destroy();
+}
+
+TEST_F(CourseDialogs, TheReadOnlySummaryMenuOnlyCopiesAndSelects) {
+  auto* sheet = new DlgCourseInfoC(true, Cap(), CourseInfoTitle(Cap()), nullptr);
+  sheet->Show();
+  wxYield();
+  DlgCourseInfoBasicC& basic = *sheet->basic();
+  auto* summary = dynamic_cast<wxTextCtrl*>(basic.FindWindow(DlgCourseInfoBasicC::ID_SUMMARY));
+  summary->SetSelection(0, 3);
+  std::unique_ptr<wxMenu> menu = basic.MakeSummaryMenu();
+  EXPECT_FALSE(menu->IsEnabled(DlgCourseInfoBasicC::ID_SUMMARY_CUT));
+  EXPECT_TRUE(menu->IsEnabled(DlgCourseInfoBasicC::ID_SUMMARY_COPY));
+  EXPECT_FALSE(menu->IsEnabled(DlgCourseInfoBasicC::ID_SUMMARY_PASTE));
+  EXPECT_FALSE(menu->IsEnabled(DlgCourseInfoBasicC::ID_SUMMARY_CLEAR));
+  basic.RunSummaryCommand(DlgCourseInfoBasicC::ID_SUMMARY_CLEAR);
+  EXPECT_EQ(summary->GetValue(), "one tab\n");
   sheet->Destroy();
 }
 
