@@ -117,6 +117,20 @@ void MirnScnObjC::SetValue(const std::string& key, int value) {
   }
 }
 
+int MirnScnObjC::GetValue(const std::string& key) const {
+  const std::string k = ToUpperMb(key);
+  if (k == "BL") return bl_;
+  if (k == "GOALA") return goal_a_;
+  if (k == "GOALB") return goal_b_;
+  if (k == "SP") return sp_;
+  if (k == "CN") return cn_;
+  if (k == "MD") return md_;
+  if (k == "DECIME") return decime_;
+  if (k == "DECIMS") return decims_;
+  if (k == "WT") return wt_;
+  return 0;
+}
+
 void MirnScnObjC::SetSlotAnswer(int slot, char code, const std::string& text, int message_slot, int keep) {
   if (slot < 0 || slot >= kMirnAnswerSlotCount) return;
   MirnAnswerSlot& s = slots_[static_cast<std::size_t>(slot)];

@@ -54,6 +54,8 @@ class MirnScnObjC {
   // Stores a frame value by key (upper-cased): "BL", "GOALA", "GOALB", "SP", "CN", "MD", "DECIME",
   // "DECIMS" keep the value's low byte, "WT" its low 16 bits; other keys are ignored.
   void SetValue(const std::string& key, int value);
+  // The stored value of a key SetValue knows (as stored: low byte or low 16 bits); 0 for others.
+  int GetValue(const std::string& key) const;
   // Sets the slot's code and message slot and appends `text`; without `keep` the slot's expected
   // answers are emptied first. A slot outside 0-34 is ignored.
   void SetSlotAnswer(int slot, char code, const std::string& text, int message_slot, int keep);
@@ -62,6 +64,7 @@ class MirnScnObjC {
   std::string GetSlotAnswer(int slot, int index) const;
   // The selection count: 0 none, 1-9 choices to select, 11 true/false, 12 survey.
   void SetAnswerKind(int count) { selection_count_ = count; }
+  int GetAnswerKind() const { return selection_count_; }
   // The question row (not owned, may be null) whose choices 0-2 can supply messages.
   void SetQuestionRow(const CmirnItemTP* row) { question_row_ = row; }
 
