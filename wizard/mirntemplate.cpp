@@ -1,5 +1,6 @@
 #include "wizard/mirntemplate.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -311,6 +312,8 @@ bool ReadGoalTemplateLines(const StringList& lines, MirnWizardState& state, Mirn
   learner_categories.assign(16, std::string());
   state.goal_map = IdentitySlotMap();
   state.category_map = IdentitySlotMap();
+  screen_title.clear();
+  overview.clear();
   bool has_course_name = false;
   StringList cells;
   for (std::size_t j = 0; j < lines.size(); ++j) {
@@ -420,6 +423,8 @@ bool ReadQuestionnaireGoals(MirnWizardState& state, const MirnGoalRows& goal_row
     if (goal.text.empty()) ++free_slots;
   }
   state.free_parent_goal_slots = free_slots;
+  // A screen group has 16 goal slots, however many parent goals the caller listed.
+  const int goal_slots = std::min(free_slots, 16);
   MirnMessageSlots slots(kMirnMessageSlotCount);
   for (std::size_t i = 0; i < question_rows.size(); ++i) {
     CMakeFrame frame(random);
@@ -432,10 +437,10 @@ bool ReadQuestionnaireGoals(MirnWizardState& state, const MirnGoalRows& goal_row
     if (status > kMirnRowNoQuestion) continue;
     if (status != kMirnRowRead || i > 32) break;
     const int n = static_cast<int>(i);
-    if (n <= free_slots) {
+    if (n <= goal_slots) {
       goals[static_cast<std::size_t>(n - 1)] = question;
-    } else if (n - free_slots <= 16) {
-      categories[static_cast<std::size_t>(n - free_slots - 1)] = question;
+    } else if (n - goal_slots <= 16) {
+      categories[static_cast<std::size_t>(n - goal_slots - 1)] = question;
     } else {
       // Putting the question over a goal that already holds one would lose it without a word.
       ShowError("親の目標が一杯でアンケートの質問が全て挿入できませんでしたので処理を中止します",

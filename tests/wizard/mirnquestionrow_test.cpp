@@ -89,10 +89,10 @@ TEST(MirnQuestionRow, RowWithEveryKindOfColumn) {
   EXPECT_EQ(record.GetAnswerKind(), 1);
   // The correct choice, its retry, category 1 naming choice 3, and the message row of choice 1
   // (choices 2 and 3 are answered already).
-  EXPECT_EQ(U(FilledSlots(record)), "0:C:0:ねこ 1:R:1:ねこ 2:1:2:とり 26:g:26:いぬ ");
-  EXPECT_EQ(U(Joined(slots[26])), "はずれ|ちがいます|おしい||||||");
-  EXPECT_EQ(U(Joined(slots[27])), "おわり");
-  EXPECT_EQ(U(Joined(rows[1]->choices)), "いぬ|ねこ|とり");
+  EXPECT_EQ(FilledSlots(record), "0:C:0:ねこ 1:R:1:ねこ 2:1:2:とり 26:g:26:いぬ ");
+  EXPECT_EQ(Joined(slots[26]), "はずれ|ちがいます|おしい||||||");
+  EXPECT_EQ(Joined(slots[27]), "おわり");
+  EXPECT_EQ(Joined(rows[1]->choices), "いぬ|ねこ|とり");
 }
 
 TEST(MirnQuestionRow, RowsWithScriptedDraws) {
@@ -169,9 +169,9 @@ TEST(MirnQuestionRow, RowsWithScriptedDraws) {
     std::string name;
     EXPECT_EQ(ReadQuestionRow(state, c.row, rows, slots, frame, false, c.kind, random, path, question, name), c.status);
     random.ExpectAllDrawn();
-    EXPECT_EQ(U(FilledSlots(*frame.Record())), c.filled);
+    EXPECT_EQ(FilledSlots(*frame.Record()), c.filled);
     if (c.row <= static_cast<int>(rows.size()) && c.row > 1) {
-      EXPECT_EQ(U(Joined(rows[static_cast<std::size_t>(c.row - 1)]->choices)), c.choices);
+      EXPECT_EQ(Joined(rows[static_cast<std::size_t>(c.row - 1)]->choices), c.choices);
     }
     EXPECT_EQ(frame.Record()->GetAnswerKind(), c.answer_kind);
     ExpectBoxes(ui, c.boxes);

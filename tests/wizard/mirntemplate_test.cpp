@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -354,7 +354,9 @@ TEST(MirnQuestionnaireGoals, QuestionsFillFreeGoalsThenCategories) {
     int free;
     int questions;
     bool ok;
-  } cases[] = {{3, 3, true}, {3, 19, true}, {3, 20, false}, {0, 16, true}, {0, 17, false}, {16, 32, true}};
+  } cases[] = {{3, 3, true},   {3, 19, true},  {3, 20, false},
+               {0, 16, true},  {0, 17, false}, {16, 32, true},
+               {20, 32, true}};  // more empty parent goals than a screen group has slots
   for (const Case& c : cases) {
     SCOPED_TRACE("F=" + std::to_string(c.free) + " questions=" + std::to_string(c.questions));
     std::vector<std::string> lines{"id\t質問"};
@@ -363,7 +365,7 @@ TEST(MirnQuestionnaireGoals, QuestionsFillFreeGoalsThenCategories) {
     MirnWizardState state;
     state.goal_map = IdentitySlotMap();
     state.category_map = IdentitySlotMap();
-    state.parent_goals.resize(16);
+    state.parent_goals.resize(static_cast<std::size_t>(std::max(16, c.free)));
     for (int g = c.free; g < 16; ++g) state.parent_goals[static_cast<std::size_t>(g)].text = "parent";
     MirnGoalRows goal_rows{{S("教材名"), "x"}, {S("概要"), "o"}, {S("科目"), "s"}, {S("概要"), " "}};
     ScopedRecordingUi ui;
@@ -373,16 +375,17 @@ TEST(MirnQuestionnaireGoals, QuestionsFillFreeGoalsThenCategories) {
     std::string overview;
     std::string subject;
     const bool ok = ReadQuestionnaireGoals(state, goal_rows, rows, random, goals, categories, overview, subject);
+    const int goal_slots = std::min(c.free, 16);
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(state.free_parent_goal_slots, c.free);
     ASSERT_EQ(goals.size(), 16u);
     ASSERT_EQ(categories.size(), 16u);
     for (int g = 1; g <= 16; ++g) {
-      const std::string expected = g <= c.free && g <= c.questions ? "q" + std::to_string(g) : "";
+      const std::string expected = g <= goal_slots && g <= c.questions ? "q" + std::to_string(g) : "";
       EXPECT_EQ(goals[static_cast<std::size_t>(g - 1)], expected) << "goal " << g;
     }
     for (int k = 1; k <= 16; ++k) {
-      const int question = c.free + k;
+      const int question = goal_slots + k;
       const std::string expected = question <= c.questions ? "q" + std::to_string(question) : "";
       EXPECT_EQ(categories[static_cast<std::size_t>(k - 1)], expected) << "category " << k;
     }
