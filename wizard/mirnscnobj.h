@@ -54,7 +54,7 @@ class MirnScnObjC {
   // Stores a frame value by key (upper-cased): "BL", "GOALA", "GOALB", "SP", "CN", "MD", "DECIME",
   // "DECIMS" keep the value's low byte, "WT" its low 16 bits; other keys are ignored.
   void SetValue(const std::string& key, int value);
-  // The value stored under a key of SetValue; 0 for other keys.
+  // The stored value of a key SetValue knows (as stored: low byte or low 16 bits); 0 for others.
   int GetValue(const std::string& key) const;
   // Sets the slot's code and message slot and appends `text`; without `keep` the slot's expected
   // answers are emptied first. A slot outside 0-34 is ignored.
