@@ -38,6 +38,19 @@ std::string Numbered(const char* format, int n) {
 
 bool Write(const std::string& path, const std::string& bytes) { return platform::fs::SaveFileAtomically(path, bytes); }
 
+// A course that answers nothing while the flow files are written.
+class NoCourse : public FlowCourseEnv {
+ public:
+  bool ScreenTakesT(const std::string&) override { return false; }
+  bool SpecialPageExists(const std::string&, bool) override { return false; }
+  std::string NewBranchId() override { return "B0000001"; }
+  void AddBranchNumber(int) override {}
+  void NoteLinkedCourses(const StringList&) override {}
+  void MarkLinkedCoursesChanged() override {}
+  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
+  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
+};
+
 // A control that only hands out handles, so that the rebuild's own work is measured.
 class CountingControl : public CourseTreeControlI {
  public:
@@ -71,7 +84,9 @@ const Course& TheCourse() {
     for (int g = 1; g <= kGroups; ++g) {
       const std::string group = Numbered("f%07d", g);
       c.groups.push_back(group);
+      static NoCourse quiet;
       DFlwObjC flow;
+      flow.SetCourseEnv(&quiet);
       flow.SetTitle("group " + std::to_string(g));
       DFlowLineManC& lines = flow.LineMan();
       DFlowDataManC& items = flow.DataMan();

@@ -1,6 +1,7 @@
 #include "mainwnd/coursetree.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/appenv.h"
 #include "core/pathutil.h"
@@ -44,20 +45,19 @@ FFileManagerC& CourseTreeModelC::Cache() const { return cache_ ? *cache_ : GetFi
 void CourseTreeModelC::Clear() {
   nodes_.clear();
   items_.clear();
+  index_.clear();
   shares_.clear();
   largestId_ = 0;
 }
 
 TREE_NODE* CourseTreeModelC::Node(std::uint32_t id) {
-  for (auto& node : nodes_)
-    if (node->id == id) return node.get();
-  return nullptr;
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : it->second.node;
 }
 
 TREE_ITEM* CourseTreeModelC::Item(std::uint32_t id) {
-  for (auto& item : items_)
-    if (item->node == id) return item.get();
-  return nullptr;
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : it->second.item;
 }
 
 const TREE_NODE* CourseTreeModelC::FindNode(std::uint32_t id) const {
@@ -95,19 +95,21 @@ bool CourseTreeModelC::AddNode(std::uint32_t id, std::uint32_t parent, bool atFr
   auto node = std::make_unique<TREE_NODE>();
   node->id = id;
   node->parent = parent;
-  nodes_.push_back(std::move(node));
   auto item = std::make_unique<TREE_ITEM>();
   item->node = id;
   item->type = type;
   item->key = key;
   item->label = label;
   item->flowItemId = flowItemId;
+  index_[id] = Records{node.get(), item.get()};
+  nodes_.push_back(std::move(node));
   items_.push_back(std::move(item));
   largestId_ = std::max(largestId_, id);
   return true;
 }
 
 void CourseTreeModelC::RemoveNode(std::uint32_t id) {
+  if (index_.erase(id) == 0) return;
   std::erase_if(nodes_, [id](const auto& node) { return node->id == id; });
   for (auto& node : nodes_) std::erase(node->children, id);
   std::erase_if(items_, [id](const auto& item) { return item->node == id; });
@@ -154,6 +156,7 @@ bool CourseTreeModelC::BuildCourse() {
   if (mainId.empty()) return false;
   nodes_.clear();
   items_.clear();
+  index_.clear();
   largestId_ = 0;
   AddNode(kTreeCourseNode, 0, false, kTreeTypeGroup, kTreeRootKey,
           platform::text::Sjis(kCourseLabelHead) + env.GetCapString("COMMON", "COURSE", "") + "'", 0);
@@ -329,14 +332,16 @@ void CourseTreeModelC::SaveExpandedState(std::vector<std::string>& keys, std::ve
 void CourseTreeModelC::RestoreExpandedState(const std::vector<std::string>& keys,
                                             const std::vector<std::uint32_t>& flowIds) {
   if (!control_) return;
+  const std::unordered_set<std::string> keySet(keys.begin(), keys.end());
+  const std::unordered_set<std::uint32_t> flowIdSet(flowIds.begin(), flowIds.end());
   for (const auto& item : items_) {
     if (item->handle == 0) continue;
     bool expand = false;
     if (item->type == kTreeTypeBranch)
-      expand = std::find(flowIds.begin(), flowIds.end(), item->flowItemId) != flowIds.end();
+      expand = flowIdSet.count(item->flowItemId) > 0;
     else if (item->type == kTreeTypeGroup || item->type == kTreeTypeScreen || item->type == kTreeTypePlainScreen ||
              item->type == kTreeTypeBranchScreen)
-      expand = std::find(keys.begin(), keys.end(), item->key) != keys.end();
+      expand = keySet.count(item->key) > 0;
     if (expand) control_->Expand(item->handle);
   }
 }

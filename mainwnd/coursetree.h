@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DFlowDataManC;
@@ -182,4 +183,10 @@ class CourseTreeModelC {
   std::vector<std::unique_ptr<SHARE_ENTRY>> shares_;
   // The largest node id in use, kept so that a new id needs no walk over the nodes.
   std::uint32_t largestId_ = 0;
+  // Node id -> its records. Ids are unique, so this finds what a walk over the lists finds first.
+  struct Records {
+    TREE_NODE* node;
+    TREE_ITEM* item;
+  };
+  std::unordered_map<std::uint32_t, Records> index_;
 };

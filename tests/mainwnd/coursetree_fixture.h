@@ -37,7 +37,10 @@ class TreeCourse {
   // A flow file "<id>.flw" titled `title` (UTF-8), its items added by `build`.
   void Flow(const std::string& id, const std::string& title,
             const std::function<void(flow_test::FlowBuilder&)>& build) const {
+    // The flow is built away from any open course: nothing is looked up while it is written.
+    flow_test::FakeCourseEnv quiet;
     DFlwObjC flow;
+    flow.SetCourseEnv(&quiet);
     flow_test::FlowBuilder builder(flow);
     build(builder);
     flow.SetTitle(platform::text::Sjis(title));
