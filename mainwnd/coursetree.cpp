@@ -190,6 +190,16 @@ void CourseTreeModelC::AddStartScreen(std::uint32_t node, const std::string& gro
   AddNode(NewNodeId(), node, false, kTreeTypeScreen, id, platform::text::Sjis(title ? kStartLabel : kEndLabel), 0);
 }
 
+std::shared_ptr<DScnObjC> CourseTreeModelC::ControlFileOf(const std::string& screenId) const {
+  FFileManagerC& cache = Cache();
+  if (auto cached = std::dynamic_pointer_cast<DScnObjC>(cache.Find(2, screenId))) return cached;
+  // A screen without a learning-control file is a screen without answers, not a damaged one: the
+  // cache is not asked to load a file that is not there (it would report it).
+  const std::string folder = GetAppEnv().GetPath(4);
+  if (folder.empty() || !platform::fs::PathExists(folder + screenId + "\\frame.scn")) return nullptr;
+  return cache.GetAs<DScnObjC>(2, screenId);
+}
+
 bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
   const TREE_ITEM* item = FindItem(node);
   if (!item || item->type != kTreeTypeGroup) return false;
@@ -230,7 +240,7 @@ bool CourseTreeModelC::BuildLine(std::uint32_t parent, std::uint32_t line, DFlow
         if (branching && branching->GetConditionCount() > 0) {
           type = kTreeTypeBranchScreen;
         } else {
-          auto control = Cache().GetAs<DScnObjC>(2, flowItem->GetName());
+          const std::shared_ptr<DScnObjC> control = ControlFileOf(flowItem->GetName());
           type = control && control->HasAnswers() ? kTreeTypeScreen : kTreeTypePlainScreen;
         }
         break;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class DFlowDataManC;
+class DScnObjC;
 class DFlowLineManC;
 class FFileManagerC;
 
@@ -175,6 +176,9 @@ class CourseTreeModelC {
   void SaveExpandedState(std::vector<std::string>& keys, std::vector<std::uint32_t>& flowIds) const;
   void RestoreExpandedState(const std::vector<std::string>& keys, const std::vector<std::uint32_t>& flowIds);
   FFileManagerC& Cache() const;
+  // The screen's learning-control file: the cached one, else the one on disk; null when there is
+  // none or it does not load.
+  std::shared_ptr<DScnObjC> ControlFileOf(const std::string& screenId) const;
 
   FFileManagerC* cache_;
   CourseTreeControlI* control_ = nullptr;

@@ -116,7 +116,12 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
 
 DlgCtrlpanelTreeC::~DlgCtrlpanelTreeC() {
   model_.SetControl(nullptr);
-  WriteProfileInt("WINDOWSIZE", "TreePanel", width_);
+  if (width_ != storedWidth_) StoreWidth();
+}
+
+bool DlgCtrlpanelTreeC::StoreWidth() {
+  storedWidth_ = width_;
+  return WriteProfileInt("WINDOWSIZE", "TreePanel", width_);
 }
 
 // ---- The control -----------------------------------------------------------------------------------

@@ -34,13 +34,16 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
  public:
   // Creates the panel with its tree control and fills it from the open course.
   DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hooks = {});
-  // Writes the width to the application profile.
+  // Writes the width to the application profile unless it is stored already.
   ~DlgCtrlpanelTreeC() override;
 
   // The stored width: [WINDOWSIZE] "TreePanel", 150 when there is none, at least 30.
   static int StoredWidth();
   // The width written back at the end (the panel's last width while it was shown).
   int Width() const { return width_; }
+  // Writes the width to [WINDOWSIZE] "TreePanel" now (the main window does so in its closing
+  // batch, so that its sections reach the file in one save); false when the write failed.
+  bool StoreWidth();
 
   void RebuildTree() { model_.RebuildTree(); }
   CourseTreeModelC& Model() { return model_; }
@@ -76,6 +79,7 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   CourseTreeHubPartC hubPart_{model_};
   wxTreeCtrl* tree_ = nullptr;
   int width_;
+  int storedWidth_ = -1;  // the width last written, -1 for none
   int frozen_ = 0;
   // Set while a Ctrl expansion expands the descendants, so that their own expansions do not
   // start it again.

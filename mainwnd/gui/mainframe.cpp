@@ -610,6 +610,7 @@ void MainFrameC::OnClose(wxCloseEvent& event) {
     IniWriteBatch batch;
     bool saved = SaveBarState();
     saved = WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0) && saved;
+    if (treePanel_) saved = treePanel_->StoreWidth() && saved;
     saved = batch.Commit() && saved;
     if (app) app->NoteWindowPlacementSaved(saved);
   }

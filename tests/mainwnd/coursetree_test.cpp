@@ -18,6 +18,7 @@
 #include "mainwnd/coursetreepart.h"
 #include "mainwnd/msghub.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/mainwnd/coursetree_fixture.h"
@@ -167,8 +168,10 @@ TEST_F(CourseTreeTest, AnswersAndBranchConditionsDecideTheScreenTypes) {
       {"with branch conditions and answers", true, 2, kTreeTypeBranchScreen},
       {"with branch conditions only", true, 0, kTreeTypeBranchScreen},
   };
+  platform::ui::ScopedRecordingUi ui;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    ui.Clear();
     std::filesystem::remove_all(course.folder());
     course.Cap("f0000001.flw", "Types");
     course.Flow("f0000001", "Main", [&](flow_test::FlowBuilder& b) {
@@ -182,6 +185,7 @@ TEST_F(CourseTreeTest, AnswersAndBranchConditionsDecideTheScreenTypes) {
     const TREE_ITEM* item = model.FindItem(NodeOfKey("d0000001"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->type, row.type);
+    EXPECT_TRUE(ui.boxes().empty()) << "a screen without a learning-control file is no fault";
   }
 }
 

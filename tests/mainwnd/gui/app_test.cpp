@@ -1137,5 +1137,5 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     EXPECT_EQ(DlgCtrlpanelTreeC::StoredWidth(), kCourseTreeMinWidth);
     EXPECT_EQ(run.app()->GetMainFrame()->TreePanel()->GetSize().x, kCourseTreeMinWidth);
   }
-  EXPECT_TRUE(ui.boxes().empty());
+  EXPECT_TRUE(ui.boxes().empty()) << "a screen without a learning-control file is no fault";
 }

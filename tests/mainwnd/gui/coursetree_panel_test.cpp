@@ -16,6 +16,7 @@
 #include "core/gui/commandid.h"
 #include "core/winmsg.h"
 #include "mainwnd/program_hooks.h"
+#include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
