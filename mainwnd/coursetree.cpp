@@ -192,12 +192,14 @@ void CourseTreeModelC::AddStartScreen(std::uint32_t node, const std::string& gro
 
 std::shared_ptr<DScnObjC> CourseTreeModelC::ControlFileOf(const std::string& screenId) const {
   FFileManagerC& cache = Cache();
-  if (auto cached = std::dynamic_pointer_cast<DScnObjC>(cache.Find(2, screenId))) return cached;
   // A screen without a learning-control file is a screen without answers, not a damaged one: the
-  // cache is not asked to load a file that is not there (it would report it).
+  // cache is not asked to load a file that is not there (it would report it), only for one it
+  // holds already (a new screen's, not saved yet). One look-up either way: the cache walks all it
+  // holds for each.
   const std::string folder = GetAppEnv().GetPath(4);
-  if (folder.empty() || !platform::fs::PathExists(folder + screenId + "\\frame.scn")) return nullptr;
-  return cache.GetAs<DScnObjC>(2, screenId);
+  if (!folder.empty() && platform::fs::PathExists(folder + screenId + "\\frame.scn"))
+    return cache.GetAs<DScnObjC>(2, screenId);
+  return std::dynamic_pointer_cast<DScnObjC>(cache.Find(2, screenId));
 }
 
 bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
