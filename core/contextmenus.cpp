@@ -13,16 +13,18 @@ std::vector<ContextSubmenu> CourseTree() {
   const ContextMenuItem edit{33606, "編集"}, branches{33604, "分岐条件の追加/削除..."},
       rename{33800, "名前の変更..."}, remove{33801, "削除"}, properties{33802, "ﾌﾟﾛﾊﾟﾃｨ..."},
       testRun{33924, "ここから動作確認"};
-  const std::vector<ContextMenuItem> screen{edit, branches, kSeparator, rename, remove, properties, kSeparator, testRun};
+  const std::vector<ContextMenuItem> screen{edit, branches, kSeparator, remove, rename, properties, kSeparator, testRun};
+  // Each pop-up offers only what the tree can do for its item: a start or end screen keeps its
+  // name, a branch has no properties of its own.
   return {
-      {"教材名", {{33602, "名前の変更..."}, {33603, "動作確認"}}},
-      {"ﾌﾛｰ", {edit, branches, kSeparator, rename, remove, properties, kSeparator, testRun}},
+      {"教材名", {{33602, "名前の変更..."}, {33603, "動作確認"}, kSeparator, {32777, "教材基本情報..."}}},
+      {"ﾌﾛｰ", {edit, kSeparator, remove, rename, properties, kSeparator, testRun}},
       {"画面", screen},
       {"分岐付き画面", screen},
-      {"分岐", {branches, kSeparator, rename, remove, properties}},
-      {"ﾀｲﾄﾙ", {edit, {32668, "背景..."}, {32669, "背景音..."}, kSeparator, rename, remove, kSeparator, testRun}},
-      {"ｴﾝﾃﾞｨﾝｸﾞ", {edit, {32670, "背景..."}, {32671, "背景音..."}, kSeparator, rename, remove}},
-      {"他教材リンク", {edit, kSeparator, rename, remove, properties}},
+      {"分岐", {branches, kSeparator, remove, rename}},
+      {"ﾀｲﾄﾙ", {edit, kSeparator, remove, kSeparator, {32668, "背景..."}, {32669, "背景音..."}}},
+      {"ｴﾝﾃﾞｨﾝｸﾞ", {edit, kSeparator, remove, kSeparator, {32670, "背景..."}, {32671, "背景音..."}}},
+      {"他教材リンク", {edit, kSeparator, remove, rename, properties}},
   };
 }
 

@@ -23,6 +23,7 @@
 #include "core/strutil.h"
 #include "core/viewscroll.h"
 #include "mainwnd/firstplacement.h"
+#include "mainwnd/gui/coursetreepanel.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/menustate.h"
@@ -282,10 +283,14 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
   // Find, find next and replace are decided by the rules here; the application takes the rest.
   BindCommandStateList(*this, {57636, 33925, 57641});
+  // Without a document window the tree panel's command still shows and hides it.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(kTreePanelNumber, !IsBarVisible(kTreePanelNumber)); },
+       WxIdOfCommand(kTreePanelCommand));
 }
 
 MainFrameC::~MainFrameC() {
   hub_.SetWindowSide(nullptr);
+  hub_.SetTreePanel(nullptr);
   hub_.Progress().End();
   hub_.Progress().SetDisplay(nullptr);
   if (&CurrentProgressWindow() == &hub_.Progress()) SetProgressWindow(previousProgress_);
@@ -331,6 +336,24 @@ void MainFrameC::CreateBars() {
   const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
   status->SetStatusWidths(3, widths);
   status->SetStatusStyles(3, styles);
+
+  // The course tree fills the left pane; its sash sets the width, never below the panel's least.
+  CourseTreePanelHooks hooks;
+  hooks.openObject = [this](const std::string& id) { OpenObject(id); };
+  treePanel_ = new DlgCtrlpanelTreeC(this, std::move(hooks));
+  barManager_.AddPane(treePanel_, wxAuiPaneInfo()
+                                      .Name("TreePanel")
+                                      .Left()
+                                      .Layer(1)
+                                      .CaptionVisible(false)
+                                      .CloseButton(false)
+                                      .Floatable(false)
+                                      .TopDockable(false)
+                                      .BottomDockable(false)
+                                      .PaneBorder(false)
+                                      .BestSize(treePanel_->Width(), -1)
+                                      .MinSize(kCourseTreeMinWidth, -1));
+  hub_.SetTreePanel(&treePanel_->HubPart());
 
   LoadBarState();
 }
@@ -397,12 +420,18 @@ void MainFrameC::StoreWindowRect() {
 bool MainFrameC::IsBarVisible(int bar) {
   if (wxToolBar* tools = GetBar(bar)) return barManager_.GetPane(tools).IsShown();
   if (bar == kStatusBarNumber) return GetStatusBar() && GetStatusBar()->IsShown();
+  if (bar == kTreePanelNumber) return treePanel_ && barManager_.GetPane(treePanel_).IsShown();
   return false;
 }
 
 void MainFrameC::ShowBar(int bar, bool show) {
   if (wxToolBar* tools = GetBar(bar)) {
     barManager_.GetPane(tools).Show(show);
+    barManager_.Update();
+    return;
+  }
+  if (bar == kTreePanelNumber && treePanel_) {
+    barManager_.GetPane(treePanel_).Show(show);
     barManager_.Update();
     return;
   }
@@ -581,6 +610,7 @@ void MainFrameC::OnClose(wxCloseEvent& event) {
     IniWriteBatch batch;
     bool saved = SaveBarState();
     saved = WriteProfileInt("System", "Maximized", IsMaximized() ? 1 : 0) && saved;
+    if (treePanel_) saved = treePanel_->StoreWidth() && saved;
     saved = batch.Commit() && saved;
     if (app) app->NoteWindowPlacementSaved(saved);
   }

@@ -48,7 +48,11 @@ enum MainCommandId {
 inline constexpr int kEditBarNumber = 1;
 inline constexpr int kLastToolBarNumber = 7;
 inline constexpr int kStatusBarNumber = 8;
+inline constexpr int kTreePanelNumber = 9;
+// The command that shows and hides the course tree panel.
+inline constexpr int kTreePanelCommand = 33020;
 
+class DlgCtrlpanelTreeC;
 struct PropertyItemState;
 
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private MainWindowSideI {
@@ -80,6 +84,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   wxToolBar* GetBar(int number) const;
   // The docking layout of the tool bars; the bars' floating titles are their panes' captions.
   wxAuiManager& BarManager() { return barManager_; }
+  // The course tree panel in the left pane (bar 9); the frame owns the window.
+  DlgCtrlpanelTreeC* TreePanel() const { return treePanel_; }
 
  private:
   void CreateBars();
@@ -121,6 +127,7 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   PostWakeup previousWakeup_ = nullptr;
   wxAuiManager barManager_;
   std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
+  DlgCtrlpanelTreeC* treePanel_ = nullptr;
   MessageTargetI* previousTarget_ = nullptr;
   wxMenu* historyMenu_ = nullptr;
 };

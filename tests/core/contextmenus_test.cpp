@@ -47,6 +47,26 @@ TEST(ContextMenus, TextAreaPopupsOfferTheirCommands) {
   EXPECT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 7)->items[0].command, 33913);
 }
 
+TEST(ContextMenus, CourseTreePopupsOfferWhatTheTreeDoesForTheirItem) {
+  const std::vector<std::vector<int>> expected = {
+      {33602, 33603, 32777},
+      {33606, 33801, 33800, 33802, 33924},
+      {33606, 33604, 33801, 33800, 33802, 33924},
+      {33606, 33604, 33801, 33800, 33802, 33924},
+      {33604, 33801, 33800},
+      {33606, 33801, 32668, 32669},
+      {33606, 33801, 32670, 32671},
+      {33606, 33801, 33800, 33802},
+  };
+  for (int index = 0; index < static_cast<int>(expected.size()); ++index) {
+    SCOPED_TRACE(index);
+    std::vector<int> commands;
+    for (const ContextMenuItem& item : ContextSubmenuOf(kContextMenuCourseTree, index)->items)
+      if (item.command != 0) commands.push_back(item.command);
+    EXPECT_EQ(commands, expected[index]);
+  }
+}
+
 TEST(ContextMenus, BadKindsAndIndexesPickNothing) {
   struct Row {
     int kind, index;

@@ -39,6 +39,7 @@
 #include "core/message.h"
 #include "platform/fs/fs.h"
 #include "core/progress.h"
+#include "mainwnd/gui/coursetreepanel.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
@@ -48,6 +49,7 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/mainwnd/coursetree_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
@@ -713,8 +715,9 @@ TEST(VeltrinApp, MainWindowAnswersItsPrivateMessages) {
   SendToMainWindow(UM_SHOW_BAR, kEditBarNumber, 1);
   EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kEditBarNumber, 0), 1);
   EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kStatusBarNumber, 0), 1);
-  // The tree panel (9) is not there yet; 0 and 10 are no bars.
-  for (int missing : {0, 9, 10}) EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, missing, 0), 0) << missing;
+  // The tree panel is bar 9; 0 and 10 are no bars.
+  EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
+  for (int missing : {0, 10}) EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, missing, 0), 0) << missing;
 
   SendToMainWindow(UM_UPDATE_TITLE_BAR, 0, 0);
   EXPECT_EQ(frame->GetTitle(), "Veltrin");
@@ -1018,3 +1021,133 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
 }
 
 }  // namespace
+
+namespace {
+
+wxTreeItemId TreeItemOf(TreeHandle handle) { return wxTreeItemId(reinterpret_cast<void*>(handle)); }
+
+// Presses and releases the left button on the label of a tree item of the panel.
+void ClickTreeItem(DlgCtrlpanelTreeC& panel, std::uint32_t node) {
+  wxTreeCtrl* tree = panel.Tree();
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(TreeItemOf(panel.Model().GetHandle(node)), rect, true)) << node;
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(rect.x + 2, rect.y + rect.height / 2));
+    event.SetEventObject(tree);
+    tree->GetEventHandler()->ProcessEvent(event);
+  }
+  wxTheApp->ProcessPendingEvents();
+}
+
+// The file names of the open documents.
+std::vector<std::string> OpenDocumentFiles(wxDocManager* docs) {
+  std::vector<std::string> files;
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext())
+    files.push_back(static_cast<wxDocument*>(node->GetData())->GetFilename().utf8_string());
+  return files;
+}
+
+}  // namespace
+
+// The course tree panel in the main window's left pane: it shows the open course, a click opens
+// the document of the item (a branch its screen group; the course and a course jump nothing),
+// command 33020 and bar 9 hide and show it, its sash stops at 30 pixels and the width it ends
+// with goes to the profile; a stored width below 30 reads as 30.
+TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.WriteSample();
+  platform::ui::RecordingMessageUi ui;
+  {
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    DlgCtrlpanelTreeC* panel = frame->TreePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Tree()->GetCount(), 0u) << "no course yet";
+    EXPECT_EQ(frame->BarManager().GetPane(panel).dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(panel->GetSize().x, 150) << "the default width";
+
+    ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+    SendToMainWindow(UM_REBUILD_COURSE_TREE);
+    ASSERT_GT(panel->Tree()->GetCount(), 10u);
+    int shared = 0;
+    SendToMainWindow(UM_IS_SCREEN_SHARED, AsWParam("d0000001"), AsLParam(&shared));
+    EXPECT_EQ(shared, 1);
+    panel->Tree()->ExpandAll();
+    frame->SendSizeEvent();
+
+    wxDocManager* docs = run.app()->GetDocManager();
+    const CourseTreeModelC& model = panel->Model();
+    struct Row {
+      const char* name;
+      std::uint32_t node;
+      const char* opens;  // the end of the document's path; "" for none
+    };
+    const Row rows[] = {
+        {"the course", kTreeCourseNode, ""},
+        {"a course jump", model.FindNodeByKey("C0000001", 1), ""},
+        {"the start screen", model.FindNodeByKey("t0000001", 1), "t0000001/text.html"},
+        {"a screen of the sub screen group", model.FindNodeByKey("d0000001", 2), "d0000001/text.html"},
+        {"a branch: its screen group", model.FindNodeByKey("B0000001", 1), "f0000001.flw"},
+        {"the sub screen group", model.FindNodeByKey("f0000002", 1), "f0000002.flw"},
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      const size_t before = docs->GetDocuments().GetCount();
+      ClickTreeItem(*panel, row.node);
+      EXPECT_EQ(panel->Tree()->GetSelection(), TreeItemOf(model.GetHandle(row.node))) << "selected";
+      const std::vector<std::string> files = OpenDocumentFiles(docs);
+      if (row.opens[0] == 0) {
+        EXPECT_EQ(files.size(), before);
+        continue;
+      }
+      ASSERT_EQ(files.size(), before + 1);
+      const std::string& last = files.back();
+      EXPECT_EQ(last.substr(last.size() - std::string(row.opens).size()), row.opens) << last;
+    }
+
+    // Bar 9: the command and the messages hide and show the panel.
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
+    wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(kTreePanelCommand));
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 0);
+    EXPECT_FALSE(panel->IsShown());
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
+    SendToMainWindow(UM_SHOW_BAR, kTreePanelNumber, 0);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 0);
+    SendToMainWindow(UM_SHOW_BAR, kTreePanelNumber, 1);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(panel->GetSize().x, 150) << "shown again at its width";
+
+    // The sash dragged to the far left leaves 30 pixels.
+    const wxRect rect = panel->GetRect();
+    wxEvtHandler* manager = frame->GetEventHandler();
+    auto mouse = [&](wxEventType type, int x) {
+      wxMouseEvent event(type);
+      event.SetPosition(wxPoint(x, rect.y + rect.height / 2));
+      event.SetEventObject(frame);
+      if (type != wxEVT_LEFT_UP) event.SetLeftDown(true);
+      manager->ProcessEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, rect.GetRight() + 2);
+    mouse(wxEVT_LEFT_UP, 0);
+    if (wxWindow::GetCapture() == frame) frame->ReleaseMouse();
+    EXPECT_EQ(panel->GetSize().x, kCourseTreeMinWidth);
+    EXPECT_EQ(panel->Width(), kCourseTreeMinWidth);
+    GetAppEnv().CloseCourse();
+  }
+  EXPECT_NE(ReadFileBytes(inst.path("config/yelvo/Veltrin.ini")).find("TreePanel=30\r\n"), std::string::npos);
+
+  // A stored width below the least reads as the least.
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), "[WINDOWSIZE]\r\nTreePanel=10\r\n");
+  {
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(DlgCtrlpanelTreeC::StoredWidth(), kCourseTreeMinWidth);
+    EXPECT_EQ(run.app()->GetMainFrame()->TreePanel()->GetSize().x, kCourseTreeMinWidth);
+  }
+  EXPECT_TRUE(ui.boxes().empty()) << "a screen without a learning-control file is no fault";
+}

@@ -1,0 +1,196 @@
+// The course tree without a window: the course at the top, its main screen group under it, and
+// under every screen group its start screen, the members of its main line in order (screens,
+// branches, sub screen groups and course jumps, each with the lines that leave it) and its end
+// screen. The records are built from the course's flow files and learning-control files through
+// the file cache; the tree control that shows them is reached only through CourseTreeControlI, so
+// the whole rebuild (with the expanded state and the selection it keeps) runs in tests without a
+// display. Other code holds node ids, never handles of the control.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class DFlowDataManC;
+class DScnObjC;
+class DFlowLineManC;
+class FFileManagerC;
+
+// One node of the tree: its id, its parent (0 for the course) and its children in display order.
+struct TREE_NODE {
+  std::uint32_t id = 0;
+  std::uint32_t parent = 0;
+  std::vector<std::uint32_t> children;
+};
+
+// A handle of the tree control (0: none).
+using TreeHandle = std::uintptr_t;
+
+// What a node shows: its type (below), the control item once inserted, the object id ("Tree Root"
+// for the course), the label and the flow item behind it in its screen group (0 for the course,
+// the main screen group and start and end screens).
+struct TREE_ITEM {
+  std::uint32_t node = 0;
+  int type = 0;
+  TreeHandle handle = 0;
+  std::string key;
+  std::string label;
+  std::uint32_t flowItemId = 0;
+};
+
+// One object of the tree and the keys of the parents it stands under (sorted without regard to
+// case, each once); shared when it stands under two parents or twice under one.
+struct SHARE_ENTRY {
+  std::vector<std::string> parents;
+  std::string key;
+  int shared = 0;
+};
+
+// Item types: 0 the course and every screen group, 1 start and end screens and screens with
+// answers, 2 branches, 5 course jumps, 6 screens without answers, 8 screens with branch
+// conditions.
+enum : int {
+  kTreeTypeGroup = 0,
+  kTreeTypeScreen = 1,
+  kTreeTypeBranch = 2,
+  kTreeTypeJump = 5,
+  kTreeTypePlainScreen = 6,
+  kTreeTypeBranchScreen = 8,
+};
+
+// The course is node 1, its main screen group node 3; node 2 is never given out.
+inline constexpr std::uint32_t kTreeCourseNode = 1;
+inline constexpr std::uint32_t kTreeMainGroupNode = 3;
+// The course item's key.
+inline constexpr const char* kTreeRootKey = "Tree Root";
+
+// The tree control as the model drives it. Labels are CP932.
+class CourseTreeControlI {
+ public:
+  virtual ~CourseTreeControlI() = default;
+  // Drawing off (false) while the items change, on again (true) with a repaint.
+  virtual void SetDrawing(bool on) = 0;
+  virtual void DeleteAllItems() = 0;
+  // Appends an item after the parent's children (parent 0: the top item); its handle.
+  virtual TreeHandle AppendItem(TreeHandle parent, const std::string& label, int image) = 0;
+  virtual bool IsExpanded(TreeHandle item) = 0;
+  virtual void Expand(TreeHandle item) = 0;
+  // The selected item; 0 for none.
+  virtual TreeHandle GetSelection() = 0;
+  virtual void Select(TreeHandle item) = 0;
+  virtual void SetItemText(TreeHandle item, const std::string& label) = 0;
+};
+
+class CourseTreeModelC {
+ public:
+  // `cache` (not owned; null: the program's cache) gives the flow and learning-control files of
+  // the course that the settings environment has open.
+  explicit CourseTreeModelC(FFileManagerC* cache = nullptr);
+  ~CourseTreeModelC();
+  CourseTreeModelC(const CourseTreeModelC&) = delete;
+  CourseTreeModelC& operator=(const CourseTreeModelC&) = delete;
+
+  // The control the rebuild fills (not owned; null: records only).
+  void SetControl(CourseTreeControlI* control) { control_ = control; }
+
+  // Rebuilds every record from the course files and the control's items from them, keeping the
+  // expanded items and the selection. Without an open course the tree is emptied. Six progress
+  // advances (CurrentProgressWindow().StepInBand) are made when a course is open.
+  void RebuildTree();
+  // Builds the records of the open course. With course.cap [COMMON] "MAIN" empty nothing changes
+  // (false).
+  bool BuildCourse();
+  // Builds a screen group's start screen, main line and end screen under its node; false when the
+  // node is not a screen group or its flow file does not load.
+  bool BuildScreenGroup(std::uint32_t node);
+  // Builds the members of a line under `parent`; false when an argument is missing or the parent
+  // does not exist.
+  bool BuildLine(std::uint32_t parent, std::uint32_t line, DFlowDataManC* items, DFlowLineManC* lines);
+  // Recomputes which objects stand in more than one place.
+  void BuildShareList();
+
+  // A free node id: 1 for an empty tree; else one above the largest id in use (at least 3), going
+  // on past taken ids and wrapping above 0x10000000 to 4; 0 when none is found.
+  std::uint32_t NewNodeId();
+  // Adds a node record with its item record (type, key, label, flow item id) under `parent`, at the
+  // front of its children or after them; no parent link for parent 0. False (nothing added) for id
+  // 0, an id in use or a missing parent.
+  bool AddNode(std::uint32_t id, std::uint32_t parent, bool atFront, int type, const std::string& key,
+               const std::string& label, std::uint32_t flowItemId);
+  // Removes a node's record, its id from every child list, and its item.
+  void RemoveNode(std::uint32_t id);
+  // Deletes every record (node, item and share entry).
+  void Clear();
+
+  // ---- Look-ups (linear, first match wins) ----------------------------------------------------
+  const TREE_NODE* FindNode(std::uint32_t id) const;
+  const TREE_ITEM* FindItem(std::uint32_t id) const;
+  // Node id of a control handle, or 0.
+  std::uint32_t FindNodeByHandle(TreeHandle handle) const;
+  TreeHandle GetHandle(std::uint32_t id) const;
+  std::uint32_t GetParentNode(std::uint32_t id) const;
+  std::string GetKey(std::uint32_t id) const;
+  std::uint32_t GetFlowItemId(std::uint32_t id) const;
+  // The n-th node (from 1; below 1 counts as 1) whose key equals `key` without regard to case; 0
+  // when there are fewer.
+  std::uint32_t FindNodeByKey(const std::string& key, int n) const;
+  std::vector<std::uint32_t> ListNodesByKey(const std::string& key) const;
+  std::vector<std::uint32_t> ListNodesByFlowItemId(std::uint32_t flowItemId) const;
+  // The nodes showing the same object: for a screen group or screen every node of its key; for a
+  // branch or course jump every node of its flow item id under a parent of the same key.
+  std::vector<std::uint32_t> ListSameObjectNodes(std::uint32_t id) const;
+  // The key of the first screen group above the node (the course counts); false with "" for the
+  // course itself or a node whose parent has no record.
+  bool FindParentScreenGroupKey(std::uint32_t id, std::string& key) const;
+  // The keys of the screen groups that hold an object (the nearest screen group above each of its
+  // nodes), each once.
+  std::vector<std::string> ListScreenGroupsOf(const std::string& key) const;
+  // The shared flag of the object (case aside); false when it is not in the tree.
+  bool IsShared(const std::string& key) const;
+  // 0 screen group, 1 screen, 2 branch, 3 course jump; -1 without an item or for a type above 9.
+  int GetItemClass(std::uint32_t id) const;
+  // False for the course and for start and end screens, which keep their names.
+  bool CanRename(std::uint32_t id) const;
+  // The picture of an item: its type, or for types 0, 1, 6 and 8 of a shared object 3, 4, 7 and 9.
+  int ImageOf(const TREE_ITEM& item) const;
+  // The pop-up of the course tree's context menu for a node (0 to 7); -1 for no menu.
+  int ContextSubmenuFor(std::uint32_t id) const;
+  // The object a click on the node opens: a branch its screen group, the course nothing ("").
+  std::string ObjectToOpen(std::uint32_t id) const;
+  // Sets a node's label and its control item's text; nothing for an unknown node.
+  void SetLabel(std::uint32_t id, const std::string& label);
+
+  const std::vector<std::unique_ptr<TREE_NODE>>& Nodes() const { return nodes_; }
+  const std::vector<std::unique_ptr<TREE_ITEM>>& Items() const { return items_; }
+  const std::vector<std::unique_ptr<SHARE_ENTRY>>& ShareList() const { return shares_; }
+
+ private:
+  TREE_NODE* Node(std::uint32_t id);
+  TREE_ITEM* Item(std::uint32_t id);
+  void AddStartScreen(std::uint32_t node, const std::string& groupId, bool title);
+  void MigrateTitleFolder(const std::string& mainId);
+  void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item);
+  void InsertTreeItems(std::uint32_t id, TreeHandle parent);
+  void SaveExpandedState(std::vector<std::string>& keys, std::vector<std::uint32_t>& flowIds) const;
+  void RestoreExpandedState(const std::vector<std::string>& keys, const std::vector<std::uint32_t>& flowIds);
+  FFileManagerC& Cache() const;
+  // The screen's learning-control file: the cached one, else the one on disk; null when there is
+  // none or it does not load.
+  std::shared_ptr<DScnObjC> ControlFileOf(const std::string& screenId) const;
+
+  FFileManagerC* cache_;
+  CourseTreeControlI* control_ = nullptr;
+  std::vector<std::unique_ptr<TREE_NODE>> nodes_;
+  std::vector<std::unique_ptr<TREE_ITEM>> items_;
+  std::vector<std::unique_ptr<SHARE_ENTRY>> shares_;
+  // The largest node id in use, kept so that a new id needs no walk over the nodes.
+  std::uint32_t largestId_ = 0;
+  // Node id -> its records. Ids are unique, so this finds what a walk over the lists finds first.
+  struct Records {
+    TREE_NODE* node;
+    TREE_ITEM* item;
+  };
+  std::unordered_map<std::uint32_t, Records> index_;
+};

@@ -1,0 +1,59 @@
+// The course tree as the main window's message hub reaches it: rebuilding, the shared flag of an
+// object, and the look-ups over nodes that the tree renames need, all answered from the tree's
+// records. The tree's commands and the requests that work on whole screen groups (properties,
+// deleting, printing lists, the search step, the question-set insertion) answer nothing here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mainwnd/coursetree.h"
+#include "mainwnd/msghub.h"
+
+class CourseTreeHubPartC : public CourseTreePanelI {
+ public:
+  // The model is not owned and outlives this object. Tree item ids are node ids.
+  explicit CourseTreeHubPartC(CourseTreeModelC& model) : model_(model) {}
+
+  void RebuildCourseTree() override { model_.RebuildTree(); }
+  // The screen group above the first node of the id: its key, "Tree Root" for the main screen
+  // group, "" when the id is not in the tree.
+  std::string GetParentFlowId(const std::string& id) override;
+  void ShowFlowProperties(const std::string&) override {}
+  void PropagateFlowGoals(const std::string&) override {}
+  void ShowJumpCourseProperties(const std::string&) override {}
+  void RefreshItems(std::uintptr_t, std::intptr_t) override {}
+  void GetScreenList(std::vector<std::string>&) override {}
+  bool IsShared(const std::string& screenId) override { return model_.IsShared(screenId); }
+  void SetItemTitle(bool, const std::string&) override {}
+  void DeleteObject(const std::string&) override {}
+  void GetJumpIds(std::vector<std::string>&) override {}
+  void GetFlowChoices(std::vector<std::string>&) override {}
+  void CollectFlowPages(const PAGE_COLLECT_REQUEST&, std::vector<PAGE_GROUP>&) override {}
+  void CollectBranchPages(const PAGE_COLLECT_REQUEST&, PAGE_SELECTION&) override {}
+  int InsertQuestionSetGroup(const std::string&, std::vector<std::string>&, std::vector<std::string>&,
+                             std::vector<std::string>&, std::vector<std::string>&) override {
+    return 0;
+  }
+  bool SearchStep(FIND_REQUEST&) override { return false; }
+
+  // Every node of the object id, in item order.
+  std::vector<TreeItemId> FindItems(const std::string& objectId) override;
+  // The nodes of the object `itemId` whose nearest screen group is `flowId` (case aside).
+  std::vector<TreeItemId> FindFlowItemNodes(const std::string& flowId, const std::string& itemId) override;
+  // The label of every node that shows the same object as `item` (and of their control items).
+  void SetItemText(TreeItemId item, const std::string& text) override;
+  std::string GetItemText(TreeItemId item) override;
+  // The item class: TREE_ITEM_SCREEN_GROUP, _SCREEN, _BRANCH or _COURSE_JUMP; -1 for none.
+  int GetItemKind(TreeItemId item) override;
+  std::string GetItemObjectId(TreeItemId item) override;
+  std::string GetItemFlowId(TreeItemId item) override;
+  int GetItemFlowNumber(TreeItemId item) override;
+  std::vector<std::string> ListFlowsContaining(const std::string& objectId) override;
+
+ private:
+  static std::uint32_t NodeOf(TreeItemId item) { return static_cast<std::uint32_t>(item); }
+
+  CourseTreeModelC& model_;
+};

@@ -1,0 +1,87 @@
+// The course tree panel on screen: a tree control in the main window's left pane, showing the
+// records of the course tree model (mainwnd/coursetree.h) with ten pictures of our own. It only
+// forwards what the author does: a click opens the item's object, a right click shows the item's
+// context menu, a finished label edit asks the main window to rename. The pane's sash sets the
+// panel's width, which the application profile keeps.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+
+#include "mainwnd/coursetree.h"
+#include "mainwnd/coursetreepart.h"
+
+// The tree control's window id.
+inline constexpr int kCourseTreeControlId = 1003;
+// The narrowest the panel gets; a stored width below it reads as this.
+inline constexpr int kCourseTreeMinWidth = 30;
+
+// What the panel asks of its surroundings; an empty function takes the program's own.
+struct CourseTreePanelHooks {
+  // Opens the document of an object id (a screen's page, a screen group's flow).
+  std::function<void(const std::string& id)> openObject;
+  // Shows a context menu at a screen point and returns when it closed.
+  std::function<void(wxMenu& menu, const wxPoint& screen)> showMenu;
+  // A private message to the main window (the rename request).
+  std::function<std::intptr_t(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)> sendToOwner;
+};
+
+class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
+ public:
+  // Creates the panel with its tree control and fills it from the open course.
+  DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hooks = {});
+  // Writes the width to the application profile unless it is stored already.
+  ~DlgCtrlpanelTreeC() override;
+
+  // The stored width: [WINDOWSIZE] "TreePanel", 150 when there is none, at least 30.
+  static int StoredWidth();
+  // The width written back at the end (the panel's last width while it was shown).
+  int Width() const { return width_; }
+  // Writes the width to [WINDOWSIZE] "TreePanel" now (the main window does so in its closing
+  // batch, so that its sections reach the file in one save); false when the write failed.
+  bool StoreWidth();
+
+  void RebuildTree() { model_.RebuildTree(); }
+  CourseTreeModelC& Model() { return model_; }
+  // What the message hub reaches.
+  CourseTreePanelI& HubPart() { return hubPart_; }
+  wxTreeCtrl* Tree() const { return tree_; }
+
+ private:
+  // CourseTreeControlI over the tree control.
+  void SetDrawing(bool on) override;
+  void DeleteAllItems() override;
+  TreeHandle AppendItem(TreeHandle parent, const std::string& label, int image) override;
+  bool IsExpanded(TreeHandle item) override;
+  void Expand(TreeHandle item) override;
+  TreeHandle GetSelection() override;
+  void Select(TreeHandle item) override;
+  void SetItemText(TreeHandle item, const std::string& label) override;
+
+  static wxTreeItemId IdOf(TreeHandle handle) { return wxTreeItemId(reinterpret_cast<void*>(handle)); }
+  static TreeHandle HandleOf(const wxTreeItemId& id) { return reinterpret_cast<TreeHandle>(id.GetID()); }
+  std::uint32_t NodeAt(const wxPoint& point, int* flags) const;
+
+  void OnLeftDown(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnBeginLabelEdit(wxTreeEvent& event);
+  void OnEndLabelEdit(wxTreeEvent& event);
+  void OnExpanded(wxTreeEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnSize(wxSizeEvent& event);
+
+  CourseTreePanelHooks hooks_;
+  CourseTreeModelC model_;
+  CourseTreeHubPartC hubPart_{model_};
+  wxTreeCtrl* tree_ = nullptr;
+  int width_;
+  int storedWidth_ = -1;  // the width last written, -1 for none
+  int frozen_ = 0;
+  // Set while a Ctrl expansion expands the descendants, so that their own expansions do not
+  // start it again.
+  bool expandingAll_ = false;
+};
