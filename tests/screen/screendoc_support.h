@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/appprofile.h"
 #include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
 #include "screen/scndialogs.h"
 #include "screen/screengroups.h"
+#include "tests/support/temp_dir.h"
 
 namespace screen_test {
 
@@ -22,6 +24,24 @@ namespace screen_test {
 inline std::string TitledPage(const std::string& title) {
   return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
 }
+
+// The editor settings file "vtnedit.ini" with the given text, beside a profile of its own, for the
+// lifetime of the object.
+class ScopedEditorSettings {
+ public:
+  explicit ScopedEditorSettings(const std::string& text) : previous_(GetProfilePath()) {
+    vt_test::WriteFileBytes(dir_.path() / "vtnedit.ini", text);
+    SetProfilePath(vt_test::InternalPath(dir_.path() / "Veltrin.ini"));
+  }
+  ~ScopedEditorSettings() { SetProfilePath(previous_); }
+  ScopedEditorSettings(const ScopedEditorSettings&) = delete;
+  ScopedEditorSettings& operator=(const ScopedEditorSettings&) = delete;
+  std::string Read() const { return vt_test::ReadFileBytes(dir_.path() / "vtnedit.ini"); }
+
+ private:
+  vt_test::TempDir dir_;
+  std::string previous_;
+};
 
 // Titles of screen groups, installed for the lifetime of the object.
 class FakeScreenGroups : public ScreenGroupInfoI {
