@@ -7,6 +7,7 @@
 #include "content/drawing/sdoframe.h"
 #include "content/drawing/sdorubber.h"
 #include "content/drawing/sdosuper.h"
+#include "content/richtext/textmeasure.h"
 #include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/vcoord.h"
@@ -256,4 +257,30 @@ bool DScnLayoutC::ImportClickAreaFiles(VScreenC* view, DScnFrameC* frame, const 
   }
   frame->SetClickAreaActions(working);
   return true;
+}
+
+VSize DScnLayoutC::MeasureShapeText(const std::string& text, const FONT_INFO& font) const {
+  // The font's height in the level's logical units: tenths of a point at the level's resolution.
+  const int dpi = coordinates_ != nullptr ? coordinates_->GetResolutionY() : 96;
+  const int height = (font.size * dpi + 360) / 720;
+  if (text.empty() || height <= 0) return {0, 0};
+  TextMeasureC measure;
+  VSize total{0, 0};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // An empty line still takes the font's height.
+    measure.SetText(nullptr, line.empty() ? " " : line.c_str());
+    measure.SetFont(nullptr, font.faceName.empty() ? nullptr : font.faceName.c_str(), 0, height, font.bold != 0,
+                    font.italic != 0, false);
+    const VSize extent = measure.GetExtent(nullptr, 0);
+    if (extent.cx == 0 && extent.cy == 0) return {0, 0};
+    total.cx = std::max(total.cx, line.empty() ? 0 : extent.cx);
+    total.cy += extent.cy;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return total;
 }

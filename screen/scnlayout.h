@@ -120,6 +120,10 @@ class DScnLayoutC : public SDOLayoutI {
   // rule and gives the frame the new actions; all or nothing: a Cancel or a failed copy leaves the
   // frame's actions as they were (false).
   bool ImportClickAreaFiles(VScreenC* view, DScnFrameC* frame, const std::vector<ClickAreaInfoC>& actions);
+  // The size a text of several lines ("\n" between them) takes in the font at the layout's
+  // coordinate level: the widest line and the sum of the line heights, in logical units; 0 x 0
+  // for an empty text or when nothing can be measured.
+  VSize MeasureShapeText(const std::string& text, const FONT_INFO& font) const;
   // Restyles the outline of a picture, movie, sound, applet, web-area, message or password frame:
   // its fill and its label (with the frame's number among its kind).
   void StyleKindOutline();

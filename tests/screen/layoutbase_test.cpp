@@ -4,7 +4,9 @@
 // the course, importing the files of click areas, and the context menus by kind.
 #include <gtest/gtest.h>
 
+#include "content/drawing/illustcore.h"
 #include "content/drawing/sdoframe.h"
+#include "content/drawing/sdorubber.h"
 #include "core/appenv.h"
 #include "core/clickarea.h"
 #include "platform/fs/fs.h"
@@ -411,6 +413,65 @@ TEST(LayoutMenus, ASubmenuByKind) {
   EXPECT_TRUE(text->ShowContextMenu(&tree.listing, 9, 10)) << "only a drawing frame switches menus";
   EXPECT_EQ(menus.shown, (std::vector<std::string>{"frame 0 at 1,2", "frame 1 at 3,4", "drawing at 7,8",
                                                    "frame 0 at 9,10"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A shape's text: the widest line and the lines' heights together, in the given font.
+TEST(LayoutBase, MeasuresTheTextOfAShapeLineByLine) {
+  StandInKinds kinds;
+  ScreenTree tree;
+  DScnLayoutC* layout = tree.Add(kFrameDrawing)->GetLayout();
+  FONT_INFO font;
+  const VSize one = layout->MeasureShapeText("abc", font);
+  ASSERT_GT(one.cx, 0);
+  ASSERT_GT(one.cy, 0);
+  const VSize wide = layout->MeasureShapeText("abcabc", font);
+  EXPECT_GT(wide.cx, one.cx);
+  EXPECT_EQ(wide.cy, one.cy);
+  EXPECT_EQ(layout->MeasureShapeText("abc\nabcabc", font), (VSize{wide.cx, 2 * one.cy}));
+  EXPECT_EQ(layout->MeasureShapeText("abcabc\r\n\nabc", font), (VSize{wide.cx, 3 * one.cy}));
+  EXPECT_EQ(layout->MeasureShapeText("", font), (VSize{0, 0}));
+  font.size = 210;
+  EXPECT_GT(layout->MeasureShapeText("abc", font).cy, one.cy);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing frame with a drawing of its own.
+class DrawingStandIn : public StandInFrame, public DrawingFrameFacet {
+ public:
+  DrawingStandIn(DScnFrameManC* list, FRAME_HINT_BASE* hint) : StandInFrame(kFrameDrawing, list, hint) {}
+  const DIllustCoreC* GetDrawing() const override { return &drawing; }
+  DIllustCoreC drawing;
+};
+
+// The shapes of a drawing count after the layout's own objects.
+TEST(LayoutBase, ShapesOfADrawingCountAfterTheLayoutsObjects) {
+  StandInKinds kinds;
+  DScnFrameManC::SetKindMaker(kFrameDrawing, [](VScreenC* view, DScnFrameManC* list, FRAME_HINT_BASE* hint) {
+    auto frame = std::make_unique<DrawingStandIn>(list, hint);
+    frame->SetLayout(std::make_unique<DScnLayoutC>(view, frame.get(), frame->GetCoordinates()));
+    return std::unique_ptr<DScnFrameC>(std::move(frame));
+  });
+  ScreenTree tree;
+  ListingView view;
+  auto* frame = static_cast<DrawingStandIn*>(tree.Add(kFrameDrawing));
+  DScnLayoutC* layout = frame->GetLayout();
+  layout->SetView(&view);
+  layout->UpdateOutline(&view);
+  frame->drawing.NewShape();
+  frame->drawing.FinishOpenShape();
+  SDORubberC* second = frame->drawing.NewShape();
+  EXPECT_EQ(layout->IndexOfObject(layout->GetObjects()[0]), 0);
+  EXPECT_EQ(layout->IndexOfObject(second), 2) << "shape 1 after the outline";
+  SDORubberC stranger(layout, &view, frame->GetCoordinates());
+  EXPECT_EQ(layout->IndexOfObject(&stranger), -1);
+  layout->RemoveObjects(true);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
 #include "screen/scndialogs.h"
+#include "tests/screen/screen_support.h"
 #include "screen/screengroups.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,6 +42,13 @@ class ScopedEditorSettings {
  private:
   vt_test::TempDir dir_;
   std::string previous_;
+};
+
+// A screen view that records the objects it is asked to select.
+class ListingSelections : public FakeView {
+ public:
+  void SelectObject(SDOSuperC* object) override { selected.push_back(object); }
+  std::vector<SDOSuperC*> selected;
 };
 
 // Titles of screen groups, installed for the lifetime of the object.

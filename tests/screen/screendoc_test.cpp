@@ -477,3 +477,87 @@ TEST_F(ScreenDocTest, ThePageExtentAndTheRootFit) {
 }
 
 }  // namespace
+
+namespace {
+
+using screen_test::ScriptedContentDialogs;
+
+TEST_F(ScreenDocTest, ThePageBackgroundMarksTheScreenAfterAChange) {
+  course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
+  DScreenC doc;
+  ASSERT_TRUE(doc.OnOpenDocument(PagePath("d0000001")));
+  EXPECT_FALSE(doc.EditBackground()) << "no dialogs";
+  ScriptedScreenDialogs dialogs;
+  ScriptedContentDialogs content;
+  dialogs.content = &content;
+  content.background_ok = false;
+  EXPECT_FALSE(doc.EditBackground());
+  EXPECT_EQ(doc.GetModifiedRaw(), 0);
+  content.background_ok = true;
+  EXPECT_TRUE(doc.EditBackground());
+  EXPECT_EQ(content.background_runs, 2);
+  EXPECT_EQ(doc.GetModifiedRaw(), 1);
+  BACKGROUND_INFO background;
+  course.Page("d0000001")->GetBackground(background);
+  EXPECT_EQ(background.color, content.background_colour);
+}
+
+TEST_F(ScreenDocTest, TheStackingOrderDialogNamesTheFramesAndAppliesANewOrder) {
+  course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
+  DScreenC doc;
+  ASSERT_TRUE(doc.OnOpenDocument(PagePath("d0000001")));
+  StandInFrame* first = AddFrame(doc, kFrameText);
+  StandInFrame* second = AddFrame(doc, kFramePicture);
+  DScnBaseC* screen = doc.GetScreen();
+  EXPECT_FALSE(screen->ShowOrderDialog(nullptr, second->GetLayout())) << "no dialogs";
+  ScriptedScreenDialogs dialogs;
+  struct Case {
+    const char* name;
+    bool ok;
+    std::vector<int> order;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"cancelled", false, {1, 0}, false},
+      {"same order", true, {0, 1}, false},
+      {"swapped", true, {1, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.layer_ok = c.ok;
+    dialogs.layer_order = c.order;
+    const StringList names{first->GetDisplayName(), second->GetDisplayName()};
+    EXPECT_EQ(second->GetLayout()->ShowOrderList(nullptr, nullptr), c.changed);
+    EXPECT_EQ(dialogs.layer_names, names);
+    EXPECT_EQ(dialogs.layer_current, 1);
+  }
+  std::vector<DScnFrameC*> frames;
+  screen->CollectFrames(frames);
+  EXPECT_EQ(frames, (std::vector<DScnFrameC*>{second, first}));
+  // A swap is its own inverse; it is one undo step all the same, and undoing it restores the order.
+  ASSERT_TRUE(doc.GetUndoRedo()->CanUndo());
+  EXPECT_EQ(doc.GetUndoRedo()->GetStepCount(), 1);
+}
+
+TEST_F(ScreenDocTest, DrawingEditingStartsOnTheGivenOrTheFirstDrawing) {
+  course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
+  DScreenC doc;
+  ASSERT_TRUE(doc.OnOpenDocument(PagePath("d0000001")));
+  screen_test::ListingSelections view;
+  StandInFrame* text = AddFrame(doc, kFrameText);
+  StandInFrame* first = AddFrame(doc, kFrameDrawing);
+  StandInFrame* second = AddFrame(doc, kFrameDrawing);
+  for (StandInFrame* frame : {text, first, second}) {
+    frame->GetLayout()->SetView(&view);
+    frame->GetLayout()->UpdateOutline(&view);
+  }
+  doc.ActivateIllustFrame(second);
+  doc.ActivateIllustFrame(text);
+  doc.ActivateIllustFrame(nullptr);
+  EXPECT_EQ(view.selected, (std::vector<SDOSuperC*>{second->GetLayout()->GetObjects()[0],
+                                                    first->GetLayout()->GetObjects()[0],
+                                                    first->GetLayout()->GetObjects()[0]}));
+  for (StandInFrame* frame : {text, first, second}) frame->GetLayout()->RemoveObjects(true);
+}
+
+}  // namespace
