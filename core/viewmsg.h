@@ -29,6 +29,13 @@ class ViewDocumentI {
                                     bool flag, int extra) = 0;
   // The extent of the document's content in logical units (printing).
   virtual VRect GetContentExtent() = 0;
+  // Sets the window title again from the document's display name; nothing by default.
+  virtual void UpdateTitle() {}
+  // Drops what the document shows while the view resets its edit state; nothing by default.
+  virtual void ClearContents() {}
+  // Shows the document as the learner will see it (the text is passed on unused); nothing by
+  // default.
+  virtual void Preview(const std::string& text) {}
 };
 
 // What the message handling needs of the view that gets the message.

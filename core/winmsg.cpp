@@ -43,6 +43,12 @@ bool IsMessageWaiting(MessageTargetI* target, unsigned message) {
   });
 }
 
+bool IsMessageWaiting(MessageTargetI* target, unsigned message, std::uintptr_t wparam) {
+  return std::any_of(g_posted.begin(), g_posted.end(), [&](const PostedMessage& posted) {
+    return posted.message == message && posted.wparam == wparam && (!target || posted.target == target);
+  });
+}
+
 std::size_t DrainPostedMessages() {
   // Only what waits now runs: a message that posts again must not keep this turn of the loop
   // going for ever. Each one leaves the queue before it runs, so that while it runs it no longer

@@ -230,6 +230,9 @@ std::intptr_t SendToMainWindow(unsigned message, std::uintptr_t wparam = 0, std:
 void PostToTarget(MessageTargetI* target, unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
 // True while a message `message` for `target` waits in the queue (any target when null).
 bool IsMessageWaiting(MessageTargetI* target, unsigned message);
+// The same for a message that also carries `wparam` (a broadcast names the message it carries
+// there).
+bool IsMessageWaiting(MessageTargetI* target, unsigned message, std::uintptr_t wparam);
 // Runs the messages that wait now, in the order they were posted; messages posted while they
 // run wait for the next drain. Returns how many ran.
 std::size_t DrainPostedMessages();

@@ -5,11 +5,13 @@
 #include "core/viewcommands.h"
 #include "flow/coursejumps.h"
 #include "flow/flowfilekind.h"
+#include "flow/screengroupinfo.h"
 #include "mainwnd/sharedcommands.h"
 #include "markup/guidance.h"
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
+#include "screen/screengroups.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -36,6 +38,7 @@ struct ProgramHooks::Parts {
   GuidanceReaderC reader;
   EditorMarkupServices services;
   SharedCommandsC commands;
+  FlowScreenGroupInfoC screen_groups;
   ClipboardI* clipboard = nullptr;
 };
 
@@ -50,6 +53,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   for (int kind : kCacheKinds) hooks.push_back({KindHookName(kind), files.HasKind(kind)});
   hooks.push_back({"course-jump collector", GetMaterialMan().HasCourseJumpCollector()});
   hooks.push_back({"view shared commands", GetViewSharedCommands() != nullptr});
+  hooks.push_back({"screen-group titles", GetScreenGroupInfo() != nullptr});
   hooks.push_back({"clipboard", GetInstalledProgramClipboard() != nullptr});
   return hooks;
 }
@@ -70,6 +74,7 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
     for (const SUCCEED_INFO& entry : manager.SucceedEntries()) ids.push_back(entry.key);
   });
   SetViewSharedCommands(&parts_->commands);
+  SetScreenGroupInfo(&parts_->screen_groups);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
 }
@@ -78,6 +83,7 @@ ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
+  if (GetScreenGroupInfo() == &parts_->screen_groups) SetScreenGroupInfo(nullptr);
   if (GetViewSharedCommands() == &parts_->commands) SetViewSharedCommands(nullptr);
   course.SetCourseJumpCollector({});
   for (int kind : kCacheKinds) files.RegisterKind(kind, {});

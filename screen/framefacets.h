@@ -8,6 +8,7 @@
 #include "core/strutil.h"
 
 struct APPLET_INFO;
+class DIllustCoreC;
 class WebAreaLiveViewI;
 
 // A text frame: the evaluation variables it shows.
@@ -46,4 +47,11 @@ class WebAreaFrameFacet {
  public:
   virtual ~WebAreaFrameFacet() = default;
   virtual WebAreaLiveViewI* GetLiveView() const = 0;
+};
+
+// A drawing frame: its drawing, whose shapes the layout counts after its own editing objects.
+class DrawingFrameFacet {
+ public:
+  virtual ~DrawingFrameFacet() = default;
+  virtual const DIllustCoreC* GetDrawing() const = 0;
 };

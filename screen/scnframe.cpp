@@ -417,7 +417,9 @@ bool DScnFrameC::MoveChildrenOrder(VScreenC* view, const std::vector<int>& order
     undo->BeginStep(kUndoStacking);
     undo->AddSnapshotBytes(layout_.get(), true, OrderBytes(inverse));
     undo->AddSnapshotBytes(layout_.get(), false, OrderBytes(order));
-    undo->CommitStep(true, false);
+    // An applied order always changed something, also when it is its own inverse (a swap of two
+    // frames), whose before and after records are the same bytes.
+    undo->CommitStep(true, true);
   }
   return true;
 }

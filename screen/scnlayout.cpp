@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "content/drawing/illustcore.h"
+#include "content/drawing/sdoframe.h"
+#include "content/drawing/sdorubber.h"
 #include "content/drawing/sdosuper.h"
+#include "content/richtext/textmeasure.h"
+#include "core/appenv.h"
+#include "core/pathutil.h"
 #include "core/vcoord.h"
+#include "markup/screenfiles/contentops.h"
+#include "screen/framefacets.h"
+#include "screen/framehints.h"
+#include "screen/layoutrules.h"
+#include "screen/scndialogs.h"
 #include "screen/scnbase.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"
@@ -56,28 +67,72 @@ VRect DScnLayoutC::GetViewRect() const {
 }
 
 void DScnLayoutC::InvalidateObjects() {
-  if (view_ == nullptr) return;
-  for (SDOSuperC* object : objects_) view_->RemoveFromList(object, 0);
+  // Detach takes an object out of its view's list once and remembers that it did.
+  for (SDOSuperC* object : objects_) object->Detach();
 }
 
-void DScnLayoutC::UpdateOutline(VScreenC* view) {}
+void DScnLayoutC::UpdateOutline(VScreenC* view) {
+  if (frame_ == nullptr || view == nullptr) return;
+  RemoveObjects(false);
+  if (objects_.empty()) objects_.push_back(new SDOFrameC(this, view, coordinates_));
+  SDOSuperC* outline = objects_.front();
+  outline->SetFill(1, frame_->GetBackColor());
+  const VRect rect = frame_->GetRect();
+  VRect local{0, 0, rect.Width(), rect.Height()};
+  if (coordinates_ != nullptr) local = coordinates_->LocalToRootRect(local);
+  const VRect page = frame_->GetPageRect();
+  const int width = std::max(local.right, page.right) - local.left;
+  const int height = std::max(local.bottom, page.bottom) - local.top;
+  outline->SetOutlineFlag(1);
+  outline->SetRectangle(0, 0, width, height);
+  outline->Attach();
+  view->UpdateScrollSizes();
+}
+
+void DScnLayoutC::StyleKindOutline() {
+  if (frame_ == nullptr || objects_.empty()) return;
+  int fill_on = -1;
+  std::string label;
+  if (!GetKindOutlineStyle(frame_->GetKind(), frame_->GetIndex(), fill_on, label)) return;
+  auto* outline = dynamic_cast<SDOFrameC*>(objects_.front());
+  if (outline == nullptr) return;
+  if (fill_on >= 0) {
+    outline->SetFill(fill_on, 0xFFFFFF);
+    outline->Invalidate();
+  }
+  outline->SetLabel(label);
+}
 
 void DScnLayoutC::RemoveObjects(bool all) {
   while (objects_.size() > 1) {
     SDOSuperC* object = objects_.back();
     objects_.pop_back();
-    if (view_ != nullptr) view_->RemoveFromList(object, 0);
+    object->Detach();
     delete object;
   }
   if (all && !objects_.empty()) {
-    if (view_ != nullptr) view_->RemoveFromList(objects_.front(), 0);
+    objects_.front()->Detach();
     delete objects_.front();
     objects_.clear();
   }
 }
 
 std::string DScnLayoutC::ChooseObjectFile(int media_kind, const std::string& initial, int& copy_choice) {
-  return std::string();
+  std::string filter, extension;
+  if (!GetMediaFileFilter(media_kind, filter, extension) || filter.empty() || extension.empty()) return std::string();
+  ScreenDialogsI* dialogs = GetScreenDialogs();
+  std::unique_ptr<DlgFileSelectC> dialog = dialogs != nullptr ? dialogs->MakeFileSelect() : nullptr;
+  if (!dialog) return std::string();
+  AppEnvManC& env = GetAppEnv();
+  std::string folder = env.GetDefaultObjDir();
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  dialog->SetData(filter, extension, folder);
+  if (dialog->DoModal(view_ != nullptr ? view_->GetOwnerWindow() : nullptr) != platform::ui::IDOK) return std::string();
+  const std::string path = dialog->GetPathName();
+  if (path.empty()) return std::string();
+  env.SetDefaultObjDir(RemoveTrailingSeparator(GetPathFolder(path)));
+  copy_choice = dialog->GetCopyChoice();
+  return path;
 }
 
 bool DScnLayoutC::ShowOrderList(VScreenC* view, SDOSuperC* object) {
@@ -97,6 +152,14 @@ void DScnLayoutC::Select() {
 
 int DScnLayoutC::IndexOfObject(const SDOSuperC* object) const {
   if (object == nullptr) return -1;
+  if (frame_ != nullptr && frame_->GetKind() == 1) {
+    const auto* facet = dynamic_cast<const DrawingFrameFacet*>(frame_);
+    const auto* shape = dynamic_cast<const SDORubberC*>(object);
+    if (facet != nullptr && shape != nullptr && facet->GetDrawing() != nullptr) {
+      const int index = facet->GetDrawing()->IndexOfShape(shape);
+      if (index >= 0) return index + static_cast<int>(objects_.size());
+    }
+  }
   const auto at = std::find(objects_.begin(), objects_.end(), object);
   return at == objects_.end() ? -1 : static_cast<int>(at - objects_.begin());
 }
@@ -138,4 +201,86 @@ int DScnLayoutC::GetFramePosition() const {
   if (frame_ == nullptr) return -1;
   if (frame_->GetParentList() == nullptr) return 0;
   return frame_->GetParentList()->IndexOf(frame_);
+}
+
+void DScnLayoutC::MoveFrameToViewOrigin(VScreenC* view, DScnFrameC* frame) {
+  if (frame == nullptr) return;
+  // The frame's position is in its parent's units: the level its own level hangs from.
+  VCoordC* level = frame->GetCoordinates() != nullptr ? frame->GetCoordinates()->GetParent() : nullptr;
+  if (level == nullptr) level = coordinates_;
+  if (level == nullptr) return;
+  const VPoint origin = level->DPtoLPPoint(0, 0);
+  frame->OnMove(view, origin.x, origin.y);
+}
+
+bool DScnLayoutC::EditBackgroundSound(VScreenC* view) {
+  if (frame_ == nullptr) return false;
+  ScreenDialogsI* dialogs = GetScreenDialogs();
+  ContentDialogsI* content = dialogs != nullptr ? dialogs->GetContentDialogs() : nullptr;
+  if (content == nullptr) return false;
+  if (!EditScreenBgSound(*content, view != nullptr ? view->GetOwnerWindow() : nullptr, frame_->GetScreenName())) {
+    return false;
+  }
+  frame_->MarkScreenModified();
+  return true;
+}
+
+bool DScnLayoutC::ShowContextMenu(VScreenC* view, int x, int y) {
+  const int kind = GetFrameKind();
+  if (kind == 1 && view != nullptr && view->IsEditMode(1)) return ShowDrawingContextMenu(x, y);
+  const int submenu = FrameContextSubmenu(kind);
+  LayoutMenusI* menus = GetLayoutMenus();
+  if (submenu < 0 || menus == nullptr) return false;
+  return menus->ShowFrameMenu(submenu, x, y);
+}
+
+bool DScnLayoutC::ShowDrawingContextMenu(int x, int y) {
+  LayoutMenusI* menus = GetLayoutMenus();
+  return menus != nullptr && menus->ShowDrawingMenu(x, y);
+}
+
+bool DScnLayoutC::ImportClickAreaFiles(VScreenC* view, DScnFrameC* frame, const std::vector<ClickAreaInfoC>& actions) {
+  if (frame == nullptr) return false;
+  std::vector<ClickAreaInfoC> working = actions;
+  const std::string screen_id = frame->GetScreenName();
+  for (ClickAreaInfoC& action : working) {
+    if (action.GetOption() != 3) continue;
+    std::string file;
+    int underline = 1;
+    int external_player = 1;
+    action.GetObjectFile(file, underline, external_player);
+    if (file.empty()) continue;
+    std::string placed;
+    // One refused or failed file abandons the whole import: the frame keeps its old actions.
+    if (!PlaceMediaFile(file, action.GetCopyFlag(), screen_id, true, placed)) return false;
+    if (!EqualsNoCaseMb(placed, file)) action.SetObjectFile(placed, underline, external_player);
+  }
+  frame->SetClickAreaActions(working);
+  return true;
+}
+
+VSize DScnLayoutC::MeasureShapeText(const std::string& text, const FONT_INFO& font) const {
+  // The font's height in the level's logical units: tenths of a point at the level's resolution.
+  const int dpi = coordinates_ != nullptr ? coordinates_->GetResolutionY() : 96;
+  const int height = (font.size * dpi + 360) / 720;
+  if (text.empty() || height <= 0) return {0, 0};
+  TextMeasureC measure;
+  VSize total{0, 0};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // An empty line still takes the font's height.
+    measure.SetText(nullptr, line.empty() ? " " : line.c_str());
+    measure.SetFont(nullptr, font.faceName.empty() ? nullptr : font.faceName.c_str(), 0, height, font.bold != 0,
+                    font.italic != 0, false);
+    const VSize extent = measure.GetExtent(nullptr, 0);
+    if (extent.cx == 0 && extent.cy == 0) return {0, 0};
+    total.cx = std::max(total.cx, line.empty() ? 0 : extent.cx);
+    total.cy += extent.cy;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return total;
 }

@@ -77,7 +77,10 @@ class DScnLayoutC : public SDOLayoutI {
   virtual void DeleteSelection() {}
   virtual bool EditProperties(VScreenC* view) { return false; }
   virtual bool EditClickAreas(VScreenC* view) { return false; }
-  // Lets the author pick a media file; "" here (the file dialog belongs to the view's layer).
+  // Lets the author pick a media file of kind 3 (picture), 4 (movie) or 6 (sound) in the media
+  // dialog, which opens in the settings' DefaultObjDir; the chosen file's folder becomes the new
+  // DefaultObjDir. The chosen path with its copy choice (1 the screen's folder, 0 "common", -1 where
+  // it is); "" for another kind or a cancelled dialog.
   virtual std::string ChooseObjectFile(int media_kind, const std::string& initial, int& copy_choice);
   // Passes the request up to the screen's stacking-order dialog.
   virtual bool ShowOrderList(VScreenC* view, SDOSuperC* object);
@@ -101,8 +104,29 @@ class DScnLayoutC : public SDOLayoutI {
 
   // ---- Non-virtual services --------------------------------------------------------------------
 
-  // The frame's position in the layout's object list, -1 when absent or null.
+  // The object's index: for a drawing frame a shape of the drawing counts after the layout's own
+  // objects; else its position in the layout's list. -1 when absent or null.
   int IndexOfObject(const SDOSuperC* object) const;
+  // Moves the frame to the top-left corner of the visible part of the screen.
+  void MoveFrameToViewOrigin(VScreenC* view, DScnFrameC* frame);
+  // The background-sound dialog of the frame's screen; marks the screen modified after a change.
+  bool EditBackgroundSound(VScreenC* view);
+  // The context menu of the frame's kind at a screen point (while the view edits a drawing, the
+  // drawing menu); false when the kind has none or no menus are installed.
+  bool ShowContextMenu(VScreenC* view, int x, int y);
+  // The menu of drawing editing, its paste item only while the clipboard holds shapes.
+  bool ShowDrawingContextMenu(int x, int y);
+  // Brings the object files of the click-area actions (kind 3) into the course by the placement
+  // rule and gives the frame the new actions; all or nothing: a Cancel or a failed copy leaves the
+  // frame's actions as they were (false).
+  bool ImportClickAreaFiles(VScreenC* view, DScnFrameC* frame, const std::vector<ClickAreaInfoC>& actions);
+  // The size a text of several lines ("\n" between them) takes in the font at the layout's
+  // coordinate level: the widest line and the sum of the line heights, in logical units; 0 x 0
+  // for an empty text or when nothing can be measured.
+  VSize MeasureShapeText(const std::string& text, const FONT_INFO& font) const;
+  // Restyles the outline of a picture, movie, sound, applet, web-area, message or password frame:
+  // its fill and its label (with the frame's number among its kind).
+  void StyleKindOutline();
   bool HasFrameBackground() const;
   COLORREF GetFrameBackColor() const;
   // The frame's MoveToLayer: the parent list moves it to that stacking position.

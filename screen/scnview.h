@@ -11,6 +11,7 @@
 
 class DScnLayoutC;
 class SDOSuperC;
+class VCoordC;
 struct FRAME_HINT_BASE;
 
 // The screen view.
@@ -44,6 +45,13 @@ class VScreenC : public SDOViewI {
   virtual void InvalidateView(bool erase) = 0;
   // Recomputes the view's scroll sizes after the page's extent changed.
   virtual void UpdateScrollSizes() = 0;
+  // The view's display coordinates (the level the screen's frames hang from); null for a view
+  // that has none yet.
+  virtual VCoordC* GetDisplayCoordinates() { return nullptr; }
+  // The size of the view's drawing area in device pixels.
+  virtual VSize GetClientSize() const { return {}; }
+  // The window that owns the boxes and dialogs the view's editing opens.
+  virtual void* GetOwnerWindow() { return nullptr; }
 };
 
 // The live view of a web-area frame: a child window of the screen view that shows the frame's

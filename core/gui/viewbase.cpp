@@ -21,6 +21,7 @@ enum : int {
   CMD_SAVE_ALL = 32773,
   CMD_TEST_RUN = 32776,
   CMD_CHANGE_DESCRIPTION = 32803,
+  CMD_PREVIEW_PAGE = 32964,
   CMD_GRID = 33000,
   CMD_FIRST_BAR = 33010,
   CMD_LAST_BAR = 33016,
@@ -107,6 +108,9 @@ void VViewBaseC::BindCommands() {
   on(CMD_TEST_RUN, [this] { OnTestRun(); });
   on(CMD_CHANGE_DESCRIPTION, [this] {
     if (ViewDocumentI* doc = GetViewDocument()) doc->ChangeDescription();
+  });
+  on(CMD_PREVIEW_PAGE, [this] {
+    if (ViewDocumentI* doc = GetViewDocument()) doc->Preview(std::string());
   });
   on(CMD_GRID, [this] { ToggleGrid(); });
   for (int command = CMD_FIRST_BAR; command <= CMD_LAST_BAR; ++command)

@@ -18,6 +18,7 @@
 #include "mainwnd/program_hooks.h"
 #include "core/viewcommands.h"
 #include "mainwnd/sharedcommands.h"
+#include "screen/gui/screendoc_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
@@ -147,6 +148,8 @@ bool VeltrinAppC::OnInit() {
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
 
+  // The screen type's document class, before its template is made.
+  InstallScreenGui();
   // The flowchart type first: it is the first template of the manager.
   for (int type = 0; type < kDocTypeCount; ++type) {
     const TemplateText& t = kTemplates[type];
@@ -202,6 +205,7 @@ int VeltrinAppC::OnExit() {
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);
+  RemoveScreenGui();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);

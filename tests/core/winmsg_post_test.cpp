@@ -55,6 +55,18 @@ TEST_F(PostedMessages, RunInOrderAtTheDrainAndOnce) {
   EXPECT_FALSE(IsMessageWaiting(&a, 8));
 }
 
+// A broadcast is told apart by the message it carries in wparam.
+TEST_F(PostedMessages, TheWaitingQuestionCanNameTheParameter) {
+  Target a(log, "a");
+  PostToTarget(&a, 9, 222);
+  EXPECT_TRUE(IsMessageWaiting(&a, 9, 222));
+  EXPECT_TRUE(IsMessageWaiting(nullptr, 9, 222));
+  EXPECT_FALSE(IsMessageWaiting(&a, 9, 223));
+  EXPECT_FALSE(IsMessageWaiting(&a, 8, 222));
+  DrainPostedMessages();
+  EXPECT_FALSE(IsMessageWaiting(&a, 9, 222));
+}
+
 TEST_F(PostedMessages, AMessagePostedWhileOneRunsWaitsForTheNextDrain) {
   Target a(log, "a");
   bool waitingWhileRunning = true;

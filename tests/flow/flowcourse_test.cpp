@@ -5,6 +5,7 @@
 
 #include "flow/flowenv.h"
 #include "flow/flowfilekind.h"
+#include "flow/screengroupinfo.h"
 #include "flow/flwobj.h"
 #include "flow_support.h"
 #include "markup/screenfiles/filekinds.h"
@@ -146,3 +147,23 @@ TEST_F(FlowCourseTest, FlowFilesThroughTheCache) {
 }
 
 }  // namespace
+
+// The screen documents ask the flow for the title of a start or end screen's screen group: the
+// title of its flow file through the cache, and no answer without one.
+TEST_F(FlowCourseTest, ScreenGroupTitlesForTheScreens) {
+  vt_test::WriteFileBytes(dir / "c0000001" / "f0000002.flw",
+                          flow_test::WithCrLf(platform::text::Sjis(";目標＆ｶﾃｺﾞﾘｰ\n;Second group\n       0\tStart\n       1\tEnd\n;\n;\n")));
+  FlowScreenGroupInfoC info;
+  std::string title = "untouched";
+  EXPECT_TRUE(info.GetScreenGroupTitle("f0000002", title));
+  EXPECT_EQ(title, "Second group");
+  title = "untouched";
+  EXPECT_FALSE(info.GetScreenGroupTitle("f0000003", title)) << "no flow file";
+  EXPECT_EQ(title, "untouched");
+
+  flow_test::FakeCourseEnv env;
+  env.flow_titles["f0000009"] = "From the stand-in";
+  FlowScreenGroupInfoC given(&env);
+  EXPECT_TRUE(given.GetScreenGroupTitle("f0000009", title));
+  EXPECT_EQ(title, "From the stand-in");
+}

@@ -231,6 +231,19 @@ TEST_F(StackingTest, OrderListsOfTheOrderDialog) {
   RedoCommand();
   EXPECT_EQ(FrameOrder(), "A2 A1 T M");
 
+  // A swap is its own inverse: its before and after records are the same bytes, and it is an undo
+  // step all the same.
+  UndoCommand();
+  ASSERT_TRUE(tree->root->MoveChildrenOrder(&tree->view, {1, 0, 2, 3}));
+  EXPECT_EQ(FrameOrder(), "T A1 A2 M");
+  ASSERT_EQ(tree->screen.undo.GetStepCount(), 1) << "the swap replaced the step undone before";
+  UndoCommand();
+  EXPECT_EQ(FrameOrder(), "A1 T A2 M");
+  RedoCommand();
+  EXPECT_EQ(FrameOrder(), "T A1 A2 M");
+  UndoCommand();
+  ASSERT_TRUE(tree->root->MoveChildrenOrder(&tree->view, {2, 0, 1, 3}));
+
   std::vector<int> inverse;
   DScnFrameManC::InvertOrder({3, 0, 2, 1}, inverse);
   EXPECT_EQ(inverse, (std::vector<int>{1, 3, 2, 0}));

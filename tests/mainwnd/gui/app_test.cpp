@@ -45,6 +45,7 @@
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/program_hooks.h"
 #include "screenedit/gui/contentdialogs.h"
+#include "screen/gui/screendoc_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
@@ -190,6 +191,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(DocumentTypeOf(second), kScreenDocType);
     EXPECT_EQ(first->GetDefaultExtension(), "flw");
     EXPECT_EQ(second->GetDefaultExtension(), "html");
+    // Screens open as screen documents.
+    EXPECT_EQ(second->GetDocClassInfo(), wxCLASSINFO(ScreenDocumentC));
     ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
     wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
     EXPECT_EQ(doc->GetDocumentTemplate(), first);

@@ -1,0 +1,88 @@
+#include "screen/gui/screendoc_wx.h"
+
+#include <wx/window.h>
+
+#include "content/drawing/illustcore.h"
+#include "core/bytearray.h"
+#include "core/clipboard.h"
+#include "core/gui/commandid.h"
+#include "core/gui/contextmenu.h"
+#include "core/gui/doctypes.h"
+#include "core/gui/viewbase.h"
+#include "platform/gui/wx_message_ui.h"
+#include "platform/gui/wx_paths.h"
+#include "screen/scnview.h"
+
+namespace {
+
+// The drawing menu's paste command.
+constexpr int kDrawingPasteCommand = 33913;
+
+WxLayoutMenusC& ProgramLayoutMenus() {
+  static WxLayoutMenusC menus;
+  return menus;
+}
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(ScreenDocumentC, wxDocument);
+
+ScreenDocumentC::ScreenDocumentC() {
+  screen_.SetTitleSink([this](const std::string& title) {
+    const wxString text = platform::ui::ToWx(title);
+    SetTitle(text);
+    if (wxView* view = GetFirstView()) {
+      if (wxWindow* frame = view->GetFrame()) frame->SetLabel(text);
+    }
+  });
+}
+
+ScreenDocumentC::~ScreenDocumentC() = default;
+
+void ScreenDocumentC::AttachView(void* view) {
+  // The view base hands itself over; a screen view is also a VScreenC.
+  auto* base = static_cast<VViewBaseC*>(view);
+  screen_.SetScreenView(dynamic_cast<VScreenC*>(base));
+  screen_.SetOwnerWindow(base != nullptr ? base->GetFrame() : nullptr);
+  screen_.AttachView(view);
+}
+
+bool ScreenDocumentC::OnNewDocument() { return screen_.OnNewDocument() && wxDocument::OnNewDocument(); }
+
+bool ScreenDocumentC::OnOpenDocument(const wxString& filename) {
+  if (!screen_.OnOpenDocument(platform::ui::InternalPathOf(filename))) return false;
+  SetFilename(filename, true);
+  Modify(false);
+  return true;
+}
+
+bool ScreenDocumentC::OnCloseDocument() {
+  if (!screen_.OnCloseDocument()) return false;
+  return wxDocument::OnCloseDocument();
+}
+
+WxLayoutMenusC::WxLayoutMenusC() : tracker_([](wxMenu& menu, int x, int y) { return TrackPopupMenu(menu, x, y); }) {}
+
+bool WxLayoutMenusC::ShowFrameMenu(int submenu, int x, int y) {
+  std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuScreenFrames, submenu);
+  return menu && tracker_ && tracker_(*menu, x, y);
+}
+
+bool WxLayoutMenusC::ShowDrawingMenu(int x, int y) {
+  std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuDrawing, 0);
+  if (!menu) return false;
+  ByteArrayC shapes;
+  if (!GetProgramClipboard().GetData(kIllustClipboardFormat, shapes)) {
+    menu->Destroy(WxIdOfCommand(kDrawingPasteCommand));
+  }
+  return tracker_ && tracker_(*menu, x, y);
+}
+
+void InstallScreenGui() {
+  SetDocumentClasses(kScreenDocType, wxCLASSINFO(ScreenDocumentC), GetViewClass(kScreenDocType));
+  SetLayoutMenus(&ProgramLayoutMenus());
+}
+
+void RemoveScreenGui() {
+  if (GetLayoutMenus() == &ProgramLayoutMenus()) SetLayoutMenus(nullptr);
+}

@@ -1,0 +1,43 @@
+// The rules of the layouts that need no frame: the outline style of each frame kind, the context
+// submenu of each kind, the media file dialog's filter by media kind, and the placement of a
+// media file the author chose into the course (copy choice, where the source lies, an existing
+// target). The layouts apply them; they are kept here so that each can be checked as a table.
+#pragma once
+
+#include <string>
+
+// How the outline of a frame kind looks after the base drew it: `fill_on` (-1: the base's fill
+// stays) and the label for the frame's position among its kind (-1: no position, the bare word).
+// False for kinds whose layouts label themselves (text, drawing, answer) and unknown kinds.
+bool GetKindOutlineStyle(int kind, int position, int& fill_on, std::string& label);
+
+// The submenu of the screen's frame menus for a frame kind (-1 for none); a drawing frame being
+// edited uses the drawing menu instead.
+int FrameContextSubmenu(int kind);
+
+// The media dialog's filter and default extension for media kind 3, 4 or 6; false for another.
+bool GetMediaFileFilter(int media_kind, std::string& filter, std::string& extension);
+
+// Brings a chosen media file into the course for the screen `screen_id`: copy choice 1 into the
+// screen's folder, 0 into "common", -1 used where it is. A file already inside the course (not in
+// another screen's folder) is used in place, warning about a name the player may not show; a file
+// of another screen's folder is always copied into this screen's folder. An existing different
+// target asks whether to overwrite it (Yes copies, No uses it, Cancel stops). `target` receives the
+// path to use; false on Cancel, a failed copy or an empty source. `make_folder` creates the
+// target's folder before a copy.
+bool PlaceMediaFile(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
+                    std::string& target);
+
+// What the screen's layouts show menus with; the window layer installs it.
+class LayoutMenusI {
+ public:
+  virtual ~LayoutMenusI() = default;
+  // Shows submenu `submenu` of the screen's frame menus at a screen point.
+  virtual bool ShowFrameMenu(int submenu, int x, int y) = 0;
+  // Shows the drawing-editing menu, with its paste item only while the clipboard holds shapes.
+  virtual bool ShowDrawingMenu(int x, int y) = 0;
+};
+
+// Installs `menus` (not owned; null removes them) and returns the ones before.
+LayoutMenusI* SetLayoutMenus(LayoutMenusI* menus);
+LayoutMenusI* GetLayoutMenus();
