@@ -298,8 +298,8 @@ bool DScnBaseC::HasAnswerFrame() const {
 
 bool DScnBaseC::EditBackground(VScreenC* view) {
   if (!IsPageObjectValid()) return false;
-  ScreenDialogsI* dialogs = GetScreenDialogs();
-  ContentDialogsI* content = dialogs != nullptr ? dialogs->GetContentDialogs() : nullptr;
+  // The program's background, sound and click-action dialogs, installed at start-up.
+  ContentDialogsI* content = GetContentDialogs();
   if (content == nullptr) return false;
   BACKGROUND_INFO background;
   background.kind = 1;

@@ -12,7 +12,6 @@
 #include "core/strutil.h"
 #include "platform/ui/message_ui.h"
 
-class ContentDialogsI;
 
 // The name entry of a rename: preset with the current name.
 class DlgInputNameC {
@@ -83,8 +82,6 @@ class ScreenDialogsI {
   virtual std::unique_ptr<DlgMirnTemplateTextC> MakeTemplateSave() = 0;
   virtual std::unique_ptr<DlgChgLayerC> MakeChangeLayer() = 0;
   virtual std::unique_ptr<DlgFileSelectC> MakeFileSelect() = 0;
-  // The background, sound and click-action dialogs; null when there are none.
-  virtual ContentDialogsI* GetContentDialogs() = 0;
 };
 
 // Installs `dialogs` (not owned; null removes them) and returns the ones before.

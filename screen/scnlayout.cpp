@@ -215,8 +215,8 @@ void DScnLayoutC::MoveFrameToViewOrigin(VScreenC* view, DScnFrameC* frame) {
 
 bool DScnLayoutC::EditBackgroundSound(VScreenC* view) {
   if (frame_ == nullptr) return false;
-  ScreenDialogsI* dialogs = GetScreenDialogs();
-  ContentDialogsI* content = dialogs != nullptr ? dialogs->GetContentDialogs() : nullptr;
+  // The program's background, sound and click-action dialogs, installed at start-up.
+  ContentDialogsI* content = GetContentDialogs();
   if (content == nullptr) return false;
   if (!EditScreenBgSound(*content, view != nullptr ? view->GetOwnerWindow() : nullptr, frame_->GetScreenName())) {
     return false;

@@ -23,6 +23,7 @@ using namespace platform::ui;
 using screen_test::FakeView;
 using screen_test::ScreenTree;
 using screen_test::ScriptedContentDialogs;
+using screen_test::InstalledContentDialogs;
 using screen_test::ScriptedScreenDialogs;
 using screen_test::StandInFrame;
 using screen_test::StandInKinds;
@@ -174,9 +175,8 @@ TEST(LayoutBase, BackgroundSoundMarksTheScreenAfterAChange) {
   ScreenTree tree;
   DScnLayoutC* layout = tree.root->GetLayout();
   EXPECT_FALSE(layout->EditBackgroundSound(&tree.view)) << "no dialogs";
-  ScriptedScreenDialogs dialogs;
   ScriptedContentDialogs content;
-  dialogs.content = &content;
+  InstalledContentDialogs installed(&content);
   content.sound_ok = false;
   EXPECT_FALSE(layout->EditBackgroundSound(&tree.view));
   EXPECT_EQ(content.sound_runs, 1);

@@ -134,8 +134,6 @@ class ScriptedScreenDialogs : public ScreenDialogsI {
   std::string file_filter, file_extension, file_folder;
   std::string file_chosen;
   int file_copy_choice = 1;
-  // ---- Content dialogs ----
-  ContentDialogsI* content = nullptr;
 
   std::unique_ptr<DlgInputNameC> MakeInputName() override {
     ++name_made;
@@ -150,7 +148,6 @@ class ScriptedScreenDialogs : public ScreenDialogsI {
     ++file_made;
     return std::make_unique<FileSelect>(*this);
   }
-  ContentDialogsI* GetContentDialogs() override { return content; }
 
  private:
   static int Answer(bool ok) { return ok ? platform::ui::IDOK : platform::ui::IDCANCEL; }
@@ -248,6 +245,18 @@ class ScriptedContentDialogs : public ContentDialogsI {
   int sound_runs = 0;
   bool sound_ok = true;
   std::string sound_file;
+};
+
+// Installs content dialogs as the program's for its lifetime.
+class InstalledContentDialogs {
+ public:
+  explicit InstalledContentDialogs(ContentDialogsI* dialogs) : previous_(SetContentDialogs(dialogs)) {}
+  ~InstalledContentDialogs() { SetContentDialogs(previous_); }
+  InstalledContentDialogs(const InstalledContentDialogs&) = delete;
+  InstalledContentDialogs& operator=(const InstalledContentDialogs&) = delete;
+
+ private:
+  ContentDialogsI* previous_;
 };
 
 }  // namespace screen_test

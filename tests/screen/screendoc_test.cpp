@@ -481,15 +481,15 @@ TEST_F(ScreenDocTest, ThePageExtentAndTheRootFit) {
 namespace {
 
 using screen_test::ScriptedContentDialogs;
+using screen_test::InstalledContentDialogs;
 
 TEST_F(ScreenDocTest, ThePageBackgroundMarksTheScreenAfterAChange) {
   course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
   DScreenC doc;
   ASSERT_TRUE(doc.OnOpenDocument(PagePath("d0000001")));
   EXPECT_FALSE(doc.EditBackground()) << "no dialogs";
-  ScriptedScreenDialogs dialogs;
   ScriptedContentDialogs content;
-  dialogs.content = &content;
+  InstalledContentDialogs installed(&content);
   content.background_ok = false;
   EXPECT_FALSE(doc.EditBackground());
   EXPECT_EQ(doc.GetModifiedRaw(), 0);
