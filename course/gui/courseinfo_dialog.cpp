@@ -32,23 +32,6 @@ LectureInfoPanelFactory& PanelFactory() {
   return factory;
 }
 
-wxTextCtrl* AddEdit(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, int limit) {
-  grid->Add(new wxStaticText(parent, wxID_ANY, DlgLabel(label)), 0, wxALIGN_CENTER_VERTICAL);
-  auto* edit = new wxTextCtrl(parent, id);
-  if (limit > 0) edit->SetMaxLength(static_cast<unsigned long>(limit));
-  grid->Add(edit, 1, wxEXPAND);
-  return edit;
-}
-
-std::unique_ptr<wxFont> MakeSummaryFont() {
-  FontListC& fonts = GetAppEnv().GetFontList();
-  const std::string wanted = Sjis("ＭＳ ゴシック");
-  const std::string face = fonts.FindFace(wanted) >= 0 ? wanted : fonts.GetDefaultFace();
-  auto font = std::make_unique<wxFont>(wxFontInfo(9).FaceName(ToWx(face)));
-  if (!font->IsOk()) return nullptr;
-  return font;
-}
-
 }  // namespace
 
 void SetLectureInfoPanelFactory(LectureInfoPanelFactory factory) { PanelFactory() = std::move(factory); }
@@ -59,8 +42,8 @@ DlgCourseInfoBasicC::DlgCourseInfoBasicC(wxWindow* parent) : wxPanel(parent, wxI
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
-  AddEdit(this, grid, ID_COURSE, "教材名", COURSE_INFO_LIMITS::kCourse);
-  AddEdit(this, grid, ID_TIME, "時間", COURSE_INFO_LIMITS::kTime);
+  AddLabelledEdit(this, grid, ID_COURSE, "教材名", 0, COURSE_INFO_LIMITS::kCourse);
+  AddLabelledEdit(this, grid, ID_TIME, "時間", 0, COURSE_INFO_LIMITS::kTime);
   grid->Add(new wxStaticText(this, wxID_ANY, wxString()));
   auto* edition = new wxBoxSizer(wxHORIZONTAL);
   auto* edition_edit = new wxTextCtrl(this, ID_EDITION);
@@ -73,9 +56,9 @@ DlgCourseInfoBasicC::DlgCourseInfoBasicC(wxWindow* parent) : wxPanel(parent, wxI
   for (const std::string& item : ScreenSizeItems()) items.Add(ToWx(item));
   size_ = new wxComboBox(this, ID_SIZE, wxString(), wxDefaultPosition, wxDefaultSize, items, wxCB_DROPDOWN);
   grid->Add(size_);
-  AddEdit(this, grid, ID_ORGANISATION, "作成機関", COURSE_INFO_LIMITS::kOrganisation);
-  AddEdit(this, grid, ID_ORGANISATION_ID, "機関ＩＤ", 0);
-  AddEdit(this, grid, ID_AUTHOR, "作成者", COURSE_INFO_LIMITS::kAuthor);
+  AddLabelledEdit(this, grid, ID_ORGANISATION, "作成機関", 0, COURSE_INFO_LIMITS::kOrganisation);
+  AddLabelledEdit(this, grid, ID_ORGANISATION_ID, "機関ＩＤ", 0, 0);
+  AddLabelledEdit(this, grid, ID_AUTHOR, "作成者", 0, COURSE_INFO_LIMITS::kAuthor);
   grid->Add(new wxStaticText(this, ID_CREATED, DlgLabel("新規作成日：")));
   grid->Add(new wxStaticText(this, ID_RENEWED, DlgLabel("最終更新日：")));
   grid->Add(new wxStaticText(this, wxID_ANY, DlgLabel("ｺﾝﾄﾛｰﾙﾎﾞﾀﾝ：")), 0, wxALIGN_CENTER_VERTICAL);

@@ -44,11 +44,11 @@ class DlgCourseInfoBasicC : public wxPanel {
     ID_VIEW_FIRST = 2036,  // 2036, 2037, 2038
     ID_SUMMARY = 1906,
     // The summary's context menu.
-    ID_SUMMARY_CUT = 57635,
-    ID_SUMMARY_COPY = 57634,
-    ID_SUMMARY_PASTE = 57637,
-    ID_SUMMARY_CLEAR = 57632,
-    ID_SUMMARY_SELECT_ALL = 57642,
+    ID_SUMMARY_CUT = wxID_CUT,
+    ID_SUMMARY_COPY = wxID_COPY,
+    ID_SUMMARY_PASTE = wxID_PASTE,
+    ID_SUMMARY_CLEAR = wxID_CLEAR,
+    ID_SUMMARY_SELECT_ALL = wxID_SELECTALL,
   };
   explicit DlgCourseInfoBasicC(wxWindow* parent);
   ~DlgCourseInfoBasicC() override;

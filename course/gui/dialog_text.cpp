@@ -1,6 +1,13 @@
 #include "course/gui/dialog_text.h"
 
+#include <wx/button.h>
+#include <wx/font.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
+
+#include "core/appenv.h"
 
 #include "core/gui/choosers.h"
 #include "core/gui/dlgctrl.h"
@@ -18,6 +25,33 @@ void RefuseUnnamable(wxWindow* dlg) {
 }
 
 }  // namespace
+
+wxTextCtrl* AddLabelledEdit(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long style,
+                            int limit) {
+  grid->Add(new wxStaticText(parent, wxID_ANY, DlgLabel(label)), 0, wxALIGN_CENTER_VERTICAL);
+  auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, style);
+  if (limit > 0) edit->SetMaxLength(static_cast<unsigned long>(limit));
+  grid->Add(edit, 1, wxEXPAND);
+  return edit;
+}
+
+void AddOkCancelButtons(wxDialog* dlg, wxSizer* sizer) {
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* ok = new wxButton(dlg, wxID_OK, DlgLabel("OK"));
+  ok->SetDefault();
+  buttons->Add(ok, 0, wxRIGHT, 8);
+  buttons->Add(new wxButton(dlg, wxID_CANCEL, DlgLabel("ｷｬﾝｾﾙ")));
+  sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+}
+
+std::unique_ptr<wxFont> MakeSummaryFont() {
+  FontListC& fonts = GetAppEnv().GetFontList();
+  const std::string wanted = Sjis("ＭＳ ゴシック");
+  const std::string face = fonts.FindFace(wanted) >= 0 ? wanted : fonts.GetDefaultFace();
+  auto font = std::make_unique<wxFont>(wxFontInfo(9).FaceName(platform::ui::ToWx(face)));
+  if (!font->IsOk()) return nullptr;
+  return font;
+}
 
 bool ReadTypedText(wxWindow* dlg, int id, std::string& text) {
   text.clear();

@@ -3,10 +3,16 @@
 // run modally or (in tests) modelessly.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
+
+class wxFlexGridSizer;
+class wxFont;
+class wxSizer;
+class wxTextCtrl;
 
 // A label of the dialogs, written as UTF-8 in the source.
 inline wxString DlgLabel(const char* utf8) { return wxString::FromUTF8(utf8); }
@@ -20,6 +26,18 @@ bool ReadTypedText(wxWindow* dlg, int id, std::string& text);
 // folder is written into `field`, which keeps its text when the chooser is cancelled. A folder
 // whose path has no CP932 form is refused with a message.
 void ChooseFolderInto(wxWindow* dlg, int field);
+
+// A label and an edit in the next row of a two-column grid of `parent`; `limit` above 0 caps the
+// edit's length.
+wxTextCtrl* AddLabelledEdit(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long style = 0,
+                            int limit = 0);
+
+// The OK and "ｷｬﾝｾﾙ" buttons at the right of `sizer`, OK the default.
+void AddOkCancelButtons(wxDialog* dlg, wxSizer* sizer);
+
+// The summaries' font: 9 points of "ＭＳ ゴシック" when installed, else of the default face; null when
+// no such font can be made.
+std::unique_ptr<wxFont> MakeSummaryFont();
 
 // Ends the dialog with `code`, whether it runs modally or was only shown.
 void EndCourseDialog(wxDialog* dlg, int code);

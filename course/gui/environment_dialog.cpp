@@ -69,12 +69,7 @@ DlgEnvironmentC::DlgEnvironmentC(wxWindow* parent, const std::string& user_setti
   options->Add(new wxTextCtrl(this, ID_UPLOAD_URL, wxString(), wxDefaultPosition, wxSize(240, -1)), 1, wxEXPAND);
   top->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* ok = new wxButton(this, wxID_OK, DlgLabel("OK"));
-  ok->SetDefault();
-  buttons->Add(ok, 0, wxRIGHT, 8);
-  buttons->Add(new wxButton(this, wxID_CANCEL, DlgLabel("ｷｬﾝｾﾙ")));
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+  AddOkCancelButtons(this, top);
   SetSizer(top);
 
   ShowValues();

@@ -18,23 +18,6 @@ namespace {
 using platform::text::Sjis;
 using platform::ui::ToWx;
 
-wxTextCtrl* AddEdit(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long style = 0) {
-  grid->Add(new wxStaticText(parent, wxID_ANY, DlgLabel(label)), 0, wxALIGN_CENTER_VERTICAL);
-  auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, style);
-  grid->Add(edit, 1, wxEXPAND);
-  return edit;
-}
-
-// The summaries' font: 9 points of "ＭＳ ゴシック" when installed, else of the default face.
-std::unique_ptr<wxFont> MakeSummaryFont() {
-  FontListC& fonts = GetAppEnv().GetFontList();
-  const std::string wanted = Sjis("ＭＳ ゴシック");
-  const std::string face = fonts.FindFace(wanted) >= 0 ? wanted : fonts.GetDefaultFace();
-  auto font = std::make_unique<wxFont>(wxFontInfo(9).FaceName(ToWx(face)));
-  if (!font->IsOk()) return nullptr;
-  return font;
-}
-
 }  // namespace
 
 // ---- Base screen size ------------------------------------------------------------------------------
@@ -48,12 +31,7 @@ DlgBaseScnSizeC::DlgBaseScnSizeC(wxWindow* parent)
   row->Add(new wxTextCtrl(this, ID_HEIGHT), 0, wxRIGHT, 4);
   row->Add(new wxStaticText(this, wxID_ANY, DlgLabel("(高さ)")), 0, wxALIGN_CENTER_VERTICAL);
   top->Add(row, 0, wxALL, 8);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* ok = new wxButton(this, wxID_OK, DlgLabel("OK"));
-  ok->SetDefault();
-  buttons->Add(ok, 0, wxRIGHT, 8);
-  buttons->Add(new wxButton(this, wxID_CANCEL, DlgLabel("ｷｬﾝｾﾙ")));
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+  AddOkCancelButtons(this, top);
   SetSizerAndFit(top);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
@@ -77,7 +55,7 @@ DlgCreateCourseC::DlgCreateCourseC(wxWindow* parent) : wxDialog(parent, wxID_ANY
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 6, 8);
   grid->AddGrowableCol(1);
-  AddEdit(this, grid, ID_NAME, "教材名：");
+  AddLabelledEdit(this, grid, ID_NAME, "教材名：");
   grid->Add(new wxStaticText(this, wxID_ANY, DlgLabel("教材ﾃﾞｨﾚｸﾄﾘ：")), 0, wxALIGN_CENTER_VERTICAL);
   auto* directory = new wxBoxSizer(wxHORIZONTAL);
   auto* directory_edit = new wxTextCtrl(this, ID_DIRECTORY, wxString(), wxDefaultPosition, wxSize(260, -1));
@@ -85,8 +63,8 @@ DlgCreateCourseC::DlgCreateCourseC(wxWindow* parent) : wxDialog(parent, wxID_ANY
   directory->Add(directory_edit, 1, wxRIGHT, 4);
   directory->Add(new wxButton(this, ID_BROWSE, DlgLabel("..."), wxDefaultPosition, wxSize(32, -1)));
   grid->Add(directory, 1, wxEXPAND);
-  AddEdit(this, grid, ID_FOLDER, "教材ﾌｫﾙﾀﾞ：")->SetMaxLength(128);
-  AddEdit(this, grid, ID_TIME, "時間：");
+  AddLabelledEdit(this, grid, ID_FOLDER, "教材ﾌｫﾙﾀﾞ：")->SetMaxLength(128);
+  AddLabelledEdit(this, grid, ID_TIME, "時間：");
   grid->Add(new wxStaticText(this, wxID_ANY, wxString()));
   auto* edition = new wxBoxSizer(wxHORIZONTAL);
   edition->Add(new wxTextCtrl(this, ID_EDITION), 0, wxRIGHT, 4);
@@ -97,10 +75,10 @@ DlgCreateCourseC::DlgCreateCourseC(wxWindow* parent) : wxDialog(parent, wxID_ANY
   for (const std::string& item : ScreenSizeItems()) items.Add(ToWx(item));
   size_ = new wxComboBox(this, ID_SIZE, wxString(), wxDefaultPosition, wxDefaultSize, items, wxCB_DROPDOWN);
   grid->Add(size_, 0);
-  AddEdit(this, grid, ID_SUMMARY, "概要：", wxTE_MULTILINE)->SetMinSize(wxSize(-1, 80));
-  AddEdit(this, grid, ID_AUTHOR, "作成者：")->SetMaxLength(128);
-  AddEdit(this, grid, ID_ORGANISATION, "作成機関：")->SetMaxLength(128);
-  AddEdit(this, grid, ID_ORGANISATION_ID, "機関ID：")->SetMaxLength(26);
+  AddLabelledEdit(this, grid, ID_SUMMARY, "概要：", wxTE_MULTILINE)->SetMinSize(wxSize(-1, 80));
+  AddLabelledEdit(this, grid, ID_AUTHOR, "作成者：")->SetMaxLength(128);
+  AddLabelledEdit(this, grid, ID_ORGANISATION, "作成機関：")->SetMaxLength(128);
+  AddLabelledEdit(this, grid, ID_ORGANISATION_ID, "機関ID：")->SetMaxLength(26);
   top->Add(grid, 1, wxEXPAND | wxALL, 8);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* ok = new wxButton(this, wxID_OK, DlgLabel("新規作成"));

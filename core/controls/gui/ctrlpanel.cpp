@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "core/controls/gui/placeholder.h"
 #include "platform/gfx/dc.h"
 #include "platform/gui/wx_paint_dc.h"
 
@@ -63,13 +64,11 @@ bool CtrlPanelC::Create(wxWindow* clipWindow, const VRect& rect, wxWindowID id, 
 }
 
 bool CtrlPanelC::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
+  PlaceholderSpot spot;
+  if (!TakePlaceholder(placeholder, spot)) return false;
   clipWindow_ = nullptr;
-  if (!wxWindow::Create(parent, id, r.GetPosition(), r.GetSize(), wxFULL_REPAINT_ON_RESIZE)) return false;
+  if (!wxWindow::Create(spot.parent, spot.id, spot.rect.GetPosition(), spot.rect.GetSize(), wxFULL_REPAINT_ON_RESIZE))
+    return false;
   Bindings();
   return true;
 }

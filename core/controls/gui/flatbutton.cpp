@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 
 #include "core/controls/gui/ctrlpanel.h"
+#include "core/controls/gui/placeholder.h"
 #include "platform/gfx/dc.h"
 #include "platform/gui/wx_paint_dc.h"
 
@@ -26,12 +27,8 @@ bool CtrlFlatButtonC::Create(wxWindow* parent, wxWindowID id, const VRect& rect)
 }
 
 bool CtrlFlatButtonC::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
-  return Create(parent, id, {r.x, r.y, r.x + r.width, r.y + r.height});
+  PlaceholderSpot spot;
+  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrlFlatButtonC::SetBitmap(const platform::gfx::Bitmap* bitmap) { bitmap_ = bitmap; }

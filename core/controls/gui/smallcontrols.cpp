@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 
 #include "core/controls/gui/ctrlpanel.h"
+#include "core/controls/gui/placeholder.h"
 #include "core/controls/numberfilter.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/drawobjects.h"
@@ -42,12 +43,8 @@ bool CtrlSlideBarC::Create(wxWindow* parent, wxWindowID id, const VRect& rect) {
 }
 
 bool CtrlSlideBarC::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
-  return Create(parent, id, {r.x, r.y, r.x + r.width, r.y + r.height});
+  PlaceholderSpot spot;
+  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrlSlideBarC::SetScale(const std::vector<unsigned>& ticks, int minimum, int maximum, int step, int buddy) {
@@ -155,14 +152,9 @@ bool CtrlTextC::Create(wxWindow* parent, wxWindowID id, const VRect& rect, const
 }
 
 bool CtrlTextC::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  const wxString label = placeholder->GetLabel();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
-  if (!Create(parent, id, {r.x, r.y, r.x + r.width, r.y + r.height}, "")) return false;
-  SetLabel(label);
+  PlaceholderSpot spot;
+  if (!TakePlaceholder(placeholder, spot) || !Create(spot.parent, spot.id, spot.Bounds(), "")) return false;
+  SetLabel(spot.label);
   return true;
 }
 
@@ -210,12 +202,8 @@ bool CtrSignedlNumberEditC::Create(wxWindow* parent, wxWindowID id, const VRect&
 }
 
 bool CtrSignedlNumberEditC::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
-  return Create(parent, id, {r.x, r.y, r.x + r.width, r.y + r.height});
+  PlaceholderSpot spot;
+  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrSignedlNumberEditC::Bindings() {

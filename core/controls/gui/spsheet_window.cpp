@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "core/controls/gui/ctrlpanel.h"
+#include "core/controls/gui/placeholder.h"
 #include "core/gui/cursors.h"
 #include "core/gui/scrollevents.h"
 #include "core/scrollcodes.h"
@@ -70,12 +71,8 @@ bool SpSheetWindow::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) 
 }
 
 bool SpSheetWindow::CreateOver(wxWindow* placeholder) {
-  if (placeholder == nullptr || placeholder->GetParent() == nullptr) return false;
-  const wxRect r = placeholder->GetRect();
-  const wxWindowID id = placeholder->GetId();
-  wxWindow* parent = placeholder->GetParent();
-  placeholder->Destroy();
-  return Create(parent, id, r);
+  PlaceholderSpot spot;
+  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.rect);
 }
 
 void SpSheetWindow::Bindings() {

@@ -1140,6 +1140,8 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     if (wxWindow::GetCapture() == frame) frame->ReleaseMouse();
     EXPECT_EQ(panel->GetSize().x, kCourseTreeMinWidth);
     EXPECT_EQ(panel->Width(), kCourseTreeMinWidth);
+    // As the course close of the main window does: the course's documents go before the course.
+    EXPECT_TRUE(docs->CloseDocuments(true));
     GetAppEnv().CloseCourse();
   }
   EXPECT_NE(ReadFileBytes(inst.path("config/yelvo/Veltrin.ini")).find("TreePanel=30\r\n"), std::string::npos);
