@@ -18,6 +18,7 @@
 #include "mainwnd/program_hooks.h"
 #include "core/viewcommands.h"
 #include "mainwnd/sharedcommands.h"
+#include "screen/framekinds.h"
 #include "screen/gui/screendoc_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
@@ -148,8 +149,10 @@ bool VeltrinAppC::OnInit() {
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
 
-  // The screen type's document class, before its template is made.
+  // The screen type's document class, before its template is made, and the frame kinds its
+  // pages are built from.
   InstallScreenGui();
+  RegisterFrameKinds();
   // The flowchart type first: it is the first template of the manager.
   for (int type = 0; type < kDocTypeCount; ++type) {
     const TemplateText& t = kTemplates[type];
@@ -205,6 +208,7 @@ int VeltrinAppC::OnExit() {
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);
+  UnregisterFrameKinds();
   RemoveScreenGui();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
