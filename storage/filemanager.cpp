@@ -55,6 +55,7 @@ std::shared_ptr<DFileAccC> FFileManagerC::Get(int kind, const std::string& id) {
   object->SetCourse(course_);
   object->SetId(id);
   if (!object->Load()) return nullptr;
+  index_[IndexKey(kind, NormalizeId(id))] = entries_.size();
   entries_.push_back(object);
   return object;
 }
@@ -67,16 +68,34 @@ std::shared_ptr<DFileAccC> FFileManagerC::Find(int kind, const std::string& id) 
 bool FFileManagerC::Contains(const std::shared_ptr<DFileAccC>& object) const { return IndexOf(object) >= 0; }
 
 int FFileManagerC::FindIndex(int kind, const std::string& id) const {
-  const std::string key = NormalizeId(id);
+  const auto found = index_.find(IndexKey(kind, NormalizeId(id)));
+  return found == index_.end() ? -1 : static_cast<int>(found->second);
+}
+
+std::string FFileManagerC::IndexKey(int kind, const std::string& normalized_id) {
+  // Ids never hold a NUL, so the kind after one cannot run into the id.
+  std::string key = normalized_id;
+  key.push_back('\0');
+  key += std::to_string(kind);
+  return key;
+}
+
+void FFileManagerC::RebuildIndex() {
+  index_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const DFileAccC& object = *entries_[i];
-    if (object.GetKind() == kind && NormalizeId(object.GetId()) == key) return static_cast<int>(i);
+    index_[IndexKey(object.GetKind(), NormalizeId(object.GetId()))] = i;
   }
-  return -1;
 }
 
 int FFileManagerC::IndexOf(const std::shared_ptr<DFileAccC>& object) const {
   if (!object) return -1;
+  // The object's own key finds it at once when it is cached under it; a stray object, or one
+  // whose id changed after it was cached, is looked for entry by entry.
+  if (const auto found = index_.find(IndexKey(object->GetKind(), NormalizeId(object->GetId())));
+      found != index_.end() && entries_[found->second] == object) {
+    return static_cast<int>(found->second);
+  }
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i] == object) return static_cast<int>(i);
   }
@@ -155,6 +174,7 @@ void FFileManagerC::RemoveMatching(const std::function<bool(const DFileAccC&)>& 
     }
   }
   entries_ = std::move(left);
+  RebuildIndex();
   removed.clear();
   for (const std::shared_ptr<DFileAccC>& object : keep) {
     if (object->SaveFailureShown()) continue;

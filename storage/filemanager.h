@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/fileacc.h"
@@ -81,7 +82,10 @@ class FFileManagerC {
   // and are reported by message id; false then. The program calls this before it ends.
   bool SaveAndCloseAll();
   // Drops every object without saving.
-  void DiscardAll() { entries_.clear(); }
+  void DiscardAll() {
+    entries_.clear();
+    index_.clear();
+  }
   // True as soon as one cached object is modified.
   bool IsAnyModified() const;
 
@@ -123,10 +127,17 @@ class FFileManagerC {
   // Removes the entries that `wanted` picks, except the objects in `keep`, which are reported.
   void RemoveMatching(const std::function<bool(const DFileAccC&)>& wanted,
                       const std::vector<std::shared_ptr<DFileAccC>>& keep);
+  // The look-up key of a kind and a normalised id.
+  static std::string IndexKey(int kind, const std::string& normalized_id);
+  void RebuildIndex();
 
   const CourseFolderSourceI* course_ = nullptr;
   std::vector<KindEntry> kinds_;
   std::vector<std::shared_ptr<DFileAccC>> entries_;
+  // Entry position by kind and id, taken when the entry was cached: a course tree or a flowchart
+  // asks for hundreds of objects one after another, and a walk over every entry per question
+  // made those rebuilds quadratic. A cached object keeps the id it was cached under.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 // The program's one cache, built on first use; the program's start-up gives it the program's course

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/message_ui.h"
@@ -162,6 +164,51 @@ TEST_F(FileManagerTest, HeldObjectsStayValidAndAreToldApartFromNewOnes) {
   EXPECT_TRUE(cache.Contains(new_page));
   EXPECT_EQ(old_page->GetId(), "d0000001");  // still a live object for whoever held it
   EXPECT_FALSE(cache.Contains(nullptr));
+}
+
+// Closing an id in the middle moves the entries behind it forward; every look-up, by id or by
+// object, follows them, and a closed id loads afresh at the end.
+TEST_F(FileManagerTest, LookUpsFollowTheEntriesAfterAClose) {
+  std::vector<std::shared_ptr<DFileAccC>> held;
+  for (const auto& [kind, id] : std::vector<std::pair<int, std::string>>{{kFileKindPage, "d0000001"},
+                                                                          {kFileKindPage, "D0000002"},
+                                                                          {kFileKindPage, "t0000001"},
+                                                                          {kFileKindControl, "d0000001"},
+                                                                          {kFileKindFlow, "f0000001"}}) {
+    held.push_back(cache.Get(kind, id));
+    ASSERT_NE(held.back(), nullptr) << id;
+  }
+
+  EXPECT_TRUE(cache.CloseId("d0000002"));
+  EXPECT_EQ(cache.GetCount(), 4);
+  const struct {
+    int kind;
+    const char* id;
+    int index;
+  } kCases[] = {
+      {kFileKindPage, "d0000001", 0},    {kFileKindPage, "d0000002", -1}, {kFileKindPage, "T0000001", 1},
+      {kFileKindControl, "D0000001", 2}, {kFileKindFlow, "f0000001", 3},  {kFileKindControl, "t0000001", -1},
+      {kFileKindFlow, "d0000001", -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(cache.FindIndex(c.kind, c.id), c.index);
+  }
+  EXPECT_EQ(cache.Find(kFileKindControl, "d0000001"), held[3]);
+  EXPECT_EQ(cache.IndexOf(held[2]), 1);
+  EXPECT_EQ(cache.IndexOf(held[4]), 3);
+  EXPECT_EQ(cache.IndexOf(held[1]), -1);
+
+  const auto reloaded = cache.Get(kFileKindPage, "d0000002");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, held[1]);
+  EXPECT_EQ(cache.IndexOf(reloaded), 4);
+  EXPECT_EQ(cache.Get(kFileKindPage, "d0000001"), held[0]);
+  EXPECT_EQ(world.loads.size(), 6u);
+
+  cache.DiscardAll();
+  EXPECT_EQ(cache.FindIndex(kFileKindPage, "d0000001"), -1);
+  EXPECT_EQ(cache.IndexOf(held[0]), -1);
 }
 
 TEST_F(FileManagerTest, SavingOneObject) {
