@@ -1,6 +1,8 @@
 #include "screen/framekinds.h"
 
 #include "screen/framehints.h"
+#include "screen/movieframe.h"
+#include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 }  // namespace
 
 void RegisterFrameKinds() {
+  RegisterPictureFrameKind();
+  RegisterMovieFrameKinds();
 }
 
 void UnregisterFrameKinds() {
