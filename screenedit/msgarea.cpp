@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "core/strutil.h"
 #include "platform/text/cp932.h"
+#include "screenedit/dlgbase.h"
 #include "screenedit/textstyle.h"
 
 namespace {
@@ -86,4 +87,10 @@ MsgSizeChangeC MsgSizeFromSlider(int pos) {
 int MsgSizeAtOk(std::string_view text, int current) {
   int parsed = 0;
   return ParseMsgSize(text, parsed) ? parsed : current;
+}
+
+int MsgColorRow(COLORREF color) {
+  for (int row = 0; row < kTextColorNone; ++row)
+    if (TextColorRow(row).color == color) return row;
+  return -1;
 }

@@ -51,5 +51,9 @@ MsgSizeChangeC ChooseMsgSizeEntry(std::string_view text);
 // A slider report: the slider's value (1 when not positive), and its text always rewritten.
 MsgSizeChangeC MsgSizeFromSlider(int pos);
 
+// The colour combo's row for the start colour (the combo has no "なし" row): the row of exactly
+// that colour; -1 (no selection) for a colour that is not in the table.
+int MsgColorRow(COLORREF color);
+
 // The size at OK: the edit's text when it reads (not clamped), else `current`.
 int MsgSizeAtOk(std::string_view text, int current);

@@ -84,6 +84,21 @@ StyleFormatViewC DescribeStyle(const StrStyleInfoC* style) {
   return view;
 }
 
+StyleSwatchC TextColorSwatch(const StrStyleInfoC* style, COLORREF empty) {
+  StyleSwatchC swatch{empty, false};
+  if (style) style->GetColor(nullptr, &swatch.fill);
+  return swatch;
+}
+
+StyleSwatchC BackColorSwatch(const StrStyleInfoC* style, COLORREF empty) {
+  if (!style) return {empty, false};
+  int none = 0;
+  COLORREF color = 0;
+  style->GetBackColor(nullptr, &none, &color);
+  if (none) return {0xFFFFFF, true};
+  return {color, false};
+}
+
 StyleControlStatesC StyleControlStates(int count) {
   StyleControlStatesC states;
   states.list = count >= 1;

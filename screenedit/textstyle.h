@@ -62,6 +62,17 @@ struct StyleFormatViewC {
 };
 StyleFormatViewC DescribeStyle(const StrStyleInfoC* style);
 
+// A colour box of the style dialogs: its fill, and a diagonal for "no background".
+struct StyleSwatchC {
+  COLORREF fill = 0;
+  bool diagonal = false;
+};
+// The text colour box of a style; with no style the `empty` colour.
+StyleSwatchC TextColorSwatch(const StrStyleInfoC* style, COLORREF empty);
+// The background box: the background colour, or white with a diagonal when the style has no
+// background; with no style the `empty` colour.
+StyleSwatchC BackColorSwatch(const StrStyleInfoC* style, COLORREF empty);
+
 // Which controls of the list dialog can be used with `count` styles: the style combo, the check
 // boxes, the format texts, change and delete with at least one; add below 10; copy from 1 to 9.
 struct StyleControlStatesC {

@@ -4,6 +4,7 @@
 
 #include "core/appprofile.h"
 #include "platform/text/cp932.h"
+#include "screenedit/dlgbase.h"
 #include "screenedit/msgarea.h"
 #include "screenedit/ruby.h"
 #include "tests/support/settings_sandbox.h"
@@ -89,6 +90,12 @@ TEST(MessageAreaSize, TheEditTheListAndTheSliderKeepToTheirRules) {
   EXPECT_EQ(ClampMsgSize(79), 80);
   EXPECT_EQ(ClampMsgSize(10001), 10000);
   EXPECT_EQ(MsgSizeText(105), "10.5");
+}
+
+TEST(MessageAreaSize, OnlyAColourOfTheTableIsSelected) {
+  EXPECT_EQ(MsgColorRow(TextColorRow(0).color), 0);
+  EXPECT_EQ(MsgColorRow(TextColorRow(9).color), 9);
+  EXPECT_EQ(MsgColorRow(RGB(250, 5, 5)), -1);
 }
 
 TEST(MessageAreaProfile, StartValuesComeFromMsgFont) {

@@ -268,6 +268,33 @@ TEST(TextStyleTexts, TheFormatAreaShowsTheSelectedStyle) {
   EXPECT_EQ(none.face + none.size + none.words + none.align, "");
 }
 
+TEST(TextStyleTexts, TheColourBoxesShowTheColoursOrNoBackground) {
+  StrStyleInfoC style;
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), face = RGB(212, 208, 200);
+  const int none = 1, some = 0;
+  style.SetColor(nullptr, &red);
+  style.SetBackColor(nullptr, &none, &green);
+  struct Case {
+    const char* name;
+    StyleSwatchC swatch;
+    COLORREF fill;
+    bool diagonal;
+  } cases[] = {
+      {"text colour", TextColorSwatch(&style, face), red, false},
+      {"no background is white with a diagonal", BackColorSwatch(&style, face), 0xFFFFFF, true},
+      {"no style: text", TextColorSwatch(nullptr, face), face, false},
+      {"no style: background", BackColorSwatch(nullptr, face), face, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.swatch.fill, c.fill);
+    EXPECT_EQ(c.swatch.diagonal, c.diagonal);
+  }
+  style.SetBackColor(nullptr, &some, nullptr);
+  EXPECT_EQ(BackColorSwatch(&style, face).fill, green);
+  EXPECT_FALSE(BackColorSwatch(&style, face).diagonal);
+}
+
 TEST(TextStyleDetail, OkStoresInItsOrderAndRefusesAMissingNameOrSize) {
   const std::string face = Sjis("ＭＳ 明朝");
   struct Case {
