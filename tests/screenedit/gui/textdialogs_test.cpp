@@ -21,6 +21,7 @@
 #include "core/appprofile.h"
 #include "core/controls/gui/ctrlpanel.h"
 #include "core/controls/gui/smallcontrols.h"
+#include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/charstyle.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
@@ -307,6 +308,81 @@ TEST_F(TextDialogs, TheDetailSliderAndAnUnreadableSizeText) {
   int stored = 0;
   result.GetSize(nullptr, &stored);
   EXPECT_EQ(stored, 95);
+}
+
+// Records the colour pop-up's calls and answers with a colour, as the program's pop-up would.
+class RecordingColorDialogs : public ContentDialogsI {
+ public:
+  struct Call {
+    int x, y, x2, y2;
+    bool noneChoice;
+  };
+  std::vector<Call> calls;
+  COLORREF answer = 0;
+  bool answerNone = false;
+
+  bool PickTextColor(OwnerWindow, int x, int y, int x2, int y2, bool none_choice, COLORREF& color,
+                     bool& none) override {
+    calls.push_back({x, y, x2, y2, none_choice});
+    color = answer;
+    none = answerNone;
+    return true;
+  }
+  bool EditBackground(OwnerWindow, BACKGROUND_INFO&, const std::string&) override { return false; }
+  bool EditMediaPlay(OwnerWindow, MEDIA_PLAY_INFO&) override { return false; }
+  bool EditAnswerText(OwnerWindow, std::string&) override { return false; }
+  bool EditUrl(OwnerWindow, UrlValues&, bool) override { return false; }
+  bool EditObject(OwnerWindow, ObjectValues&, bool) override { return false; }
+};
+
+void LeftClick(wxWindow* window) {
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(press);
+}
+
+TEST_F(TextDialogs, TheDetailColourBoxesOpenThePopupUnderThemselves) {
+  using E = DlgStyleDetailC;
+  RecordingColorDialogs colors;
+  ContentDialogsI* before = SetContentDialogs(&colors);
+  StrStyleInfoC style;
+  style.SetName("s");
+  ModalSteps steps;
+  wxRect textBox, backBox;
+  steps.Then([&](wxDialog* dialog) {
+    textBox = dialog->FindWindow(E::ID_TEXT_COLOR)->GetScreenRect();
+    backBox = dialog->FindWindow(E::ID_BACK_COLOR)->GetScreenRect();
+    colors.answer = RGB(255, 0, 0);
+    LeftClick(dialog->FindWindow(E::ID_TEXT_COLOR));
+    colors.answer = RGB(0, 0, 255);
+    colors.answerNone = false;
+    LeftClick(dialog->FindWindow(E::ID_BACK_COLOR));
+    Click(dialog, wxID_OK);
+  });
+  DlgStyleDetailC dialog(frame_);
+  dialog.SetData(0, &style);
+  ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+  SetContentDialogs(before);
+  ASSERT_EQ(colors.calls.size(), 2u);
+  // From the box's bottom-left corner, or ending at its bottom-right one; "なし" for the background.
+  const wxRect boxes[] = {textBox, backBox};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(colors.calls[i].x, boxes[i].GetLeft());
+    EXPECT_EQ(colors.calls[i].y, boxes[i].GetBottom() + 1);
+    EXPECT_EQ(colors.calls[i].x2, boxes[i].GetRight() + 1);
+    EXPECT_EQ(colors.calls[i].y2, boxes[i].GetBottom() + 1);
+    EXPECT_EQ(colors.calls[i].noneChoice, i == 1);
+  }
+  StrStyleInfoC result;
+  dialog.GetData(result);
+  COLORREF text = 0, back = 0;
+  int noBackground = 1;
+  result.GetColor(nullptr, &text);
+  result.GetBackColor(nullptr, &noBackground, &back);
+  EXPECT_EQ(text, RGB(255, 0, 0));
+  EXPECT_EQ(back, RGB(0, 0, 255));
+  EXPECT_EQ(noBackground, 0);
 }
 
 TEST_F(TextDialogs, TheRubyDialogShowsTheBaseInsideTheBracketsAndReturnsTheRuby) {
