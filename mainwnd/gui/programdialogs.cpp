@@ -3,5 +3,14 @@
 #include <wx/app.h>
 
 #include "course/gui/environment_dialog.h"
+#include "screenedit/gui/styledlg.h"
 
 void ProgramDialogsC::RunEnvironmentDialog() { ::RunEnvironmentDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
+
+bool ProgramDialogsC::RunStyleDialog(StyleTable& styles) {
+  DlgStyleC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  dialog.SetStyles(styles);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  dialog.GetStyles(styles);
+  return true;
+}

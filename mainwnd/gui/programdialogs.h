@@ -10,10 +10,11 @@ class ProgramDialogsC : public SharedCommandDialogsI {
   bool HasVariableUsageDialog() override { return false; }
   bool HasCourseCopyDialog() override { return false; }
   bool HasEnvironmentDialog() override { return true; }
-  bool HasStyleDialog() override { return false; }
+  bool HasStyleDialog() override { return true; }
   bool RunVariableUsageDialog(DataUnitList&, const std::string&) override { return false; }
   void RunCourseCopyDialog(const std::string&) override {}
   // The environment settings dialog over the application's top window.
   void RunEnvironmentDialog() override;
-  bool RunStyleDialog(StyleTable&) override { return false; }
+  // The style dialog over the application's top window, on a copy of `styles`.
+  bool RunStyleDialog(StyleTable& styles) override;
 };

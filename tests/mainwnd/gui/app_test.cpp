@@ -210,13 +210,13 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
     // What the program copies goes to the desktop's clipboard.
     EXPECT_NE(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
-    // The views' shared commands are installed: the start screen can be asked for, while the
-    // course dialogs, which the program does not have yet, stay disabled.
+    // The views' shared commands are installed: the start screen and the style dialog can be asked
+    // for, while the course dialogs, which the program does not have yet, stay disabled.
     ASSERT_NE(GetViewSharedCommands(), nullptr);
     // The content dialogs are the program's own.
     EXPECT_NE(dynamic_cast<ContentDialogsC*>(GetContentDialogs()), nullptr);
     for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, false},
-                                           std::pair{VCMD_STYLE_SETTINGS, false}}) {
+                                           std::pair{VCMD_STYLE_SETTINGS, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
       update.Enable(true);
       view->ProcessEvent(update);
