@@ -1,6 +1,7 @@
 #include "screen/framekinds.h"
 
 #include "screen/framehints.h"
+#include "screen/illustframe.h"
 #include "screen/scnframeman.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 }  // namespace
 
 void RegisterFrameKinds() {
+  RegisterDrawingFrameKind();
 }
 
 void UnregisterFrameKinds() {
