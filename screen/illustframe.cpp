@@ -121,7 +121,9 @@ DScnFrameIllustC::DScnFrameIllustC(VScreenC* view, DScnFrameManC* parent, CLIP_H
 DScnFrameIllustC::~DScnFrameIllustC() {
   DeleteTempImage();
   canvas_.reset();
-  // The layout goes with the base; its shapes, owned by the drawing, go first.
+  // The layout goes with the base; its shapes, owned by the drawing, leave the view first. A
+  // frame going away changes nothing the view must hear of.
+  drawing_.SetNotify(nullptr, 0);
   drawing_.ClearAll();
 }
 

@@ -126,7 +126,13 @@ void DScnLayoutIllustC::RemoveObjects(bool all) {
 void DScnLayoutIllustC::CancelMode(VScreenC* view, int /*flag*/) {
   DIllustCoreC* drawing = DrawingOrNull();
   if (drawing != nullptr) {
-    if (drawing->FindOpenShape() != nullptr) drawing->FinishOpenShape();
+    // A selection band is never kept as a shape.
+    if (SDORubberC* open = drawing->FindOpenShape(); open != nullptr && open->GetKind() == SDORubberC::kBand) {
+      drawing->InvalidateShape(open);
+      drawing->DeleteShape(open);
+    } else if (open != nullptr) {
+      drawing->FinishOpenShape();
+    }
     drawing->DeselectAll(true);
   }
   drag_state_ = kIdle;
@@ -159,17 +165,13 @@ void DScnLayoutIllustC::OnLButtonDown(VScreenC* view, int key_flags, int x, int 
   }
 }
 
-bool DScnLayoutIllustC::HitAndDrag(int key_flags, int x, int y, bool keep_when_selected) {
+bool DScnLayoutIllustC::HitAndDrag(int key_flags, int x, int y) {
   DIllustCoreC& drawing = *DrawingOrNull();
   SDORubberC* hit = drawing.HitTestShapes(x, y);
   if (hit == nullptr) return false;
   drag_state_ = kDragging;
-  const bool control = (key_flags & kMouseKeyControl) != 0;
-  if (!drawing.IsShapeSelected(hit)) {
-    drawing.SelectShape(hit, true, !control);
-  } else if (!keep_when_selected && !control) {
-    // Already selected: the selection stays as it is, so that it can be dragged together.
-  }
+  // A shape already selected keeps the selection as it is, so that it is dragged with the rest.
+  if (!drawing.IsShapeSelected(hit)) drawing.SelectShape(hit, true, (key_flags & kMouseKeyControl) == 0);
   DIllustCoreC::ShapeList selected;
   drawing.GetSelectedShapes(selected);
   int handle = -1;
@@ -184,7 +186,7 @@ bool DScnLayoutIllustC::HitAndDrag(int key_flags, int x, int y, bool keep_when_s
 void DScnLayoutIllustC::BeginAction(VScreenC* view, int key_flags, int x, int y) {
   DIllustCoreC& drawing = *DrawingOrNull();
   const int tool = view->GetDrawTool();
-  if (tool == 0 && HitAndDrag(key_flags, x, y, false)) return;
+  if (tool == 0 && HitAndDrag(key_flags, x, y)) return;
 
   drawing.DeselectAll(true);
   SDORubberC* shape = drawing.NewShape();
@@ -260,7 +262,7 @@ void DScnLayoutIllustC::AddPoint(VScreenC* /*view*/, int x, int y) {
 void DScnLayoutIllustC::SelectAgain(VScreenC* /*view*/, int key_flags, int x, int y) {
   DIllustCoreC& drawing = *DrawingOrNull();
   if (drawing.FindOpenShape() != nullptr) return;
-  if (HitAndDrag(key_flags, x, y, true)) return;
+  if (HitAndDrag(key_flags, x, y)) return;
   drawing.DeselectAll(true);
   drag_state_ = kIdle;
 }

@@ -7,7 +7,8 @@
 // The dialogs it opens are interfaces made by an installed maker (the window layer fills them in;
 // tests install scripted fakes); without a maker every dialog counts as cancelled. The view's
 // mouse events arrive as calls with the view, whose state (drawing mode, tool, Alt key) the layout
-// asks for; the Ctrl key comes in the key flags of a press.
+// asks for; the Ctrl key comes in the key flags of a press. Mouse points are in the frame's
+// logical units; a paste point is in device pixels.
 #pragma once
 
 #include <memory>
@@ -171,7 +172,7 @@ class DScnLayoutIllustC : public DScnLayoutC {
   void AddPoint(VScreenC* view, int x, int y);
   void SelectAgain(VScreenC* view, int key_flags, int x, int y);
   // Selects the hit shape and begins dragging it or the selection; false without a hit.
-  bool HitAndDrag(int key_flags, int x, int y, bool keep_when_selected);
+  bool HitAndDrag(int key_flags, int x, int y);
   void BeginText(VScreenC* view, SDORubberC* shape, int x, int y);
   void EndShape(VScreenC* view, int x, int y);
   void FinishPolyShape(VScreenC* view);

@@ -15,6 +15,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/text/cp932.h"
 #include "screen/framehints.h"
+#include "screen/framekinds.h"
 #include "screen/illustframe.h"
 #include "screen/illustlayout.h"
 #include "screen/docbase.h"
@@ -359,36 +360,69 @@ TEST_F(DrawingFrameTest, DrawingChangesNotifyTheView) {
     }
     std::vector<unsigned> messages;
   } view;
+  std::size_t told = 0;
+  {
+    ScreenTree tree;
+    DScnFrameIllustC* frame = AddDrawing(tree.root.get(), &view, &tree.coords, nullptr, "", {0, 0, 100, 100});
+    ASSERT_NE(frame, nullptr);
+    view.messages.clear();
+    AddRectangle(frame->Drawing(), {10, 10, 30, 30}, RGB(255, 0, 0));
+    ASSERT_FALSE(view.messages.empty());
+    EXPECT_EQ(view.messages.front(), VT_WM_USER + 1510);
+    frame->GetLayout()->RemoveObjects(false);
+    told = view.messages.size();
+  }
+  EXPECT_EQ(view.messages.size(), told) << "a frame going away tells the view nothing";
+}
+
+// Start-up registers the drawing frame's maker and shut-down removes it; the maker builds drawing
+// frames only from drawing hints.
+TEST(DrawingFrameKind, StartUpRegistersTheMaker) {
   ScreenTree tree;
-  DScnFrameIllustC* frame = AddDrawing(tree.root.get(), &view, &tree.coords, nullptr, "", {0, 0, 100, 100});
-  ASSERT_NE(frame, nullptr);
-  view.messages.clear();
-  AddRectangle(frame->Drawing(), {10, 10, 30, 30}, RGB(255, 0, 0));
-  ASSERT_FALSE(view.messages.empty());
-  EXPECT_EQ(view.messages.front(), VT_WM_USER + 1510);
-  frame->GetLayout()->RemoveObjects(false);
+  FRAME_HINT_ILLUST hint;
+  hint.coordinates = &tree.coords;
+  RegisterFrameKinds();
+  EXPECT_NE(dynamic_cast<DScnFrameIllustC*>(tree.root->CreateChildFrame(&tree.view, &hint)), nullptr);
+  FRAME_HINT_BASE plain(kFrameDrawing);
+  plain.coordinates = &tree.coords;
+  EXPECT_EQ(tree.root->CreateChildFrame(&tree.view, &plain), nullptr) << "a hint of another shape";
+  UnregisterFrameKinds();
+  EXPECT_EQ(tree.root->CreateChildFrame(&tree.view, &hint), nullptr);
 }
 
 // Two courses whose folders differ only in case: the drawing of the one with capitals is written
 // into its own folder, never into the lower-case twin.
 TEST(DrawingFramePaths, ACourseBesideALowerCaseTwinWritesIntoItsOwnFolder) {
   vt_test::TempDir dir;
-  std::filesystem::create_directories(dir.path() / "Work" / "d0000001");
-  std::filesystem::create_directories(dir.path() / "work" / "d0000001");
-  const std::string folder = vt_test::InternalPath(dir.path() / "Work" / "d0000001") + "\\";
+  const std::filesystem::path upper = dir.path() / "Work" / "c0000001";
+  const std::filesystem::path lower = dir.path() / "work" / "c0000001";
+  for (const std::filesystem::path& course : {upper, lower}) {
+    vt_test::WriteFileBytes(course / "course.cap", "[COMMON]\r\nCOURSE=test\r\n");
+    vt_test::WriteFileBytes(course / "d0000001" / "text.html", TitledPage("Lesson"));
+    vt_test::WriteFileBytes(course / "d0000001" / "frame.scn", vt_test::DecodeHexFixture(screen_test::kNewScreenScnHex));
+  }
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(upper / "course.cap")));
+  RegisterScreenFileKinds(GetFileManager());
+  platform::ui::ScopedRecordingUi ui;
   KindsWithDrawing kinds;
-  ScreenTree tree;
-  DScnFrameIllustC* frame =
-      AddDrawing(tree.root.get(), nullptr, &tree.coords, nullptr, folder + "obj00001", {0, 0, 20, 20});
-  ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(frame->Drawing().Save(20, 20));
-  frame->Redraw();
-  ASSERT_TRUE(frame->WritePng());
+  {
+    DScreenC doc;
+    ASSERT_TRUE(doc.OnOpenDocument(vt_test::InternalPath(upper / "d0000001" / "text.html")));
+    DScnBaseC* screen = doc.GetScreen();
+    const std::string base = GetAppEnv().NewObjectFileBase("d0000001");
+    DScnFrameIllustC* frame = AddDrawing(screen->GetRoot(), nullptr, screen->GetCoordinates(),
+                                         screen->GetPageObject().get(), base, {0, 0, 20, 20});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFileName(), base + ".png");
+    EXPECT_TRUE(doc.SaveScreen());
+  }
   for (const char* name : {"obj00001.ils", "obj00001.png"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Work" / "d0000001" / name));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "work" / "d0000001" / name));
+    EXPECT_TRUE(std::filesystem::exists(upper / "d0000001" / name));
+    EXPECT_FALSE(std::filesystem::exists(lower / "d0000001" / name));
   }
+  GetFileManager().DiscardAll();
+  GetMaterialMan().SetCourseFolder("");
 }
 
 // Every write step of the save fails in turn: each time the save fails with the retry question,

@@ -693,6 +693,14 @@ TEST_F(DrawingLayoutTest, TheOutlineShowsTheBackgroundAndTheShapesFollowIt) {
   EXPECT_EQ(layout->GetDragState(), DScnLayoutIllustC::kIdle);
   EXPECT_TRUE(drawing().HasNoOpenShape());
   EXPECT_TRUE(SelectedIndexes().empty());
+  // Cancelled while a band is drawn: the band goes.
+  const int shapes = drawing().GetShapeCount();
+  view.tool = 0;
+  layout->OnLButtonDown(&view, 0, 390, 290);
+  layout->OnMouseMove(&view, 300, 200);
+  EXPECT_EQ(drawing().GetShapeCount(), shapes + 1);
+  layout->CancelMode(&view, 0);
+  EXPECT_EQ(drawing().GetShapeCount(), shapes);
   layout->RemoveObjects(true);
   EXPECT_EQ(drawing().GetShapeCount(), 0);
   EXPECT_TRUE(layout->GetObjects().empty());
