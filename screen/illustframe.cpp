@@ -88,7 +88,10 @@ DScnFrameIllustC::DScnFrameIllustC(VScreenC* view, DScnFrameManC* parent, FRAME_
     : DScnFrameC(parent, hint) {
   SetLayout(std::make_unique<DScnLayoutIllustC>(view, this, GetCoordinates()));
   AttachDrawing(view);
-  if (hint == nullptr) return;
+  if (hint == nullptr) {
+    NotifyView(view);
+    return;
+  }
   std::string png, drawing;
   FilesOfHintPath(hint->file, png, drawing);
   SetFiles(png, drawing);
@@ -100,15 +103,22 @@ DScnFrameIllustC::DScnFrameIllustC(VScreenC* view, DScnFrameManC* parent, FRAME_
     SetBackColor(picture.transparent, picture.background);
   }
   border_ = hint->border;
+  NotifyView(view);
 }
 
 DScnFrameIllustC::DScnFrameIllustC(VScreenC* view, DScnFrameManC* parent, CLIP_HINT_ILLUST* hint)
     : DScnFrameC(parent, hint) {
   SetLayout(std::make_unique<DScnLayoutIllustC>(view, this, GetCoordinates()));
   AttachDrawing(view);
-  if (hint == nullptr) return;
+  if (hint == nullptr) {
+    NotifyView(view);
+    return;
+  }
   const std::string base = GetAppEnv().NewObjectFileBase(GetScreenName());
-  if (base.empty()) return;
+  if (base.empty()) {
+    NotifyView(view);
+    return;
+  }
   canvas_width_ = std::max(0, hint->canvasWidth);
   canvas_height_ = std::max(0, hint->canvasHeight);
   image_option_ = hint->imageOption != 0 ? 1 : 0;
@@ -116,6 +126,7 @@ DScnFrameIllustC::DScnFrameIllustC(VScreenC* view, DScnFrameManC* parent, CLIP_H
   std::int64_t cursor = 0;
   drawing_.LoadFromBytes(cursor, hint->drawing);
   border_ = hint->border;
+  NotifyView(view);
 }
 
 DScnFrameIllustC::~DScnFrameIllustC() {
@@ -129,7 +140,11 @@ DScnFrameIllustC::~DScnFrameIllustC() {
 
 void DScnFrameIllustC::AttachDrawing(VScreenC* view) {
   drawing_.SetContext(GetLayout(), view, GetCoordinates());
-  // The view is told of every change when it takes the program's messages.
+}
+
+void DScnFrameIllustC::NotifyView(VScreenC* view) {
+  // From here on the view hears of every change, when it takes the program's messages; what the
+  // frame did while it was built is no change.
   drawing_.SetNotify(dynamic_cast<MessageTargetI*>(view), UM_DRAWING_CHANGED);
 }
 

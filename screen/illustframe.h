@@ -113,8 +113,9 @@ class DScnFrameIllustC : public DScnFrameC, public DrawingFrameFacet {
   VSize GetBitmapSize() const;
 
  private:
-  // Layout, owner and notification of the drawing.
+  // Layout, view and coordinates of the drawing; then the view it notifies.
   void AttachDrawing(VScreenC* view);
+  void NotifyView(VScreenC* view);
   void SetFiles(const std::string& png, const std::string& drawing);
   // Writes the canvas's corner as PNG to `path`.
   bool WritePngTo(const std::string& path);

@@ -363,9 +363,12 @@ TEST_F(DrawingFrameTest, DrawingChangesNotifyTheView) {
   std::size_t told = 0;
   {
     ScreenTree tree;
-    DScnFrameIllustC* frame = AddDrawing(tree.root.get(), &view, &tree.coords, nullptr, "", {0, 0, 100, 100});
+    FRAME_HINT_ILLUST hint;
+    hint.coordinates = &tree.coords;
+    hint.file = "\\no\\such\\folder\\obj00001";
+    auto* frame = dynamic_cast<DScnFrameIllustC*>(tree.root->CreateChildFrame(&view, &hint));
     ASSERT_NE(frame, nullptr);
-    view.messages.clear();
+    EXPECT_TRUE(view.messages.empty()) << "building the frame is no change";
     AddRectangle(frame->Drawing(), {10, 10, 30, 30}, RGB(255, 0, 0));
     ASSERT_FALSE(view.messages.empty());
     EXPECT_EQ(view.messages.front(), VT_WM_USER + 1510);
