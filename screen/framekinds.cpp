@@ -1,6 +1,7 @@
 #include "screen/framekinds.h"
 
 #include "screen/framehints.h"
+#include "screen/illustframe.h"
 #include "screen/movieframe.h"
 #include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
@@ -18,6 +19,7 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 void RegisterFrameKinds() {
   RegisterPictureFrameKind();
   RegisterMovieFrameKinds();
+  RegisterDrawingFrameKind();
 }
 
 void UnregisterFrameKinds() {

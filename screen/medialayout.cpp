@@ -174,7 +174,8 @@ bool DScnLayoutBmpC::EditClickAreas(VScreenC* view) {
   if (!editor) return false;
   DScnUndoRedoC* undo = OpenStep(frame, this, kUndoClickAreas);
   const VRect size = GetViewRect();
-  editor->SetData(frame->GetFileName(), frame, size.Width(), size.Height(), working, taken, frame->GetBorder());
+  editor->SetData(frame->GetScreenName(), frame->GetFileName(), size.Width(), size.Height(), working, taken,
+                  frame->GetBorder());
   if (editor->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
     DropStep(undo);
     return false;

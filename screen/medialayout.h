@@ -18,6 +18,7 @@
 #include "core/strutil.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/ui/message_ui.h"
+#include "screen/clickmapdialog.h"
 #include "screen/framehints.h"
 #include "screen/scnlayout.h"
 
@@ -39,18 +40,6 @@ class DlgPropMultObjC {
   virtual void GetData(MEDIA_PLAY_INFO& media, std::string& tag_name, std::vector<STRING_PAIR>& own, int& left,
                        int& top) const = 0;
   virtual int GetCopyChoice() const = 0;
-};
-
-// The clickable-map editor of a picture: the picture file, the frame, its size in device pixels,
-// the click-area actions, the answer names other frames of the screen already use, and the
-// border; after OK the edited actions and border.
-class DlgEditClickableMapImgC {
- public:
-  virtual ~DlgEditClickableMapImgC() = default;
-  virtual void SetData(const std::string& image_file, DScnFrameC* frame, int width, int height,
-                       const std::vector<ClickAreaInfoC>& actions, const StringList& taken_names, int border) = 0;
-  virtual int DoModal(platform::ui::OwnerWindow owner) = 0;
-  virtual void GetData(std::vector<ClickAreaInfoC>& actions, int& border) const = 0;
 };
 
 // Makes the dialogs above.

@@ -58,6 +58,8 @@ class DlgChgLayerC {
  public:
   virtual ~DlgChgLayerC() = default;
   virtual void SetData(const StringList& names, int current) = 0;
+  // The window's caption when it lists something other than the frames.
+  virtual void SetCaption(const std::string& caption) {}
   virtual int DoModal(platform::ui::OwnerWindow owner) = 0;
   virtual std::vector<int> GetOrder() const = 0;
 };

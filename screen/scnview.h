@@ -52,6 +52,8 @@ class VScreenC : public SDOViewI {
   virtual VSize GetClientSize() const { return {}; }
   // The window that owns the boxes and dialogs the view's editing opens.
   virtual void* GetOwnerWindow() { return nullptr; }
+  // Whether the Alt key is held during the mouse event being handled.
+  virtual bool IsAltDown() const { return false; }
 };
 
 // The live view of a web-area frame: a child window of the screen view that shows the frame's

@@ -16,7 +16,9 @@ void DIllustCoreC::SetContext(SDOLayoutI* layout, SDOViewI* view, VCoordC* coord
 }
 
 void DIllustCoreC::SetPath(const std::string& path) {
-  path_ = ToLowerMb(path);
+  // The path keeps its spelling: on a disk that tells case apart a lower-cased path can name
+  // another file.
+  path_ = path;
   Notify();
 }
 

@@ -40,7 +40,7 @@ class DIllustCoreC {
   // ---- Set-up and persistence --------------------------------------------------------------------
   // Layout, view and coordinate system handed to every shape the drawing makes (borrowed).
   void SetContext(SDOLayoutI* layout, SDOViewI* view, VCoordC* coord);
-  // Stores the path of the drawing file lower-cased, then notifies.
+  // Stores the path of the drawing file as given, then notifies.
   void SetPath(const std::string& path);
   const std::string& GetPath() const { return path_; }
   // The window (borrowed) and message of the change notification.

@@ -43,7 +43,7 @@ class ScriptedMediaDialogs : public MediaLayoutDialogsI {
   // ---- Clickable map ----
   int map_made = 0;
   bool map_ok = true;
-  std::string map_file;
+  std::string map_file, map_screen;
   int map_width = -1, map_height = -1, map_border = -1;
   std::vector<ClickAreaInfoC> map_actions;
   StringList map_taken;
@@ -95,8 +95,9 @@ class ScriptedMediaDialogs : public MediaLayoutDialogsI {
   class ClickMap : public DlgEditClickableMapImgC {
    public:
     explicit ClickMap(ScriptedMediaDialogs& s) : s_(s) {}
-    void SetData(const std::string& image_file, DScnFrameC*, int width, int height,
+    void SetData(const std::string& screen_id, const std::string& image_file, int width, int height,
                  const std::vector<ClickAreaInfoC>& actions, const StringList& taken_names, int border) override {
+      s_.map_screen = screen_id;
       s_.map_file = image_file;
       s_.map_width = width;
       s_.map_height = height;
@@ -398,6 +399,7 @@ TEST_F(MediaLayoutTest, EditingClickAreasIsOneStep) {
   ASSERT_TRUE(picture->GetLayout()->EditClickAreas(&messages));
 
   EXPECT_EQ(media.map_file, InCourse("d0000001\\p.png"));
+  EXPECT_EQ(media.map_screen, "d0000001");
   EXPECT_EQ(media.map_width, 100);
   EXPECT_EQ(media.map_height, 50);
   EXPECT_EQ(media.map_border, 0);

@@ -128,6 +128,7 @@ class ScriptedScreenDialogs : public ScreenDialogsI {
   StringList layer_names;
   int layer_current = -2;
   std::vector<int> layer_order;
+  std::string layer_caption;
   // ---- Media file ----
   bool file_ok = true;
   int file_made = 0;
@@ -193,6 +194,7 @@ class ScriptedScreenDialogs : public ScreenDialogsI {
       s_.layer_names = names;
       s_.layer_current = current;
     }
+    void SetCaption(const std::string& caption) override { s_.layer_caption = caption; }
     int DoModal(platform::ui::OwnerWindow) override { return Answer(s_.layer_ok); }
     std::vector<int> GetOrder() const override { return s_.layer_order; }
 

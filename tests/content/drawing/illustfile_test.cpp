@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -83,7 +85,9 @@ TEST(IllustFileTest, TheExampleIsWrittenByteForByte) {
   ASSERT_TRUE(d.drawing.Save(400, 300));
   const std::string golden = vt_test::ReadFileBytes(vt_test::DataFile("drawing_example.ils"));
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(vt_test::ReadFileBytes(dir / "example.ils"), golden) << "saved at the lower-cased path";
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "Example.ILS"), golden) << "saved at the path as given";
+  EXPECT_FALSE(std::filesystem::exists(dir / "example.ils")) << "never at a lower-cased path";
+  EXPECT_EQ(d.drawing.GetPath(), path);
   EXPECT_EQ(d.Text(), golden);
 }
 
