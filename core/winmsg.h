@@ -169,6 +169,12 @@ enum : unsigned {
   UM_ILLUST_DEFAULTS_CHANGED = VT_WM_USER + 1506,  // - / -
 };
 
+// Messages that only a flowchart view acts on.
+enum : unsigned {
+  UM_FLOW_DELETE_OBJECT = VT_WM_USER + 210,   // screen group id text / flow item id (broadcast)
+  UM_FLOW_TEST_RUN_FROM = VT_WM_USER + 1001,  // start screen id text, "" from the start / - (to one view)
+};
+
 // One search of find and replace: the settings it runs with and the result it leaves. The screen
 // views read the settings and write the result (the key of the view in which the search goes on).
 struct FIND_REQUEST {

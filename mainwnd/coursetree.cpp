@@ -119,6 +119,21 @@ void CourseTreeModelC::RemoveNode(std::uint32_t id) {
   }
 }
 
+void CourseTreeModelC::RemoveNodeTree(std::uint32_t id) {
+  if (!FindNode(id)) return;
+  if (control_)
+    if (TreeHandle handle = GetHandle(id)) control_->DeleteItem(handle);
+  // The node and its descendants through the child lists, each once even where a list repeats.
+  std::vector<std::uint32_t> doomed{id};
+  std::unordered_set<std::uint32_t> seen{id};
+  for (std::size_t at = 0; at < doomed.size(); ++at)
+    if (const TREE_NODE* node = FindNode(doomed[at]))
+      for (std::uint32_t child : node->children)
+        if (seen.insert(child).second) doomed.push_back(child);
+  for (std::uint32_t node : doomed) RemoveNode(node);
+  BuildShareList();
+}
+
 // ---- Building --------------------------------------------------------------------------------------
 
 void CourseTreeModelC::RebuildTree() {

@@ -81,6 +81,8 @@ class CourseTreeControlI {
   virtual TreeHandle GetSelection() = 0;
   virtual void Select(TreeHandle item) = 0;
   virtual void SetItemText(TreeHandle item, const std::string& label) = 0;
+  // Deletes an item with the items below it.
+  virtual void DeleteItem(TreeHandle /*item*/) {}
 };
 
 class CourseTreeModelC {
@@ -121,6 +123,9 @@ class CourseTreeModelC {
                const std::string& label, std::uint32_t flowItemId);
   // Removes a node's record, its id from every child list, and its item.
   void RemoveNode(std::uint32_t id);
+  // Deletes a node's control item (with the items below it), then the records of the node and of
+  // every node below it (each once), and recomputes the shared objects.
+  void RemoveNodeTree(std::uint32_t id);
   // Deletes every record (node, item and share entry).
   void Clear();
 

@@ -51,3 +51,53 @@ int CourseTreeHubPartC::GetItemFlowNumber(TreeItemId item) {
 std::vector<std::string> CourseTreeHubPartC::ListFlowsContaining(const std::string& objectId) {
   return model_.ListScreenGroupsOf(objectId);
 }
+
+void CourseTreeHubPartC::ShowFlowProperties(const std::string& flowId) {
+  if (commands_) commands_->ShowFlowProperties(flowId);
+}
+
+void CourseTreeHubPartC::PropagateFlowGoals(const std::string& flowId) {
+  if (commands_) commands_->PropagateGoals(flowId);
+}
+
+void CourseTreeHubPartC::ShowJumpCourseProperties(const std::string& jumpId) {
+  if (commands_) commands_->ShowCourseJumpProperties(jumpId);
+}
+
+void CourseTreeHubPartC::RefreshItems(std::uintptr_t first, std::intptr_t second) {
+  const auto* goals = FromParam<const std::vector<unsigned>>(first);
+  const auto* categories = FromParam<const std::vector<unsigned>>(second);
+  if (!commands_ || !goals || !categories) return;
+  commands_->RefreshItems(std::vector<int>(goals->begin(), goals->end()),
+                          std::vector<int>(categories->begin(), categories->end()));
+}
+
+void CourseTreeHubPartC::GetScreenList(std::vector<std::string>& ids) {
+  if (commands_) commands_->GetScreenList(ids);
+}
+
+void CourseTreeHubPartC::SetItemTitle(bool course, const std::string& id) {
+  if (commands_) commands_->SetItemTitle(course, id);
+}
+
+void CourseTreeHubPartC::DeleteObject(const std::string& id) {
+  if (commands_) commands_->DeleteScreenByKey(id);
+}
+
+void CourseTreeHubPartC::GetJumpIds(std::vector<std::string>& ids) {
+  if (commands_) commands_->ListCourseJumps(ids);
+}
+
+void CourseTreeHubPartC::GetFlowChoices(std::vector<std::string>& choices) {
+  if (commands_) commands_->ListScreenGroupChoices(choices);
+}
+
+void CourseTreeHubPartC::CollectFlowPages(const PAGE_COLLECT_REQUEST& request, std::vector<PAGE_GROUP>& groups) {
+  if (commands_) commands_->CollectFlowPages(request.key, groups, request.includeSubGroups != 0, true);
+}
+
+void CourseTreeHubPartC::CollectBranchPages(const PAGE_COLLECT_REQUEST& request, PAGE_SELECTION& selection) {
+  if (commands_)
+    commands_->CollectSelectedPages(request.key, selection.selectedIds, selection.groups,
+                                    request.includeSubGroups != 0);
+}

@@ -1,7 +1,8 @@
 // The course tree as the main window's message hub reaches it: rebuilding, the shared flag of an
 // object, and the look-ups over nodes that the tree renames need, all answered from the tree's
-// records. The tree's commands and the requests that work on whole screen groups (properties,
-// deleting, printing lists, the search step, the question-set insertion) answer nothing here.
+// records. The requests that work on whole screen groups (properties, deleting, lists, printing)
+// go to the tree's commands once they are set; the search step and the question-set insertion
+// answer nothing here.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "mainwnd/coursetree.h"
+#include "mainwnd/coursetreecommands.h"
 #include "mainwnd/msghub.h"
 
 class CourseTreeHubPartC : public CourseTreePanelI {
@@ -16,22 +18,27 @@ class CourseTreeHubPartC : public CourseTreePanelI {
   // The model is not owned and outlives this object. Tree item ids are node ids.
   explicit CourseTreeHubPartC(CourseTreeModelC& model) : model_(model) {}
 
+  // The tree's commands that answer the requests (not owned; null: those requests do nothing).
+  void SetCommands(CourseTreeCommandsC* commands) { commands_ = commands; }
+
   void RebuildCourseTree() override { model_.RebuildTree(); }
   // The screen group above the first node of the id: its key, "Tree Root" for the main screen
   // group, "" when the id is not in the tree.
   std::string GetParentFlowId(const std::string& id) override;
-  void ShowFlowProperties(const std::string&) override {}
-  void PropagateFlowGoals(const std::string&) override {}
-  void ShowJumpCourseProperties(const std::string&) override {}
-  void RefreshItems(std::uintptr_t, std::intptr_t) override {}
-  void GetScreenList(std::vector<std::string>&) override {}
+  void ShowFlowProperties(const std::string& flowId) override;
+  void PropagateFlowGoals(const std::string& flowId) override;
+  void ShowJumpCourseProperties(const std::string& jumpId) override;
+  // `first` and `second` are the goal and category orders (std::vector<unsigned>*).
+  void RefreshItems(std::uintptr_t first, std::intptr_t second) override;
+  void GetScreenList(std::vector<std::string>& ids) override;
   bool IsShared(const std::string& screenId) override { return model_.IsShared(screenId); }
-  void SetItemTitle(bool, const std::string&) override {}
-  void DeleteObject(const std::string&) override {}
-  void GetJumpIds(std::vector<std::string>&) override {}
-  void GetFlowChoices(std::vector<std::string>&) override {}
-  void CollectFlowPages(const PAGE_COLLECT_REQUEST&, std::vector<PAGE_GROUP>&) override {}
-  void CollectBranchPages(const PAGE_COLLECT_REQUEST&, PAGE_SELECTION&) override {}
+  void SetItemTitle(bool course, const std::string& id) override;
+  void DeleteObject(const std::string& id) override;
+  void GetJumpIds(std::vector<std::string>& ids) override;
+  void GetFlowChoices(std::vector<std::string>& choices) override;
+  // Empties the page groups first and drops the empty ones.
+  void CollectFlowPages(const PAGE_COLLECT_REQUEST& request, std::vector<PAGE_GROUP>& groups) override;
+  void CollectBranchPages(const PAGE_COLLECT_REQUEST& request, PAGE_SELECTION& selection) override;
   int InsertQuestionSetGroup(const std::string&, std::vector<std::string>&, std::vector<std::string>&,
                              std::vector<std::string>&, std::vector<std::string>&) override {
     return 0;
@@ -56,4 +63,5 @@ class CourseTreeHubPartC : public CourseTreePanelI {
   static std::uint32_t NodeOf(TreeItemId item) { return static_cast<std::uint32_t>(item); }
 
   CourseTreeModelC& model_;
+  CourseTreeCommandsC* commands_ = nullptr;
 };

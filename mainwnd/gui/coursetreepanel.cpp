@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/imaglist.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "core/appprofile.h"
 #include "core/contextmenus.h"
+#include "core/gui/commandid.h"
 #include "core/gui/contextmenu.h"
 #include "core/winmsg.h"
 #include "platform/gui/wx_message_ui.h"
@@ -81,6 +86,24 @@ wxBitmap TreePicture(int index) {
   return bitmap;
 }
 
+// The commands of the tree's context menus that the tree runs itself.
+constexpr int kTreeCommands[] = {kTreeCommandRenameCourse, kTreeCommandBranchConditions, kTreeCommandEdit,
+                                 kTreeCommandRename,       kTreeCommandDelete,           kTreeCommandProperties,
+                                 kTreeCommandStartBackground, kTreeCommandStartSound,    kTreeCommandEndBackground,
+                                 kTreeCommandEndSound,     kTreeCommandTestRun};
+
+// Runs the events that wait now, for at most `milliseconds`: the GUI thread never sleeps here, it
+// returns as soon as nothing waits.
+void RunWaitingEvents(int milliseconds) {
+  wxStopWatch watch;
+  if (wxTheApp) wxTheApp->ProcessPendingEvents();
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (loop && watch.Time() < milliseconds && loop->Pending()) {
+    loop->Dispatch();
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+  }
+}
+
 }  // namespace
 
 int DlgCtrlpanelTreeC::StoredWidth() {
@@ -90,7 +113,7 @@ int DlgCtrlpanelTreeC::StoredWidth() {
 DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hooks)
     : wxPanel(parent, wxID_ANY), hooks_(std::move(hooks)), width_(StoredWidth()) {
   if (!hooks_.showMenu)
-    hooks_.showMenu = [](wxMenu& menu, const wxPoint& screen) { TrackPopupMenu(menu, screen.x, screen.y); };
+    hooks_.showMenu = [this](wxMenu& menu, const wxPoint& screen) { PopupMenu(&menu, ScreenToClient(screen)); };
   if (!hooks_.sendToOwner)
     hooks_.sendToOwner = [](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
       return SendToMainWindow(message, wparam, lparam);
@@ -110,11 +133,19 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
   Bind(wxEVT_TREE_ITEM_EXPANDED, &DlgCtrlpanelTreeC::OnExpanded, this, kCourseTreeControlId);
   Bind(wxEVT_SIZE, &DlgCtrlpanelTreeC::OnSize, this);
 
+  host_ = std::make_unique<HubCourseTreeHostC>(hooks_.owner, hooks_.hub, RunWaitingEvents,
+                                               static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
+  commands_ = std::make_unique<CourseTreeCommandsC>(model_, *host_);
+  hubPart_.SetCommands(commands_.get());
+  // Commands of the other pop-up items go on to the main window.
+  for (int command : kTreeCommands) Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
+
   model_.SetControl(this);
   model_.RebuildTree();
 }
 
 DlgCtrlpanelTreeC::~DlgCtrlpanelTreeC() {
+  hubPart_.SetCommands(nullptr);
   model_.SetControl(nullptr);
   if (width_ != storedWidth_) StoreWidth();
 }
@@ -160,6 +191,15 @@ void DlgCtrlpanelTreeC::Select(TreeHandle item) {
 
 void DlgCtrlpanelTreeC::SetItemText(TreeHandle item, const std::string& label) {
   if (item != 0) tree_->SetItemText(IdOf(item), platform::ui::ToWx(label));
+}
+
+void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
+  if (item != 0) tree_->Delete(IdOf(item));
+}
+
+void DlgCtrlpanelTreeC::OnTreeCommand(wxCommandEvent& event) {
+  commands_->SetSelectedNode(model_.FindNodeByHandle(HandleOf(tree_->GetSelection())));
+  if (!commands_->RunCommand(CommandOfWxId(event.GetId()))) event.Skip();
 }
 
 // ---- What the author does --------------------------------------------------------------------------

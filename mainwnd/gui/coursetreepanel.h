@@ -1,11 +1,13 @@
 // The course tree panel on screen: a tree control in the main window's left pane, showing the
 // records of the course tree model (mainwnd/coursetree.h) with ten pictures of our own. It only
 // forwards what the author does: a click opens the item's object, a right click shows the item's
-// context menu, a finished label edit asks the main window to rename. The pane's sash sets the
+// context menu, whose commands run the tree's commands (mainwnd/coursetreecommands.h) on the
+// selected item, a finished label edit asks the main window to rename. The pane's sash sets the
 // panel's width, which the application profile keeps.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/menu.h>
@@ -13,6 +15,7 @@
 #include <wx/treectrl.h>
 
 #include "mainwnd/coursetree.h"
+#include "mainwnd/coursetreecommands.h"
 #include "mainwnd/coursetreepart.h"
 
 // The tree control's window id.
@@ -24,10 +27,16 @@ inline constexpr int kCourseTreeMinWidth = 30;
 struct CourseTreePanelHooks {
   // Opens the document of an object id (a screen's page, a screen group's flow).
   std::function<void(const std::string& id)> openObject;
-  // Shows a context menu at a screen point and returns when it closed.
+  // Shows a context menu at a screen point and returns when it closed; the default shows it over
+  // the panel, so that its commands reach the panel first.
   std::function<void(wxMenu& menu, const wxPoint& screen)> showMenu;
   // A private message to the main window (the rename request).
   std::function<std::intptr_t(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)> sendToOwner;
+  // The main window that the context-menu commands and requests talk to (null: the installed main
+  // window) and its message hub, which keeps the requests for flowcharts that are not open (null:
+  // such requests are dropped). Neither is owned.
+  MessageTargetI* owner = nullptr;
+  MainMessageHubC* hub = nullptr;
 };
 
 class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
@@ -47,6 +56,8 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
 
   void RebuildTree() { model_.RebuildTree(); }
   CourseTreeModelC& Model() { return model_; }
+  // The context-menu commands and the requests over the model.
+  CourseTreeCommandsC& Commands() { return *commands_; }
   // What the message hub reaches.
   CourseTreePanelI& HubPart() { return hubPart_; }
   wxTreeCtrl* Tree() const { return tree_; }
@@ -61,6 +72,7 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   TreeHandle GetSelection() override;
   void Select(TreeHandle item) override;
   void SetItemText(TreeHandle item, const std::string& label) override;
+  void DeleteItem(TreeHandle item) override;
 
   static wxTreeItemId IdOf(TreeHandle handle) { return wxTreeItemId(reinterpret_cast<void*>(handle)); }
   static TreeHandle HandleOf(const wxTreeItemId& id) { return reinterpret_cast<TreeHandle>(id.GetID()); }
@@ -73,10 +85,14 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   void OnExpanded(wxTreeEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnSize(wxSizeEvent& event);
+  // A context-menu command: runs on the selected item.
+  void OnTreeCommand(wxCommandEvent& event);
 
   CourseTreePanelHooks hooks_;
   CourseTreeModelC model_;
   CourseTreeHubPartC hubPart_{model_};
+  std::unique_ptr<HubCourseTreeHostC> host_;
+  std::unique_ptr<CourseTreeCommandsC> commands_;
   wxTreeCtrl* tree_ = nullptr;
   int width_;
   int storedWidth_ = -1;  // the width last written, -1 for none

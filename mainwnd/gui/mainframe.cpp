@@ -340,6 +340,8 @@ void MainFrameC::CreateBars() {
   // The course tree fills the left pane; its sash sets the width, never below the panel's least.
   CourseTreePanelHooks hooks;
   hooks.openObject = [this](const std::string& id) { OpenObject(id); };
+  hooks.owner = this;
+  hooks.hub = &hub_;
   treePanel_ = new DlgCtrlpanelTreeC(this, std::move(hooks));
   barManager_.AddPane(treePanel_, wxAuiPaneInfo()
                                       .Name("TreePanel")
@@ -516,17 +518,21 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
     case UM_UPDATE_TITLE_BAR:
       UpdateTitleBar();
       return 0;
-    case UM_OPEN_SCREEN:
-      if (const char* id = FromParam<const char>(wparam)) OpenObject(id);
-      return 0;
+    case UM_OPEN_SCREEN: {
+      // 1 when the object's document is open now (it may have been open before).
+      const char* id = FromParam<const char>(wparam);
+      return id && OpenDocumentOf(id) ? 1 : 0;
+    }
     default:
       return 0;
   }
 }
 
-void MainFrameC::OpenObject(const std::string& id) {
+void MainFrameC::OpenObject(const std::string& id) { OpenDocumentOf(id); }
+
+bool MainFrameC::OpenDocumentOf(const std::string& id) {
   const std::string folder = GetAppEnv().GetPath(4);
-  if (folder.empty()) return;
+  if (folder.empty()) return false;
   std::string path;
   switch (FFileManagerC::GetIdClass(id)) {
     case 2:  // a screen, start screen or end screen: its page
@@ -536,13 +542,13 @@ void MainFrameC::OpenObject(const std::string& id) {
       path = folder + id + ".flw";
       break;
     default:
-      return;
+      return false;
   }
   wxDocManager* manager = GetDocumentManager();
   const wxString native = platform::ui::WxPathOf(path);
-  if (!manager || native.empty()) return;
+  if (!manager || native.empty()) return false;
   // An open document is brought to the front instead of being opened twice.
-  manager->CreateDocument(native, wxDOC_SILENT);
+  return manager->CreateDocument(native, wxDOC_SILENT) != nullptr;
 }
 
 void MainFrameC::UpdateRecentCourses(wxMenuBar* bar) {

@@ -109,6 +109,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   bool IsPrinting() override;
   void RebuildPropertyMenu() override;
   void OpenObject(const std::string& id) override;
+  // OpenObject: true when the document is open afterwards.
+  bool OpenDocumentOf(const std::string& id);
   void FocusView(ViewTargetI* view) override;
   void Wait(int milliseconds) override;
 
