@@ -245,4 +245,34 @@ TEST_F(CourseChooser, DetailsShowTheReadOnlySheet) {
   delete dialog;
 }
 
+TEST_F(CourseChooser, TheLocationBoxMovesTheList) {
+  DlgSelectProjC* dialog = Open();
+  auto* box = dynamic_cast<CtrlDirSlctC*>(dialog->FindWindow(DlgSelectProjC::ID_LOCATION));
+  ASSERT_NE(box, nullptr);
+  // "ﾏｲ ｺﾝﾋﾟｭｰﾀ" in the box: the list shows the drives.
+  ASSERT_EQ(box->model().items()[1].type, DirSlctModelC::kMyComputer);
+  box->PickEntry(1);
+  EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"(/) 4", "(" + (dir_ / "disk").string() + ") 4"}));
+  EXPECT_EQ(dialog->rules().stack(), (std::vector<unsigned>{0, 1}));
+  EXPECT_EQ(box->GetSelection(), 1);
+  // Enter on a drive opens it.
+  Click(dialog, 1);
+  auto* list = dynamic_cast<CtrlListC*>(List(dialog));
+  wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+  activated.m_itemIndex = 1;
+  activated.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(activated);
+  list->ReportKeyUp(WXK_RETURN, 0, 1);
+  EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"courses 7"}));
+  EXPECT_EQ(dialog->rules().current_folder(), InternalPath(dir_ / "disk"));
+  // OK on a folder that is not a course hands it to the caller, which checks it.
+  Click(dialog, 0);
+  Press(dialog, wxID_OK);
+  EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
+  std::string chosen;
+  dialog->GetSelectedPath(chosen);
+  EXPECT_EQ(chosen, InternalPath(Courses()));
+  delete dialog;
+}
+
 }  // namespace
