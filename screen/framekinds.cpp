@@ -2,6 +2,7 @@
 
 #include "screen/framehints.h"
 #include "screen/scnframeman.h"
+#include "screen/textframe.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 }  // namespace
 
 void RegisterFrameKinds() {
+  RegisterTextFrameKind();
 }
 
 void UnregisterFrameKinds() {
