@@ -15,7 +15,7 @@ class WebAreaLiveViewI;
 class TextFrameFacet {
  public:
   virtual ~TextFrameFacet() = default;
-  // Appends the variable names (such as P01) in the frame's order.
+  // Fills `names` (emptied first) with the variable names (such as P01) in the frame's order.
   virtual void ListVariableNames(StringList& names) const = 0;
 };
 

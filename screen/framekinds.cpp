@@ -5,6 +5,7 @@
 #include "screen/movieframe.h"
 #include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
+#include "screen/textframe.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 }  // namespace
 
 void RegisterFrameKinds() {
+  RegisterTextFrameKind();
   RegisterPictureFrameKind();
   RegisterMovieFrameKinds();
   RegisterDrawingFrameKind();

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/fontinfo.h"
-
-// The private message number under which the main window receives the report.
-inline constexpr int UM_TXFORM_SHOW_FONT = 0x0400 + 1507;
+// The private message number under which the main window receives the report: UM_TXFORM_SHOW_FONT,
+// one of the main window's messages.
+#include "core/winmsg.h"
 
 class TextFormatSinkC {
  public:
