@@ -1,5 +1,7 @@
 #include "screen/framekinds.h"
 
+#include "screen/answerframe.h"
+#include "screen/appletframe.h"
 #include "screen/framehints.h"
 #include "screen/scnframeman.h"
 
@@ -14,6 +16,8 @@ constexpr int kAllKinds[] = {kFrameText,    kFrameDrawing, kFrameAnswer,  kFrame
 }  // namespace
 
 void RegisterFrameKinds() {
+  RegisterAnswerFrameKind();
+  RegisterAppletFrameKind();
 }
 
 void UnregisterFrameKinds() {
