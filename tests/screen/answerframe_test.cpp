@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 
 #include "answer_support.h"
+#include "core/winmsg.h"
 
 namespace {
 
@@ -251,6 +253,208 @@ TEST_F(AnswerScreen, AppletAnswersWriteTheirProgramWithA) {
                    "id=\"Calc\" vjscodebase=\"./Calc.dll#Calc\" width=\"50px\" height=\"40px\" vspace=\"0\" "
                    "align=\"middle\" tolvexcai=\"A\" yelvo_out=\"1=Q01\">');",
                    "document.write('<param name=\"k\" value=\"v\">');", "document.write('</object>');"}));
+}
+
+// The main window: the messages posted to it wait in the queue.
+class QueueMainWindow : public MessageTargetI {
+ public:
+  QueueMainWindow() : previous_(SetMainWindowTarget(this)) {}
+  ~QueueMainWindow() override {
+    ForgetPostedMessages(this);
+    SetMainWindowTarget(previous_);
+  }
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t, std::intptr_t) override {
+    received.push_back(message);
+    return 0;
+  }
+  std::vector<unsigned> received;
+
+ private:
+  MessageTargetI* previous_;
+};
+
+// A hand-written learning-control file: a mask of three choice blanks (code 10), then a radio
+// group (code 1). The radio group's answer is the fourth.
+TEST_F(AnswerScreen, RunsFollowTheAnswerFramesInStackingOrder) {
+  Open(answer_test::ScnWithColumns({10, 10, 10, 1}));
+  ASSERT_EQ(Answers().GetCount(), 4);
+  DocDataC mask;
+  AppendMask(mask);
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = 8;
+  hint.document = &mask;
+  DScnFrameAnswerC* first = AddAnswer(hint, {0, 0, 300, 40});
+  tree->Add(kFrameText);  // other kinds take no answers
+  DScnFrameAnswerC* radio = AddChoices(0, {"a", "b"});
+  struct Case {
+    const char* name;
+    DScnFrameAnswerC* frame;
+    int first_index;
+    int inputs;
+    int kind;
+    const char* input_name;
+    const char* display_name;
+  } cases[] = {
+      {"mask", first, 0, 3, 8, "m_10_1", "\x89\xF1\x93\x9A 1"},
+      {"radio", radio, 3, 1, 0, "m_1_2", "\x89\xF1\x93\x9A 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.frame->GetFirstAnswerIndex(), c.first_index);
+    EXPECT_EQ(c.frame->GetInputCount(), c.inputs);
+    EXPECT_EQ(c.frame->GetAnswerType(), c.kind);
+    EXPECT_EQ(c.frame->GetInputName(), c.input_name);
+    EXPECT_EQ(c.frame->GetDisplayName(), c.display_name);
+    FDScnAnssC run;
+    ASSERT_TRUE(c.frame->GetAnswerData(run));
+    EXPECT_EQ(run.GetCount(), c.inputs);
+    EXPECT_EQ(run.GetAt(0)->FormatPtr()->form_code, AnswerKindToFileCode(c.kind));
+  }
+  EXPECT_EQ(radio->GetAnswerTypeAt(0), 8);
+  EXPECT_EQ(radio->GetAnswerTypeAt(4), 0);  // outside the list
+  EXPECT_EQ(tree->root->GetChildren()->CountAnswerInputs(), 4);
+}
+
+TEST_F(AnswerScreen, AFrameOutsideTheListHasNoRun) {
+  Open(answer_test::ScnWithColumns({1}));
+  DScnFrameAnswerC* first = AddChoices(0, {"a"});
+  DScnFrameAnswerC* second = AddChoices(0, {"b"});
+  FDScnAnssC run;
+  EXPECT_TRUE(first->GetAnswerData(run));
+  EXPECT_FALSE(second->GetAnswerData(run));
+  EXPECT_EQ(run.GetCount(), 0);
+  EXPECT_EQ(second->GetFirstAnswerIndex(), 1);
+  // A frame not (yet) in a list has no run and no place.
+  FRAME_HINT_ANSWER hint;
+  DScnFrameAnswerC alone(&tree->view, tree->root->GetChildren(), &hint);
+  EXPECT_EQ(alone.GetFirstAnswerIndex(), -1);
+  EXPECT_EQ(alone.GetAnswerType(), 0);
+  EXPECT_EQ(alone.GetInputName(), "");
+}
+
+TEST_F(AnswerScreen, RemovingAFrameDeletesItsRunAndKeepsTheClickColumnWhileNeeded) {
+  Open(answer_test::ScnWithColumns({1, 2, 5}));
+  FDScnAnssC list = Answers();
+  FDScnAnswerC click;
+  click.FormatPtr()->form_code = 7;
+  control->SetAnswers(&list, &click);
+  QueueMainWindow main;
+  AddChoices(0, {"a"});
+  DScnFrameAnswerC* check = AddChoices(1, {"b"});
+  DScnFrameAnswerC* line = AddChoices(5, {});
+  screen_test::StandInFrame* picture = tree->Add(kFramePicture);
+  ClickAreaInfoC answer_click(1);
+  answer_click.SetOption(kClickActionSendAnswer);
+  picture->SetClickAreaActions({answer_click});
+
+  tree->root->DeleteChildFrame(check->GetLayout());
+  FDScnAnssC after;
+  std::unique_ptr<FDScnAnswerC> kept;
+  control->GetAnswers(after, kept);
+  ASSERT_EQ(after.GetCount(), 2);
+  EXPECT_EQ(after.GetAt(0)->FormatPtr()->form_code, 1);
+  EXPECT_EQ(after.GetAt(1)->FormatPtr()->form_code, 5);
+  EXPECT_NE(kept, nullptr);
+
+  tree->root->DeleteChildFrame(picture->GetLayout());
+  tree->root->DeleteChildFrame(line->GetLayout());
+  control->GetAnswers(after, kept);
+  ASSERT_EQ(after.GetCount(), 1);
+  EXPECT_EQ(kept, nullptr);
+  // One course-tree rebuild waits, however many frames went.
+  EXPECT_TRUE(IsMessageWaiting(&main, UM_REBUILD_COURSE_TREE));
+  EXPECT_EQ(DrainPostedMessages(), 1u);
+  EXPECT_EQ(main.received, std::vector<unsigned>{UM_REBUILD_COURSE_TREE});
+}
+
+TEST_F(AnswerScreen, SetAnswerDataClampsToTheList) {
+  Open();
+  SetKinds({9, 9});
+  DocDataC mask;
+  AppendMask(mask);
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = 9;
+  hint.document = &mask;
+  DScnFrameAnswerC* frame = AddAnswer(hint, {0, 0, 300, 40});
+  ASSERT_EQ(frame->GetInputCount(), 3);
+  FDScnAnssC given;
+  for (int i = 0; i < 4; ++i) {
+    FDScnAnswerC column;
+    column.SetStatusFlag(1);
+    column.FormatPtr()->form_code = 9;
+    column.FormatPtr()->goal_a = i + 1;
+    EXPANS_ITEM item;
+    item.text1 = "e" + std::to_string(i);
+    column.AddExpected(item);
+    given.AddCopy(&column);
+  }
+  ASSERT_TRUE(frame->SetAnswerData(given));
+  const FDScnAnssC after = Answers();
+  ASSERT_EQ(after.GetCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after.GetAt(i)->FormatPtr()->goal_a, i + 1);
+    EXPANS_ITEM item;
+    ASSERT_TRUE(after.GetAt(i)->GetExpectedList()->GetAt(0, &item));
+    EXPECT_EQ(item.text1, "e" + std::to_string(i));
+  }
+}
+
+TEST_F(AnswerScreen, InputSizesAreAtLeastOne) {
+  Open();
+  SetKinds({6});
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = 6;
+  hint.rows = 0;  // the hint's values are held to 1 as well
+  hint.columns = -2;
+  DScnFrameAnswerC* frame = AddAnswer(hint, {0, 0, 10, 10});
+  int rows = 0, columns = 0;
+  frame->GetChoiceList(nullptr, &rows, &columns, nullptr);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(columns, 1);
+  struct Case {
+    const char* name;
+    std::optional<int> rows;
+    std::optional<int> columns;
+    int want_rows;
+    int want_columns;
+    bool modified;
+  } cases[] = {
+      {"rows 0", 0, 5, 1, 5, true},
+      {"columns only", std::nullopt, -3, 1, 1, true},
+      {"both", 4, 7, 4, 7, true},
+      {"neither", std::nullopt, std::nullopt, 4, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int modified = tree->screen.modified;
+    frame->SetInputSize(c.rows ? &*c.rows : nullptr, c.columns ? &*c.columns : nullptr);
+    frame->GetChoiceList(nullptr, &rows, &columns, nullptr);
+    EXPECT_EQ(rows, c.want_rows);
+    EXPECT_EQ(columns, c.want_columns);
+    EXPECT_EQ(tree->screen.modified > modified, c.modified);
+  }
+}
+
+// Without the learning-control file the kinds are unknown: the frame keeps what its element
+// holds and the page write fails, so the save does not lose the controls.
+TEST_F(AnswerScreen, MissingControlFileLeavesTheElementAndFailsTheWrite) {
+  course.WriteScreen("d0000001", screen_test::kPlainPage, "");
+  page = course.Page("d0000001");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(course.Control("d0000001"), nullptr);
+  tree = std::make_unique<screen_test::ScreenTree>("d0000001", page.get());
+  DScnFrameAnswerC* frame = AddChoices(1, {"a"});
+  MLManagerC* ml = page->GetML();
+  TAG_NODE* select = ml->InsertTag(frame->GetElement(), "SELECT", -1, 1);
+  ml->SetAttribute(select, "NAME", 1, "m_3_1", 1);
+  page->SetStyle(frame->GetElement(), "left", "7px");
+  EXPECT_FALSE(tree->root->WriteHtml(page.get()));
+  std::vector<TAG_NODE*> children;
+  ml->GetChildTags(frame->GetElement(), nullptr, children);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(ml->GetAttribute(children[0], "NAME"), "m_3_1");
+  EXPECT_EQ(page->GetStyle(frame->GetElement(), "left"), "7px");
 }
 
 }  // namespace
