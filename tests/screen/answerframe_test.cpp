@@ -457,4 +457,247 @@ TEST_F(AnswerScreen, MissingControlFileLeavesTheElementAndFailsTheWrite) {
   EXPECT_EQ(page->GetStyle(frame->GetElement(), "left"), "7px");
 }
 
+// Font height h at 96 dpi for 10.5 pt: 11 points are 15 pixels; a line of h + h/8 is 16.
+TEST_F(AnswerScreen, PreviewsAndNaturalSizesByKind) {
+  Open();
+  const std::string w = "\x81\x40";  // the full-width blank of empty lines and inputs
+  struct Case {
+    const char* name;
+    int kind;
+    StringList choices;
+    int rows;
+    int columns;
+    int in_row;
+    int vertical;
+    VRect rect;
+    std::string preview;
+    VSize natural;
+  } cases[] = {
+      {"combo: first choice, widest line + 26", 2, {"abc", "de"}, 1, 1, 0, 0, {0, 0, 5, 5}, "abc", {56, 21}},
+      {"combo without choices", 2, {}, 1, 1, 0, 0, {0, 0, 5, 5}, "", {26, 21}},
+      {"list: rows lines, blanks below the choices", 3, {"abc", "de"}, 3, 1, 0, 0, {0, 0, 5, 5},
+       "abc\nde\n" + w, {56, 53}},
+      {"list shorter than its choices", 4, {"abc", "de", "fghij"}, 2, 1, 0, 0, {0, 0, 5, 5}, "abc\nde", {56, 37}},
+      {"single line: columns of '--' and one '-'", 5, {}, 1, 3, 0, 0, {0, 0, 5, 5}, w + w + w, {74, 21}},
+      {"multi-line: each row ends with a line feed", 6, {}, 2, 2, 0, 0, {0, 0, 5, 5}, w + w + "\n" + w + w + "\n",
+       {54, 37}},
+      {"combo written downwards swaps", 2, {"abc"}, 1, 1, 0, 1, {0, 0, 5, 5}, "abc", {21, 56}},
+      {"click area keeps its own size", 7, {"x"}, 1, 1, 0, 0, {10, 10, 70, 50}, "", {60, 40}},
+      {"an empty click area is 1 by 1", 7, {}, 1, 1, 0, 0, {10, 10, 10, 10}, "", {1, 1}},
+      {"radio choices in a row", 0, {"ab", "c"}, 1, 1, 1, 0, {0, 0, 100, 10}, "ab c", {100, 0}},
+      {"check boxes one a line", 1, {"ab", "c"}, 1, 1, 0, 0, {0, 0, 100, 10}, "ab\nc", {100, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree->list().DeleteAll();
+    SetKinds({c.kind});
+    FRAME_HINT_ANSWER hint;
+    hint.answerKind = c.kind;
+    hint.choices = c.choices;
+    hint.rows = c.rows;
+    hint.columns = c.columns;
+    hint.choicesInRow = c.in_row;
+    hint.font.vertical = c.vertical;
+    DScnFrameAnswerC* frame = AddAnswer(hint, c.rect);
+    EXPECT_EQ(frame->GetPreviewText(), c.preview);
+    const VSize natural = frame->GetNaturalSize();
+    EXPECT_EQ(natural.cx, c.natural.cx);
+    if (c.kind == 0 || c.kind == 1) {
+      // The wrapped preview's own height: one line, or two.
+      const int line = frame->GetDocument()->GetContentHeight() / (c.in_row != 0 ? 1 : 2);
+      EXPECT_GT(line, 0);
+      EXPECT_EQ(natural.cy, frame->GetDocument()->GetContentHeight());
+    } else {
+      EXPECT_EQ(natural.cy, c.natural.cy);
+    }
+    // The frame took its natural size when its rectangle was set.
+    EXPECT_EQ(frame->GetRect().Width(), natural.cx);
+    EXPECT_EQ(frame->GetRect().Height(), natural.cy);
+  }
+}
+
+TEST_F(AnswerScreen, AppletAnswersKeepTheirRectangle) {
+  Open();
+  SetKinds({10});
+  APPLET_INFO applet;
+  applet.width = 0;
+  applet.height = 0;
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = 10;
+  hint.applet = &applet;
+  DScnFrameAnswerC* frame = AddAnswer(hint, {5, 5, 125, 65});
+  EXPECT_EQ(frame->GetRect(), (VRect{5, 5, 125, 65}));  // no fitting for programs
+  EXPECT_EQ(frame->GetNaturalSize(), (VSize{1, 1}));
+  APPLET_INFO out;
+  ASSERT_TRUE(frame->GetAppletInfo(out));
+  EXPECT_EQ(out.width, 120);
+  EXPECT_EQ(out.height, 60);
+  EXPECT_EQ(frame->GetNaturalSize(), (VSize{120, 60}));
+  EXPECT_EQ(frame->GetMinSize(), (VSize{8, 8}));
+}
+
+// The type-9 record of the default format, written by hand from its table.
+std::string DefaultFontRecord(int size = 105, int align = 0) {
+  const std::string face = DefaultFontFaceName();
+  const std::string body = face + '\0' + '\0' + '\0' + '\0' + answer_test::Be32(static_cast<std::uint32_t>(size)) +
+                           answer_test::Be32(0) + '\1' + answer_test::Be32(0xFFFFFF) + '\0' + answer_test::Be32(0) +
+                           answer_test::Be32(static_cast<std::uint32_t>(align));
+  return answer_test::Be32(9) + answer_test::Be32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+// An applet record with nothing set: empty code and archive, a zero rectangle, no lists.
+std::string EmptyAppletForm() {
+  using answer_test::Be32;
+  return std::string(1, '\0') + '\0' + '\0' + Be32(0) + Be32(0) + Be32(0) + Be32(0) + Be32(0) + '\0' + Be32(0) + '\0' +
+         Be32(0);
+}
+
+TEST_F(AnswerScreen, SnapshotsAndTheFrameRecordAsBytes) {
+  using answer_test::Be32;
+  Open();
+  FDScnAnssC list;
+  FDScnAnswerC radio;
+  radio.FormatPtr()->form_code = 1;
+  EXPANS_ITEM right;
+  right.flag1 = 'C';
+  right.value = 10;
+  right.text1 = "ab";
+  radio.AddExpected(right);
+  EXPANS_ITEM rest;
+  rest.flag1 = 'Z';
+  radio.AddExpected(rest);
+  list.AddCopy(&radio);
+  control->SetAnswers(&list, nullptr);
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = 0;
+  hint.choices = {"ab", "c"};
+  hint.rows = 2;
+  hint.columns = 3;
+  hint.initialText = "t";
+  hint.choicesInRow = 1;
+  DScnFrameAnswerC* frame = AddAnswer(hint, {10, 20, 110, 30});
+  const VRect r = frame->GetRect();
+
+  ByteArrayC state;
+  frame->SaveState(kUndoProperties, state);
+  EXPECT_EQ(state.ToBytes(), Be32(0) + Be32(10) + Be32(20) + Be32(3) + Be32(2));
+
+  state.RemoveAll();
+  frame->SaveState(kUndoTextFormat, state);
+  EXPECT_EQ(state.ToBytes(), DefaultFontRecord());
+
+  const std::string expected_answers = Be32(1) + Be32(2) + "C  " + Be32(10) + std::string("ab\0\0", 4) + "Z  " +
+                                       Be32(0) + std::string("\0\0", 2);
+  ByteArrayC document;
+  frame->GetDocument()->WriteBytes(document);
+  const std::string body = Be32(0) + Be32(2) + std::string("ab\0c\0", 5) + Be32(2) + Be32(3) + std::string("t\0", 2) +
+                           '\1' + DefaultFontRecord() + document.ToBytes() + EmptyAppletForm() + expected_answers;
+  const std::string block = Be32(static_cast<std::uint32_t>(r.Width())) +
+                            Be32(static_cast<std::uint32_t>(r.Height())) + '\0' + Be32(0xFFFFFF) + Be32(0);
+  const std::string record = Be32(static_cast<std::uint32_t>(8 + block.size() + body.size())) + Be32(2) + block + body;
+  ByteArrayC written;
+  frame->WriteFrameBytes(written);
+  EXPECT_EQ(written.ToBytes(), record);
+  ByteArrayC clip;
+  static_cast<DScnLayoutAnswerC*>(frame->GetLayout())->WriteFrameRecord(clip);
+  EXPECT_EQ(clip.ToBytes(), record);
+  state.RemoveAll();
+  frame->SaveState(kUndoInserted, state);
+  EXPECT_EQ(state.ToBytes(), Be32(0) + Be32(10) + Be32(20) + record);
+}
+
+TEST_F(AnswerScreen, PropertySnapshotsByAnswerKind) {
+  using answer_test::Be32;
+  Open();
+  SetKinds({9, 9, 9, 7, 10});
+  FDScnAnssC list = Answers();
+  EXPANS_ITEM item;
+  item.flag1 = 'C';
+  item.text1 = "ab";
+  list.GetAt(0)->AddExpected(item);
+  control->SetAnswers(&list, nullptr);
+  DocDataC mask;
+  AppendMask(mask);
+  FRAME_HINT_ANSWER masked;
+  masked.answerKind = 9;
+  masked.document = &mask;
+  DScnFrameAnswerC* blanks = AddAnswer(masked, {0, 0, 300, 40});
+  FRAME_HINT_ANSWER click;
+  click.answerKind = 7;
+  DScnFrameAnswerC* area = AddAnswer(click, {0, 100, 50, 150});
+  APPLET_INFO applet;
+  applet.code = "A.class";
+  FRAME_HINT_ANSWER program;
+  program.answerKind = 10;
+  program.applet = &applet;
+  DScnFrameAnswerC* applet_frame = AddAnswer(program, {1, 2, 31, 42});
+
+  ByteArrayC document;
+  blanks->GetDocument()->WriteBytes(document);
+  ByteArrayC state;
+  blanks->SaveState(kUndoProperties, state);
+  EXPECT_EQ(state.ToBytes(), Be32(9) + Be32(3) + Be32(1) + "C  " + Be32(0) + std::string("ab\0\0", 4) + Be32(0) +
+                                 Be32(0) + document.ToBytes());
+  state.RemoveAll();
+  area->SaveState(kUndoProperties, state);
+  EXPECT_EQ(state.ToBytes(), Be32(7));
+  state.RemoveAll();
+  applet_frame->SaveState(kUndoProperties, state);
+  EXPECT_EQ(state.ToBytes(), Be32(10) + std::string("A.class\0", 8) + '\0' + '\0' + Be32(1) + Be32(2) + Be32(30) +
+                                 Be32(40) + Be32(0) + '\0' + Be32(0) + '\0' + Be32(0));
+}
+
+TEST_F(AnswerScreen, RestoringSnapshotsPutsTheAnswerBack) {
+  Open();
+  SetKinds({5, 9, 9, 9});
+  FRAME_HINT_ANSWER line;
+  line.answerKind = 5;
+  line.columns = 3;
+  DScnFrameAnswerC* input = AddAnswer(line, {10, 10, 20, 20});
+  DocDataC mask;
+  AppendMask(mask);
+  FRAME_HINT_ANSWER masked;
+  masked.answerKind = 9;
+  masked.document = &mask;
+  DScnFrameAnswerC* blanks = AddAnswer(masked, {0, 50, 300, 90});
+
+  // The outline sets a mask's wrap width; restoring updates the outline, so it is set here too.
+  blanks->GetLayout()->UpdateOutline(&tree->view);
+  ByteArrayC properties, format, mask_state;
+  input->SaveState(kUndoProperties, properties);
+  input->SaveState(kUndoTextFormat, format);
+  blanks->SaveState(kUndoProperties, mask_state);
+  const int columns = 6;
+  input->SetInputSize(nullptr, &columns);
+  input->OnMove(&tree->view, 70, 80);
+  FONT_INFO big;
+  big.size = 300;
+  input->SetFontInfo(FONT_SIZE, big);
+  std::vector<int> ids;
+  blanks->GetDocument()->GetTextAreaIds(ids);
+  blanks->GetDocument()->RemoveTextArea(ids[0], true);
+  FDScnAnssC fewer = Answers();
+  fewer.RemoveRange(1, 1);
+  control->SetAnswers(&fewer, nullptr);
+  ASSERT_EQ(blanks->GetInputCount(), 2);
+
+  ASSERT_EQ(input->RestoreState(&tree->view, kUndoProperties, properties), 1);
+  ASSERT_EQ(input->RestoreState(&tree->view, kUndoTextFormat, format), 1);
+  ASSERT_EQ(blanks->RestoreState(&tree->view, kUndoProperties, mask_state), 1);
+  int now_columns = 0;
+  input->GetChoiceList(nullptr, nullptr, &now_columns, nullptr);
+  EXPECT_EQ(now_columns, 3);
+  EXPECT_EQ(input->GetRect().left, 10);
+  EXPECT_EQ(input->GetFont().size, 105);
+  EXPECT_EQ(input->GetRect().Width(), 74);  // fitted again to 3 columns
+  EXPECT_EQ(blanks->GetInputCount(), 3);
+  EXPECT_EQ(Answers().GetCount(), 4);
+  ByteArrayC again;
+  blanks->SaveState(kUndoProperties, again);
+  EXPECT_EQ(again.ToBytes(), mask_state.ToBytes());
+  // Bytes that end before the kind restore nothing.
+  EXPECT_EQ(input->RestoreState(&tree->view, kUndoProperties, ByteArrayC()), 0);
+  EXPECT_EQ(input->RestoreState(&tree->view, kUndoTextFormat, ByteArrayC(std::string_view("\0\0", 2))), 0);
+}
+
 }  // namespace
