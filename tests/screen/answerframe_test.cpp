@@ -700,4 +700,74 @@ TEST_F(AnswerScreen, RestoringSnapshotsPutsTheAnswerBack) {
   EXPECT_EQ(input->RestoreState(&tree->view, kUndoTextFormat, ByteArrayC(std::string_view("\0\0", 2))), 0);
 }
 
+TEST_F(AnswerScreen, FramesFromClipboardHintsTakeTheRecordsValues) {
+  Open();
+  SetKinds({8, 10});
+  CLIP_HINT_ANSWER pasted;
+  pasted.coordinates = &tree->coords;
+  pasted.element = page->MakeForm(kPageFormAnswer);
+  pasted.answerKind = 8;
+  pasted.choices = {"c"};
+  pasted.rows = 3;
+  pasted.columns = 0;
+  pasted.initialText = "i";
+  pasted.choicesInRow = 1;
+  pasted.font.size = 200;
+  pasted.font.bold = 1;  // not one of the fields a hint brings
+  pasted.font.textColor = 0x0000FF;
+  pasted.document = std::make_unique<DocDataC>();
+  AppendMask(*pasted.document);
+  pasted.applet.code = "P.class";
+  auto* frame = dynamic_cast<DScnFrameAnswerC*>(tree->root->CreateChildFrame(&tree->view, &pasted));
+  ASSERT_NE(frame, nullptr);
+  StringList choices;
+  int rows = 0, columns = 0;
+  std::string text;
+  frame->GetChoiceList(&choices, &rows, &columns, &text);
+  EXPECT_EQ(choices, StringList{"c"});
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(columns, 1);
+  EXPECT_EQ(text, "i");
+  EXPECT_EQ(frame->GetChoicesInRow(), 1);
+  EXPECT_EQ(frame->GetFont().size, 200);
+  EXPECT_EQ(frame->GetFont().bold, 0);
+  EXPECT_EQ(frame->GetFont().textColor, 0x0000FFu);
+  EXPECT_EQ(frame->GetDocument()->GetInputBoxMode(), 1);
+  EXPECT_EQ(frame->GetDocument()->GetCoord(), frame->GetCoordinates());
+  EXPECT_EQ(frame->GetInputCount(), 3);
+  EXPECT_EQ(frame->GetAppletInfo(), nullptr);  // a mask answer has no program
+
+  CLIP_HINT_APPLET program;
+  program.coordinates = &tree->coords;
+  program.element = page->MakeForm(kPageFormAnswer);
+  program.applet.code = "Q.class";
+  program.applet.params = {{"a", "b"}};
+  program.runBeforeDisplay = 1;
+  auto* applet = dynamic_cast<DScnFrameAppletC*>(tree->root->CreateChildFrame(&tree->view, &program));
+  ASSERT_NE(applet, nullptr);
+  EXPECT_EQ(applet->GetApplet(), program.applet);
+  EXPECT_EQ(applet->GetPreInitialise(), 1);
+}
+
+// A view that also takes the window messages the layouts send it.
+class MessageView : public screen_test::FakeView, public MessageTargetI {
+ public:
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t) override {
+    sent.emplace_back(message, wparam);
+    return 0;
+  }
+  std::vector<std::pair<unsigned, std::uintptr_t>> sent;
+};
+
+TEST_F(AnswerScreen, PropertiesOpenTheScreensPropertiesForTheFrame) {
+  Open();
+  SetKinds({0});
+  DScnFrameAnswerC* frame = AddChoices(0, {"a"});
+  MessageView view;
+  EXPECT_TRUE(frame->GetLayout()->EditProperties(&view));
+  frame->GetLayout()->OnLButtonDblClk(&view, 1, 1);
+  const std::pair<unsigned, std::uintptr_t> expected{UM_VIEW_EDIT_SCREEN_PROPERTIES, AsWParam(frame)};
+  EXPECT_EQ(view.sent, (std::vector<std::pair<unsigned, std::uintptr_t>>{expected, expected}));
+}
+
 }  // namespace
