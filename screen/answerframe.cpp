@@ -915,7 +915,8 @@ int DScnFrameAnswerC::RestoreState(VScreenC* view, int aspect, const ByteArrayC&
       APPLET_INFO applet;
       if (!applet.ReadBytes(cursor, bytes)) return 0;
       applet_ = std::move(applet);
-      OnSetRect(view, applet_.left, applet_.top, applet_.left + applet_.width, applet_.top + applet_.height);
+      const VRect r = AppletRecordRect(applet_.left, applet_.top, applet_.width, applet_.height);
+      OnSetRect(view, r.left, r.top, r.right, r.bottom);
       MarkScreenModified();
     }
   }

@@ -286,7 +286,7 @@ bool DScnLayoutAnswerC::EditApplet(VScreenC* view) {
   dialog->GetAppletData(applet, run);
   if (!BringAppletArchiveIntoCourse(frame->GetScreenName(), applet)) return false;
   frame->SetAppletInfo(applet);
-  VRect r{applet.left, applet.top, applet.left + applet.width, applet.top + applet.height};
+  const VRect r = AppletRecordRect(applet.left, applet.top, applet.width, applet.height);
   frame->OnSetRect(view, r.left, r.top, r.right, r.bottom);
   return true;
 }

@@ -1,5 +1,8 @@
 #include "screen/appletframe.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "core/appenv.h"
@@ -67,6 +70,14 @@ bool SameAppletSettings(const APPLET_INFO& a, const APPLET_INFO& b) {
          a.top == b.top && a.width == b.width && a.height == b.height && a.params == b.params &&
          a.setInputs == b.setInputs && a.returnOutputs == b.returnOutputs &&
          SameNamesNoCase(a.inputVariables, b.inputVariables) && SameNamesNoCase(a.outputVariables, b.outputVariables);
+}
+
+VRect AppletRecordRect(int left, int top, int width, int height) {
+  auto edge = [](int start, int length) {
+    const std::int64_t end = std::int64_t{start} + length;
+    return static_cast<int>(std::clamp<std::int64_t>(end, INT_MIN, INT_MAX));
+  };
+  return {left, top, edge(left, width), edge(top, height)};
 }
 
 std::string AppletArchiveForPage(const std::string& archive) {
@@ -217,8 +228,9 @@ int DScnFrameAppletC::RestoreState(VScreenC* view, int aspect, const ByteArrayC&
   // The record holds device pixels; the frame's rectangle is in its parent's logical units.
   const VCoordC* level = GetCoordinates() != nullptr ? GetCoordinates()->GetParent() : nullptr;
   auto logical = [&](int value) { return level != nullptr ? level->DPtoLPLength(value) : value; };
-  const int left = logical(applet_.left), top = logical(applet_.top);
-  OnSetRect(view, left, top, left + logical(applet_.width), top + logical(applet_.height));
+  const VRect r = AppletRecordRect(logical(applet_.left), logical(applet_.top), logical(applet_.width),
+                                   logical(applet_.height));
+  OnSetRect(view, r.left, r.top, r.right, r.bottom);
   if (view != nullptr && GetLayout() != nullptr) GetLayout()->UpdateOutline(view);
   return 1;
 }
@@ -237,7 +249,7 @@ bool DScnFrameAppletC::EditProperties(VScreenC* view) {
   if (!BringAppletArchiveIntoCourse(GetScreenName(), edited)) return false;
   applet_.CopyFrom(edited);
   run_before_display_ = run;
-  VRect r{applet_.left, applet_.top, applet_.left + applet_.width, applet_.top + applet_.height};
+  VRect r = AppletRecordRect(applet_.left, applet_.top, applet_.width, applet_.height);
   r.Normalize();
   OnSetRect(view, r.left, r.top, r.right, r.bottom);
   MarkScreenModified();

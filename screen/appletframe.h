@@ -49,6 +49,10 @@ void BuildAppletVariableLists(const APPLET_INFO& applet, std::string& inputs, st
 // compared without regard to case.
 bool SameAppletSettings(const APPLET_INFO& a, const APPLET_INFO& b);
 
+// The rectangle a record describes: (left, top, left + width, top + height), each edge held to
+// the range of int, so that a record read from damaged bytes cannot overflow it.
+VRect AppletRecordRect(int left, int top, int width, int height);
+
 // The archive path the page names: the part after the course's common folder when the archive
 // lies inside it, else the archive as it is.
 std::string AppletArchiveForPage(const std::string& archive);

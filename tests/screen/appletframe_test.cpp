@@ -233,6 +233,18 @@ TEST_F(AppletFrameTest, RestoringPropertiesPutsRecordFlagAndRectangleBack) {
   EXPECT_EQ(frame->GetRect(), (VRect{10, 20, 40, 60}));
   EXPECT_EQ(frame->GetRunBeforeDisplay(), 0);
   EXPECT_EQ(frame->RestoreState(&tree->view, kUndoProperties, ByteArrayC()), 0);
+
+  // A damaged snapshot whose edges pass the range of int keeps its edges at the limit.
+  APPLET_INFO far;
+  far.left = 0x7FFFFFF0;
+  far.top = 5;
+  far.width = 0x100;
+  far.height = 0x7FFFFFFF;
+  ByteArrayC damaged;
+  far.WriteBytes(damaged);
+  damaged.Add(0);
+  ASSERT_EQ(frame->RestoreState(&tree->view, kUndoProperties, damaged), 1);
+  EXPECT_EQ(frame->GetRect(), (VRect{0x7FFFFFF0, 5, 0x7FFFFFFF, 0x7FFFFFFF}));
 }
 
 TEST_F(AppletFrameTest, EditPropertiesTakesOnlyARealChange) {
