@@ -1,5 +1,7 @@
 #include "screen/framekinds.h"
 
+#include "screen/answerframe.h"
+#include "screen/appletframe.h"
 #include "screen/framehints.h"
 #include "screen/illustframe.h"
 #include "screen/movieframe.h"
@@ -22,6 +24,8 @@ void RegisterFrameKinds() {
   RegisterPictureFrameKind();
   RegisterMovieFrameKinds();
   RegisterDrawingFrameKind();
+  RegisterAnswerFrameKind();
+  RegisterAppletFrameKind();
 }
 
 void UnregisterFrameKinds() {
