@@ -8,7 +8,9 @@
 #include "flow/flowboxman.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/text/cp932.h"
+#include "storage/course_access.h"
 #include "storage/filemanager.h"
+#include "storage/materialman.h"
 #include "tests/flow/flowchart_support.h"
 
 namespace {
@@ -370,6 +372,148 @@ TEST(FlowBoxEdit, ContextMenuOfEachBox) {
   c.view.calls.clear();
   EXPECT_EQ(boxes.ShowContextMenu(&stray, 0, 0), kBoxNone);
   EXPECT_TRUE(c.view.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace flow_test;
+
+// The course of the test program, but new object ids come from a list.
+class ScriptedIds : public MaterialCourseAccessC {
+ public:
+  ScriptedIds() : MaterialCourseAccessC(GetMaterialMan(), GetFileManager()), previous_(GetAppEnv().GetCourseAccess()) {
+    GetAppEnv().SetCourseAccess(this);
+  }
+  ~ScriptedIds() override { GetAppEnv().SetCourseAccess(previous_); }
+  std::string NewObjectId(int) override { return id; }
+  std::string id;
+
+ private:
+  CourseAccessI* previous_;
+};
+
+TEST(FlowBoxEdit, AMalformedNewIdIsRefusedBeforeAnyFileIsMade) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  ScriptedIds ids;
+  DFlowBoxManC& boxes = c.Boxes();
+  const int entries = CountEntries(c.course.native());
+  const std::string before = DumpModel(c.Flow());
+  for (const char* id : {"d..\\..\\x", "f\\..\\..\\", "", "d00000011"}) {
+    SCOPED_TRACE(id);
+    ids.id = id;
+    for (int kind : {3, 5}) EXPECT_EQ(boxes.InsertPart(kind, c.Junction(0, 0), 0, "", "", nullptr, "", 0, 0), 0u);
+    EXPECT_EQ(boxes.WrapInScreenGroup({{kFlowScreen, "", "", ""}}, 0, 0, false, false, 0), 0u);
+  }
+  EXPECT_EQ(CountEntries(c.course.native()), entries);
+  EXPECT_EQ(DumpModel(c.Flow()), before);
+  EXPECT_EQ(c.Flow().DataMan().GetItemCount(), 2);
+}
+
+TEST(FlowBoxEdit, TheReturnsOfThePlaceMoveToTheNewPartWhenAsked) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  FlowBuilder build(c.Flow());
+  const std::uint32_t a = build.Add(kFlowBranch, "B0000001", "a");
+  const std::uint32_t x = build.Add(kFlowSubFlow, "f0000061", "x");
+  build.FirstArm(a, "A", false);
+  build.Arm(a, "B", x);
+  DFlowBoxManC& boxes = c.Boxes();
+  // Junction 1 stands between the branch and the item its arm returns at.
+  ASSERT_NE(boxes.InsertPart(13, c.Junction(0, 1), 1, "C0000004", "jump", nullptr, "", 0, 0), 0u);
+  EXPECT_EQ(DumpModel(c.Flow()),
+            "L0 owner=- ret=- end=0: S B0000001 C0000004 f0000061 E\n"
+            "L1 owner=B0000001 ret=C0000004 end=0:\n"
+            "C B0000001 bd=0: A->main B->L1\n"
+            "R C0000004: L1\n");
+  // Without the flag they stay.
+  ASSERT_NE(boxes.InsertPart(13, c.Junction(0, 1), 0, "d0000001", "one", nullptr, "", 0, 0), 0u);
+  EXPECT_NE(DumpModel(c.Flow()).find("R C0000004: L1\n"), std::string::npos);
+}
+
+TEST(FlowBoxEdit, BranchConditionsOfABoxAndProperties) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  c.MakeScreen("d0000031", "one");
+  FlowBuilder build(c.Flow());
+  const std::uint32_t screen = build.Add(kFlowScreen, "d0000031", "one");
+  const std::uint32_t branch = build.Add(kFlowBranch, "B0000001", "branch");
+  const std::uint32_t sub = build.Add(kFlowSubFlow, "f0000061", "sub");
+  const std::uint32_t jump = build.Add(kFlowCourse, "C0000012", "jump");
+  DFlowBoxManC& boxes = c.Boxes();
+
+  // A screen without answer columns and without conditions: the message only.
+  EXPECT_EQ(boxes.EditBranchConditions(c.BoxOf(screen)), 0);
+  EXPECT_EQ(c.ui.boxes().size(), 1u);
+  EXPECT_TRUE(c.dialogs.condition_dialogs.empty());
+  EXPECT_TRUE(c.view.calls.empty());
+  EXPECT_EQ(boxes.EditBranchConditions(c.BoxOf(sub)), 0);
+
+  // A branch runs its dialog; a change rebuilds the tree and the boxes.
+  c.dialogs.conditions.push_back([](DDBranchC& copy, FlowIdList&, std::string&) {
+    copy.AddCondition("A", "", "", 0);
+    copy.AddCondition("B", "", "", 0xFFFFFFFF);
+  });
+  EXPECT_EQ(boxes.EditBranchConditions(c.BoxOf(branch)), 1);
+  EXPECT_EQ(c.dialogs.condition_dialogs, std::vector<std::string>{"branch"});
+  EXPECT_EQ(c.view.calls, std::vector<std::string>{"deselect"});
+  EXPECT_EQ(c.main.Count(UM_REBUILD_COURSE_TREE), 1);
+  EXPECT_EQ(c.Flow().DataMan().GetBranching(branch)->GetConditionCount(), 2);
+  // The boxes were laid out again: the new arm has its row.
+  EXPECT_GE(boxes.GetRowJunctionCount(c.Flow().DataMan().GetBranching(branch)->Conditions()[1].destination), 1);
+
+  std::vector<std::string> edited;
+  DDocBaseC::PropertiesEditor previous =
+      DDocBaseC::SetPropertiesEditor([&](DDocBaseC&, void*, const std::string& key, std::uintptr_t, bool, int) {
+        edited.push_back(key);
+        return true;
+      });
+  boxes.EditPartProperties(c.BoxOf(screen));
+  boxes.EditPartProperties(c.BoxOf(sub));
+  boxes.EditPartProperties(c.BoxOf(jump));
+  boxes.EditPartProperties(c.BoxOf(branch));
+  DDocBaseC::SetPropertiesEditor(std::move(previous));
+  EXPECT_EQ(edited, std::vector<std::string>{"d0000031"});
+  ASSERT_EQ(c.main.Count(UM_SHOW_FLOW_PROPERTIES), 1);
+  ASSERT_EQ(c.main.Count(UM_SHOW_JUMP_COURSE_PROPERTIES), 1);
+  EXPECT_EQ(c.main.sent.back().wtext, "C0000012");
+}
+
+TEST(FlowBoxEdit, AQuestionSetScreenGroupStaysOnlyWhenTheWizardSucceeds) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  DFlowBoxManC& boxes = c.Boxes();
+  const std::string before = DumpModel(c.Flow());
+  c.dialogs.wizard_result = false;
+  EXPECT_EQ(boxes.InsertPart(11, c.Junction(0, 0), 0, "", "", nullptr, "", 0, 0), 0u);
+  ASSERT_EQ(c.dialogs.wizard_runs.size(), 1u);
+  EXPECT_EQ(DumpModel(c.Flow()), before);
+
+  c.dialogs.wizard_result = true;
+  const std::uint32_t id = boxes.InsertPart(11, c.Junction(0, 0), 0, "", "", nullptr, "", 0, 0);
+  ASSERT_NE(id, 0u);
+  const std::string flow_id = c.Flow().DataMan().GetItemName(id);
+  EXPECT_EQ(c.dialogs.wizard_runs.back(), flow_id);
+  auto made = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, flow_id);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetMethod(), 3);
+  EXPECT_EQ(c.main.Count(UM_PROPAGATE_FLOW_GOALS), 1);
+}
+
+TEST(FlowChart, NewDocumentWritesAndOpensANewScreenGroup) {
+  ChartCourse c;
+  ASSERT_TRUE(c.chart.OnNewDocument());
+  const std::string id = c.chart.GetObjectId();
+  ASSERT_TRUE(IsObjectIdForm(id)) << id;
+  EXPECT_EQ(id[0], 'f');
+  EXPECT_TRUE(std::filesystem::exists(c.course / (id + ".flw")));
+  EXPECT_EQ(c.main.Count(UM_REBUILD_COURSE_TREE), 1);
+  EXPECT_TRUE(c.chart.IsFlowValid());
+
+  DFlowChartC without_view;
+  EXPECT_FALSE(without_view.OnNewDocument());
 }
 
 }  // namespace
