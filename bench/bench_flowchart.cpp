@@ -9,10 +9,11 @@
 //   BM_FlowchartRebuild   DFlowBoxManC::Rebuild on the display coordinates, the facts of the boxes
 //                         (answer columns, shared flags, jump titles) answered from memory and a
 //                         view that only keeps the registered boxes
-//   BM_FlowchartFirstLayout  (for information) the first layout in a generated course folder:
-//                         the title refresh the document runs before it and the rebuild with the
-//                         facts asked of the course, every screen's page and learning-control file
-//                         loaded through the course-object cache (emptied before each iteration)
+//   BM_FlowchartFirstLayout  (for information) the first layout of the flowchart document opened on
+//                         a generated course folder: the document's Relayout, with its title
+//                         refresh and the rebuild with the facts asked of the course, every
+//                         screen's page and learning-control file loaded through the
+//                         course-object cache (which holds only the flow file when it starts)
 // The last line printed gives the rebuild / read ratio (of the medians when repeated).
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,8 @@
 #include "bench_once.h"
 #include "core/appenv.h"
 #include "flow/flowboxman.h"
+#include "flow/flowchart.h"
+#include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
 #include "flowchart_shape.h"
 #include "markup/screenfiles/filekinds.h"
@@ -78,17 +81,6 @@ class MemoryModel : public FlowModelSourceI {
   bool IsShared(const std::string&) override { return false; }
   std::string CourseJumpValue(const std::string&) override { return ""; }
   bool ScreenGroupTitle(const std::string&, std::string&) override { return false; }
-
- private:
-  DFlwObjC& flow_;
-};
-
-// The flow through the program's own course: only the managers come from here.
-class CourseModel : public FlowModelSourceI {
- public:
-  explicit CourseModel(DFlwObjC& flow) : flow_(flow) {}
-  DFlowLineManC* GetLineManager() override { return &flow_.LineMan(); }
-  DFlowDataManC* GetDataManager() override { return &flow_.DataMan(); }
 
  private:
   DFlwObjC& flow_;
@@ -184,26 +176,30 @@ void BM_FlowchartFirstLayout(benchmark::State& state) {
     return;
   }
   RegisterScreenFileKinds(GetFileManager());
+  RegisterFlowFileKind(GetFileManager());
   MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
   GetAppEnv().SetCourseAccess(&access);
-  DFlwObjC flow;
-  flow.SetFullPath(f.flow_path);
-  flow.SetCourseEnv(&no_course);
-  if (!flow.Load()) state.SkipWithError("load failed");
-  flow.SetCourseEnv(nullptr);  // the program's own: titles come from the pages in the cache
-  CourseModel model(flow);
   RegisteringView view;
   VCoordC root;
   root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
-  DFlowBoxManC manager(&model, &view, &root);
+  std::size_t cached = 0;
   for (auto _ : state) {
+    // A document opened on a cache that holds only its flow file: the layout loads every page.
     state.PauseTiming();
     GetFileManager().DiscardAll();
+    DFlowChartC document;
+    if (!document.OpenFlow(f.flow_path)) {
+      state.SkipWithError("flow not opened");
+      break;
+    }
+    document.AttachFlowView(&view, &root);
     state.ResumeTiming();
-    flow.RefreshTitles();
-    manager.Rebuild(&view, &root);
+    document.Relayout(&view, &root);
+    state.PauseTiming();
+    cached = static_cast<std::size_t>(GetFileManager().GetCount());
+    state.ResumeTiming();
   }
-  state.counters["cached"] = GetFileManager().GetCount();
+  state.counters["cached"] = static_cast<double>(cached);
   GetFileManager().DiscardAll();
   GetAppEnv().SetCourseAccess(nullptr);
   GetMaterialMan().SetCourseFolder("");

@@ -175,6 +175,14 @@ enum : unsigned {
   UM_FLOW_TEST_RUN_FROM = VT_WM_USER + 1001,  // start screen id text, "" from the start / - (to one view)
 };
 
+// UM_TREE_RENAME_SAME_NAMED: the tree nodes of one flow item under one screen group, and the
+// title they carried before the rename.
+struct TREE_RENAME_GROUP {
+  std::string flowId;
+  std::string itemId;
+  std::string oldTitle;
+};
+
 // One search of find and replace: the settings it runs with and the result it leaves. The screen
 // views read the settings and write the result (the key of the view in which the search goes on).
 struct FIND_REQUEST {

@@ -23,6 +23,19 @@ class FlowBoxViewI {
   virtual void InvalidateDeviceRect(const VRect& rect) = 0;
   // The layout changed: the view recomputes its scrolling extent.
   virtual void RecomputeScrollSizes() = 0;
+
+  // What the editing operations ask of the view; a view without editing does nothing.
+  // Adds the box to the selection (`select`) or takes it out.
+  virtual void SelectBox(DOSuperC* box, bool select) {}
+  // Empties the selection.
+  virtual void ClearSelection() {}
+  // Opens a file of the course as a document of the program; false when it cannot be opened.
+  virtual bool OpenDocumentFile(const std::string& path) { return false; }
+  // Shows sub-menu `index` of the flowchart's context menu at screen point (x, y), its property
+  // item greyed with `gray_property`; the command chosen, 0 for none.
+  virtual int TrackContextMenu(int index, bool gray_property, int x, int y) { return 0; }
+  // Gives the view one of its own commands.
+  virtual void PostCommand(int command) {}
 };
 
 // The flow model of one screen group as the layout reads it. The managers belong to the model;

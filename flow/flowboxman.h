@@ -31,6 +31,33 @@ class DFlowLineManC;
 struct FLOW_LINE;
 class DFlowDataManC;
 class DDSuperC;
+class DFlowChartC;
+class DFlwObjC;
+
+// One condition of a part to insert, copied with the first item of its arm: that item's name and
+// title, "NULL" when the arm has none.
+struct CONDITION_COPY {
+  std::string expression;
+  std::string explanation;
+  std::string execute;
+  std::string item_name;
+  std::string item_title;
+};
+using ConditionCopyList = std::vector<CONDITION_COPY>;
+
+// A part that a new screen group is made with: its item kind, the id of an existing object ("" for
+// a new one), the second text (a course jump's linked course folder) and the third (a title).
+struct PLANNED_PART {
+  int kind = 7;
+  std::string id;
+  std::string second;
+  std::string third;
+};
+using PlannedPartList = std::vector<PLANNED_PART>;
+
+// True for an object id that may name a file: a letter and seven decimal digits. Ids reach the
+// editing from flow files and clipboard text; anything else is refused before a path is formed.
+bool IsObjectIdForm(const std::string& id);
 
 // The numbers of the return items that receive numbered connectors.
 class ConnectorNumberMap {
@@ -196,6 +223,68 @@ class DFlowBoxManC {
   FlowBoxViewI* GetView() const { return view_; }
   VCoordC* GetCoord() const { return coord_; }
 
+  // ---- Editing the screen group through its boxes (flowboxedit.cpp) ------------------------------
+  // Every operation works on the document's flow by item id, keeps the main window's course tree in
+  // step through its messages and rebuilds the boxes; it ends without change when an item, object
+  // or argument it needs is missing. Only the managers of a flowchart document edit.
+
+  // Box kind 3 -> 2, 4 -> 3, 5 -> 5, 7 -> 6, any other -> 7.
+  static int ItemKindOfBoxKind(int box_kind);
+  // First letter of an object id: 'B' 3, 'C' 6, 'd' 2, 'f' 5, else 7.
+  static int ItemKindOfIdPrefix(const std::string& id);
+  // Box kind 3 -> 0, 5 -> 1, 7 -> 3, else -1.
+  static int PartClassOfBoxKind(int box_kind);
+
+  // Inserts a part at `target` (as a rule a junction): kind 3 screen, 4 branch, 5 sub screen group,
+  // 7 course jump, 11 question-set screen group, 12 screen group of the pictures of folder `text3`,
+  // 13 the existing object `text1` titled `text2`. A second part on a branch arm (or below a
+  // decision) wraps both into a new screen group. Returns the id of the item now at the place; 0
+  // when nothing was inserted.
+  std::uint32_t InsertPart(int kind, DOSuperC* target, int move_returns, const std::string& text1,
+                           const std::string& text2, const ConditionCopyList* copies, const std::string& text3,
+                           int branch_data, std::uint8_t letter);
+  // 1 when a screen, branch, sub screen group or course jump was deleted; the caller rebuilds.
+  int DeletePart(DOSuperC* box);
+  int DeleteItemOfBox(DOSuperC* box);
+  // Opens the screen's page or the screen group's flow file as a document, the branch's condition
+  // command, the course jump's linked course.
+  void OpenPart(DOSuperC* box);
+  void EditPartProperties(DOSuperC* box);
+  // 1 when the model changed.
+  int EditBranchConditions(DOSuperC* box);
+  // 1 when the title was changed.
+  int RenamePart(DOSuperC* box);
+  // Ends the arm `line` by a line end (kind 1 return, 2 jump, 3 end of course, 0 none); 1 on
+  // success.
+  int SetLineEnd(std::uint32_t line, const std::string& text, int number, int kind);
+  int CanConnectArm(std::uint32_t line, const DOSuperC* box) const;
+  int ConnectArm(std::uint32_t line, DOSuperC* box);
+  void MoveReturns(std::uint32_t from, std::uint32_t to);
+  // The context menu of a box (null: of the empty area) at screen point (x, y): the command chosen.
+  // A box without a menu answers its kind; a junction whose line is unknown answers -1.
+  int ShowContextMenu(DOSuperC* box, int x, int y);
+  // Which sub-menu the box shows (-1 none) and whether its property item is greyed.
+  int ContextMenuIndex(const DOSuperC* box, bool* gray_property) const;
+
+  // ---- New objects and copies with their files (flowboxcopy.cpp) ----------------------------------
+  // Gives a new item of `item_kind` a new object id of its class and the object's files; `text`
+  // is the linked course folder of a course jump. Kinds without objects count as done. When no id
+  // can be made the item is removed and deleted, and the answer is false.
+  bool NewObjectForItem(int item_kind, std::uint32_t item, DFlowLineManC& lines, DFlowDataManC& items,
+                        const std::string& text);
+  // A new screen's page and learning-control file, a new sub screen group's flow file.
+  bool CreateObjectFiles(int item_kind, const DDSuperC& item);
+  // Makes a new screen group of the planned parts and puts its item into `line` (before the
+  // existing part or `place`); with `move` the existing item moves into it. The new item's id, 0
+  // when it could not be made.
+  std::uint32_t WrapInScreenGroup(const PlannedPartList& parts, std::uint32_t line, std::uint32_t place, bool move,
+                                  bool existing_last, std::uint32_t existing);
+  // Copies the files of object `source` (of folder kind `source_kind`, subfolder 0 screen, 1 flow)
+  // to the new id `target` of the current course; 1 on success.
+  static int CopyObjectFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
+  static int CopyScreenFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
+  static int CopyFlowFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
+
  private:
   struct Span {
     int lo;
@@ -210,6 +299,17 @@ class DFlowBoxManC {
 
   DFlowLineManC* Lines() const;
   DFlowDataManC* Items() const;
+  // The flowchart document when the model is one; null otherwise.
+  DFlowChartC* Chart() const;
+  // The document's flow file object from the cache; null without one.
+  DFlwObjC* ChartFlow() const;
+  void RebuildBoxes();
+  void SendRebuildTree() const;
+  // The enclosing screen group's goals and categories into the new screen group `flow_id`.
+  void CopyParentContent(const std::string& flow_id, bool save) const;
+  std::uint32_t ApplyConditionCopies(std::uint32_t item, const ConditionCopyList& copies);
+  void RunQuestionSetWizard(std::uint32_t item);
+  void MakePictureScreenGroup(std::uint32_t item, const std::string& folder, std::uint8_t letter);
   void IndexModel();
   const Place* PlaceOf(std::uint32_t item) const { return places_.Find(item); }
   // The item of an id, from the places of the layout when it stands on a line.

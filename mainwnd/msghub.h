@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pendingrequests.h"
 #include "core/winmsg.h"
 #include "mainwnd/cmdstate.h"
 #include "mainwnd/progresswindow.h"
@@ -28,15 +29,6 @@ struct BROADCAST_RECORD {
   std::intptr_t lparam = 0;
 };
 
-// A request for a flowchart that is not open: kind 1 asks it to edit the branch conditions of
-// the item `objectId` (empty for a branch) with the flow item number `flowItem`.
-struct PENDING_DOC_REQUEST {
-  int taken = 0;
-  std::string key;
-  int kind = 0;
-  std::string objectId;
-  int flowItem = 0;
-};
 
 // A node of the course tree panel, as the panel hands it out (0: none).
 using TreeItemId = std::uintptr_t;
@@ -49,13 +41,6 @@ enum : int {
   TREE_ITEM_COURSE_JUMP = 3,
 };
 
-// UM_TREE_RENAME_SAME_NAMED: the tree nodes of one flow item under one screen group, and the
-// title they carried before the rename.
-struct TREE_RENAME_GROUP {
-  std::string flowId;
-  std::string itemId;
-  std::string oldTitle;
-};
 
 // The screens of one screen group, as the screen printing collects them.
 struct PAGE_GROUP {
@@ -213,10 +198,10 @@ class MainWindowSideI {
   virtual void Wait(int milliseconds) = 0;
 };
 
-class MainMessageHubC {
+class MainMessageHubC : public PendingRequestsI {
  public:
   MainMessageHubC();
-  ~MainMessageHubC();
+  ~MainMessageHubC() override;
   MainMessageHubC(const MainMessageHubC&) = delete;
   MainMessageHubC& operator=(const MainMessageHubC&) = delete;
 
@@ -253,8 +238,8 @@ class MainMessageHubC {
   // The queue of requests for flowcharts that are not open. Add takes the request; Take hands
   // out (and marks taken) the untaken requests of a key, which stay queued until Drop.
   void AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request);
-  std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key);
-  void DropPendingRequests(const std::string& key);
+  std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key) override;
+  void DropPendingRequests(const std::string& key) override;
   std::size_t PendingCount() const { return pending_.size(); }
 
   // The tree panel's question-set insertion with the five values unchanged; 0 without a panel.

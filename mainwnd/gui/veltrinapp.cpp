@@ -8,6 +8,7 @@
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "core/message.h"
+#include "core/pendingrequests.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
 #include "core/inifile.h"
@@ -146,6 +147,7 @@ bool VeltrinAppC::OnInit() {
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
+  SetPendingRequests(&mainFrame_->Hub());
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
 
@@ -184,6 +186,7 @@ bool VeltrinAppC::OnInit() {
 
 int VeltrinAppC::OnExit() {
   CSplashWnd::Hide();
+  SetPendingRequests(nullptr);
   if (started_) {
     // Saved here, while the application still exists: a failed save is reported, not lost.
     GetFileManager().SaveAndCloseAll();

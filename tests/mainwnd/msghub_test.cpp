@@ -174,6 +174,21 @@ TEST(MainMessageHub, PendingRequestsAreTakenOnceAndStayUntilDropped) {
   EXPECT_EQ(taken[0]->flowItem, 4);
 }
 
+// Documents reach the queue through the shared interface that start-up installs.
+TEST(MainMessageHub, PendingRequestsThroughTheInstalledInterface) {
+  MainMessageHubC hub;
+  hub.AddPendingRequest(Request("f0000001", "d0000005", 3));
+  PendingRequestsI* previous = SetPendingRequests(&hub);
+  PendingRequestsI* requests = GetPendingRequests();
+  ASSERT_EQ(requests, &hub);
+  const std::vector<PENDING_DOC_REQUEST*> taken = requests->TakePendingRequests("F0000001");
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0]->objectId, "d0000005");
+  requests->DropPendingRequests("f0000001");
+  SetPendingRequests(previous);
+  EXPECT_EQ(hub.PendingCount(), 0u);
+}
+
 TEST(MainMessageHub, StatusPositionTextWithAndWithoutGrid) {
   struct Row {
     int x, y;

@@ -1,0 +1,132 @@
+// DFlowChartC: the document of one open screen group. The flow model stays in the screen group's
+// flow file object, held by the course-object file cache; the document borrows its line and item
+// managers, checks before each use that the cache still holds the object, lays the flow out in two
+// box managers (0 on the view's display coordinates, 1 on the printing coordinates) and keeps the
+// flow's undo history. It opens, saves and closes the flow with the save question and the retry
+// question, renames the screen group, takes up the change requests that wait for it, and runs the
+// branch-condition dialogs of its screens and branches. Plain C++: the window layer wraps it in
+// its document class and hands the view over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/pendingrequests.h"
+#include "flow/flowboxhost.h"
+#include "flow/flowitem.h"
+#include "screen/docbase.h"
+
+class DFlowBoxManC;
+class DFlowLineManC;
+class DFlowDataManC;
+class DFlwObjC;
+class DOSuperC;
+class FlowUndoRecorderI;
+class VCoordC;
+
+class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
+ public:
+  // Opens a written test-run page with the verb of the settings; false when it cannot be opened.
+  using PageOpener = std::function<bool(const std::string& verb, const std::string& path)>;
+
+  DFlowChartC();
+  ~DFlowChartC() override;
+
+  // ---- The document base's operations ----------------------------------------------------------
+
+  // Stores the view only; the flowchart view attaches through AttachFlowView.
+  void AttachView(void* view) override;
+  // 1 when the flow file object is modified.
+  int GetModifiedRaw() override;
+  // The file title of the document's path: the screen group's id.
+  std::string GetObjectId() override;
+  // Takes up the waiting change requests when this document's view is the one activated.
+  void OnActivateView(bool activate, void* activated, void* deactivated) override;
+  void ApplyPendingChanges(void* view) override;
+  // Forgets the managers and the flow and empties both box managers.
+  void ClearContents() override;
+  // The bounding rectangle of the display boxes.
+  VRect GetPageRect() override;
+  // The test run of this screen group: its test page is written and opened.
+  void Preview(const std::string& text) override;
+  // Runs the rename dialog with the display name; on OK records a rename step and has the course
+  // tree rename the screen group. False without a view or when cancelled.
+  bool Rename() override;
+  void SetDocModified() override;
+  void ClearDocModified() override {}
+  // Saves the flow, asking to retry while the save fails; false when the flow is gone or the
+  // author gives up.
+  bool SaveDocument() override;
+
+  // ---- Opening and closing ---------------------------------------------------------------------
+
+  // A new screen group with its flow file in the current course, opened.
+  bool OnNewDocument();
+  bool OnOpenDocument(const std::string& path);
+  // Settles unsaved changes: the save question (unless the course is being closed), Cancel keeps
+  // the document (false), No discards the changes and reloads the flow from its file, Yes saves
+  // with the retry question. True when the document may close.
+  bool OnCloseDocument();
+
+  // ---- The flow --------------------------------------------------------------------------------
+
+  // Stores the view and makes the two box managers on the view's coordinate system.
+  void AttachFlowView(FlowBoxViewI* view, VCoordC* coord);
+  FlowBoxViewI* GetFlowView() const { return flow_view_; }
+  // Sets the document path, takes the flow of its id from the cache with its managers and title,
+  // lays it out and makes the undo history. False when the flow cannot be had.
+  bool OpenFlow(const std::string& path);
+  // True while the cache still holds the flow file object; otherwise forgets it.
+  bool IsFlowValid();
+  DFlwObjC* GetFlow() const { return flow_; }
+  // Lays the flow out again in the box manager of the coordinate system's number (0 or 1), the
+  // titles of screens and screen groups refreshed from their objects first.
+  void Relayout(FlowBoxViewI* view, VCoordC* coord);
+  // Relayout of the display boxes on the view.
+  void RebuildView();
+  bool GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const;
+  FlowUndoRecorderI* GetUndoRedo() const { return undo_.get(); }
+  // Manager 0 or 1; null for other numbers or before a view attached.
+  DFlowBoxManC* GetBoxManager(int number) const;
+  // The display box manager's context menu.
+  int ShowContextMenu(DOSuperC* box, int x, int y);
+  // A title changed elsewhere: an item of that object id takes it (and the flow is saved), or the
+  // screen group itself when the id is its own.
+  void RenameObject(const std::string& id, const std::string& title);
+  // Runs the condition dialog of a branch or screen and applies the edited conditions to the
+  // flow. 1 after OK, 0 when cancelled.
+  int EditConditions(FlowBoxViewI* view, DDBranchC* item);
+  // A request to set a branch on a screen (or on a branch by item id).
+  void CheckScreenBranch(FlowBoxViewI* view, const PENDING_DOC_REQUEST& request);
+  // Asks the main window for the properties of a sub screen group or course jump; false without
+  // a main window.
+  bool ShowFlowProperties(const std::string& id);
+  bool ShowJumpCourseProperties(const std::string& id);
+
+  // Set when the last parts text read for pasting carried the substance-copy line.
+  int GetSubstanceCopy() const { return substance_copy_; }
+  void SetSubstanceCopy(int flag) { substance_copy_ = flag; }
+
+  // ---- What the layout asks of the document ----------------------------------------------------
+  DFlowLineManC* GetLineManager() override { return lines_; }
+  DFlowDataManC* GetDataManager() override { return items_; }
+
+  // The opener of test-run pages (the desktop's by default); returns the one before.
+  static PageOpener SetPageOpener(PageOpener opener);
+
+ private:
+  // Takes the managers and the title of the cached flow of the document's id.
+  bool TakeFlow();
+  // Saves the flow, asking to retry while it fails: the last answer, IDYES when saved.
+  int SaveWithRetry();
+
+  int substance_copy_ = 0;
+  DFlowLineManC* lines_ = nullptr;
+  DFlowDataManC* items_ = nullptr;
+  DFlwObjC* flow_ = nullptr;
+  std::unique_ptr<DFlowBoxManC> boxes_[2];
+  std::unique_ptr<FlowUndoRecorderI> undo_;
+  FlowBoxViewI* flow_view_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#include "flow/flowundo.h"
+
+namespace {
+
+FlowUndoMaker& MakerSlot() {
+  static FlowUndoMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+FlowUndoMaker SetFlowUndoMaker(FlowUndoMaker maker) {
+  FlowUndoMaker previous = std::move(MakerSlot());
+  MakerSlot() = std::move(maker);
+  return previous;
+}
+
+std::unique_ptr<FlowUndoRecorderI> MakeFlowUndo(DFlowChartC& document, DFlowLineManC* lines, DFlowDataManC* items) {
+  std::unique_ptr<FlowUndoRecorderI> history;
+  if (MakerSlot()) history = MakerSlot()(document, lines, items);
+  if (!history) history = std::make_unique<FlowUndoRecorderI>();
+  return history;
+}
