@@ -1,6 +1,8 @@
 #include "screen/answerframe.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -318,6 +320,12 @@ int DScnFrameAnswerC::FontHeight() const {
   return MulDiv((font_.size + 5) / 10, dpi, 72);
 }
 
+// a + b held within int: a frame's rectangle comes from pasted or restored bytes and can hold
+// any values.
+static int AddClamped(int a, std::int64_t b) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
 VSize DScnFrameAnswerC::GetNaturalSize() {
   const int kind = GetAnswerType();
   const bool vertical = document_->GetDefaultFont().vertical != 0;
@@ -330,7 +338,7 @@ VSize DScnFrameAnswerC::GetNaturalSize() {
     return coord != nullptr ? coord->DPtoLPLength(pixels) : pixels;
   };
   auto choice_size = [&]() {
-    LoadPreview(along - 20);
+    LoadPreview(AddClamped(along, -20));
     return VSize{along, logical_height()};
   };
   VSize size;
@@ -384,7 +392,7 @@ void DScnFrameAnswerC::FitSizeToContent(VScreenC* view) {
   if (GetAnswerType() == kAnswerApplet) return;
   const VSize natural = GetNaturalSize();
   const VRect r = GetRect();
-  const VRect fitted{r.left, r.top, r.left + natural.cx, r.top + natural.cy};
+  const VRect fitted{r.left, r.top, AddClamped(r.left, natural.cx), AddClamped(r.top, natural.cy)};
   if (fitted == r) return;
   SetRectFields(fitted);
   if (GetLayout() != nullptr) {

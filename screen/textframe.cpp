@@ -1,5 +1,8 @@
 #include "screen/textframe.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "content/richtext/docdata.h"
@@ -213,6 +216,16 @@ int DScnFrameTextC::LineSpaceExtra() const {
   return GetLineSpaceExtra(document_->GetLineGap(), document_->GetDefaultFont().size);
 }
 
+namespace {
+
+// A font size plus the line gap's extra, both in tenths of a point; sizes from pasted or restored
+// bytes can be anything, so the sum is held within int.
+int LineHeightTenths(int size, int extra) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{size} + extra, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 int DScnFrameTextC::TenthsToPixels(int tenths) const {
   const VCoordC* coord = GetCoordinates();
   return coord != nullptr ? coord->LPtoDPLength(coord->PointTenthsToLogical(tenths)) : tenths;
@@ -243,7 +256,7 @@ bool DScnFrameTextC::WriteHtml(DHtmlObjC* page) {
   const FONT_INFO& font = document_->GetDefaultFont();
   const int extra = LineSpaceExtra();
   if (extra != 0) {
-    page->SetStyle(div, "line-height", Pixels(TenthsToPixels(font.size + extra)));
+    page->SetStyle(div, "line-height", Pixels(TenthsToPixels(LineHeightTenths(font.size, extra))));
   } else {
     page->RemoveStyle(div, "line-height");
   }
@@ -307,7 +320,7 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
       if (variable_element == nullptr || parent != variable_element) element = ml->InsertTag(parent, "SPAN", -1, 1);
       ApplyFormatStyle(coord, page, element, &format, difference);
       if (extra != 0) {
-        page->SetStyle(element, "line-height", Pixels(TenthsToPixels(format.size + extra)));
+        page->SetStyle(element, "line-height", Pixels(TenthsToPixels(LineHeightTenths(format.size, extra))));
       } else {
         page->RemoveStyle(element, "line-height");
       }
