@@ -97,6 +97,49 @@ void CommitStep(DScnUndoRedoC* undo, DScnLayoutC* layout) {
   undo->CommitStep(true, false);
 }
 
+// The media properties dialog over a picture or movie frame: `media` and the frame's own element
+// attributes go in (the standard ones shown where the author left them out); after OK the edited
+// values come back with the undo step opened for them. False, with no step left open, when the
+// dialog cannot be made or is cancelled.
+struct MediaDialogAnswer {
+  DScnUndoRedoC* undo = nullptr;
+  MEDIA_PLAY_INFO edited;
+  std::string tag_name;
+  std::vector<STRING_PAIR> own;
+  std::size_t own_count = 0;  // the frame's own attributes before the standard ones were shown
+  int left = 0;
+  int top = 0;
+  int copy_choice = 0;  // the dialog's answer to copying the chosen file into the course
+};
+
+bool RunMediaDialog(VScreenC* view, DScnMediaFrameC* frame, DScnLayoutC* layout, const MEDIA_PLAY_INFO& media,
+                    const std::string& standard_tag, const std::vector<STRING_PAIR>& standard,
+                    MediaDialogAnswer& answer) {
+  frame->GetTagAttributes(answer.tag_name, answer.own);
+  if (!answer.tag_name.empty()) ShowStandardValues(answer.own, standard);
+  answer.own_count = answer.own.size();
+
+  MediaLayoutDialogsI* dialogs = GetMediaLayoutDialogs();
+  std::unique_ptr<DlgPropMultObjC> dialog = dialogs != nullptr ? dialogs->MakeMediaProperties(1) : nullptr;
+  if (!dialog) return false;
+  answer.undo = OpenStep(frame, layout, kUndoProperties);
+  const VRect rect = layout->GetRect();
+  const std::string screen_id = frame->GetScreenName();
+  dialog->SetData(media, answer.tag_name, answer.own, standard_tag, standard, rect.left, rect.top,
+                  screen_id);
+  if (dialog->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
+    DropStep(answer.undo);
+    answer.undo = nullptr;
+    return false;
+  }
+  answer.edited = media;
+  answer.left = rect.left;
+  answer.top = rect.top;
+  dialog->GetData(answer.edited, answer.tag_name, answer.own, answer.left, answer.top);
+  answer.copy_choice = dialog->GetCopyChoice();
+  return true;
+}
+
 void SendToView(VScreenC* view, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   if (auto* target = dynamic_cast<MessageTargetI*>(view)) target->SendMessage(message, wparam, lparam);
 }
@@ -215,26 +258,14 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   media.play_once = 0;
   media.autostart = 1;
   const VSize natural = frame->GetNaturalSize();
-  std::string tag_name;
-  std::vector<STRING_PAIR> own;
-  frame->GetTagAttributes(tag_name, own);
-  if (!tag_name.empty()) ShowStandardValues(own, standard);
-  const std::size_t own_count = own.size();
-
-  MediaLayoutDialogsI* dialogs = GetMediaLayoutDialogs();
-  std::unique_ptr<DlgPropMultObjC> dialog = dialogs != nullptr ? dialogs->MakeMediaProperties(1) : nullptr;
-  if (!dialog) return;
-  DScnUndoRedoC* undo = OpenStep(frame, this, kUndoProperties);
-  const VRect rect = GetRect();
-  const std::string screen_id = frame->GetScreenName();
-  dialog->SetData(media, tag_name, own, standard_tag, standard, rect.left, rect.top, screen_id);
-  if (dialog->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
-    DropStep(undo);
-    return;
-  }
-  MEDIA_PLAY_INFO edited = media;
-  int left = rect.left, top = rect.top;
-  dialog->GetData(edited, tag_name, own, left, top);
+  MediaDialogAnswer answer;
+  if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
+  DScnUndoRedoC* undo = answer.undo;
+  MEDIA_PLAY_INFO& edited = answer.edited;
+  std::string& tag_name = answer.tag_name;
+  std::vector<STRING_PAIR>& own = answer.own;
+  const std::size_t own_count = answer.own_count;
+  int left = answer.left, top = answer.top;
   int width = natural.cx, height = natural.cy;
   int border = 0;
   bool border_given = false;
@@ -256,7 +287,7 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
     return;
   }
   std::string placed;
-  if (!BringFileIn(dialog->GetCopyChoice(), screen_id, edited.file, placed)) {
+  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
     CommitStep(undo, this);
     return;
   }
@@ -311,26 +342,14 @@ void DScnLayoutAviC::EditDetails(VScreenC* view, SDOSuperC* object) {
   media.file = frame->GetFileName();
   media.play_once = frame->GetPlayOnce();
   media.autostart = frame->GetAutoStart();
-  std::string tag_name;
-  std::vector<STRING_PAIR> own;
-  frame->GetTagAttributes(tag_name, own);
-  if (!tag_name.empty()) ShowStandardValues(own, standard);
-  const std::size_t own_count = own.size();
-
-  MediaLayoutDialogsI* dialogs = GetMediaLayoutDialogs();
-  std::unique_ptr<DlgPropMultObjC> dialog = dialogs != nullptr ? dialogs->MakeMediaProperties(1) : nullptr;
-  if (!dialog) return;
-  DScnUndoRedoC* undo = OpenStep(frame, this, kUndoProperties);
-  const VRect rect = GetRect();
-  const std::string screen_id = frame->GetScreenName();
-  dialog->SetData(media, tag_name, own, standard_tag, standard, rect.left, rect.top, screen_id);
-  if (dialog->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
-    DropStep(undo);
-    return;
-  }
-  MEDIA_PLAY_INFO edited = media;
-  int left = rect.left, top = rect.top;
-  dialog->GetData(edited, tag_name, own, left, top);
+  MediaDialogAnswer answer;
+  if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
+  DScnUndoRedoC* undo = answer.undo;
+  MEDIA_PLAY_INFO& edited = answer.edited;
+  std::string& tag_name = answer.tag_name;
+  std::vector<STRING_PAIR>& own = answer.own;
+  const std::size_t own_count = answer.own_count;
+  int left = answer.left, top = answer.top;
   const bool changed = AttributesChanged(own, own_count, standard);
   for (const STRING_PAIR& pair : own) {
     if (EqualsNoCaseMb(pair.name, "width")) width = NumberOf(pair.value);
@@ -343,7 +362,7 @@ void DScnLayoutAviC::EditDetails(VScreenC* view, SDOSuperC* object) {
     return;
   }
   std::string placed;
-  if (!BringFileIn(dialog->GetCopyChoice(), screen_id, edited.file, placed)) {
+  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
     CommitStep(undo, this);
     return;
   }
