@@ -15,27 +15,11 @@
 #include "core/strutil.h"
 #include "core/vcoord.h"
 #include "fuzz_check.h"
+#include "fuzz_measurer.h"
 #include "screen/answerframe.h"
 #include "screen/appletframe.h"
 #include "screen/framehints.h"
 #include "screen/scnframe.h"
-
-namespace {
-
-// Fixed widths keep the run independent of the installed fonts.
-class FixedMeasurer : public DocMeasurerC {
- public:
-  int TextWidth(const VCoordC&, const std::string& text, const FONT_INFO&) const override {
-    return CountChars(text) * 9;
-  }
-  void CharWidths(const VCoordC&, const std::string& text, const FONT_INFO&,
-                  std::vector<int>& widths) const override {
-    widths.assign(static_cast<std::size_t>(CountChars(text)), 9);
-  }
-  int ScrollBarWidth() const override { return 17; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -11,21 +11,9 @@
 #include "core/bytearray.h"
 #include "core/strutil.h"
 #include "core/vcoord.h"
+#include "fuzz_measurer.h"
 
 namespace {
-
-// Fixed widths keep the run independent of the installed fonts.
-class FixedMeasurer : public DocMeasurerC {
- public:
-  int TextWidth(const VCoordC&, const std::string& text, const FONT_INFO&) const override {
-    return CountChars(text) * 9;
-  }
-  void CharWidths(const VCoordC&, const std::string& text, const FONT_INFO&,
-                  std::vector<int>& widths) const override {
-    widths.assign(static_cast<std::size_t>(CountChars(text)), 9);
-  }
-  int ScrollBarWidth() const override { return 17; }
-};
 
 void Exercise(DocDataC& doc) {
   ByteArrayC out;

@@ -14,6 +14,7 @@
 #include "core/strutil.h"
 #include "core/vcoord.h"
 #include "fuzz_check.h"
+#include "fuzz_measurer.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
@@ -21,19 +22,6 @@
 #include "screen/textframe.h"
 
 namespace {
-
-// Fixed widths keep the run independent of the installed fonts.
-class FixedMeasurer : public DocMeasurerC {
- public:
-  int TextWidth(const VCoordC&, const std::string& text, const FONT_INFO&) const override {
-    return CountChars(text) * 9;
-  }
-  void CharWidths(const VCoordC&, const std::string& text, const FONT_INFO&,
-                  std::vector<int>& widths) const override {
-    widths.assign(static_cast<std::size_t>(CountChars(text)), 9);
-  }
-  int ScrollBarWidth() const override { return 17; }
-};
 
 const char kPage[] = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY></BODY></HTML>";
 
