@@ -18,6 +18,7 @@
 #include "course/course_checks.h"
 #include "flow/flwobj.h"
 #include "flow/newflow.h"
+#include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
 #include "mainwnd/program_hooks.h"
@@ -25,12 +26,6 @@
 #include "markup/screenfiles/scnobj.h"
 #include "platform/ui/message_ui.h"
 #include "storage/materialman.h"
-
-// The style table names the default face, which fontconfig finds. fontconfig keeps the parts of
-// its cached patterns as offsets, so the leak checker takes the caches, which live until the
-// process ends, for leaks. Weak, because the replay program links every target and another one
-// says the same.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 

@@ -7,10 +7,7 @@
 #include <string_view>
 
 #include "content/drawing/illustcore.h"
-
-// The reader measures strings. fontconfig keeps the parts of its cached patterns as offsets, so
-// the leak checker takes the caches, which live until the process ends, for leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#include "fontconfig_caches.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,14 +7,9 @@
 
 #include "flow/flowboxman.h"
 #include "flow/flwobj.h"
+#include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_flow_env.h"
-
-// Boxes measure their labels, so fontconfig's caches come into play. fontconfig keeps the parts of
-// its cached patterns as offsets, so the leak checker takes the caches, which live until the
-// process ends, for leaks. Weak, because the replay program links every target and another one
-// says the same.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 

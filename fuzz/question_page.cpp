@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
 #include "wizard/makeframe.h"
 #include "wizard/mirnhtmlobj.h"
 #include "wizard/mirnrandom.h"
-
-// Choice labels are measured with the installed fonts, so fontconfig's caches come into play.
-// fontconfig keeps the parts of its cached patterns as offsets, so the leak checker takes the
-// caches, which live until the process ends, for leaks. Weak, because the replay program links
-// every target and another one says the same.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
