@@ -246,7 +246,8 @@ void ProjectCopyModelC::ReportCopy() {
 bool ProjectCopyModelC::CanChangeFolder(const std::string& folder) {
   if (folder.empty() || !fs::IsDirectory(folder)) return false;
   const std::string parent = RemoveTrailingSeparator(GetPathFolder(RemoveTrailingSeparator(folder)));
-  if (parent.empty() || !IsWritableFolder(parent.size() == 2 && parent[1] == ':' ? parent + "\\" : parent)) return false;
+  const bool drive_root = parent.size() == 2 && parent[1] == ':';
+  if (parent.empty() || !IsWritableFolder(drive_root ? parent + "\\" : parent)) return false;
   // The editor works in the open course: neither it nor a folder holding it may go away under it.
   const std::string open_cap = GetAppEnv().GetCourseFolderName();
   if (!open_cap.empty() && IsSameOrBelow(GetPathFolder(open_cap), folder)) return false;
@@ -267,8 +268,8 @@ COPY_MENU_STATE ProjectCopyModelC::TargetMenuState() const {
 
 void ProjectCopyModelC::RefillLists() {
   target_.FillList();
-  if (EqualsNoCaseMb(RemoveTrailingSeparator(source_.current_folder()), RemoveTrailingSeparator(target_.current_folder())))
-    source_.FillList();
+  const std::string shown = RemoveTrailingSeparator(source_.current_folder());
+  if (EqualsNoCaseMb(shown, RemoveTrailingSeparator(target_.current_folder()))) source_.FillList();
   target_.OnSelectionChanged();
 }
 

@@ -307,7 +307,8 @@ TEST_F(ProjCopy, RenameIsRefusedForACourseWhileCourseNamesShowAndForBadNames) {
     const char* row;
     bool allowed;
   };
-  for (const Case& c : {Case{"a course, names shown", true, "c1", false}, Case{"a folder, names shown", true, "plain", true},
+  for (const Case& c : {Case{"a course, names shown", true, "c1", false},
+                        Case{"a folder, names shown", true, "plain", true},
                         Case{"a course, folder names", false, "c1", true}}) {
     SCOPED_TRACE(c.name);
     target.SetCourseNames(c.names);

@@ -45,7 +45,8 @@ class ProjZip : public testing::Test {
     WriteFileBytes(Courses() / "c1" / "course.cap", "[COMMON]\r\nCOURSE=" + Sjis("算数") + "\r\n");
     WriteFileBytes(Courses() / "c2" / "course.cap", "[COMMON]\r\nCOURSE=Two\r\n");
     sfs::create_directories(Courses() / "plain");
-    const zip_test::BuiltArchive course = zip_test::BuildArchive({{"c1/course.cap", "[COMMON]\r\n"}, {"c1/a.txt", "a"}});
+    const zip_test::BuiltArchive course =
+        zip_test::BuildArchive({{"c1/course.cap", "[COMMON]\r\n"}, {"c1/a.txt", "a"}});
     const zip_test::BuiltArchive other = zip_test::BuildArchive({{"x/oldcourse.cap", "no"}, {"x/b.txt", "b"}});
     WriteFileBytes(Zips() / "good.zip", course.bytes);
     WriteFileBytes(Zips() / "UPPER.ZIP", course.bytes);

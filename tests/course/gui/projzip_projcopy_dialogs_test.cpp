@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <functional>
@@ -305,11 +306,22 @@ TEST_F(ZipAndCopyDialogs, TheCopyDialogCopiesTwiceIntoOneFolderAndStaysOpen) {
   EXPECT_EQ(FromWx(target->GetItemText(0)), FromWx(target->GetItemText(1)));
   // A new folder in the target, selected for its name to be typed.
   Tick(dialog, DlgProjectCopyC::ID_TARGET_NAMES, false);
+  ui_.Clear();
   dialog->RunTargetMenuCommand(DlgProjectCopyC::ID_MENU_NEW_FOLDER);
   EXPECT_TRUE(sfs::is_directory(Courses() / "backup" / zip_test::Utf8(Sjis("新しいフォルダ"))));
   const int row = target->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   ASSERT_GE(row, 0);
   EXPECT_EQ(FromWx(target->GetItemText(row)), Sjis("新しいフォルダ"));
+  // Its name is being edited: the typed name renames the folder, and the list shows it.
+  wxTextCtrl* edit = target->GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue("renamed");
+  target->EndEditLabel(false);
+  wxYield();
+  EXPECT_TRUE(sfs::is_directory(Courses() / "backup" / "renamed"));
+  EXPECT_FALSE(sfs::exists(Courses() / "backup" / zip_test::Utf8(Sjis("新しいフォルダ"))));
+  EXPECT_GE(RowOf(target, "renamed"), 0);
+  EXPECT_TRUE(ui_.boxes().empty());
   delete dialog;
 }
 
