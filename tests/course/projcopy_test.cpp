@@ -382,6 +382,30 @@ TEST_F(ProjCopy, DeleteAsksAndNeverTakesTheOpenCourse) {
   EXPECT_EQ(target_.names, (std::vector<std::string>{"c1", "holder", "nameless"}));
 }
 
+TEST_F(ProjCopy, DeletingALargeFolderShowsProgress) {
+  struct Case {
+    const char* name;
+    int files;
+    int begun;
+  };
+  for (const Case& c : {Case{"small", 200, 0}, Case{"large", 201, 1}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.files; ++i) WriteFileBytes(Target() / c.name / ("f" + std::to_string(i)), "x");
+    Start(Target());
+    SelectTarget(c.name);
+    RecordingProgress progress;
+    ui_.QueueAnswer(ui::IDYES);
+    EXPECT_TRUE(copy_.DeleteSelected());
+    EXPECT_FALSE(sfs::exists(Target() / c.name));
+    EXPECT_EQ(progress.begun, c.begun);
+    EXPECT_EQ(progress.ended, c.begun);
+    if (c.begun != 0) {
+      EXPECT_EQ(progress.range, c.files);
+      EXPECT_EQ(progress.steps, c.files);
+    }
+  }
+}
+
 TEST_F(ProjCopy, AReadOnlyFolderOffersNeitherNewFoldersNorChangesInIt) {
   Start(Target());
   sfs::create_directories(Target() / "inner");
