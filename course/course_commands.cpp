@@ -49,6 +49,8 @@ CourseDialogFactoryI* SetCourseDialogFactory(CourseDialogFactoryI* factory) {
   return previous;
 }
 
+CourseDialogFactoryI* GetCourseDialogFactory() { return dialog_factory; }
+
 // ---- Packing and expanding --------------------------------------------------------------------
 
 int ZipProgressStep(const std::string&, int) {

@@ -48,6 +48,8 @@ class CourseDialogFactoryI {
 };
 // Installs `factory` (not owned) and returns the previous one; without one the commands do nothing.
 CourseDialogFactoryI* SetCourseDialogFactory(CourseDialogFactoryI* factory);
+// The installed factory; null when there is none.
+CourseDialogFactoryI* GetCourseDialogFactory();
 
 // ---- Packing and expanding --------------------------------------------------------------------
 

@@ -69,9 +69,7 @@ void ProjDialogModelC::FillList(bool keep_selection) {
   list_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     PROJ_LIST_ITEM item;
-    item.name = entries_[i].name;
-    if (course_names_ && IsCourse(static_cast<int>(i), false))
-      item.name = ReadPrivateProfileString("COMMON", "COURSE", "", CourseCap(static_cast<int>(i)));
+    item.name = ListName(static_cast<int>(i));
     item.image = GetItemImage(static_cast<int>(i));
     list_.push_back(std::move(item));
   }
@@ -103,6 +101,12 @@ bool ProjDialogModelC::IsCourse(int index, bool honour_exclude) const {
 }
 
 int ProjDialogModelC::GetItemImage(int) const { return 0; }
+
+std::string ProjDialogModelC::ListName(int index) const {
+  if (course_names_ && IsCourse(index, false))
+    return ReadPrivateProfileString("COMMON", "COURSE", "", CourseCap(index));
+  return entries_[index].name;
+}
 
 void ProjDialogModelC::PostOk() {
   if (host_) host_->PostOk();

@@ -7,6 +7,7 @@
 // shows what the host interface is told. Nothing here shows a message.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,13 +92,22 @@ class ProjDialogModelC {
   const std::vector<DIRSLCT_ENTRY>& entries() const { return entries_; }
   const std::vector<PROJ_LIST_ITEM>& list_items() const { return list_; }
 
+  // Called by OnSelectionChanged unless a derived dialog replaces it: the window refreshes what
+  // follows the selection.
+  void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+
   // ---- What derived dialogs change ----
   // After every change of location and every key released in the list.
-  virtual void OnSelectionChanged() {}
+  virtual void OnSelectionChanged() {
+    if (changed_) changed_();
+  }
   // At the end of every list fill.
   virtual void OnListFilled() {}
   // The picture of row `index`.
   virtual int GetItemImage(int index) const;
+  // The text of row `index`: its course name while course names are listed and it is a course,
+  // else its folder name.
+  virtual std::string ListName(int index) const;
   // The user opened `entry` (null when none): the location follows it; a course folder ends the
   // dialog as by OK.
   virtual void OnFolderNotify(const DIRSLCT_ENTRY* entry);
@@ -108,6 +118,7 @@ class ProjDialogModelC {
   void PostOk();
   bool IsCourseFolder(const std::string& path, bool honour_exclude) const;
   void set_current_folder(const std::string& folder) { current_ = folder; }
+  void SetLocation(const std::vector<unsigned>& stack) { stack_ = stack; }
 
  private:
   DirSlctModelC& chooser_;
@@ -121,4 +132,5 @@ class ProjDialogModelC {
   bool exclude_ = false;
   std::string filter_;
   bool course_names_ = false;
+  std::function<void()> changed_;
 };

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include "course/gui/environment_dialog.h"
+#include "course/gui/projcopy_dialog.h"
 #include "screenedit/gui/styledlg.h"
 
 void ProgramDialogsC::RunEnvironmentDialog() { ::RunEnvironmentDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
@@ -13,4 +14,10 @@ bool ProgramDialogsC::RunStyleDialog(StyleTable& styles) {
   if (dialog.ShowModal() != wxID_OK) return false;
   dialog.GetStyles(styles);
   return true;
+}
+
+void ProgramDialogsC::RunCourseCopyDialog(const std::string& start_folder) {
+  DlgProjectCopyC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  dialog.SetStartFolder(start_folder);
+  dialog.ShowModal();
 }

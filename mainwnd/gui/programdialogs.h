@@ -8,11 +8,12 @@
 class ProgramDialogsC : public SharedCommandDialogsI {
  public:
   bool HasVariableUsageDialog() override { return false; }
-  bool HasCourseCopyDialog() override { return false; }
+  bool HasCourseCopyDialog() override { return true; }
   bool HasEnvironmentDialog() override { return true; }
   bool HasStyleDialog() override { return true; }
   bool RunVariableUsageDialog(DataUnitList&, const std::string&) override { return false; }
-  void RunCourseCopyDialog(const std::string&) override {}
+  // The course copy dialog over the application's top window, starting in `start_folder`.
+  void RunCourseCopyDialog(const std::string& start_folder) override;
   // The environment settings dialog over the application's top window.
   void RunEnvironmentDialog() override;
   // The style dialog over the application's top window, on a copy of `styles`.

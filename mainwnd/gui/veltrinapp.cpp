@@ -26,6 +26,7 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "course/course_commands.h"
+#include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/contentdialogs.h"
 #include "storage/filemanager.h"
 
@@ -144,6 +145,8 @@ bool VeltrinAppC::OnInit() {
   SetContentDialogs(contentDialogs_.get());
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
+  // The compress and expand commands' dialogs.
+  SetCourseDialogFactory(&ProgramCourseDialogFactory());
   started_ = true;
 
   mainFrame_ = new MainFrameC(docManager_.get());
@@ -217,6 +220,7 @@ int VeltrinAppC::OnExit() {
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
+  if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

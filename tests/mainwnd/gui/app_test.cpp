@@ -39,6 +39,8 @@
 #include "core/message.h"
 #include "platform/fs/fs.h"
 #include "core/progress.h"
+#include "course/course_commands.h"
+#include "course/gui/projzip_dialogs.h"
 #include "mainwnd/gui/coursetreepanel.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
@@ -210,12 +212,12 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
     // What the program copies goes to the desktop's clipboard.
     EXPECT_NE(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
-    // The views' shared commands are installed: the start screen and the style dialog can be asked
-    // for, while the course dialogs, which the program does not have yet, stay disabled.
+    // The views' shared commands are installed: the start screen, the course copy and the style
+    // dialog can be asked for.
     ASSERT_NE(GetViewSharedCommands(), nullptr);
     // The content dialogs are the program's own.
     EXPECT_NE(dynamic_cast<ContentDialogsC*>(GetContentDialogs()), nullptr);
-    for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, false},
+    for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, true},
                                            std::pair{VCMD_STYLE_SETTINGS, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
       update.Enable(true);
@@ -230,6 +232,15 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
       handler->ProcessEvent(update);
       EXPECT_TRUE(update.GetEnabled());
     }
+    // So is the course copy dialog, in both menus, and the compress and expand commands have
+    // their dialogs.
+    for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(view), static_cast<wxEvtHandler*>(frame)}) {
+      wxUpdateUIEvent update(WxIdOfCommand(VCMD_COURSE_COPY));
+      update.Enable(false);
+      handler->ProcessEvent(update);
+      EXPECT_TRUE(update.GetEnabled());
+    }
+    EXPECT_EQ(GetCourseDialogFactory(), &ProgramCourseDialogFactory());
 
     // The shared settings tree was copied into the user's settings folder.
     EXPECT_EQ(ReadFileBytes(inst.path("config/yelvo/vtnedit.ini")),
@@ -247,6 +258,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
   EXPECT_EQ(GetViewSharedCommands(), nullptr);
   EXPECT_EQ(GetContentDialogs(), nullptr);
+  EXPECT_EQ(GetCourseDialogFactory(), nullptr);
   EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
   // The exit removed every hook again.
   for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_FALSE(hook.installed) << hook.name;
