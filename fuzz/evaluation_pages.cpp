@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringList texts(16);
   for (int k = 0; k < 16; ++k) {
     if (((k + 1) & (options >> 1)) != 0 || (options >> 1) == 0x7F) {
-      texts[static_cast<std::size_t>(k)] = k % 3 == 0 ? "<b>&" : (k % 3 == 1 ? "%%MIRN" : "src=\"../../x\"");
+      texts[static_cast<std::size_t>(k)] = k % 3 == 0 ? "<b>&" : (k % 3 == 1 ? "%MIRN" : "src=\"../../x\"");
     }
   }
   const bool retry = (options & 1) != 0;

@@ -77,40 +77,40 @@ TEST(MirnEvaluationLine, RowsAreFilledOrRemoved) {
       {"empty goal removes its script line", kGoal, Texts(), false, Script('P', 1), ""},
       {"empty goal removes Q and G script lines", kGoal, Texts(), false, Script('Q', 16) + Script('G', 16), ""},
       {"empty goal removes placeholder and elements, markup stays", kGoal, Texts(), false,
-       "<TR><TD>%%MIRN目標3%%</TD><TD>" + Element('P', 3) + "</TD><TD>" + Element('G', 3) + Element('Q', 3) +
+       "<TR><TD>%MIRN目標3%</TD><TD>" + Element('P', 3) + "</TD><TD>" + Element('G', 3) + Element('Q', 3) +
            "</TD></TR>",
        "<TR><TD></TD><TD></TD><TD></TD></TR>"},
       {"empty category keeps goal-only texts", kCategory, Texts(), false,
-       "%%MIRNカテゴリー2%%" + Element('C', 2) + Element('Q', 2), Element('Q', 2)},
+       "%MIRNカテゴリー2%" + Element('C', 2) + Element('Q', 2), Element('Q', 2)},
       {"set goal: text in, unit after the element", kGoal, Texts({"足し算"}), false,
-       "<TD>%%MIRN目標1%%</TD><TD>" + Element('P', 1) + "</TD>",
+       "<TD>%MIRN目標1%</TD><TD>" + Element('P', 1) + "</TD>",
        "<TD>足し算</TD><TD>" + Element('P', 1) + "点</TD>"},
       {"set category: unit 回", kCategory, Texts({"", "誤答"}), false,
-       "%%MIRNカテゴリー2%%:" + Element('C', 2) + "!", "誤答:" + Element('C', 2) + "回!"},
+       "%MIRNカテゴリー2%:" + Element('C', 2) + "!", "誤答:" + Element('C', 2) + "回!"},
       {"set goal keeps its script lines outside the retry pass", kGoal, Texts({"a"}), false, Script('P', 1),
        Script('P', 1)},
       {"first and second forms: only the first is replaced", kGoal, Texts({"A"}), false,
-       "％ＭＩＲＮ目標1％ %%MIRN目標1%%", "％ＭＩＲＮ目標1％ A"},
+       "％ＭＩＲＮ目標1％ %MIRN目標1%", "％ＭＩＲＮ目標1％ A"},
       {"second form when the first is absent", kCategory, Texts({"A"}), false, "[％ＭＩＲＮカテゴリー1％]", "[A]"},
       {"third form (full-width digits) when the others are absent", kGoal,
        Texts({"", "", "", "", "", "", "", "", "", "", "", "x"}), false, "[％ＭＩＲＮ目標１２％]", "[x]"},
       {"third form removed for an empty row", kGoal, Texts(), false, "[％ＭＩＲＮ目標１２％]", "[]"},
-      {"a placeholder twice is handled once", kGoal, Texts({"A"}), false, "%%MIRN目標1%%,%%MIRN目標1%%",
-       "A,%%MIRN目標1%%"},
-      {"an empty row's placeholder twice: one removed", kGoal, Texts(), false, "%%MIRN目標1%%,%%MIRN目標1%%",
-       ",%%MIRN目標1%%"},
-      {"several rows are filled row 1 first", kGoal, Texts({"%%MIRN目標2%%", "B"}), false,
-       "%%MIRN目標1%%|%%MIRN目標2%%", "B|%%MIRN目標2%%"},
+      {"a placeholder twice is handled once", kGoal, Texts({"A"}), false, "%MIRN目標1%,%MIRN目標1%",
+       "A,%MIRN目標1%"},
+      {"an empty row's placeholder twice: one removed", kGoal, Texts(), false, "%MIRN目標1%,%MIRN目標1%",
+       ",%MIRN目標1%"},
+      {"several rows are filled row 1 first", kGoal, Texts({"%MIRN目標2%", "B"}), false,
+       "%MIRN目標1%|%MIRN目標2%", "B|%MIRN目標2%"},
       {"row 10 is not row 1", kGoal, Texts({"one", "", "", "", "", "", "", "", "", "ten"}), false,
-       "%%MIRN目標10%%/%%MIRN目標1%%", "ten/one"},
-      {"markup characters go in unchanged", kGoal, Texts({"<b>&amp;\"x\"</b> & <"}), false, "<P>%%MIRN目標1%%</P>",
+       "%MIRN目標10%/%MIRN目標1%", "ten/one"},
+      {"markup characters go in unchanged", kGoal, Texts({"<b>&amp;\"x\"</b> & <"}), false, "<P>%MIRN目標1%</P>",
        "<P><b>&amp;\"x\"</b> & <</P>"},
       {"retry pass: goal script line names U(i+16)", kGoal, Texts({"", "", "", "", "g5"}), true, Script('P', 5),
        Script('U', 21)},
       {"retry pass: category script line names U(i+16)", kCategory, AllSet(16), true, Script('C', 16),
        Script('U', 32)},
       {"retry pass: element id renamed, content and unit", kGoal, Texts({"", "", "", "", "g5"}), true,
-       "%%MIRN目標5%%" + Element('P', 5), "g5<FONT id=SstU21>P05</FONT>点"},
+       "%MIRN目標5%" + Element('P', 5), "g5<FONT id=SstU21>P05</FONT>点"},
       {"retry pass: category element", kCategory, Texts({"", "c2"}), true, Element('C', 2),
        "<FONT id=SstU18>C02</FONT>回"},
       {"retry pass: an empty row is removed as outside it", kGoal, Texts(), true,
@@ -118,7 +118,7 @@ TEST(MirnEvaluationLine, RowsAreFilledOrRemoved) {
       {"retry pass leaves Q and G of a set goal", kGoal, Texts({"a"}), true, Script('Q', 1) + Element('G', 1),
        Script('Q', 1) + Element('G', 1)},
       {"missing entries count as empty", kGoal, StringList{"only"}, false,
-       "%%MIRN目標1%%%%MIRN目標2%%" + Element('P', 2), "only"},
+       "%MIRN目標1%%MIRN目標2%" + Element('P', 2), "only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +161,7 @@ TEST(MirnEvaluationAction, TermsAndActions) {
       {"16 goals: two actions of eight", kGoal, AllSet(16),
        "A(" + GoalTerms(17, 24) + "),A(" + GoalTerms(25, 32) + ")"},
       {"15 goals: one action", kGoal, AllSet(15), "A(" + GoalTerms(17, 31) + ")"},
-      {"sparse goals", kGoal, sparse, "A(" + GoalTerm(19) + "," + GoalTerm(22) + ")"},
+      {"sparse goals", kGoal, sparse, "A(" + GoalTerm(18) + "," + GoalTerm(21) + ")"},
       {"16 categories: one action", kCategory, AllSet(16),
        "A(U17=U33%256,U18=U33/256,U19=U34%256,U20=U34/256,U21=U35%256,U22=U35/256,U23=U36%256,U24=U36/256,"
        "U25=U37%256,U26=U37/256,U27=U38%256,U28=U38/256,U29=U39%256,U30=U39/256,U31=U40%256,U32=U40/256)"},
@@ -288,8 +288,8 @@ const char kGoalTemplate[] =
     "}\r\n"
     "\r\n"
     "</SCRIPT>\r\n"
-    "<P>%%MIRN目標1%% <FONT id=SstP01>P01</FONT> <FONT id=SstG01>G01</FONT>/<FONT id=SstQ01>Q01</FONT></P>\r\n"
-    "<P>%%MIRN目標2%% <FONT id=SstP02>P02</FONT></P>\r\n"
+    "<P>%MIRN目標1% <FONT id=SstP01>P01</FONT> <FONT id=SstG01>G01</FONT>/<FONT id=SstQ01>Q01</FONT></P>\r\n"
+    "<P>%MIRN目標2% <FONT id=SstP02>P02</FONT></P>\r\n"
     "</HTML>\r\n";
 
 const char kCategoryTemplate[] =
@@ -297,8 +297,8 @@ const char kCategoryTemplate[] =
     "\t\treplaceHtml('SstC01',top.document.TolvexCAI.getSstV('C01'));\r\n"
     "\t\treplaceHtml('SstC02',top.document.TolvexCAI.getSstV('C02'));\r\n"
     "</SCRIPT>\r\n"
-    "%%MIRNカテゴリー1%%<FONT id=SstC01>C01</FONT>\r\n"
-    "%%MIRNカテゴリー2%%<FONT id=SstC02>C02</FONT>\r\n";
+    "%MIRNカテゴリー1%<FONT id=SstC01>C01</FONT>\r\n"
+    "%MIRNカテゴリー2%<FONT id=SstC02>C02</FONT>\r\n";
 
 TEST(MirnEvaluationPage, PagesFromSmallTemplates) {
   struct Case {
@@ -383,7 +383,9 @@ TEST(MirnEvaluationPage, RetryPassSetsTheEntryAction) {
     SCN_HEAD_INFO head;
     copy->GetHeadInfo(head);
     EXPECT_EQ(head, expected_head);
-    if (c.texts[0].empty()) EXPECT_EQ(frame.free_text, "");
+    if (c.texts[0].empty()) {
+      EXPECT_EQ(frame.free_text, "");
+    }
   }
 }
 
@@ -407,9 +409,9 @@ TEST(MirnEvaluationPage, TemplatesAndProgramFilesAreFoundInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EvaluationTest t(c.author_folder_set);
-    if (c.author_has_template) t.AuthorTemplate("評価目標画面.html", "author %%MIRN目標1%%");
-    t.ProgramTemplate("評価目標画面.html", "program %%MIRN目標1%%");
-    if (c.overlay_has_template) t.OverlayFile("評価目標画面.html", S("overlay %%MIRN目標1%%"));
+    if (c.author_has_template) t.AuthorTemplate("評価目標画面.html", "author %MIRN目標1%");
+    t.ProgramTemplate("評価目標画面.html", "program %MIRN目標1%");
+    if (c.overlay_has_template) t.OverlayFile("評価目標画面.html", S("overlay %MIRN目標1%"));
     const std::string overlay_frame = ControlFileBytes('2');
     if (c.overlay_has_frame) t.OverlayFile("frame.scn", overlay_frame);
     ASSERT_TRUE(t.Goal(Texts({"x"}), false)) << t.Boxes();
@@ -425,7 +427,7 @@ TEST(MirnEvaluationPage, ReferencedFilesOfTheAuthorsTemplateStayConfined) {
   {
     EvaluationTest t;
     vt_test::WriteFileBytes(t.dir / "mirn" / "pic.gif", "GIF");
-    t.AuthorTemplate("評価応答画面.html", "<IMG src=\"pic.gif\">%%MIRNカテゴリー1%%\r\n<IMG src=\"../yvtent.gif\">\r\n");
+    t.AuthorTemplate("評価応答画面.html", "<IMG src=\"pic.gif\">%MIRNカテゴリー1%\r\n<IMG src=\"../yvtent.gif\">\r\n");
     ASSERT_TRUE(t.Category(Texts({"c"}), false)) << t.Boxes();
     EXPECT_EQ(t.Page(), "<IMG src=\"../common/pic.gif\">c\r\n<IMG src=\"../yvtent.gif\">\r\n");
     EXPECT_EQ(vt_test::ReadFileBytes(t.dir / "course" / "common" / "pic.gif"), "GIF");
@@ -445,7 +447,7 @@ TEST(MirnEvaluationPage, PlayerClassPageIsConverted) {
   EvaluationTest t;
   t.AuthorTemplate("評価目標画面.html",
                    "<HTML><BODY>\r\n<APPLET CODE=\"lanqor.corvix.LearningControl.class\" NAME=\"TolvexCAI\" WIDTH=1 "
-                   "HEIGHT=1></APPLET>\r\n<P>%%MIRN目標1%%</P>\r\n</BODY></HTML>\r\n");
+                   "HEIGHT=1></APPLET>\r\n<P>%MIRN目標1%</P>\r\n</BODY></HTML>\r\n");
   ASSERT_TRUE(t.Goal(Texts({"g"}), false)) << t.Boxes();
   EXPECT_EQ(MirnHtmlObjC::PageRefersToPlayerClass(vt_test::InternalPath(t.ScreenFile("text.html"))), 0);
   EXPECT_NE(t.Page().find("<P>g</P>"), std::string::npos) << t.Page();
@@ -609,7 +611,7 @@ TEST(MirnProgramFiles, InstalledTemplatesHoldEveryRow) {
     for (int i = 1; i <= 16; ++i) {
       SCOPED_TRACE(i);
       const std::string placeholder =
-          S(goal ? "%%MIRN目標" : "%%MIRNカテゴリー") + std::to_string(i) + "%%";
+          S(goal ? "%MIRN目標" : "%MIRNカテゴリー") + std::to_string(i) + "%";
       EXPECT_NE(FindSubstring(text, placeholder), -1);
       EXPECT_TRUE(has_line(Script(goal ? 'P' : 'C', i))) << "a value script line of its own";
       EXPECT_NE(FindSubstring(text, Element(goal ? 'P' : 'C', i)), -1);
@@ -630,8 +632,8 @@ TEST(MirnProgramFiles, InstalledTemplatesHoldEveryRow) {
     std::string emptied = text;
     MirnHtmlObjC::FillEvaluationLine(filled, kind, all, false);
     MirnHtmlObjC::FillEvaluationLine(emptied, kind, Texts(), false);
-    EXPECT_EQ(FindSubstring(filled, "%%MIRN"), -1);
-    EXPECT_EQ(FindSubstring(emptied, "%%MIRN"), -1);
+    EXPECT_EQ(FindSubstring(filled, "%MIRN"), -1);
+    EXPECT_EQ(FindSubstring(emptied, "%MIRN"), -1);
     EXPECT_EQ(FindSubstring(emptied, "<FONT id=Sst"), -1);
     EXPECT_EQ(FindSubstring(emptied, "replaceHtml('Sst"), -1);
   }
