@@ -3,7 +3,9 @@
 // markup; a question screen is a copy of a screen template whose marked elements (attribute
 // "tolvexmirn") are filled with the question's texts and choices, whose referenced files are
 // copied into the course, and whose answer form is recorded in the question's learning-control
-// record. Every page is built in memory and saved whole, so a failure never leaves half a page.
+// record. The closing screens (goal and category evaluation, retry) come from fixed templates and
+// learning-control files of the program folder. Every page is built in memory and saved whole, so
+// a failure never leaves half a page.
 #pragma once
 
 #include <cstddef>
