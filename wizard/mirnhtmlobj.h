@@ -3,7 +3,9 @@
 // markup; a question screen is a copy of a screen template whose marked elements (attribute
 // "tolvexmirn") are filled with the question's texts and choices, whose referenced files are
 // copied into the course, and whose answer form is recorded in the question's learning-control
-// record. Every page is built in memory and saved whole, so a failure never leaves half a page.
+// record. The closing screens (goal and category evaluation, retry) come from fixed templates and
+// learning-control files of the program folder. Every page is built in memory and saved whole, so
+// a failure never leaves half a page.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,9 @@ struct MirnOptionValue {
   std::size_t length = 0;
 };
 
+// Which of the two evaluation screens a page is.
+enum class MirnEvaluationKind { kGoal, kCategory };
+
 class MirnHtmlObjC {
  public:
   MirnHtmlObjC();
@@ -64,6 +69,28 @@ class MirnHtmlObjC {
                          const StringList& choices, CMakeFrame& frame, const MirnSlotMap& category_map,
                          int judge_by_number, int template_kind, const MirnSlotMap& goal_map,
                          int sub_group_count, const std::string& screen_title, const StringList& category_texts);
+
+  // The two closing evaluation screens. `screen_folder` ends with "\"; entry k of `learner_texts`
+  // is the learner's text of goal (category) k + 1, empty for one the screen group does not use
+  // (missing entries count as empty). The template is "評価目標画面.html" ("評価応答画面.html") of
+  // the template folder ([SYSTEM] DefaultMirnDir), else of the program folder; its rows are
+  // filled or removed line by line, its referenced files copied into the course as a screen
+  // template's are, and the page saved whole. The learning-control file is the program folder's
+  // "frame.scn"; in the retry pass it gets the entry action that unpacks the retried counters.
+  // `program_folder` "" is the running program's folder; program-folder files are taken from the
+  // per-user overlay first. False, after a message naming the file, when the template cannot be
+  // read, the page cannot be saved, a file cannot be copied, or the copied control file does not
+  // load or save; the run stops there.
+  bool WriteGoalEvaluationPage(const std::string& screen_folder, const StringList& learner_texts, bool retry_pass,
+                               const std::string& program_folder = "");
+  bool WriteCategoryEvaluationPage(const std::string& screen_folder, const StringList& learner_texts,
+                                   bool retry_pass, const std::string& program_folder = "");
+  // The retry screen: the program folder's "mirnrty.html" and "mirnrty.scn" copied as the page and
+  // the learning-control file. Mode 0 leaves the copies; mode 1 (the target screen group of a run
+  // with try count) gives the click answer of response category 'Z' the action that keeps SCR
+  // and ALP, mode 2 (its retry screen group) the one that clears them. False, after a message,
+  // when a copy fails or the copied control file does not load or save.
+  static bool WriteRetryPage(const std::string& screen_folder, int mode, const std::string& program_folder = "");
 
   // The number markers written so far in this run.
   int GetQuestionCounter() const { return question_counter_; }
@@ -115,6 +142,14 @@ class MirnHtmlObjC {
   // not, -1 when it cannot be read.
   static int PageRefersToPlayerClass(const std::string& path);
 
+  // Fills or clears the rows of one evaluation template line, rows 1 to 16 in turn (see
+  // WriteGoalEvaluationPage); in the retry pass the value script lines and element ids name
+  // U(i + 16). The unit "点" ("回") follows each kept value element.
+  static void FillEvaluationLine(std::string& line, MirnEvaluationKind kind, const StringList& learner_texts,
+                                 bool retry_pass);
+  // The retry pass's entry action of an evaluation screen: "" when no learner text is set.
+  static std::string EvaluationEntryAction(MirnEvaluationKind kind, const StringList& learner_texts);
+
   // Reads the expected answers of a true/false element from the text that follows its tag.
   // `format` is the lower-case marker value after "torf"; `element` the marked element's name.
   static void ReadTrueFalseOptions(std::string_view text, const std::string& format, const std::string& element,
@@ -136,6 +171,8 @@ class MirnHtmlObjC {
   std::string ChoiceLines(const std::string& format, const std::string& marked_tag, const StringList& choices,
                           int judge_by_number, MirnScnObjC& record) const;
   bool WriteFixedPage(const std::string& folder, const std::string& page);
+  static bool WriteEvaluationPage(MirnEvaluationKind kind, const std::string& screen_folder,
+                                  const StringList& learner_texts, bool retry_pass, const std::string& program_folder);
 
   int question_counter_ = 0;
   FONT_INFO wrap_font_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +14,8 @@
 #include "flow/newflow.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/scnobj.h"
+#include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/storage/course_fixture.h"
@@ -231,6 +234,29 @@ TEST_F(WmfImportTest, TheProgramFoldersControlFileComesFromTheOverlayFirst) {
   EXPECT_EQ(SavedMainLine(&screens), (std::vector<int>{0, 2, 1}));
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(vt_test::ReadFileBytes(course / screens[0].id / "frame.scn"), overlay_scn);
+}
+
+// The "frame.scn" the build puts into the program folder is what the look-up finds there when the
+// user's overlay has none, and the import gives every new screen a copy of it: a plain screen.
+TEST_F(WmfImportTest, TheInstalledControlFileIsFoundAndCopied) {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  vt_test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "cfg").string());
+  const std::filesystem::path installed = std::filesystem::path(bin) / "frame.scn";
+  const std::string found = platform::fs::ProgramDataFile("frame.scn", InternalPath(bin));
+  ASSERT_EQ(found, InternalPath(installed));
+  ASSERT_TRUE(ImportWmfScreens(cache, "f0000020", MetafileFolder({"b.wmf"}), 'S', found));
+  std::vector<ImportedScreen> screens;
+  SavedMainLine(&screens);
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(vt_test::ReadFileBytes(course / screens[0].id / "frame.scn"), vt_test::ReadFileBytes(installed));
+  DScnObjC scn;
+  scn.SetFullPath(InternalPath(course / screens[0].id / "frame.scn"));
+  ASSERT_TRUE(scn.Load());
+  SCN_HEAD_INFO head;
+  scn.GetHeadInfo(head);
+  EXPECT_EQ(head.status, '1');
+  EXPECT_FALSE(scn.HasAnswers());
 }
 
 // A screen that cannot be made ends the import: what was made stays on disk, the flow gets none
