@@ -132,7 +132,7 @@ TEST(LayerOrderRules, TheListShowsTheTopFirstAndTheMovesShiftTheOthers) {
       {"no row selected", -1, LayerMove::kTop, -1, {0, 1, 2, 3}},
       {"a row outside the list", 4, LayerMove::kBottom, -1, {0, 1, 2, 3}},
       {"up one", 2, LayerMove::kUp, 1, {0, 2, 1, 3}},
-      {"down one", 1, LayerMove::kDown, 2, {0, 1, 3, 2}},
+      {"down one", 0, LayerMove::kDown, 1, {0, 1, 3, 2}},
       {"the top to the bottom", 0, LayerMove::kBottom, 3, {3, 0, 1, 2}},
       {"the second to the top", 2, LayerMove::kTop, 0, {0, 2, 3, 1}},
   };

@@ -195,6 +195,7 @@ TEST(FigurePointList, AddingChangingAndRemovingPoints) {
   EXPECT_FALSE(list.Remove());
 
   // Removing every point leaves an empty list, and "変更" then does nothing.
+  list.Select(0);
   while (list.selected() >= 0) list.Remove();
   EXPECT_TRUE(list.points().empty());
   EXPECT_EQ(list.selected(), -1);

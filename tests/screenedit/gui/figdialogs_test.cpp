@@ -53,7 +53,8 @@ class ModalSteps : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override {
     dialog->CallAfter([this, dialog] {
       if (steps_.empty()) {
-        ADD_FAILURE() << "a dialog nobody expected";
+        ADD_FAILURE() << "a dialog nobody expected: " << dialog->GetClassInfo()->GetClassName() << " "
+                      << dialog->GetTitle().utf8_string();
         dialog->EndModal(wxID_CANCEL);
         return;
       }
@@ -418,8 +419,13 @@ TEST_F(FigureDialogs, TheTextDialogShowsItsRecordAndGivesItBackAfterOk) {
   DrawTextDlgC dialog(frame_);
   dialog.SetData(&record);
   dialog.SetData(nullptr);  // nothing without a record
-  const FontListC neither({platform::gfx::FontFamily{"Sans"}});
-  const FontListC withGothic({platform::gfx::FontFamily{DefaultFontFaceName()}});
+  auto family = [](const std::string& face) {
+    platform::gfx::FontFamily f;
+    f.face = face;
+    return f;
+  };
+  const FontListC neither({family("Sans")});
+  const FontListC withGothic({family(DefaultFontFaceName())});
   dialog.SetFontDialog([&](wxWindow*, const FontDialogStartC& start, FontDialogChoiceC& choice) {
     fontDialogs.push_back(start);
     choice = {"Serif", 180, 700, true, true};
@@ -482,8 +488,7 @@ TEST_F(FigureDialogs, TheTextDialogShowsItsRecordAndGivesItBackAfterOk) {
   FONT_INFO font;
   font.size = 120;
   text->SetData("hello", font, 2);
-  ModalSteps cancel;
-  cancel.Then([&](wxDialog* shown) {
+  steps.Then([&](wxDialog* shown) {
     EXPECT_EQ(Selection(shown, DrawTextDlgC::ID_LINE_SPACING), 2);
     Type(shown, DrawTextDlgC::ID_TEXT, "changed");
     Click(shown, wxID_CANCEL);
@@ -522,8 +527,7 @@ TEST_F(FigureDialogs, TheStackingOrderDialogMovesTheSelectedObject) {
   // Through the interface: the caption stays without one, and Cancel gives no order.
   std::unique_ptr<DlgChgLayerC> chooser = MakeLayerOrderDialog();
   chooser->SetData({"x", "y"}, -1);
-  ModalSteps cancel;
-  cancel.Then([&](wxDialog* shown) {
+  steps.Then([&](wxDialog* shown) {
     EXPECT_EQ(FromWx(shown->GetTitle()), Sjis("重なり順変更"));
     EXPECT_EQ(Selection(shown, LayerOrderDlgC::ID_LIST), wxNOT_FOUND);
     Choose(shown, LayerOrderDlgC::ID_LIST, 1);
@@ -563,8 +567,7 @@ TEST_F(FigureDialogs, TheFrameRectangleDialogTakesANegativeWidthAsSpanningLeftwa
   SetFrameRectDialogMaker(maker);
   std::unique_ptr<DlgEditFrameRectC> made = maker();
   made->SetData(VRect{1, 2, 3, 4});
-  ModalSteps cancel;
-  cancel.Then([](wxDialog* shown) {
+  steps.Then([](wxDialog* shown) {
     Type(shown, FrameRectDlgC::ID_LEFT, "50");
     Click(shown, wxID_CANCEL);
   });
@@ -618,8 +621,7 @@ TEST_F(FigureDialogs, ThePositionDialogKeepsItselfOpenWhileAFieldIsBelowItsLimit
   std::unique_ptr<DlgEditPositionC> position = dialogs.MakeEditPosition();
   int columns = 2;
   position->SetData(VPoint{7, 8}, &columns, nullptr);
-  ModalSteps ok;
-  ok.Then([&](wxDialog* shown) {
+  steps.Then([&](wxDialog* shown) {
     EXPECT_FALSE(Enabled(shown, PositionDlgC::ID_HEIGHT));
     Type(shown, PositionDlgC::ID_X, "70");
     Type(shown, PositionDlgC::ID_WIDTH, "5");
