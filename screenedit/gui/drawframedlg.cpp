@@ -64,7 +64,7 @@ wxColour ToColour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetB
 
 IllustPropDlgC::IllustPropDlgC(wxWindow* parent) : DlgSuperC(parent, Text("描画ﾌﾟﾛﾊﾟﾃｨ")) {
   new wxStaticText(this, wxID_ANY, Text("背景色："), wxPoint(12, 16));
-  swatch_ = new PaletteSwatchC(this, ID_COLOR, wxPoint(90, 12), wxSize(40, 24));
+  swatch_ = new FigPaletteSwatchC(this, ID_COLOR, wxPoint(90, 12), wxSize(40, 24));
   new wxButton(this, ID_CHANGE_COLOR, Text("色変更..."), wxPoint(140, 10));
   new wxCheckBox(this, ID_TRANSPARENT, Text("透過"), wxPoint(260, 14));
   const char* labels[4] = {"左：", "上：", "幅：", "高："};

@@ -13,7 +13,7 @@
 #include "screenedit/gui/dlgsuper.h"
 
 class FontListC;
-class PaletteSwatchC;
+class FigPaletteSwatchC;
 class wxTextCtrl;
 
 class IllustPropDlgC : public DlgSuperC {
@@ -40,7 +40,7 @@ class IllustPropDlgC : public DlgSuperC {
   int colorIndex_ = 0;
   int transparent_ = 0;
   VRect rect_;
-  PaletteSwatchC* swatch_ = nullptr;
+  FigPaletteSwatchC* swatch_ = nullptr;
 };
 
 // Runs the platform's font dialog from `start`; true with the choice after OK.

@@ -58,9 +58,9 @@ std::optional<int> ReadNumber(wxWindow* page, int id) { return ReadWholeNumber(G
 
 }  // namespace
 
-// ---- PaletteSwatchC --------------------------------------------------------------------------------
+// ---- FigPaletteSwatchC --------------------------------------------------------------------------------
 
-PaletteSwatchC::PaletteSwatchC(wxWindow* parent, int id, wxPoint position, wxSize size)
+FigPaletteSwatchC::FigPaletteSwatchC(wxWindow* parent, int id, wxPoint position, wxSize size)
     : wxWindow(parent, id, position, size, wxBORDER_SIMPLE) {
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(this);
@@ -71,12 +71,12 @@ PaletteSwatchC::PaletteSwatchC(wxWindow* parent, int id, wxPoint position, wxSiz
   });
 }
 
-void PaletteSwatchC::SetIndex(int index) {
+void FigPaletteSwatchC::SetIndex(int index) {
   index_ = index;
   Refresh();
 }
 
-wxTextCtrl* MakeDigitEdit(wxWindow* parent, int id, wxPoint position, wxSize size) {
+wxTextCtrl* MakeFigDigitEdit(wxWindow* parent, int id, wxPoint position, wxSize size) {
   auto* edit = new wxTextCtrl(parent, id, "", position, size);
   edit->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -115,7 +115,7 @@ DlgFigpropGenlineC::DlgFigpropGenlineC(wxWindow* book, FigPropertySheetC& sheet)
   new wxStaticText(this, wxID_ANY, Text("種類："), wxPoint(12, 52));
   style_ = new wxChoice(this, ID_STYLE, wxPoint(80, 48), wxSize(150, -1));
   new wxStaticText(this, wxID_ANY, Text("色："), wxPoint(12, 88));
-  color_ = new PaletteSwatchC(this, ID_COLOR, wxPoint(80, 84), wxSize(40, 24));
+  color_ = new FigPaletteSwatchC(this, ID_COLOR, wxPoint(80, 84), wxSize(40, 24));
   new wxButton(this, ID_SET_COLOR, Text("色設定..."), wxPoint(130, 82));
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (ChooseColor(values().line.color)) color_->SetIndex(values().line.color);
@@ -173,14 +173,14 @@ DlgFigpropPossglC::DlgFigpropPossglC(wxWindow* book, FigPropertySheetC& sheet)
     : FigPageC(book, sheet, FigPageKind::kStartEnd) {
   new wxStaticText(this, wxID_ANY, Text("始点"), wxPoint(12, 8));
   new wxStaticText(this, wxID_ANY, Text("Ｘ："), wxPoint(24, 34));
-  MakeDigitEdit(this, ID_START_X, wxPoint(60, 30));
+  MakeFigDigitEdit(this, ID_START_X, wxPoint(60, 30));
   new wxStaticText(this, wxID_ANY, Text("Ｙ："), wxPoint(150, 34));
-  MakeDigitEdit(this, ID_START_Y, wxPoint(186, 30));
+  MakeFigDigitEdit(this, ID_START_Y, wxPoint(186, 30));
   new wxStaticText(this, wxID_ANY, Text("終点"), wxPoint(12, 72));
   new wxStaticText(this, wxID_ANY, Text("Ｘ："), wxPoint(24, 98));
-  MakeDigitEdit(this, ID_END_X, wxPoint(60, 94));
+  MakeFigDigitEdit(this, ID_END_X, wxPoint(60, 94));
   new wxStaticText(this, wxID_ANY, Text("Ｙ："), wxPoint(150, 98));
-  MakeDigitEdit(this, ID_END_Y, wxPoint(186, 94));
+  MakeFigDigitEdit(this, ID_END_Y, wxPoint(186, 94));
 }
 
 void DlgFigpropPossglC::Load() {
@@ -204,9 +204,9 @@ void DlgFigpropPossglC::TakeOk() {
 DlgFigpropPosmltC::DlgFigpropPosmltC(wxWindow* book, FigPropertySheetC& sheet)
     : FigPageC(book, sheet, FigPageKind::kPointList) {
   new wxStaticText(this, wxID_ANY, Text("Ｘ："), wxPoint(12, 16));
-  MakeDigitEdit(this, ID_X, wxPoint(48, 12));
+  MakeFigDigitEdit(this, ID_X, wxPoint(48, 12));
   new wxStaticText(this, wxID_ANY, Text("Ｙ："), wxPoint(130, 16));
-  MakeDigitEdit(this, ID_Y, wxPoint(166, 12));
+  MakeFigDigitEdit(this, ID_Y, wxPoint(166, 12));
   list_ = new wxListBox(this, ID_LIST, wxPoint(12, 50), wxSize(230, 150));
   new wxButton(this, ID_ADD, Text("追加"), wxPoint(254, 50));
   new wxButton(this, ID_CHANGE, Text("変更"), wxPoint(254, 86));
@@ -251,14 +251,14 @@ DlgFigpropHandleC::DlgFigpropHandleC(wxWindow* book, FigPropertySheetC& sheet)
     : FigPageC(book, sheet, FigPageKind::kHandles) {
   new wxStaticText(this, wxID_ANY, Text("ﾊﾝﾄﾞﾙ1"), wxPoint(12, 8));
   new wxStaticText(this, wxID_ANY, Text("Ｘ："), wxPoint(24, 34));
-  MakeDigitEdit(this, ID_H1_X, wxPoint(60, 30));
+  MakeFigDigitEdit(this, ID_H1_X, wxPoint(60, 30));
   new wxStaticText(this, wxID_ANY, Text("Ｙ："), wxPoint(150, 34));
-  MakeDigitEdit(this, ID_H1_Y, wxPoint(186, 30));
+  MakeFigDigitEdit(this, ID_H1_Y, wxPoint(186, 30));
   new wxStaticText(this, wxID_ANY, Text("ﾊﾝﾄﾞﾙ2"), wxPoint(12, 72));
   new wxStaticText(this, wxID_ANY, Text("Ｘ："), wxPoint(24, 98));
-  MakeDigitEdit(this, ID_H2_X, wxPoint(60, 94));
+  MakeFigDigitEdit(this, ID_H2_X, wxPoint(60, 94));
   new wxStaticText(this, wxID_ANY, Text("Ｙ："), wxPoint(150, 98));
-  MakeDigitEdit(this, ID_H2_Y, wxPoint(186, 94));
+  MakeFigDigitEdit(this, ID_H2_Y, wxPoint(186, 94));
 }
 
 void DlgFigpropHandleC::Load() {
@@ -285,7 +285,7 @@ DlgFigpropColorC::DlgFigpropColorC(wxWindow* book, FigPropertySheetC& sheet)
   for (int i = 0; i < 3; ++i) {
     const int y = 16 + 40 * i;
     new wxStaticText(this, wxID_ANY, Text(labels[i]), wxPoint(12, y + 4));
-    swatches_[i] = new PaletteSwatchC(this, ID_LINE + i, wxPoint(110, y), wxSize(40, 24));
+    swatches_[i] = new FigPaletteSwatchC(this, ID_LINE + i, wxPoint(110, y), wxSize(40, 24));
     new wxButton(this, ID_SET_LINE + i, Text("色設定..."), wxPoint(160, y - 2));
   }
   int FigColorsPageC::*members[3] = {&FigColorsPageC::line, &FigColorsPageC::fill, &FigColorsPageC::back};

@@ -22,9 +22,9 @@ class wxListBox;
 class wxTextCtrl;
 
 // A box painted with a palette colour of the screen property defaults.
-class PaletteSwatchC : public wxWindow {
+class FigPaletteSwatchC : public wxWindow {
  public:
-  PaletteSwatchC(wxWindow* parent, int id, wxPoint position, wxSize size);
+  FigPaletteSwatchC(wxWindow* parent, int id, wxPoint position, wxSize size);
   void SetIndex(int index);
   int index() const { return index_; }
 
@@ -33,7 +33,7 @@ class PaletteSwatchC : public wxWindow {
 };
 
 // An edit that lets only digits in (and the editing keys through).
-wxTextCtrl* MakeDigitEdit(wxWindow* parent, int id, wxPoint position, wxSize size = wxSize(70, -1));
+wxTextCtrl* MakeFigDigitEdit(wxWindow* parent, int id, wxPoint position, wxSize size = wxSize(70, -1));
 
 // What the pages share: the sheet's values they show and edit, and whether the author opened them.
 class FigPageC : public DlgSuperPageC {
@@ -73,7 +73,7 @@ class DlgFigpropGenlineC : public FigPageC {
  private:
   wxChoice* width_;
   wxChoice* style_;
-  PaletteSwatchC* color_;
+  FigPaletteSwatchC* color_;
 };
 
 // Line and fill settings (217 "一般"): width, line style, fill style, "透過".
@@ -139,7 +139,7 @@ class DlgFigpropColorC : public FigPageC {
   void Activated() override;
 
  private:
-  PaletteSwatchC* swatches_[3];
+  FigPaletteSwatchC* swatches_[3];
 };
 
 class FigPropertySheetC : public wxPropertySheetDialog {

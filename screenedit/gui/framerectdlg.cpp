@@ -72,7 +72,7 @@ PositionDlgC::PositionDlgC(wxWindow* parent) : DlgSuperC(parent, Text("詳細"))
   for (int i = 0; i < 4; ++i) {
     const wxPoint at = FieldSpot(i);
     new wxStaticText(this, wxID_ANY, Text(kLabels[i]), wxPoint(at.x, at.y + 4));
-    MakeDigitEdit(this, ids[i], wxPoint(at.x + 40, at.y), wxSize(100, -1));
+    MakeFigDigitEdit(this, ids[i], wxPoint(at.x + 40, at.y), wxSize(100, -1));
   }
   new wxButton(this, wxID_OK, "OK", wxPoint(340, 12), wxSize(90, -1));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), wxPoint(340, 46), wxSize(90, -1));
