@@ -43,6 +43,13 @@ class ScnPropManC {
   void GetDefaultPoints(std::vector<VPoint>* points) const;
   void SetSpacing(const VPoint* pair1, const VPoint* pair2);
   void GetSpacing(VPoint* pair1, VPoint* pair2) const;
+  // The current figure's point list and its two handle points, which the figure property sheet
+  // edits: the same values as the default points and the spacing pairs above, under the names the
+  // sheet's callers use. A null argument leaves that value.
+  void SetFigurePoints(const std::vector<VPoint>* points) { SetDefaultPoints(points); }
+  void GetFigurePoints(std::vector<VPoint>* points) const { GetDefaultPoints(points); }
+  void SetHandlePoints(const VPoint* handle1, const VPoint* handle2) { SetSpacing(handle1, handle2); }
+  void GetHandlePoints(VPoint* handle1, VPoint* handle2) const { GetSpacing(handle1, handle2); }
   void SetAll(const TEXT_DEFAULT_INFO* record);
   void GetAll(TEXT_DEFAULT_INFO* record) const;
 

@@ -28,6 +28,7 @@
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/contentdialogs.h"
+#include "screenedit/gui/figdialogs.h"
 #include "storage/filemanager.h"
 
 namespace {
@@ -143,6 +144,8 @@ bool VeltrinAppC::OnInit() {
   programHooks_ = InstallProgramHooks(clipboard_.get());
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
+  // The drawing, coordinate and position dialogs that the screen layouts run.
+  InstallFigureDialogs();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -216,6 +219,7 @@ int VeltrinAppC::OnExit() {
   SetDocumentMenuFactory(nullptr);
   UnregisterFrameKinds();
   RemoveScreenGui();
+  RemoveFigureDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);

@@ -149,6 +149,48 @@ TEST(ScreenDefaults, NullArgumentsAreSkipped) {
   props.GetAll(nullptr);
 }
 
+// The figure property sheet's callers store a figure's points and handles under these names and
+// read what the sheet left; the drawing layout reads the same values as the default points and
+// spacing pairs, so both names must reach one value.
+TEST(ScreenDefaults, FigurePointsAndHandlePointsRoundTrip) {
+  ScnPropManC props;
+  std::vector<VPoint> points{{10, 20}, {-30, 40}, {50, 60}}, out{{7, 7}};
+  props.SetFigurePoints(&points);
+  points[1].x = 0;  // the defaults keep their own copies
+  props.GetFigurePoints(&out);
+  EXPECT_EQ(out, (std::vector<VPoint>{{10, 20}, {-30, 40}, {50, 60}}));
+  props.GetDefaultPoints(&out);
+  EXPECT_EQ(out.size(), 3u);
+  props.SetFigurePoints(nullptr);
+  props.GetFigurePoints(&out);
+  EXPECT_EQ(out.size(), 3u);
+  const std::vector<VPoint> empty;
+  props.SetFigurePoints(&empty);
+  props.GetFigurePoints(&out);
+  EXPECT_TRUE(out.empty());
+
+  const VPoint h1{3, 4}, h2{-5, 6};
+  props.SetHandlePoints(&h1, &h2);
+  VPoint o1, o2;
+  props.GetHandlePoints(&o1, &o2);
+  EXPECT_EQ(o1, h1);
+  EXPECT_EQ(o2, h2);
+  const VPoint h2b{8, 9};
+  props.SetHandlePoints(nullptr, &h2b);
+  props.GetHandlePoints(&o1, nullptr);
+  props.GetSpacing(nullptr, &o2);
+  EXPECT_EQ(o1, h1);
+  EXPECT_EQ(o2, h2b);
+
+  // A copy of the defaults carries the figure values along (the sheet works on such a copy).
+  ScnPropManC copy = props;
+  copy.GetFigurePoints(&out);
+  EXPECT_TRUE(out.empty());
+  copy.GetHandlePoints(&o1, &o2);
+  EXPECT_EQ(o1, h1);
+  EXPECT_EQ(o2, h2b);
+}
+
 TEST(ScreenDefaults, LineWidths) {
   std::vector<std::string> texts{"stale"};
   ScnPropManC::ListLineWidths(&texts);
