@@ -27,6 +27,7 @@
 #include "platform/gui/wx_paths.h"
 #include "course/course_commands.h"
 #include "screenedit/gui/contentdialogs.h"
+#include "screenedit/gui/mediainstall.h"
 #include "storage/filemanager.h"
 
 namespace {
@@ -142,6 +143,7 @@ bool VeltrinAppC::OnInit() {
   programHooks_ = InstallProgramHooks(clipboard_.get());
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
+  mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   started_ = true;
@@ -217,6 +219,7 @@ int VeltrinAppC::OnExit() {
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
+  mediaDialogs_.reset();
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {
