@@ -19,8 +19,9 @@ class DlgObjPreviewC : public wxDialog {
   void SetPath(const std::string& path) { path_ = path; }
   const std::string& path() const { return path_; }
 
-  // Shows the file (run when the dialog opens; tests call it on a dialog shown without a loop).
-  // False when nothing is shown and the file was not handed to the desktop either.
+  // Shows the file, once: when the dialog opens (tests call it on a dialog shown without a loop;
+  // later calls give the first call's answer). False when nothing is shown and the file was not
+  // handed to the desktop either.
   bool Open();
   CtrlObjPreviewWndC& preview() { return preview_; }
 
@@ -31,4 +32,5 @@ class DlgObjPreviewC : public wxDialog {
   std::string path_;
   CtrlObjPreviewWndC preview_;
   bool opened_ = false;
+  bool openResult_ = false;
 };

@@ -1,9 +1,12 @@
 #include "screenedit/gui/objpreviewwnd.h"
 
+#include <algorithm>
+
 #include <wx/animate.h>
 #include <wx/dcclient.h>
 #include <wx/mediactrl.h>
 #include <wx/settings.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "content/images/dib_image.h"
@@ -53,13 +56,13 @@ class CtrlObjPreviewWndC::PictureWindow : public wxWindow {
     AlwaysShowScrollbars(false, true);
     Bind(wxEVT_PAINT, &PictureWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &PictureWindow::OnSize, this);
-    for (wxEventType type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                              wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                              wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
       Bind(type, &PictureWindow::OnScroll, this);
     }
-    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_CHAR}) Bind(type, [](wxKeyEvent&) {});
-    for (wxEventType type : {wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DCLICK}) {
+    for (const auto& type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_CHAR}) Bind(type, [](wxKeyEvent&) {});
+    for (const auto& type : {wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DCLICK}) {
       Bind(type, [](wxMouseEvent&) {});
     }
   }
@@ -144,7 +147,7 @@ class CtrlObjPreviewWndC::PictureWindow : public wxWindow {
     const int x = GetScrollPos(wxHORIZONTAL);
     const int y = GetScrollPos(wxVERTICAL);
     const VSize visible = PreviewVisibleSize(client.x, client.y, content_.cx, content_.cy, x, y);
-    if (visible.cx > 0 && visible.cy > 0) dc->BitBlt(0, 0, visible.cx, visible.cy, &surface_.dc(), x, y, SRCCOPY);
+    if (visible.cx > 0 && visible.cy > 0) dc->BitBlt(0, 0, visible.cx, visible.cy, &surface_.dc(), x, y, platform::gfx::SRCCOPY);
     // The rest of the client beside and below the copied part.
     dc->FillSolidRect(VRect{visible.cx, 0, client.x, client.y}, back);
     dc->FillSolidRect(VRect{0, visible.cy, visible.cx, client.y}, back);
@@ -228,13 +231,22 @@ bool CtrlObjPreviewWndC::PlayMovie(const std::string& path, wxWindow* parent) {
     return false;
   }
   movieState_ = 1;
-  // The video size is known once the movie has loaded; then it plays.
+  sizeReported_ = false;
+  reportedSize_ = VSize{};
+  // Once the movie has loaded it plays, and its video size goes to the owner as soon as the media
+  // control knows it.
   std::weak_ptr<bool> alive = alive_;
   media->Bind(wxEVT_MEDIA_LOADED, [this, media, alive](wxMediaEvent&) {
     if (alive.expired() || !*alive.lock() || window_ != media) return;
-    const wxSize video = media->GetBestSize();
-    if (video.x > 0 && video.y > 0 && movieSize_) movieSize_(video.x, video.y);
     if (media->Play()) movieState_ = 2;
+    if (ReportMovieSize()) return;
+    sizeTries_ = 0;
+    sizeTimer_ = std::make_unique<wxTimer>();
+    sizeTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      // About five seconds at the most.
+      if (ReportMovieSize() || ++sizeTries_ > 100) sizeTimer_->Stop();
+    });
+    sizeTimer_->Start(50);
   });
   if (!media->Load(native)) {
     movieState_ = 0;
@@ -246,7 +258,22 @@ bool CtrlObjPreviewWndC::PlayMovie(const std::string& path, wxWindow* parent) {
   return true;
 }
 
+bool CtrlObjPreviewWndC::ReportMovieSize() {
+  auto* media = dynamic_cast<wxMediaCtrl*>(window_);
+  if (media == nullptr) return true;
+  if (sizeReported_) return true;
+  media->InvalidateBestSize();
+  const wxSize video = media->GetBestSize();
+  if (video.x <= 0 || video.y <= 0) return false;
+  sizeReported_ = true;
+  reportedSize_ = VSize{video.x, video.y};
+  if (movieSize_) movieSize_(video.x, video.y);
+  return true;
+}
+
 void CtrlObjPreviewWndC::ReleaseMovie() {
+  if (sizeTimer_) sizeTimer_->Stop();
+  sizeTimer_.reset();
   if (movieState_ != 0 && window_ != nullptr) {
     if (auto* media = dynamic_cast<wxMediaCtrl*>(window_)) media->Stop();
   }

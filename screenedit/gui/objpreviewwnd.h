@@ -14,12 +14,13 @@
 
 #include "platform/types.h"
 
+class wxTimer;
 class wxWindow;
 
 class CtrlObjPreviewWndC {
  public:
-  // The identifier of every window the preview makes.
-  static constexpr int kWindowId = 0xE900;
+  // The identifier of every window the preview makes (wx takes identifiers below 32768 only).
+  static constexpr int kWindowId = 0x6900;
 
   CtrlObjPreviewWndC();
   ~CtrlObjPreviewWndC();
@@ -39,6 +40,8 @@ class CtrlObjPreviewWndC {
   wxWindow* GetWindow() const { return window_; }
   // 0 no movie, 1 loading, 2 playing.
   int movie_state() const { return movieState_; }
+  // The video size reported to the owner (0 x 0 before the report).
+  VSize reported_movie_size() const { return reportedSize_; }
   // The size of the rendered picture content (0 x 0 without a picture).
   VSize content_size() const;
 
@@ -50,11 +53,18 @@ class CtrlObjPreviewWndC {
   bool ShowAnimation(const std::string& path, const VRect& rect, wxWindow* parent);
   bool PlayMovie(const std::string& path, wxWindow* parent);
   void ReleaseMovie();
+  // Reports the video size once the media control knows it; true when it did.
+  bool ReportMovieSize();
 
   class PictureWindow;
   wxWindow* window_ = nullptr;
   PictureWindow* picture_ = nullptr;
   int movieState_ = 0;
+  bool sizeReported_ = false;
+  VSize reportedSize_;
+  // The media control learns the video size only as the movie starts: asked again until it knows.
+  std::unique_ptr<wxTimer> sizeTimer_;
+  int sizeTries_ = 0;
   std::function<void(int, int)> movieSize_;
   // Lets late events of a destroyed media control see that the preview is gone.
   std::shared_ptr<bool> alive_;

@@ -1,5 +1,7 @@
 #include "screenedit/gui/tagdetailsdlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 
