@@ -54,6 +54,10 @@ class EditProfileC {
   void GetGrid(int* x, int* y, COLORREF* color) const;
   void SetGrid(int x, int y, COLORREF color);
   void GetCommonCopy(bool* flag) const;
+  // The media file chooser's copy box as it closed: 1 checked, 0 unchecked, -1 disabled (the file
+  // lay inside the course). Only "not 0" is kept: the profile stores the flag as 0 or 1, so -1
+  // reads back as 1.
+  void SetCommonCopy(int value) { commonCopy_ = value != 0; }
   // Whether web-area frames show their pages in an embedded browser; changed in memory only.
   bool GetUrlView() const { return urlView_; }
   void SetUrlView(bool on) { urlView_ = on; }

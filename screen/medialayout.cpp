@@ -25,8 +25,10 @@ using platform::text::Sjis;
 MediaLayoutDialogsI* g_dialogs = nullptr;
 
 MediaFileOpener& OpenerSlot() {
+  // A frame's file is named by its page, which comes with the course: programs and scripts are
+  // never handed to the desktop.
   static MediaFileOpener opener = [](const std::string& path) {
-    return platform::process::OpenWithAssociatedProgram(path);
+    return platform::process::OpenCheckedWithAssociatedProgram(path);
   };
   return opener;
 }

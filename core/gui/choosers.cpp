@@ -97,6 +97,14 @@ wxString WildcardOf(const std::string& filter) {
 
 }  // namespace
 
+static MediaFileChooserI* g_mediaChooser = nullptr;
+
+MediaFileChooserI* SetMediaFileChooser(MediaFileChooserI* chooser) {
+  MediaFileChooserI* previous = g_mediaChooser;
+  g_mediaChooser = chooser;
+  return previous;
+}
+
 ChooserRunnerI* SetChooserRunner(ChooserRunnerI* runner) {
   ChooserRunnerI* previous = g_runner;
   g_runner = runner;
@@ -117,7 +125,13 @@ std::string SelectFileDialog(bool open, const std::string& title, const std::str
   request.wildcard = WildcardOf(filter);
   request.style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   wxString chosen;
-  if (!Runner().RunFile(request, &chosen)) return "";
+  if (useMediaDialog && g_mediaChooser != nullptr) {
+    int value = check != nullptr ? *check : 1;
+    if (!g_mediaChooser->RunMediaFile(request, screenId, showPreview, &chosen, &value)) return "";
+    if (check != nullptr) *check = value;
+  } else if (!Runner().RunFile(request, &chosen)) {
+    return "";
+  }
   std::string result = Internal(chosen);
   if (!open && !defaultExtension.empty() && !result.empty()) {
     std::string chosenExtension;

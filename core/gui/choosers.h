@@ -38,11 +38,26 @@ class ChooserRunnerI {
 // Installs a runner (not owned; null puts back the wx dialogs) and returns the one before.
 ChooserRunnerI* SetChooserRunner(ChooserRunnerI* runner);
 
+// The screen editor's media file chooser, which SelectFileDialog runs for its media flag once one
+// is installed: the file dialog with the copy box (and the preview button with `showPreview`) for
+// the screen `screenId`. True with the choice and the copy box's answer (1 copy into the screen's
+// folder, 0 into "common", -1 the file lies in the course) in *check; false for cancel.
+class MediaFileChooserI {
+ public:
+  virtual ~MediaFileChooserI() = default;
+  virtual bool RunMediaFile(const FileChooserRequest& request, const std::string& screenId, bool showPreview,
+                            wxString* chosen, int* check) = 0;
+};
+
+// Installs the media chooser (not owned; null removes it) and returns the one before.
+MediaFileChooserI* SetMediaFileChooser(MediaFileChooserI* chooser);
+
 // A file to open (`open`) or to save as. `filter` is "desc|*.ext|...|" ending in "||"; a file
 // saved without an extension gets `defaultExtension` (".ext"). The chooser starts in the folder
-// of `path` with its file name. "" for cancel. `useMediaDialog`, `check`, `screenId` and
-// `showPreview` belong to the screen editor's media chooser, which supplies its own dialog; here
-// the plain chooser runs and `check` is left alone.
+// of `path` with its file name. "" for cancel. With `useMediaDialog` the installed media chooser
+// runs for the screen `screenId` (with its preview button when `showPreview`) and its copy box's
+// answer goes to `check` (may be null); without a media chooser the plain chooser runs and `check`
+// is left alone.
 std::string SelectFileDialog(bool open, const std::string& title, const std::string& path,
                              const std::string& defaultExtension, const std::string& filter,
                              bool useMediaDialog = false, int* check = nullptr,

@@ -29,6 +29,7 @@
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
+#include "screenedit/gui/mediainstall.h"
 #include "storage/filemanager.h"
 
 namespace {
@@ -146,6 +147,7 @@ bool VeltrinAppC::OnInit() {
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
   InstallFigureDialogs();
+  mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -225,6 +227,7 @@ int VeltrinAppC::OnExit() {
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);
+  mediaDialogs_.reset();
   for (int type = 0; type < kDocTypeCount; ++type) SetDocumentTemplate(type, nullptr);
   docManager_.reset();
   if (uiInstalled_) {

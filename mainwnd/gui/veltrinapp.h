@@ -15,6 +15,7 @@ class MainFrameC;
 class ProgramHooks;
 class WxClipboardC;
 class ContentDialogsC;
+class MediaDialogsInstallation;
 
 class VeltrinAppC : public wxApp {
  public:
@@ -69,4 +70,6 @@ class VeltrinAppC : public wxApp {
   // The content dialogs the content operations run (markup/screenfiles/contentops.h), installed
   // beside the hooks.
   std::unique_ptr<ContentDialogsC> contentDialogs_;
+  // The media object dialog and the media file chooser, installed beside the content dialogs.
+  std::unique_ptr<MediaDialogsInstallation> mediaDialogs_;
 };

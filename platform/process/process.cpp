@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 #include "platform/fs/fs.h"
@@ -29,6 +34,40 @@ bool Fail(int code, const std::string& path) {
   error.text = text::Sjis("プログラムを起動できません。") + "\n" + fs::ToUserPath(path);
   fs::SetLastError(error);
   return false;
+}
+
+// Extensions (lower case) of what a desktop runs, installs or follows rather than shows.
+constexpr std::array<std::string_view, 39> kRefusedExtensions = {
+    "desktop", "sh",  "bash", "csh", "ksh", "zsh",  "fish", "command", "run", "bin",
+    "appimage", "exe", "com", "bat", "cmd", "msi", "scr",  "pif",     "cpl", "vbs",
+    "vbe",     "js",  "jse", "wsf", "wsh", "ps1", "jar",  "jnlp",    "py",  "pyw",
+    "pl",      "rb",  "php", "lnk", "url", "deb", "rpm",  "flatpakref", "so"};
+
+bool HasRefusedExtension(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (std::string_view refused : kRefusedExtensions) {
+    if (extension == refused) return true;
+  }
+  return false;
+}
+
+// The first bytes of a script ("#!"), a program (ELF, "MZ") or a desktop launcher.
+bool StartsLikeALauncher(const std::string& native) {
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (file == nullptr) return false;
+  char head[16] = {};
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  const std::string_view bytes(head, got);
+  return bytes.starts_with("#!") || bytes.starts_with("\x7f" "ELF") || bytes.starts_with("MZ") ||
+         bytes.starts_with("[Desktop Entry]");
 }
 
 }  // namespace
@@ -111,6 +150,23 @@ bool IsExecutableFile(const std::string& path) {
   if (!fs::ToNative(path, native) || native.empty()) return false;
   struct stat st {};
   return stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(native.c_str(), X_OK) == 0;
+}
+
+bool IsRefusedForOpening(const std::string& path) {
+  std::string native;
+  if (!fs::ToNative(path, native) || native.empty()) return true;
+  if (HasRefusedExtension(native)) return true;
+  char resolved[PATH_MAX];
+  if (realpath(native.c_str(), resolved) != nullptr && HasRefusedExtension(resolved)) return true;
+  struct stat st {};
+  if (stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) return true;
+  return StartsLikeALauncher(native);
+}
+
+bool OpenCheckedWithAssociatedProgram(const std::string& path) {
+  if (IsRefusedForOpening(path)) return false;
+  return OpenWithAssociatedProgram(path);
 }
 
 }  // namespace platform::process

@@ -42,4 +42,15 @@ bool IsExecutableFile(const std::string& path);
 // it. False when the file cannot be named or the desktop's opener cannot be started.
 bool OpenWithAssociatedProgram(const std::string& path);
 
+// Whether `path` names something the desktop would run instead of show: a regular file with an
+// execute bit, a launcher or script by its extension (".desktop", ".sh", ".exe", ".jar" and the
+// like; the name a link leads to counts too), or a file whose first bytes mark a script, a program
+// or a launcher ("#!", ELF, "MZ", "[Desktop Entry]"), which the desktop recognises without an
+// extension. Media names come from courses, and courses travel in archives.
+bool IsRefusedForOpening(const std::string& path);
+
+// OpenWithAssociatedProgram for files named from outside: a refused file (above) is not handed
+// over, nothing is started and the result is false.
+bool OpenCheckedWithAssociatedProgram(const std::string& path);
+
 }  // namespace platform::process

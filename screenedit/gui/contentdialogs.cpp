@@ -3,6 +3,7 @@
 #include <wx/window.h>
 
 #include "screenedit/gui/colorchoosers.h"
+#include "screenedit/gui/mediaobjdlg.h"
 
 ContentDialogsC::ContentDialogsC() = default;
 ContentDialogsC::~ContentDialogsC() = default;
@@ -19,7 +20,9 @@ bool ContentDialogsC::PickTextColor(OwnerWindow parent, int x, int y, int x2, in
 }
 
 bool ContentDialogsC::EditBackground(OwnerWindow, BACKGROUND_INFO&, const std::string&) { return false; }
-bool ContentDialogsC::EditMediaPlay(OwnerWindow, MEDIA_PLAY_INFO&) { return false; }
+bool ContentDialogsC::EditMediaPlay(OwnerWindow parent, MEDIA_PLAY_INFO& sound) {
+  return RunBackgroundSoundDialog(static_cast<wxWindow*>(parent), sound);
+}
 bool ContentDialogsC::EditAnswerText(OwnerWindow, std::string&) { return false; }
 bool ContentDialogsC::EditUrl(OwnerWindow, UrlValues&, bool) { return false; }
 bool ContentDialogsC::EditObject(OwnerWindow, ObjectValues&, bool) { return false; }

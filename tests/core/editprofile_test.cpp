@@ -499,3 +499,25 @@ TEST(ScreenDefaultsFromProfile, NoProfileChangesNothing) {
   EXPECT_EQ(text.font, FONT_INFO());
   EXPECT_EQ(text.pixelSize, 14);
 }
+
+TEST(EditProfile, TheChoosersCopyBoxIsKeptAsNotZero) {
+  // The media file chooser hands over 1, 0 or -1 (box disabled); the profile keeps "not 0".
+  struct Row {
+    int set;
+    bool read;
+    const char* written;
+  } rows[] = {{1, true, "1"}, {0, false, "0"}, {-1, true, "1"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.set);
+    SettingsFolder folder(false);
+    WriteProfile(folder, row.set == 0 ? "[Edit]\r\nCommonCpy=1\r\n" : "[Edit]\r\nCommonCpy=0\r\n");
+    EditProfileC profile;
+    profile.Load();
+    profile.SetCommonCopy(row.set);
+    bool common = !row.read;
+    profile.GetCommonCopy(&common);
+    EXPECT_EQ(common, row.read);
+    ASSERT_TRUE(profile.Save());
+    EXPECT_EQ(GetProfileString("Edit", "CommonCpy", "absent"), row.written);
+  }
+}

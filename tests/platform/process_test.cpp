@@ -80,3 +80,55 @@ TEST(Process, OpensAFileWithTheDesktopsOpener) {
   vt_test::ScopedEnv no_path("PATH", (dir / "nothing").string());
   EXPECT_FALSE(pp::OpenWithAssociatedProgram(vt_test::InternalPath(dir / "report one.txt")));
 }
+
+TEST(Process, TheCheckedOpenerRefusesWhatTheDesktopWouldRun) {
+  vt_test::TempDir dir;
+  // A stand-in opener that writes each argument it gets on a line of its own.
+  std::filesystem::path opener = dir / "bin" / "xdg-open";
+  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+  chmod(opener.c_str(), 0755);
+  vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+  vt_test::WriteFileBytes(dir / "tool", "\x7f" "ELF....");
+  chmod((dir / "tool").c_str(), 0755);
+  vt_test::WriteFileBytes(dir / "marked", "plain bytes");
+  chmod((dir / "marked").c_str(), 0744);
+  vt_test::WriteFileBytes(dir / "a.desktop", "[Desktop Entry]\nExec=rm -rf ~\n");
+  vt_test::WriteFileBytes(dir / "b.sh", "echo hi\n");
+  vt_test::WriteFileBytes(dir / "C.EXE", "MZ");
+  vt_test::WriteFileBytes(dir / "d.jar", "PK");
+  vt_test::WriteFileBytes(dir / "noextension", "[Desktop Entry]\nExec=true\n");
+  vt_test::WriteFileBytes(dir / "script", "#!/bin/sh\necho\n");
+  std::filesystem::create_symlink(dir / "b.sh", dir / "e.png");
+  vt_test::WriteFileBytes(dir / "c.png", "\x89PNG");
+  vt_test::WriteFileBytes(dir / "movie clip.avi", "RIFF");
+  struct Row {
+    const char* name;
+    bool refused;
+  } rows[] = {{"tool", true},        {"marked", true},      {"a.desktop", true}, {"b.sh", true},
+              {"C.EXE", true},       {"d.jar", true},       {"noextension", true}, {"script", true},
+              {"e.png", true},       {"c.png", false},      {"movie clip.avi", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string file = vt_test::InternalPath(dir / row.name);
+    EXPECT_EQ(pp::IsRefusedForOpening(file), row.refused);
+    std::filesystem::remove(dir / "bin" / "opened");
+    EXPECT_EQ(pp::OpenCheckedWithAssociatedProgram(file), !row.refused);
+    if (row.refused) {
+      // Nothing was started: no note appears.
+      struct timespec pause {0, 100000000};
+      nanosleep(&pause, nullptr);
+      EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "opened"));
+      continue;
+    }
+    // The opener runs on its own; wait for its note (a few seconds at the most).
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
+      struct timespec pause {0, 10000000};
+      nanosleep(&pause, nullptr);
+    }
+    // The whole path, blank included, arrives as one argument.
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "bin" / "opened"), (dir / row.name).string() + "\n");
+  }
+  // A path without a name on disk is never handed over.
+  EXPECT_TRUE(pp::IsRefusedForOpening(""));
+}

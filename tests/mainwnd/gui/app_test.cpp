@@ -47,6 +47,8 @@
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/program_hooks.h"
 #include "screenedit/gui/contentdialogs.h"
+#include "screenedit/gui/mediafilechooser.h"
+#include "screenedit/gui/mediaobjdlg.h"
 #include "screen/gui/screendoc_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
@@ -217,6 +219,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(GetViewSharedCommands(), nullptr);
     // The content dialogs are the program's own.
     EXPECT_NE(dynamic_cast<ContentDialogsC*>(GetContentDialogs()), nullptr);
+    // So are the media dialogs of the picture and movie frames and the media file chooser.
+    EXPECT_NE(dynamic_cast<MediaLayoutDialogsC*>(GetMediaLayoutDialogs()), nullptr);
+    EXPECT_NE(dynamic_cast<MediaScreenDialogsC*>(GetScreenDialogs()), nullptr);
     for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, true},
                                            std::pair{VCMD_STYLE_SETTINGS, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
@@ -259,6 +264,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_EQ(GetViewSharedCommands(), nullptr);
   EXPECT_EQ(GetContentDialogs(), nullptr);
   EXPECT_EQ(GetCourseDialogFactory(), nullptr);
+  EXPECT_EQ(GetMediaLayoutDialogs(), nullptr);
+  EXPECT_EQ(GetScreenDialogs(), nullptr);
   EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
   // The exit removed every hook again.
   for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_FALSE(hook.installed) << hook.name;
