@@ -8,6 +8,7 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/text/cp932.h"
+#include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/objpreviewdlg.h"
 #include "screenedit/mediaobj.h"
 
@@ -132,3 +133,5 @@ bool MediaFileChooserC::RunMediaFile(const FileChooserRequest& request, const st
 }
 
 std::unique_ptr<DlgFileSelectC> MediaScreenDialogsC::MakeFileSelect() { return std::make_unique<ScreenFileSelectC>(); }
+
+std::unique_ptr<DlgChgLayerC> MediaScreenDialogsC::MakeChangeLayer() { return MakeLayerOrderDialog(); }

@@ -222,6 +222,8 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     // So are the media dialogs of the picture and movie frames and the media file chooser.
     EXPECT_NE(dynamic_cast<MediaLayoutDialogsC*>(GetMediaLayoutDialogs()), nullptr);
     EXPECT_NE(dynamic_cast<MediaScreenDialogsC*>(GetScreenDialogs()), nullptr);
+    // The layouts' stacking-order command reaches its dialog.
+    EXPECT_NE(GetScreenDialogs()->MakeChangeLayer(), nullptr);
     for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, true},
                                            std::pair{VCMD_STYLE_SETTINGS, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
