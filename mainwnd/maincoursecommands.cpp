@@ -51,8 +51,8 @@ bool IsBareFolderName(const std::string& name) {
   return name.find('\\') == std::string::npos && name.find('/') == std::string::npos;
 }
 
-// Whether the zero-length file may go when the course closes: every plain file directly in the
-// course folder.
+// The files left empty in the course folder (not in its subfolders) go when the course closes;
+// folders stay.
 void DeleteEmptyFiles(const std::string& folder) {
   std::vector<fs::DirEntry> entries;
   if (!fs::ListFolder(folder + "*", entries)) return;

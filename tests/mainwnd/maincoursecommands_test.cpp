@@ -551,9 +551,13 @@ TEST_F(MainCourseCommandsTest, TheCloseQuestionSavesDiscardsOrKeepsEverything) {
     EXPECT_EQ(GetAppEnv().IsCurrentCourse(""), !row.closed);
     const bool cleared = std::find(view.got.begin(), view.got.end(), UM_VIEW_CLEAR_MODIFIED) != view.got.end();
     EXPECT_EQ(cleared, row.viewCleared);
-    if (row.answer == ui::IDYES) EXPECT_NE(ReadFileBytes(course / "f0000001.flw"), before) << "saved";
-    if (row.answer == ui::IDNO) EXPECT_EQ(ReadFileBytes(course / "f0000001.flw"), before) << "discarded";
-    if (row.answer == ui::IDCANCEL) EXPECT_TRUE(flow->IsModified());
+    if (row.answer == ui::IDYES) {
+      EXPECT_NE(ReadFileBytes(course / "f0000001.flw"), before) << "saved";
+    } else if (row.answer == ui::IDNO) {
+      EXPECT_EQ(ReadFileBytes(course / "f0000001.flw"), before) << "discarded";
+    } else {
+      EXPECT_TRUE(flow->IsModified());
+    }
     for (ViewTargetI* v : std::vector<ViewTargetI*>(hub_.Views())) hub_.RegisterView(v, false);
     GetFileManager().DiscardAll();
     GetAppEnv().OpenCourseFolder("");
