@@ -775,28 +775,56 @@ TEST_F(MainCourseCommandsTest, SavingTheProjectAsksFirstAndRefreshesTheCodeIndex
   struct Row {
     const char* name;
     bool modified;
-    int answer;
+    std::vector<int> answers;  // the project question, then the retry questions
+    bool unwritable;           // the changed flow file cannot be written
     int result;
   };
   const Row rows[] = {
-      {"nothing changed", false, 0, 1},
-      {"changed, yes", true, ui::IDYES, 1},
-      {"changed, no", true, ui::IDNO, 0},
+      {"nothing changed", false, {}, false, 1},
+      {"changed, yes", true, {ui::IDYES}, false, 1},
+      {"changed, no", true, {ui::IDNO}, false, 0},
+      // The save-all loop is declined, then the project's own loop.
+      {"changed, yes, cannot be saved", true, {ui::IDYES, ui::IDNO, ui::IDNO}, true, 0},
+      {"changed, yes, saved on the second retry", true, {ui::IDYES, ui::IDNO, ui::IDYES}, true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const sfs::path course = MakeCourse("c0000001");
+    const std::string flowFile = InternalPath(course / "f0000001.flw");
     MakeCurrent(course);
     FakeView& view = OpenView("f0000001", 1);
     view.modified = row.modified;
+    auto flow = GetFileManager().GetAs<DFlwObjC>(1, "f0000001");
+    ASSERT_NE(flow, nullptr);
+    if (row.modified) flow->SetModified();
+    if (row.unwritable) ASSERT_TRUE(platform::fs::SetAttributes(flowFile, platform::fs::kAttrReadOnly));
     ui_.Clear();
-    if (row.answer) ui_.QueueAnswer(row.answer);
+    for (int answer : row.answers) ui_.QueueAnswer(answer);
+    // The last retry question makes the file writable again before it is answered.
+    struct Unlock : ui::MessageUi {
+      ui::MessageUi* inner = nullptr;
+      std::string file;
+      std::size_t unlockAt = 0;
+      std::size_t asked = 0;
+      int ShowBox(const std::string& c, const std::string& t, std::uint32_t s, ui::OwnerWindow o) override {
+        if (++asked == unlockAt) platform::fs::SetAttributes(file, 0);
+        return inner->ShowBox(c, t, s, o);
+      }
+    } unlock;
+    unlock.inner = &ui_;
+    unlock.file = flowFile;
+    unlock.unlockAt = row.result == 1 && row.unwritable ? row.answers.size() : 0;
+    ui::MessageUi* previous = ui::SetMessageUi(&unlock);
     host_.calls.clear();
     EXPECT_EQ(commands_.SaveProject(), row.result);
-    EXPECT_EQ(ui_.boxes().size(), row.modified ? 1u : 0u);
+    ui::SetMessageUi(previous);
+    EXPECT_EQ(ui_.boxes().size(), row.answers.size());
     EXPECT_EQ(sfs::exists(course / "code.idx"), row.result == 1);
-    EXPECT_EQ(!host_.calls.empty(), row.result == 1) << "documents saved";
+    EXPECT_EQ(flow->IsModified(), row.modified && row.result == 0);
+    EXPECT_EQ(host_.calls.empty(), row.modified && row.answers[0] != ui::IDYES) << "documents saved after yes";
+    platform::fs::SetAttributes(flowFile, 0);
     hub_.RegisterView(&view, false);
+    GetFileManager().DiscardAll();
     GetAppEnv().OpenCourseFolder("");
     sfs::remove_all(course);
   }
