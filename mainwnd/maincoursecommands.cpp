@@ -476,7 +476,9 @@ bool MainCourseCommandsC::CloseCourse() {
   if (env.IsCourseDirty()) RefreshCodeIndex();
   DeleteEmptyFiles(folder);
 
-  env.CloseCourse();
+  // A course file that could not be saved keeps the course open (the cache has said which), so
+  // that its changes are not lost with the course.
+  if (!env.CloseCourse()) return false;
   Send(UM_REBUILD_COURSE_TREE);
   host_.ShowApplicationCaption();
   Send(UM_REFILL_STYLE_COMBO);

@@ -118,7 +118,8 @@ class MainCourseCommandsC : public CourseCommandsI {
   // when it is the open one.
   void OpenCourse(const std::string& cap);
   // Closes the open course after the save question: false when the author cancelled (nothing
-  // changed), true otherwise and when no course is open.
+  // changed) or a changed course file could not be saved (the course then stays open with it);
+  // true otherwise and when no course is open.
   bool CloseCourse();
   // True when a cached course file or an open view has unsaved changes.
   bool IsCourseModified();

@@ -565,6 +565,24 @@ TEST_F(MainCourseCommandsTest, TheCloseQuestionSavesDiscardsOrKeepsEverything) {
   }
 }
 
+TEST_F(MainCourseCommandsTest, ACourseFileThatCannotBeSavedKeepsTheCourseOpen) {
+  const sfs::path course = MakeCourse("c0000001");
+  const std::string flowFile = InternalPath(course / "f0000001.flw");
+  MakeCurrent(course);
+  auto flow = GetFileManager().GetAs<DFlwObjC>(1, "f0000001");
+  ASSERT_NE(flow, nullptr);
+  flow->SetModified();
+  ASSERT_TRUE(platform::fs::SetAttributes(flowFile, platform::fs::kAttrReadOnly));
+  ui_.QueueAnswer(ui::IDYES);
+  ui_.SetDefaultAnswer(ui::IDOK);
+  EXPECT_FALSE(commands_.CloseCourse());
+  platform::fs::SetAttributes(flowFile, 0);
+  EXPECT_TRUE(GetAppEnv().IsCurrentCourse(Cap(course)));
+  EXPECT_TRUE(flow->IsModified());
+  EXPECT_GE(ui_.boxes().size(), 2u) << "the question, then the failure";
+  EXPECT_EQ(GetSaveWithoutAsking(), 0);
+}
+
 TEST_F(MainCourseCommandsTest, ClosingTidiesTheCourseFolder) {
   const sfs::path course = MakeCourse("c0000001");
   WriteFileBytes(course / "empty.txt", "");
