@@ -46,6 +46,34 @@ bool CheckContentCode(const std::string& code) {
   return grade > 0;
 }
 
+void SplitCodeText(const std::string& code, std::string& country, std::string& school, std::string& subject,
+                   std::string& grade, std::string& content1, std::string& content2, std::string& content3) {
+  const std::string padded = (code.size() < 2 ? std::string("jp") : code) + "000000000000";
+  country = "jp";
+  school = MidChars(padded, 2, 1);
+  subject = MidChars(padded, 3, 3);
+  grade = MidChars(padded, 6, 2);
+  content1 = MidChars(padded, 8, 2);
+  content2 = MidChars(padded, 10, 2);
+  content3 = MidChars(padded, 12, 2);
+}
+
+bool SplitCode(const std::string& code, std::string& country, std::string& school, int& subject, int& grade,
+               int& content1, int& content2, int& content3) {
+  std::string subject_text, grade_text, texts[3];
+  SplitCodeText(code, country, school, subject_text, grade_text, texts[0], texts[1], texts[2]);
+  auto number = [](const std::string& text) {
+    int value = 0;
+    return ParseFixedPoint(text, value, 0) ? value : 0;
+  };
+  subject = number(subject_text);
+  grade = number(grade_text);
+  content1 = number(texts[0]);
+  content2 = number(texts[1]);
+  content3 = number(texts[2]);
+  return grade > 0;
+}
+
 void ListFlowReferences(const std::string& course, const std::string& flow_id, StringList& list) {
   list.clear();
   if (FFileManagerC::GetIdClass(flow_id) != 5) return;

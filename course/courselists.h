@@ -17,6 +17,17 @@ using StringArrayC = StringList;
 // number above 0 (a code too short to hold them is padded with "0").
 bool CheckContentCode(const std::string& code);
 
+// The parts of a curriculum code "jp" + 12 digits, as texts: school (character 3), subject (4-6),
+// grade (7-8) and contents 1 to 3 (9-10, 11-12, 13-14). A code shorter than 2 characters reads as
+// "jp"; every code is padded with "0" so that each part exists. The country is always "jp".
+void SplitCodeText(const std::string& code, std::string& country, std::string& school, std::string& subject,
+                   std::string& grade, std::string& content1, std::string& content2, std::string& content3);
+
+// SplitCodeText with subject, grade and contents read as whole numbers (a part that does not read
+// gives 0). True when the grade is above 0, that is when the code names a grade or field.
+bool SplitCode(const std::string& code, std::string& country, std::string& school, int& subject, int& grade,
+               int& content1, int& content2, int& content3);
+
 // Empties `list`; for a screen-group id, appends the names of its screens, sub screen groups and
 // course jumps in item order. Nothing when the flow file cannot be read.
 void ListFlowReferences(const std::string& course, const std::string& flow_id, StringList& list);

@@ -23,7 +23,9 @@
 #include "core/strutil.h"
 #include "core/viewscroll.h"
 #include "mainwnd/firstplacement.h"
+#include "mainwnd/maincoursecommands.h"
 #include "mainwnd/gui/coursetreepanel.h"
+#include "mainwnd/gui/maincoursehost.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/menustate.h"
@@ -281,6 +283,16 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     }, WxIdOfCommand(id));
   }
   for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
+  // The course commands of the window's own table.
+  MainFrameCourseHostC::WindowParts courseParts;
+  courseParts.updateMenus = [this] { UpdateMenus(); };
+  courseParts.listSortedObjects = [this](StringList& keys, StringList& labels) {
+    if (treePanel_) treePanel_->Commands().ListSortedObjects(keys, labels);
+  };
+  courseHost_ = std::make_unique<MainFrameCourseHostC>(*this, std::move(courseParts));
+  courseCommands_ = std::make_unique<MainCourseCommandsC>(hub_, *this, *courseHost_);
+  for (int id : {32770, 32771, 32772, 32777, 32780, 32781, 32782, 32783, 33603})
+    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { courseCommands_->RunCommand(id); }, WxIdOfCommand(id));
   // Find, find next and replace are decided by the rules here; the application takes the rest.
   BindCommandStateList(*this, {57636, 33925, 57641});
   // Without a document window the tree panel's command still shows and hides it.
@@ -289,6 +301,7 @@ MainFrameC::MainFrameC(wxDocManager* manager)
 }
 
 MainFrameC::~MainFrameC() {
+  courseCommands_.reset();
   hub_.SetWindowSide(nullptr);
   hub_.SetTreePanel(nullptr);
   hub_.Progress().End();
@@ -607,6 +620,11 @@ void MainFrameC::OnClose(wxCloseEvent& event) {
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
     wxPostEvent(this, escape);
+    event.Veto();
+    return;
+  }
+  // The course closes first, with its save question; Cancel keeps the window.
+  if (courseCommands_ && !courseCommands_->CloseCourse() && event.CanVeto()) {
     event.Veto();
     return;
   }

@@ -53,6 +53,8 @@ inline constexpr int kTreePanelNumber = 9;
 inline constexpr int kTreePanelCommand = 33020;
 
 class DlgCtrlpanelTreeC;
+class MainCourseCommandsC;
+class MainFrameCourseHostC;
 struct PropertyItemState;
 
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private MainWindowSideI {
@@ -86,6 +88,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   wxAuiManager& BarManager() { return barManager_; }
   // The course tree panel in the left pane (bar 9); the frame owns the window.
   DlgCtrlpanelTreeC* TreePanel() const { return treePanel_; }
+  // The course commands of the window's command table and their window side (dialogs replaceable).
+  MainCourseCommandsC& CourseCommands() { return *courseCommands_; }
+  MainFrameCourseHostC& CourseHost() { return *courseHost_; }
 
  private:
   void CreateBars();
@@ -132,4 +137,6 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   DlgCtrlpanelTreeC* treePanel_ = nullptr;
   MessageTargetI* previousTarget_ = nullptr;
   wxMenu* historyMenu_ = nullptr;
+  std::unique_ptr<MainFrameCourseHostC> courseHost_;
+  std::unique_ptr<MainCourseCommandsC> courseCommands_;
 };

@@ -136,3 +136,42 @@ TEST(ContentCodes, AValidCodeNamesAGrade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A code splits into its school text and its numbers, whatever its first two characters; short or
+// damaged codes give zeros, never a wrong part.
+TEST(SplitCode, GivesTheSchoolAndTheNumbersOfEveryPart) {
+  struct Row {
+    const char* code;
+    const char* school;
+    int subject, grade, content1, content2, content3;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"jp200304010203", "2", 3, 4, 1, 2, 3, true},
+      {"JP112345678901", "1", 123, 45, 67, 89, 1, true},
+      {"jp000000000000", "0", 0, 0, 0, 0, 0, false},
+      {"j", "0", 0, 0, 0, 0, 0, false},  // read as "jp" and zeros
+      {"", "0", 0, 0, 0, 0, 0, false},
+      {"jp2", "2", 0, 0, 0, 0, 0, false},                // padded with zeros
+      {"jp2ab3040102zz", "2", 0, 4, 1, 2, 0, true},      // parts that do not read give 0
+      {"xx3001020304", "3", 1, 2, 3, 4, 0, true},       // the country stays "jp"
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    std::string country = "old", school = "old";
+    int subject = -1, grade = -1, c1 = -1, c2 = -1, c3 = -1;
+    EXPECT_EQ(SplitCode(row.code, country, school, subject, grade, c1, c2, c3), row.valid);
+    EXPECT_EQ(country, "jp");
+    EXPECT_EQ(school, row.school);
+    EXPECT_EQ(subject, row.subject);
+    EXPECT_EQ(grade, row.grade);
+    EXPECT_EQ(c1, row.content1);
+    EXPECT_EQ(c2, row.content2);
+    EXPECT_EQ(c3, row.content3);
+    EXPECT_EQ(SplitCode(row.code, country, school, subject, grade, c1, c2, c3), CheckContentCode(row.code));
+  }
+}
+
+}  // namespace

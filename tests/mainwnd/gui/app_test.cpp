@@ -42,6 +42,8 @@
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
 #include "mainwnd/gui/coursetreepanel.h"
+#include "mainwnd/gui/maincoursehost.h"
+#include "mainwnd/maincoursecommands.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/gui/veltrinapp.h"
@@ -1177,3 +1179,101 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
   }
   EXPECT_TRUE(ui.boxes().empty()) << "a screen without a learning-control file is no fault";
 }
+
+namespace {
+
+// A flowchart-type view of the main screen group, registered with the main window as the flowchart
+// view is: it counts the test-run commands that reach it and answers whether it has changes.
+class RecordingFlowView : public wxEvtHandler, public ViewTargetI {
+ public:
+  RecordingFlowView() {
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++testRuns; }, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
+  }
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t) override {
+    if (message == UM_VIEW_QUERY_MODIFIED) *FromParam<int>(wparam) = modified;
+    if (message == UM_VIEW_CLEAR_MODIFIED) modified = 0;
+    return 0;
+  }
+  std::string GetDocumentKey() override { return "f0000001"; }
+  bool IsViewType(int kind) override { return kind == 1; }
+  int testRuns = 0;
+  int modified = 0;
+};
+
+// The course commands from the menus: a new course, its close, its reopening from the recent list,
+// the course information, the test run of the main screen group, and the window's close with
+// unsaved changes.
+TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  AppEnvManC& env = GetAppEnv();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const auto menu = [frame](int command) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  const std::string cap = vt_test::InternalPath(courses / "c0000001" / "course.cap");
+
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("テスト教材");
+    return true;
+  });
+  menu(ID_COURSE_NEW);
+  ASSERT_TRUE(env.IsCurrentCourse(cap));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 1u) << "the main screen group opens";
+  EXPECT_EQ(frame->GetTitle().utf8_string(), "テスト教材 : c0000001 - Veltrin");
+
+  menu(ID_COURSE_CLOSE);
+  EXPECT_FALSE(env.IsCurrentCourse(""));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+  EXPECT_EQ(frame->GetTitle(), "Veltrin");
+  EXPECT_EQ(env.GetIniString("SYSTEM", "EditCourse"), "");
+
+  menu(ID_RECENT_COURSE_FIRST);
+  ASSERT_TRUE(env.IsCurrentCourse(cap));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 1u);
+  EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr) << "the progress window went with the job";
+  EXPECT_EQ(env.GetIniString("SYSTEM", "EditCourse"), vt_test::InternalPath(courses / "c0000001"));
+
+  std::string caption;
+  frame->CourseHost().SetCourseInfoDialog([&caption](const std::string& shown, const std::string&) {
+    caption = shown;
+    return false;
+  });
+  menu(ID_COURSE_INFO);
+  EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
+
+  // The test run reaches the flowchart view once; the plain view of the flowchart template, which
+  // hands the test-run command back to the main window, is never sent it.
+  RecordingFlowView flowchart;
+  frame->Hub().RegisterView(&flowchart, true);
+  menu(MainCourseCommandsC::kCommandTestRun);
+  EXPECT_EQ(flowchart.testRuns, 1);
+  auto* document = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* plain = dynamic_cast<VViewBaseC*>(document->GetFirstView());
+  ASSERT_NE(plain, nullptr);
+  wxCommandEvent fromPlain(wxEVT_MENU, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
+  plain->ProcessEvent(fromPlain);
+  EXPECT_EQ(flowchart.testRuns, 2);
+
+  // Closing the window with unsaved changes asks first; Cancel keeps the window and the course.
+  flowchart.modified = 1;
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDCANCEL);
+  EXPECT_FALSE(frame->Close(false));
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(env.IsCurrentCourse(cap));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("教材に変更があります。\n変更を保存しますか？"));
+  flowchart.modified = 0;
+  frame->Hub().RegisterView(&flowchart, false);
+}
+
+}  // namespace
