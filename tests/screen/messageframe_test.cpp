@@ -3,8 +3,11 @@
 // the password frame's fixed size, and their undo snapshots and records as bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/text/cp932.h"
 #include "smallkinds_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -84,6 +87,26 @@ TEST_F(MessageFrameTest, PasswordMarkup) {
   frame->SetCaption("");
   EXPECT_EQ(FormText("pass"), "<DIV style=\"position:absolute; left:40px; top:50px\"><SPAN style=\"" + style +
                                   "\"></SPAN>" + input + "</DIV>\r\n");
+}
+
+// The save drops message areas that stray outside the message form; the frame's own, inside it,
+// stays in the file and comes back when the page is read again.
+TEST_F(MessageFrameTest, TheMessagePlaceSurvivesSaving) {
+  Open();
+  AddMessage(Font("Arial", 105, 0));
+  ASSERT_TRUE(tree->root->WriteHtml(page.get()));
+  ASSERT_TRUE(page->Save());
+  const std::string saved = vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "text.html");
+  const std::size_t form = saved.find("<FORM NAME=\"messagecolumn\"");
+  ASSERT_NE(form, std::string::npos) << saved;
+  EXPECT_NE(saved.find("<SPAN style=\"font-family:Arial; color:#000000; font-size:14px\" id=yelvomsg></SPAN>", form),
+            std::string::npos)
+      << saved;
+  DHtmlObjC again;
+  again.SetFullPath(ScreenFolder() + "text.html");
+  ASSERT_TRUE(again.Load());
+  ASSERT_NE(again.FindMessageForm(), nullptr);
+  EXPECT_FALSE(again.IsModified()) << "nothing strays outside the message form";
 }
 
 TEST_F(MessageFrameTest, NeitherKindHasADisplayName) {
