@@ -374,6 +374,20 @@ TEST_F(KindLayoutsTest, WebAreaDialogBringsAFolderIntoTheCourse) {
   EXPECT_EQ(Steps(), 1);
 }
 
+// A file the author emptied in the dialog empties the frame's file; nothing is copied (the copy
+// rules would take the empty name for the screen's folder).
+TEST_F(KindLayoutsTest, WebAreaDialogWithAnEmptiedFile) {
+  ScriptedWebAreaDialogs dialogs;
+  vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "a.html", "<HTML></HTML>");
+  DScnFrameTxFileC* web = AddWebArea("a.html");
+  dialogs.file = "";
+  web->GetLayout()->EditDetails(&tree->view, nullptr);
+  EXPECT_EQ(web->GetPageFileName(), "");
+  EXPECT_EQ(web->GetFileName(), "");
+  EXPECT_TRUE(course.ui.boxes().empty());
+  EXPECT_EQ(Steps(), 1);
+}
+
 TEST_F(KindLayoutsTest, ACancelledWebAreaDialogLeavesNoStep) {
   ScriptedWebAreaDialogs dialogs;
   dialogs.ok = false;
