@@ -184,50 +184,6 @@ bool BuildShFileOpList(const std::string& folder, std::string& buffer) {
   return true;
 }
 
-std::string FolderSizeText(std::uint64_t size) {
-  char text[64];
-  if (size <= 1000) {
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(size));
-  } else if (size <= 1000000) {
-    std::snprintf(text, sizeof text, "%.2fK", static_cast<double>(size) * 0.001);
-  } else if (size <= 99999999) {
-    std::snprintf(text, sizeof text, "%.2fM", static_cast<double>(size) * 0.000001);
-  } else {
-    // 100,000,000 itself takes the form of the larger sizes.
-    std::snprintf(text, sizeof text, "%lluM", static_cast<unsigned long long>(size / 1000000));
-  }
-  return text;
-}
-
-int CopyFolderIntoCourse(const std::string& subfolder, const std::string& referenced, bool ask) {
-  if (IsUrl(referenced)) return 0;
-  std::string path = SlashToBackslash(referenced);
-  std::string drive;
-  SplitPath(path, &drive, nullptr, nullptr, nullptr);
-  bool absolute = !drive.empty() || (!path.empty() && path[0] == '\\');
-  if (!absolute) {
-    std::string base = GetMaterialMan().GetCourseFolderPath() + subfolder + "\\";
-    while (path.compare(0, 3, "..\\") == 0) {
-      base = GetParentFolder(base);
-      path.erase(0, 3);
-    }
-    path = base + path;
-  }
-  if (!FileExists(path)) return -1;
-  std::string folder = GetPathFolder(path);
-  int where = ClassifyCoursePath(folder, subfolder);
-  if (where == 1 || where == 2 || where == 3) return 0;
-  if (ask) {
-    std::uint64_t size = GetFolderSize(folder);
-    if (size > 0) {
-      std::string question = Fill("指定されたファイルのある %s フォルダ以下全て（%s Byte）を教材にコピーします。\n良いですか？",
-                                  {fs::ToUserPath(folder), FolderSizeText(size)});
-      return Ask(question, ui::MB_YESNO | ui::MB_ICONINFORMATION, nullptr) == ui::IDYES ? 1 : 255;
-    }
-  }
-  return 1;
-}
-
 // ---- Player files of control templates --------------------------------------------------------
 
 std::string PlayerSourceFolder() { return InstallationRoot(fs::GetProgramFolder()) + "conv\\"; }

@@ -1,8 +1,7 @@
 // Commands and checks that work on a whole course folder: packing a course with the courses it
-// jumps to into a zip archive and expanding one again, whether a file a frame refers to must be
-// copied into the course, the list form of a folder for file operations, and the start-up upgrade
-// of the player files of user-made control templates. The dialogs the commands open are behind
-// interfaces that the GUI installs; the rules live here.
+// jumps to into a zip archive and expanding one again, the list form of a folder for file
+// operations, and the start-up upgrade of the player files of user-made control templates. The
+// dialogs the commands open are behind interfaces that the GUI installs; the rules live here.
 #pragma once
 
 #include <functional>
@@ -81,16 +80,6 @@ int ZipProgressStep(const std::string& entry_name, int number);
 // Every file and subfolder directly under `folder` as full paths (folders without a trailing
 // separator), each followed by a NUL, then one more NUL. False (buffer empty) when there is none.
 bool BuildShFileOpList(const std::string& folder, std::string& buffer);
-
-// Whether the folder of a file a frame refers to must be copied into the current course: 0 no (a
-// web address, or the file is in the course folder, in `subfolder` or elsewhere in the course
-// outside the page folders), -1 the file does not exist, 1 yes, 255 the author declined. A
-// relative reference is taken from course folder + subfolder; with `ask` and a non-empty folder
-// the author is asked first, with the folder's size.
-int CopyFolderIntoCourse(const std::string& subfolder, const std::string& referenced, bool ask);
-
-// The size of a folder as the copy question shows it ("1.50K" for 1,500 bytes).
-std::string FolderSizeText(std::uint64_t size);
 
 // ---- Player files of control templates --------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "core/vcoord.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "screen/appletlayout.h"
 #include "screen/scnframeman.h"
 #include "screen/scnlayout.h"
 #include "screen/scnview.h"
@@ -111,8 +112,7 @@ bool BringAppletArchiveIntoCourse(const std::string& screen_id, APPLET_INFO& app
 
 DScnFrameAppletC::DScnFrameAppletC(VScreenC* view, DScnFrameManC* parent, FRAME_HINT_BASE* hint)
     : DScnFrameC(parent, hint) {
-  // The applet layouts build on this frame later; until then the plain layout edits it.
-  SetLayout(std::make_unique<DScnLayoutC>(view, this, GetCoordinates()));
+  SetLayout(std::make_unique<DScnLayoutAppletC>(view, this, GetCoordinates()));
   if (auto* made = dynamic_cast<FRAME_HINT_APPLET*>(hint)) {
     applet_.CopyFrom(made->applet);
     run_before_display_ = made->runBeforeDisplay;

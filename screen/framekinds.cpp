@@ -4,10 +4,12 @@
 #include "screen/appletframe.h"
 #include "screen/framehints.h"
 #include "screen/illustframe.h"
+#include "screen/messageframe.h"
 #include "screen/movieframe.h"
 #include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
 #include "screen/textframe.h"
+#include "screen/webareaframe.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void RegisterFrameKinds() {
   RegisterDrawingFrameKind();
   RegisterAnswerFrameKind();
   RegisterAppletFrameKind();
+  RegisterMessageFrameKinds();
+  RegisterWebAreaFrameKind();
 }
 
 void UnregisterFrameKinds() {

@@ -1,6 +1,8 @@
 #include "screen/scnframe.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "core/vcoord.h"
 #include "markup/pagestyle.h"
@@ -169,9 +171,16 @@ void DScnFrameC::MoveTo(VScreenC* view, int x, int y) {
 }
 
 void DScnFrameC::SetSize(VScreenC* view, int width, int height) {
-  if (rect_.Width() == width && rect_.Height() == height) return;
-  rect_.right = rect_.left + width;
-  rect_.bottom = rect_.top + height;
+  // A rectangle restored from damaged bytes may span more than an int; its edges are held to the
+  // int range.
+  const std::int64_t old_width = std::int64_t{rect_.right} - rect_.left;
+  const std::int64_t old_height = std::int64_t{rect_.bottom} - rect_.top;
+  if (old_width == width && old_height == height) return;
+  auto edge = [](int start, int length) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{start} + length, INT_MIN, INT_MAX));
+  };
+  rect_.right = edge(rect_.left, width);
+  rect_.bottom = edge(rect_.top, height);
   if (view != nullptr && layout_) layout_->UpdateOutline(view);
   if (!IsRoot()) MarkScreenModified();
 }

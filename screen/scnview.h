@@ -54,6 +54,9 @@ class VScreenC : public SDOViewI {
   virtual void* GetOwnerWindow() { return nullptr; }
   // Whether the Alt key is held during the mouse event being handled.
   virtual bool IsAltDown() const { return false; }
+  // How far the view is scrolled, in device pixels: child windows placed over frames are moved
+  // back by it.
+  virtual VPoint GetScrollPosition() const { return {}; }
 };
 
 // The live view of a web-area frame: a child window of the screen view that shows the frame's
@@ -69,4 +72,6 @@ class WebAreaLiveViewI {
   virtual void ClearBodyMargins() = 0;
   // Puts the window on top of its siblings without activating, moving or sizing it.
   virtual void RaiseToTop() = 0;
+  // Moves and sizes the window (device pixels of the screen view's drawing area) and repaints it.
+  virtual void Place(const VRect& rect) = 0;
 };

@@ -41,6 +41,10 @@ FrameRectDialogMaker SetFrameRectDialogMaker(FrameRectDialogMaker maker) {
   return previous;
 }
 
+std::unique_ptr<DlgEditFrameRectC> MakeFrameRectDialog() {
+  return FrameRectDialogSlot() ? FrameRectDialogSlot()() : nullptr;
+}
+
 DScnLayoutTextC::DScnLayoutTextC(VScreenC* view, DScnFrameTextC* frame, VCoordC* coordinates)
     : DScnLayoutC(view, frame, coordinates) {}
 

@@ -35,6 +35,8 @@ class DlgEditFrameRectC {
 using FrameRectDialogMaker = std::function<std::unique_ptr<DlgEditFrameRectC>()>;
 // Installs `maker` (an empty function removes it) and returns the one before.
 FrameRectDialogMaker SetFrameRectDialogMaker(FrameRectDialogMaker maker);
+// One frame-coordinates dialog from the installed maker; null without one.
+std::unique_ptr<DlgEditFrameRectC> MakeFrameRectDialog();
 
 class DScnLayoutTextC : public DScnLayoutC {
  public:

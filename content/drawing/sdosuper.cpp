@@ -1,5 +1,9 @@
 #include "content/drawing/sdosuper.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/appenv.h"
 #include "core/gdicache.h"
 #include "platform/gfx/drawobjects.h"
@@ -78,7 +82,11 @@ void SDOSuperC::Invalidate() {
   if (!view_ || !coord_) return;
   const VRect r = coord_->LPtoDPRect(GetBoundRect());
   const int grow = HandleSize() + 3;
-  view_->InvalidateRect({r.left - grow, r.top - grow, r.right + grow, r.bottom + grow}, false);
+  // An outline restored from damaged bytes may reach the ends of the int range.
+  auto moved = [](int edge, std::int64_t by) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{edge} + by, INT_MIN, INT_MAX));
+  };
+  view_->InvalidateRect({moved(r.left, -grow), moved(r.top, -grow), moved(r.right, grow), moved(r.bottom, grow)}, false);
 }
 
 void SDOSuperC::SetCursor(int x, int y) { SetViewCursor(0); }

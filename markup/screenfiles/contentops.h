@@ -1,6 +1,6 @@
 // Operations on the media and content of the current course that frames, dialogs and the course
 // tree share: copying a media file the author chose into the course under a name the player can
-// use, storing what the background, background-sound, text-colour and click-action dialogs return,
+// use, asking before a referenced file's whole folder is copied in, storing what the background, background-sound, text-colour and click-action dialogs return,
 // copying the attributes of a tag, writing a character format as style properties of a page
 // element, and listing screen folders.
 //
@@ -8,6 +8,7 @@
 // but showing them runs and is tested without a display.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,16 @@ bool CopyFileIntoCommon(const std::string& source, std::string& target, bool ask
 // elsewhere in the course is used where it is; a URL as it is. A relative source is taken from
 // the screen's folder. False when the file is missing or the copy fails.
 bool CopyFolderMediaIntoCommon(const std::string& screen_id, const std::string& source, std::string& target);
+
+// Whether the folder of a file a frame refers to must be copied into the current course: 0 no (a
+// web address, or the file is in the course folder, in `subfolder` or elsewhere in the course
+// outside the page folders), -1 the file does not exist, 1 yes, 255 the author declined. A
+// relative reference is taken from course folder + subfolder; with `ask` and a non-empty folder
+// the author is asked first, with the folder's size.
+int CopyFolderIntoCourse(const std::string& subfolder, const std::string& referenced, bool ask);
+
+// The size of a folder as the copy question shows it ("1.50K" for 1,500 bytes).
+std::string FolderSizeText(std::uint64_t size);
 
 // ---- Dialog runners -----------------------------------------------------------------------------
 

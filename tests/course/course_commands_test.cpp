@@ -422,56 +422,6 @@ TEST(CourseCommands, ListsAFolderForFileOperations) {
   EXPECT_EQ(buffer, f + "\\a" + std::string(1, '\0') + f + "\\b.txt" + std::string(2, '\0'));
 }
 
-TEST(CourseCommands, SizeTextOfTheCopyQuestion) {
-  struct Row {
-    std::uint64_t size;
-    const char* text;
-  } rows[] = {{0, "0"},          {1000, "1000"},       {1001, "1.00K"},      {1500, "1.50K"},
-              {1000000, "1000.00K"}, {1000001, "1.00M"}, {99999999, "100.00M"}, {100000000, "100M"},
-              {100000001, "100M"},   {2500000000ull, "2500M"}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.size);
-    EXPECT_EQ(FolderSizeText(row.size), row.text);
-  }
-}
-
-TEST(CourseCommands, DecidesWhetherAReferencedFolderMustBeCopied) {
-  vt_test::CourseFixture course;
-  TempDir outside;
-  WriteFileBytes(outside / "media" / "clip.gif", std::string(1000, 'g'));
-  WriteFileBytes(outside / "media" / "more.gif", std::string(500, 'm'));
-  std::string clip = InternalPath(outside / "media" / "clip.gif");
-  ui::ScopedRecordingUi boxes;
-  struct Row {
-    const char* what;
-    std::string subfolder;
-    std::string reference;
-    int result;
-  } rows[] = {
-      {"a web address", "d0000001", "http://example.com/a.gif", 0},
-      {"missing", "d0000001", "nothing.gif", -1},
-      {"in the screen's own folder", "d0000001", "obj00001.png", 0},
-      {"in common, from the screen", "d0000001", "../common/pic.gif", 0},
-      {"in the course folder", "d0000001", course.Folder() + "course.cap", 0},
-      {"in another screen's folder", "d0000001", "..\\D0000002\\text.html", 1},
-      {"outside the course", "d0000001", clip, 1},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    EXPECT_EQ(CopyFolderIntoCourse(row.subfolder, row.reference, false), row.result);
-  }
-  EXPECT_TRUE(boxes.boxes().empty());
-
-  boxes.QueueAnswer(ui::IDNO);
-  EXPECT_EQ(CopyFolderIntoCourse("d0000001", clip, true), 255);
-  boxes.QueueAnswer(ui::IDYES);
-  EXPECT_EQ(CopyFolderIntoCourse("d0000001", clip, true), 1);
-  ASSERT_EQ(boxes.boxes().size(), 2u);
-  EXPECT_EQ(boxes.boxes()[0].text, Sjis("指定されたファイルのある ") + fs::ToUserPath(GetPathFolder(clip)) +
-                                       Sjis(" フォルダ以下全て（1.50K Byte）を教材にコピーします。\n良いですか？"));
-  EXPECT_EQ(boxes.boxes()[0].style, ui::MB_YESNO | ui::MB_ICONINFORMATION);
-}
-
 // ---- Player files of control templates ----
 
 TEST(CourseCommands, UpgradesUserTemplatesThatCallTheOldPlayerPaths) {

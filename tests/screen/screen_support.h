@@ -168,6 +168,10 @@ class FakeLiveView : public WebAreaLiveViewI {
   void SetBodyStyle(int scroll, int border) override { log_->push_back(name_ + " style"); }
   void ClearBodyMargins() override { log_->push_back(name_ + " margins"); }
   void RaiseToTop() override { log_->push_back(name_ + " top"); }
+  void Place(const VRect& r) override {
+    log_->push_back(name_ + " place " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                    std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
 
  private:
   std::string name_;

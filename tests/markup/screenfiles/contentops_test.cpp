@@ -14,7 +14,9 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "tests/markup/screenfiles/page_course.h"
+#include "tests/storage/course_fixture.h"
 #include "tests/support/gfx_support.h"
+#include "tests/support/temp_dir.h"
 
 using platform::text::Sjis;
 using platform::ui::IDCANCEL;
@@ -542,6 +544,58 @@ TEST(CourseContent, FormatsBecomeStylePropertiesInMaskOrder) {
   ApplyFormatStyle(nullptr, &page, div, &format, FONT_FULL);
   ApplyFormatStyle(&coord, &page, nullptr, &format, FONT_FULL);
   EXPECT_EQ(page.GetML()->GetAttribute(div, "style"), Sjis("font-family:ＭＳ ゴシック; background-color:#AABBCC"));
+}
+
+// ---- The question before a referenced folder is copied into the course ----
+
+TEST(FolderCopyQuestion, SizeTextOfTheCopyQuestion) {
+  struct Row {
+    std::uint64_t size;
+    const char* text;
+  } rows[] = {{0, "0"},          {1000, "1000"},       {1001, "1.00K"},      {1500, "1.50K"},
+              {1000000, "1000.00K"}, {1000001, "1.00M"}, {99999999, "100.00M"}, {100000000, "100M"},
+              {100000001, "100M"},   {2500000000ull, "2500M"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.size);
+    EXPECT_EQ(FolderSizeText(row.size), row.text);
+  }
+}
+
+TEST(FolderCopyQuestion, DecidesWhetherAReferencedFolderMustBeCopied) {
+  vt_test::CourseFixture course;
+  vt_test::TempDir outside;
+  vt_test::WriteFileBytes(outside / "media" / "clip.gif", std::string(1000, 'g'));
+  vt_test::WriteFileBytes(outside / "media" / "more.gif", std::string(500, 'm'));
+  std::string clip = vt_test::InternalPath(outside / "media" / "clip.gif");
+  platform::ui::ScopedRecordingUi boxes;
+  struct Row {
+    const char* what;
+    std::string subfolder;
+    std::string reference;
+    int result;
+  } rows[] = {
+      {"a web address", "d0000001", "http://example.com/a.gif", 0},
+      {"missing", "d0000001", "nothing.gif", -1},
+      {"in the screen's own folder", "d0000001", "obj00001.png", 0},
+      {"in common, from the screen", "d0000001", "../common/pic.gif", 0},
+      {"in the course folder", "d0000001", course.Folder() + "course.cap", 0},
+      {"in another screen's folder", "d0000001", "..\\D0000002\\text.html", 1},
+      {"outside the course", "d0000001", clip, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(CopyFolderIntoCourse(row.subfolder, row.reference, false), row.result);
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  boxes.QueueAnswer(IDNO);
+  EXPECT_EQ(CopyFolderIntoCourse("d0000001", clip, true), 255);
+  boxes.QueueAnswer(IDYES);
+  EXPECT_EQ(CopyFolderIntoCourse("d0000001", clip, true), 1);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, Sjis("指定されたファイルのある ") + platform::fs::ToUserPath(GetPathFolder(clip)) +
+                                       Sjis(" フォルダ以下全て（1.50K Byte）を教材にコピーします。\n良いですか？"));
+  EXPECT_EQ(boxes.boxes()[0].style, platform::ui::MB_YESNO | platform::ui::MB_ICONINFORMATION);
 }
 
 }  // namespace
