@@ -168,13 +168,13 @@ std::unique_ptr<DlgFigPropertyC> FigureDialogsC::MakeFigProperty() { return std:
 std::unique_ptr<DlgPropIllustC> FigureDialogsC::MakePropIllust() { return std::make_unique<PropIllustAdapter>(); }
 std::unique_ptr<DlgEditPositionC> FigureDialogsC::MakeEditPosition() { return std::make_unique<PositionAdapter>(); }
 
-std::unique_ptr<DlgEditFrameRectC> MakeFrameRectDialog() { return std::make_unique<FrameRectAdapter>(); }
+std::unique_ptr<DlgEditFrameRectC> MakeFrameRectWindow() { return std::make_unique<FrameRectAdapter>(); }
 std::unique_ptr<DlgChgLayerC> MakeLayerOrderDialog() { return std::make_unique<LayerOrderAdapter>(); }
 
 void InstallFigureDialogs() {
   SetIllustDialogs(&ProgramDialogs());
   SetAnswerDialogs(&ProgramDialogs());
-  if (!installed) previousFrameRectMaker = SetFrameRectDialogMaker(&MakeFrameRectDialog);
+  if (!installed) previousFrameRectMaker = SetFrameRectDialogMaker(&MakeFrameRectWindow);
   installed = true;
 }
 

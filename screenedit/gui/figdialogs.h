@@ -27,7 +27,7 @@ class FigureDialogsC : public IllustDialogsI, public AnswerDialogsI {
 };
 
 // The frame-coordinates dialog as the text and web-area layouts run it.
-std::unique_ptr<DlgEditFrameRectC> MakeFrameRectDialog();
+std::unique_ptr<DlgEditFrameRectC> MakeFrameRectWindow();
 // The stacking-order dialog as the screen and the drawing layout run it.
 std::unique_ptr<DlgChgLayerC> MakeLayerOrderDialog();
 
