@@ -29,8 +29,8 @@ RectFieldsC RectToFields(const VRect& rect);
 // right = left + width, bottom = top + height (held within the range of int), normalised.
 VRect RectFromFields(const RectFieldsC& fields);
 
-// A signed whole number as the signed-number edits are read: a text that is not a number reads
-// as 0 (an empty text too).
+// A signed whole number as the signed-number edits are read (the frame, drawing-frame and tag
+// dialogs): a text that is not a number reads as 0 (an empty text too), as does one outside int.
 int ReadSignedNumber(const std::string& text);
 // A whole number (full-width digits accepted); none for an empty text or one that is not a number.
 std::optional<int> ReadWholeNumber(const std::string& text);

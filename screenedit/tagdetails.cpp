@@ -1,6 +1,5 @@
 #include "screenedit/tagdetails.h"
 
-#include <climits>
 
 #include "core/strutil.h"
 
@@ -49,20 +48,3 @@ void TagDetailsC::Accept(const DataUnitList& rows, int left, int top) {
   top_ = top;
 }
 
-int ReadSignedNumber(const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  return static_cast<int>(value);
-}

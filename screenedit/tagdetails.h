@@ -46,6 +46,3 @@ class TagDetailsC {
   int top_ = 0;
 };
 
-// The signed whole number of a coordinate edit: an optional minus sign and the digits that follow
-// it; 0 for a text without digits; held within the range of int.
-int ReadSignedNumber(const std::string& text);

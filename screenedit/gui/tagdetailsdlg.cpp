@@ -11,6 +11,7 @@
 #include "core/gui/dlgctrl.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
+#include "screenedit/framerect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include "screenedit/framerect.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST(TagDetails, TheCoordinatesAreSigned) {
   struct Row {
     const char* text;
     int value;
-  } numbers[] = {{"", 0},   {"-", 0},   {"12", 12},   {"-12", -12}, {"3x", 3},
-                 {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"x3", 0}};
+  } numbers[] = {{"", 0},   {"-", 0},   {"12", 12},   {"-12", -12}, {"3x", 0},
+                 {"99999999999", 0}, {"-99999999999", 0}, {"x3", 0}};
   for (const Row& row : numbers) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(ReadSignedNumber(row.text), row.value);
