@@ -376,9 +376,30 @@ std::uint32_t FlowChartControllerC::Reinsert(const UNDOREDO_INSERT_BOX& record,
     if (arm == kNoLine) continue;
     DONodeC* before = FindJunctionAt(record.lineIndex, record.junction);
     if (before == nullptr) return id;
-    boxes->ConnectArm(arm, before);
+    std::uint16_t end_kind = kLineEndNone;
+    lines->GetLineEnd(arm, nullptr, nullptr, &end_kind);
+    if (end_kind == kLineEndNone) {
+      boxes->ConnectArm(arm, before);
+    } else {
+      ReturnEndedArm(arm, id);
+    }
   }
   return id;
+}
+
+void FlowChartControllerC::ReturnEndedArm(std::uint32_t arm, std::uint32_t item) {
+  // Joining the arm to the junction would clear its line end: an undo that brings an item back
+  // must not turn the end of course, a return or a jump of another arm into a plain way back.
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  if (!document_.GetManagers(&lines, &items) || items->GetItem(item) == nullptr) return;
+  const std::int32_t old_return = lines->GetLineReturn(arm);
+  if (old_return > 0) {
+    if (DDSuperC* old_item = items->GetItem(static_cast<std::uint32_t>(old_return))) old_item->RemoveReturnLine(arm);
+  }
+  lines->SetLineReturn(arm, static_cast<std::int32_t>(item));
+  items->GetItem(item)->AddReturnLine(arm);
+  Relayout();
 }
 
 // ---- Titles, arm ends and conditions -------------------------------------------------------------

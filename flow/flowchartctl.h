@@ -70,6 +70,8 @@ class FlowChartControllerC {
   void ApplyConditions(const UNDO_STEP& step, bool undo);
   // The arm of an owner's condition (the owner's own line for -1); kNoLine when missing.
   std::uint32_t ArmOf(int owner_line, int owner_position, int condition) const;
+  // An arm that ends by a line end comes back at the item again and keeps its end.
+  void ReturnEndedArm(std::uint32_t arm, std::uint32_t item);
 
   DFlowChartC& document_;
   FlowBoxViewI& view_;

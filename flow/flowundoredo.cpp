@@ -153,13 +153,10 @@ bool DFlowUndoRedoC::FillInsertBox(const DDSuperC& item, UNDOREDO_INSERT_BOX& re
       record.branchData = 1;
     }
   }
-  // The arms that come back at the item; an arm that ends by a line end does not come back.
+  // The arms that come back at the item.
   for (int i = 0; i < lines_->GetLineCount(); ++i) {
     const std::uint32_t line = lines_->GetLineIdAt(i);
     if (line == 0 || lines_->GetLineReturn(line) != static_cast<std::int32_t>(item.GetId())) continue;
-    std::uint16_t end_kind = kLineEndNone;
-    lines_->GetLineEnd(line, nullptr, nullptr, &end_kind);
-    if (end_kind != kLineEndNone) continue;
     const std::uint32_t owner_id = lines_->GetLineOwner(line);
     UNDOREDO_INCOMING incoming;
     if (!PlaceOf(owner_id, incoming.ownerLine, incoming.ownerPosition)) continue;

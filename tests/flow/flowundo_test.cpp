@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "core/winmsg.h"
@@ -52,7 +53,17 @@ std::string FullDump(const DFlwObjC& flow) {
   std::istringstream model(DumpModel(flow));
   std::vector<std::string> lines;
   std::vector<std::string> sorted;
-  for (std::string line; std::getline(model, line);) (line[0] == 'L' ? lines : sorted).push_back(line);
+  for (std::string line; std::getline(model, line);) {
+    if (line[0] == 'R') {
+      // The order of an item's returning lines carries no meaning; the lines come back, not their order.
+      std::istringstream words(line.substr(line.find(':') + 1));
+      std::vector<std::string> names{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+      std::sort(names.begin(), names.end());
+      line = line.substr(0, line.find(':') + 1);
+      for (const std::string& name : names) line += " " + name;
+    }
+    (line[0] == 'L' ? lines : sorted).push_back(line);
+  }
   std::sort(sorted.begin(), sorted.end());
   const DFlowLineManC& l = flow.LineMan();
   const DFlowDataManC& items = flow.DataMan();
@@ -289,6 +300,33 @@ TEST(FlowUndo, TheReturnPointOfADecisionsArmsComesBackWithItsFlagClear) {
   ExpectUndoRedo(c, before, after);
   ASSERT_TRUE(c.control.OnEditUndo());
   EXPECT_EQ(c.Branching(d)->GetBranchData(), 0);
+}
+
+TEST(FlowUndo, AnArmThatEndsKeepsItsEndWhenItsReturnItemComesBack) {
+  const int kinds[] = {kLineEndReturn, kLineEndJump, kLineEndFinish};
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    UndoCourse c;
+    FlowBuilder build(c.Flow());
+    const std::uint32_t s1 = build.Add(kFlowScreen, "d0000031", "one");
+    const std::uint32_t s2 = build.Add(kFlowScreen, "d0000032", "two");
+    build.Add(kFlowScreen, "d0000033", "three");
+    build.FirstArm(s1, "A", false);
+    const std::uint32_t arm = build.Arm(s1, "B", s2);
+    const std::uint32_t open_arm = build.Arm(s1, "C", s2);
+    ASSERT_EQ(c.Boxes().SetLineEnd(arm, kind == kLineEndJump ? "f0000078" : "", kind == kLineEndFinish ? 0 : 2, kind), 1);
+    const std::string before = Snapshot(c);
+    ASSERT_NE(before.find("R d0000032: L1 L2"), std::string::npos) << before;
+
+    DeleteAsStep(c, kUndoDelete, {s2});
+    const std::string after = Snapshot(c);
+    ExpectUndoRedo(c, before, after);
+    ASSERT_TRUE(c.control.OnEditUndo());
+    std::uint16_t end_kind = 0;
+    c.Flow().LineMan().GetLineEnd(arm, nullptr, nullptr, &end_kind);
+    EXPECT_EQ(end_kind, kind);
+    EXPECT_EQ(c.Flow().LineMan().GetLineReturn(open_arm), static_cast<std::int32_t>(c.ByName("d0000032")));
+  }
 }
 
 TEST(FlowUndo, AMoveIsUndoneAndRedoneInOneStep) {
