@@ -184,7 +184,8 @@ void FlowChartControllerC::RedoStep(DFlowUndoRedoC& history, const UNDO_STEP& st
       if (!history.StepForward()) break;
       const UNDO_STEP* insertion = history.GetCurrentStep();
       const bool plain = insertion != nullptr && insertion->type == kUndoMoveInsert && insertion->records.size() >= 2;
-      const bool wrapping = insertion != nullptr && insertion->type == kUndoInsert && OtherFlowOf(*insertion) != nullptr;
+      const bool wrapping =
+          insertion != nullptr && insertion->type == kUndoInsert && OtherFlowOf(*insertion) != nullptr;
       if (!plain && !wrapping) {
         history.StepBack();
         break;
@@ -497,7 +498,8 @@ void FlowChartControllerC::ApplyConditions(const UNDO_STEP& step, bool undo) {
   };
   auto in_range = [&](int index) { return index >= 0 && index < copy.GetConditionCount(); };
   for (int k = 0; k < n - 1; ++k) {
-    const auto* record = dynamic_cast<const UNDOREDO_EDIT_CONDITION*>(step.records[static_cast<std::size_t>(undo ? n - 1 - k : 1 + k)].get());
+    const std::size_t at = static_cast<std::size_t>(undo ? n - 1 - k : 1 + k);
+    const auto* record = dynamic_cast<const UNDOREDO_EDIT_CONDITION*>(step.records[at].get());
     if (record == nullptr) return;
     switch (record->subKind) {
       case kConditionAdd: {

@@ -128,8 +128,8 @@ std::uint32_t InsertRecorded(UndoCourse& c, DONodeC* junction, const std::string
 
 // Runs one branch-condition edit the way the dialogs record it: the script edits the working copy,
 // recording each change, then the copy is applied to the flow.
-void EditConditionsAsStep(UndoCourse& c, std::uint32_t id,
-                          const std::function<void(DDBranchC& copy, FlowIdList& deleted, FlowUndoRecorderI& undo)>& script) {
+using ConditionEdit = std::function<void(DDBranchC& copy, FlowIdList& deleted, FlowUndoRecorderI& undo)>;
+void EditConditionsAsStep(UndoCourse& c, std::uint32_t id, const ConditionEdit& script) {
   DDBranchC* item = c.Branching(id);
   ASSERT_NE(item, nullptr);
   c.Recorder().BeginStep(kUndoConditions);
@@ -314,7 +314,8 @@ TEST(FlowUndo, AnArmThatEndsKeepsItsEndWhenItsReturnItemComesBack) {
     build.FirstArm(s1, "A", false);
     const std::uint32_t arm = build.Arm(s1, "B", s2);
     const std::uint32_t open_arm = build.Arm(s1, "C", s2);
-    ASSERT_EQ(c.Boxes().SetLineEnd(arm, kind == kLineEndJump ? "f0000078" : "", kind == kLineEndFinish ? 0 : 2, kind), 1);
+    const std::string target = kind == kLineEndJump ? "f0000078" : "";
+    ASSERT_EQ(c.Boxes().SetLineEnd(arm, target, kind == kLineEndFinish ? 0 : 2, kind), 1);
     const std::string before = Snapshot(c);
     ASSERT_NE(before.find("R d0000032: L1 L2"), std::string::npos) << before;
 
