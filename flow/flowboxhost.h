@@ -36,6 +36,8 @@ class FlowBoxViewI {
   virtual int TrackContextMenu(int index, bool gray_property, int x, int y) { return 0; }
   // Gives the view one of its own commands.
   virtual void PostCommand(int command) {}
+  // Ends whatever the mouse was doing (a drag, a connection or an insertion waiting for a click).
+  virtual void ResetMouseState() {}
 };
 
 // The flow model of one screen group as the layout reads it. The managers belong to the model;

@@ -353,7 +353,13 @@ int DFlowChartC::EditConditions(FlowBoxViewI* view, DDBranchC* x) {
     if (dialog->DoModal(GetOwnerWindow()) != IDOK) return 0;
     dialog->GetData(copy, deleted);
   }
+  ApplyConditionEdit(x, copy, deleted);
+  (void)view;
+  return 1;
+}
 
+void DFlowChartC::ApplyConditionEdit(DDBranchC* x, DDBranchC& copy, const FlowIdList& deleted) {
+  if (x == nullptr || !IsFlowValid()) return;
   const std::uint32_t x_id = x->GetId();
   const std::uint32_t x_line = x->GetLineId();
   std::uint32_t next = lines_->GetMemberAt(x_line, x_id, x->GetBranchData() != 0 ? 2 : 1);
@@ -420,6 +426,4 @@ int DFlowChartC::EditConditions(FlowBoxViewI* view, DDBranchC* x) {
   }
   x->Copy(copy);
   items_->MarkModified();
-  (void)view;
-  return 1;
 }

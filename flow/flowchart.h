@@ -98,6 +98,11 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // Runs the condition dialog of a branch or screen and applies the edited conditions to the
   // flow. 1 after OK, 0 when cancelled.
   int EditConditions(FlowBoxViewI* view, DDBranchC* item);
+  // Applies an edited working copy of the item's conditions to the flow: conditions without an arm
+  // get new arms, the arms in `deleted` (0: the main-line continuation) go with their items, a
+  // later condition that continues on the main line gets an arm, a first condition with an arm
+  // continues on the main line again; then the copy is written back into the item.
+  void ApplyConditionEdit(DDBranchC* item, DDBranchC& copy, const FlowIdList& deleted);
   // A request to set a branch on a screen (or on a branch by item id).
   void CheckScreenBranch(FlowBoxViewI* view, const PENDING_DOC_REQUEST& request);
   // Asks the main window for the properties of a sub screen group or course jump; false without

@@ -1,5 +1,7 @@
 #include "flow/flowundo.h"
 
+#include "flow/flowundoredo.h"
+
 namespace {
 
 FlowUndoMaker& MakerSlot() {
@@ -18,6 +20,6 @@ FlowUndoMaker SetFlowUndoMaker(FlowUndoMaker maker) {
 std::unique_ptr<FlowUndoRecorderI> MakeFlowUndo(DFlowChartC& document, DFlowLineManC* lines, DFlowDataManC* items) {
   std::unique_ptr<FlowUndoRecorderI> history;
   if (MakerSlot()) history = MakerSlot()(document, lines, items);
-  if (!history) history = std::make_unique<FlowUndoRecorderI>();
+  if (!history) history = std::make_unique<DFlowUndoRedoC>(document, lines, items);
   return history;
 }

@@ -1,8 +1,8 @@
 // How the flowchart's editing operations record their undo steps. Every operation that changes a
 // screen group opens a step of its type, records what it is about to change or has just changed,
 // and commits or drops the step; a step opened while another is pending adds to the outer one.
-// The history that keeps and replays the steps implements this interface; until one is installed
-// the document's recorder records nothing, and tests put a recording fake in its place.
+// The history that keeps the steps for replay (DFlowUndoRedoC) implements this interface; tests
+// may put a recording fake in its place through the maker below.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +69,7 @@ class FlowUndoRecorderI {
 // Makes the undo history of a flowchart document over its two managers (neither owned).
 using FlowUndoMaker =
     std::function<std::unique_ptr<FlowUndoRecorderI>(DFlowChartC& document, DFlowLineManC* lines, DFlowDataManC* items)>;
-// Installs the maker (an empty one: histories that record nothing) and returns the one before.
+// Installs the maker (an empty one: the document's own history) and returns the one before.
 FlowUndoMaker SetFlowUndoMaker(FlowUndoMaker maker);
-// A new history from the installed maker, or one that records nothing.
+// A new history from the installed maker, or the document's own history (DFlowUndoRedoC).
 std::unique_ptr<FlowUndoRecorderI> MakeFlowUndo(DFlowChartC& document, DFlowLineManC* lines, DFlowDataManC* items);

@@ -95,8 +95,14 @@ class EditView : public FakeBoxView {
  public:
   std::vector<std::string> calls;
   int menu_answer = 0;
+  // Runs inside every ClearSelection, for tests that act while an operation is under way.
+  std::function<void()> on_clear;
   void SelectBox(DOSuperC* box, bool select) override { calls.push_back(select ? "select" : "deselect"); }
-  void ClearSelection() override { calls.push_back("clear"); }
+  void ClearSelection() override {
+    calls.push_back("clear");
+    if (on_clear) on_clear();
+  }
+  void ResetMouseState() override { calls.push_back("reset mouse"); }
   bool OpenDocumentFile(const std::string& path) override {
     calls.push_back("open " + path);
     return true;
