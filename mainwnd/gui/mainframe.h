@@ -54,6 +54,9 @@ inline constexpr int kTreePanelCommand = 33020;
 
 class DlgCtrlpanelTreeC;
 struct PropertyItemState;
+class TBarIllustC;
+class TBarTextFormC;
+class TBarAreaC;
 
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private MainWindowSideI {
  public:
@@ -86,6 +89,10 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   wxAuiManager& BarManager() { return barManager_; }
   // The course tree panel in the left pane (bar 9); the frame owns the window.
   DlgCtrlpanelTreeC* TreePanel() const { return treePanel_; }
+  // The screen editor's bars 5, 6 and 7; the frame owns the windows.
+  TBarIllustC* IllustBar() const { return illustBar_; }
+  TBarTextFormC* TextFormBar() const { return textFormBar_; }
+  TBarAreaC* AreaBar() const { return areaBar_; }
 
  private:
   void CreateBars();
@@ -129,6 +136,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   PostWakeup previousWakeup_ = nullptr;
   wxAuiManager barManager_;
   std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
+  TBarIllustC* illustBar_ = nullptr;
+  TBarTextFormC* textFormBar_ = nullptr;
+  TBarAreaC* areaBar_ = nullptr;
   DlgCtrlpanelTreeC* treePanel_ = nullptr;
   MessageTargetI* previousTarget_ = nullptr;
   wxMenu* historyMenu_ = nullptr;
