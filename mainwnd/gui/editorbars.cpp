@@ -178,6 +178,7 @@ bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID i
     }
   }
   Realize();
+  if (size_ && !sizes.empty()) size_->SetSelection(ScnPropManC::FindFontSizeIndex(controller_.format().size));
   controller_.SetControls(this);
   controller_.FillStyleCombo();
   controller_.SelectLineGap(defaults_.GetLineGap());
@@ -233,11 +234,14 @@ void TBarTextFormC::ShowFace(const std::string& face) {
 void TBarTextFormC::ShowSize(const std::string& text) {
   if (!size_) return;
   const wxString shown = platform::ui::ToWx(text);
-  const int row = size_->FindString(shown, true);
-  if (row != wxNOT_FOUND)
-    size_->SetSelection(row);
-  else
-    size_->ChangeValue(shown);
+  // The list's entries are padded to a common width: an entry counts without its blanks.
+  for (unsigned row = 0; row < size_->GetCount(); ++row) {
+    if (size_->GetString(row).Strip(wxString::both) == shown) {
+      size_->SetSelection(static_cast<int>(row));
+      return;
+    }
+  }
+  size_->ChangeValue(shown);
 }
 
 void TBarTextFormC::ShowColors(COLORREF text, bool background, COLORREF backColor) {

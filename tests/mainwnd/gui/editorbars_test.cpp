@@ -8,6 +8,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/docview.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
@@ -22,10 +23,12 @@
 #include "core/editprofile.h"
 #include "core/fontlist.h"
 #include "core/gui/commandid.h"
+#include "core/gui/commandupdate.h"
 #include "core/screendefaults.h"
 #include "core/winmsg.h"
 #include "mainwnd/gui/editorbars.h"
 #include "mainwnd/gui/mainframe.h"
+#include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/variablelistdlg.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "platform/gui/wx_message_ui.h"
@@ -185,6 +188,16 @@ void DropDown(wxToolBar* bar, int command) {
   bar->HandleWindowEvent(event);
 }
 
+// The row of a combo whose text is `text` but for surrounding blanks; -1 for none.
+int RowOf(wxComboBox* combo, const char* text) {
+  for (unsigned row = 0; row < combo->GetCount(); ++row)
+    if (combo->GetString(row).Strip(wxString::both) == text) return static_cast<int>(row);
+  return -1;
+}
+
+// The shown text of a combo without surrounding blanks.
+wxString ShownText(wxComboBox* combo) { return combo->GetValue().Strip(wxString::both); }
+
 // A list entry of a combo chosen by the author.
 void Choose(wxComboBox* combo, int row) {
   ASSERT_GE(row, 0);
@@ -291,7 +304,8 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   shown.backColor = RGB(255, 255, 0);
   SendToMainWindow(UM_TXFORM_SHOW_FONT, FONT_FULL, AsLParam(&shown));
   EXPECT_EQ(view.Count(UM_TXFORM_FONT_CHANGED), 0);
-  EXPECT_EQ(bar->sizeCombo()->GetValue(), "11");
+  EXPECT_EQ(ShownText(bar->sizeCombo()), "11");
+  EXPECT_EQ(bar->sizeCombo()->GetSelection(), RowOf(bar->sizeCombo(), "11"));
   EXPECT_EQ(platform::ui::FromWx(bar->faceCombo()->GetStringSelection()), shown.faceName);
   EXPECT_EQ(ToolPixel(bar, 33672, 8, 7), RGB(255, 0, 0));
   EXPECT_EQ(ToolPixel(bar, 33673, 8, 7), RGB(255, 255, 0));
@@ -299,7 +313,7 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   EXPECT_EQ(view.Count(UM_TXFORM_FONT_CHANGED), 0);
 
   // The author's choices reach the view with their masks.
-  Choose(bar->sizeCombo(), bar->sizeCombo()->FindString("12"));
+  Choose(bar->sizeCombo(), RowOf(bar->sizeCombo(), "12"));
   Choose(bar->faceCombo(), 0);
   ASSERT_EQ(view.masks, (std::vector<int>{FONT_SIZE, FONT_FACE}));
   EXPECT_EQ(view.formats[0].size, 120);
@@ -357,9 +371,9 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   FONT_INFO other;
   other.size = 300;
   SendToMainWindow(UM_TXFORM_SHOW_FONT, FONT_SIZE, AsLParam(&other));
-  EXPECT_EQ(bar->sizeCombo()->GetValue(), "30");
+  EXPECT_EQ(ShownText(bar->sizeCombo()), "30");
   EXPECT_EQ(SendToMainWindow(UM_TXFORM_RESET, 0, 0), 1);
-  EXPECT_EQ(bar->sizeCombo()->GetValue(), "12");
+  EXPECT_EQ(ShownText(bar->sizeCombo()), "12");
   EXPECT_EQ(view.masks.size(), 4u);
   EXPECT_TRUE(ui.boxes().empty());
 }
@@ -373,6 +387,10 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
   TBarAreaC* bar = frame->AreaBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(frame->GetBar(7), bar);
+  // A row of its own, so that the window's width does not hide the variable button.
+  frame->BarManager().GetPane(bar).Row(6).Position(0);
+  frame->BarManager().Update();
+  wxTheApp->Yield(true);
   const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33678));
   ASSERT_FALSE(button.IsEmpty());
 
@@ -436,6 +454,33 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
   SendToMainWindow(UM_SHOW_AREA_VARIABLES, 0, 0);
   EXPECT_EQ(none.entered, 0);
   EXPECT_TRUE(ui.boxes().empty());
+}
+
+// The rules' check marks reach the bars' buttons: a toggle button takes one, a plain button and a
+// combo do not, and a bar as the request's source is told apart from a menu.
+TEST(EditorBars, CheckMarksOfTheRulesReachOnlyToggleButtonsOfABar) {
+  vt_test::WxSession session;
+  ASSERT_TRUE(session.started());
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "bars");
+  auto* bar = new wxToolBar(frame, wxID_ANY);
+  bar->AddTool(WxIdOfCommand(33668), "bold", ToolButtonBitmap(33668), "bold", wxITEM_CHECK);
+  bar->AddTool(WxIdOfCommand(33660), "colour", ToolButtonBitmap(33660), "colour", wxITEM_DROPDOWN);
+  bar->AddControl(new wxComboBox(bar, WxIdOfCommand(33666)), "face");
+  bar->Realize();
+  const struct {
+    int command;
+    bool checked;
+  } rows[] = {{33668, true}, {33660, false}, {33666, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    wxUpdateUIEvent event(WxIdOfCommand(row.command));
+    event.SetEventObject(bar);
+    WxCommandUpdate request(event);
+    request.SetCheck(1);
+    EXPECT_EQ(event.GetSetChecked(), row.checked);
+  }
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
 }
 
 TEST(EditorBars, TheEditorBarsComeBackWhereTheyWereLeft) {
