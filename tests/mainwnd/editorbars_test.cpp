@@ -17,6 +17,7 @@
 #include "mainwnd/msghub.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/text/cp932.h"
+#include "tests/support/gfx_support.h"
 #include "tests/support/settings_sandbox.h"
 
 namespace {
@@ -97,6 +98,8 @@ class TextFormatBar : public ::testing::Test {
     bar.SetControls(&controls);
     bar.SetOwner(&owner);
   }
+  // Styles name the default face, which comes from the font list: the project's fonts first.
+  void SetUp() override { vt_test::UseProjectFonts(); }
   void LoadStyles(StyleTable& table) {
     ++loads;
     table.clear();
