@@ -140,7 +140,7 @@ TBarTextFormC::TBarTextFormC(CommFormC& defaults) : defaults_(defaults), control
 bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID id, long style) {
   controller_.TakeDefaultFormat();
   if (!MakeBar(*this, parent, id, style, 6)) return false;
-  // The combos' text is sized to the bar's buttons.
+  // The combos' text is sized to the bar's 16-pixel buttons, less a margin.
   comboFont_ = GetFont();
   comboFont_.SetPixelSize(wxSize(0, 12));
 
@@ -158,16 +158,16 @@ bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID i
     CtrlComboC* combo = nullptr;
     switch (button.command) {
       case kFaceCombo:
-        combo = face_ = MakeCombo(button.command, faces, false, 10, std::string());
+        combo = face_ = MakeCombo(button.command, faces, false, std::string());
         break;
       case kSizeCombo:
-        combo = size_ = MakeCombo(button.command, sizes, true, 10, std::string());
+        combo = size_ = MakeCombo(button.command, sizes, true, std::string());
         break;
       case kLineGapCombo:
-        combo = lineGap_ = MakeCombo(button.command, gaps, false, 5, std::string());
+        combo = lineGap_ = MakeCombo(button.command, gaps, false, std::string());
         break;
       case kStyleCombo:
-        combo = style_ = MakeCombo(button.command, {}, false, 5, platform::text::Sjis("ＷＷＷＷＷＷＷＷ"));
+        combo = style_ = MakeCombo(button.command, {}, false, platform::text::Sjis("ＷＷＷＷＷＷＷＷ"));
         break;
       default:
         break;
@@ -190,7 +190,7 @@ bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID i
   return true;
 }
 
-CtrlComboC* TBarTextFormC::MakeCombo(int command, const std::vector<std::string>& texts, bool editable, int rows,
+CtrlComboC* TBarTextFormC::MakeCombo(int command, const std::vector<std::string>& texts, bool editable,
                                      const std::string& widest) {
   auto* combo = new CtrlComboC(this, WxIdOfCommand(command), editable, [this](CtrlComboC& c) { OnComboChanged(c); });
   combo->SetFont(comboFont_);
@@ -201,9 +201,8 @@ CtrlComboC* TBarTextFormC::MakeCombo(int command, const std::vector<std::string>
     combo->Append(shown);
     textWidth = std::max(textWidth, combo->GetTextExtent(shown).x);
   }
-  // As wide as the longest text plus the item height (the arrow) and a margin. The toolkit keeps
-  // the list's own height; `rows` is what the list is meant to show at once.
-  (void)rows;
+  // As wide as the longest text plus the item height (the arrow) and a margin. How many rows the
+  // open list shows is the toolkit's choice: GTK sizes it to the screen.
   // Never narrower than the toolkit can draw the combo.
   const int width = std::max(textWidth + combo->GetCharHeight() + 8, combo->GetBestSize().x);
   combo->SetMinSize(wxSize(width, -1));

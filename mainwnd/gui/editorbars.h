@@ -93,7 +93,9 @@ class TBarTextFormC : public wxToolBar, public TextFormatBarI, private TextForma
   int ShowLineGap(int index) override;
   void ShowStyles(const std::vector<std::string>& names) override;
 
-  CtrlComboC* MakeCombo(int command, const std::vector<std::string>& texts, bool editable, int rows,
+  // A combo in the bar's place of `command`, filled with `texts`, as wide as the longest of them
+  // (or of `widest` when given).
+  CtrlComboC* MakeCombo(int command, const std::vector<std::string>& texts, bool editable,
                         const std::string& widest);
   void OnComboChanged(CtrlComboC& combo);
 
