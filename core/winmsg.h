@@ -98,7 +98,7 @@ enum : unsigned {
   UM_REFRESH_TREE_ITEMS = VT_WM_USER + 234,
   UM_UPDATE_PROPERTY_MENU = VT_WM_USER + 235,
   UM_GET_SCREEN_LIST = VT_WM_USER + 500,
-  UM_SHOW_AREA_VARIABLES = VT_WM_USER + 502,
+  UM_SHOW_AREA_VARIABLES = VT_WM_USER + 502,       // std::string* value in and out / const VPoint* screen point or null
   UM_IS_SCREEN_SHARED = VT_WM_USER + 503,
   UM_REFILL_STYLE_COMBO = VT_WM_USER + 504,
   UM_TREE_RENAME_OBJECT = VT_WM_USER + 505,
@@ -123,6 +123,7 @@ enum : unsigned {
   UM_SET_STATUS_POS = VT_WM_USER + 1505,           // x / y
   UM_TXFORM_SHOW_FONT = VT_WM_USER + 1507,         // field mask / FONT_INFO*
   UM_TXFORM_SELECT = VT_WM_USER + 1508,            // line-spacing index / -
+  UM_TXFORM_RESET = VT_WM_USER + 1509,             // - / -: the format bar shows the default text format
   UM_PROGRESS_BEGIN = VT_WM_USER + 2000,           // range (signed) / CP932 text
   UM_PROGRESS_STEP = VT_WM_USER + 2001,            // low 8 bits: PROGRESS_* / argument
   UM_PROGRESS_END = VT_WM_USER + 2002,             // - / -

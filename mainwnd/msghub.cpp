@@ -266,6 +266,9 @@ bool MainMessageHubC::HandleEditorMessage(unsigned message, std::uintptr_t wpara
     case UM_TXFORM_SELECT:
       *result = textFormatBar_ ? textFormatBar_->SelectLineGap(static_cast<int>(wparam)) : 0;
       return true;
+    case UM_TXFORM_RESET:
+      *result = textFormatBar_ ? textFormatBar_->ResetFormat() : 0;
+      return true;
     case UM_ILLUST_COLOR_CHOSEN: {
       *result = 0;
       AppEnvManC& env = GetAppEnv();

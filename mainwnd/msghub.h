@@ -156,12 +156,16 @@ class TextFormatBarI {
   virtual void ApplyFormat(const FONT_INFO& format, unsigned mask) = 0;
   // Selects a line-spacing entry; its result.
   virtual int SelectLineGap(int index) = 0;
+  // Shows the default text format and line gap again; its result (0 for a bar that cannot).
+  virtual int ResetFormat() { return 0; }
 };
 
 // Tool bar 145: the click-area texts.
 class AreaBarI {
  public:
   virtual ~AreaBarI() = default;
+  // UM_SHOW_AREA_VARIABLES: `first` the value text in and out (std::string*), `second` the screen
+  // point to open at (const VPoint*) or 0.
   virtual void ShowVariableList(std::uintptr_t first, std::intptr_t second) = 0;
 };
 

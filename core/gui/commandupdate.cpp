@@ -9,10 +9,11 @@ unsigned WxCommandUpdate::GetCommandId() { return static_cast<unsigned>(CommandO
 
 void WxCommandUpdate::SetCheck(int checked) {
   wxObject* source = event_.GetEventObject();
-  if (auto* menu = wxDynamicCast(source, wxMenu)) {
+  // The source is any wx object: a checked cast, never a downcast on trust.
+  if (auto* menu = dynamic_cast<wxMenu*>(source)) {
     wxMenuItem* item = menu->FindItem(event_.GetId());
     if (!item || !item->IsCheckable()) return;
-  } else if (auto* bar = wxDynamicCast(source, wxToolBar)) {
+  } else if (auto* bar = dynamic_cast<wxToolBar*>(source)) {
     wxToolBarToolBase* tool = bar->FindById(event_.GetId());
     if (!tool || !tool->CanBeToggled()) return;
   }

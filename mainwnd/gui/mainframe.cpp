@@ -26,6 +26,7 @@
 #include "mainwnd/maincoursecommands.h"
 #include "mainwnd/gui/coursetreepanel.h"
 #include "mainwnd/gui/maincoursehost.h"
+#include "mainwnd/gui/editorbars.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/menustate.h"
@@ -304,6 +305,9 @@ MainFrameC::~MainFrameC() {
   courseCommands_.reset();
   hub_.SetWindowSide(nullptr);
   hub_.SetTreePanel(nullptr);
+  hub_.SetDrawingBar(nullptr);
+  hub_.SetTextFormatBar(nullptr);
+  hub_.SetAreaBar(nullptr);
   hub_.Progress().End();
   hub_.Progress().SetDisplay(nullptr);
   if (&CurrentProgressWindow() == &hub_.Progress()) SetProgressWindow(previousProgress_);
@@ -319,18 +323,40 @@ void MainFrameC::CreateBars() {
   // The bars dock around the window in which the documents open.
   barManager_.SetManagedWindow(this);
   barManager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+  EditProfileC& profile = *GetAppEnv().GetEditProfile();
   for (const ToolBarDef& def : MainToolBars()) {
-    auto* bar = new wxToolBar(this, WxIdOfCommand(def.controlId), wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    bar->SetName(U(def.title));
-    bar->SetToolBitmapSize(wxSize(16, 16));
-    for (const ToolButton& button : def.buttons) {
-      if (button.command == 0)
-        bar->AddSeparator();
-      else
-        bar->AddTool(WxIdOfCommand(button.command), U(button.tip), ToolButtonBitmap(button.command), U(button.tip));
+    constexpr long kBarStyle = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER;
+    const int id = WxIdOfCommand(def.controlId);
+    wxToolBar* bar = nullptr;
+    if (def.number == 5) {
+      // The drawing bar shows the pen and brush colours of new drawings.
+      illustBar_ = new TBarIllustC;
+      illustBar_->Create(this, this, id, kBarStyle);
+      int width = 0, style = 0;
+      COLORREF pen = 0, brush = 0;
+      profile.GetPenDefaults(&width, &style, &pen);
+      profile.GetBrushDefaults(&style, &brush);
+      illustBar_->SetColors(&pen, &brush);
+      hub_.SetDrawingBar(illustBar_);
+      bar = illustBar_;
+    } else if (def.number == 6) {
+      textFormBar_ = new TBarTextFormC(GetAppEnv().GetCommForm());
+      textFormBar_->Create(this, this, id, kBarStyle);
+      textFormBar_->UpdateControls();
+      hub_.SetTextFormatBar(textFormBar_);
+      bar = textFormBar_;
+    } else if (def.number == 7) {
+      areaBar_ = new TBarAreaC;
+      areaBar_->Create(this, this, id, kBarStyle);
+      hub_.SetAreaBar(areaBar_);
+      bar = areaBar_;
+    } else {
+      bar = new wxToolBar(this, id, wxDefaultPosition, wxDefaultSize, kBarStyle);
+      bar->SetName(U(def.title));
+      bar->SetToolBitmapSize(wxSize(16, 16));
+      for (const ToolButton& button : def.buttons) AddToolButton(*bar, button);
+      bar->Realize();
     }
-    bar->Realize();
     barManager_.AddPane(bar, wxAuiPaneInfo()
                                  .Name(wxString::Format("Bar%d", def.number))
                                  .Caption(U(def.title))

@@ -56,6 +56,9 @@ class DlgCtrlpanelTreeC;
 class MainCourseCommandsC;
 class MainFrameCourseHostC;
 struct PropertyItemState;
+class TBarIllustC;
+class TBarTextFormC;
+class TBarAreaC;
 
 class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private MainWindowSideI {
  public:
@@ -91,6 +94,10 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   // The course commands of the window's command table and their window side (dialogs replaceable).
   MainCourseCommandsC& CourseCommands() { return *courseCommands_; }
   MainFrameCourseHostC& CourseHost() { return *courseHost_; }
+  // The screen editor's bars 5, 6 and 7; the frame owns the windows.
+  TBarIllustC* IllustBar() const { return illustBar_; }
+  TBarTextFormC* TextFormBar() const { return textFormBar_; }
+  TBarAreaC* AreaBar() const { return areaBar_; }
 
  private:
   void CreateBars();
@@ -134,6 +141,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   PostWakeup previousWakeup_ = nullptr;
   wxAuiManager barManager_;
   std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
+  TBarIllustC* illustBar_ = nullptr;
+  TBarTextFormC* textFormBar_ = nullptr;
+  TBarAreaC* areaBar_ = nullptr;
   DlgCtrlpanelTreeC* treePanel_ = nullptr;
   MessageTargetI* previousTarget_ = nullptr;
   wxMenu* historyMenu_ = nullptr;

@@ -6,6 +6,9 @@
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/toolbar.h>
+
+#include "core/gui/commandid.h"
 
 namespace {
 
@@ -29,12 +32,27 @@ constexpr ToolButton kLayerButtons[] = {
 };
 constexpr ToolButton kIllustButtons[] = {
     {32890, "選択"}, {32891, "線"},   {32892, "連続線"}, {32893, "矩形"}, {32894, "角丸矩形"}, {32895, "楕円形"},
-    {32896, "多角形"}, {32897, "扇形"}, {32898, "円弧"},   {32899, "文字"}, {0, nullptr},       {33660, "色設定"},
+    {32896, "多角形"}, {32897, "扇形"}, {32898, "円弧"},   {32899, "文字"}, {0, nullptr},
+    {33660, "色設定", ToolKind::DropDown},
 };
 constexpr ToolButton kTextFormButtons[] = {
-    {33668, "太字"},     {33669, "斜体"},       {33670, "下線"},   {33671, "縦書"},
-    {33672, "文字色設定"}, {33673, "背景色設定"}, {0, nullptr},      {33679, "仕切り線"},
-    {33680, "ﾙﾋﾞ"},      {0, nullptr},          {33682, "左揃え"}, {33683, "中央揃え"},
+    {33666, "フォント", ToolKind::Combo},
+    {33667, "フォントサイズ", ToolKind::Combo},
+    {0, nullptr},
+    {33668, "太字"},
+    {33669, "斜体"},
+    {33670, "下線"},
+    {33671, "縦書"},
+    {33672, "文字色設定", ToolKind::DropDown},
+    {33673, "背景色設定", ToolKind::DropDown},
+    {33674, "行間", ToolKind::Combo},
+    {0, nullptr},
+    {33679, "仕切り線"},
+    {33680, "ﾙﾋﾞ"},
+    {33681, "スタイル", ToolKind::Combo},
+    {0, nullptr},
+    {33682, "左揃え"},
+    {33683, "中央揃え"},
     {33684, "右揃え"},
 };
 constexpr ToolButton kAreaButtons[] = {
@@ -357,4 +375,22 @@ wxBitmap ToolButtonBitmap(int command) {
   wxImage image = bitmap.ConvertToImage();
   image.SetMaskColour(kKey.Red(), kKey.Green(), kKey.Blue());
   return wxBitmap(image);
+}
+
+bool AddToolButton(wxToolBar& bar, const ToolButton& button) {
+  if (button.command == 0) {
+    bar.AddSeparator();
+    return true;
+  }
+  if (button.kind == ToolKind::Combo) return false;
+  const wxString tip = wxString::FromUTF8(button.tip);
+  bar.AddTool(WxIdOfCommand(button.command), tip, ToolButtonBitmap(button.command), tip,
+              button.kind == ToolKind::DropDown ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+  return true;
+}
+
+const ToolBarDef* FindToolBarDef(int number) {
+  for (const ToolBarDef& bar : kBars)
+    if (bar.number == number) return &bar;
+  return nullptr;
 }

@@ -5,10 +5,17 @@
 
 #include <wx/bitmap.h>
 
+class wxToolBar;
+
+// What a bar's entry is: a plain button, a button with a drop-down arrow, or a combo box that sits
+// in the bar in the button's place.
+enum class ToolKind { Button, DropDown, Combo };
+
 // One button of a bar; command 0 is a separator.
 struct ToolButton {
   int command;
   const char* tip;  // UTF-8
+  ToolKind kind = ToolKind::Button;
 };
 
 // One bar: its number for UM_IS_BAR_VISIBLE and UM_SHOW_BAR, its control id, the text it shows
@@ -32,3 +39,10 @@ int ToolBarOfCommand(int command);
 
 // The 16 by 16 picture of a button, drawn here; a plain framed square for a command without one.
 wxBitmap ToolButtonBitmap(int command);
+
+// Adds a bar entry: a separator, or a button (with a drop-down arrow for ToolKind::DropDown) with
+// its picture and tip under the command's window id. False for a combo, which its bar makes.
+bool AddToolButton(wxToolBar& bar, const ToolButton& button);
+
+// The definition of bar `number` (1 to 7); null for other numbers.
+const ToolBarDef* FindToolBarDef(int number);

@@ -871,7 +871,8 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
       std::vector<wxBitmap> pictures;
       for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
         const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
-        if (tool->IsSeparator()) continue;
+        // The text-format bar's combos sit in the bar as controls: they have no picture.
+        if (tool->IsSeparator() || tool->IsControl()) continue;
         SCOPED_TRACE(CommandOfWxId(tool->GetId()));
         const wxBitmap picture = tool->GetNormalBitmap();
         ASSERT_TRUE(picture.IsOk());
