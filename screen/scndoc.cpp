@@ -137,7 +137,8 @@ bool DScreenC::OnCloseDocument() {
   MessageTargetI* main = GetMainWindowTarget();
   if (!IsMessageWaiting(main, UM_REBUILD_COURSE_TREE)) PostToTarget(main, UM_REBUILD_COURSE_TREE);
   if (!IsMessageWaiting(main, UM_BROADCAST_TO_VIEWS, UM_VIEW_RELOAD_FLOW)) {
-    PostToTarget(main, UM_BROADCAST_TO_VIEWS, UM_VIEW_RELOAD_FLOW);
+    // lparam 1: wparam is the message itself, not a broadcast record.
+    PostToTarget(main, UM_BROADCAST_TO_VIEWS, UM_VIEW_RELOAD_FLOW, 1);
   }
   return true;
 }

@@ -84,7 +84,7 @@ class RecordingMainWindow : public MessageTargetI {
   RecordingMainWindow(const RecordingMainWindow&) = delete;
   RecordingMainWindow& operator=(const RecordingMainWindow&) = delete;
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
-    received.push_back({message, wparam});
+    received.push_back({message, wparam, lparam});
     if (message == UM_TREE_RENAME_OBJECT) {
       renamed.emplace_back(FromParam<const char>(wparam), FromParam<const char>(lparam));
     }
@@ -93,6 +93,7 @@ class RecordingMainWindow : public MessageTargetI {
   struct Received {
     unsigned message;
     std::uintptr_t wparam;
+    std::intptr_t lparam = 0;
   };
   std::vector<Received> received;
   std::vector<std::pair<std::string, std::string>> renamed;

@@ -338,6 +338,8 @@ TEST_F(ScreenDocTest, ClosingAsksAndSettlesTheChanges) {
       EXPECT_EQ(main.received[0].message, UM_REBUILD_COURSE_TREE);
       EXPECT_EQ(main.received[1].message, UM_BROADCAST_TO_VIEWS);
       EXPECT_EQ(main.received[1].wparam, UM_VIEW_RELOAD_FLOW);
+      // The hub reads a zero lparam as "wparam points at a broadcast record".
+      EXPECT_EQ(main.received[1].lparam, 1);
     }
     GetFileManager().DiscardAll();
   }
