@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -28,10 +27,13 @@
 #include "tests/storage/course_fixture.h"
 #include "tests/storage/zip_fixture.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using vt_test::ModalScript;
 
 namespace sfs = std::filesystem;
 using platform::text::Sjis;
@@ -39,25 +41,6 @@ using platform::ui::FromWx;
 using vt_test::InternalPath;
 using vt_test::WriteFileBytes;
 using zip_test::TreeOf;
-
-// Acts on every modal dialog once it runs.
-class ModalScript : public wxModalDialogHook {
- public:
-  explicit ModalScript(std::function<void(wxDialog*)> act) : act_(std::move(act)) { Register(); }
-  ~ModalScript() override { Unregister(); }
-  int entered = 0;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++entered;
-    dialog->CallAfter([this, dialog] { act_(dialog); });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::function<void(wxDialog*)> act_;
-};
 
 // Installs the program's compress and expand dialogs for one test.
 class ScopedCourseDialogs {

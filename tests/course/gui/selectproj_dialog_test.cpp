@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 
 #include <filesystem>
 #include <functional>
@@ -24,35 +23,19 @@
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using vt_test::ModalScript;
 
 namespace sfs = std::filesystem;
 using platform::text::Sjis;
 using platform::ui::FromWx;
 using vt_test::InternalPath;
 using vt_test::WriteFileBytes;
-
-// Acts on every modal dialog once it runs.
-class ModalScript : public wxModalDialogHook {
- public:
-  explicit ModalScript(std::function<void(wxDialog*)> act) : act_(std::move(act)) { Register(); }
-  ~ModalScript() override { Unregister(); }
-  int entered = 0;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++entered;
-    dialog->CallAfter([this, dialog] { act_(dialog); });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::function<void(wxDialog*)> act_;
-};
 
 class CourseChooser : public testing::Test {
  protected:

@@ -11,7 +11,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,11 +36,14 @@
 #include "platform/ui/message_ui.h"
 #include "screenedit/gui/colorchoosers.h"
 #include "storage/materialman.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
 
 namespace {
+
+using vt_test::ModalScript;
 
 namespace fs = std::filesystem;
 using platform::text::Sjis;
@@ -102,25 +104,6 @@ class AppRun {
   VeltrinAppC* app_;
   bool entered_ = false;
   bool started_ = false;
-};
-
-// Acts on every modal dialog once it runs, after its own start-up.
-class ModalScript : public wxModalDialogHook {
- public:
-  explicit ModalScript(std::function<void(wxDialog*)> act) : act_(std::move(act)) { Register(); }
-  ~ModalScript() override { Unregister(); }
-  int entered = 0;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++entered;
-    dialog->CallAfter([this, dialog] { dialog->CallAfter([this, dialog] { act_(dialog); }); });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::function<void(wxDialog*)> act_;
 };
 
 void Press(wxWindow* window, wxEventType type, wxPoint point) {
@@ -233,7 +216,7 @@ TEST(EditorBars, ARightClickInTheDrawingPaletteSetsTheFillColour) {
   const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33660));
   ASSERT_FALSE(button.IsEmpty());
   wxPoint openedAt;
-  ModalScript script([&](wxDialog* dialog) {
+  ModalScript script(2, [&](wxDialog* dialog) {
     auto* palette = dynamic_cast<DlgPanelSlctColorC*>(dialog);
     ASSERT_NE(palette, nullptr);
     openedAt = dialog->GetScreenPosition();
@@ -344,7 +327,7 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33673));
   ASSERT_FALSE(button.IsEmpty());
   wxPoint openedAt;
-  ModalScript script([&](wxDialog* dialog) {
+  ModalScript script(2, [&](wxDialog* dialog) {
     auto* popup = dynamic_cast<DlgPanelSlctTColorC*>(dialog);
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->nonePanel(), nullptr);
@@ -432,7 +415,7 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
     wxPoint openedAt;
     bool clearShown = false;
     int selected = -2;
-    ModalScript script([&](wxDialog* dialog) {
+    ModalScript script(2, [&](wxDialog* dialog) {
       auto* list = dynamic_cast<DlgSlctScnValueC*>(dialog);
       ASSERT_NE(list, nullptr);
       openedAt = dialog->GetScreenPosition();
@@ -450,7 +433,7 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
     EXPECT_EQ(value, c.result);
   }
   // Without a value text nothing opens.
-  ModalScript none([](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+  ModalScript none(2, [](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
   SendToMainWindow(UM_SHOW_AREA_VARIABLES, 0, 0);
   EXPECT_EQ(none.entered, 0);
   EXPECT_TRUE(ui.boxes().empty());

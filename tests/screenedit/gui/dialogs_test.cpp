@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -24,30 +23,13 @@
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/dlgsuper.h"
 #include "screenedit/gui/scnoptiondlg.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// Acts on every modal dialog once it runs: `act` gets the dialog after its own start-up is done.
-class ModalScript : public wxModalDialogHook {
- public:
-  explicit ModalScript(std::function<void(wxDialog*)> act) : act_(std::move(act)) { Register(); }
-  ~ModalScript() override { Unregister(); }
-  int entered = 0;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++entered;
-    // Twice deferred: the dialog's own deferred start (the pop-ups take the mouse) runs first.
-    dialog->CallAfter([this, dialog] { dialog->CallAfter([this, dialog] { act_(dialog); }); });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::function<void(wxDialog*)> act_;
-};
+using vt_test::ModalScript;
 
 void Press(wxWindow* window, wxEventType type, wxPoint point) {
   wxMouseEvent event(type);
@@ -88,7 +70,7 @@ TEST_F(ScreenEditDialogs, LineFillPaletteOpensUnderTheButtonAndARightClickSetsTh
   PlaceUnderButton(palette);
   wxPoint openedAt;
   bool captured = false;
-  ModalScript script([&](wxDialog* dialog) {
+  ModalScript script(2, [&](wxDialog* dialog) {
     openedAt = dialog->GetScreenPosition();
     captured = palette.capturing();
     Press(dialog, wxEVT_RIGHT_DOWN, Centre(palette.layout().swatches[5]));
@@ -124,7 +106,7 @@ TEST_F(ScreenEditDialogs, AClickOutsideClosesThePaletteUnchangedAndItsBackground
   DlgPanelSlctColorC palette(frame_);
   PlaceUnderButton(palette);
   int stillOpen = -1;
-  ModalScript script([&](wxDialog* dialog) {
+  ModalScript script(2, [&](wxDialog* dialog) {
     // The gap between two swatches is background: nothing happens.
     const VRect first = palette.layout().swatches[0];
     Press(dialog, wxEVT_LEFT_DOWN, {first.right, first.top + 2});
@@ -150,7 +132,7 @@ TEST_F(ScreenEditDialogs, OtherRunsTheColourDialogWithoutTheMouseAndCancelKeepsT
     chosen = RGB(7, 8, 9);
     return answer++ > 0;
   });
-  ModalScript script([&](wxDialog* dialog) {
+  ModalScript script(2, [&](wxDialog* dialog) {
     const wxPoint other = Centre(palette.layout().other);
     Press(dialog, wxEVT_RIGHT_DOWN, other);
     EXPECT_EQ(palette.endCode(), 0);
@@ -183,7 +165,7 @@ TEST_F(ScreenEditDialogs, TextColorReachesThePopupThroughTheInstalledDialogs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool hiddenNone = false;
-    ModalScript script([&](wxDialog* dialog) {
+    ModalScript script(2, [&](wxDialog* dialog) {
       auto* popup = dynamic_cast<DlgPanelSlctTColorC*>(dialog);
       ASSERT_NE(popup, nullptr);
       hiddenNone = popup->nonePanel() == nullptr && !popup->layout().hasNone;
@@ -202,7 +184,7 @@ TEST_F(ScreenEditDialogs, TextColorReachesThePopupThroughTheInstalledDialogs) {
   }
   // A click outside: the caller's colour stays.
   {
-    ModalScript script([&](wxDialog* dialog) { Press(dialog, wxEVT_LEFT_DOWN, {-5, 3}); });
+    ModalScript script(2, [&](wxDialog* dialog) { Press(dialog, wxEVT_LEFT_DOWN, {-5, 3}); });
     COLORREF color = 0x123456;
     bool none = false;
     EXPECT_FALSE(RunTextColorDialog(dialogs, frame_, 10, 10, 20, 10, true, color, none));
@@ -244,7 +226,7 @@ TEST_F(ScreenEditDialogs, TheOptionsSheetWritesTheFourKeysOnOkAndCancelStoresNot
   std::string shownWidth;
   int checkedRadio = -1;
   {
-  ModalScript cancel([&](wxDialog* dialog) {
+  ModalScript cancel(2, [&](wxDialog* dialog) {
     auto* sheet = dynamic_cast<DlgScnOptionC*>(dialog);
     ASSERT_NE(sheet, nullptr);
     shownWidth = sheet->gridPage()->widthEdit()->GetValue().utf8_string();
@@ -264,7 +246,7 @@ TEST_F(ScreenEditDialogs, TheOptionsSheetWritesTheFourKeysOnOkAndCancelStoresNot
   EXPECT_EQ(env.GetHandleMode(), 2);
 
   std::string afterLeaving;
-  ModalScript ok([&](wxDialog* dialog) {
+  ModalScript ok(2, [&](wxDialog* dialog) {
     auto* sheet = dynamic_cast<DlgScnOptionC*>(dialog);
     ASSERT_NE(sheet, nullptr);
     wxTextCtrl* width = sheet->gridPage()->widthEdit();
