@@ -107,6 +107,17 @@ std::string ReadCourseOutline(const std::string& cap) {
   return summary;
 }
 
+bool WriteCourseOutline(const std::string& course_folder, const std::string& summary, platform::ui::OwnerWindow owner) {
+  std::string text;
+  for (char c : summary)
+    if (c != '\r') text += c;
+  const std::string outline = course_folder + "outline.txt";
+  if (WriteTextLines(outline, StringList{text}) == 0) return true;
+  const std::string file = platform::fs::ToUserPath(outline);
+  ShowMessage("MID_FileAcc_cannotMake", &file, owner);
+  return false;
+}
+
 std::string ControlTemplateFolder() {
   const std::string pool = GetAppEnv().GetIniString("SYSTEM", "ItemPoolSystemPath");
   if (pool.empty()) return "";
@@ -266,14 +277,7 @@ bool CourseInfoPageC::Save(const Shown& shown, platform::ui::OwnerWindow owner) 
       ReportTemplateCopyFailure(course_folder, owner);
   }
 
-  std::string summary;
-  for (char c : shown.summary)
-    if (c != '\r') summary += c;
-  const std::string outline = course_folder + "outline.txt";
-  if (WriteTextLines(outline, StringList{summary}) != 0) {
-    const std::string file = platform::fs::ToUserPath(outline);
-    ShowMessage("MID_FileAcc_cannotMake", &file, owner);
-  }
+  WriteCourseOutline(course_folder, shown.summary, owner);
 
   const std::string main = GetPathFileName(CapValue(cap_, "MAIN"), false);
   if (const std::shared_ptr<DFlwObjC> flow = OpenMainFlow()) {

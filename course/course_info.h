@@ -54,6 +54,11 @@ std::string ExpandTabs(const std::string& line);
 // the file is missing or cannot be read.
 std::string ReadCourseOutline(const std::string& cap);
 
+// Writes `summary`, every carriage return removed, as the one entry of "outline.txt" in
+// `course_folder` (text mode). A failed write is reported naming the file ("MID_FileAcc_cannotMake")
+// and gives false.
+bool WriteCourseOutline(const std::string& course_folder, const std::string& summary, platform::ui::OwnerWindow owner);
+
 // The folder of the control-button templates: [SYSTEM] "ItemPoolSystemPath" of the settings
 // without one trailing separator, then "\ctrl\"; "" when the key is empty.
 std::string ControlTemplateFolder();

@@ -235,7 +235,7 @@ std::string MainCourseCommandsC::CreateCourse(const NEW_COURSE_INFO& info, const
     return "";
   }
 
-  WriteTextLines(folder + "outline.txt", StringList{info.summary});
+  WriteCourseOutline(folder, info.summary, owner);
   CopyPlayerFiles(folder);
   CopyControlTemplate(folder, controlValue);
   MakeFolder(folder + "common");
