@@ -70,6 +70,23 @@ bool StartsLikeALauncher(const std::string& native) {
          bytes.starts_with("[Desktop Entry]");
 }
 
+// Starts the desktop's opener with `argument` (native form) as its one argument; `shown` names it
+// in the error.
+bool SpawnOpener(std::string argument, const std::string& shown) {
+  std::string opener = "xdg-open";
+  char* argv[] = {opener.data(), argument.data(), nullptr};
+  pid_t pid = -1;
+  int code = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ);
+  if (code != 0) return Fail(code, shown);
+  // The opener ends by itself; a thread of its own reaps it, so that nothing waits here.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
 }  // namespace
 
 ChildProcess::~ChildProcess() {
@@ -131,18 +148,20 @@ int ChildProcess::Wait(const std::function<void()>& pump, int interval_ms) {
 bool OpenWithAssociatedProgram(const std::string& path) {
   std::string native;
   if (!fs::ToNative(path, native) || native.empty()) return false;
-  std::string opener = "xdg-open";
-  char* argv[] = {opener.data(), native.data(), nullptr};
-  pid_t pid = -1;
-  int code = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ);
-  if (code != 0) return Fail(code, path);
-  // The opener ends by itself; a thread of its own reaps it, so that nothing waits here.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
+  return SpawnOpener(native, path);
+}
+
+bool OpenUrlInBrowser(const std::string& url) {
+  std::string lower;
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return Fail(EINVAL, url);
+    lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const bool web = lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("ftp://");
+  if (!web || lower.find("://") + 3 == lower.size()) return Fail(EINVAL, url);
+  std::string utf8;
+  if (!text::Cp932ToUtf8(url, utf8)) return Fail(fs::kErrorNoNativeForm, url);
+  return SpawnOpener(utf8, url);
 }
 
 bool IsExecutableFile(const std::string& path) {

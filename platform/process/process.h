@@ -42,6 +42,12 @@ bool IsExecutableFile(const std::string& path);
 // it. False when the file cannot be named or the desktop's opener cannot be started.
 bool OpenWithAssociatedProgram(const std::string& path);
 
+// Hands a web address (CP932) to the desktop's opener as one argument, so that the default
+// browser shows it, without waiting. Only "http://", "https://" and "ftp://" addresses (any case)
+// without control characters are handed over: any other scheme could make the opener run a local
+// file or a launcher. False when the address is refused or the opener cannot be started.
+bool OpenUrlInBrowser(const std::string& url);
+
 // Whether `path` names something the desktop would run instead of show: a regular file with an
 // execute bit, a launcher or script by its extension (".desktop", ".sh", ".exe", ".jar" and the
 // like; the name a link leads to counts too), or a file whose first bytes mark a script, a program

@@ -132,3 +132,41 @@ TEST(Process, TheCheckedOpenerRefusesWhatTheDesktopWouldRun) {
   // A path without a name on disk is never handed over.
   EXPECT_TRUE(pp::IsRefusedForOpening(""));
 }
+
+TEST(Process, HandsOnlyWebAddressesToTheBrowserAsOneArgument) {
+  vt_test::TempDir dir;
+  std::filesystem::path opener = dir / "bin" / "xdg-open";
+  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+  chmod(opener.c_str(), 0755);
+  vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+  struct Row {
+    const char* url;
+    bool handed_over;
+  } rows[] = {{"http://x", true},
+              {"HTTPS://example.org/a b;rm -rf ~", true},
+              {"ftp://files.example.org/c.zip", true},
+              {"http://", false},
+              {"file:///etc/passwd", false},
+              {"-http://x", false},
+              {" http://x", false},
+              {"javascript:alert(1)", false},
+              {"http://x\nfile:///y", false},
+              {"", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.url);
+    std::filesystem::remove(dir / "bin" / "opened");
+    EXPECT_EQ(pp::OpenUrlInBrowser(row.url), row.handed_over);
+    if (!row.handed_over) {
+      struct timespec pause {0, 50000000};
+      nanosleep(&pause, nullptr);
+      EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "opened"));
+      continue;
+    }
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
+      struct timespec pause {0, 10000000};
+      nanosleep(&pause, nullptr);
+    }
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "bin" / "opened"), std::string(row.url) + "\n");
+  }
+}
