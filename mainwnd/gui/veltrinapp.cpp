@@ -27,6 +27,7 @@
 #include "platform/gui/wx_paths.h"
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
+#include "screenedit/gui/areadialogs.h"
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediainstall.h"
@@ -147,6 +148,8 @@ bool VeltrinAppC::OnInit() {
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
   InstallFigureDialogs();
+  // The applet and web-area dialogs, and the painter of the screens' page backgrounds.
+  InstallAreaDialogs();
   mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
@@ -222,6 +225,7 @@ int VeltrinAppC::OnExit() {
   UnregisterFrameKinds();
   RemoveScreenGui();
   RemoveFigureDialogs();
+  RemoveAreaDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);

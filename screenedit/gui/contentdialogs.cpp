@@ -4,6 +4,7 @@
 
 #include "screenedit/gui/colorchoosers.h"
 #include "screenedit/gui/mediaobjdlg.h"
+#include "screenedit/gui/backgrounddlg.h"
 
 ContentDialogsC::ContentDialogsC() = default;
 ContentDialogsC::~ContentDialogsC() = default;
@@ -19,7 +20,13 @@ bool ContentDialogsC::PickTextColor(OwnerWindow parent, int x, int y, int x2, in
   return true;
 }
 
-bool ContentDialogsC::EditBackground(OwnerWindow, BACKGROUND_INFO&, const std::string&) { return false; }
+bool ContentDialogsC::EditBackground(OwnerWindow parent, BACKGROUND_INFO& background, const std::string& page_folder) {
+  DlgPropBgC dialog(static_cast<wxWindow*>(parent));
+  dialog.SetData(background, page_folder);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  dialog.GetData(background);
+  return true;
+}
 bool ContentDialogsC::EditMediaPlay(OwnerWindow parent, MEDIA_PLAY_INFO& sound) {
   return RunBackgroundSoundDialog(static_cast<wxWindow*>(parent), sound);
 }

@@ -52,6 +52,10 @@
 #include "screenedit/gui/mediafilechooser.h"
 #include "screenedit/gui/mediaobjdlg.h"
 #include "screen/gui/screendoc_wx.h"
+#include "screen/appletframe.h"
+#include "screen/pagebackground.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
@@ -226,6 +230,14 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_NE(dynamic_cast<MediaScreenDialogsC*>(GetScreenDialogs()), nullptr);
     // The layouts' stacking-order command reaches its dialog.
     EXPECT_NE(GetScreenDialogs()->MakeChangeLayer(), nullptr);
+    // The applet frames' dialog is the program's, and the screens' page backgrounds are painted.
+    EXPECT_NE(MakeAppletDialog(), nullptr);
+    {
+      std::unique_ptr<platform::gfx::Bitmap> canvas = platform::gfx::Bitmap::Create(8, 8);
+      platform::gfx::Dc dc(canvas.get());
+      EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, BACKGROUND_INFO{1, RGB(0, 128, 0), "", 0}, ""));
+      EXPECT_EQ(canvas->GetPixel(4, 4), RGB(0, 128, 0));
+    }
     for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, true},
                                            std::pair{VCMD_STYLE_SETTINGS, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
@@ -270,6 +282,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   EXPECT_EQ(GetCourseDialogFactory(), nullptr);
   EXPECT_EQ(GetMediaLayoutDialogs(), nullptr);
   EXPECT_EQ(GetScreenDialogs(), nullptr);
+  EXPECT_EQ(MakeAppletDialog(), nullptr);
   EXPECT_EQ(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
   // The exit removed every hook again.
   for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_FALSE(hook.installed) << hook.name;
