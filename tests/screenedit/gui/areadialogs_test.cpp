@@ -441,3 +441,30 @@ TEST_F(AreaDialogs, ThePageBackgroundHookPaintsAFixtureBackground) {
   EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 64, 64}, BACKGROUND_INFO{1, 0, "", 0}, screen));
   EXPECT_EQ(bitmap->GetPixel(10, 10), RGB(0, 0, 0));
 }
+
+TEST_F(AreaDialogs, TheMonitorShowsTheSampleInsideItsScreenArea) {
+  const COLORREF blue = RGB(0, 0, 255);
+  DlgPropBgC dialog(frame_);
+  dialog.SetData(BACKGROUND_INFO{1, blue, "", 0}, InternalPath(course() / "d0000001"));
+  dialog.SetScreenSize({1024, 768});
+  dialog.Show();
+  dialog.Open();
+  std::unique_ptr<platform::gfx::Bitmap> monitor = dialog.RenderMonitor();
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_EQ(dialog.last_sample(), BackgroundPainted::kColour);
+  // The screen area is the picture less 17 on the left, 6 at the top, 18 on the right, 31 below.
+  const VRect screen{17, 6, DlgPropBgC::kMonitorWidth - 18, DlgPropBgC::kMonitorHeight - 31};
+  EXPECT_EQ(monitor->GetPixel(screen.left, screen.top), blue);
+  EXPECT_EQ(monitor->GetPixel(screen.right - 1, screen.bottom - 1), blue);
+  EXPECT_NE(monitor->GetPixel(screen.left - 1, screen.top), blue);
+  EXPECT_NE(monitor->GetPixel(screen.left, screen.top - 1), blue);
+  EXPECT_NE(monitor->GetPixel(screen.right, screen.bottom - 1), blue);
+  EXPECT_NE(monitor->GetPixel(screen.right - 1, screen.bottom), blue);
+  // With the image chosen and no usable file the screen area stays dark.
+  ChooseRadio(&dialog, DlgPropBgC::ID_IMAGE);
+  Type(&dialog, DlgPropBgC::ID_FILE, "http://example.com/bg.png");
+  monitor = dialog.RenderMonitor();
+  EXPECT_EQ(dialog.last_sample(), BackgroundPainted::kNothing);
+  EXPECT_NE(monitor->GetPixel(screen.left, screen.top), blue);
+  dialog.Hide();
+}
