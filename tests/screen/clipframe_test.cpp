@@ -430,4 +430,33 @@ TEST_F(ClipFrame, RecordsOfEveryKindMakeEqualFramesAgain) {
   }
 }
 
+TEST_F(ClipFrame, APictureFrameOffersItsPictureAsABitmap) {
+  media_test::MediaKinds media;
+  ASSERT_TRUE(media_test::WritePng(InCourse("d0000001\\pic.png"), 6, 4));
+  auto picture_frame = [this](const std::string& file) {
+    FRAME_HINT_PIC hint;
+    hint.coordinates = &tree->coords;
+    hint.element = page->MakeForm(kPageFormAnswer);
+    hint.file = file;
+    return tree->root->CreateChildFrame(&view, &hint);
+  };
+  DScnFrameC* shown = picture_frame(InCourse("d0000001\\pic.png"));
+  ASSERT_NE(shown, nullptr);
+  std::vector<std::uint8_t> dib;
+  ASSERT_EQ(shown->GetLayout()->GetClipboardPicture(dib), 8);
+  ASSERT_GE(dib.size(), 40u);
+  auto le32 = [&dib](std::size_t at) {
+    return static_cast<std::int32_t>(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24);
+  };
+  EXPECT_EQ(le32(4), 6);
+  EXPECT_EQ(std::abs(le32(8)), 4);
+
+  // Nothing to offer: a picture that is gone, and the page itself.
+  DScnFrameC* gone = picture_frame(InCourse("d0000001\\gone.png"));
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->GetLayout()->GetClipboardPicture(dib), 255);
+  EXPECT_TRUE(dib.empty());
+  EXPECT_EQ(Root()->GetClipboardPicture(dib), 255);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "screen/appletframe.h"
 #include "screen/frameinsert.h"
 #include "screen/messageframe.h"
+#include "screen/webarealayout.h"
 #include "screendoc_support.h"
 #include "smallkinds_support.h"
 #include "tests/support/avi_fixture.h"
@@ -527,6 +528,51 @@ TEST_F(FrameInsert, CancelledInsertsLeaveThePageAsItWas) {
     view.hint.reset();
     EXPECT_EQ(PageText(), before);
   }
+}
+
+TEST_F(FrameInsert, AWebAreaTakesTheFileItsDialogGives) {
+  vt_test::WriteFileBytes(course.NativeFolder() / "common" / "page.html", "<HTML></HTML>");
+  std::string file = course.Folder() + "common\\page.html";
+  int mode = -1;
+  bool ok = true;
+  class Dialog : public DlgPropInlineFrmC {
+   public:
+    Dialog(std::string file, bool ok) : file_(std::move(file)), ok_(ok) {}
+    void SetData(const std::string&, int, int, const VRect&) override {}
+    int DoModal(platform::ui::OwnerWindow) override { return ok_ ? platform::ui::IDOK : platform::ui::IDCANCEL; }
+    void GetData(std::string& file, int& border, int& scroll_bar, VRect&) const override {
+      file = file_;
+      border = 1;
+      scroll_bar = 0;
+    }
+
+   private:
+    std::string file_;
+    bool ok_;
+  };
+  const WebAreaDialogMaker previous =
+      SetWebAreaDialogMaker([&](int made_mode, const std::string&) -> std::unique_ptr<DlgPropInlineFrmC> {
+        mode = made_mode;
+        return std::make_unique<Dialog>(file, ok);
+      });
+  ASSERT_TRUE(Root()->InsertTextFileFrame(&view));
+  EXPECT_EQ(mode, 0);
+  auto* hint = view.HintAs<FRAME_HINT_TXFILE>();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->file.empty());
+  EXPECT_EQ(hint->border, 1);
+  EXPECT_EQ(view.modes.back(), (std::pair<int, int>{0, 1}));
+  // Cancelled, emptied or missing: nothing is handed over.
+  view.hint.reset();
+  for (const auto& [given, answer] : {std::pair<std::string, bool>{file, false}, {"", true},
+                                      {course.Folder() + "common\\gone.html", true}}) {
+    SCOPED_TRACE(given);
+    file = given;
+    ok = answer;
+    EXPECT_FALSE(Root()->InsertTextFileFrame(&view));
+    EXPECT_FALSE(view.hint);
+  }
+  SetWebAreaDialogMaker(previous);
 }
 
 }  // namespace
