@@ -1,6 +1,9 @@
 #include "screen/framehints.h"
 
+#include <algorithm>
+
 #include "content/richtext/docdata.h"
+#include "markup/screenfiles/htmlobj.h"
 
 namespace {
 
@@ -17,14 +20,26 @@ int ReadFlagByte(std::int64_t& cursor, const ByteArrayC& bytes) {
   return value != 0 ? 1 : 0;
 }
 
-// A count followed by that many texts; the list stops at the end of the data.
-void ReadTextList(std::int64_t& cursor, const ByteArrayC& bytes, StringList& list) {
+// Whether `count` items of at least `least` bytes each can follow the cursor. Counts come from
+// outside data: one that cannot fit (a negative one included) refuses the record before anything
+// is allocated for it.
+bool CountFits(std::int32_t count, std::int64_t least, std::int64_t cursor, const ByteArrayC& bytes) {
+  if (count < 0) return false;
+  const std::int64_t left = std::max<std::int64_t>(0, bytes.GetSize() - cursor);
+  return static_cast<std::int64_t>(count) * least <= left;
+}
+
+// A count followed by that many texts (each at least its 0 byte); false for a count the data
+// cannot hold.
+bool ReadTextList(std::int64_t& cursor, const ByteArrayC& bytes, StringList& list) {
   const std::int32_t count = ReadInt(cursor, bytes);
+  if (!CountFits(count, 1, cursor, bytes)) return false;
   for (std::int32_t i = 0; i < count && cursor < bytes.GetSize(); ++i) {
     std::string text;
     bytes.GetString(cursor, text);
     list.push_back(std::move(text));
   }
+  return true;
 }
 
 void WriteTextList(ByteArrayC& bytes, const StringList& list) {
@@ -33,6 +48,61 @@ void WriteTextList(ByteArrayC& bytes, const StringList& list) {
 }
 
 }  // namespace
+
+// ---- FRAME_HINT_BASE ------------------------------------------------------------------------------
+
+namespace {
+
+// True when `node` still hangs in the page's tree: a node taken out by someone else must not be
+// touched again.
+bool IsInPage(const MLManagerC* ml, const TAG_NODE* node) {
+  for (const TAG_NODE* at = ml->GetRoot(); at != nullptr; at = ml->NextNode(at)) {
+    if (at == node) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FRAME_HINT_BASE::~FRAME_HINT_BASE() {
+  std::shared_ptr<DHtmlObjC> page = made_in_.lock();
+  if (!page || element == nullptr) return;
+  MLManagerC* ml = page->GetML();
+  if (ml == nullptr || !IsInPage(ml, element)) return;
+  ml->DeleteChildren(element);
+  ml->UnwrapNode(element);
+  if (made_form_ != nullptr && IsInPage(ml, made_form_)) {
+    MLManagerC::NodeList children;
+    ml->GetChildTags(made_form_, nullptr, children);
+    if (children.empty()) ml->UnwrapNode(made_form_);
+  }
+}
+
+FRAME_HINT_BASE::FRAME_HINT_BASE(const FRAME_HINT_BASE& other)
+    : kind(other.kind), coordinates(other.coordinates), element(other.element), fromClipboard(other.fromClipboard) {}
+
+FRAME_HINT_BASE& FRAME_HINT_BASE::operator=(const FRAME_HINT_BASE& other) {
+  if (this != &other) {
+    kind = other.kind;
+    coordinates = other.coordinates;
+    element = other.element;
+    fromClipboard = other.fromClipboard;
+  }
+  return *this;
+}
+
+void FRAME_HINT_BASE::AdoptNewElement(const std::shared_ptr<DHtmlObjC>& page, TAG_NODE* made, TAG_NODE* made_form) {
+  element = made;
+  made_in_ = page;
+  made_form_ = made_form;
+}
+
+void FRAME_HINT_BASE::KeepElement() {
+  made_in_.reset();
+  made_form_ = nullptr;
+}
+
+// ---- APPLET_INFO ----------------------------------------------------------------------------------
 
 void APPLET_INFO::Reset() { *this = APPLET_INFO(); }
 
@@ -67,6 +137,8 @@ bool APPLET_INFO::ReadBytes(std::int64_t& cursor, const ByteArrayC& bytes) {
   width = ReadInt(cursor, bytes);
   height = ReadInt(cursor, bytes);
   const std::int32_t param_count = ReadInt(cursor, bytes);
+  // A PARAM record is at least its type, its length and two 0 bytes.
+  if (!CountFits(param_count, 10, cursor, bytes)) return false;
   for (std::int32_t i = 0; i < param_count; ++i) {
     if (cursor >= bytes.GetSize()) return false;
     DATA_UNIT param;
@@ -74,11 +146,10 @@ bool APPLET_INFO::ReadBytes(std::int64_t& cursor, const ByteArrayC& bytes) {
     params.push_back(std::move(param));
   }
   setInputs = ReadFlagByte(cursor, bytes);
-  ReadTextList(cursor, bytes, inputVariables);
+  if (!ReadTextList(cursor, bytes, inputVariables)) return false;
   returnOutputs = ReadFlagByte(cursor, bytes);
   if (cursor >= bytes.GetSize()) return false;
-  ReadTextList(cursor, bytes, outputVariables);
-  return true;
+  return ReadTextList(cursor, bytes, outputVariables);
 }
 
 bool ReadFrameBaseBlock(std::int64_t& cursor, const ByteArrayC& bytes, CLIP_HINT_BASE& hint) {
@@ -89,6 +160,8 @@ bool ReadFrameBaseBlock(std::int64_t& cursor, const ByteArrayC& bytes, CLIP_HINT
   hint.backgroundSet = ReadFlagByte(cursor, bytes);
   hint.backgroundColor = static_cast<COLORREF>(ReadInt(cursor, bytes));
   const std::int32_t count = ReadInt(cursor, bytes);
+  // An area is at least its kind and its two values.
+  if (!CountFits(count, 12, cursor, bytes)) return false;
   for (std::int32_t i = 0; i < count; ++i) {
     ScnAreaDataC area;
     if (!area.ReadBytes(cursor, bytes)) {

@@ -17,6 +17,7 @@
 #include "markup/mlmanager.h"
 #include "markup/screenfiles/scnanswer.h"
 
+class DHtmlObjC;
 class DocDataC;
 class VCoordC;
 class WizInsansManC;
@@ -68,7 +69,8 @@ struct APPLET_INFO {
   // Resets, then reads the byte form at the cursor. False when the data ends before the output
   // list's count or a PARAM record is not whole; what was read so far stays set. Integers that
   // run past the end take the bytes that are there; a text without its 0 byte ends at the end of
-  // the data. Counts larger than the data can hold stop at the end of the data.
+  // the data. A count larger than the data can hold (or negative) gives false before anything is
+  // read for it.
   bool ReadBytes(std::int64_t& cursor, const ByteArrayC& bytes);
 
   friend bool operator==(const APPLET_INFO&, const APPLET_INFO&) = default;
@@ -77,12 +79,28 @@ struct APPLET_INFO {
 // What every hint starts with.
 struct FRAME_HINT_BASE {
   explicit FRAME_HINT_BASE(int frame_kind, int clipboard = 0) : kind(frame_kind), fromClipboard(clipboard) {}
-  virtual ~FRAME_HINT_BASE() = default;
+  // Takes a new element made for the hint out of the page again unless a frame took it.
+  virtual ~FRAME_HINT_BASE();
+  // A copy names the same element but never takes it out of the page.
+  FRAME_HINT_BASE(const FRAME_HINT_BASE& other);
+  FRAME_HINT_BASE& operator=(const FRAME_HINT_BASE& other);
+
+  // Makes `made` (a new element of `page`, just made for the hint) the hint's element. Until
+  // KeepElement, destroying the hint takes it out of the page again, together with `made_form`
+  // (a form made for it alone; may be null) when that form is left empty: an insert that was
+  // cancelled or refused leaves the page as it was.
+  void AdoptNewElement(const std::shared_ptr<DHtmlObjC>& page, TAG_NODE* made, TAG_NODE* made_form);
+  // A frame took the element: it stays in the page.
+  void KeepElement();
 
   int kind;
   VCoordC* coordinates = nullptr;  // the level the new frame's level hangs from; not owned
   TAG_NODE* element = nullptr;     // the frame's own page element; not owned
   int fromClipboard;               // 0 creation hint, 1 clipboard hint
+
+ private:
+  std::weak_ptr<DHtmlObjC> made_in_;  // the page of an adopted element still to be kept
+  TAG_NODE* made_form_ = nullptr;
 };
 
 struct FRAME_HINT_TEXT : FRAME_HINT_BASE {
@@ -181,8 +199,9 @@ struct CLIP_HINT_BASE : FRAME_HINT_BASE {
 
 // Reads the base block of a frame record (width, height, background flag byte and colour, the
 // click-area count and each area's byte form) at the cursor into the hint. False at or past the
-// end of the data and for an area that cannot be read (a kind outside 0 to 3): the hint then holds
-// no click areas. Integers at the end of the data take the bytes that are there.
+// end of the data, for a count the data cannot hold (12 bytes an area at least; negative counts
+// too) and for an area that cannot be read (a kind outside 0 to 3): the hint then holds no click
+// areas. Integers at the end of the data take the bytes that are there.
 bool ReadFrameBaseBlock(std::int64_t& cursor, const ByteArrayC& bytes, CLIP_HINT_BASE& hint);
 
 struct CLIP_HINT_TEXT : CLIP_HINT_BASE {

@@ -105,9 +105,18 @@ bool GetMediaFileFilter(int media_kind, std::string& filter, std::string& extens
 
 bool PlaceMediaFile(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
                     std::string& target) {
+  return PlaceMediaFileAs(source, copy_choice, screen_id, make_folder, std::string(), MediaCopyFn(), target);
+}
+
+bool PlaceMediaFileAs(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
+                      const std::string& target_extension, const MediaCopyFn& copy_fn, std::string& target) {
   using namespace platform::ui;
   if (source.empty()) return false;
-  const std::string name = GetPathFileName(source, true);
+  const std::string name =
+      target_extension.empty() ? GetPathFileName(source, true) : GetPathFileName(source, false) + target_extension;
+  auto copy = [&copy_fn](const std::string& from, const std::string& to) {
+    return copy_fn ? copy_fn(from, to) : CopyFileSafe(from, to);
+  };
   const std::string course = GetAppEnv().GetPath(4);
   const int where = ClassifyCoursePath(source, screen_id);
   // A screen never refers into another screen's folder, whose clean-up would delete the file.
@@ -147,11 +156,11 @@ bool PlaceMediaFile(const std::string& source, int copy_choice, const std::strin
         Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),
         {name, choice == 1 ? screen_id : std::string("common")});
     const int answer = CurrentMessageUi().ShowBox("Veltrin", question, MB_YESNOCANCEL | MB_ICONINFORMATION, nullptr);
-    if (answer == IDYES) return CopyFileSafe(source, target);
+    if (answer == IDYES) return copy(source, target);
     return answer == IDNO;
   }
   if (make_folder) MakeFolder(GetPathFolder(target));
-  return CopyFileSafe(source, target);
+  return copy(source, target);
 }
 
 LayoutMenusI* SetLayoutMenus(LayoutMenusI* menus) {

@@ -4,6 +4,7 @@
 // target). The layouts apply them; they are kept here so that each can be checked as a table.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // How the outline of a frame kind looks after the base drew it: `fill_on` (-1: the base's fill
@@ -27,6 +28,15 @@ bool GetMediaFileFilter(int media_kind, std::string& filter, std::string& extens
 // target's folder before a copy.
 bool PlaceMediaFile(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
                     std::string& target);
+
+// Copies a source file to a target path; false when it failed (having said why).
+using MediaCopyFn = std::function<bool(const std::string& source, const std::string& target)>;
+
+// PlaceMediaFile for a file that is stored in another form: a target the rule makes gets
+// `target_extension` (with its dot) instead of the source's, and `copy` makes it wherever the rule
+// copies. A file used in place stays as it is.
+bool PlaceMediaFileAs(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
+                      const std::string& target_extension, const MediaCopyFn& copy, std::string& target);
 
 // What the screen's layouts show menus with; the window layer installs it.
 class LayoutMenusI {

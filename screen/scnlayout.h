@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,16 @@
 #include "core/fontinfo.h"
 #include "platform/types.h"
 
+class ByteArrayC;
 class ClickAreaInfoC;
 class DScnFrameC;
 class SDOSuperC;
 class VCoordC;
 class VScreenC;
+struct CLIP_HINT_ANSWER;
+struct CLIP_HINT_BASE;
+struct FRAME_HINT_BASE;
+struct FRAME_HINT_CREANS;
 
 class DScnLayoutC : public SDOLayoutI {
  public:
@@ -61,14 +67,33 @@ class DScnLayoutC : public SDOLayoutI {
   // Deletes the editing objects after the outline (with `all`, the outline too).
   virtual void RemoveObjects(bool all);
   virtual void CancelMode(VScreenC* view, int flag) {}
-  virtual bool InsertTextFrame(VScreenC* view) { return false; }
-  virtual DScnFrameC* InsertIllustFrame(VScreenC* view, bool deferred) { return nullptr; }
-  virtual bool InsertPictureFrame(VScreenC* view, void* clipboard_data, int clipboard_format) { return false; }
-  virtual bool InsertMovieFrame(VScreenC* view) { return false; }
-  virtual bool InsertAnswerFrame(VScreenC* view) { return false; }
-  virtual bool InsertTextFileFrame(VScreenC* view) { return false; }
-  virtual bool InsertMessageFrame(VScreenC* view) { return false; }
-  virtual bool InsertPasswordFrame(VScreenC* view) { return false; }
+  // The insert commands (screen/frameinsert.cpp). Each asks the author what the kind needs,
+  // brings files into the course and hands a creation hint to the view (SetEditMode with mode 0
+  // and the sub-mode of the kind); false or null, with nothing handed over, when the layout has
+  // no frame, coordinates or view, or the author cancels or something cannot be had.
+  // A text frame in the course's default format (sub-mode 1).
+  virtual bool InsertTextFrame(VScreenC* view);
+  // A drawing frame with a new "obj%05d.png": deferred, handed over (sub-mode 1) and null; else
+  // made at once, 320 x 240 at the view's origin, and returned.
+  virtual DScnFrameC* InsertIllustFrame(VScreenC* view, bool deferred);
+  // A picture frame: a clipboard bitmap (format 2, `clipboard_data` a platform::gfx::Bitmap*)
+  // becomes a new "obj%05d.png"; without clipboard data the author picks a file, a ".bmp" being
+  // stored as ".png". The picture must be measurable. Sub-mode 0.
+  virtual bool InsertPictureFrame(VScreenC* view, void* clipboard_data, int clipboard_format);
+  // A movie frame of a file the author picks, sized by GetMovieSize (0 x 0 when it cannot be
+  // measured). Sub-mode 0.
+  virtual bool InsertMovieFrame(VScreenC* view);
+  // Runs the answer-area wizard; refused with the 98-columns message when the screen already has
+  // 97 answer columns. Sub-mode 0 for answer kinds sized by their font, else 1.
+  virtual bool InsertAnswerFrame(VScreenC* view);
+  // A web-area frame of the file the web-area dialog gives, its folder brought into the course.
+  virtual bool InsertTextFileFrame(VScreenC* view);
+  // A message frame in the message dialog's format; refused without a word when the screen
+  // has one or has neither an answer frame nor click areas.
+  virtual bool InsertMessageFrame(VScreenC* view);
+  // A password frame made at once, centred on the course's screen; refused without a word when
+  // the screen has one, an answer frame or click areas.
+  virtual bool InsertPasswordFrame(VScreenC* view);
   virtual void OnLButtonDown(VScreenC* view, int key_flags, int x, int y) {}
   virtual void OnMouseMove(VScreenC* view, int x, int y) {}
   virtual void OnLButtonUp(VScreenC* view, int x, int y) {}
@@ -101,6 +126,33 @@ class DScnLayoutC : public SDOLayoutI {
   virtual void Copy(VScreenC* view) {}
   virtual void Cut(VScreenC* view) {}
   virtual void Paste(VScreenC* view, int x, int y) {}
+
+  // ---- Frame insertion and frame records (screen/frameinsert.cpp, screen/clipframe.cpp) --------
+
+  // The Java-applet command: the author picks an archive or class file (a ".dll" only after the
+  // framework notice); sub-mode 1.
+  bool InsertAppletFrame(VScreenC* view);
+  // Makes the frame of a creation or clipboard hint at (left, top) in root logical units, with
+  // width and height below 1 asking for the kind's own size; starts the kind's follow-up
+  // (`follow_up`; `paste_text` sends the text follow-up at once) and fits the root. The hint stays
+  // the caller's. The new frame's layout; null when it could not be made.
+  DScnLayoutC* InsertFrameFromHint(VScreenC* view, FRAME_HINT_BASE* hint, int left, int top, int width, int height,
+                                   bool follow_up, bool paste_text);
+  // The answer frame of a finished wizard: its answer columns are added first; refused with the
+  // 98-columns message when they would bring the screen above 97. Null when refused.
+  DScnFrameC* CreateAnswerFromWizard(VScreenC* view, FRAME_HINT_CREANS* hint);
+  // The answer frame of a pasted record, as CreateAnswerFromWizard.
+  DScnFrameC* PasteAnswerFrame(VScreenC* view, CLIP_HINT_ANSWER* hint);
+  // The pixel size of a movie, with the control bar's height (GetMovieControlBarHeight) added
+  // when `with_control_bar`. False, the outputs untouched, when it cannot be measured.
+  static bool GetMovieSize(const std::string& path, int& width, int& height, bool with_control_bar);
+  // Reads the frame record at the front of `bytes` into a new clipboard hint for this layout's
+  // screen, bringing the files it names into the screen. False, `hint` then null, for a record
+  // that is damaged, of a kind without records, or names files that cannot be brought in.
+  bool ReadClipFrame(const ByteArrayC& bytes, std::unique_ptr<CLIP_HINT_BASE>& hint);
+  // The picture of a picture frame as a packed DIB for the clipboard: 8, or 255 when there is
+  // nothing to offer. A metafile is offered as its rendering.
+  int GetClipboardPicture(std::vector<std::uint8_t>& dib) const;
 
   // ---- Non-virtual services --------------------------------------------------------------------
 

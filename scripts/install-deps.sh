@@ -16,6 +16,7 @@ packages=(
   zip unzip python3
   fonts-ipafont-gothic fonts-ipafont-mincho
   libmicrohttpd-dev
+  libavformat-dev libavutil-dev
   chromium chromium-driver python3-selenium
 )
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "content/richtext/docdata.h"
 #include "core/appprofile.h"
 #include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
+#include "screen/frameinsert.h"
 #include "screen/scndialogs.h"
 #include "tests/screen/screen_support.h"
 #include "screen/screengroups.h"
@@ -260,6 +262,133 @@ class InstalledContentDialogs {
 
  private:
   ContentDialogsI* previous_;
+};
+
+// ---- Inserting frames ---------------------------------------------------------------------------
+
+// A screen view that keeps the hint an insert hands it (with the mode and sub-mode) and records
+// the messages sent or posted to it. Posted messages left waiting are dropped at the end.
+class HintTakingView : public FakeView, public MessageTargetI {
+ public:
+  ~HintTakingView() override { ForgetPostedMessages(this); }
+  void SetEditMode(int mode, int sub_mode, std::unique_ptr<FRAME_HINT_BASE> given) override {
+    modes.emplace_back(mode, sub_mode);
+    hint = std::move(given);
+  }
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    received.push_back({message, wparam, lparam});
+    return 0;
+  }
+  // The hint as its kind's record; null when there is none or it is of another kind.
+  template <class Hint>
+  Hint* HintAs() const {
+    return dynamic_cast<Hint*>(hint.get());
+  }
+  struct Received {
+    unsigned message;
+    std::uintptr_t wparam;
+    std::intptr_t lparam;
+  };
+  std::unique_ptr<FRAME_HINT_BASE> hint;
+  std::vector<std::pair<int, int>> modes;
+  std::vector<Received> received;
+};
+
+// The insert-time dialogs, scripted and installed for the lifetime of the object: the message
+// dialog answers OK with its font unless told to cancel; the wizard finishes with its result and
+// one expected-answer list per input; the applet's file dialog answers with the queued paths
+// and cancels when none is left.
+class ScriptedInsertDialogs : public FrameInsertDialogsI {
+ public:
+  ScriptedInsertDialogs() : previous_(SetFrameInsertDialogs(this)) {}
+  ~ScriptedInsertDialogs() override { SetFrameInsertDialogs(previous_); }
+  ScriptedInsertDialogs(const ScriptedInsertDialogs&) = delete;
+  ScriptedInsertDialogs& operator=(const ScriptedInsertDialogs&) = delete;
+
+  // ---- Message dialog ----
+  bool message_ok = true;
+  FONT_INFO message_font;
+  int message_runs = 0;
+  // ---- Answer-area wizard ----
+  bool wizard_finishes = true;
+  int wizard_kind = 5;
+  StringList wizard_choices;
+  int wizard_rows = 1;
+  int wizard_columns = 10;
+  FONT_INFO wizard_font;
+  int wizard_inputs = 1;
+  int wizard_made = 0;
+  DScnFrameC* wizard_frame = nullptr;
+  // ---- Applet file dialog ----
+  std::deque<std::string> applet_files;
+  int applet_runs = 0;
+  std::string applet_extension, applet_file_name, applet_filter;
+
+  std::unique_ptr<InsertMessageDialogI> MakeMessageDialog() override { return std::make_unique<Message>(*this); }
+  std::unique_ptr<WizInsansManC> MakeAnswerWizard(VScreenC*) override {
+    ++wizard_made;
+    return std::make_unique<Wizard>(*this);
+  }
+  std::unique_ptr<AppletFileDialogI> MakeAppletFileDialog() override { return std::make_unique<AppletFile>(*this); }
+
+ private:
+  class Message : public InsertMessageDialogI {
+   public:
+    explicit Message(ScriptedInsertDialogs& s) : s_(s) {}
+    int DoModal(platform::ui::OwnerWindow) override {
+      ++s_.message_runs;
+      return s_.message_ok ? platform::ui::IDOK : platform::ui::IDCANCEL;
+    }
+    void GetFontInfo(FONT_INFO& font) const override { font = s_.message_font; }
+
+   private:
+    ScriptedInsertDialogs& s_;
+  };
+  class Wizard : public WizInsansManC {
+   public:
+    explicit Wizard(ScriptedInsertDialogs& s) : s_(s) {}
+    void SetFrame(DScnFrameC* frame) override { s_.wizard_frame = frame; }
+    int Run() override { return s_.wizard_finishes ? 0 : 1; }
+    void GetResult(int& kind, StringList& choices, int& rows, int& columns, std::string& text,
+                   FONT_INFO& font) const override {
+      kind = s_.wizard_kind;
+      choices = s_.wizard_choices;
+      rows = s_.wizard_rows;
+      columns = s_.wizard_columns;
+      text.clear();
+      font = s_.wizard_font;
+    }
+    void CopyAnswer(DocDataC&) const override {}
+    void GetExpectedAnswers(std::vector<FDScnExpAnssC>& lists) const override {
+      lists.assign(static_cast<std::size_t>(s_.wizard_inputs), FDScnExpAnssC());
+    }
+
+   private:
+    ScriptedInsertDialogs& s_;
+  };
+  class AppletFile : public AppletFileDialogI {
+   public:
+    explicit AppletFile(ScriptedInsertDialogs& s) : s_(s) {}
+    void SetData(const std::string& extension, const std::string& file_name, const std::string& filter) override {
+      s_.applet_extension = extension;
+      s_.applet_file_name = file_name;
+      s_.applet_filter = filter;
+    }
+    int DoModal(platform::ui::OwnerWindow) override {
+      ++s_.applet_runs;
+      if (s_.applet_files.empty()) return platform::ui::IDCANCEL;
+      chosen_ = s_.applet_files.front();
+      s_.applet_files.pop_front();
+      return platform::ui::IDOK;
+    }
+    std::string GetPathName() const override { return chosen_; }
+
+   private:
+    ScriptedInsertDialogs& s_;
+    std::string chosen_;
+  };
+
+  FrameInsertDialogsI* previous_;
 };
 
 }  // namespace screen_test
