@@ -138,7 +138,10 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
   commands_ = std::make_unique<CourseTreeCommandsC>(model_, *host_);
   hubPart_.SetCommands(commands_.get());
   // Commands of the other pop-up items go on to the main window.
-  for (int command : kTreeCommands) Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
+  for (int command : kTreeCommands) {
+    if (hooks_.ownerRunsItemCommands && command != kTreeCommandTestRun) continue;
+    Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
+  }
 
   model_.SetControl(this);
   model_.RebuildTree();
@@ -198,8 +201,12 @@ void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
 }
 
 void DlgCtrlpanelTreeC::OnTreeCommand(wxCommandEvent& event) {
+  if (!RunCommandOnSelection(CommandOfWxId(event.GetId()))) event.Skip();
+}
+
+bool DlgCtrlpanelTreeC::RunCommandOnSelection(int command) {
   commands_->SetSelectedNode(model_.FindNodeByHandle(HandleOf(tree_->GetSelection())));
-  if (!commands_->RunCommand(CommandOfWxId(event.GetId()))) event.Skip();
+  return commands_->RunCommand(command);
 }
 
 // ---- What the author does --------------------------------------------------------------------------
