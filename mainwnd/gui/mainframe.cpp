@@ -769,7 +769,7 @@ void MainFrameC::OnSetPreviewMode(bool entering) {
 void MainFrameC::BindMaintenanceCommands() {
   g_previewFrame = this;
   SetViewPreviewHook(&TellFrameOfPreview);
-  const auto owner = static_cast<platform::ui::OwnerWindow>(this);
+  const auto owner = static_cast<platform::ui::OwnerWindow>(static_cast<wxWindow*>(this));
 
   // The tree's item commands run on the item selected in the panel.
   for (int id : {33602, 33604, 33606, 33800, 33801, 33802, 32668, 32669, 32670, 32671}) {

@@ -324,6 +324,24 @@ TEST_F(CourseCleanUpTest, WithoutTheSettingTheClosingMessageComesInstead) {
   EXPECT_EQ(ui_.boxes()[0].text, Sjis("教材のｸﾘｰﾝｱｯﾌﾟが終了しました。"));
 }
 
+TEST_F(CourseCleanUpTest, NamesOnDiskThatWouldReachOutsideTheCourseAreLeftAlone) {
+  vt_test::SettingsSandbox settings{{}};
+  WriteCourse();
+  // Beside the course: what such names would name once their separators are taken as separators.
+  vt_test::WriteFileBytes(dir_ / "victim" / "keep.txt", "keep");
+  vt_test::WriteFileBytes(dir_ / "victim.flw", "keep");
+  fs::create_directories(folder() / "t0000001" / "x");
+  fs::create_directories(folder() / "t0000001\\..\\..\\victim");
+  vt_test::WriteFileBytes(folder() / "t0000001\\..\\..\\victim.flw", "flow");
+  Open();
+  EXPECT_EQ(cleanUp_.Run(), CourseCleanUpEnd::kFinished);
+  EXPECT_EQ(cleanUp_.Lists().unusedGroups, (StringList{"f0000007", "old"}));
+  EXPECT_EQ(cleanUp_.Lists().unusedScreens, StringList{"d0000009"});
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "victim" / "keep.txt"), "keep");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "victim.flw"), "keep");
+  EXPECT_TRUE(fs::exists(folder() / "t0000001\\..\\..\\victim"));
+}
+
 TEST(CourseCleanUpLists, UnusedFilesAreNamedWithTheCourseFolderAndEachReferenceCountsOnce) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "common" / "a.gif", "a");

@@ -1345,6 +1345,7 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
   // A screen no screen group uses any more.
   WriteFileBytes(inst.path("courses/c0000001/d0000099/text.html"),
                  "<html><head><title>Unused99</title></head><body></body></html>\r\n");
+  course.Control("d0000099", false);
   platform::ui::RecordingMessageUi ui;
   ui.SetDefaultAnswer(platform::ui::IDNO);
   AppRun run(inst, &ui, /*openDocuments=*/false);
@@ -1387,7 +1388,7 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
       {"start screen sound", "t0000001", 32669, {"sound"}, 0, "t0000001/text.html"},
       {"end screen background", "e0000002", 32670, {"background"}, 0, "e0000002/text.html"},
       {"end screen sound", "e0000002", 32671, {"sound"}, 0, "e0000002/text.html"},
-      {"edit a screen", "d0000003", 33606, {}, 0, "d0000003/text.html"},
+      {"edit a screen", "d0000001", 33606, {}, 0, "d0000001/text.html"},
       {"screen group properties", "f0000002", 33802, {}, 0, "f0000002.flw"},
   };
   for (const Row& row : rows) {
@@ -1400,9 +1401,10 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     panel->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
     dialogs.log.clear();
     ui.Clear();
-    // The pop-up hands the chosen command to the main window; the panel alone no longer runs it.
+    // The pop-up hands the chosen command to the main window, whose table runs it: the panel's own
+    // handlers leave it.
     wxCommandEvent atPanel(wxEVT_MENU, WxIdOfCommand(row.command));
-    panel->GetEventHandler()->ProcessEvent(atPanel);
+    EXPECT_FALSE(panel->ProcessWindowEventLocally(atPanel));
     EXPECT_TRUE(dialogs.log.empty());
     menu(row.command);
     EXPECT_EQ(dialogs.log, row.log);
@@ -1441,17 +1443,17 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     SetMirnTemplateEditor(&editor);
     EXPECT_TRUE(enabled(ID_MIRN_TEMPLATE));
     menu(ID_MIRN_TEMPLATE);
-    EXPECT_EQ(editor.owners, std::vector<platform::ui::OwnerWindow>{frame});
+    EXPECT_EQ(editor.owners, std::vector<platform::ui::OwnerWindow>{static_cast<wxWindow*>(frame)});
     SetMirnTemplateEditor(previous);
   }
 
   // A print preview hides the tree panel; closing it brings the panel back.
   {
-    ASSERT_TRUE(hasDocument("d0000003/text.html"));
+    ASSERT_TRUE(hasDocument("d0000001/text.html"));
     VViewBaseC* view = nullptr;
     for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
       auto* doc = static_cast<wxDocument*>(node->GetData());
-      if (doc->GetFilename().utf8_string().find("d0000003") != std::string::npos) view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
+      if (doc->GetFilename().utf8_string().find("d0000001") != std::string::npos) view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
     }
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
@@ -1490,7 +1492,7 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     EXPECT_TRUE(groupLines.empty());
     EXPECT_EQ(screenLines, std::vector<std::string>{"Unused99"});
     EXPECT_FALSE(fs::exists(inst.path("courses/c0000001/d0000099")));
-    EXPECT_TRUE(fs::exists(inst.path("courses/c0000001/d0000003/text.html")));
+    EXPECT_TRUE(fs::exists(inst.path("courses/c0000001/d0000001/text.html")));
     EXPECT_FALSE(hasDocument("d0000099/text.html")) << "its view closed";
     ASSERT_FALSE(ui.boxes().empty());
     EXPECT_EQ(ui.boxes().back().text, platform::text::Sjis("教材のｸﾘｰﾝｱｯﾌﾟが終了しました。"));
