@@ -34,19 +34,6 @@ bool IsDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// True for a name that stays one entry inside the folder it was found in. A name on disk may hold
-// "\" or "/" (the course may come from an archive made elsewhere); joined to the course folder,
-// such a name would reach outside it, so the clean-up passes it over.
-bool IsSingleEntryName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (std::size_t i = 0; i < name.size();) {
-    const int size = CharSizeAt(name, i);
-    if (size == 1 && (name[i] == '\\' || name[i] == '/' || name[i] == ':')) return false;
-    i += static_cast<std::size_t>(size > 0 ? size : 1);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool BuildCourseCleanUpLists(const std::string& courseFolder, COURSE_CLEANUP_LISTS& lists) {
@@ -58,7 +45,6 @@ bool BuildCourseCleanUpLists(const std::string& courseFolder, COURSE_CLEANUP_LIS
   FolderEntryList entries;
   if (!FindEntries(courseFolder + "*.*", entries)) return false;
   for (const FOLDER_ENTRY& entry : entries) {
-    if (!IsSingleEntryName(entry.name)) continue;
     if (entry.folder) {
       const bool screen = FFileManagerC::IsScreenId(entry.name) || FFileManagerC::IsTitlePageId(entry.name) ||
                           FFileManagerC::IsEndingPageId(entry.name);

@@ -28,9 +28,9 @@ struct COURSE_CLEANUP_LISTS {
 };
 
 // Sorts the course folder's entries into the lists above; the tree's lists must be filled.
-// Names on disk meet the tree's ids without regard to case; a name holding a separator (which,
-// joined to the course folder, would reach outside it) is passed over. False when the folder
-// cannot be read.
+// Names on disk meet the tree's ids without regard to case. Every name is one entry of the folder
+// (the folder listing leaves out names that hold a separator). False when the folder cannot be
+// read.
 bool BuildCourseCleanUpLists(const std::string& courseFolder, COURSE_CLEANUP_LISTS& lists);
 
 // The lines of "unusedfile.txt": course folder + name + "\n" for every file under the other folders

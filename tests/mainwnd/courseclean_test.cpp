@@ -327,7 +327,8 @@ TEST_F(CourseCleanUpTest, WithoutTheSettingTheClosingMessageComesInstead) {
 TEST_F(CourseCleanUpTest, NamesOnDiskThatWouldReachOutsideTheCourseAreLeftAlone) {
   vt_test::SettingsSandbox settings{{}};
   WriteCourse();
-  // Beside the course: what such names would name once their separators are taken as separators.
+  // Beside the course: what such names would name once their separators were taken as separators.
+  // The folder listing leaves such names out, so the clean-up never joins them to the course.
   vt_test::WriteFileBytes(dir_ / "victim" / "keep.txt", "keep");
   vt_test::WriteFileBytes(dir_ / "victim.flw", "keep");
   fs::create_directories(folder() / "t0000001" / "x");
