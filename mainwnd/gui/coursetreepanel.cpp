@@ -137,7 +137,8 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
                                                static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
   commands_ = std::make_unique<CourseTreeCommandsC>(model_, *host_);
   hubPart_.SetCommands(commands_.get());
-  // Commands of the other pop-up items go on to the main window.
+  // The item commands run here unless the main window runs them through its own table; commands
+  // of the other pop-up items go on to the main window.
   for (int command : kTreeCommands) {
     if (hooks_.ownerRunsItemCommands && command != kTreeCommandTestRun) continue;
     Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
