@@ -594,6 +594,13 @@ bool ListFilesRecursive(const std::string& folder, StringList& list, const std::
   return true;
 }
 
+bool ListFolderFilesRelative(const std::string& folder, StringList& list, const std::string& prefix) {
+  StringList found;
+  if (!ListFilesRecursive(folder, found, &prefix)) return false;
+  list.insert(list.end(), found.begin(), found.end());
+  return true;
+}
+
 // ---- Text and page files ------------------------------------------------------------------------
 
 int ReadTextLines(const std::string& path, StringList& list, bool binary) {

@@ -165,6 +165,12 @@ std::uint64_t GetFolderSize(const std::string& folder);
 // nothing.
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix = nullptr);
 
+// Appends every file under the folder, subfolders included, named as `prefix` + "\" + its path
+// inside the folder (the prefix is usually the folder's own name, so that the names are relative
+// to the folder above it); what `list` held stays. False when the folder cannot be read, with
+// nothing appended; a missing folder appends nothing.
+bool ListFolderFilesRelative(const std::string& folder, StringList& list, const std::string& prefix);
+
 // ---- Text and page files ------------------------------------------------------------------------
 
 // Empties `list`, then reads the file line by line (line ends removed): in text mode, or byte for

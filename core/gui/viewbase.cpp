@@ -419,6 +419,18 @@ class ViewPrintoutC : public wxPrintout {
 
 void SetViewPrintingHook(void (*hook)(int printing)) { g_printingHook = hook; }
 
+namespace {
+
+void (*g_previewHook)(int) = nullptr;
+
+void TellPreview(int previewing) {
+  if (g_previewHook) g_previewHook(previewing);
+}
+
+}  // namespace
+
+void SetViewPreviewHook(void (*hook)(int previewing)) { g_previewHook = hook; }
+
 wxPrintout* VViewBaseC::OnCreatePrintout() { return new ViewPrintoutC(this); }
 
 void VViewBaseC::BeginPrinting(const ViewPrintMetrics& metrics) {
@@ -460,9 +472,11 @@ void VViewBaseC::Preview() {
   auto* frame = new wxPreviewFrame(preview, wxTheApp->GetTopWindow(), _("Print Preview"));
   previewing_ = true;
   TellPrinting(1);
+  TellPreview(1);
   frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     previewing_ = false;
     TellPrinting(0);
+    TellPreview(0);
     event.Skip();
   });
   frame->Initialize();

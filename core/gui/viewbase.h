@@ -57,6 +57,11 @@ struct ViewPrintMetrics {
 // the flag that stops the main window closing meanwhile); null by default.
 void SetViewPrintingHook(void (*hook)(int printing));
 
+// Told 1 when a view's print preview opens and 0 when its window closes, beside the printing hook
+// (which a preview tells as well), so that the main window can tell a preview from a print; null
+// by default.
+void SetViewPreviewHook(void (*hook)(int previewing));
+
 class VViewBaseC : public wxView,
                    public ViewTargetI,
                    public ViewEditStateI,

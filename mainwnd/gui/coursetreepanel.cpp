@@ -137,8 +137,12 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
                                                static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
   commands_ = std::make_unique<CourseTreeCommandsC>(model_, *host_);
   hubPart_.SetCommands(commands_.get());
-  // Commands of the other pop-up items go on to the main window.
-  for (int command : kTreeCommands) Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
+  // The item commands run here unless the main window runs them through its own table; commands
+  // of the other pop-up items go on to the main window.
+  for (int command : kTreeCommands) {
+    if (hooks_.ownerRunsItemCommands && command != kTreeCommandTestRun) continue;
+    Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
+  }
 
   model_.SetControl(this);
   model_.RebuildTree();
@@ -198,8 +202,12 @@ void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
 }
 
 void DlgCtrlpanelTreeC::OnTreeCommand(wxCommandEvent& event) {
+  if (!RunCommandOnSelection(CommandOfWxId(event.GetId()))) event.Skip();
+}
+
+bool DlgCtrlpanelTreeC::RunCommandOnSelection(int command) {
   commands_->SetSelectedNode(model_.FindNodeByHandle(HandleOf(tree_->GetSelection())));
-  if (!commands_->RunCommand(CommandOfWxId(event.GetId()))) event.Skip();
+  return commands_->RunCommand(command);
 }
 
 // ---- What the author does --------------------------------------------------------------------------

@@ -37,6 +37,9 @@ struct CourseTreePanelHooks {
   // such requests are dropped). Neither is owned.
   MessageTargetI* owner = nullptr;
   MainMessageHubC* hub = nullptr;
+  // Set by the main window, whose command table runs the item commands (RunCommandOnSelection):
+  // the panel then keeps only its own test-run command and leaves the others to the window.
+  bool ownerRunsItemCommands = false;
 };
 
 class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
@@ -61,6 +64,9 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   // What the message hub reaches.
   CourseTreePanelI& HubPart() { return hubPart_; }
   wxTreeCtrl* Tree() const { return tree_; }
+  // Runs a context-menu command on the item selected in the control; false for a command that is
+  // not the tree's.
+  bool RunCommandOnSelection(int command);
 
  private:
   // CourseTreeControlI over the tree control.

@@ -38,6 +38,29 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/types.h"
+#include "course/csvexport/gui/csv_export_dialog.h"
+#include "mainwnd/cmdrouting.h"
+#include "mainwnd/courseclean.h"
+#include "mainwnd/gui/cleanupdlg.h"
+#include "mainwnd/templateeditor.h"
+#include "mainwnd/uploadpage.h"
+
+namespace {
+
+// The main window that print previews report to (one at a time).
+MainFrameC* g_previewFrame = nullptr;
+
+void TellFrameOfPreview(int previewing) {
+  if (g_previewFrame) g_previewFrame->OnSetPreviewMode(previewing != 0);
+}
+
+void ForgetPreviewFrame(MainFrameC* frame) {
+  if (g_previewFrame != frame) return;
+  g_previewFrame = nullptr;
+  SetViewPreviewHook(nullptr);
+}
+
+}  // namespace
 
 #ifndef VT_VERSION
 #define VT_VERSION "0"
@@ -49,7 +72,7 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Commands outside the enable-state rules whose work comes with the course commands: shown, but
 // not offered yet.
-constexpr int kCourseCommands[] = {ID_COURSE_CSV, ID_MIRN_TEMPLATE, ID_PRINT_SCREENS, ID_COURSE_UPLOAD};
+constexpr int kCourseCommands[] = {ID_PRINT_SCREENS};
 
 struct Item {
   int command;  // 0: separator
@@ -296,12 +319,15 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { courseCommands_->RunCommand(id); }, WxIdOfCommand(id));
   // Find, find next and replace are decided by the rules here; the application takes the rest.
   BindCommandStateList(*this, {57636, 33925, 57641});
+  BindMaintenanceCommands();
   // Without a document window the tree panel's command still shows and hides it.
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(kTreePanelNumber, !IsBarVisible(kTreePanelNumber)); },
        WxIdOfCommand(kTreePanelCommand));
 }
 
 MainFrameC::~MainFrameC() {
+  ForgetPreviewFrame(this);
+  cleanUp_.reset();
   courseCommands_.reset();
   hub_.SetWindowSide(nullptr);
   hub_.SetTreePanel(nullptr);
@@ -381,6 +407,10 @@ void MainFrameC::CreateBars() {
   hooks.openObject = [this](const std::string& id) { OpenObject(id); };
   hooks.owner = this;
   hooks.hub = &hub_;
+  // The item commands of the panel's pop-ups come to this window, which offers them to the panel
+  // first and runs them through its own table.
+  hooks.ownerRunsItemCommands = true;
+  hooks.showMenu = [this](wxMenu& menu, const wxPoint& screen) { PopupMenu(&menu, ScreenToClient(screen)); };
   treePanel_ = new DlgCtrlpanelTreeC(this, std::move(hooks));
   barManager_.AddPane(treePanel_, wxAuiPaneInfo()
                                       .Name("TreePanel")
@@ -688,3 +718,85 @@ void MainFrameC::OnAbout(wxCommandEvent&) {
 void MainFrameC::OnExit(wxCommandEvent&) { Close(); }
 
 void MainFrameC::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
+
+// ---- Command routing and the course maintenance commands --------------------------------------
+
+namespace {
+
+// A place on a command's way that hands the event on.
+class EventStopC : public CommandStopI {
+ public:
+  explicit EventStopC(std::function<bool()> offer) : offer_(std::move(offer)) {}
+  bool OfferCommand(int) override { return offer_(); }
+
+ private:
+  std::function<bool()> offer_;
+};
+
+// True when the event is on its way up from the window or one inside it.
+bool ComesFrom(const wxEvent& event, const wxWindow* window) {
+  for (auto* from = dynamic_cast<wxWindow*>(event.GetPropagatedFrom()); from; from = from->GetParent())
+    if (from == window) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MainFrameC::TryBefore(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI) return wxDocMDIParentFrame::TryBefore(event);
+  EventStopC tree([this, &event] { return treePanel_->ProcessWindowEventLocally(event); });
+  // The active child frame (its view, the view's document, the frame), then the document manager.
+  EventStopC document([this, &event] { return wxDocMDIParentFrame::TryBefore(event); });
+  MainCommandRoute route;
+  // An event coming up from the panel has been there already.
+  if (treePanel_ && !ComesFrom(event, treePanel_)) route.treePanel = &tree;
+  route.activeDocument = &document;
+  // This window's own table and then the application follow in wx's own order.
+  return RouteMainCommand(route, CommandOfWxId(event.GetId())) != CommandTaker::kNone;
+}
+
+void MainFrameC::OnSetPreviewMode(bool entering) {
+  if (!treePanel_) return;
+  if (entering) {
+    savedTreeVisible_ = IsBarVisible(kTreePanelNumber);
+    ShowBar(kTreePanelNumber, false);
+  } else {
+    ShowBar(kTreePanelNumber, savedTreeVisible_);
+  }
+}
+
+void MainFrameC::BindMaintenanceCommands() {
+  g_previewFrame = this;
+  SetViewPreviewHook(&TellFrameOfPreview);
+  const auto owner = static_cast<platform::ui::OwnerWindow>(static_cast<wxWindow*>(this));
+
+  // The tree's item commands run on the item selected in the panel.
+  for (int id : {33602, 33604, 33606, 33800, 33801, 33802, 32668, 32669, 32670, 32671}) {
+    Bind(wxEVT_MENU, [this, id](wxCommandEvent&) {
+      if (treePanel_) treePanel_->RunCommandOnSelection(id);
+    }, WxIdOfCommand(id));
+  }
+
+  cleanUpHost_ = std::make_unique<CleanUpHostC>(
+      this,
+      [this](StringList& ids) {
+        if (treePanel_) treePanel_->Commands().GetScreenGroupList(&ids);
+      },
+      [this] {
+        if (courseCommands_) courseCommands_->RefreshCodeIndex();
+      });
+  cleanUp_ = std::make_unique<CourseCleanUpC>(hub_, *this, *cleanUpHost_);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { cleanUp_->Run(); }, WxIdOfCommand(ID_COURSE_CLEANUP));
+
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    DlgCsvToolC dialog(this, GetAppEnv().GetCourseFile(0));
+    dialog.ShowModal();
+  }, WxIdOfCommand(ID_COURSE_CSV));
+
+  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { RunMirnTemplateEditor(owner); }, WxIdOfCommand(ID_MIRN_TEMPLATE));
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(IsMirnTemplateEditorAvailable()); },
+       WxIdOfCommand(ID_MIRN_TEMPLATE));
+
+  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { OpenConfiguredUploadPage(owner); }, WxIdOfCommand(ID_COURSE_UPLOAD));
+}

@@ -53,6 +53,8 @@ inline constexpr int kTreePanelNumber = 9;
 inline constexpr int kTreePanelCommand = 33020;
 
 class DlgCtrlpanelTreeC;
+class CleanUpHostC;
+class CourseCleanUpC;
 class MainCourseCommandsC;
 class MainFrameCourseHostC;
 struct PropertyItemState;
@@ -149,4 +151,23 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   wxMenu* historyMenu_ = nullptr;
   std::unique_ptr<MainFrameCourseHostC> courseHost_;
   std::unique_ptr<MainCourseCommandsC> courseCommands_;
+
+  // ---- Command routing and the course maintenance commands ------------------------------------
+ public:
+  // Print preview: on entering, the tree panel's visibility is noted and the panel hidden; on
+  // leaving, the noted visibility comes back.
+  void OnSetPreviewMode(bool entering);
+  // The clean-up of command 32775 and its window side.
+  CourseCleanUpC& CleanUp() { return *cleanUp_; }
+
+ protected:
+  // Every command and update request goes to the tree panel first, then to the active document
+  // window; the window's own table and the application follow as wx routes them.
+  bool TryBefore(wxEvent& event) override;
+
+ private:
+  void BindMaintenanceCommands();
+  bool savedTreeVisible_ = false;
+  std::unique_ptr<CleanUpHostC> cleanUpHost_;
+  std::unique_ptr<CourseCleanUpC> cleanUp_;
 };

@@ -431,6 +431,21 @@ TEST_F(FolderTree, CountsSizesAndListsFiles) {
   EXPECT_TRUE(files.empty());
 }
 
+TEST_F(FolderTree, FolderFilesRelativeAreAppendedUnderThePrefix) {
+  StringList files = {"kept"};
+  ASSERT_TRUE(ListFolderFilesRelative(base_ + "\\src\\sub", files, "sub"));
+  EXPECT_EQ(files, (StringList{"kept", "sub\\c.txt", "sub\\d.tmp", "sub\\Skip.me"}));
+  // Nested folders keep their whole path below the listed folder.
+  files.clear();
+  ASSERT_TRUE(ListFolderFilesRelative(base_ + "\\src\\", files, "src"));
+  EXPECT_NE(std::find(files.begin(), files.end(), "src\\MirnTemplate\\t.txt"), files.end());
+  EXPECT_NE(std::find(files.begin(), files.end(), "src\\sub\\Skip.me"), files.end());
+  EXPECT_EQ(files.size(), 9u);
+  // A missing folder adds nothing and is no failure.
+  EXPECT_TRUE(ListFolderFilesRelative(base_ + "\\missing", files, "missing"));
+  EXPECT_EQ(files.size(), 9u);
+}
+
 TEST_F(FolderTree, AFolderEndingInALoneLeadByteHoldsNothing) {
   // 教材表 and a file whose name starts with it lie beside where "教材" + 0x95 + "\*.*" would look.
   vt_test::WriteFileBytes(dir_ / "教材表" / "in.txt", "12345");

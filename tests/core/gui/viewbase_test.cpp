@@ -275,6 +275,36 @@ TEST_F(ViewBaseTest, PreviewCountsAsPrintingUntilItsWindowCloses) {
   SetViewPrintingHook(nullptr);
 }
 
+std::vector<int> g_previewTold;
+void RecordPreview(int previewing) { g_previewTold.push_back(previewing); }
+
+TEST_F(ViewBaseTest, OnlyAPreviewIsToldAsAPreview) {
+  ContentView* view = Open();
+  ASSERT_NE(view, nullptr);
+  g_previewTold.clear();
+  SetViewPreviewHook(&RecordPreview);
+  // A print's set-up and end are no preview.
+  view->BeginPrinting(ViewPrintMetrics{});
+  view->EndPrinting();
+  EXPECT_TRUE(g_previewTold.empty());
+
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+  view->ProcessEvent(preview);
+  wxPreviewFrame* frame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) frame = found;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(g_previewTold, std::vector<int>{1});
+  // Drawing the preview's pages sets up printing again and again; the preview stays one.
+  ASSERT_NE(frame->GetControlBar(), nullptr);
+  EXPECT_TRUE(frame->GetControlBar()->GetPrintPreview()->RenderPage(1));
+  EXPECT_EQ(g_previewTold, std::vector<int>{1});
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(g_previewTold, (std::vector<int>{1, 0}));
+  SetViewPreviewHook(nullptr);
+}
+
 // The shared commands as the program installs them: records which command ran for which view
 // and says which are available.
 class RecordingSharedCommands : public ViewSharedCommandsI {

@@ -8,7 +8,9 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
+#include <wx/prntbase.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
@@ -64,6 +66,14 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
+#include "core/gui/contextmenu.h"
+#include "core/contextmenus.h"
+#include "course/csvexport/gui/csv_export_dialog.h"
+#include "mainwnd/coursetreecommands.h"
+#include "mainwnd/gui/cleanupdlg.h"
+#include "mainwnd/templateeditor.h"
+#include "markup/screenfiles/contentops.h"
+#include "tests/support/modal_script.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -1291,3 +1301,215 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The course tree's and the content dialogs: each notes that it ran and changes nothing.
+class NotingTreeDialogs : public CourseTreeDialogsI, public ContentDialogsI {
+ public:
+  bool HasDialog(CourseTreeDialogsI::Dialog) override { return true; }
+  bool RunRenameDialog(const std::string&, const std::string&, std::string&) override {
+    log.push_back("rename");
+    return false;
+  }
+  bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES&) override {
+    log.push_back("flow properties");
+    return false;
+  }
+  bool RunJumpCourseDialog(std::string&, std::string&) override {
+    log.push_back("jump");
+    return false;
+  }
+  bool RunQuestionSetWizard(const QUESTION_SET_REQUEST&) override { return false; }
+  bool PickTextColor(platform::ui::OwnerWindow, int, int, int, int, bool, COLORREF&, bool&) override { return false; }
+  bool EditBackground(platform::ui::OwnerWindow, BACKGROUND_INFO&, const std::string&) override {
+    log.push_back("background");
+    return false;
+  }
+  bool EditMediaPlay(platform::ui::OwnerWindow, MEDIA_PLAY_INFO&) override {
+    log.push_back("sound");
+    return false;
+  }
+  bool EditAnswerText(platform::ui::OwnerWindow, std::string&) override { return false; }
+  bool EditUrl(platform::ui::OwnerWindow, UrlValues&, bool) override { return false; }
+  bool EditObject(platform::ui::OwnerWindow, ObjectValues&, bool) override { return false; }
+  std::vector<std::string> log;
+};
+
+// The commands of the course tree item's pop-up (menu 133).
+std::vector<int> PopupCommands(const CourseTreeModelC& model, std::uint32_t node) {
+  std::vector<int> commands;
+  if (std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuCourseTree, model.ContextSubmenuFor(node)))
+    for (const wxMenuItem* item : menu->GetMenuItems())
+      if (!item->IsSeparator()) commands.push_back(CommandOfWxId(item->GetId()));
+  return commands;
+}
+
+}  // namespace
+
+// The main window's own table and its routing: the item commands of the tree's pop-ups reach the
+// tree's operation on the selected item through the window (the panel keeps only its test run);
+// the CSV export opens its dialog; a print preview hides the tree panel until it closes; the
+// clean-up runs from its item and closes the view of a screen it deletes.
+TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.WriteSample();
+  // A screen no screen group uses any more.
+  WriteFileBytes(inst.path("courses/c0000001/d0000099/text.html"),
+                 "<html><head><title>Unused99</title></head><body></body></html>\r\n");
+  course.Control("d0000099", false);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  panel->Tree()->ExpandAll();
+  NotingTreeDialogs dialogs;
+  CourseTreeDialogsI* const previousDialogs = SetCourseTreeDialogs(&dialogs);
+  ContentDialogsI* const previousContent = SetContentDialogs(&dialogs);
+  const auto menu = [frame](int command) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
+  };
+  const auto hasDocument = [docs](const std::string& ending) {
+    for (const std::string& file : OpenDocumentFiles(docs))
+      if (file.size() >= ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0) return true;
+    return false;
+  };
+
+  struct Row {
+    const char* name;
+    const char* key;
+    int command;
+    std::vector<std::string> log;  // the dialogs that ran
+    size_t boxes;                  // questions asked (answered No)
+    const char* opens;             // the document it opens; "" for none
+  };
+  const Row rows[] = {
+      {"rename the course", "Tree Root", 33602, {"rename"}, 0, ""},
+      {"rename a screen group", "f0000002", 33800, {"rename"}, 0, ""},
+      {"delete a screen", "d0000004", 33801, {}, 1, ""},
+      {"branch conditions of a screen on a branch line", "d0000003", 33604, {}, 1, ""},
+      {"start screen background", "t0000001", 32668, {"background"}, 0, "t0000001/text.html"},
+      {"start screen sound", "t0000001", 32669, {"sound"}, 0, "t0000001/text.html"},
+      {"end screen background", "e0000002", 32670, {"background"}, 0, "e0000002/text.html"},
+      {"end screen sound", "e0000002", 32671, {"sound"}, 0, "e0000002/text.html"},
+      {"edit a screen", "d0000001", 33606, {}, 0, "d0000001/text.html"},
+      {"screen group properties", "f0000002", 33802, {}, 0, "f0000002.flw"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CourseTreeModelC& model = panel->Model();
+    const std::uint32_t node = std::string(row.key) == "Tree Root" ? kTreeCourseNode : model.FindNodeByKey(row.key, 1);
+    ASSERT_NE(node, 0u);
+    const std::vector<int> offered = PopupCommands(model, node);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), row.command), offered.end()) << "on the item's pop-up";
+    panel->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
+    dialogs.log.clear();
+    ui.Clear();
+    // The pop-up hands the chosen command to the main window, whose table runs it: the panel's own
+    // handlers leave it.
+    wxCommandEvent atPanel(wxEVT_MENU, WxIdOfCommand(row.command));
+    EXPECT_FALSE(panel->ProcessWindowEventLocally(atPanel));
+    EXPECT_TRUE(dialogs.log.empty());
+    menu(row.command);
+    EXPECT_EQ(dialogs.log, row.log);
+    EXPECT_EQ(ui.boxes().size(), row.boxes);
+    if (row.opens[0] != 0) EXPECT_TRUE(hasDocument(row.opens)) << row.opens;
+  }
+  SetCourseTreeDialogs(previousDialogs);
+  SetContentDialogs(previousContent);
+
+  // 33914: the CSV export dialog.
+  {
+    bool csv = false;
+    vt_test::ModalScript script([&csv](wxDialog* dialog) {
+      csv = dynamic_cast<DlgCsvToolC*>(dialog) != nullptr;
+      dialog->EndModal(wxID_CANCEL);
+    });
+    menu(ID_COURSE_CSV);
+    EXPECT_EQ(script.entered, 1);
+    EXPECT_TRUE(csv);
+  }
+
+  // 33916: disabled until a template editor is registered, then it runs that editor.
+  {
+    struct NotingEditor : MirnTemplateEditorI {
+      void RunTemplateEditor(platform::ui::OwnerWindow owner) override { owners.push_back(owner); }
+      std::vector<platform::ui::OwnerWindow> owners;
+    } editor;
+    const auto enabled = [frame](int command) {
+      wxUpdateUIEvent update(WxIdOfCommand(command));
+      update.Enable(true);
+      frame->GetEventHandler()->ProcessEvent(update);
+      return update.GetEnabled();
+    };
+    MirnTemplateEditorI* const previous = SetMirnTemplateEditor(nullptr);
+    EXPECT_FALSE(enabled(ID_MIRN_TEMPLATE));
+    SetMirnTemplateEditor(&editor);
+    EXPECT_TRUE(enabled(ID_MIRN_TEMPLATE));
+    menu(ID_MIRN_TEMPLATE);
+    EXPECT_EQ(editor.owners, std::vector<platform::ui::OwnerWindow>{static_cast<wxWindow*>(frame)});
+    SetMirnTemplateEditor(previous);
+  }
+
+  // A print preview hides the tree panel; closing it brings the panel back.
+  {
+    ASSERT_TRUE(hasDocument("d0000001/text.html"));
+    VViewBaseC* view = nullptr;
+    for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+      auto* doc = static_cast<wxDocument*>(node->GetData());
+      if (doc->GetFilename().utf8_string().find("d0000001") != std::string::npos) view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
+    wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+    view->ProcessEvent(preview);
+    wxPreviewFrame* previewFrame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) previewFrame = found;
+    ASSERT_NE(previewFrame, nullptr);
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 0);
+    EXPECT_FALSE(panel->IsShown());
+    previewFrame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
+    EXPECT_TRUE(panel->IsShown());
+  }
+
+  // The clean-up from its item: the unused screen is confirmed by its title, deleted, and its
+  // open view closed.
+  {
+    ASSERT_EQ(SendToMainWindow(UM_OPEN_SCREEN, AsWParam("d0000099"), 0), 1);
+    ASSERT_TRUE(hasDocument("d0000099/text.html"));
+    std::vector<std::string> groupLines, screenLines;
+    vt_test::ModalScript script([&](wxDialog* dialog) {
+      if (auto* confirm = dynamic_cast<DlgCleanUpConfirmC*>(dialog)) {
+        for (unsigned i = 0; i < confirm->groupList()->GetCount(); ++i) groupLines.push_back(confirm->groupList()->GetString(i).utf8_string());
+        for (unsigned i = 0; i < confirm->screenList()->GetCount(); ++i) screenLines.push_back(confirm->screenList()->GetString(i).utf8_string());
+      }
+      dialog->EndModal(wxID_OK);
+    });
+    ui.Clear();
+    ui.SetDefaultAnswer(platform::ui::IDYES);
+    menu(ID_COURSE_CLEANUP);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(script.entered, 1);
+    EXPECT_TRUE(groupLines.empty());
+    EXPECT_EQ(screenLines, std::vector<std::string>{"Unused99"});
+    EXPECT_FALSE(fs::exists(inst.path("courses/c0000001/d0000099")));
+    EXPECT_TRUE(fs::exists(inst.path("courses/c0000001/d0000001/text.html")));
+    EXPECT_FALSE(hasDocument("d0000099/text.html")) << "its view closed";
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, platform::text::Sjis("教材のｸﾘｰﾝｱｯﾌﾟが終了しました。"));
+  }
+  EXPECT_TRUE(docs->CloseDocuments(true));
+  GetAppEnv().CloseCourse();
+}
