@@ -420,6 +420,39 @@ TEST(MirnGeneration, ScreenNamesInTheFlow) {
   }
 }
 
+TEST(MirnGeneration, LastQuestionIsTheLastRowWithQuestionText) {
+  // Rows without question text end the questions: the last real question loads question 1's bit
+  // again, not the empty row after it.
+  Harness h;
+  h.state.goal_map = IdentitySlotMap();
+  h.state.category_map = IdentitySlotMap();
+  h.state.header_values[5] = S("さんすう");
+  MirnQuestionRows rows = wizard_test::RowsOf(Questions(3));
+  for (int i = 0; i < 2; ++i) {
+    auto row = std::make_unique<CmirnItemTP>();
+    row->cells = {"9", "q.html", ""};
+    rows.push_back(std::move(row));
+  }
+  MirnGoalRows goal_rows;
+  for (const std::string& line : GoalLines()) {
+    const std::size_t tab = line.find('\t');
+    goal_rows.push_back({S(line.substr(0, tab)), S(line.substr(tab + 1))});
+  }
+  MirnGenerationTexts texts;
+  for (StringList* list : {&texts.goals, &texts.categories, &texts.learner_goal_list, &texts.learner_category_list,
+                           &texts.template_categories, &texts.learner_goals, &texts.learner_categories}) {
+    list->assign(16, std::string());
+  }
+  texts.goals[0] = S("たし算");
+  ASSERT_TRUE(GenerateQuestionSet(h.state, goal_rows, rows, texts, h.random)) << h.Boxes();
+  const std::string flow = h.Flow();
+  EXPECT_NE(flow.find("I56!1;A(I56=D08/4%2)"), std::string::npos) << flow;
+  EXPECT_EQ(flow.find("D08/8%2"), std::string::npos) << flow;
+  EXPECT_EQ(CountOf(flow, "I56!1;A(I56=D08%2)"), 1);
+  EXPECT_NE(flow.find("D08=7;A(D08=0,I56=0)"), std::string::npos) << flow;
+  EXPECT_EQ(ScreenRows(flow), 5);  // three questions, the goal evaluation and the retry screen
+}
+
 TEST(MirnGeneration, TryCountForms) {
   {
     SCOPED_TRACE("retry off: two flow files");
