@@ -30,7 +30,9 @@ bool Allowed(const std::string& path) {
 }
 
 // The folder that holds `path` (a file or a folder), without its trailing separator.
-std::string ParentOf(const std::string& path) { return RemoveTrailingSeparator(GetPathFolder(RemoveTrailingSeparator(path))); }
+std::string ParentOf(const std::string& path) {
+  return RemoveTrailingSeparator(GetPathFolder(RemoveTrailingSeparator(path)));
+}
 
 }  // namespace
 

@@ -156,7 +156,9 @@ std::string FlowScreenName(const std::string& name) {
   return out.substr(0, cut);
 }
 
-std::string LearnerOrText(const std::string& learner, const std::string& text) { return learner.empty() ? text : learner; }
+std::string LearnerOrText(const std::string& learner, const std::string& text) {
+  return learner.empty() ? text : learner;
+}
 
 // ---- One run ----------------------------------------------------------------------------------
 
@@ -259,8 +261,8 @@ bool WriteQuestions(Run& run, MirnFlwObjC& flow, const QuestionPass& pass) {
 
     if (state.screen_name_from_question) {
       if (!screen_name.empty()) screen_name += "-";
-      screen_name += state.screen_name_length > 0 ? MidChars(question_text, 0, state.screen_name_length)
-                                                  : question_text;
+      screen_name +=
+          state.screen_name_length > 0 ? MidChars(question_text, 0, state.screen_name_length) : question_text;
     }
     std::string template_bytes;
     if (!platform::fs::ReadFileBytes(template_path, template_bytes)) {
@@ -501,10 +503,7 @@ bool GenerateQuestionSet(MirnWizardState& state, const MirnGoalRows& goal_rows, 
     }
     if (!WriteRetryScreen(run, flow, 0, "NULL", "1")) return false;
   }
-  if (!flow.Finish("", Sixteen(texts.learner_goals), Sixteen(texts.learner_categories))) {
-    return false;
-  }
-  return true;
+  return flow.Finish("", Sixteen(texts.learner_goals), Sixteen(texts.learner_categories));
 }
 
 // ---- The generator with try count -------------------------------------------------------------
@@ -757,8 +756,7 @@ void CopyTemplateFolder(const MirnWizardState& state) {
   const std::string common_from = templates + "common";
   const std::string common_to = course + "common";
   if (FolderExists(common_from) && !SameFolder(common_from, common_to)) {
-    if (!MirnBeforeOtherOperation(common_to) || !MakeFolder(common_to) ||
-        !MirnBeforeOtherOperation(common_to + "\\") ||
+    if (!MirnBeforeOtherOperation(common_to) || !MakeFolder(common_to) || !MirnBeforeOtherOperation(common_to + "\\") ||
         !CopyFolderTree(common_from + "\\*.*", common_to, nullptr, 0, nullptr, false)) {
       ShowCopyProblem(failed, common_to);
       return;
@@ -768,7 +766,8 @@ void CopyTemplateFolder(const MirnWizardState& state) {
   const std::string kept = kept_parent + "\\" + state.flow_file_name.substr(0, 8);
   // A run from the kept copy itself has nothing to copy.
   if (FolderExists(kept) && SameFolder(RemoveTrailingSeparator(templates), kept)) return;
-  if (IsPathInsideFolder(kept, RemoveTrailingSeparator(templates)) || SameFolder(RemoveTrailingSeparator(templates), course)) {
+  if (IsPathInsideFolder(kept, RemoveTrailingSeparator(templates)) ||
+      SameFolder(RemoveTrailingSeparator(templates), course)) {
     ShowCopyProblem(Sjis("教材がテンプレートフォルダの中にあるため、テンプレートフォルダを教材にコピーできません。"),
                     templates);
     return;
@@ -823,9 +822,9 @@ bool GenerateFromTemplates(MirnWizardState& state, MirnRandomSource& random, FFi
   MirnGoalRows goal_rows;
   MirnGenerationTexts texts;
   std::string outline;
-  bool read = ReadQuestionTemplate(state, rows, kind) &&
-              ReadGoalTemplate(state, goal_rows, texts.learner_goals, texts.learner_categories, texts.screen_title,
-                               outline);
+  bool read =
+      ReadQuestionTemplate(state, rows, kind) &&
+      ReadGoalTemplate(state, goal_rows, texts.learner_goals, texts.learner_categories, texts.screen_title, outline);
   if (read) {
     read = kind == MirnTemplateKind::kQuestionnaire
                ? ReadQuestionnaireGoals(state, goal_rows, rows, random, texts.goals, texts.categories, texts.overview,
@@ -858,13 +857,14 @@ bool GenerateFromTemplates(MirnWizardState& state, MirnRandomSource& random, FFi
     return false;
   }
   texts.learner_category_list = texts.learner_categories;
-  if (!MergeMirnSlots(state.parent_categories, state.parent_category_labels, texts.categories,
-                      texts.learner_categories, texts.learner_category_list, state.category_map, failed)) {
+  if (!MergeMirnSlots(state.parent_categories, state.parent_category_labels, texts.categories, texts.learner_categories,
+                      texts.learner_category_list, state.category_map, failed)) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", failed + 1);
-    ShowError(questionnaire ? Sjis("親のカテゴリーが一杯で全ての質問は挿入できませんでしたのでアンケートは作成できません")
-                            : Sjis("カテゴリ-") + number + " (" + texts.categories[static_cast<std::size_t>(failed)] +
-                                  Sjis(")\n\nは親のカテゴリーが一杯で挿入できません"));
+    ShowError(questionnaire
+                  ? Sjis("親のカテゴリーが一杯で全ての質問は挿入できませんでしたのでアンケートは作成できません")
+                  : Sjis("カテゴリ-") + number + " (" + texts.categories[static_cast<std::size_t>(failed)] +
+                        Sjis(")\n\nは親のカテゴリーが一杯で挿入できません"));
     return false;
   }
   if (!ReadHeaderValues(state, goal_rows)) {

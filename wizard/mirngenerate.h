@@ -23,17 +23,17 @@ class FFileManagerC;
 // the numbering of the target screen group), the lists the evaluation pages show, the learner
 // texts the flow file stores as its A and B lines, and what the templates said.
 struct MirnGenerationTexts {
-  StringList goals;                 // 16, the merged goal texts
-  StringList categories;            // 16, the merged category texts
-  std::string overview;             // passed on, not used by the flow file
+  StringList goals;       // 16, the merged goal texts
+  StringList categories;  // 16, the merged category texts
+  std::string overview;   // passed on, not used by the flow file
   std::string subject;
-  StringList learner_goal_list;     // 16, for the goal-evaluation page
-  StringList learner_category_list; // 16, for the category-evaluation page
+  StringList learner_goal_list;      // 16, for the goal-evaluation page
+  StringList learner_category_list;  // 16, for the category-evaluation page
   MirnTemplateKind kind = MirnTemplateKind::kPlain;
-  std::string screen_title;         // "画面タイトル"
-  StringList template_categories;   // 16, the categories in template order (before the merge)
-  StringList learner_goals;         // 16, the flow file's A lines
-  StringList learner_categories;    // 16, the flow file's B lines
+  std::string screen_title;        // "画面タイトル"
+  StringList template_categories;  // 16, the categories in template order (before the merge)
+  StringList learner_goals;        // 16, the flow file's A lines
+  StringList learner_categories;   // 16, the flow file's B lines
 };
 
 // Fills the 28 message slots from the goal-template rows (the first row is not read). False after
