@@ -2,7 +2,8 @@
 // must split into cells, read as a question template and as a goal template, and every question
 // row must read into a screen's learning control without harm. The first byte picks the options
 // (bit 0 judges choices by number, bits 1-4 the number of parent goals without text); the rest
-// is the file's text.
+// is the file's text. The goal rows also go through the generators' message keys and the merge
+// of goals into the parent's slots.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/strutil.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
+#include "wizard/mirngenerate.h"
 #include "wizard/mirnquestionrow.h"
 #include "wizard/mirntemplate.h"
 
@@ -112,6 +114,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(goals.size() == 16 && categories.size() == 16);
     }
     ReadHeaderValues(state, goal_rows);
+    // The message keys of the generators, and the merge of the template's goals into the parent's.
+    MirnMessageSlots slots;
+    if (BuildMessageSlots(state, goal_rows, slots, kind)) Check(slots.size() == kMirnMessageSlotCount);
+    StringList parent_texts;
+    for (const GOAL_INFO& goal : state.parent_goals) parent_texts.push_back(goal.text);
+    StringList merged = goals;
+    StringList learner = learner_goals;
+    StringList list = learner_goals;
+    MirnSlotMap map = IdentitySlotMap();
+    int failed = 0;
+    if (MergeMirnSlots(parent_texts, StringList(20, std::string()), merged, learner, list, map, failed)) {
+      // Every template number still sits in exactly one slot.
+      MirnSlotMap sorted = map;
+      std::sort(sorted.begin() + 1, sorted.end());
+      Check(sorted == IdentitySlotMap());
+      Check(merged.size() == 16 && learner.size() == 16 && list.size() == 16);
+    } else {
+      Check(failed >= 0 && failed < 16);
+    }
     if (!rows.empty()) {
       // Whatever the kind, the questionnaire reader must keep its 16 and 16 slots.
       MirnSeededRandomSource random(11);

@@ -14,6 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
+#include "wizard/mirnfilejournal.h"
 #include "wizard/mirnhtmlobj.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool CopyProgramFile(const std::string& source, const std::string& target) {
     ShowMessage("MID_FileAcc_cannotOpen", &shown);
     return false;
   }
-  return CopyFileSafe(source, target);
+  return MirnBeforeFileWrite(target) && CopyFileSafe(source, target);
 }
 
 // Loads a copied learning-control file; one that does not load is named (a file that cannot be
@@ -247,12 +248,14 @@ bool MirnHtmlObjC::WriteEvaluationPage(MirnEvaluationKind kind, const std::strin
     page += rewritten + "\n";
     if (CopyReferencedFiles(template_folder, line, screen, true) < 0) return false;
   }
-  if (!platform::fs::SaveFileAtomically(page_path, platform::fs::ToTextMode(page))) {
+  if (!MirnBeforeFileWrite(page_path) ||
+      !platform::fs::SaveFileAtomically(page_path, platform::fs::ToTextMode(page))) {
     const std::string shown = Shown(page_path);
     ShowMessage("MID_FileAcc_cannotMake", &shown);
     return false;
   }
   if (PageRefersToPlayerClass(page_path) == 1) {
+    if (!MirnBeforeFileWrite(page_path + ".new") || !MirnBeforeFileWrite(page_path + ".old")) return false;
     CConvHtml conversion(page_path);
     conversion.SetOldVersion("1.3");
     const bool converted = conversion.Convert() == 0 && conversion.Commit();
@@ -281,7 +284,7 @@ bool MirnHtmlObjC::WriteEvaluationPage(MirnEvaluationKind kind, const std::strin
   scn.GetHeadInfo(head);
   head.status = '1';
   scn.SetHeadInfo(head);
-  return scn.Save();
+  return MirnBeforeFileWrite(control_path) && scn.Save();
 }
 
 bool MirnHtmlObjC::WriteRetryPage(const std::string& screen_folder, int mode, const std::string& program_folder) {
@@ -308,7 +311,7 @@ bool MirnHtmlObjC::WriteRetryPage(const std::string& screen_folder, int mode, co
     item.text2 = mode == 1 ? "A(I55=SCR,I54=ALP)" : "A(SCR=0,ALP=0)";
     expected->SetAt(k, item);
     scn.SetAnswers(&columns, click.get());
-    return scn.Save();
+    return MirnBeforeFileWrite(control_path) && scn.Save();
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "core/pathutil.h"
 #include "flow/goalinfo.h"
 #include "platform/text/cp932.h"
+#include "wizard/mirnfilejournal.h"
 
 std::string MirnTabRun(std::size_t length) {
   const long long tabs = (15 - static_cast<long long>(length)) / 4;
@@ -81,5 +82,5 @@ bool MirnFlwObjC::Finish(const std::string& argument, const StringList& learner_
       if (!learner_categories[i].empty()) lines_.push_back(Numbered("B", i + 1) + learner_categories[i] + "\n");
     }
   }
-  return WriteTextLines(path_, lines_) == 0;
+  return MirnBeforeFileWrite(path_) && WriteTextLines(path_, lines_) == 0;
 }

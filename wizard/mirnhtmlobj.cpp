@@ -8,6 +8,7 @@
 #include "core/pathutil.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "wizard/mirnfilejournal.h"
 
 namespace {
 
@@ -82,12 +83,13 @@ MirnHtmlObjC::MirnHtmlObjC() {
 MirnHtmlObjC::~MirnHtmlObjC() = default;
 
 bool MirnHtmlObjC::WriteFixedPage(const std::string& folder, const std::string& page) {
-  if (!MakeFolder(folder)) {
+  if (!MirnBeforeFolderCreate(folder) || !MakeFolder(folder)) {
     ShowMessage("MID_MirnDlg_MkdirError_title");
     return false;
   }
   // Start and end screens are text files: every line end is CR LF on disk.
-  return platform::fs::SaveFileAtomically(folder + "\\text.html", platform::fs::ToTextMode(page));
+  const std::string path = folder + "\\text.html";
+  return MirnBeforeFileWrite(path) && platform::fs::SaveFileAtomically(path, platform::fs::ToTextMode(page));
 }
 
 bool MirnHtmlObjC::WriteTitlePage(const std::string& course_folder, int question_count, int screen_number,

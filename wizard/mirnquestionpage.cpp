@@ -18,6 +18,7 @@
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "wizard/mirnfilejournal.h"
 #include "wizard/mirnhtmlobj.h"
 
 namespace {
@@ -410,11 +411,11 @@ int MirnHtmlObjC::CopyReferencedFiles(const std::string& template_folder, std::s
       ShowOutsideReference(value);
       return -2;
     }
-    if (!CreateFolderPath(target, false)) {
+    if (!MirnBeforeFolderCreate(GetPathFolder(target)) || !CreateFolderPath(target, false)) {
       ShowMessage("MID_MirnDlg_MkdirError_project");
       return -1;
     }
-    if (!EqualsNoCaseMb(source, target) && !CopyFileSafe(source, target)) return -3;
+    if (!EqualsNoCaseMb(source, target) && (!MirnBeforeFileWrite(target) || !CopyFileSafe(source, target))) return -3;
   }
   return static_cast<int>(names.size() + values.size());
 }
@@ -818,8 +819,9 @@ bool MirnHtmlObjC::WriteQuestionPage(const std::string& template_path, const std
   if (!is_open && walk.written < walk.text.size()) walk.out.append(walk.text, walk.written);
 
   const std::string page = walk.screen_folder + "\\text.html";
-  if (!platform::fs::SaveFileAtomically(page, walk.out)) return false;
+  if (!MirnBeforeFileWrite(page) || !platform::fs::SaveFileAtomically(page, walk.out)) return false;
   if (PageRefersToPlayerClass(page) == 1) {
+    if (!MirnBeforeFileWrite(page + ".new") || !MirnBeforeFileWrite(page + ".old")) return false;
     CConvHtml conversion(page);
     conversion.SetOldVersion("1.3");
     const bool converted = conversion.Convert() == 0 && conversion.Commit();

@@ -7,6 +7,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "wizard/mirnfilejournal.h"
 
 namespace {
 
@@ -574,7 +575,7 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
   // The lengths: the frame chunk runs to the end, the column to the decisions.
   PutIntAt(file, frame_length_at, 4, static_cast<std::uint32_t>(file.size() - frame_length_at - 4));
   PutIntAt(file, ctrl_length_at, 4, static_cast<std::uint32_t>(deci_at - ctrl_length_at - 4));
-  if (!platform::fs::SaveFileAtomically(path, file)) {
+  if (!MirnBeforeFileWrite(path) || !platform::fs::SaveFileAtomically(path, file)) {
     char text[64];
     std::snprintf(text, sizeof text, "%u\n", static_cast<unsigned>(platform::fs::LastError().code));
     platform::ui::CurrentMessageUi().ShowBox(

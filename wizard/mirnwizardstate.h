@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "core/strutil.h"
 #include "flow/goalinfo.h"
 #include "wizard/mirnscnobj.h"
 
@@ -29,6 +30,23 @@ struct MirnWizardState {
   std::array<std::string, kMirnHeaderValueCount> header_values;
   GoalList parent_goals;               // the target's own goals; entry i is goal i + 1
   int free_parent_goal_slots = 0;      // parent goals with an empty text (set by the questionnaire reader)
+
+  // The rest of what a generation run needs of the wizard.
+  std::string template_folder;         // the folder of the two templates, ends with "\"
+  std::string flow_file_name;          // the target screen group's flow file, "f%07d.flw"
+  StringList parent_categories;        // the target's own response categories; entry i is category i + 1
+  StringList parent_goal_labels;       // the target's learner labels of its goals (its A lines)
+  StringList parent_category_labels;   // ... and of its categories (its B lines)
+  // The author's options. The generators switch retry and evaluation off for a questionnaire.
+  bool title_screens = false;          // start and end screens
+  bool evaluation_screens = false;     // goal and category evaluation screens
+  bool retry = false;                  // a retry screen after the questions
+  bool wrong_questions_only = false;   // retry only the questions answered wrongly (else all)
+  bool no_retry_after_correction = false;  // a question answered right only after a message is not retried
+  bool screen_name_from_question = false;  // screen names get part of the question text
+  int screen_name_length = 0;          // ... this many characters of it (0 or less: all of it)
+  int sub_group_count = 0;             // sub screen groups made for a questionnaire
+  std::string program_folder;          // where the closing screens' files are taken from; "" the program's
 };
 
 // Entry k = k for k = 0 to 16.
