@@ -1208,8 +1208,10 @@ void PageReaderC::BuildWebAreaFrame(TAG_NODE* container, TAG_NODE* element, int 
   if (width <= 0 || height <= 0) return;
   int border = 1;
   if (HasAttr(element, "FRAMEBORDER")) {
-    long long value = 0;
-    border = ReadPageNumber(Attr(element, "FRAMEBORDER"), value) && value > 0 ? 1 : 0;
+    // The web-area writer puts the border as a length ("1px"): read as a plain number it would
+    // switch the border off at every save.
+    int value = 0;
+    border = CssLengthToPixels(Attr(element, "FRAMEBORDER"), value) && value > 0 ? 1 : 0;
   }
   const int scroll = HasAttr(element, "SCROLLING") ? (EqualsNoCaseMb(Attr(element, "SCROLLING"), "yes") ? 1 : 0) : 1;
   FRAME_HINT_TXFILE hint;

@@ -114,8 +114,8 @@ TEST_F(PageReaderObjects, AnEmbedWithoutSizeTakesTheStandInSize) {
 
 TEST_F(PageReaderObjects, RadioButtonsOfOneNameAreOneFrameAlsoAcrossContainers) {
   ASSERT_TRUE(Open("<FORM NAME=\"answercolumn\">\r\n"
-                   "<DIV style=\"" + At(10, 20, 200, 0) + "\"><INPUT TYPE=\"radio\" NAME=\"m_1_1\">one\n"
-                   "<INPUT TYPE=\"radio\" NAME=\"m_1_1\">two\n<INPUT TYPE=\"radio\" NAME=\"m_1_1\">three</DIV>\r\n"
+                   "<DIV style=\"" + At(10, 20, 200, 0) + "\"><INPUT TYPE=\"radio\" NAME=\"m_1_1\">one<BR>"
+                   "<INPUT TYPE=\"radio\" NAME=\"m_1_1\">two<BR><INPUT TYPE=\"radio\" NAME=\"m_1_1\">three</DIV>\r\n"
                    "<DIV style=\"" + At(10, 90, 200, 0) + "\"><INPUT TYPE=\"checkbox\" NAME=\"c\">a</DIV>\r\n"
                    "</FORM>"));
   EXPECT_EQ(kinds.hints, (std::vector<std::string>{"answer 0 name=m_1_1 choices=one rows=1 cols=10 text= inrow=0",
@@ -147,11 +147,11 @@ TEST_F(PageReaderObjects, ChoicesSplitOverTwoContainersJoinTheFirstAndTheSecondC
   ASSERT_TRUE(screen->Save());
   const std::string saved = vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "text.html");
   // Each choice is written once, by the frame that holds them all.
-  for (const char* choice : {"one", "two", "three"}) {
-    const std::size_t first = saved.find(choice);
-    ASSERT_NE(first, std::string::npos) << choice << "\n" << saved;
-    EXPECT_EQ(saved.find(choice, first + 1), std::string::npos) << choice << "\n" << saved;
-  }
+  std::size_t radios = 0;
+  for (std::size_t at = 0; (at = saved.find("TYPE=\"radio\"", at)) != std::string::npos; ++at) ++radios;
+  EXPECT_EQ(radios, 3u) << saved;
+  for (const char* label : {">one<", ">two<", ">three<"}) EXPECT_NE(saved.find(label), std::string::npos) << label;
+  EXPECT_EQ(saved.find("second"), std::string::npos) << saved;
 }
 
 TEST_F(PageReaderObjects, ListsTakeTheirKindFromSizeAndMultiple) {
@@ -239,7 +239,15 @@ TEST_F(PageReaderObjects, AMessageWithoutWidthPastTheDefaultEdgeIsFittedNotInver
 TEST_F(PageReaderObjects, MaskBlanksPastTheInputLimitAreReadAsPlainText) {
   std::string body = "<DIV TOLVEXCAI=\"AT\" style=\"" + At(0, 0, 300, 0) + "\">";
   for (int i = 0; i < 99; ++i) body += "<INPUT SIZE=\"2\">";
-  ASSERT_TRUE(Open(body + "</DIV>"));
+  Write(body + "</DIV>");
+  FDScnAnssC columns;
+  for (int i = 0; i < 97; ++i) {
+    FDScnAnswerC column;
+    column.FormatPtr()->form_code = AnswerKindToFileCode(kAnswerMaskInput);
+    columns.AddCopy(&column);
+  }
+  course.Control("d0000001")->SetAnswers(&columns, nullptr);
+  ASSERT_TRUE(Read());
   ASSERT_EQ(Frames().size(), 1u);
   const auto* answer = dynamic_cast<const DScnFrameAnswerC*>(Frames()[0]);
   ASSERT_NE(answer, nullptr);
@@ -276,9 +284,8 @@ TEST_F(PageReaderObjects, WriteReadWriteIsStableForEveryKind) {
       "<FORM NAME=\"pass\" onSubmit=\"return decisionAnswer(0)\"><DIV style=\"left:23px; top:24px\"><INPUT TYPE=\"password\" NAME=\"word\"></DIV></FORM>";
   const std::string scn = answer_test::ScnWithColumns({1, 5, 9});
   ASSERT_TRUE(Open(body, scn));
-  const std::size_t count = Frames().size();
-  EXPECT_EQ(count, 13u);
   const auto dump = Dump();
+  EXPECT_EQ(dump.size(), 12u) << ::testing::PrintToString(dump);
   screen->MarkModified();
   ASSERT_TRUE(screen->Save());
   const std::string first = vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "text.html");

@@ -75,7 +75,8 @@ class RecordingKinds {
     });
   }
   std::string Rel(const std::string& path) const {
-    return !folder.empty() && path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path;
+    const std::size_t at = path.find("c0000001\\");
+    return at != std::string::npos ? path.substr(at + 9) : path;
   }
   static std::string Join(const StringList& list) {
     std::string out;
@@ -160,19 +161,29 @@ class ReaderScreen : public ::testing::Test {
 
   // Writes the page and the learning-control file and opens the screen; false when it cannot.
   bool Open(const std::string& body, const std::string& scn_hex = screen_test::kNewScreenScnHex) {
+    Write(body, scn_hex);
+    return Read();
+  }
+  void Write(const std::string& body, const std::string& scn_hex = screen_test::kNewScreenScnHex) {
     Close();
     course.WriteScreen("d0000001", Page(body), scn_hex);
+  }
+  // Opens what the cache holds of the screen (loading what it does not).
+  bool Read() {
+    Close(false);
     screen = std::make_unique<DScnBaseC>(nullptr);
     screen->CreateRoot(nullptr);
     std::string title;
     return screen->Open("d0000001", nullptr, title);
   }
-  void Close() {
-    if (!screen) return;
-    screen->ReleaseObjects(false);
-    screen->ClearRoot();
-    screen.reset();
-    GetFileManager().DiscardAll();
+  // Lets the screen go; with `discard` the cache forgets the screen's objects too.
+  void Close(bool discard = true) {
+    if (screen) {
+      screen->ReleaseObjects(false);
+      screen->ClearRoot();
+      screen.reset();
+    }
+    if (discard) GetFileManager().DiscardAll();
   }
   std::vector<DScnFrameC*> Frames() const {
     std::vector<DScnFrameC*> frames;

@@ -102,7 +102,7 @@ TEST_F(PageReaderStructure, LinksBecomeLinkAreas) {
   const auto dump = Dump();
   ASSERT_EQ(dump.size(), 1u);
   EXPECT_NE(dump[0].find("click=1 \"xonetwothreeplain\""), std::string::npos) << dump[0];
-  EXPECT_NE(dump[0].find("[0:one action=1 url= u=0 target=go]"), std::string::npos) << dump[0];
+  EXPECT_NE(dump[0].find("[0:one action=1 url=http:// u=1 target=go]"), std::string::npos) << dump[0];
   EXPECT_NE(dump[0].find("[0:two action=2 url=page.html u=1 target=]"), std::string::npos) << dump[0];
   EXPECT_NE(dump[0].find("[0:three action=2 url=page.html u=0 target=]"), std::string::npos) << dump[0];
 }

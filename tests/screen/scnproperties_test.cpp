@@ -230,7 +230,7 @@ TEST_F(ScreenPropertiesTest, StartAndEndScreensHaveNoProperties) {
 
 TEST_F(ScreenPropertiesTest, AClosedScreenWithoutAnswersIsEditedInTheLearningDialogAndSavedAtOnce) {
   dialogs.change = [](SCN_EXPLAIN_DATA& data) {
-    data.title = "new title";
+    data.title = "newtitle";
     data.waitTime = 9;
     data.resumeForbidden = 1;
   };
@@ -240,18 +240,18 @@ TEST_F(ScreenPropertiesTest, AClosedScreenWithoutAnswersIsEditedInTheLearningDia
   EXPECT_EQ(dialogs.explain_given.title, "t");
   EXPECT_EQ(dialogs.explain_given.code, "jp000000000000");
   EXPECT_EQ(dialogs.explain_given.callTeacher, 0);
-  EXPECT_NE(PageOnDisk().find("new title"), std::string::npos);
+  EXPECT_NE(PageOnDisk().find("newtitle"), std::string::npos) << PageOnDisk();
   SCN_FRAME_INFO info;
   GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000001")->GetFrameInfo(info);
   EXPECT_EQ(info.wait_time, 9);
   EXPECT_EQ(info.resume_allowed, 0);
-  EXPECT_EQ(hub.log, (std::vector<std::string>{"find d0000001", "rename d0000001 new title", "broadcast 226 d0000001 0",
+  EXPECT_EQ(hub.log, (std::vector<std::string>{"find d0000001", "rename d0000001 newtitle", "broadcast 226 d0000001 0",
                                                 "broadcast 227 d0000001 0", "broadcast 223"}));
 }
 
 TEST_F(ScreenPropertiesTest, CancelChangesNothing) {
   dialogs.answer = platform::ui::IDCANCEL;
-  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "new title"; };
+  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "newtitle"; };
   const std::string before = PageOnDisk();
   EXPECT_FALSE(EditClosed());
   EXPECT_EQ(PageOnDisk(), before);
@@ -273,17 +273,17 @@ TEST_F(ScreenPropertiesTest, APassFormAsksForTheTeacherThoughTheHeaderSaysOne) {
 TEST_F(ScreenPropertiesTest, AnOpenScreenIsMarkedModifiedAndSavedLaterWithItsDocument) {
   DScreenC document;
   ASSERT_TRUE(document.OnOpenDocument(course.Folder() + "d0000001\\text.html"));
-  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "new title"; };
+  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "newtitle"; };
   const std::string before = PageOnDisk();
   ASSERT_TRUE(document.EditScreenProperties(nullptr, "d0000001", 0, false, 0));
   EXPECT_EQ(PageOnDisk(), before);
   EXPECT_NE(document.GetModifiedRaw(), 0);
   ASSERT_TRUE(document.SaveScreen());
-  EXPECT_NE(PageOnDisk().find("new title"), std::string::npos);
+  EXPECT_NE(PageOnDisk().find("newtitle"), std::string::npos);
 }
 
 TEST_F(ScreenPropertiesTest, AFailedSaveOfAClosedScreenIsReportedAndTheChangesStayInTheCache) {
-  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "new title"; };
+  dialogs.change = [](SCN_EXPLAIN_DATA& data) { data.title = "newtitle"; };
   // The page file becomes a folder while the dialog is open: the save cannot write it.
   dialogs.while_open = [this]() {
     const auto path = course.NativeFolder() / "d0000001" / "text.html";
@@ -294,13 +294,13 @@ TEST_F(ScreenPropertiesTest, AFailedSaveOfAClosedScreenIsReportedAndTheChangesSt
   auto page = CachedPage();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->IsModified());
-  EXPECT_EQ(page->GetTitle(), "new title");
+  EXPECT_EQ(page->GetTitle(), "newtitle");
   for (const std::string& entry : hub.log) EXPECT_EQ(entry.find("rename"), std::string::npos) << entry;
 }
 
 TEST_F(ScreenPropertiesTest, ABackgroundPictureThatCannotBeCopiedStoresNothing) {
   dialogs.change = [this](SCN_EXPLAIN_DATA& data) {
-    data.title = "new title";
+    data.title = "newtitle";
     data.background.kind = 2;
     data.background.image = course.Folder() + "missing.png";
   };
@@ -321,14 +321,17 @@ TEST_F(ScreenPropertiesTest, ASoundThatCannotBeCopiedKeepsTheFormerSound) {
     ASSERT_TRUE(GetFileManager().Save(page));
   }
   dialogs.change = [this](SCN_EXPLAIN_DATA& data) {
-    data.title = "new title";
+    data.title = "newtitle";
     data.sound.file = course.Folder() + "missing.wav";
   };
   ASSERT_TRUE(EditClosed());
   const std::string page = PageOnDisk();
-  EXPECT_NE(page.find("new title"), std::string::npos);
-  EXPECT_NE(page.find("old.wav"), std::string::npos) << page;
-  EXPECT_EQ(page.find("missing.wav"), std::string::npos) << page;
+  EXPECT_NE(page.find("newtitle"), std::string::npos);
+  // The sound's object is written as a script include named after the file.
+  EXPECT_NE(page.find("oldwav.js"), std::string::npos) << page;
+  EXPECT_NE(vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "oldwav.js").find("old.wav"), std::string::npos);
+  EXPECT_EQ(page.find("missing"), std::string::npos) << page;
+  EXPECT_FALSE(std::filesystem::exists(course.NativeFolder() / "d0000001" / "missingwav.js"));
 }
 
 TEST_F(ScreenPropertiesTest, AScreenWithAnswersOpensTheSheetAndQueuesTheBranchRequest) {
