@@ -75,6 +75,11 @@ bool ReadBoundedSize(const std::string& text, int& value) {
   return true;
 }
 
+// a + b held to the range of int: positions and sizes from a page may be anything.
+int SatAdd(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+}
+
 bool IsAbsolutePathOrUrl(const std::string& path) {
   if (IsUrl(path)) return true;
   if (path.size() >= 2 && path[1] == ':') return true;
@@ -130,8 +135,6 @@ int PageReaderC::ToLogical(int pixels) const {
   const VCoordC* coord = Coordinates();
   return coord != nullptr ? coord->DPtoLPLength(pixels) : pixels;
 }
-
-std::string PageReaderC::ScreenFolder() const { return GetAppEnv().GetCourseSubFolder(list_.GetScreenName()); }
 
 std::string PageReaderC::ResolveMediaPath(const std::string& value) const {
   if (value.empty()) return std::string();
@@ -208,7 +211,7 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
   layout = PAGE_DIV_LAYOUT{};
   auto length = [](const std::string& text, int& out) { return !text.empty() && CssLengthToPixels(text, out); };
   int value = 0;
-  if (length(page_->GetStyle(container, "line-height"), value)) layout.linePitch = value - 2;
+  if (length(page_->GetStyle(container, "line-height"), value)) layout.linePitch = SatAdd(value, -2);
   const std::string margin = page_->GetStyle(container, "margin");
   if (!margin.empty()) {
     StringList parts;
@@ -311,13 +314,13 @@ void PageReaderC::ReadContainer(TAG_NODE* container) {
         return BuildChoiceAnswer(container, ml()->GetParent(node), layout, layout.left, layout.top);
       }
       if (EqualsNoCaseMb(type, "checkbox")) {
-        return BuildChoiceAnswer(container, ml()->GetParent(node), layout, layout.left + 3, layout.top + 4);
+        return BuildChoiceAnswer(container, ml()->GetParent(node), layout, SatAdd(layout.left, 3), SatAdd(layout.top, 4));
       }
-      if (EqualsNoCaseMb(type, "text")) return BuildTextBoxAnswer(container, node, layout.left + 3, layout.top + 4);
+      if (EqualsNoCaseMb(type, "text")) return BuildTextBoxAnswer(container, node, SatAdd(layout.left, 3), SatAdd(layout.top, 4));
       continue;
     }
-    if (IsElement(node, "SELECT")) return BuildSelectAnswer(container, node, layout.left + 3, layout.top + 4);
-    if (IsElement(node, "TEXTAREA")) return BuildTextAreaAnswer(container, node, layout.left + 3, layout.top + 4);
+    if (IsElement(node, "SELECT")) return BuildSelectAnswer(container, node, SatAdd(layout.left, 3), SatAdd(layout.top, 4));
+    if (IsElement(node, "TEXTAREA")) return BuildTextAreaAnswer(container, node, SatAdd(layout.left, 3), SatAdd(layout.top, 4));
   }
 }
 
@@ -1250,8 +1253,8 @@ void PageReaderC::BuildMessageFrame(TAG_NODE* container, const PAGE_DIV_LAYOUT& 
   hint.font = font;
   DScnFrameC* frame = Create(hint, container);
   if (frame == nullptr) return;
-  const int right = layout.width > 0 ? layout.left + layout.width : 600;
-  const int bottom = layout.height > 0 ? layout.top + layout.height : font.size / 10;
+  const int right = layout.width > 0 ? SatAdd(layout.left, layout.width) : 600;
+  const int bottom = layout.height > 0 ? SatAdd(layout.top, layout.height) : font.size / 10;
   if (right <= layout.left || bottom <= layout.top) {
     // An edge at or before the start would make an inverted frame: it takes its content's size.
     frame->OnMove(view_, ToLogical(layout.left), ToLogical(layout.top));

@@ -86,7 +86,6 @@ class PageReaderC {
   TAG_NODE* LastDescendant(TAG_NODE* node) const;
   VCoordC* Coordinates() const;
   int ToLogical(int pixels) const;
-  std::string ScreenFolder() const;
   FONT_INFO InputFont(const TAG_NODE* node) const;
   DScnFrameC* Create(FRAME_HINT_BASE& hint, TAG_NODE* container);
   void Place(DScnFrameC* frame, int left, int top, int width, int height);
