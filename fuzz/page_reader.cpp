@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/appenv.h"
 #include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
@@ -19,6 +20,7 @@
 #include "screen/scnbase.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"
+#include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 
@@ -49,7 +51,10 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::QuietUi ui;
   static const FixedLineMeasurer measurer;
+  static MaterialCourseAccessC access{GetMaterialMan(), GetFileManager()};
   static const bool ready = [] {
+    fuzz::UseSettings(fuzz::Sandbox::Get() / "page_reader_settings", {});
+    GetAppEnv().SetCourseAccess(&access);
     SetFrameTextMeasurer(&measurer);
     RegisterScreenFileKinds(GetFileManager());
     RegisterFrameKinds();
