@@ -4,8 +4,10 @@
 #include "flow/branchcheck.h"
 #include "flow/flowfilekind.h"
 #include "flow/flowitem.h"
+#include "flow/flowdataman.h"
 #include "flow/flwobj.h"
 #include "platform/ui/message_ui.h"
+#include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/flow/flow_support.h"
@@ -39,8 +41,8 @@ class BranchCheckTest : public ::testing::Test {
 
 TEST_F(BranchCheckTest, AScreenBranchesWhenItHasALineOfItsOwnOrFollowsAnItemThatTakesIt) {
   flow_test::FlowBuilder build(flow);
-  const std::uint32_t plain = build.Add(kFlowScreen, "d0000001", "plain");
-  const std::uint32_t after_plain = build.Add(kFlowScreen, "d0000002", "after plain");
+  build.Add(kFlowScreen, "d0000001", "plain");
+  build.Add(kFlowScreen, "d0000002", "after plain");
   const std::uint32_t branching = build.Add(kFlowScreen, "d0000003", "takes the next");
   const std::uint32_t taken = build.Add(kFlowScreen, "d0000004", "taken");
   build.FirstArm(branching, "SCR>0", true);
@@ -50,18 +52,22 @@ TEST_F(BranchCheckTest, AScreenBranchesWhenItHasALineOfItsOwnOrFollowsAnItemThat
   struct Case {
     const char* screen;
     bool branches;
-    std::uint32_t item;
+    bool found;
   };
   const Case cases[] = {
-      {"d0000001", false, plain},    {"d0000002", false, after_plain}, {"d0000003", false, branching},
-      {"D0000004", true, taken},     {"d0000005", true, 0},            {"d0000009", false, 0},
+      {"d0000001", false, true}, {"d0000002", false, true}, {"d0000003", false, true},
+      {"D0000004", true, true},  {"d0000005", true, true},  {"d0000009", false, false},
   };
+  // The file as saved names the items afresh: the item id asked for is the one read back.
+  auto flow_read = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(flow_read, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     int item = -1;
     EXPECT_EQ(check.IsBranchingScreen("f0000001", c.screen, item), c.branches);
-    if (c.item != 0) EXPECT_EQ(static_cast<std::uint32_t>(item), c.item);
-    if (std::string(c.screen) == "d0000009") EXPECT_EQ(item, 0);
+    const DDSuperC* named = flow_read->DataMan().FindItemByName(c.screen);
+    ASSERT_EQ(named != nullptr, c.found);
+    EXPECT_EQ(item, c.found ? static_cast<int>(named->GetId()) : 0);
   }
 }
 
