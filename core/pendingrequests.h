@@ -4,6 +4,7 @@
 // program's start-up installs, so that the document code never depends on the main window.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class PendingRequestsI {
   virtual std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key) = 0;
   // Deletes every request of `key`.
   virtual void DropPendingRequests(const std::string& key) = 0;
+  // Queues a request (the list owns it); false when the list keeps none, and the request is gone.
+  virtual bool AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) { return false; }
 };
 
 // Installs the list (not owned; null removes it) and returns the one before.

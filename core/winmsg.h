@@ -258,3 +258,11 @@ void ForgetPostedMessages(MessageTargetI* target);
 // main window installs it. Returns the one before.
 using PostWakeup = void (*)();
 PostWakeup SetPostWakeup(PostWakeup wakeup);
+
+// One message for every view, as `UM_BROADCAST_TO_VIEWS` carries it with lparam 0: the screen
+// documents and the main window both build it, so it lives beside the message numbers.
+struct BROADCAST_RECORD {
+  unsigned message = 0;
+  std::uintptr_t wparam = 0;
+  std::intptr_t lparam = 0;
+};

@@ -401,8 +401,10 @@ ViewTargetI* MainMessageHubC::FindView(const std::string& key) const {
 
 bool MainMessageHubC::IsDocumentOpen(const std::string& key) const { return FindView(key) != nullptr; }
 
-void MainMessageHubC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {
-  if (request) pending_.push_back(std::move(request));
+bool MainMessageHubC::AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) {
+  if (!request) return false;
+  pending_.push_back(std::move(request));
+  return true;
 }
 
 std::vector<PENDING_DOC_REQUEST*> MainMessageHubC::TakePendingRequests(const std::string& key) {

@@ -22,12 +22,7 @@
 
 struct FONT_INFO;
 
-// One message for every view, as `UM_BROADCAST_TO_VIEWS` carries it with lparam 0.
-struct BROADCAST_RECORD {
-  unsigned message = 0;
-  std::uintptr_t wparam = 0;
-  std::intptr_t lparam = 0;
-};
+// BROADCAST_RECORD (core/winmsg.h) is what `UM_BROADCAST_TO_VIEWS` carries with lparam 0.
 
 
 // A node of the course tree panel, as the panel hands it out (0: none).
@@ -241,7 +236,7 @@ class MainMessageHubC : public PendingRequestsI {
 
   // The queue of requests for flowcharts that are not open. Add takes the request; Take hands
   // out (and marks taken) the untaken requests of a key, which stay queued until Drop.
-  void AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request);
+  bool AddPendingRequest(std::unique_ptr<PENDING_DOC_REQUEST> request) override;
   std::vector<PENDING_DOC_REQUEST*> TakePendingRequests(const std::string& key) override;
   void DropPendingRequests(const std::string& key) override;
   std::size_t PendingCount() const { return pending_.size(); }

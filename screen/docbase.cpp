@@ -4,6 +4,7 @@
 #include "core/winmsg.h"
 #include "platform/text/cp932.h"
 #include "screen/scndialogs.h"
+#include "screen/scnproperties.h"
 #include "screen/screengroups.h"
 
 namespace {
@@ -63,5 +64,8 @@ DDocBaseC::PropertiesEditor DDocBaseC::SetPropertiesEditor(PropertiesEditor edit
 bool DDocBaseC::EditScreenProperties(void* view, const std::string& key, std::uintptr_t value, bool flag,
                                      int extra) {
   PropertiesEditor& editor = PropertiesEditorSlot();
-  return editor ? editor(*this, view, key, value, flag, extra) : false;
+  if (editor) return editor(*this, view, key, value, flag, extra);
+  // The value is the answer frame the editing starts from (0 for none); the flag is the caller's
+  // answer-sheet value.
+  return EditScreenPropertiesOf(*this, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
 }

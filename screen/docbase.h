@@ -67,9 +67,9 @@ class DDocBaseC {
   // The new-document rule: only with a view attached and a course open.
   bool CanCreateNew() const;
 
-  // Opens the properties of the document's screen (its learning control, background and
-  // decisions) for the view; the property editing installs itself here. False when none is
-  // installed or nothing changed.
+  // Opens the properties of the screen `key` (its learning control, background and decisions):
+  // through the editor installed here when there is one, else through the screen property
+  // editing (screen/scnproperties.h). False when nothing changed.
   using PropertiesEditor = std::function<bool(DDocBaseC& document, void* view, const std::string& key,
                                               std::uintptr_t value, bool flag, int extra)>;
   static PropertiesEditor SetPropertiesEditor(PropertiesEditor editor);

@@ -38,8 +38,8 @@ class DScnFrameManC {
   DScnFrameManC(const DScnFrameManC&) = delete;
   DScnFrameManC& operator=(const DScnFrameManC&) = delete;
 
-  // Builds the children from the page's BODY; the page reader does the work.
-  virtual void BuildFromHtml(VScreenC* view, DHtmlObjC* page, TAG_NODE* body, int* unchanged) {}
+  // Builds the children from the page's BODY; the page reader does the work (screen/pagereader.h).
+  virtual void BuildFromHtml(VScreenC* view, DHtmlObjC* page, TAG_NODE* body, int* unchanged);
   // Clear on every child.
   virtual void ClearAll();
 

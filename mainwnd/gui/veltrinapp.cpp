@@ -28,6 +28,7 @@
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/areadialogs.h"
+#include "flow/branchcheck.h"
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediainstall.h"
@@ -159,6 +160,9 @@ bool VeltrinAppC::OnInit() {
 
   mainFrame_ = new MainFrameC(docManager_.get());
   SetPendingRequests(&mainFrame_->Hub());
+  // The flow files answer the screen property editing whether a screen's flow item branches.
+  static FlowBranchCheckC branchCheck;
+  SetScreenBranchCheck(&branchCheck);
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
 
@@ -198,6 +202,7 @@ bool VeltrinAppC::OnInit() {
 int VeltrinAppC::OnExit() {
   CSplashWnd::Hide();
   SetPendingRequests(nullptr);
+  SetScreenBranchCheck(nullptr);
   if (started_) {
     // Saved here, while the application still exists: a failed save is reported, not lost.
     GetFileManager().SaveAndCloseAll();

@@ -108,8 +108,8 @@ const char* const kTemplatePage =
     "<HTML>\r\n<HEAD>\r\n<TITLE>Quiz</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
     "<FORM NAME=\"answercolumn\">\r\n"
     "<DIV ID=\"Frame1\" style=\"position:absolute; left:10px; top:10px\">Question</DIV>\r\n"
-    "<DIV ID=\"Frame2\" style=\"position:absolute; left:10px; top:60px\"><IMG SRC=\"obj00001.png\"></DIV>\r\n"
-    "<DIV ID=\"Frame3\" style=\"position:absolute; left:10px; top:160px\"><IMG SRC=\"../common/pic.png\"></DIV>\r\n"
+    "<DIV ID=\"Frame2\" style=\"position:absolute; left:10px; top:60px\"><IMG SRC=\"obj00001.png\" WIDTH=\"40px\" HEIGHT=\"30px\"></DIV>\r\n"
+    "<DIV ID=\"Frame3\" style=\"position:absolute; left:10px; top:160px\"><IMG SRC=\"../common/pic.png\" WIDTH=\"40px\" HEIGHT=\"30px\"></DIV>\r\n"
     "<DIV ID=\"Frame4\" style=\"position:absolute; left:10px; top:260px\"><IMG SRC=\"../../outside.png\"></DIV>\r\n"
     "</FORM>\r\n</BODY>\r\n</HTML>\r\n";
 
@@ -154,7 +154,7 @@ TEST_F(TemplateTest, AScreenWithoutAnswersBecomesAnEvaluationTemplate) {
   const std::string written = vt_test::ReadFileBytes(TemplateFolder() / "quiz.htm");
   ASSERT_FALSE(written.empty());
   EXPECT_NE(written.find("TolvexMIRN=\"NUM1\">Question"), std::string::npos) << written;
-  EXPECT_NE(written.find("<IMG SRC=\"../common/pic.png\" TolvexMIRN=\"ITEM\">"), std::string::npos)
+  EXPECT_NE(written.find("<IMG SRC=\"../common/pic.png\" WIDTH=\"40px\" HEIGHT=\"30px\" TolvexMIRN=\"ITEM\">"), std::string::npos)
       << "an item frame beyond the texts is marked ITEM alone";
   EXPECT_NE(written.find("<IMG SRC=\"../../outside.png\" TolvexMIRN=\"TITLE\">"), std::string::npos);
   EXPECT_EQ(vt_test::ReadFileBytes(TemplateFolder() / "obj00001.png"), "own picture");

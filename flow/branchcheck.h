@@ -1,0 +1,13 @@
+// The flow library's answer to whether a screen's flow item branches, for the editing of a
+// screen's properties (screen/scnpropdialogs.h): read from the screen group's flow file in the
+// course-object file cache.
+#pragma once
+
+#include <string>
+
+#include "screen/scnpropdialogs.h"
+
+class FlowBranchCheckC : public ScreenBranchCheckI {
+ public:
+  bool IsBranchingScreen(const std::string& flow_id, const std::string& screen_id, int& item_id) override;
+};

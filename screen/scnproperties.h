@@ -1,0 +1,21 @@
+// The editing of a screen's properties: its learning control, background and background sound
+// for a screen without answers, the answer-format sheet for a screen with answers. The screen
+// need not be open: without its document the editing works on a temporary screen object that
+// reads the page from the course-object file cache and is saved at once; an open screen's
+// document is marked modified and saved later with it. DDocBaseC::EditScreenProperties runs it
+// unless another editor was installed there.
+#pragma once
+
+#include <string>
+
+class DDocBaseC;
+class DScnFrameC;
+struct ANSFORM_DECISION;
+
+// The properties of screen `screen_id` for the view of `document` (when it is that screen's
+// document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
+// frame of the document's screen; `sheet_value` is the caller's answer-sheet value (0 or 1) and
+// `decision` (may be null) the caller's decision record. True when a dialog was confirmed and
+// its changes stored.
+bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
+                            int sheet_value, ANSFORM_DECISION* decision);

@@ -1,0 +1,137 @@
+// The page reader on fixture pages: which containers become frames, their geometry, text formats,
+// rich text and text areas.
+#include <gtest/gtest.h>
+
+#include "tests/screen/pagereader_support.h"
+
+namespace {
+
+using reader_test::At;
+using reader_test::ReaderScreen;
+using reader_test::Sjis;
+
+using PageReaderStructure = ReaderScreen;
+
+TEST_F(PageReaderStructure, PlayerBlocksAreSkippedInEitherCaseAndOtherMarkersAreRead) {
+  ASSERT_TRUE(Open("<DIV TOLVEXCAI=\"S\" style=\"" + At(0, 0, 10, 10) + "\">s</DIV>\r\n"
+                   "<DIV TOLVEXCAI=\"s\" style=\"" + At(0, 0, 10, 10) + "\">s</DIV>\r\n"
+                   "<DIV TOLVEXCAI=\"J\" style=\"" + At(0, 0, 10, 10) + "\">j</DIV>\r\n"
+                   "<DIV TOLVEXCAI=\"B\">b</DIV>\r\n<DIV TOLVEXCAI=\"i\">i</DIV>\r\n"
+                   "<DIV TOLVEXCAI=\"X\" style=\"" + At(1, 2, 30, 40) + "\">x</DIV>"));
+  EXPECT_EQ(kinds.hints, (std::vector<std::string>{"text size=105"}));
+  ASSERT_EQ(Frames().size(), 1u);
+  EXPECT_EQ(Frames()[0]->GetRect(), (VRect{1, 2, 31, 42}));
+}
+
+TEST_F(PageReaderStructure, ContainersStandUnderBodyOrInOneOfItsFormsButNotInsideASpan) {
+  ASSERT_TRUE(Open("<FORM NAME=\"answercolumn\"><DIV style=\"" + At(5, 6, 20, 20) + "\">in form</DIV></FORM>\r\n"
+                   "<DIV style=\"" + At(7, 8, 20, 20) + "\">under body</DIV>\r\n"
+                   "<SPAN><DIV style=\"" + At(9, 9, 20, 20) + "\">in span</DIV></SPAN>\r\n"
+                   "<FORM NAME=\"a\"><FORM NAME=\"b\"><DIV>nested form</DIV></FORM></FORM>"));
+  const auto dump = Dump();
+  ASSERT_EQ(dump.size(), 2u);
+  EXPECT_NE(dump[0].find("\"in form\""), std::string::npos) << dump[0];
+  EXPECT_NE(dump[1].find("\"under body\""), std::string::npos) << dump[1];
+}
+
+TEST_F(PageReaderStructure, MarginAndPositionGiveThePlace) {
+  struct Case {
+    const char* style;
+    VRect rect;
+  };
+  const Case cases[] = {
+      {"margin:10px 20px; width:30px; height:40px", {20, 10, 50, 50}},
+      {"margin:10px 20px; left:5px; width:30px; height:40px", {5, 10, 35, 50}},
+      {"margin:7px; width:30px; height:40px", {7, 7, 37, 47}},
+      {"margin:1px 2px 3px; width:30px; height:40px", {2, 1, 32, 41}},
+      {"margin:1px 2px 3px 4px; width:30px; height:40px", {4, 1, 34, 41}},
+      {"margin:1px 2px 3px x; top:9px; width:30px; height:40px", {0, 9, 30, 49}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Open(std::string("<DIV style=\"") + c.style + "\">t</DIV>")) << c.style;
+    ASSERT_EQ(Frames().size(), 1u) << c.style;
+    EXPECT_EQ(Frames()[0]->GetRect(), c.rect) << c.style;
+  }
+}
+
+TEST_F(PageReaderStructure, LineHeightGivesTheLineGap) {
+  struct Case {
+    const char* line_height;
+    int gap;
+  };
+  for (const Case c : {Case{"line-height:21px; ", 2}, Case{"line-height:17px; ", 1}, Case{"", 0}}) {
+    ASSERT_TRUE(Open(std::string("<DIV style=\"") + c.line_height + At(0, 0, 100, 40) + "\">a</DIV>"));
+    ASSERT_EQ(Frames().size(), 1u);
+    const auto* text = dynamic_cast<const DScnFrameTextC*>(Frames()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetDocument()->GetLineGap(), c.gap) << c.line_height;
+  }
+}
+
+TEST_F(PageReaderStructure, TheFirstDecidingNodeGivesTheKind) {
+  ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 50, 20) + "\"><SPAN>abc</SPAN><IMG SRC=\"a.gif\" WIDTH=\"5px\" HEIGHT=\"6px\"></DIV>\r\n"
+                   "<DIV style=\"" + At(0, 0, 50, 20) + "\"><IMG SRC=\"b.gif\" WIDTH=\"5px\" HEIGHT=\"6px\">text after</DIV>\r\n"
+                   "<DIV style=\"" + At(0, 0, 50, 20) + "\"><SPAN><B></B></SPAN></DIV>"));
+  EXPECT_EQ(kinds.hints, (std::vector<std::string>{"text size=105", "picture d0000001\\b.gif chosen= 5x6 border=0"}));
+}
+
+TEST_F(PageReaderStructure, TextFormatsComeFromTheContainerAndItsRuns) {
+  ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 200, 40) +
+                   "; font-size:12pt; color:#102030; text-align:center; writing-mode:tb-rl\">"
+                   "a<SPAN style=\"font-weight:bold; text-decoration:underline\">b</SPAN></DIV>"));
+  ASSERT_EQ(Frames().size(), 1u);
+  const auto* text = dynamic_cast<const DScnFrameTextC*>(Frames()[0]);
+  ASSERT_NE(text, nullptr);
+  const DocDataC* doc = text->GetDocument();
+  EXPECT_EQ(doc->GetDefaultFont().size, 120);
+  EXPECT_EQ(doc->GetDefaultFont().textColor, RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(doc->GetDefaultFont().align, 1);
+  EXPECT_EQ(doc->GetDefaultFont().vertical, 1);
+  EXPECT_EQ(doc->GetFontAt(0).bold, 0);
+  EXPECT_EQ(doc->GetFontAt(1).bold, 1);
+  EXPECT_EQ(doc->GetFontAt(1).underline, 1);
+  EXPECT_EQ(doc->GetFontAt(1).size, 120);
+}
+
+TEST_F(PageReaderStructure, LinksBecomeLinkAreas) {
+  ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 200, 40) + "\">"
+                   "x<A HREF=\"javaScript:ClickAnswer('go')\">one</A>"
+                   "<A HREF=\"page.html\">two</A>"
+                   "<A HREF=\"page.html\" style=\"text-decoration:none\">three</A>"
+                   "<A>plain</A></DIV>"));
+  const auto dump = Dump();
+  ASSERT_EQ(dump.size(), 1u);
+  EXPECT_NE(dump[0].find("click=1 \"xonetwothreeplain\""), std::string::npos) << dump[0];
+  EXPECT_NE(dump[0].find("[0:one action=1 url=http:// u=1 target=go]"), std::string::npos) << dump[0];
+  EXPECT_NE(dump[0].find("[0:two action=2 url=page.html u=1 target=]"), std::string::npos) << dump[0];
+  EXPECT_NE(dump[0].find("[0:three action=2 url=page.html u=0 target=]"), std::string::npos) << dump[0];
+}
+
+TEST_F(PageReaderStructure, VariableFontsAndRubies) {
+  ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 200, 40) + "\">"
+                   "<FONT ID=\"SstSCR\">88</FONT><FONT ID=\"SstNOVAR\">7</FONT>"
+                   "<RUBY><RB>base</RB><RP>(</RP><RP>)</RP></RUBY>"
+                   "<RUBY><RB>kan</RB><RT>yomi</RT></RUBY></DIV>"));
+  const auto dump = Dump();
+  ASSERT_EQ(dump.size(), 1u);
+  EXPECT_NE(dump[0].find("click=0 \"887basekan\" [1:88 var=SCR] [3:base ruby=] [3:kan ruby=yomi]"), std::string::npos)
+      << dump[0];
+}
+
+TEST_F(PageReaderStructure, AnEmptyLinkContainerIsAnEmptyTextFrame) {
+  ASSERT_TRUE(Open("<DIV TOLVEXCAI=\"L\" style=\"" + At(3, 4, 60, 30) + "\"></DIV>\r\n<DIV TOLVEXCAI=\"L\"></DIV>"));
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0]->GetRect(), (VRect{3, 4, 63, 34}));
+  const auto* empty = dynamic_cast<const DScnFrameTextC*>(frames[1]);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(frames[1]->GetRect().Width(), empty->GetDocument()->GetContentWidth());
+  EXPECT_EQ(frames[1]->GetRect().Height(), empty->GetDocument()->GetContentHeight());
+}
+
+TEST_F(PageReaderStructure, APageThatReadsCleanlyStaysUnmodified) {
+  ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 100, 20) + "\">a</DIV>"));
+  EXPECT_FALSE(screen->IsModified());
+}
+
+}  // namespace
