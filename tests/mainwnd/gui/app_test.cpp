@@ -34,6 +34,12 @@
 #include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/clipboard.h"
+#include "flow/flowbox.h"
+#include "flow/gui/flowview_wx.h"
+#include "storage/materialman.h"
+#include <wx/dcmemory.h>
+#include <wx/docmdi.h>
 #include "core/viewcommands.h"
 #include "core/winmsg.h"
 #include "core/message.h"
@@ -1278,3 +1284,137 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the messages that reach the main window and passes them on.
+class RecordingMainTarget : public MessageTargetI {
+ public:
+  explicit RecordingMainTarget(MessageTargetI* main) : main_(main) {}
+  std::vector<std::pair<unsigned, std::uintptr_t>> sent;
+  std::vector<std::intptr_t> lparams;
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    sent.emplace_back(message, wparam);
+    lparams.push_back(lparam);
+    return main_->SendMessage(message, wparam, lparam);
+  }
+  int Count(unsigned message) const {
+    return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const auto& m) { return m.first == message; }));
+  }
+
+ private:
+  MessageTargetI* main_;
+};
+
+}  // namespace
+
+// The flowchart view in the main window: a flow of the current course opens through the flowchart
+// template in an MDI child and paints its boxes; the zoom commands lay it out again; select all and
+// copy put the parts text on the clipboard; print preview draws the print list; focus tells the
+// main window; the property item follows the selection. Without a course, New at start-up fails
+// and the main window opens without a document.
+TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u) << "no course: New makes nothing";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  EXPECT_TRUE(frame->IsShown());
+
+  vt_test::TempDir dir;
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(DocumentTypeOf(doc->GetDocumentTemplate()), kFlowchartDocType);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(dynamic_cast<wxDocMDIChildFrame*>(view->GetFrame()), nullptr);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  EXPECT_GT(control->GetBoxList(0).GetCount(), 5);
+  view->Activate(true);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+
+  // The painted picture shows the boxes where the layout put them.
+  canvas->Refresh(false);
+  canvas->Update();
+  wxTheApp->ProcessPendingEvents();
+  std::vector<DOSuperC*> parts;
+  control->GetBoxList(0).CollectParts(parts);
+  ASSERT_FALSE(parts.empty());
+  const VPoint where = parts[0]->GetCoord()->LPtoDPPoint(parts[0]->GetPosition().x, parts[0]->GetPosition().y);
+  const platform::gfx::BackingSurface& painted = control->GetOffscreen();
+  ASSERT_GT(painted.width(), 0);
+  auto& pixels = const_cast<platform::gfx::BackingSurface&>(painted).dc();
+  int inked = 0;
+  for (int y = where.y; y < where.y + 30; ++y) inked += pixels.GetPixel(where.x, y) != 0xFFFFFF;
+  EXPECT_GT(inked, 0) << "the first part's outline at " << where.x << "," << where.y;
+  EXPECT_EQ(pixels.GetPixel(2, 2), 0xFFFFFFu) << "the margin is the window colour";
+
+  // Zoom: the boxes are laid out again, the 300-unit margin kept.
+  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(33022));
+  view->ProcessEvent(zoom);
+  EXPECT_EQ(control->GetZoomPercent(), 50);
+  EXPECT_EQ(view->GetCoord()->GetOrigin().x, view->GetCoord()->DPtoLPLength(40) + 300);
+  control->GetBoxList(0).CollectParts(parts);
+  ASSERT_FALSE(parts.empty());
+  const VPoint smaller = parts[0]->GetCoord()->LPtoDPPoint(parts[0]->GetPosition().x, parts[0]->GetPosition().y);
+  EXPECT_LT(smaller.y, where.y);
+
+  // Focus and selection reach the main window.
+  RecordingMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  wxFocusEvent focus(wxEVT_SET_FOCUS, canvas->GetId());
+  focus.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(focus);
+  ASSERT_EQ(target.Count(UM_VIEW_ACTIVATED), 1);
+  EXPECT_EQ(target.sent.back().second, 1u);
+  EXPECT_EQ(target.lparams.back(), AsLParam<ViewTargetI>(view));
+
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxMenuItem* property = child->GetMenuBar() ? child->GetMenuBar()->FindItem(WxIdOfCommand(33600)) : nullptr;
+  ASSERT_NE(property, nullptr);
+  control->ClearSelection();
+  EXPECT_EQ(property->GetItemLabelText().utf8_string(), "画面群のﾌﾟﾛﾊﾟﾃｨ");
+  EXPECT_TRUE(property->IsEnabled());
+
+  wxCommandEvent selectAll(wxEVT_MENU, WxIdOfCommand(57642));
+  view->ProcessEvent(selectAll);
+  EXPECT_GT(target.Count(UM_UPDATE_PROPERTY_MENU), 0);
+  ASSERT_TRUE(control->IsSelectingParts());
+  EXPECT_EQ(control->GetSelectedBoxKind(), kBoxScreen);
+  EXPECT_EQ(property->GetItemLabelText().utf8_string(), "学習制御");
+  wxCommandEvent copy(wxEVT_MENU, WxIdOfCommand(57634));
+  view->ProcessEvent(copy);
+  std::string text;
+  ASSERT_TRUE(GetProgramClipboard().GetText(text));
+  EXPECT_EQ(text, control->BuildPartsText(true));
+  EXPECT_EQ(text.rfind(GetAppEnv().GetCourseTitle("") + "\r\nSubstanceCopyMode\r\n", 0), 0u);
+  SetMainWindowTarget(before);
+
+  // Print preview: the print coordinates get their own layout, which the page draws.
+  ViewPrintMetrics metrics;
+  metrics.hasDevice = true;
+  metrics.physicalWidth = 2480;
+  metrics.physicalHeight = 3508;
+  metrics.dpiX = metrics.dpiY = 300;
+  view->BeginPrinting(metrics);
+  EXPECT_GT(control->GetBoxList(1).GetCount(), 5);
+  wxBitmap page(620, 877);
+  wxMemoryDC pageDc(page);
+  EXPECT_TRUE(view->OnPrint(&pageDc, nullptr));
+  EXPECT_TRUE(view->LastPaintPrinted());
+  EXPECT_EQ(control->GetBoxList(1).LastDrawn(), control->GetBoxList(1).GetCount());
+  view->EndPrinting();
+
+  docs->CloseDocuments(true);
+  GetMaterialMan().SetCourseFolder("");
+}
