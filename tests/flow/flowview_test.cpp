@@ -564,3 +564,46 @@ TEST(FlowView, OnePartOnAnEmptyArmIsPastedRowByRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which rows the paste takes: a decision row of 2 fields, a branch row of 2 or 3, condition rows
+// of 4 fields with "NULL" third or fourth or of 5 with "NULL" fifth, enough of them, object ids of
+// a letter and seven digits.
+TEST(FlowView, PasteTakesOnlyRowsOfTheirForm) {
+  const struct {
+    const char* name;
+    PartRowList rows;
+    int added;  // main-line items the paste adds
+  } cases[] = {
+      {"a screen", {{"d0000014", "last"}}, 1},
+      {"a sub screen group and a course jump", {{"f0000041", "g"}, {"C0000031", "j"}}, 2},
+      {"a decision", {{"d0000014", "last"}, {"Decision", "1"}, {"Q01=1", "e", "NULL", "NULL"}}, 1},
+      {"a decision row of 3 fields", {{"d0000014", "last"}, {"Decision", "1", "x"}, {"Q01=1", "e", "NULL", "NULL"}}, 0},
+      {"a branch of 2 fields", {{"Branch", "1"}, {"Other", "e", "NULL", "NULL"}}, 1},
+      {"a branch with its title", {{"Branch", "1", "t"}, {"Other", "e", "NULL", "NULL"}}, 1},
+      {"a branch of 4 fields", {{"Branch", "1", "t", "x"}, {"Other", "e", "NULL", "NULL"}}, 0},
+      {"a branch in small letters", {{"branch", "1"}, {"Other", "e", "NULL", "NULL"}}, 0},
+      {"a condition without NULL", {{"Branch", "1"}, {"Other", "e", "a", "b"}}, 0},
+      {"a condition with its item", {{"Branch", "1"}, {"Other", "e", "d0000012", "t", "NULL"}}, 1},
+      {"a condition of 5 fields without NULL last", {{"Branch", "1"}, {"Other", "e", "d0000012", "t", "x"}}, 0},
+      {"a condition naming no object id", {{"Branch", "1"}, {"Other", "e", "d12", "t", "NULL"}}, 0},
+      {"too few condition rows", {{"Branch", "2"}, {"Other", "e", "NULL", "NULL"}}, 0},
+      {"a count that is no number", {{"Branch", "x"}, {"Other", "e", "NULL", "NULL"}}, 0},
+      {"another letter", {{"x0000001", "t"}}, 0},
+      {"a screen row of 3 fields", {{"d0000014", "last", "x"}}, 0},
+      {"a start row ends the paste", {{"Start", "jp"}, {"d0000014", "last"}}, 0},
+      {"the parts before a bad row stay", {{"d0000014", "last"}, {"x0000001", "t"}, {"d0000014", "last"}}, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ViewCourse c;
+    BranchingFlow f(c);
+    const int before = c.Flow().LineMan().GetMemberCount(0);
+    c.chart.PasteParts(&c.control, {c.JunctionBelow(f.plain)}, WritePartsText(c.Title(), false, k.rows));
+    EXPECT_EQ(c.Flow().LineMan().GetMemberCount(0) - before, k.added);
+    ExpectModelRules(c.Flow());
+  }
+}
+
+}  // namespace
