@@ -7,6 +7,7 @@
 #include "core/gui/commandid.h"
 #include "core/gui/cursors.h"
 #include "core/gui/doctypes.h"
+#include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 
@@ -198,13 +199,12 @@ void VFlowChartC::OnDraw(wxDC* dc) {
   controller_->GetOffscreen().PaintTo(*out, area);
 }
 
-bool VFlowChartC::OnPrint(wxDC* dc, wxObject*) {
-  if (dc == nullptr || !controller_) return false;
+void VFlowChartC::OnPrint(wxDC* dc, wxObject*) {
+  if (dc == nullptr || !controller_) return;
   std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
-  if (!out) return false;
+  if (!out) return;
   controller_->PaintPrint(*out);
   lastPrinted_ = true;
-  return true;
 }
 
 void VFlowChartC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {

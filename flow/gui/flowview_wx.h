@@ -92,7 +92,7 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   bool OnCreate(wxDocument* doc, long flags) override;
   void OnDraw(wxDC* dc) override;
   // Printing and print preview draw the print list.
-  bool OnPrint(wxDC* dc, wxObject* info) override;
+  void OnPrint(wxDC* dc, wxObject* info) override;
   void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
   void OnInitialUpdate() override;
 

@@ -25,7 +25,7 @@ TEST_F(WxClipboardText, TextGoesOutAsUtf8AndComesBackAsCp932) {
   ASSERT_TRUE(clipboard.SetText(cp932));
   {
     wxClipboardLocker lock(wxTheClipboard);
-    ASSERT_TRUE(static_cast<bool>(lock));
+    ASSERT_FALSE(!lock);
     wxTextDataObject data;
     ASSERT_TRUE(wxTheClipboard->GetData(data));
     EXPECT_EQ(data.GetText().utf8_string(), "教材\r\nd0000001\t画面");
@@ -40,7 +40,7 @@ TEST_F(WxClipboardText, TextWithoutACp932FormIsRefusedWithAMessage) {
   platform::ui::ScopedRecordingUi ui;
   {
     wxClipboardLocker lock(wxTheClipboard);
-    ASSERT_TRUE(static_cast<bool>(lock));
+    ASSERT_FALSE(!lock);
     ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("教材 \xF0\x9F\x98\x80"))));
   }
   WxClipboardC clipboard;

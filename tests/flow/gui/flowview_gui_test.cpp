@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "core/winmsg.h"
 #include "flow/flowbox.h"
 #include "flow/flowfilekind.h"
+#include "flow/flwobj.h"
 #include "flow/gui/flowview_wx.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/gui/wx_paths.h"
@@ -114,7 +116,12 @@ TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
   ASSERT_NE(canvas, nullptr);
   canvas->SetSize(500, 400);
   canvas->Refresh(false);
-  canvas->Update();
+  // The window paints once the display has shown it.
+  for (int wait = 0; wait < 200 && control->GetOffscreen().width() == 0; ++wait) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+    canvas->Update();
+  }
   EXPECT_EQ(control->GetOffscreen().width(), canvas->GetClientSize().x);
   EXPECT_GT(control->GetBoxList(0).LastDrawn(), 0);
 
@@ -154,7 +161,6 @@ TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
   FlowCourseTestRunI* previous_run = SetFlowCourseTestRun(&run);
   view->SendMessage(UM_FLOW_TEST_RUN_FROM, AsWParam("d0000003"), 0);
   wxTheApp->ProcessPendingEvents();
-  view->ProcessPendingEvents();
   EXPECT_EQ(view->GetSelectedBoxKind(), kBoxScreen);
   EXPECT_EQ(run.runs, (std::vector<std::string>{"f0000009:d0000003"}));
   SetFlowCourseTestRun(previous_run);
@@ -164,6 +170,8 @@ TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
   view->ProcessEvent(zoom);
   EXPECT_EQ(view->GetZoomPercent(), 200);
 
+  // The titles the layout took from the course leave the flow modified; nothing is to be saved.
+  doc->Chart().GetFlow()->ClearModified();
   manager->CloseDocuments(true);
   delete manager;
 }
