@@ -585,7 +585,8 @@ TEST(FlowView, PasteTakesOnlyRowsOfTheirForm) {
       {"a branch of 4 fields", {{"Branch", "1", "t", "x"}, {"Other", "e", "NULL", "NULL"}}, 0},
       {"a branch in small letters", {{"branch", "1"}, {"Other", "e", "NULL", "NULL"}}, 0},
       {"a condition without NULL", {{"Branch", "1"}, {"Other", "e", "a", "b"}}, 0},
-      {"a condition with its item", {{"Branch", "1"}, {"Other", "e", "d0000012", "t", "NULL"}}, 1},
+      // The first arm's item continues on the main line.
+      {"a condition with its item", {{"Branch", "1"}, {"Other", "e", "d0000012", "t", "NULL"}}, 2},
       {"a condition of 5 fields without NULL last", {{"Branch", "1"}, {"Other", "e", "d0000012", "t", "x"}}, 0},
       {"a condition naming no object id", {{"Branch", "1"}, {"Other", "e", "d12", "t", "NULL"}}, 0},
       {"too few condition rows", {{"Branch", "2"}, {"Other", "e", "NULL", "NULL"}}, 0},
