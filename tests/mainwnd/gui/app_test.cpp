@@ -34,6 +34,8 @@
 #include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/gui/plaindoc.h"
+#include "tests/storage/course_fixture.h"
 #include "core/clipboard.h"
 #include "flow/flowbox.h"
 #include "flow/gui/flowview_wx.h"
@@ -777,8 +779,16 @@ TEST(VeltrinApp, MenuRefreshSetsThePropertyItemOfTheActiveView) {
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
-  wxDocument* doc = run.app()->GetDocManager()->CreateDocument("", wxDOC_NEW);
+  // The flowchart type has its own view now: a plain document and view of a template of their own.
+  auto* plainTemplate = new wxDocTemplate(run.app()->GetDocManager(), "plain", "*.plain", "", "plain", "Plain",
+                                          "Plain", wxCLASSINFO(PlainDocumentC), wxCLASSINFO(VViewBaseC));
+  // Its child frame takes the flowchart type's menus.
+  wxDocTemplate* flowTemplate = GetDocumentTemplate(kFlowchartDocType);
+  SetDocumentTemplate(kFlowchartDocType, plainTemplate);
+  wxDocument* doc = plainTemplate->CreateDocument("", wxDOC_NEW);
+  SetDocumentTemplate(kFlowchartDocType, flowTemplate);
   ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->OnNewDocument());
   wxView* view = doc->GetFirstView();
   ASSERT_NE(view, nullptr);
   view->Activate(true);
@@ -992,6 +1002,9 @@ TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
+  // A new flowchart needs a course to be made in.
+  vt_test::CourseFixture course;
+  ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
@@ -1028,6 +1041,9 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr);
 
   wxDocManager* docs = run.app()->GetDocManager();
+  // A new flowchart needs a course to be made in.
+  vt_test::CourseFixture course;
+  ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
@@ -1257,18 +1273,25 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
   menu(ID_COURSE_INFO);
   EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
 
-  // The test run reaches the flowchart view once; the plain view of the flowchart template, which
-  // hands the test-run command back to the main window, is never sent it.
+  // The test run reaches the flowchart view once; the flowchart view of the template runs the
+  // course test through its own test run and never hands the command back to the main window.
   RecordingFlowView flowchart;
   frame->Hub().RegisterView(&flowchart, true);
   menu(MainCourseCommandsC::kCommandTestRun);
   EXPECT_EQ(flowchart.testRuns, 1);
   auto* document = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
-  auto* plain = dynamic_cast<VViewBaseC*>(document->GetFirstView());
-  ASSERT_NE(plain, nullptr);
-  wxCommandEvent fromPlain(wxEVT_MENU, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
-  plain->ProcessEvent(fromPlain);
-  EXPECT_EQ(flowchart.testRuns, 2);
+  auto* opened = dynamic_cast<VFlowChartC*>(document->GetFirstView());
+  ASSERT_NE(opened, nullptr);
+  struct RecordingRun : FlowCourseTestRunI {
+    std::vector<std::string> runs;
+    void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
+  } courseRun;
+  FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
+  wxCommandEvent fromView(wxEVT_MENU, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
+  opened->ProcessEvent(fromView);
+  SetFlowCourseTestRun(previousRun);
+  EXPECT_EQ(flowchart.testRuns, 1);
+  EXPECT_EQ(courseRun.runs, (std::vector<std::string>{opened->GetDocumentKey() + ":"}));
 
   // Closing the window with unsaved changes asks first; Cancel keeps the window and the course.
   flowchart.modified = 1;
