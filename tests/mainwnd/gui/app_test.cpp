@@ -39,6 +39,7 @@
 #include "core/clipboard.h"
 #include "flow/flowbox.h"
 #include "flow/gui/flowview_wx.h"
+#include "flow/flwobj.h"
 #include "storage/materialman.h"
 #include <wx/dcmemory.h>
 #include <wx/docmdi.h>
@@ -169,6 +170,8 @@ class AppRun {
 TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   {
     AppRun run(inst, &ui);
     ASSERT_TRUE(run.started());
@@ -195,8 +198,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_NE(CSplashWnd::Current(), nullptr);
 
     // The flowchart template comes first, then the screen template; without a file on the
-    // command line a new flowchart was made without a question, in a child window that has the
-    // flowchart menu and whose view has joined the main window's list.
+    // command line a new flowchart was asked for without a question, which without a course makes
+    // nothing: the main window stays open without a document. With a course, New makes one in a
+    // child window that has the flowchart menu and whose view has joined the main window's list.
     wxDocManager* docs = run.app()->GetDocManager();
     ASSERT_EQ(docs->GetTemplates().GetCount(), 2u);
     auto* first = static_cast<wxDocTemplate*>(docs->GetTemplates().Item(0)->GetData());
@@ -207,6 +211,12 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(second->GetDefaultExtension(), "html");
     // Screens open as screen documents.
     EXPECT_EQ(second->GetDocClassInfo(), wxCLASSINFO(ScreenDocumentC));
+    EXPECT_EQ(first->GetDocClassInfo(), wxCLASSINFO(FlowChartDocumentC));
+    EXPECT_EQ(first->GetViewClassInfo(), wxCLASSINFO(VFlowChartC));
+    EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+    EXPECT_TRUE(frame->IsShown());
+    ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
+    ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
     ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
     wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
     EXPECT_EQ(doc->GetDocumentTemplate(), first);
@@ -218,8 +228,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetMenuBar(), nullptr);
     ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
-    EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
-              "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // The menu's own text, or the screen group's properties of a flowchart with nothing selected.
+    const std::string label = child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string();
+    EXPECT_TRUE(label == "画面群ﾌﾟﾛﾊﾟﾃｨ" || label == "画面群のﾌﾟﾛﾊﾟﾃｨ") << label;
     // Start-up installed every process-wide hook.
     for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
     // What the program copies goes to the desktop's clipboard.
@@ -999,11 +1010,13 @@ TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
 TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   // A new flowchart needs a course to be made in.
-  vt_test::CourseFixture course;
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
   ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
@@ -1026,6 +1039,8 @@ TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
 TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
@@ -1042,8 +1057,10 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
 
   wxDocManager* docs = run.app()->GetDocManager();
   // A new flowchart needs a course to be made in.
-  vt_test::CourseFixture course;
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
   ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
+  // The rules below are those of a program without an open course.
+  GetMaterialMan().SetCourseFolder("");
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
@@ -1339,6 +1356,8 @@ class RecordingMainTarget : public MessageTargetI {
 TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // The course outlives the program's run.
+  vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
@@ -1346,7 +1365,6 @@ TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
   MainFrameC* frame = run.app()->GetMainFrame();
   EXPECT_TRUE(frame->IsShown());
 
-  vt_test::TempDir dir;
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
@@ -1442,6 +1460,10 @@ TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
   EXPECT_EQ(control->GetBoxList(1).LastDrawn(), control->GetBoxList(1).GetCount());
   view->EndPrinting();
 
-  docs->CloseDocuments(true);
+  // The layout's titles left the flow modified: it is saved without the question.
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
   GetMaterialMan().SetCourseFolder("");
 }
