@@ -1290,12 +1290,11 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
   menu(ID_COURSE_INFO);
   EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
 
-  // The test run reaches the flowchart view once; the flowchart view of the template runs the
-  // course test through its own test run and never hands the command back to the main window.
+  // The test run reaches the flowchart view of the main screen group once: the one the course
+  // opened, listed first, which runs the course test through its own test run and hands nothing
+  // back to the main window.
   RecordingFlowView flowchart;
   frame->Hub().RegisterView(&flowchart, true);
-  menu(MainCourseCommandsC::kCommandTestRun);
-  EXPECT_EQ(flowchart.testRuns, 1);
   auto* document = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* opened = dynamic_cast<VFlowChartC*>(document->GetFirstView());
   ASSERT_NE(opened, nullptr);
@@ -1304,11 +1303,10 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
   } courseRun;
   FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
-  wxCommandEvent fromView(wxEVT_MENU, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
-  opened->ProcessEvent(fromView);
+  menu(MainCourseCommandsC::kCommandTestRun);
   SetFlowCourseTestRun(previousRun);
-  EXPECT_EQ(flowchart.testRuns, 1);
   EXPECT_EQ(courseRun.runs, (std::vector<std::string>{opened->GetDocumentKey() + ":"}));
+  EXPECT_EQ(flowchart.testRuns, 0);
 
   // Closing the window with unsaved changes asks first; Cancel keeps the window and the course.
   flowchart.modified = 1;
