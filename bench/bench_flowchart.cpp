@@ -14,11 +14,17 @@
 //                         refresh and the rebuild with the facts asked of the course, every
 //                         screen's page and learning-control file loaded through the
 //                         course-object cache (which holds only the flow file when it starts)
-// The last line printed gives the rebuild / read ratio (of the medians when repeated).
+//   BM_FlowchartRedraw/<screens>/<place>  the flowchart view's repaint of a 1,280 x 1,024 client
+//                         area into its offscreen picture (made anew, filled, every box that meets
+//                         the area drawn) at the top (0), the middle (1) and the end (2) of the
+//                         2,000-screen group and of a 200-screen group generated the same way
+// The last lines printed give the rebuild / read ratio (of the medians when repeated), each redraw
+// against the read, and the 2,000-screen redraw / 200-screen redraw at each place.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -28,6 +34,7 @@
 #include "bench_once.h"
 #include "core/appenv.h"
 #include "flow/flowboxman.h"
+#include "flow/flowchartctl.h"
 #include "flow/flowchart.h"
 #include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
@@ -42,6 +49,9 @@
 namespace {
 
 constexpr int kScreens = 2000;
+constexpr int kSmallScreens = 200;
+constexpr int kClientWidth = 1280;
+constexpr int kClientHeight = 1024;
 
 // A course that answers nothing, so that reading measures only the flow file.
 class NoCourse : public FlowCourseEnv {
@@ -89,6 +99,7 @@ class MemoryModel : public FlowModelSourceI {
 struct Fixture {
   std::filesystem::path folder;  // the generated course
   std::string flow_path;         // its main flow file (internal path)
+  std::string small_flow_path;   // the 200-screen group of the same course
   std::size_t bytes = 0;
 };
 
@@ -109,6 +120,14 @@ const Fixture& Course() {
     std::string bytes;
     platform::fs::ReadFileBytes(made.flow_path, bytes);
     made.bytes = bytes.size();
+    // The small group: generated the same way, its screens among the large group's.
+    DFlwObjC small;
+    small.SetCourseEnv(&no_course);
+    small.SetTitle("small");
+    bench_flowchart::BuildFlowchartGroup(small, kSmallScreens);
+    made.small_flow_path = folder + "\\f0000002.flw";
+    small.SetFullPath(made.small_flow_path);
+    if (!small.Save()) std::abort();
     // The course around it: course.cap and, for every screen, a page with its title and an empty
     // learning-control file.
     bench_once::WriteFile((made.folder / "course.cap").string().c_str(),
@@ -205,9 +224,58 @@ void BM_FlowchartFirstLayout(benchmark::State& state) {
   GetMaterialMan().SetCourseFolder("");
 }
 
+// The flowchart view's repaint at one place of a group: the document opened on the generated
+// course and laid out on the view's display coordinates, scrolled to the top, the middle or the
+// end; the index of the box places is made by a first paint, as after every layout.
+void BM_FlowchartRedraw(benchmark::State& state) {
+  const Fixture& f = Course();
+  const bool large = state.range(0) == kScreens;
+  const int place = static_cast<int>(state.range(1));
+  std::string folder;
+  platform::fs::FromNative(f.folder.string(), folder);
+  if (!GetMaterialMan().SetCourseFolder(folder + "\\course.cap")) {
+    state.SkipWithError("course not opened");
+    return;
+  }
+  RegisterScreenFileKinds(GetFileManager());
+  RegisterFlowFileKind(GetFileManager());
+  MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
+  GetAppEnv().SetCourseAccess(&access);
+  {
+    VCoordC coord;
+    DFlowChartC document;
+    FlowChartControllerC view(document);
+    view.AttachView(nullptr, &coord);
+    if (!document.OpenFlow(large ? f.flow_path : f.small_flow_path)) {
+      state.SkipWithError("flow not opened");
+    } else {
+      const VRect content = view.GetContentRect();
+      const int height = content.bottom - content.top;
+      const int y = place == 0 ? 0 : place == 1 ? height / 2 : std::max(0, height - kClientHeight);
+      coord.SetScrollPos(0, y);
+      view.Paint(kClientWidth, kClientHeight);
+      int drawn = 0;
+      for (auto _ : state) {
+        view.Paint(kClientWidth, kClientHeight);
+        drawn = view.GetBoxList(0).LastDrawn();
+        benchmark::DoNotOptimize(drawn);
+      }
+      state.counters["boxes"] = view.GetBoxList(0).GetCount();
+      state.counters["drawn"] = drawn;
+      state.counters["y"] = y;
+    }
+  }
+  GetFileManager().DiscardAll();
+  GetAppEnv().SetCourseAccess(nullptr);
+  GetMaterialMan().SetCourseFolder("");
+}
+
 BENCHMARK(BM_FlowchartRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowchartRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowchartFirstLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowchartRedraw)
+    ->ArgsProduct({{kScreens, kSmallScreens}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the real time of the read and of the rebuild to print their ratio: the median when the
 // runs are repeated, else the single run.
@@ -216,7 +284,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       if (run.run_type == Run::RT_Aggregate) {
         if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
       } else if (!singles_.count(name)) {
@@ -249,6 +318,16 @@ int main(int argc, char** argv) {
   if (read > 0 && rebuild > 0) {
     std::printf("flow file %.2f MB: read %.1f ms, rebuild of manager 0 %.1f ms, rebuild / read = %.2f\n",
                 static_cast<double>(Course().bytes) / (1024.0 * 1024.0), read, rebuild, rebuild / read);
+  }
+  const char* places[] = {"top", "middle", "end"};
+  for (int place = 0; place < 3; ++place) {
+    const std::string p = std::to_string(place);
+    const double large = reporter.Get("BM_FlowchartRedraw/" + std::to_string(kScreens) + "/" + p);
+    const double small = reporter.Get("BM_FlowchartRedraw/" + std::to_string(kSmallScreens) + "/" + p);
+    if (read <= 0 || large <= 0 || small <= 0) continue;
+    std::printf("redraw at the %s: 2,000 screens %.3f ms (%.4f of the read), 200 screens %.3f ms (%.4f of the read), "
+                "2,000 / 200 = %.2f\n",
+                places[place], large, large / read, small, small / read, large / small);
   }
   std::error_code ignored;
   std::filesystem::remove_all(Course().folder, ignored);

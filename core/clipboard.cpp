@@ -8,6 +8,8 @@ ClipboardI* g_clipboard = nullptr;
 
 bool MemoryClipboardC::SetData(const std::string& format, const ByteArrayC& bytes) {
   data_.clear();
+  has_text_ = false;
+  text_.clear();
   data_[format] = bytes;
   return true;
 }
@@ -16,6 +18,19 @@ bool MemoryClipboardC::GetData(const std::string& format, ByteArrayC& bytes) {
   auto it = data_.find(format);
   if (it == data_.end()) return false;
   bytes = it->second;
+  return true;
+}
+
+bool MemoryClipboardC::SetText(const std::string& text) {
+  data_.clear();
+  has_text_ = true;
+  text_ = text;
+  return true;
+}
+
+bool MemoryClipboardC::GetText(std::string& text) {
+  if (!has_text_) return false;
+  text = text_;
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The program's clipboard as the content code uses it: blocks of bytes under registered format
-// names. The GUI installs the platform's clipboard at start-up; until then, and in tests, a
+// names, and plain text (the flowchart's parts). The GUI installs the platform's clipboard at start-up; until then, and in tests, a
 // clipboard in memory serves.
 #pragma once
 
@@ -16,6 +16,12 @@ class ClipboardI {
   virtual bool SetData(const std::string& format, const ByteArrayC& bytes) = 0;
   // The bytes offered under the format name; false when the clipboard does not offer it.
   virtual bool GetData(const std::string& format, ByteArrayC& bytes) = 0;
+  // Gives up everything the clipboard held and offers the CP932 text as plain text. False when
+  // the clipboard cannot be had or the text cannot be offered.
+  virtual bool SetText(const std::string& text) = 0;
+  // The plain text the clipboard offers, as CP932; false when it offers none, or text that has no
+  // CP932 form.
+  virtual bool GetText(std::string& text) = 0;
 };
 
 // A clipboard held in memory.
@@ -23,9 +29,13 @@ class MemoryClipboardC : public ClipboardI {
  public:
   bool SetData(const std::string& format, const ByteArrayC& bytes) override;
   bool GetData(const std::string& format, ByteArrayC& bytes) override;
+  bool SetText(const std::string& text) override;
+  bool GetText(std::string& text) override;
 
  private:
   std::map<std::string, ByteArrayC> data_;
+  bool has_text_ = false;
+  std::string text_;
 };
 
 // The clipboard the content code uses; never null.

@@ -34,7 +34,7 @@ class ViewTargetI : public MessageTargetI {
 class FlowSelectionI {
  public:
   virtual ~FlowSelectionI() = default;
-  // The kind of the first selected flow box; 0 when nothing is selected.
+  // The kind of the first selected flow box; 13 when nothing is selected.
   virtual int GetSelectedBoxKind() = 0;
   // The kind of part the view waits to insert at the next click: 3 screen, 4 branch, 5 screen
   // group, 11 question-set screen group, 12 screen group from metafile pictures; 13 when none.

@@ -12,19 +12,41 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/pendingrequests.h"
 #include "flow/flowboxhost.h"
 #include "flow/flowitem.h"
+#include "flow/partstext.h"
 #include "screen/docbase.h"
 
 class DFlowBoxManC;
 class DFlowLineManC;
+class DONodeC;
 class DFlowDataManC;
 class DFlwObjC;
 class DOSuperC;
 class FlowUndoRecorderI;
 class VCoordC;
+
+// Duplicates the objects of pasted parts with their files and rewrites the rows to the new ids
+// (the flowchart commands fill it in). `source_kind` names the folder the objects come from (4:
+// this course), `subfolder` its part (-1 none). False when a copy failed: nothing is pasted.
+class FlowPartCopierI {
+ public:
+  virtual ~FlowPartCopierI() = default;
+  virtual bool CopyWithFiles(DFlowBoxManC& boxes, PartRowList& rows, int source_kind, int subfolder) = 0;
+};
+
+// Where pasted parts go (DecideArmInsertion).
+struct FLOW_ARM_PLACE {
+  std::uint32_t line = 0;   // the line of the place
+  int position = -1;        // the position of the item at the place on that line; -1 none
+  bool order = false;       // the parts go after the new screen group's start screen
+  bool firstArm = false;    // the branching item's first arm takes the parts (branch-data flag)
+  bool newGroup = false;    // the parts go into a new sub screen group, else row by row
+};
 
 class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
  public:
@@ -114,6 +136,26 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   int GetSubstanceCopy() const { return substance_copy_; }
   void SetSubstanceCopy(int flag) { substance_copy_ = flag; }
 
+  // ---- Parts as text (flowpaste.cpp) ----------------------------------------------------------
+  // Reads clipboard text into rows (the first line must be the current course's title) and sets
+  // the substance-copy flag when the text carries its line. False with no rows.
+  bool ParsePartsText(std::string_view text, PartRowList& rows);
+  // The text of the temporary flow of the rows.
+  static std::string BuildPartsText(const PartRowList& rows);
+  // Reads the rows into the temporary flow; false when it holds no part.
+  bool LoadPartsFlow(const PartRowList& rows);
+  DFlwObjC& GetPartsFlow();
+  // True when the temporary flow counts as a single part: no branch and no screen with
+  // conditions, one line, at most 3 items on it.
+  bool IsSinglePart();
+  // Decides where parts pasted at the junction go; may ask whether they go onto a branch's arm.
+  FLOW_ARM_PLACE DecideArmInsertion(DONodeC* junction, bool single);
+  // Pastes the parts of the text at the one selected junction. True when something was pasted.
+  bool PasteParts(FlowBoxViewI* view, const std::vector<DOSuperC*>& selection, std::string_view text);
+  // The copier of substance copies (not owned; null: a substance copy is not pasted). Returns the
+  // one before.
+  static FlowPartCopierI* SetPartCopier(FlowPartCopierI* copier);
+
   // ---- What the layout asks of the document ----------------------------------------------------
   DFlowLineManC* GetLineManager() override { return lines_; }
   DFlowDataManC* GetDataManager() override { return items_; }
@@ -126,6 +168,16 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   bool TakeFlow();
   // Saves the flow, asking to retry while it fails: the last answer, IDYES when saved.
   int SaveWithRetry();
+  // The pasting steps (flowpaste.cpp).
+  bool CreateArmGroup(const FLOW_ARM_PLACE& place, int junction_position);
+  // Pastes rows one by one from `first` at the junction; true when at least one part went in.
+  bool PasteRowByRow(DONodeC* junction, const PartRowList& rows, const FLOW_ARM_PLACE& place);
+  // A screen with its decision or a branch with its condition rows at rows[at]; the new item, 0
+  // when the rows do not fit. `used` receives the number of rows read.
+  std::uint32_t PasteBranchRows(DONodeC* junction, const PartRowList& rows, std::size_t at, bool decision,
+                                int branch_data, std::size_t& used);
+
+  std::unique_ptr<DFlwObjC> parts_flow_;
 
   int substance_copy_ = 0;
   DFlowLineManC* lines_ = nullptr;

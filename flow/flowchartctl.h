@@ -1,11 +1,26 @@
-// The flowchart view's undo and redo without a window: it replays the steps of the document's
-// undo history backwards and forwards through the same box-manager operations that made the
-// changes, with recording locked, and tells the main window afterwards. The window layer's view
-// drives it from its undo and redo commands and asks it whether they are available; it reaches the
-// view (selection, scroll sizes, mouse state) through the view interface of the boxes.
+// The flowchart view without a window: its state (the display and print box lists, the
+// selection, the current and highlighted boxes, the insertion waiting for a click, the zoom), its
+// rules (hit testing and selecting, where a drag or insertion may go, select all, the queries of
+// the command enable-state rules, copy and paste of parts as text, the test run from an object),
+// its painting into an offscreen picture, and undo and redo. Undo and redo replay the steps of
+// the document's undo history backwards and forwards through the same box-manager operations that
+// made the changes, with recording locked, and tell the main window afterwards.
+//
+// The window layer's view forwards its events here and asks the window side of the view
+// (FlowViewWindowI) only for what needs a window. The controller is itself the view the boxes
+// register with (FlowBoxViewI); tests may hand it another.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/vcoord.h"
+#include "flow/flowboxhost.h"
+#include "flow/partstext.h"
+#include "platform/gfx/backing.h"
 
 class DFlowChartC;
 class DFlowBoxManC;
@@ -15,11 +30,213 @@ class FlowBoxViewI;
 struct UNDO_STEP;
 struct UNDOREDO_BOX_INF;
 struct UNDOREDO_INSERT_BOX;
+class DOSuperC;
+class FlowBoxPainter;
+namespace platform::gfx {
+class Dc;
+}
 
-class FlowChartControllerC {
+// One ordered list of flow boxes (not owned): the display list or the print list. Boxes register
+// when a layout places them and leave when they go. Painting and hit tests look only at the boxes
+// near the area or point, found through a grid of their device rectangles made when first asked
+// after a change, in list order, so that overlaps come out as a walk of the whole list would.
+class FlowBoxList {
+ public:
+  // `view` receives the invalidations (may be null).
+  explicit FlowBoxList(FlowBoxViewI* view = nullptr) : view_(view) {}
+  void SetView(FlowBoxViewI* view) { view_ = view; }
+  // Appends the box and invalidates it.
+  void Add(DOSuperC* box);
+  // Takes the box out and invalidates it.
+  void Remove(DOSuperC* box);
+  // Invalidates every box and empties the list.
+  void Clear();
+  // Forgets the device rectangles (after a zoom or an origin change).
+  void Dirty() { index_made_ = false; }
+  // Draws every box that meets the device area (every box without one), in list order.
+  void Draw(FlowBoxPainter& painter, const VRect* area = nullptr);
+  // The first box after `previous` (from the start without one) whose hit test takes the device
+  // point in its own logical units.
+  DOSuperC* FindAt(VPoint device, DOSuperC* previous = nullptr);
+  // Every box that intersects the device rectangle, in list order.
+  void FindInRect(const VRect& device, std::vector<DOSuperC*>& out);
+  // The first start or end box (kinds 1, 2) whose terminal test takes the point.
+  DOSuperC* FindTerminalAt(VPoint device);
+  // The same for line-end boxes (kinds 8 to 10).
+  DOSuperC* FindLineEndAt(VPoint device);
+  DOSuperC* FindByItem(std::uint32_t item) const;
+  // Every box of kind 3, 4, 5 or 7, in list order.
+  void CollectParts(std::vector<DOSuperC*>& out) const;
+  // Clears the selected flag of every marked box and invalidates it.
+  void ClearMarks();
+  const std::vector<DOSuperC*>& Boxes() const { return boxes_; }
+  int GetCount() const { return static_cast<int>(boxes_.size()); }
+  bool Contains(const DOSuperC* box) const;
+  // The boxes visited by the last Draw (for measuring).
+  int LastDrawn() const { return last_drawn_; }
+
+ private:
+  void MakeIndex();
+  // Indexes of the boxes whose device rectangle (grown by `margin`) meets the area, ascending.
+  void Candidates(const VRect& device, int margin, std::vector<int>& out);
+
+  FlowBoxViewI* view_;
+  std::vector<DOSuperC*> boxes_;
+  bool index_made_ = false;
+  VPoint index_scroll_{0, 0};
+  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+  std::vector<int> everywhere_;
+  std::vector<int> scratch_;
+  int last_drawn_ = 0;
+};
+
+// What the controller asks of the view's window; a controller without a window does without.
+class FlowViewWindowI {
+ public:
+  virtual ~FlowViewWindowI() = default;
+  // Areas waiting to be repainted (TakeInvalidArea gives them as one).
+  virtual void InvalidatePending() {}
+  // Sets the class cursor (0 arrow, 1 joining an arm, 2 screen group, 3 screen, 4 branch).
+  virtual void SetViewCursor(int cursor) {}
+  // Posts one of the view's commands to the view.
+  virtual void PostViewCommand(int command) {}
+  // The scroll ranges changed: the bars take them; `repaint` when a scroll position went to 0.
+  virtual void ApplyScrollSizes(int width, int height, bool reset_x, bool reset_y) {}
+  // The page size of scrolling (the client size) in pixels.
+  virtual VSize GetPageSize() { return {0, 0}; }
+  // The delete command of the selection (cut hands the selection to it).
+  virtual void DeleteSelection() {}
+  virtual bool OpenDocumentFile(const std::string& path) { return false; }
+  virtual int TrackContextMenu(int index, bool gray_property, int x, int y) { return 0; }
+};
+
+// The course test run that the flowchart view's test-run command starts (course management fills
+// it in); without one the command does nothing.
+class FlowCourseTestRunI {
+ public:
+  virtual ~FlowCourseTestRunI() = default;
+  // Runs the course from the screen group `flow_id`, from the object `from_id` when not empty.
+  virtual void RunCourseTest(const std::string& flow_id, const std::string& from_id) = 0;
+};
+// Installs the test run (not owned; null: none) and returns the one before.
+FlowCourseTestRunI* SetFlowCourseTestRun(FlowCourseTestRunI* run);
+FlowCourseTestRunI* GetFlowCourseTestRun();
+
+class FlowChartControllerC : public FlowBoxViewI {
  public:
   // Borrows the document and the view it shows.
   FlowChartControllerC(DFlowChartC& document, FlowBoxViewI& view);
+  // Borrows the document; the controller is the view of its boxes. Attach a coordinate system
+  // (AttachView) before the document lays out.
+  explicit FlowChartControllerC(DFlowChartC& document);
+  ~FlowChartControllerC() override;
+
+  // ---- Set-up ------------------------------------------------------------------------------------
+  // The window side (not owned; may be null) and the display coordinate system (not owned): the
+  // system is set up for the screen (tenths of a millimetre, the resolution, zoom 100, origin
+  // (40 px + 300, 40 px)), and the document lays its boxes out on it.
+  void AttachView(FlowViewWindowI* window, VCoordC* coord, int dpi_x = 96, int dpi_y = 96);
+  void SetWindow(FlowViewWindowI* window) { window_ = window; }
+  VCoordC* GetCoord() const { return coord_; }
+  FlowBoxList& GetBoxList(int number) { return lists_[number & 1]; }
+
+  // ---- FlowBoxViewI --------------------------------------------------------------------------------
+  void RegisterBox(int list, DOSuperC* box) override;
+  void UnregisterBox(int list, DOSuperC* box) override;
+  void InvalidateDeviceRect(const VRect& rect) override;
+  void RecomputeScrollSizes() override { UpdateScrollSizes(); }
+  void SelectBox(DOSuperC* box, bool select) override;
+  void ClearSelection() override;
+  bool OpenDocumentFile(const std::string& path) override;
+  int TrackContextMenu(int index, bool gray_property, int x, int y) override;
+  void PostCommand(int command) override;
+  void ResetMouseState() override { ResetMouseState(false); }
+
+  // ---- Selection ---------------------------------------------------------------------------------
+  // Add flag false empties the selection; true appends every box of the list not yet selected.
+  // Both tell the main window (UM_UPDATE_PROPERTY_MENU).
+  void SetSelection(bool add, const std::vector<DOSuperC*>& boxes);
+  // Adds the box, or removes the box at `index` (-1: the box's own index).
+  void SelectBox(bool add, int index, DOSuperC* box);
+  const std::vector<DOSuperC*>& GetSelection() const { return selection_; }
+  DOSuperC* GetCurrentBox() const { return current_; }
+  void SetCurrentBox(DOSuperC* box) { current_ = box; }
+  DONodeC* GetHighlightedJunction() const { return highlighted_; }
+  bool GetHover() const { return hover_ != 0; }
+  // Mode bits: kHitPoint (search at a point), kHitTarget (target search); key flags MK_CONTROL
+  // (bit 3).
+  static constexpr unsigned kHitPoint = 0x80000000u;
+  static constexpr unsigned kHitTarget = 0x1u;
+  static constexpr unsigned kKeyControl = 0x0008u;
+  void HitSelect(unsigned mode, unsigned key_flags, VPoint point, const VRect& rect);
+  bool CanTargetJunction(DONodeC* junction) const;
+  // The selection when `boxes` is null.
+  bool CanDropAt(DONodeC* junction, const std::vector<DOSuperC*>* boxes = nullptr) const;
+  void SelectAll();
+
+  // ---- Dragging, connecting and inserting (what the mouse rules set) ------------------------------
+  void SetDragging(bool on) { drag_flags_ = on ? (drag_flags_ | 1) : (drag_flags_ & ~1); }
+  bool IsDragging() const { return (drag_flags_ & 1) != 0; }
+  void SetArmToConnect(std::int64_t line, bool connecting);
+  std::int64_t GetArmToConnect() const { return arm_to_connect_; }
+  void GetInsertWait(int* kind, int* value, std::string* text1, std::string* text2) const;
+  void SetInsertWait(int kind, int value, const std::string& text1, const std::string& text2);
+  void CancelInsertWait();
+  void ResetMouseState(bool keep_insert);
+  // The class cursor of the insertion that waits; set only when it changed.
+  void UpdateCursor();
+  int GetCursorId() const { return cursor_; }
+
+  // ---- Queries -----------------------------------------------------------------------------------
+  // Box kind of the first selected box; 13 when nothing is selected.
+  int GetSelectedBoxKind() const;
+  int GetInsertWaitKind() const { return insert_kind_; }
+  int GetZoomPercent() const;
+  bool IsSelectingParts() const { return !selection_.empty(); }
+  // Object ids of the selected start, end, screen and sub screen group boxes whose item exists.
+  void GetSelectedNames(std::vector<std::string>& out) const;
+
+  // ---- Zoom, scroll sizes and painting -----------------------------------------------------------
+  // A zoom other than the current one: current box forgotten, zoom and origin set, boxes laid out
+  // again. False when nothing changed.
+  bool SetViewZoom(int percent);
+  // The document's page rectangle in device pixels; empty without a document.
+  VRect GetContentRect() const;
+  // Scroll ranges from the content: width 300 units in pixels + content width + 80, height content
+  // height + 80 (not below 0); a page not smaller than a range puts that scroll position to 0.
+  void UpdateScrollSizes();
+  // The scroll ranges of the last update.
+  VSize GetScrollRanges() const { return ranges_; }
+  // Repaints `area` (device pixels; the whole client without one) of a new offscreen picture of
+  // the client size: filled with the window colour, the display boxes that meet it drawn.
+  bool Paint(int width, int height, const VRect* area = nullptr);
+  const platform::gfx::BackingSurface& GetOffscreen() const { return offscreen_; }
+  // Frees the offscreen picture (when the left button goes up).
+  void FreeOffscreen() { offscreen_.Resize(0, 0); }
+  // Draws the print list on a printer's device context.
+  void PaintPrint(platform::gfx::Dc& dc);
+  // The area waiting to be repainted since the last call, as one rectangle; false when none.
+  bool TakeInvalidArea(VRect& area);
+  // The view closes: both lists emptied, selection and current box cleared, the document cleared.
+  void ResetEditState();
+  // Activation changed: the selection is emptied when there is a current box.
+  void OnActivate(bool active);
+
+  // ---- Parts as text -----------------------------------------------------------------------------
+  // The rows of the selection (see the clipboard text).
+  PartRowList BuildPartsRows() const;
+  // The clipboard text of the selection: title, "SubstanceCopyMode" for a copy, the rows.
+  std::string BuildPartsText(bool substance) const;
+  // Copy and cut put the text on the clipboard; cut then hands the selection to the delete
+  // command. Nothing without a selection; false when the clipboard refused the text.
+  bool OnEditCopy();
+  bool OnEditCut();
+  // Pastes the drag text when there is one, else the clipboard's text, as one undo step.
+  bool OnEditPaste();
+  void SetDragText(std::string text) { drag_text_ = std::move(text); }
+  // UM_FLOW_TEST_RUN_FROM: selects the first part whose sub-label is exactly the id, then posts
+  // the test-run command.
+  void TestRunFrom(const std::string& object_id);
 
   // The document's history when it keeps one that can be replayed; null otherwise.
   DFlowUndoRedoC* History() const;
@@ -73,6 +290,40 @@ class FlowChartControllerC {
   // An arm that ends by a line end comes back at the item again and keeps its end.
   void ReturnEndedArm(std::uint32_t arm, std::uint32_t item);
 
+  // The boxes that belong to a hit: the items on a screen's or branch's arms.
+  void RelatedBoxes(DOSuperC* box, std::vector<DOSuperC*>& out) const;
+  void Forget(DOSuperC* box);
+  void TellSelectionChanged();
+  void SetHighlight(DONodeC* junction);
+  bool WaitsForInsertion() const { return insert_kind_ != 13; }
+  // The item before / after the junction on its line (0 none), and whether it lies on the main line.
+  bool JunctionItems(const DONodeC* junction, std::uint32_t* line, int* index) const;
+
   DFlowChartC& document_;
   FlowBoxViewI& view_;
+  FlowViewWindowI* window_ = nullptr;
+  VCoordC* coord_ = nullptr;
+  FlowBoxList lists_[2];
+  std::vector<DOSuperC*> selection_;
+  DOSuperC* current_ = nullptr;
+  DONodeC* highlighted_ = nullptr;
+  int cursor_ = -1;
+  std::int64_t arm_to_connect_ = -1;
+  int connect_flag_ = 0;
+  int insert_kind_ = 13;
+  int insert_value_ = 7;
+  std::string insert_text1_;
+  std::string insert_text2_;
+  int mouse_mode_ = 0;
+  int capture_ = 0;
+  int button_down_ = 0;
+  unsigned drag_flags_ = 0;
+  int hover_ = 0;
+  VPoint last_mouse_{-1, -1};
+  std::string drag_text_;
+  VSize ranges_{0, 0};
+  bool in_scroll_sizes_ = false;
+  bool has_invalid_ = false;
+  VRect invalid_{0, 0, 0, 0};
+  platform::gfx::BackingSurface offscreen_;
 };

@@ -9,12 +9,13 @@ PropertyItemState PropertyItemFor(ViewTargetI* active) {
     state.text = "学習制御";
   } else if (active->IsViewType(1)) {
     auto* selection = dynamic_cast<FlowSelectionI*>(active);
-    switch (selection ? selection->GetSelectedBoxKind() : 0) {
+    // A view that cannot tell its selection counts as one with nothing selected.
+    switch (selection ? selection->GetSelectedBoxKind() : 13) {
       case 3:  // a screen
         state.text = "学習制御";
         break;
       case 5:   // a sub screen group
-      case 13:  // a condition label
+      case 13:  // nothing selected: the screen group's own properties
         state.text = "画面群のﾌﾟﾛﾊﾟﾃｨ";
         break;
       case 7:  // a course jump

@@ -8,4 +8,8 @@ class WxClipboardC : public ClipboardI {
  public:
   bool SetData(const std::string& format, const ByteArrayC& bytes) override;
   bool GetData(const std::string& format, ByteArrayC& bytes) override;
+  // The text goes to the desktop as UTF-8; text there that has no CP932 form is refused with a
+  // message box.
+  bool SetText(const std::string& text) override;
+  bool GetText(std::string& text) override;
 };

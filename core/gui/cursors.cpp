@@ -3,7 +3,12 @@
 #include <wx/image.h>
 
 #include <array>
+#include <memory>
 #include <string_view>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/drawobjects.h"
 
 namespace {
 
@@ -56,10 +61,91 @@ wxStockCursor StockShape(int shape) {
   }
 }
 
+// The flowchart's cursors: the arrow with a small mark of what the next click does, drawn with the
+// drawing layer as the flow boxes are. Hot spot at the arrow's tip.
+constexpr COLORREF kCursorBackground = 0xFF00FF;  // magenta, the mask
+constexpr int kArrowTip = 1;
+
+void DrawArrow(platform::gfx::Dc& dc) {
+  const VPoint arrow[] = {{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}};
+  dc.Polygon(arrow, static_cast<int>(std::size(arrow)));
+}
+
+void DrawFlowMark(platform::gfx::Dc& dc, int resource) {
+  switch (resource) {
+    case 380: {
+      // Joining an arm: a line that comes in from the right and bends down onto a junction.
+      const VPoint bend[] = {{29, 17}, {21, 17}, {21, 28}};
+      dc.Polyline(bend, 3);
+      const VPoint head[] = {{18, 25}, {24, 25}, {21, 29}};
+      dc.Polygon(head, 3);
+      const VPoint main[] = {{15, 30}, {28, 30}};
+      dc.Polyline(main, 2);
+      break;
+    }
+    case 381:
+      // A screen group: a box with double sides.
+      dc.Rectangle(15, 18, 30, 29);
+      dc.MoveTo(18, 18);
+      dc.LineTo(18, 29);
+      dc.MoveTo(27, 18);
+      dc.LineTo(27, 29);
+      break;
+    case 382:
+      // A screen: a plain box.
+      dc.Rectangle(16, 18, 30, 29);
+      break;
+    case 383: {
+      // A branch: a diamond.
+      const VPoint diamond[] = {{23, 16}, {30, 23}, {23, 30}, {16, 23}};
+      dc.Polygon(diamond, 4);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+wxImage FlowCursorImage(int resource) {
+  constexpr int kSize = 32;
+  std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(kSize, kSize);
+  if (!bitmap) return wxImage();
+  platform::gfx::Dc dc(bitmap.get());
+  dc.FillSolidRect(VRect{0, 0, kSize, kSize}, kCursorBackground);
+  std::unique_ptr<platform::gfx::Brush> white = platform::gfx::Brush::CreateSolid(0xFFFFFF);
+  dc.SelectPen(&platform::gfx::Pen::Black());
+  dc.SelectBrush(white.get());
+  DrawArrow(dc);
+  DrawFlowMark(dc, resource);
+  dc.SelectBrush(nullptr);
+  dc.SelectPen(nullptr);
+
+  wxImage image(kSize, kSize);
+  image.SetMaskColour(255, 0, 255);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>((c >> 16) & 0xFF);
+      if (c == kCursorBackground || c == platform::gfx::CLR_INVALID) {
+        image.SetRGB(x, y, 255, 0, 255);
+      } else if (r + g + b < 3 * 128 || (r > 200 && b > 200 && g < 100)) {
+        // Dark pixels and the edge blended with the background: black.
+        image.SetRGB(x, y, 0, 0, 0);
+      } else {
+        image.SetRGB(x, y, 255, 255, 255);
+      }
+    }
+  }
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, kArrowTip);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, kArrowTip);
+  return image;
+}
+
 }  // namespace
 
 wxImage ProgramCursorImage(int resource) {
   if (resource == 386) return FromPicture(kVerticalIBeam.data(), kVerticalIBeam.size(), 16, 16);
+  if (resource >= 380 && resource <= 383) return FlowCursorImage(resource);
   return wxImage();
 }
 

@@ -81,6 +81,21 @@ class ViewCanvas : public wxWindow {
       event.Skip();
       if (VViewBaseC* view = *view_) view->OnLButtonDown(MouseKeyFlags(event) | MK_LBUTTON, VPoint{event.GetX(), event.GetY()});
     });
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+      event.Skip();
+      if (VViewBaseC* view = *view_) view->OnViewFocus(true);
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+      event.Skip();
+      if (VViewBaseC* view = *view_) view->OnViewFocus(false);
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+      event.Skip();
+      unsigned flags = 0;
+      if (event.ShiftDown()) flags |= MK_SHIFT;
+      if (event.ControlDown()) flags |= MK_CONTROL;
+      if (VViewBaseC* view = *view_) view->OnViewKeyDown(event.GetKeyCode(), flags);
+    });
   }
 
  private:
@@ -407,7 +422,8 @@ class ViewPrintoutC : public wxPrintout {
   }
   bool OnPrintPage(int page) override {
     if (page != 1 || !GetDC()) return false;
-    view_->OnDraw(GetDC());
+    // Through the view's print handler, so that a view can tell printing from painting.
+    view_->OnPrint(GetDC(), nullptr);
     return true;
   }
 

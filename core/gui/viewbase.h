@@ -195,4 +195,12 @@ class VViewBaseC : public wxView,
   // Set while a print preview of this view is open: the preview draws its pages set-up by set-up,
   // and printing counts as going on until its window closes.
   bool previewing_ = false;
+
+ public:
+  // ---- Focus and keys of the drawing area; the base does nothing ----------------------------------
+  // The drawing area gained (true) or lost the keyboard focus.
+  virtual void OnViewFocus(bool gained) {}
+  // A key went down in the drawing area (wx key code, MK_SHIFT / MK_CONTROL); the default handling
+  // follows in any case.
+  virtual void OnViewKeyDown(int keyCode, unsigned keyFlags) {}
 };

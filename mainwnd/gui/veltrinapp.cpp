@@ -21,6 +21,7 @@
 #include "mainwnd/sharedcommands.h"
 #include "screen/framekinds.h"
 #include "screen/gui/screendoc_wx.h"
+#include "flow/gui/flowview_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
@@ -170,6 +171,8 @@ bool VeltrinAppC::OnInit() {
   // pages are built from.
   InstallScreenGui();
   RegisterFrameKinds();
+  // The flowchart type's document and view classes.
+  InstallFlowchartGui();
   // The flowchart type first: it is the first template of the manager.
   for (int type = 0; type < kDocTypeCount; ++type) {
     const TemplateText& t = kTemplates[type];
@@ -189,8 +192,10 @@ bool VeltrinAppC::OnInit() {
     if (argc > 1) {
       for (int i = 1; i < argc; ++i)
         if (!docManager_->CreateDocument(argv[i], wxDOC_SILENT)) return false;
-    } else if (!docManager_->CreateDocument(wxString(), wxDOC_NEW)) {
-      return false;
+    } else {
+      // Without an open course a new flowchart has no screen group to be made in: the main
+      // window opens without a document.
+      docManager_->CreateDocument(wxString(), wxDOC_NEW);
     }
   }
 

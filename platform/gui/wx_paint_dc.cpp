@@ -16,4 +16,15 @@ std::unique_ptr<Dc> WindowPaintDc(wxPaintDC& paint) {
   return dc;
 }
 
+std::unique_ptr<Dc> WxDcOver(wxDC& dc) {
+  if (dc.GetImpl() == nullptr) return nullptr;
+  auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+  if (cr == nullptr) return nullptr;
+  const wxSize size = dc.GetSize();
+  const wxSize ppi = dc.GetPPI();
+  auto out = std::make_unique<Dc>(cr, size.x, size.y);
+  out->SetResolution(ppi.x > 0 ? ppi.x : 96, ppi.y > 0 ? ppi.y : 96);
+  return out;
+}
+
 }  // namespace platform::gfx

@@ -16,4 +16,8 @@ namespace platform::gfx {
 // It must go away before `paint` does. Null when the toolkit gives the paint DC no Cairo context.
 std::unique_ptr<Dc> WindowPaintDc(wxPaintDC& paint);
 
+// A device context over any wx device context that draws through Cairo (a printer's page, a print
+// preview's page): its size in device pixels and its resolution. Null without a Cairo context.
+std::unique_ptr<Dc> WxDcOver(wxDC& dc);
+
 }  // namespace platform::gfx

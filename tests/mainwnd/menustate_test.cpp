@@ -40,9 +40,10 @@ TEST(PropertyItem, FollowsTheActiveViewAndTheSelectedBox) {
       {"screen view", 2, 0, "学習制御", true},
       {"flowchart, screen selected", 1, 3, "学習制御", true},
       {"flowchart, sub screen group selected", 1, 5, "画面群のﾌﾟﾛﾊﾟﾃｨ", true},
-      {"flowchart, condition label selected", 1, 13, "画面群のﾌﾟﾛﾊﾟﾃｨ", true},
+      {"flowchart, nothing selected", 1, 13, "画面群のﾌﾟﾛﾊﾟﾃｨ", true},
       {"flowchart, course jump selected", 1, 7, "ﾌﾟﾛﾊﾟﾃｨ", true},
-      {"flowchart, nothing selected", 1, 0, "ﾌﾟﾛﾊﾟﾃｨ", false},
+      {"flowchart, plain arm end selected", 1, 0, "ﾌﾟﾛﾊﾟﾃｨ", false},
+      {"flowchart, junction selected", 1, 6, "ﾌﾟﾛﾊﾟﾃｨ", false},
       {"flowchart, branch selected", 1, 4, "ﾌﾟﾛﾊﾟﾃｨ", false},
       {"flowchart, start screen selected", 1, 1, "ﾌﾟﾛﾊﾟﾃｨ", false},
       {"another view", 0, 3, "ﾌﾟﾛﾊﾟﾃｨ", true},
@@ -56,7 +57,9 @@ TEST(PropertyItem, FollowsTheActiveViewAndTheSelectedBox) {
     EXPECT_EQ(state.enabled, c.enabled);
   }
   BareFlowView bare;
-  EXPECT_FALSE(PropertyItemFor(&bare).enabled) << "no selection to tell: as nothing selected";
+  const PropertyItemState bareState = PropertyItemFor(&bare);
+  EXPECT_TRUE(bareState.enabled) << "no selection to tell: as nothing selected";
+  EXPECT_STREQ(bareState.text, "画面群のﾌﾟﾛﾊﾟﾃｨ");
   EXPECT_FALSE(PropertyItemFor(nullptr).change) << "without an active view the item stays";
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/wx_session.h"
 
 namespace {
@@ -34,6 +36,37 @@ TEST_F(EditorCursors, VerticalWritingIBeamLiesAcrossTheColumnAroundItsHotSpot) {
   for (int y = 0; y < 32; ++y) column += Opaque(image, 16, y);
   EXPECT_EQ(column, 3);  // the black beam with a white rim above and below
   EXPECT_FALSE(Opaque(image, 0, 0));
+}
+
+// The flowchart's cursors (joining an arm, screen group, screen, branch): the arrow with its tip
+// at the hot spot and a mark of its own below right of it.
+TEST_F(EditorCursors, FlowchartCursorsAreArrowsWithAMarkOfTheirKind) {
+  std::vector<std::vector<bool>> marks;
+  for (int resource = 380; resource <= 383; ++resource) {
+    SCOPED_TRACE(resource);
+    const wxImage image = ProgramCursorImage(resource);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 32);
+    EXPECT_EQ(image.GetHeight(), 32);
+    EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), 1);
+    EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 1);
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_TRUE(Opaque(image, 1, 1)) << "the tip";
+    EXPECT_TRUE(Opaque(image, 3, 9)) << "inside the arrow";
+    EXPECT_FALSE(Opaque(image, 30, 2)) << "right of the arrow";
+    EXPECT_FALSE(Opaque(image, 1, 30)) << "below the arrow";
+    std::vector<bool> mark;
+    int inked = 0;
+    for (int y = 15; y < 32; ++y)
+      for (int x = 15; x < 32; ++x) {
+        mark.push_back(Opaque(image, x, y));
+        inked += Opaque(image, x, y);
+      }
+    EXPECT_GT(inked, 10) << "a mark below right";
+    marks.push_back(mark);
+  }
+  for (std::size_t a = 0; a < marks.size(); ++a)
+    for (std::size_t b = a + 1; b < marks.size(); ++b) EXPECT_NE(marks[a], marks[b]) << a << " " << b;
 }
 
 TEST_F(EditorCursors, TableEntriesGiveUsableCursors) {

@@ -36,6 +36,15 @@
 #include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/gui/plaindoc.h"
+#include "tests/storage/course_fixture.h"
+#include "core/clipboard.h"
+#include "flow/flowbox.h"
+#include "flow/gui/flowview_wx.h"
+#include "flow/flwobj.h"
+#include "storage/materialman.h"
+#include <wx/dcmemory.h>
+#include <wx/docmdi.h>
 #include "core/viewcommands.h"
 #include "core/winmsg.h"
 #include "core/message.h"
@@ -175,6 +184,8 @@ class AppRun {
 TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   {
     AppRun run(inst, &ui);
     ASSERT_TRUE(run.started());
@@ -201,8 +212,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_NE(CSplashWnd::Current(), nullptr);
 
     // The flowchart template comes first, then the screen template; without a file on the
-    // command line a new flowchart was made without a question, in a child window that has the
-    // flowchart menu and whose view has joined the main window's list.
+    // command line a new flowchart was asked for without a question, which without a course makes
+    // nothing: the main window stays open without a document. With a course, New makes one in a
+    // child window that has the flowchart menu and whose view has joined the main window's list.
     wxDocManager* docs = run.app()->GetDocManager();
     ASSERT_EQ(docs->GetTemplates().GetCount(), 2u);
     auto* first = static_cast<wxDocTemplate*>(docs->GetTemplates().Item(0)->GetData());
@@ -213,6 +225,12 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(second->GetDefaultExtension(), "html");
     // Screens open as screen documents.
     EXPECT_EQ(second->GetDocClassInfo(), wxCLASSINFO(ScreenDocumentC));
+    EXPECT_EQ(first->GetDocClassInfo(), wxCLASSINFO(FlowChartDocumentC));
+    EXPECT_EQ(first->GetViewClassInfo(), wxCLASSINFO(VFlowChartC));
+    EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+    EXPECT_TRUE(frame->IsShown());
+    ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
+    ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
     ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
     wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
     EXPECT_EQ(doc->GetDocumentTemplate(), first);
@@ -224,8 +242,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetMenuBar(), nullptr);
     ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
-    EXPECT_EQ(child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
-              "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // The menu's own text, or the screen group's properties of a flowchart with nothing selected.
+    const std::string label = child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string();
+    EXPECT_TRUE(label == "画面群ﾌﾟﾛﾊﾟﾃｨ" || label == "画面群のﾌﾟﾛﾊﾟﾃｨ") << label;
     // Start-up installed every process-wide hook.
     for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
     // What the program copies goes to the desktop's clipboard.
@@ -794,8 +813,16 @@ TEST(VeltrinApp, MenuRefreshSetsThePropertyItemOfTheActiveView) {
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
-  wxDocument* doc = run.app()->GetDocManager()->CreateDocument("", wxDOC_NEW);
+  // The flowchart type has its own view now: a plain document and view of a template of their own.
+  auto* plainTemplate = new wxDocTemplate(run.app()->GetDocManager(), "plain", "*.plain", "", "plain", "Plain",
+                                          "Plain", wxCLASSINFO(PlainDocumentC), wxCLASSINFO(VViewBaseC));
+  // Its child frame takes the flowchart type's menus.
+  wxDocTemplate* flowTemplate = GetDocumentTemplate(kFlowchartDocType);
+  SetDocumentTemplate(kFlowchartDocType, plainTemplate);
+  wxDocument* doc = plainTemplate->CreateDocument("", wxDOC_NEW);
+  SetDocumentTemplate(kFlowchartDocType, flowTemplate);
   ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->OnNewDocument());
   wxView* view = doc->GetFirstView();
   ASSERT_NE(view, nullptr);
   view->Activate(true);
@@ -1006,9 +1033,14 @@ TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
 TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
+  // A new flowchart needs a course to be made in.
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
+  ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
@@ -1030,6 +1062,8 @@ TEST(VeltrinApp, WhileAViewPrintsTheMainWindowStaysOpen) {
 TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
+  // A course for a new flowchart, made current after start-up; it outlives the program's run.
+  vt_test::CourseFixture course(false);
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
@@ -1045,6 +1079,11 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr);
 
   wxDocManager* docs = run.app()->GetDocManager();
+  // A new flowchart needs a course to be made in.
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(course.Cap()));
+  ASSERT_NE(docs->CreateDocument("", wxDOC_NEW), nullptr);
+  // The rules below are those of a program without an open course.
+  GetMaterialMan().SetCourseFolder("");
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VViewBaseC*>(doc->GetFirstView());
@@ -1274,18 +1313,23 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
   menu(ID_COURSE_INFO);
   EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
 
-  // The test run reaches the flowchart view once; the plain view of the flowchart template, which
-  // hands the test-run command back to the main window, is never sent it.
+  // The test run reaches the flowchart view of the main screen group once: the one the course
+  // opened, listed first, which runs the course test through its own test run and hands nothing
+  // back to the main window.
   RecordingFlowView flowchart;
   frame->Hub().RegisterView(&flowchart, true);
-  menu(MainCourseCommandsC::kCommandTestRun);
-  EXPECT_EQ(flowchart.testRuns, 1);
   auto* document = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
-  auto* plain = dynamic_cast<VViewBaseC*>(document->GetFirstView());
-  ASSERT_NE(plain, nullptr);
-  wxCommandEvent fromPlain(wxEVT_MENU, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
-  plain->ProcessEvent(fromPlain);
-  EXPECT_EQ(flowchart.testRuns, 2);
+  auto* opened = dynamic_cast<VFlowChartC*>(document->GetFirstView());
+  ASSERT_NE(opened, nullptr);
+  struct RecordingRun : FlowCourseTestRunI {
+    std::vector<std::string> runs;
+    void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
+  } courseRun;
+  FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
+  menu(MainCourseCommandsC::kCommandTestRun);
+  SetFlowCourseTestRun(previousRun);
+  EXPECT_EQ(courseRun.runs, (std::vector<std::string>{opened->GetDocumentKey() + ":"}));
+  EXPECT_EQ(flowchart.testRuns, 0);
 
   // Closing the window with unsaved changes asks first; Cancel keeps the window and the course.
   flowchart.modified = 1;
@@ -1512,4 +1556,147 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
   }
   EXPECT_TRUE(docs->CloseDocuments(true));
   GetAppEnv().CloseCourse();
+}
+
+namespace {
+
+// Records the messages that reach the main window and passes them on.
+class RecordingMainTarget : public MessageTargetI {
+ public:
+  explicit RecordingMainTarget(MessageTargetI* main) : main_(main) {}
+  std::vector<std::pair<unsigned, std::uintptr_t>> sent;
+  std::vector<std::intptr_t> lparams;
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    sent.emplace_back(message, wparam);
+    lparams.push_back(lparam);
+    return main_->SendMessage(message, wparam, lparam);
+  }
+  int Count(unsigned message) const {
+    return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const auto& m) { return m.first == message; }));
+  }
+
+ private:
+  MessageTargetI* main_;
+};
+
+}  // namespace
+
+// The flowchart view in the main window: a flow of the current course opens through the flowchart
+// template in an MDI child and paints its boxes; the zoom commands lay it out again; select all and
+// copy put the parts text on the clipboard; print preview draws the print list; focus tells the
+// main window; the property item follows the selection. Without a course, New at start-up fails
+// and the main window opens without a document.
+TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  // The course outlives the program's run.
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u) << "no course: New makes nothing";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  EXPECT_TRUE(frame->IsShown());
+
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(DocumentTypeOf(doc->GetDocumentTemplate()), kFlowchartDocType);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(dynamic_cast<wxDocMDIChildFrame*>(view->GetFrame()), nullptr);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  EXPECT_GT(control->GetBoxList(0).GetCount(), 5);
+  view->Activate(true);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+
+  // The painted picture shows the boxes where the layout put them.
+  canvas->Refresh(false);
+  // The window paints once the display has shown it.
+  for (int wait = 0; wait < 200 && view->Controller()->GetOffscreen().width() == 0; ++wait) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+    canvas->Update();
+  }
+  std::vector<DOSuperC*> parts;
+  control->GetBoxList(0).CollectParts(parts);
+  ASSERT_FALSE(parts.empty());
+  const VPoint where = parts[0]->GetCoord()->LPtoDPPoint(parts[0]->GetPosition().x, parts[0]->GetPosition().y);
+  const platform::gfx::BackingSurface& painted = control->GetOffscreen();
+  ASSERT_GT(painted.width(), 0);
+  auto& pixels = const_cast<platform::gfx::BackingSurface&>(painted).dc();
+  int inked = 0;
+  for (int y = where.y; y < where.y + 30; ++y) inked += pixels.GetPixel(where.x, y) != 0xFFFFFF;
+  EXPECT_GT(inked, 0) << "the first part's outline at " << where.x << "," << where.y;
+  EXPECT_EQ(pixels.GetPixel(2, 2), 0xFFFFFFu) << "the margin is the window colour";
+
+  // Zoom: the boxes are laid out again, the 300-unit margin kept.
+  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(33022));
+  view->ProcessEvent(zoom);
+  EXPECT_EQ(control->GetZoomPercent(), 50);
+  EXPECT_EQ(view->GetCoord()->GetOrigin().x, view->GetCoord()->DPtoLPLength(40) + 300);
+  control->GetBoxList(0).CollectParts(parts);
+  ASSERT_FALSE(parts.empty());
+  const VPoint smaller = parts[0]->GetCoord()->LPtoDPPoint(parts[0]->GetPosition().x, parts[0]->GetPosition().y);
+  EXPECT_LT(smaller.y, where.y);
+
+  // Focus and selection reach the main window.
+  RecordingMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  wxFocusEvent focus(wxEVT_SET_FOCUS, canvas->GetId());
+  focus.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(focus);
+  ASSERT_EQ(target.Count(UM_VIEW_ACTIVATED), 1);
+  EXPECT_EQ(target.sent.back().second, 1u);
+  EXPECT_EQ(target.lparams.back(), AsLParam<ViewTargetI>(view));
+
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxMenuItem* property = child->GetMenuBar() ? child->GetMenuBar()->FindItem(WxIdOfCommand(33600)) : nullptr;
+  ASSERT_NE(property, nullptr);
+  control->ClearSelection();
+  EXPECT_EQ(property->GetItemLabelText().utf8_string(), "画面群のﾌﾟﾛﾊﾟﾃｨ");
+  EXPECT_TRUE(property->IsEnabled());
+
+  wxCommandEvent selectAll(wxEVT_MENU, WxIdOfCommand(57642));
+  view->ProcessEvent(selectAll);
+  EXPECT_GT(target.Count(UM_UPDATE_PROPERTY_MENU), 0);
+  ASSERT_TRUE(control->IsSelectingParts());
+  EXPECT_EQ(control->GetSelectedBoxKind(), kBoxScreen);
+  EXPECT_EQ(property->GetItemLabelText().utf8_string(), "学習制御");
+  wxCommandEvent copy(wxEVT_MENU, WxIdOfCommand(57634));
+  view->ProcessEvent(copy);
+  std::string text;
+  ASSERT_TRUE(GetProgramClipboard().GetText(text));
+  EXPECT_EQ(text, control->BuildPartsText(true));
+  EXPECT_EQ(text.rfind(GetAppEnv().GetCourseTitle("") + "\r\nSubstanceCopyMode\r\n", 0), 0u);
+  SetMainWindowTarget(before);
+
+  // Print preview: the print coordinates get their own layout, which the page draws.
+  ViewPrintMetrics metrics;
+  metrics.hasDevice = true;
+  metrics.physicalWidth = 2480;
+  metrics.physicalHeight = 3508;
+  metrics.dpiX = metrics.dpiY = 300;
+  view->BeginPrinting(metrics);
+  EXPECT_GT(control->GetBoxList(1).GetCount(), 5);
+  wxBitmap page(620, 877);
+  wxMemoryDC pageDc(page);
+  view->OnPrint(&pageDc, nullptr);
+  EXPECT_TRUE(view->LastPaintPrinted());
+  EXPECT_EQ(control->GetBoxList(1).LastDrawn(), control->GetBoxList(1).GetCount());
+  view->EndPrinting();
+
+  // The layout's titles left the flow modified: it is saved without the question.
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+  GetMaterialMan().SetCourseFolder("");
 }

@@ -1,0 +1,75 @@
+// Flow parts arrive as clipboard text from anywhere: the rows read from any bytes must build a
+// temporary flow whose model holds together, and rows written by the copy must read back as they
+// were written.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "flow/flwobj.h"
+#include "flow/partstext.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_flow_env.h"
+
+namespace {
+
+void CheckModel(const DFlwObjC& flow) {
+  const DFlowLineManC& lines = flow.LineMan();
+  const DFlowDataManC& items = flow.DataMan();
+  Check(lines.HasLine(0));
+  for (int i = 0; i < lines.GetLineCount(); ++i) {
+    const std::uint32_t line = lines.GetLineIdAt(i);
+    for (std::uint32_t m : *lines.Members(line)) Check(items.GetItem(m) != nullptr && items.GetItemLine(m) == line);
+  }
+}
+
+// A cell the writer keeps as it is: printable single bytes, no blank at either end, not the text
+// that stands for an empty cell, not the substance word.
+bool Plain(const std::string& cell) {
+  if (cell.empty()) return true;
+  if (cell.front() == ' ' || cell.back() == ' ' || cell == kEmptyCellText || cell == kSubstanceCopyLine) return false;
+  for (char c : cell) {
+    if (c < 0x21 && c != ' ') return false;
+    if (static_cast<unsigned char>(c) > 0x7E) return false;
+  }
+  return true;
+}
+
+bool PlainRows(const PartRowList& rows) {
+  for (const PartRow& row : rows) {
+    if (row.empty() || row.size() > 6) return false;
+    for (const std::string& cell : row) {
+      if (!Plain(cell)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The first line is taken as the course title, so that the rows are read.
+  const std::size_t end = text.find("\r\n");
+  const std::string title(text.substr(0, end == std::string_view::npos ? 0 : end));
+  PartRowList rows;
+  bool substance = false;
+  if (!ReadPartsRows(text, title, rows, substance)) Check(rows.empty() && !substance);
+
+  fuzz_flow::NoCourse env;
+  DFlwObjC flow;
+  flow.SetCourseEnv(&env);
+  flow.LoadFromText(BuildPartsFlowText(rows));
+  CheckModel(flow);
+  // The reader that opens the script block takes the parts: start, the parts, end.
+  const FlowIdList* main = flow.LineMan().Members(0);
+  Check(main != nullptr && main->size() >= 2);
+
+  if (PlainRows(rows)) {
+    PartRowList back;
+    bool back_substance = !substance;
+    Check(ReadPartsRows(WritePartsText(title, substance, rows), title, back, back_substance));
+    Check(back_substance == substance);
+    Check(back == rows);
+  }
+  return 0;
+}
