@@ -1,7 +1,8 @@
 // The program's content dialogs: what the content operations run when a frame, the course tree
 // or a tool bar asks for a dialog. The text colour is chosen in the 16-colour pop-up and the
-// background sound in the media object dialog; the background, answer-text, web-page and object
-// dialogs are not part of the program yet and answer as cancelled, so their callers change nothing.
+// background sound in the media object dialog, a click area's action in the answer-text, web-page
+// and object dialogs; the background dialog is not part of the program yet and answers as
+// cancelled, so its callers change nothing.
 #pragma once
 
 #include "markup/screenfiles/contentops.h"
