@@ -338,7 +338,9 @@ TEST(ClickActionDialogs, DetailsSeeTheSourceAndTheirElementReplacesTheAreas) {
   EXPECT_EQ(seen.attributes,
             (DataUnitList{{"src", "../common/n.mpg"}, {"LOOP", "TRUE"}, {"SRC", "second"}}));
   for (const DATA_UNIT& pair : seen.default_attributes) {
-    if (pair.name == "SRC") EXPECT_EQ(pair.value, "../common/n.mpg");
+    if (pair.name == "SRC") {
+      EXPECT_EQ(pair.value, "../common/n.mpg");
+    }
   }
   EXPECT_EQ(area.GetTag().name, "OBJECT");
   EXPECT_EQ(area.GetTag().attributes, (DataUnitList{{"DATA", "n.mpg"}}));

@@ -42,7 +42,9 @@ class RecordingDialogs : public ContentDialogsI {
   }
   bool EditUrl(OwnerWindow, UrlValues& values, bool hide) override {
     calls.push_back("url:" + values.url + (hide ? ":hidden" : ":shown"));
-    return !cancel;
+    if (cancel) return false;
+    values.url = url;
+    return true;
   }
   bool EditObject(OwnerWindow, ObjectValues& values, bool hide) override {
     calls.push_back("object:" + values.file + (hide ? ":hidden" : ":shown"));
@@ -50,6 +52,7 @@ class RecordingDialogs : public ContentDialogsI {
   }
   std::vector<std::string> calls;
   std::string answer = "given";
+  std::string url;  // what the web-page dialog gives back
   bool cancel = false;
 };
 
@@ -237,7 +240,7 @@ TEST(ClickMap, ActionButtonsActOnTheOneSelectedArea) {
   dialogs.cancel = false;
   EXPECT_EQ(map.map.RunAction(map.editor, 2, dialogs, nullptr), 2) << "an empty URL";
   EXPECT_EQ(map.editor.GetAreaCount(), 2) << "is deleted";
-  EXPECT_EQ(dialogs.calls.back(), "url::hidden");
+  EXPECT_EQ(dialogs.calls.back(), "url:http://:hidden") << "a new area proposes an empty address";
 
   map.Draw(CtrlCMEditorC::kRectangleTool, 110, 10, 150, 50);
   drawn = dynamic_cast<CIEPartsAreaSuperC*>(map.editor.GetArea(2));
@@ -256,6 +259,7 @@ TEST(ClickMap, ADoubleClickOpensTheHitAreasOwnDialog) {
   // editor's parts.
   MapEditor map({Area(kClickAreaRectangle, {130, 5, 131, 6}, kClickActionSendAnswer, "empty"), first, second});
   RecordingDialogs dialogs;
+  dialogs.url = "first.html";
   EXPECT_EQ(map.map.DoubleClick(map.editor, map.X(80), map.Y(80), dialogs, nullptr), 0);
   EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"object:second.wav:hidden"}));
   EXPECT_EQ(map.map.DoubleClick(map.editor, map.X(20), map.Y(20), dialogs, nullptr), 0);
