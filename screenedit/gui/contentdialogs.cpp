@@ -5,6 +5,7 @@
 #include "screenedit/gui/colorchoosers.h"
 #include "screenedit/gui/mediaobjdlg.h"
 #include "screenedit/gui/backgrounddlg.h"
+#include "screenedit/gui/clickactiondlg.h"
 
 ContentDialogsC::ContentDialogsC() = default;
 ContentDialogsC::~ContentDialogsC() = default;
@@ -30,6 +31,24 @@ bool ContentDialogsC::EditBackground(OwnerWindow parent, BACKGROUND_INFO& backgr
 bool ContentDialogsC::EditMediaPlay(OwnerWindow parent, MEDIA_PLAY_INFO& sound) {
   return RunBackgroundSoundDialog(static_cast<wxWindow*>(parent), sound);
 }
-bool ContentDialogsC::EditAnswerText(OwnerWindow, std::string&) { return false; }
-bool ContentDialogsC::EditUrl(OwnerWindow, UrlValues&, bool) { return false; }
-bool ContentDialogsC::EditObject(OwnerWindow, ObjectValues&, bool) { return false; }
+bool ContentDialogsC::EditAnswerText(OwnerWindow parent, std::string& text) {
+  DlgClickAreaSendC dialog(static_cast<wxWindow*>(parent));
+  dialog.SetText(text);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  dialog.GetText(text);
+  return true;
+}
+bool ContentDialogsC::EditUrl(OwnerWindow parent, UrlValues& values, bool hide_underline) {
+  DlgClickAreaUrlC dialog(static_cast<wxWindow*>(parent));
+  dialog.SetData(values, hide_underline);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  dialog.GetData(values);
+  return true;
+}
+bool ContentDialogsC::EditObject(OwnerWindow parent, ObjectValues& values, bool hide_underline) {
+  DlgClickAreaObjC dialog(static_cast<wxWindow*>(parent));
+  dialog.SetData(values, hide_underline);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  dialog.GetData(values);
+  return true;
+}

@@ -1,7 +1,7 @@
 // The program's content dialogs: what the content operations run when a frame, the course tree
-// or a tool bar asks for a dialog. The text colour is chosen in the 16-colour pop-up and the
-// background sound in the media object dialog; the background, answer-text, web-page and object
-// dialogs are not part of the program yet and answer as cancelled, so their callers change nothing.
+// or a tool bar asks for a dialog. The text colour is chosen in the 16-colour pop-up, the
+// background in the background dialog, the background sound in the media object dialog, and a
+// click area's action in the answer-text, web-page and object dialogs.
 #pragma once
 
 #include "markup/screenfiles/contentops.h"

@@ -7,6 +7,7 @@
 #include "screenedit/gui/figpropdlg.h"
 #include "screenedit/gui/framerectdlg.h"
 #include "screenedit/gui/layerorderdlg.h"
+#include "screenedit/gui/clickmapdlg.h"
 
 namespace {
 
@@ -167,6 +168,8 @@ std::unique_ptr<DlgDrawTextC> FigureDialogsC::MakeDrawText() { return std::make_
 std::unique_ptr<DlgFigPropertyC> FigureDialogsC::MakeFigProperty() { return std::make_unique<FigPropertyAdapter>(); }
 std::unique_ptr<DlgPropIllustC> FigureDialogsC::MakePropIllust() { return std::make_unique<PropIllustAdapter>(); }
 std::unique_ptr<DlgEditPositionC> FigureDialogsC::MakeEditPosition() { return std::make_unique<PositionAdapter>(); }
+
+std::unique_ptr<DlgEditClickableMapImgC> FigureDialogsC::MakeClickableMap() { return MakeClickableMapDialog(); }
 
 std::unique_ptr<DlgEditFrameRectC> MakeFrameRectWindow() { return std::make_unique<FrameRectAdapter>(); }
 std::unique_ptr<DlgChgLayerC> MakeLayerOrderDialog() { return std::make_unique<LayerOrderAdapter>(); }

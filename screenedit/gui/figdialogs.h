@@ -4,8 +4,9 @@
 // stacking-order dialog. Each interface dialog is a small adapter that builds the wx dialog over
 // the owner window when it runs and hands back its values only after OK.
 //
-// The drawing frame's click areas and the answer frames' input-document page are not among these
-// dialogs: their makers answer null, which the layouts take as a cancelled dialog.
+// The drawing frame's click areas open the clickable-map dialog (gui/clickmapdlg.h). The answer
+// frames' input-document page is not among these dialogs: its maker answers null, which the
+// layouts take as a cancelled dialog.
 #pragma once
 
 #include <memory>
@@ -20,7 +21,7 @@ class FigureDialogsC : public IllustDialogsI, public AnswerDialogsI {
   std::unique_ptr<DlgDrawTextC> MakeDrawText() override;
   std::unique_ptr<DlgFigPropertyC> MakeFigProperty() override;
   std::unique_ptr<DlgPropIllustC> MakePropIllust() override;
-  std::unique_ptr<DlgEditClickableMapImgC> MakeClickableMap() override { return nullptr; }
+  std::unique_ptr<DlgEditClickableMapImgC> MakeClickableMap() override;
   // x and y from 0, the columns and rows (when shown) from 1.
   std::unique_ptr<DlgEditPositionC> MakeEditPosition() override;
   std::unique_ptr<DlgWizInsansInpDocC> MakeInputDocument() override { return nullptr; }

@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "screenedit/gui/objpreviewdlg.h"
 #include "screenedit/gui/tagdetailsdlg.h"
+#include "screenedit/gui/clickmapdlg.h"
 
 namespace {
 
@@ -219,6 +220,10 @@ bool DlgMediaObjC::Accept() {
 
 std::unique_ptr<DlgPropMultObjC> MediaLayoutDialogsC::MakeMediaProperties(int mode) {
   return std::make_unique<MediaPropertiesC>(mode == 1);
+}
+
+std::unique_ptr<DlgEditClickableMapImgC> MediaLayoutDialogsC::MakeClickableMapEditor() {
+  return MakeClickableMapDialog();
 }
 
 bool RunBackgroundSoundDialog(wxWindow* parent, MEDIA_PLAY_INFO& sound) {

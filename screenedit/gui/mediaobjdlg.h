@@ -69,12 +69,12 @@ class DlgMediaObjC : public wxDialog {
   bool opened_ = false;
 };
 
-// The makers of the media dialog for the picture and movie layouts. The clickable-map editor is not
-// made here (null: the layouts count it as cancelled).
+// The makers of the media dialog for the picture and movie layouts, and of the clickable-map
+// dialog (gui/clickmapdlg.h) for the picture's click areas.
 class MediaLayoutDialogsC : public MediaLayoutDialogsI {
  public:
   std::unique_ptr<DlgPropMultObjC> MakeMediaProperties(int mode) override;
-  std::unique_ptr<DlgEditClickableMapImgC> MakeClickableMapEditor() override { return nullptr; }
+  std::unique_ptr<DlgEditClickableMapImgC> MakeClickableMapEditor() override;
 };
 
 // The background sound's media dialog (kind 1, no element), as ContentDialogsI::EditMediaPlay runs

@@ -190,9 +190,13 @@ TEST_F(ScreenEditDialogs, TextColorReachesThePopupThroughTheInstalledDialogs) {
     EXPECT_FALSE(RunTextColorDialog(dialogs, frame_, 10, 10, 20, 10, true, color, none));
     EXPECT_EQ(color, 0x123456u);
   }
-  // The dialogs the program does not have yet answer as cancelled.
+  // A cancelled answer-text dialog leaves the caller's text.
   std::string text = "answer";
-  EXPECT_FALSE(dialogs.EditAnswerText(frame_, text));
+  {
+    ModalScript script([](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+    EXPECT_FALSE(dialogs.EditAnswerText(frame_, text));
+    EXPECT_EQ(script.entered, 1);
+  }
   EXPECT_EQ(text, "answer");
   SetContentDialogs(before);
 }
