@@ -18,16 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FilesBelow(const fs::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).generic_string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 std::string PlainControlFile() {
   DScnObjC scn;
   SCN_HEAD_INFO head;
@@ -61,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
   fuzz::WriteBytes(base / "mirn" / "評価目標画面.html", bytes);
   fuzz::WriteBytes(base / "mirn" / "評価応答画面.html", bytes);
-  const std::vector<std::string> before = FilesBelow(root);
+  const std::vector<std::string> before = fuzz::FilesBelow(root);
 
   // Bits 1-7 set every row whose number has that bit, so all, none and mixtures occur; the texts
   // hold markup and placeholders of other rows.
@@ -79,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.WriteCategoryEvaluationPage(screen, texts, retry, program);
 
   // Only the course may have gained files.
-  for (const std::string& file : FilesBelow(root)) {
+  for (const std::string& file : fuzz::FilesBelow(root)) {
     const bool in_course = file.rfind("a/b/c/course/", 0) == 0;
     Check(in_course || std::find(before.begin(), before.end(), file) != before.end());
   }

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "core/appprofile.h"
 #include "fuzz/fuzz_check.h"
@@ -93,6 +96,18 @@ inline void UseSettings(const std::filesystem::path& folder, const std::map<std:
   WriteBytes(folder / "vtnedit.ini", ini);
   WriteBytes(folder / "Veltrin.ini", profile);
   SetProfilePath(Internal(folder / "Veltrin.ini"));
+}
+
+// Every file below the folder, relative to it with "/" separators, sorted: what a target compares
+// to see which files a run added.
+inline std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) out.push_back(std::filesystem::relative(it->path(), folder).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // Shows nothing and answers each box with the next of the given answers, round and round; a box

@@ -36,16 +36,6 @@ class FixedLineMeasurer : public FrameTextMeasurerI {
   }
 };
 
-std::vector<std::string> FilesBelow(const fs::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).generic_string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ui.AnswerFrom(answers);
   const std::string bytes = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
   fuzz::WriteBytes(course / "d0000001" / "text.html", bytes);
-  const std::vector<std::string> before = FilesBelow(root);
+  const std::vector<std::string> before = fuzz::FilesBelow(root);
 
   for (int round = 0; round < 2; ++round) {
     DScnBaseC screen(nullptr);
@@ -101,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Only the screen's folder may have gained files.
-  for (const std::string& file : FilesBelow(root)) {
+  for (const std::string& file : fuzz::FilesBelow(root)) {
     const bool in_screen = file.rfind("a/b/course/d0000001/", 0) == 0;
     Check(in_screen || std::find(before.begin(), before.end(), file) != before.end());
   }

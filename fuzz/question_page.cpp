@@ -18,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file below the folder, relative to it, sorted.
-std::vector<std::string> FilesBelow(const fs::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).generic_string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t options = size > 0 ? data[0] : 0;
   const std::string bytes = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
   fuzz::WriteBytes(base / "templates" / "screen.html", bytes);
-  const std::vector<std::string> before = FilesBelow(root);
+  const std::vector<std::string> before = fuzz::FilesBelow(root);
 
   MirnSeededRandomSource random(1);
   CMakeFrame frame(random);
@@ -70,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Only the course may have gained files.
-  for (const std::string& file : FilesBelow(root)) {
+  for (const std::string& file : fuzz::FilesBelow(root)) {
     const bool in_course = file.rfind("a/b/c/course/", 0) == 0;
     Check(in_course || std::find(before.begin(), before.end(), file) != before.end());
   }

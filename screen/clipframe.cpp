@@ -15,16 +15,14 @@
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/fs/fs.h"
-#include "platform/text/cp932.h"
-#include "platform/ui/message_ui.h"
 #include "screen/frameinsert.h"
 #include "screen/framehints.h"
 #include "screen/illustframe.h"
+#include "screen/layoutrules.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
 #include "storage/materialman.h"
 
-using platform::text::Sjis;
 
 namespace {
 
@@ -122,8 +120,6 @@ bool SameFileContents(const std::string& a, const std::string& b) {
   return platform::fs::ReadFileBytes(a, first) && platform::fs::ReadFileBytes(b, second) && first == second;
 }
 
-bool SamePath(const std::string& a, const std::string& b) { return EqualsNoCaseMb(NormalizePath(a), NormalizePath(b)); }
-
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
   return !start.empty() && text.size() > start.size() && EqualsNoCaseMb(text.substr(0, start.size()), start);
 }
@@ -135,7 +131,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& start) {
 // to use; false when the copy failed or no name was left.
 bool PlacePastedMediaFile(const std::string& source, const std::string& screen_id, std::string& target,
                           std::string& chosen) {
-  using namespace platform::ui;
   AppEnvManC& env = GetAppEnv();
   const std::string course = env.GetPath(4);
   target = course + screen_id + "\\" + GetPathFileName(source, true);
@@ -147,24 +142,8 @@ bool PlacePastedMediaFile(const std::string& source, const std::string& screen_i
   std::string safe;
   const bool unsafe = GetSafeMediaFileName(safe_id, target, safe, chosen);
   const int where = ClassifyCoursePath(source, screen_id);
-  if (where >= 1 && where <= 3) {
-    target = source;
-    if (unsafe) {
-      CurrentMessageUi().ShowBox("Veltrin",
-                                 Sjis("日本語のファイル名では正しく表示されない場合があります。\n"
-                                      "半角英数のファイル名に変えるか、半角英数名のファイルを指定してください。"),
-                                 MB_OK | MB_ICONINFORMATION, nullptr);
-    }
-    return true;
-  }
-  if (unsafe) {
-    if (safe.empty()) return false;
-    target = safe;
-  }
-  if (SamePath(source, target)) {
-    target = source;
-    return true;
-  }
+  const MediaPlacing placing = ResolveMediaPlace(source, where, unsafe, safe, target);
+  if (placing != MediaPlacing::kCopyToTarget) return placing == MediaPlacing::kUseTarget;
   if (FileExists(target)) {
     if (SameFileContents(source, target)) return true;
     std::string extension;

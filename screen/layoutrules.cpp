@@ -103,6 +103,32 @@ bool GetMediaFileFilter(int media_kind, std::string& filter, std::string& extens
   }
 }
 
+MediaPlacing ResolveMediaPlace(const std::string& source, int where, bool unsafe, const std::string& safe,
+                               std::string& target) {
+  using namespace platform::ui;
+  if (where >= 1 && where <= 3) {
+    target = source;
+    if (unsafe) {
+      CurrentMessageUi().ShowBox(
+          "Veltrin",
+          Sjis("日本語のファイル名では正しく表示されない場合があります。\n"
+               "半角英数のファイル名に変えるか、半角英数名のファイルを指定してください。"),
+          MB_OK | MB_ICONINFORMATION, nullptr);
+    }
+    return MediaPlacing::kUseTarget;
+  }
+  if (unsafe) {
+    if (safe.empty()) return MediaPlacing::kRefused;
+    target = safe;
+  }
+  // The source is already where it is to be used: nothing to copy, nothing to ask.
+  if (SamePath(source, target)) {
+    target = source;
+    return MediaPlacing::kUseTarget;
+  }
+  return MediaPlacing::kCopyToTarget;
+}
+
 bool PlaceMediaFile(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
                     std::string& target) {
   return PlaceMediaFileAs(source, copy_choice, screen_id, make_folder, std::string(), MediaCopyFn(), target);
@@ -131,26 +157,8 @@ bool PlaceMediaFileAs(const std::string& source, int copy_choice, const std::str
   std::string safe;
   std::string chosen_name;
   const bool unsafe = GetSafeMediaFileName(choice == 1 ? screen_id : std::string(), target, safe, chosen_name);
-  if (where >= 1 && where <= 3) {
-    target = source;
-    if (unsafe) {
-      CurrentMessageUi().ShowBox(
-          "Veltrin",
-          Sjis("日本語のファイル名では正しく表示されない場合があります。\n"
-               "半角英数のファイル名に変えるか、半角英数名のファイルを指定してください。"),
-          MB_OK | MB_ICONINFORMATION, nullptr);
-    }
-    return true;
-  }
-  if (unsafe) {
-    if (safe.empty()) return false;
-    target = safe;
-  }
-  // The source is already where it is to be used: nothing to copy, nothing to ask.
-  if (SamePath(source, target)) {
-    target = source;
-    return true;
-  }
+  const MediaPlacing placing = ResolveMediaPlace(source, where, unsafe, safe, target);
+  if (placing != MediaPlacing::kCopyToTarget) return placing == MediaPlacing::kUseTarget;
   if (FileExists(target)) {
     const std::string question = FillPlaceholders(
         Sjis("既に%sは%sに同じファイル名のファイルがあります。\n上書きしますか？"),

@@ -38,6 +38,15 @@ using MediaCopyFn = std::function<bool(const std::string& source, const std::str
 bool PlaceMediaFileAs(const std::string& source, int copy_choice, const std::string& screen_id, bool make_folder,
                       const std::string& target_extension, const MediaCopyFn& copy, std::string& target);
 
+// The steps that placing a file for an insert and for a paste share, once `target` holds the
+// proposed place and GetSafeMediaFileName has judged its name (`unsafe`, `safe`): a file of the
+// course outside the page folders (ClassifyCoursePath 1-3) is used where it is, with a notice
+// about a name the player may not show; an unsafe name moves to `safe` (refused when there is
+// none); a source that already is the target is used as it is.
+enum class MediaPlacing { kUseTarget, kRefused, kCopyToTarget };
+MediaPlacing ResolveMediaPlace(const std::string& source, int where, bool unsafe, const std::string& safe,
+                               std::string& target);
+
 // What the screen's layouts show menus with; the window layer installs it.
 class LayoutMenusI {
  public:

@@ -23,6 +23,23 @@ std::filesystem::path MakeEchoProgram(const vt_test::TempDir& dir, int code) {
   return program;
 }
 
+// A stand-in for the desktop's opener in `dir`/bin that writes each argument it gets on a line of
+// its own into bin/opened (through a temporary name, so the note appears whole).
+void InstallNotingOpener(const vt_test::TempDir& dir) {
+  std::filesystem::path opener = dir / "bin" / "xdg-open";
+  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+  chmod(opener.c_str(), 0755);
+}
+
+// Waits (a few seconds at the most) for the stand-in opener's note; the opener runs on its own.
+void WaitForOpenerNote(const vt_test::TempDir& dir) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
+    struct timespec pause {0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 }  // namespace
 
 TEST(Process, PassesArgumentsAsTheyAreAndReportsTheExitCode) {
@@ -83,11 +100,7 @@ TEST(Process, OpensAFileWithTheDesktopsOpener) {
 
 TEST(Process, TheCheckedOpenerRefusesWhatTheDesktopWouldRun) {
   vt_test::TempDir dir;
-  // A stand-in opener that writes each argument it gets on a line of its own.
-  std::filesystem::path opener = dir / "bin" / "xdg-open";
-  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
-                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
-  chmod(opener.c_str(), 0755);
+  InstallNotingOpener(dir);
   vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
   vt_test::WriteFileBytes(dir / "tool", "\x7f" "ELF....");
   chmod((dir / "tool").c_str(), 0755);
@@ -121,11 +134,7 @@ TEST(Process, TheCheckedOpenerRefusesWhatTheDesktopWouldRun) {
       EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "opened"));
       continue;
     }
-    // The opener runs on its own; wait for its note (a few seconds at the most).
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
-      struct timespec pause {0, 10000000};
-      nanosleep(&pause, nullptr);
-    }
+    WaitForOpenerNote(dir);
     // The whole path, blank included, arrives as one argument.
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "bin" / "opened"), (dir / row.name).string() + "\n");
   }
@@ -135,10 +144,7 @@ TEST(Process, TheCheckedOpenerRefusesWhatTheDesktopWouldRun) {
 
 TEST(Process, HandsOnlyWebAddressesToTheBrowserAsOneArgument) {
   vt_test::TempDir dir;
-  std::filesystem::path opener = dir / "bin" / "xdg-open";
-  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
-                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
-  chmod(opener.c_str(), 0755);
+  InstallNotingOpener(dir);
   vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
   struct Row {
     const char* url;
@@ -163,10 +169,7 @@ TEST(Process, HandsOnlyWebAddressesToTheBrowserAsOneArgument) {
       EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "opened"));
       continue;
     }
-    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "bin" / "opened"); ++i) {
-      struct timespec pause {0, 10000000};
-      nanosleep(&pause, nullptr);
-    }
+    WaitForOpenerNote(dir);
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "bin" / "opened"), std::string(row.url) + "\n");
   }
 }

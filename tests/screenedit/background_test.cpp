@@ -16,6 +16,7 @@
 #include "screenedit/background.h"
 #include "screenedit/bgpainter.h"
 #include "tests/content/images/image_fixtures.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 using vt_test::InternalPath;
@@ -69,18 +70,6 @@ struct Canvas {
   }
   std::unique_ptr<platform::gfx::Bitmap> bitmap;
   platform::gfx::Dc dc;
-};
-
-// Runs in another working folder for its lifetime.
-class ScopedWorkingFolder {
- public:
-  explicit ScopedWorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~ScopedWorkingFolder() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
 };
 
 }  // namespace
@@ -229,7 +218,7 @@ TEST(BackgroundSample, PaintsColoursAndNothingForWhatItCannotPlace) {
 TEST(BackgroundSample, ParentPathsIgnoreTheWorkingFolder) {
   BackgroundCourse course;
   // A working folder with a "common" of its own beside it must not be where "../" leads.
-  ScopedWorkingFolder working(course.root() / "elsewhere" / "common");
+  vt_test::ScopedWorkingFolder working(course.root() / "elsewhere" / "common");
   Canvas ours(100, 100);
   EXPECT_EQ(DrawBackgroundSample(ours.dc, {0, 0, 100, 100}, 2, 0, "../common/small.png", 0, course.ScreenFolder(),
                                  kScreen),

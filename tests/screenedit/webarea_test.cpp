@@ -36,17 +36,6 @@ class WebCourse {
   vt_test::TempDir dir_;
 };
 
-class ScopedWorkingFolder {
- public:
-  explicit ScopedWorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~ScopedWorkingFolder() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
-};
-
 // A stand-in for the desktop's opener that writes each argument it gets on a line of its own.
 class StandInOpener {
  public:
@@ -98,7 +87,7 @@ TEST(WebAreaDialog, PageNamesAreTakenFromTheScreensFolder) {
 TEST(WebAreaDialog, OkChecksThePageButNotAnAddress) {
   WebCourse course;
   // A working folder that holds a page the screen's folder does not.
-  ScopedWorkingFolder working(course.dir() / "work");
+  vt_test::ScopedWorkingFolder working(course.dir() / "work");
   const struct {
     const char* name;
     std::string text;

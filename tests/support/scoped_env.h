@@ -1,8 +1,10 @@
-// Sets or clears an environment variable for the lifetime of the object (tests of code that reads
-// HOME, XDG_CONFIG_HOME and the like).
+// Sets or clears an environment variable, or moves to another working folder, for the lifetime of
+// the object (tests of code that reads HOME, XDG_CONFIG_HOME and the like, and of code that must
+// not depend on the working folder).
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,20 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// Runs in another working folder for its lifetime.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedWorkingFolder() { std::filesystem::current_path(before_); }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
 };
 
 }  // namespace vt_test
