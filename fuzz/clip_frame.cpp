@@ -16,6 +16,7 @@
 
 #include "core/mediakind.h"
 #include "core/vcoord.h"
+#include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
 #include "mainwnd/program_hooks.h"

@@ -34,6 +34,23 @@ bool Plain(const std::string& cell) {
   return true;
 }
 
+// A title as a course gives it: whole CP932 characters, no control bytes. A title that ends in half
+// a double-byte character takes the line end into that character, so its copy reads back as no
+// parts (the paste refuses it, as it refuses any text whose first line is not the title).
+bool PlainTitle(const std::string& title) {
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      if (i + 1 >= title.size()) return false;
+      const unsigned char t = static_cast<unsigned char>(title[++i]);
+      if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    } else if (c < 0x20 || c == 0x7F) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PlainRows(const PartRowList& rows) {
   for (const PartRow& row : rows) {
     if (row.empty() || row.size() > 6) return false;
@@ -64,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FlowIdList* main = flow.LineMan().Members(0);
   Check(main != nullptr && main->size() >= 2);
 
-  if (PlainRows(rows)) {
+  if (PlainTitle(title) && PlainRows(rows)) {
     PartRowList back;
     bool back_substance = !substance;
     Check(ReadPartsRows(WritePartsText(title, substance, rows), title, back, back_substance));

@@ -1166,6 +1166,7 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     EXPECT_EQ(shared, 1);
     panel->Tree()->ExpandAll();
     frame->SendSizeEvent();
+    EXPECT_TRUE(ui.boxes().empty()) << "a screen without a learning-control file is no fault of the tree";
 
     wxDocManager* docs = run.app()->GetDocManager();
     const CourseTreeModelC& model = panel->Model();
@@ -1226,8 +1227,11 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     if (wxWindow::GetCapture() == frame) frame->ReleaseMouse();
     EXPECT_EQ(panel->GetSize().x, kCourseTreeMinWidth);
     EXPECT_EQ(panel->Width(), kCourseTreeMinWidth);
-    // As the course close of the main window does: the course's documents go before the course.
+    // As the course close of the main window does: the course's documents go before the course. The
+    // flowcharts' layout gave their flows titles; the question whether to save them is answered No.
+    ui.SetDefaultAnswer(platform::ui::IDNO);
     EXPECT_TRUE(docs->CloseDocuments(true));
+    ui.Clear();
     GetAppEnv().CloseCourse();
   }
   EXPECT_NE(ReadFileBytes(inst.path("config/yelvo/Veltrin.ini")).find("TreePanel=30\r\n"), std::string::npos);
