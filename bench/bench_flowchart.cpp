@@ -186,18 +186,41 @@ void BM_FlowchartRebuild(benchmark::State& state) {
   PerMegabyte(state, f.bytes);
 }
 
+// The generated course opened as the program opens it (file kinds registered, the settings
+// environment reaching the course through the cache) for the lifetime of the object, and closed
+// with its cache emptied after.
+class OpenedCourse {
+ public:
+  explicit OpenedCourse(const Fixture& f) : access_(GetMaterialMan(), GetFileManager()) {
+    std::string folder;
+    platform::fs::FromNative(f.folder.string(), folder);
+    opened_ = GetMaterialMan().SetCourseFolder(folder + "\\course.cap");
+    if (!opened_) return;
+    RegisterScreenFileKinds(GetFileManager());
+    RegisterFlowFileKind(GetFileManager());
+    GetAppEnv().SetCourseAccess(&access_);
+  }
+  ~OpenedCourse() {
+    GetFileManager().DiscardAll();
+    GetAppEnv().SetCourseAccess(nullptr);
+    GetMaterialMan().SetCourseFolder("");
+  }
+  OpenedCourse(const OpenedCourse&) = delete;
+  OpenedCourse& operator=(const OpenedCourse&) = delete;
+  bool opened() const { return opened_; }
+
+ private:
+  MaterialCourseAccessC access_;
+  bool opened_ = false;
+};
+
 void BM_FlowchartFirstLayout(benchmark::State& state) {
   const Fixture& f = Course();
-  std::string folder;
-  platform::fs::FromNative(f.folder.string(), folder);
-  if (!GetMaterialMan().SetCourseFolder(folder + "\\course.cap")) {
+  OpenedCourse course(f);
+  if (!course.opened()) {
     state.SkipWithError("course not opened");
     return;
   }
-  RegisterScreenFileKinds(GetFileManager());
-  RegisterFlowFileKind(GetFileManager());
-  MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
-  GetAppEnv().SetCourseAccess(&access);
   RegisteringView view;
   VCoordC root;
   root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
@@ -219,9 +242,6 @@ void BM_FlowchartFirstLayout(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["cached"] = static_cast<double>(cached);
-  GetFileManager().DiscardAll();
-  GetAppEnv().SetCourseAccess(nullptr);
-  GetMaterialMan().SetCourseFolder("");
 }
 
 // The flowchart view's repaint at one place of a group: the document opened on the generated
@@ -231,16 +251,11 @@ void BM_FlowchartRedraw(benchmark::State& state) {
   const Fixture& f = Course();
   const bool large = state.range(0) == kScreens;
   const int place = static_cast<int>(state.range(1));
-  std::string folder;
-  platform::fs::FromNative(f.folder.string(), folder);
-  if (!GetMaterialMan().SetCourseFolder(folder + "\\course.cap")) {
+  OpenedCourse course(f);
+  if (!course.opened()) {
     state.SkipWithError("course not opened");
     return;
   }
-  RegisterScreenFileKinds(GetFileManager());
-  RegisterFlowFileKind(GetFileManager());
-  MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
-  GetAppEnv().SetCourseAccess(&access);
   {
     VCoordC coord;
     DFlowChartC document;
@@ -265,9 +280,6 @@ void BM_FlowchartRedraw(benchmark::State& state) {
       state.counters["y"] = y;
     }
   }
-  GetFileManager().DiscardAll();
-  GetAppEnv().SetCourseAccess(nullptr);
-  GetMaterialMan().SetCourseFolder("");
 }
 
 BENCHMARK(BM_FlowchartRead)->Unit(benchmark::kMillisecond);
