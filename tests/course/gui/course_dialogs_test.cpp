@@ -248,7 +248,7 @@ TEST_F(CourseDialogs, TheInformationSheetWritesCourseCapAndOutline) {
   sheet->Destroy();
 }
 
-TEST_F(CourseDialogs, TheSummaryMenuActsOnTheSelection) {
+TEST_F(CourseDialogs, TheSummaryMenuActsOnTheSelectionThroughTheClipboard) {
   auto* sheet = new DlgCourseInfoC(false, Cap(), CourseInfoTitle(Cap()), nullptr);
   sheet->Show();
   wxYield();
@@ -291,7 +291,7 @@ TEST_F(CourseDialogs, TheSummaryMenuActsOnTheSelection) {
   sheet->Destroy();
 }
 
-TEST_F(CourseDialogs, TheReadOnlySummaryMenuOnlyCopiesAndSelects) {
+TEST_F(CourseDialogs, TheReadOnlySummaryMenuOnlyCopiesToTheClipboardAndSelects) {
   auto* sheet = new DlgCourseInfoC(true, Cap(), CourseInfoTitle(Cap()), nullptr);
   sheet->Show();
   wxYield();

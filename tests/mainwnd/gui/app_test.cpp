@@ -1590,7 +1590,7 @@ class RecordingMainTarget : public MessageTargetI {
 // copy put the parts text on the clipboard; print preview draws the print list; focus tells the
 // main window; the property item follows the selection. Without a course, New at start-up fails
 // and the main window opens without a document.
-TEST(VeltrinApp, TheFlowchartViewShowsAndEditsAFlowOfTheCourse) {
+TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
   // The course outlives the program's run.
