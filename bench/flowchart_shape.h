@@ -3,7 +3,9 @@
 // arms that hold a screen and return one to three items further down (so that arms cross and get
 // numbered connectors, and arms nest and push each other's columns), Japanese titles and
 // explanations long enough that 2,000 screens make a flow file of about 1.8 MB. The same group on
-// every run.
+// every run. Titles and arms follow a pattern of kPatternScreens screens, repeated: the top, the
+// middle and the end of a group of any multiple of it show the same boxes, so that comparing the
+// redraw of a large group with a small one measures the size and not which words came up.
 #pragma once
 
 #include <algorithm>
@@ -22,8 +24,14 @@ inline std::string Numbered(const char* format, int n) {
   return buffer;
 }
 
+inline constexpr int kPatternScreens = 100;
+
+// The draws of main-line screen `index`: one stream for its title, one for its arms.
+inline bench_text::Random ScreenDraws(std::size_t index, int stream) {
+  return bench_text::Random(11 + 2 * (index % kPatternScreens) + static_cast<std::size_t>(stream));
+}
+
 inline void BuildFlowchartGroup(DFlwObjC& flow, int screens) {
-  bench_text::Random r(11);
   DFlowLineManC& lines = flow.LineMan();
   DFlowDataManC& items = flow.DataMan();
   lines.Clear();
@@ -37,6 +45,7 @@ inline void BuildFlowchartGroup(DFlwObjC& flow, int screens) {
     const std::uint32_t id = items.CreateItem(branch ? kFlowBranch : kFlowScreen, 0);
     lines.InsertMember(0, id);
     DDBranchC* item = items.GetBranching(id);
+    bench_text::Random r = ScreenDraws(static_cast<std::size_t>(i), 0);
     item->SetName(Numbered(branch ? "B%07d" : "d%07d", i + 1));
     item->SetTitle(bench_text::Sentence(r, r.Between(18, 36)));
     main.push_back(id);
@@ -45,6 +54,7 @@ inline void BuildFlowchartGroup(DFlwObjC& flow, int screens) {
   lines.InsertMember(0, end);
   for (std::size_t i = 0; i < main.size(); ++i) {
     DDBranchC* item = items.GetBranching(main[i]);
+    bench_text::Random r = ScreenDraws(i, 1);
     item->AddCondition("SCR>=80", bench_text::Sentence(r, r.Between(24, 46)), "", 0);
     // Every tenth a branch, whose first arm spans the two screens after it: the first of them
     // comes back before the second, which has no arm of its own, so the branch's arm encloses an
