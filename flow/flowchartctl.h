@@ -331,8 +331,8 @@ class FlowChartControllerC : public FlowBoxViewI {
   bool PlainInsertAt(int kind, int value, const std::string& text1, const std::string& text2,
                      const std::string& text3, int extra);
   void PlainDeleteSelection();
-  // Draws the drag images over a painted picture (while boxes are dragged).
-  void PaintDragImages(platform::gfx::Dc& dc) const;
+  // Draws the drag images over the offscreen picture of the last paint (while boxes are dragged).
+  void PaintDragImages();
   int GetMouseMode() const { return mouse_mode_; }
   bool HoldsCapture() const { return capture_ != 0; }
   bool IsButtonDown() const { return button_down_ != 0; }

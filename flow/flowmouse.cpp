@@ -145,9 +145,9 @@ void FlowChartControllerC::MoveDragImages(int dx, int dy) {
   }
 }
 
-void FlowChartControllerC::PaintDragImages(platform::gfx::Dc& dc) const {
-  if (!IsDragging()) return;
-  for (const std::unique_ptr<PolyObjC>& image : drag_images_) image->Draw(&dc, false);
+void FlowChartControllerC::PaintDragImages() {
+  if (!IsDragging() || offscreen_.width() <= 0) return;
+  for (const std::unique_ptr<PolyObjC>& image : drag_images_) image->Draw(&offscreen_.dc(), false);
 }
 
 // ---- The left button -------------------------------------------------------------------------------
@@ -354,6 +354,8 @@ DONodeC* FlowChartControllerC::JunctionBetween(std::uint32_t line, std::uint32_t
 bool FlowChartControllerC::DropSelection(unsigned key_flags, VPoint point) {
   const std::vector<DOSuperC*> saved = selection_;
   SetDragging(false);
+  // The target shown during the drag is no selection: with Ctrl the search would take it out again.
+  SetHighlight(nullptr);
   HitSelect(kHitPoint | kHitTarget, key_flags, point, VRect{});
   auto finish = [&] {
     SetSelection(false, {});
@@ -545,8 +547,8 @@ bool FlowChartControllerC::PlainInsertAt(int kind, int value, const std::string&
                                          const std::string& text3, int extra) {
   DFlowBoxManC* boxes = Boxes();
   if (selection_.size() != 1 || selection_[0]->GetKind() != kBoxNode || boxes == nullptr) {
-    CurrentMessageUi().ShowBox("", platform::text::Sjis("ボックス挿入先ノードを選択してください"), MB_OK,
-                               document_.GetOwnerWindow());
+    platform::ui::CurrentMessageUi().ShowBox("", platform::text::Sjis("ボックス挿入先ノードを選択してください"),
+                                             platform::ui::MB_OK, document_.GetOwnerWindow());
     CancelInsertWait();
     return false;
   }

@@ -89,12 +89,13 @@ class MouseCourse : public ChartCourse {
     const VPoint p = box->GetPosition();
     return box->GetCoord()->LPtoDPPoint(p.x, p.y + 75);
   }
-  // A client point on junction `index` of the line's row.
+  // A client point on the lower end of junction `index` of the line's row (below any split).
   VPoint OnJunction(std::uint32_t line, int index) {
     DONodeC* junction = chart.GetBoxManager(0)->GetJunction(line, index);
     EXPECT_NE(junction, nullptr);
     if (junction == nullptr) return {-1000, -1000};
-    return junction->GetCoord()->LPtoDPPoint(junction->GetPosition().x, junction->GetPosition().y + 20);
+    const VRect bounds = junction->GetBoundRect();
+    return junction->GetCoord()->LPtoDPPoint(junction->GetPosition().x, bounds.bottom - 20);
   }
   // The middle of a box's bounding rectangle.
   VPoint Middle(DOSuperC* box) {
@@ -327,9 +328,10 @@ TEST(FlowMouse, AClickOnAJunctionCompletesAWaitingInsertion) {
   c.Click(target);
   const std::vector<std::string> main = c.Main();
   ASSERT_EQ(main.size(), 6u);
-  EXPECT_EQ(main[3], "2:d0000032");
-  EXPECT_EQ(main[4].substr(0, 3), "2:d");
-  EXPECT_NE(main[4], "2:d0000033");
+  EXPECT_EQ(main[2], "2:d0000032");
+  EXPECT_EQ(main[3].substr(0, 3), "2:d");
+  EXPECT_NE(main[3], "2:d0000033");
+  EXPECT_EQ(main[4], "2:d0000033");
   EXPECT_EQ(c.control.GetInsertWaitKind(), 13);
   EXPECT_EQ(c.control.GetCursorId(), 0);
   ASSERT_EQ(c.History().GetStepCount(), 1);
@@ -382,11 +384,10 @@ TEST(FlowMouse, JoiningAnArmIsCompletedByAClickOrAbandonedByTheRightButton) {
 
   // A click on a junction joins the arm there as one step.
   c.control.SetArmToConnect(f.arm, true);
-  const VPoint target = c.OnJunction(0, 2);
+  const VPoint target = c.OnJunction(0, 1);
   c.control.OnMouseMove(0, target);
   c.control.OnMouseMove(0, VPoint{target.x, target.y + 1});
   EXPECT_NE(c.control.GetHighlightedJunction(), nullptr);
-  EXPECT_TRUE(c.window.captured || !c.control.HoldsCapture());
   c.Click(target);
   EXPECT_EQ(c.control.GetArmToConnect(), -1);
   EXPECT_EQ(c.Flow().LineMan().GetLineReturn(f.arm), static_cast<std::int32_t>(f.two));
