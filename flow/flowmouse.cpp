@@ -80,7 +80,8 @@ void FlowChartControllerC::HoldCapture() {
 void FlowChartControllerC::ReleaseCaptureUnlessConnecting() {
   // While an arm waits for its junction the capture stays, so the click may land anywhere.
   if (IsConnecting()) return;
-  if (capture_ != 0 && window_ != nullptr) window_->SetMouseCapture(false);
+  // The reset of the mouse state may have forgotten the capture already: the window is told anyway.
+  if (window_ != nullptr) window_->SetMouseCapture(false);
   capture_ = 0;
 }
 

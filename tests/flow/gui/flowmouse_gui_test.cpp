@@ -1,13 +1,15 @@
 // The flowchart view's mouse in wx's document/view frame: mouse events sent into the drawing area
 // move a part to another junction and, with Ctrl, copy it; the right button shows the part's
 // pop-up of the flowchart's context menu; the double click sends the edit command; and a part icon
-// handed to the drawing area's drop target over a junction is inserted there.
+// handed to the drawing area's drop target over a junction is inserted there. (The program's
+// course access and the leak suppressions come from flowview_gui_test.cpp, in the same program.)
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/contextmenus.h"
 #include "core/gui/commandid.h"
@@ -24,18 +26,12 @@
 #include "markup/screenfiles/filekinds.h"
 #include "platform/gui/wx_paths.h"
 #include "storage/filemanager.h"
-#include "tests/storage/course_access_environment.h"
 #include "tests/storage/course_fixture.h"
-#include "tests/support/gtk_leaks.h"
 #include "tests/support/wx_session.h"
-
-extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
 namespace {
 
 using namespace std::string_literals;
-
-const auto* const kCourseAccess = ::testing::AddGlobalTestEnvironment(new vt_test::CourseAccessEnvironment);
 
 class QuietMain : public MessageTargetI {
  public:
@@ -81,10 +77,14 @@ class FlowMouseGui : public ::testing::Test {
     previous_copier_ = DFlowChartC::SetPartCopier(&copier_);
     previous_tracker_ = VFlowChartC::SetMenuTracker(RecordMenu);
     g_menus.clear();
-    // Start, three screens, end.
-    std::ofstream(course_ / "f0000010.flw", std::ios::binary)
-        << ";\r\nYELVO\t0\r\nMETHOD\t0\r\n;f0000010\r\n       0\tStart\r\n       1\td0000031\tone\r\n"
-           "       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd\r\n;\r\n;\r\n";
+    // Start, three screens, end: a new screen group's file with three screens put in.
+    std::ifstream in(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw",
+                     std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.find("       1\tEnd");
+    ASSERT_NE(end, std::string::npos);
+    text.replace(end, 13, "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
+    std::ofstream(course_ / "f0000010.flw", std::ios::binary) << text;
     manager_ = new wxDocManager;
     new wxDocTemplate(manager_, "flow", "*.flw", "", "flw", "Flowchart", "Flowchart", wxCLASSINFO(FlowChartDocumentC),
                       wxCLASSINFO(VFlowChartC));
@@ -219,7 +219,8 @@ TEST_F(FlowMouseGui, TheRightButtonShowsThePartsPopUpAndTheDoubleClickEditsIt) {
   ASSERT_NE(expected, nullptr);
   ASSERT_EQ(g_menus.size(), 1u);
   EXPECT_EQ(g_menus[0], ItemsOf(*expected));
-  EXPECT_NE(std::find(g_menus[0].begin(), g_menus[0].end(), 32822), g_menus[0].end());
+  EXPECT_EQ(index, 1) << "the screen's pop-up";
+  EXPECT_NE(std::find(g_menus[0].begin(), g_menus[0].end(), 33605), g_menus[0].end());
 
   std::vector<int> sent;
   for (int command : {32822, 32672, 32673}) {
