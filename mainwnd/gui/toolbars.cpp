@@ -402,16 +402,22 @@ const ToolBarDef* FindToolBarDef(int number) {
 }
 
 void AttachPartDragSources(wxToolBar& bar) {
-  // The press that may become a drag: where it went down and the part of its button.
+  // The button under the pointer, as the bar reports it when the pointer enters one (a native bar
+  // cannot be asked which button lies at a point), and the press that may become a drag.
   struct Press {
+    int hovered = -1;
     wxPoint at;
     std::int32_t kind = 0;
   };
   auto press = std::make_shared<Press>();
   wxToolBar* source = &bar;
+  bar.Bind(wxEVT_TOOL_ENTER, [press](wxCommandEvent& event) {
+    event.Skip();
+    press->hovered = event.GetSelection();
+  });
   bar.Bind(wxEVT_LEFT_DOWN, [press, source](wxMouseEvent& event) {
     event.Skip();
-    const wxToolBarToolBase* tool = source->FindToolForPosition(event.GetX(), event.GetY());
+    const wxToolBarToolBase* tool = press->hovered >= 0 ? source->FindById(press->hovered) : nullptr;
     press->at = event.GetPosition();
     press->kind = tool != nullptr && tool->IsEnabled() ? PanelPartKindOfCommand(CommandOfWxId(tool->GetId())) : 0;
   });

@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -36,6 +37,7 @@
 #include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/gui/panelicondrag.h"
 #include "core/gui/plaindoc.h"
 #include "tests/storage/course_fixture.h"
 #include "core/clipboard.h"
@@ -1703,4 +1705,69 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
   SetSaveWithoutAsking(0);
   EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- Bar 2's insert buttons as sources of the tool-panel icon drag ----------------------------------
+
+std::vector<std::int32_t> g_bar_drags;
+
+wxDragResult RecordBarDrag(wxWindow*, wxDataObject& data, int) {
+  const auto* icon = dynamic_cast<PanelIconDataObject*>(&data);
+  g_bar_drags.push_back(icon != nullptr && icon->GetValue() ? *icon->GetValue() : -1);
+  return wxDragCopy;
+}
+
+TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxToolBar* bar = frame->GetBar(2);
+  ASSERT_NE(bar, nullptr);
+  const PanelIconDragRunner previous = SetPanelIconDragRunner(RecordBarDrag);
+  g_bar_drags.clear();
+  const int threshold = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, bar));
+  auto mouse = [bar](wxEventType type, int x, bool left) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, 5));
+    event.SetLeftDown(left);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+  };
+  // A press on a button, a move of `distance`, the release.
+  auto press_and_move = [&](int command, int distance) {
+    wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
+    enter.SetInt(WxIdOfCommand(command));
+    enter.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(enter);
+    mouse(wxEVT_LEFT_DOWN, 10, true);
+    mouse(wxEVT_MOTION, 10 + distance, true);
+    mouse(wxEVT_MOTION, 10 + distance + 1, true);
+    mouse(wxEVT_LEFT_UP, 10 + distance + 1, false);
+  };
+  const struct {
+    int command;
+    int distance;
+    std::vector<std::int32_t> drags;
+  } rows[] = {
+      {33651, threshold + 2, {3}},  // new screen
+      {33652, threshold + 2, {4}},  // branch
+      {33650, threshold + 2, {5}},  // new screen group
+      {33651, 0, {}},               // a press without a move is a click
+      {33653, threshold + 2, {}},   // the question-set screen group needs its wizard first
+      {32821, threshold + 2, {}},   // an existing screen needs its dialog first
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    g_bar_drags.clear();
+    press_and_move(row.command, row.distance);
+    EXPECT_EQ(g_bar_drags, row.drags);
+  }
+  // The button still sends its command when clicked.
+  int heard = 0;
+  frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(33651));
+  bar->OnLeftClick(WxIdOfCommand(33651), false);
+  EXPECT_EQ(heard, 1);
+  SetPanelIconDragRunner(previous);
 }
