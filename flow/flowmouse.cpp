@@ -189,7 +189,9 @@ void FlowChartControllerC::OnMouseMove(unsigned key_flags, VPoint point) {
     return;
   }
   if (SamePoint(point, last_mouse_)) {
-    ReleaseCaptureUnlessConnecting();
+    // A repeated report of the same place; a drag keeps its capture, or a release outside the
+    // window would never arrive and the drag would go on without the button.
+    if (mouse_mode_ != 2 && mouse_mode_ != 4) ReleaseCaptureUnlessConnecting();
     return;
   }
   const bool inserting = WaitsForInsertion();

@@ -158,6 +158,8 @@ TEST(FlowMouse, AClickSelectsTheBoxAndARubberBandWhatItTouches) {
   EXPECT_EQ(c.control.GetMouseMode(), 2);
   EXPECT_TRUE(c.window.captured) << "the first move takes the capture";
   c.control.OnMouseMove(0, below_two);
+  c.control.OnMouseMove(0, below_two);
+  EXPECT_TRUE(c.window.captured) << "a repeated report of the place keeps a band's capture";
   c.control.OnLButtonUp(0, below_two);
   EXPECT_EQ(c.window.calls, (std::vector<std::string>{"band draw", "band erase draw", "band erase"}));
   std::vector<DOSuperC*> selected = c.control.GetSelection();

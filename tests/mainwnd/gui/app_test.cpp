@@ -1735,7 +1735,9 @@ TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
     event.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(event);
   };
-  // A press on a button, a move of `distance`, the release.
+  // Without a flowchart the insert buttons are greyed, and a greyed button is not dragged.
+  g_bar_drags.clear();
+  const int threshold_move = threshold + 2;
   auto press_and_move = [&](int command, int distance) {
     wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
     enter.SetInt(WxIdOfCommand(command));
@@ -1758,6 +1760,11 @@ TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
       {33653, threshold + 2, {}},   // the question-set screen group needs its wizard first
       {32821, threshold + 2, {}},   // an existing screen needs its dialog first
   };
+  bar->EnableTool(WxIdOfCommand(33651), false);
+  press_and_move(33651, threshold_move);
+  EXPECT_TRUE(g_bar_drags.empty());
+  // As with a flowchart open.
+  for (const auto& row : rows) bar->EnableTool(WxIdOfCommand(row.command), true);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     g_bar_drags.clear();
