@@ -309,10 +309,12 @@ TEST(FlowMouse, AMoveWhoseInsertionFailsRestoresTheFlowAndLeavesNoStep) {
 TEST(FlowMouse, ASelectionWithTheStartScreenIsNotMoved) {
   MouseCourse c;
   PlainFlow f(c);
-  c.Click(c.At(f.one));
+  // The start screen first: its removal would stop at once, and the paste would duplicate the part.
   DOSuperC* start = c.control.GetBoxList(0).FindByItem(c.Flow().LineMan().GetMemberByPosition(0, 0));
   ASSERT_NE(start, nullptr);
   c.control.SelectBox(true, -1, start);
+  c.Click(c.At(f.one), kCtrl);
+  ASSERT_EQ(c.control.GetSelection().size(), 2u);
   c.Drag(c.At(f.one), c.OnJunction(0, 3));
   EXPECT_EQ(c.Main(), kPlain);
   EXPECT_EQ(c.History().GetStepCount(), 0);
@@ -545,6 +547,27 @@ TEST(FlowMouse, ToolButtonsCarryTheKindOfTheirPart) {
   for (int command : {33653, 32820, 32821, 32827, 0}) EXPECT_EQ(PanelPartKindOfCommand(command), 0) << command;
   for (int kind : {3, 4, 5, 7}) EXPECT_TRUE(IsPanelPartKind(kind)) << kind;
   for (int kind : {0, 1, 2, 6, 11, 12, 13}) EXPECT_FALSE(IsPanelPartKind(kind)) << kind;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlowMouse, ALostCaptureEndsTheDragWithoutADrop) {
+  MouseCourse c;
+  PlainFlow f(c);
+  c.Click(c.At(f.one));
+  c.control.OnLButtonDown(0, c.At(f.one));
+  c.control.OnMouseMove(0, c.OnJunction(0, 3));
+  ASSERT_TRUE(c.control.IsDragging());
+  c.control.OnCaptureLost();
+  EXPECT_FALSE(c.control.IsDragging());
+  EXPECT_TRUE(c.control.GetDragImages().empty());
+  EXPECT_EQ(c.control.GetMouseMode(), 0);
+  // The release that follows elsewhere drops nothing.
+  c.control.OnLButtonUp(0, c.OnJunction(0, 3));
+  EXPECT_EQ(c.Main(), kPlain);
+  EXPECT_EQ(c.History().GetStepCount(), 0);
 }
 
 }  // namespace
