@@ -86,7 +86,9 @@ class ViewCanvas : public wxWindow {
                           unsigned button) {
       Bind(type, [this, handler, button](wxMouseEvent& event) {
         event.Skip();
-        if (VViewBaseC* view = *view_) (view->*handler)(MouseKeyFlags(event) | button, VPoint{event.GetX(), event.GetY()});
+        if (VViewBaseC* view = *view_) {
+          (view->*handler)(MouseKeyFlags(event) | button, VPoint{event.GetX(), event.GetY()});
+        }
       });
     };
     forward(wxEVT_LEFT_UP, &VViewBaseC::OnLButtonUp, 0);

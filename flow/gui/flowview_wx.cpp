@@ -327,7 +327,8 @@ bool VFlowChartC::ScrollOneLine(int dx, int dy) {
 void VFlowChartC::DrawRubberBand(const VRect* erase, const VRect* draw) {
   wxWindow* canvas = GetCanvas();
   auto refresh = [canvas](const VRect& r) {
-    if (canvas != nullptr) canvas->RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
+    if (canvas == nullptr) return;
+    canvas->RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
   };
   if (erase != nullptr) refresh(*erase);
   hasBand_ = draw != nullptr;
@@ -358,7 +359,9 @@ void VFlowChartC::BringMainWindowToFront() {
   if (wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr) top->Raise();
 }
 
-void VFlowChartC::SendInsertDropped(int kind) { SendMessage(UM_FLOW_INSERT_DROPPED, static_cast<std::uintptr_t>(kind), 0); }
+void VFlowChartC::SendInsertDropped(int kind) {
+  SendMessage(UM_FLOW_INSERT_DROPPED, static_cast<std::uintptr_t>(kind), 0);
+}
 
 int VFlowChartC::TrackContextMenu(int index, bool gray_property, int x, int y) {
   std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuFlowchart, index);

@@ -430,7 +430,9 @@ void AttachPartDragSources(wxToolBar& bar) {
     }
     const int threshold_x = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, source));
     const int threshold_y = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, source));
-    if (std::abs(event.GetX() - press->at.x) < threshold_x && std::abs(event.GetY() - press->at.y) < threshold_y) return;
+    const bool moved =
+        std::abs(event.GetX() - press->at.x) >= threshold_x || std::abs(event.GetY() - press->at.y) >= threshold_y;
+    if (!moved) return;
     const std::int32_t kind = press->kind;
     press->kind = 0;
     StartPanelIconDrag(source, kind);

@@ -83,7 +83,8 @@ class FlowMouseGui : public ::testing::Test {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t end = text.find("       1\tEnd");
     ASSERT_NE(end, std::string::npos);
-    text.replace(end, 13, "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
+    text.replace(end, 13,
+                 "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
     std::ofstream(course_ / "f0000010.flw", std::ios::binary) << text;
     manager_ = new wxDocManager;
     new wxDocTemplate(manager_, "flow", "*.flw", "", "flw", "Flowchart", "Flowchart", wxCLASSINFO(FlowChartDocumentC),

@@ -1821,10 +1821,12 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
   {
     // A new screen group's file with three screens put in.
-    std::string text = ReadFileBytes((fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw").string());
+    std::string text =
+        ReadFileBytes((fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw").string());
     const std::size_t end = text.find("       1\tEnd");
     ASSERT_NE(end, std::string::npos);
-    text.replace(end, 13, "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
+    text.replace(end, 13,
+                 "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
     std::ofstream(course / "f0000010.flw", std::ios::binary) << text;
   }
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
