@@ -8,6 +8,28 @@
 
 // The value that the view base's own left-button drag puts on the data.
 inline constexpr std::int32_t kPanelIconDragValue = 2;
+
+// The parts an icon of the tool panel inserts into a flowchart where it is dropped: the kind of
+// the part, as the flowchart's insertion takes it.
+inline constexpr std::int32_t kPanelPartScreen = 3;
+inline constexpr std::int32_t kPanelPartBranch = 4;
+inline constexpr std::int32_t kPanelPartScreenGroup = 5;
+inline constexpr std::int32_t kPanelPartCourseJump = 7;
+constexpr bool IsPanelPartKind(std::int32_t kind) {
+  return kind == kPanelPartScreen || kind == kPanelPartBranch || kind == kPanelPartScreenGroup ||
+         kind == kPanelPartCourseJump;
+}
+// The part that a drag from an insert button carries: 33651 new screen, 33652 branch and 33650
+// new screen group; 0 for every other command (those need a wizard or a dialog first).
+constexpr std::int32_t PanelPartKindOfCommand(int command) {
+  switch (command) {
+    case 33651: return kPanelPartScreen;
+    case 33652: return kPanelPartBranch;
+    case 33650: return kPanelPartScreenGroup;
+    default: return 0;
+  }
+}
+
 // The size of the data in bytes.
 inline constexpr std::size_t kPanelIconDataSize = 4;
 

@@ -176,6 +176,11 @@ enum : unsigned {
   UM_FLOW_TEST_RUN_FROM = VT_WM_USER + 1001,  // start screen id text, "" from the start / - (to one view)
 };
 
+// A part icon dropped on a flowchart view: the view inserts that part at its selected junction.
+enum : unsigned {
+  UM_FLOW_INSERT_DROPPED = VT_WM_USER + 1000,  // part kind (3, 4, 5, 7) / - (the view to itself)
+};
+
 // UM_TREE_RENAME_SAME_NAMED: the tree nodes of one flow item under one screen group, and the
 // title they carried before the rename.
 struct TREE_RENAME_GROUP {

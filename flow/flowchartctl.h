@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/vcoord.h"
+#include "flow/flowbox.h"
 #include "flow/flowboxhost.h"
 #include "flow/partstext.h"
 #include "platform/gfx/backing.h"
@@ -32,6 +33,7 @@ struct UNDOREDO_BOX_INF;
 struct UNDOREDO_INSERT_BOX;
 class DOSuperC;
 class FlowBoxPainter;
+class FlowPartEditorI;
 namespace platform::gfx {
 class Dc;
 }
@@ -108,6 +110,26 @@ class FlowViewWindowI {
   virtual void DeleteSelection() {}
   virtual bool OpenDocumentFile(const std::string& path) { return false; }
   virtual int TrackContextMenu(int index, bool gray_property, int x, int y) { return 0; }
+
+  // ---- Mouse, drag and drop (flow/flowmouse.cpp) -------------------------------------------------
+  // Takes (true) or releases the mouse capture of the drawing area.
+  virtual void SetMouseCapture(bool hold) {}
+  // Scrolls one line (16 pixels) left or right (dx -1, 1) and up or down (dy -1, 1); false when
+  // the view could not move that way.
+  virtual bool ScrollOneLine(int dx, int dy) { return false; }
+  // Repaints the whole client area.
+  virtual void RepaintView() {}
+  // Erases the rubber band drawn last (`erase`, may be null) and draws the new one (`draw`, may be
+  // null), client pixels.
+  virtual void DrawRubberBand(const VRect* erase, const VRect* draw) {}
+  // A client point in screen pixels.
+  virtual VPoint ClientToScreen(VPoint point) { return point; }
+  // Sends one of the view's commands to the view and returns when it was handled.
+  virtual void SendViewCommand(int command) { PostViewCommand(command); }
+  // The main window comes to the foreground (a drop from another window).
+  virtual void BringMainWindowToFront() {}
+  // Sends the view UM_FLOW_INSERT_DROPPED with the kind of part dropped.
+  virtual void SendInsertDropped(int kind) {}
 };
 
 // The course test run that the flowchart view's test-run command starts (course management fills
@@ -267,7 +289,82 @@ class FlowChartControllerC : public FlowBoxViewI {
   // Junction `index` of the row of the line at `line_index`; null when there is none.
   DONodeC* FindJunctionAt(int line_index, int index) const;
 
+  // ---- Mouse, drag and drop (flow/flowmouse.cpp) ---------------------------------------------------
+  // The mouse of the drawing area as abstract input: client pixels and the key flags of the
+  // message (kKeyControl). The window forwards its events here, captures the mouse and scrolls
+  // when asked through FlowViewWindowI.
+  void OnLButtonDown(unsigned key_flags, VPoint point);
+  void OnMouseMove(unsigned key_flags, VPoint point);
+  void OnLButtonUp(unsigned key_flags, VPoint point);
+  void OnLButtonDblClk(unsigned key_flags, VPoint point);
+  void OnRButtonDown(unsigned key_flags, VPoint point);
+  void OnRButtonUp(unsigned key_flags, VPoint point);
+  // The window system took the capture away: the drag or rubber band ends without a drop.
+  void OnCaptureLost();
+  // The end of a drag of boxes at `point`: a copy with Ctrl, otherwise a move (two undo steps). True
+  // when the drop was handled; false when a move may not go there.
+  bool DropSelection(unsigned key_flags, VPoint point);
+  // A click: selects, completes a waiting insertion or the joining of an arm.
+  void ClickAt(unsigned key_flags, VPoint point);
+  // The context menu of the first selected box, else of the start, end or line-end box at the
+  // point (which becomes the only selected box), at the point in screen pixels.
+  void ShowContextMenuAt(VPoint point);
+  // The selected boxes and everything that hangs from a selected screen or branch with conditions.
+  void CollectDragSet(DOSuperC* pressed);
+  // A part icon dragged from the tool panel over `point`: true (copy) when a junction there could
+  // take a part; that junction is highlighted.
+  bool OnPanelDragOver(VPoint point);
+  void OnPanelDragLeave();
+  // A part icon dropped: kinds 3 screen, 4 branch (not on an arm), 5 screen group and 7 course jump
+  // at a junction are taken (the view is sent UM_FLOW_INSERT_DROPPED); false for anything else.
+  bool OnPanelDrop(std::int32_t kind, VPoint point);
+  // UM_FLOW_INSERT_DROPPED: inserts the kind at the selected junction, then forgets the current
+  // box and the highlight. False when nothing was inserted.
+  bool InsertDropped(int kind);
+  // The insertion at the one selected junction and the removal of the selection for a move; the
+  // view's commands install theirs (null: the plain ones of flow/flowmouse.cpp). Not owned.
+  void SetPartEditor(FlowPartEditorI* editor) { part_editor_ = editor; }
+  FlowPartEditorI& PartEditor() const;
+  // The plain forms: a new part or an object of this course inserted at the one selected junction
+  // as one undo step (kinds 11 and 12 and objects of other courses are left to the commands), and
+  // the selected parts removed, each recorded into the step that is open.
+  bool PlainInsertAt(int kind, int value, const std::string& text1, const std::string& text2,
+                     const std::string& text3, int extra);
+  void PlainDeleteSelection();
+  // Draws the drag images over the offscreen picture of the last paint (while boxes are dragged).
+  void PaintDragImages();
+  int GetMouseMode() const { return mouse_mode_; }
+  bool HoldsCapture() const { return capture_ != 0; }
+  bool IsButtonDown() const { return button_down_ != 0; }
+  VPoint GetLastMousePoint() const { return last_mouse_; }
+  const std::string& GetDragText() const { return drag_text_; }
+  const std::vector<DOSuperC*>& GetDragSet() const { return drag_set_; }
+  const FlowOutlineList& GetDragImages() const { return drag_images_; }
+  DOSuperC* GetPressedBox() const { return pressed_; }
+
  private:
+  // ---- Mouse state (flow/flowmouse.cpp) --------------------------------------------------------------
+  void HoldCapture();
+  void ReleaseCaptureUnlessConnecting();
+  bool IsConnecting() const { return arm_to_connect_ != -1 && connect_flag_ != 0; }
+  // Moves the drag images by a distance in client pixels.
+  void MoveDragImages(int dx, int dy);
+  // The junction under a tool-panel drag; null when none there could take a part.
+  DONodeC* PanelTarget(VPoint point);
+  // The junction of line `line` after the item `after_item` (0: before `before_item`, both 0:
+  // junction 0); null when it cannot be found.
+  DONodeC* JunctionBetween(std::uint32_t line, std::uint32_t after_item, std::uint32_t before_item) const;
+  // A box that goes leaves the drag state.
+  void ForgetDragged(DOSuperC* box);
+
+  DOSuperC* pressed_ = nullptr;
+  VPoint press_{-1, -1};
+  VRect band_{0, 0, 0, 0};
+  VRect last_band_{0, 0, 0, 0};
+  std::vector<DOSuperC*> drag_set_;
+  FlowOutlineList drag_images_;
+  FlowPartEditorI* part_editor_ = nullptr;
+
   DFlowBoxManC* Boxes() const;
   void Relayout();
   void Notify();

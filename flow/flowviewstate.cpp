@@ -297,6 +297,7 @@ void FlowChartControllerC::Forget(DOSuperC* box) {
   if (it != selection_.end()) selection_.erase(it);
   if (current_ == box) current_ = nullptr;
   if (highlighted_ == box) highlighted_ = nullptr;
+  ForgetDragged(box);
 }
 
 void FlowChartControllerC::InvalidateDeviceRect(const VRect& rect) {

@@ -56,7 +56,7 @@ unsigned MouseKeyFlags(const wxMouseEvent& event) {
   return flags;
 }
 
-// The drawing area: paints through the view and tells it its size, the wheel and the left button.
+// The drawing area: paints through the view and tells it its size, the wheel and the mouse.
 // The view may go before the window does; then the window does nothing more.
 class ViewCanvas : public wxWindow {
  public:
@@ -80,6 +80,25 @@ class ViewCanvas : public wxWindow {
       // Focus and the rest of the default handling still happen.
       event.Skip();
       if (VViewBaseC* view = *view_) view->OnLButtonDown(MouseKeyFlags(event) | MK_LBUTTON, VPoint{event.GetX(), event.GetY()});
+    });
+    // The rest of the mouse; the default handling still happens.
+    auto forward = [this](const wxEventTypeTag<wxMouseEvent>& type, void (VViewBaseC::*handler)(unsigned, VPoint),
+                          unsigned button) {
+      Bind(type, [this, handler, button](wxMouseEvent& event) {
+        event.Skip();
+        if (VViewBaseC* view = *view_) {
+          (view->*handler)(MouseKeyFlags(event) | button, VPoint{event.GetX(), event.GetY()});
+        }
+      });
+    };
+    forward(wxEVT_LEFT_UP, &VViewBaseC::OnLButtonUp, 0);
+    forward(wxEVT_LEFT_DCLICK, &VViewBaseC::OnLButtonDblClk, MK_LBUTTON);
+    forward(wxEVT_MOTION, &VViewBaseC::OnMouseMove, 0);
+    forward(wxEVT_RIGHT_DOWN, &VViewBaseC::OnRButtonDown, MK_RBUTTON);
+    forward(wxEVT_RIGHT_UP, &VViewBaseC::OnRButtonUp, 0);
+    // wx requires a window that captured the mouse to hear of its loss.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+      if (VViewBaseC* view = *view_) view->OnCaptureLost();
     });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
       event.Skip();

@@ -203,4 +203,13 @@ class VViewBaseC : public wxView,
   // A key went down in the drawing area (wx key code, MK_SHIFT / MK_CONTROL); the default handling
   // follows in any case.
   virtual void OnViewKeyDown(int keyCode, unsigned keyFlags) {}
+
+  // ---- The rest of the mouse in the drawing area (client pixels, MK_ flags); the base does nothing -
+  virtual void OnLButtonUp(unsigned keyFlags, VPoint point) {}
+  virtual void OnLButtonDblClk(unsigned keyFlags, VPoint point) {}
+  virtual void OnMouseMove(unsigned keyFlags, VPoint point) {}
+  virtual void OnRButtonDown(unsigned keyFlags, VPoint point) {}
+  virtual void OnRButtonUp(unsigned keyFlags, VPoint point) {}
+  // The window system took away the mouse capture that the view held.
+  virtual void OnCaptureLost() {}
 };

@@ -2,9 +2,12 @@
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/app.h>
 #include <wx/window.h>
 
 #include "core/gui/commandid.h"
+#include "core/gui/contextmenu.h"
+#include "core/scrollcodes.h"
 #include "core/gui/cursors.h"
 #include "core/gui/doctypes.h"
 #include "platform/gui/wx_message_ui.h"
@@ -155,8 +158,8 @@ void VFlowChartC::LayoutForPrint(VCoordC* printCoord) {
 }
 
 void VFlowChartC::OnLButtonDown(unsigned keyFlags, VPoint point) {
-  if (!controller_) return;
-  controller_->HitSelect(FlowChartControllerC::kHitPoint, keyFlags, point, VRect{point.x, point.y, point.x, point.y});
+  // The view base's icon drag is not wanted here: a press selects or starts a drag of boxes.
+  if (controller_) controller_->OnLButtonDown(keyFlags, point);
 }
 
 void VFlowChartC::OnViewFocus(bool gained) {
@@ -170,6 +173,11 @@ void VFlowChartC::OnViewKeyDown(int keyCode, unsigned keyFlags) {
 }
 
 std::intptr_t VFlowChartC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message == UM_FLOW_INSERT_DROPPED) {
+    if (controller_) controller_->InsertDropped(static_cast<int>(wparam));
+    RepaintAll();
+    return 0;
+  }
   if (message == UM_FLOW_TEST_RUN_FROM) {
     const char* id = FromParam<const char>(wparam);
     if (controller_) controller_->TestRunFrom(id != nullptr ? id : "");
@@ -196,7 +204,13 @@ void VFlowChartC::OnDraw(wxDC* dc) {
   const VRect area = box.IsEmpty() ? VRect{0, 0, client.x, client.y}
                                    : VRect{box.x, box.y, box.x + box.width, box.y + box.height};
   if (!controller_->Paint(client.x, client.y, &area)) return;
+  controller_->PaintDragImages();
   controller_->GetOffscreen().PaintTo(*out, area);
+  if (hasBand_) {
+    paint->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    paint->SetBrush(*wxTRANSPARENT_BRUSH);
+    paint->DrawRectangle(band_.left, band_.top, band_.right - band_.left + 1, band_.bottom - band_.top + 1);
+  }
 }
 
 void VFlowChartC::OnPrint(wxDC* dc, wxObject*) {
@@ -240,6 +254,129 @@ void VFlowChartC::PostViewCommand(int command) {
 void VFlowChartC::DeleteSelection() {
   wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandDelete));
   ProcessEvent(event);
+}
+
+// ---- Mouse, drag and drop ---------------------------------------------------------------------------
+
+namespace {
+
+VFlowChartC::MenuTracker g_menu_tracker = nullptr;
+
+}  // namespace
+
+VFlowChartC::MenuTracker VFlowChartC::SetMenuTracker(MenuTracker tracker) {
+  MenuTracker previous = g_menu_tracker;
+  g_menu_tracker = tracker;
+  return previous;
+}
+
+void VFlowChartC::OnLButtonUp(unsigned keyFlags, VPoint point) {
+  if (controller_) controller_->OnLButtonUp(keyFlags, point);
+}
+
+void VFlowChartC::OnLButtonDblClk(unsigned keyFlags, VPoint point) {
+  if (controller_) controller_->OnLButtonDblClk(keyFlags, point);
+}
+
+void VFlowChartC::OnMouseMove(unsigned keyFlags, VPoint point) {
+  if (controller_) controller_->OnMouseMove(keyFlags, point);
+}
+
+void VFlowChartC::OnRButtonDown(unsigned keyFlags, VPoint point) {
+  if (controller_) controller_->OnRButtonDown(keyFlags, point);
+}
+
+void VFlowChartC::OnRButtonUp(unsigned keyFlags, VPoint point) {
+  if (controller_) controller_->OnRButtonUp(keyFlags, point);
+}
+
+void VFlowChartC::OnCaptureLost() {
+  hasBand_ = false;
+  if (controller_) controller_->OnCaptureLost();
+}
+
+wxDragResult VFlowChartC::OnDragOver(VPoint point) {
+  return controller_ && controller_->OnPanelDragOver(point) ? wxDragCopy : wxDragNone;
+}
+
+void VFlowChartC::OnDragLeave() {
+  if (controller_) controller_->OnPanelDragLeave();
+}
+
+bool VFlowChartC::OnDrop(std::int32_t value, VPoint point) {
+  const bool taken = controller_ && controller_->OnPanelDrop(value, point);
+  RepaintAll();
+  return taken;
+}
+
+void VFlowChartC::SetMouseCapture(bool hold) {
+  wxWindow* canvas = GetCanvas();
+  if (canvas == nullptr) return;
+  if (hold && !canvas->HasCapture()) canvas->CaptureMouse();
+  if (!hold && canvas->HasCapture()) canvas->ReleaseMouse();
+}
+
+bool VFlowChartC::ScrollOneLine(int dx, int dy) {
+  const int horizontal = dx < 0 ? SB_LINEUP : (dx > 0 ? SB_LINEDOWN : SB_NONE);
+  const int vertical = dy < 0 ? SB_LINEUP : (dy > 0 ? SB_LINEDOWN : SB_NONE);
+  const bool moved = OnScroll((vertical << 8) | horizontal, 0, true);
+  if (moved) RepaintAll();
+  return moved;
+}
+
+void VFlowChartC::DrawRubberBand(const VRect* erase, const VRect* draw) {
+  wxWindow* canvas = GetCanvas();
+  auto refresh = [canvas](const VRect& r) {
+    if (canvas == nullptr) return;
+    canvas->RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
+  };
+  if (erase != nullptr) refresh(*erase);
+  hasBand_ = draw != nullptr;
+  if (draw != nullptr) {
+    band_ = *draw;
+    refresh(*draw);
+  }
+}
+
+bool VFlowChartC::GetRubberBand(VRect& band) const {
+  if (hasBand_) band = band_;
+  return hasBand_;
+}
+
+VPoint VFlowChartC::ClientToScreen(VPoint point) {
+  wxWindow* canvas = GetCanvas();
+  if (canvas == nullptr) return point;
+  const wxPoint screen = canvas->ClientToScreen(wxPoint(point.x, point.y));
+  return VPoint{screen.x, screen.y};
+}
+
+void VFlowChartC::SendViewCommand(int command) {
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+  ProcessEvent(event);
+}
+
+void VFlowChartC::BringMainWindowToFront() {
+  if (wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr) top->Raise();
+}
+
+void VFlowChartC::SendInsertDropped(int kind) {
+  SendMessage(UM_FLOW_INSERT_DROPPED, static_cast<std::uintptr_t>(kind), 0);
+}
+
+int VFlowChartC::TrackContextMenu(int index, bool gray_property, int x, int y) {
+  std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuFlowchart, index);
+  if (!menu) return 0;
+  if (gray_property) {
+    for (int command : {33600, 33909}) {
+      if (menu->FindItem(WxIdOfCommand(command)) != nullptr) menu->Enable(WxIdOfCommand(command), false);
+    }
+  }
+  if (g_menu_tracker != nullptr) {
+    g_menu_tracker(*menu, x, y);
+  } else {
+    TrackPopupMenu(*menu, x, y);
+  }
+  return 0;
 }
 
 void InstallFlowchartGui() {

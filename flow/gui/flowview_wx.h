@@ -9,6 +9,7 @@
 #include <string>
 
 #include <wx/docview.h>
+#include <wx/menu.h>
 
 #include "core/gui/viewbase.h"
 #include "core/viewmsg.h"
@@ -113,6 +114,33 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   // Whether the last paint drew the print list (a printer's or a preview's page).
   bool LastPaintPrinted() const { return lastPrinted_; }
 
+  // ---- Mouse, drag and drop: forwarded to the controller (flow/flowmouse.cpp) -----------------
+  void OnLButtonUp(unsigned keyFlags, VPoint point) override;
+  void OnLButtonDblClk(unsigned keyFlags, VPoint point) override;
+  void OnMouseMove(unsigned keyFlags, VPoint point) override;
+  void OnRButtonDown(unsigned keyFlags, VPoint point) override;
+  void OnRButtonUp(unsigned keyFlags, VPoint point) override;
+  void OnCaptureLost() override;
+  wxDragResult OnDragEnter(VPoint point) override { return wxDragNone; }
+  wxDragResult OnDragOver(VPoint point) override;
+  void OnDragLeave() override;
+  bool OnDrop(std::int32_t value, VPoint point) override;
+  void SetMouseCapture(bool hold) override;
+  bool ScrollOneLine(int dx, int dy) override;
+  void RepaintView() override { RepaintAll(); }
+  void DrawRubberBand(const VRect* erase, const VRect* draw) override;
+  VPoint ClientToScreen(VPoint point) override;
+  void SendViewCommand(int command) override;
+  void BringMainWindowToFront() override;
+  void SendInsertDropped(int kind) override;
+  // The pop-up `index` of the flowchart's context menu, its property item greyed when asked.
+  int TrackContextMenu(int index, bool gray_property, int x, int y) override;
+  // Shows a pop-up at a screen point; tests replace the modal tracking (null: the real one).
+  using MenuTracker = bool (*)(wxMenu& menu, int x, int y);
+  static MenuTracker SetMenuTracker(MenuTracker tracker);
+  // The rubber band drawn over the picture; empty when none.
+  bool GetRubberBand(VRect& band) const;
+
  private:
   wxDECLARE_DYNAMIC_CLASS(VFlowChartC);
   void FlushInvalid();
@@ -121,6 +149,9 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   bool flushQueued_ = false;
   bool titleUpdated_ = false;
   bool lastPrinted_ = false;
+  // The rubber band of the mouse (client pixels).
+  bool hasBand_ = false;
+  VRect band_{0, 0, 0, 0};
 };
 
 // Makes FlowChartDocumentC and VFlowChartC the classes of the flowchart document type.

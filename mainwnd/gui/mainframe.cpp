@@ -382,6 +382,8 @@ void MainFrameC::CreateBars() {
       bar->SetToolBitmapSize(wxSize(16, 16));
       for (const ToolButton& button : def.buttons) AddToolButton(*bar, button);
       bar->Realize();
+      // The insert buttons of flowchart parts are dragged onto a flowchart as well as clicked.
+      if (def.number == 2) AttachPartDragSources(*bar);
     }
     barManager_.AddPane(bar, wxAuiPaneInfo()
                                  .Name(wxString::Format("Bar%d", def.number))

@@ -46,3 +46,9 @@ bool AddToolButton(wxToolBar& bar, const ToolButton& button);
 
 // The definition of bar `number` (1 to 7); null for other numbers.
 const ToolBarDef* FindToolBarDef(int number);
+
+// Makes the buttons of `bar` that insert a flowchart part (PanelPartKindOfCommand) sources of the
+// tool-panel icon drag: a press on one that moves past the system's drag threshold before the
+// button goes up starts the drag of an icon carrying the part's kind; a press released without
+// such a move stays a click of the button.
+void AttachPartDragSources(wxToolBar& bar);

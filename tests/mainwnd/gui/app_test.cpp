@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -23,6 +24,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -36,12 +38,16 @@
 #include "core/editprofile.h"
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
+#include "core/gui/panelicondrag.h"
 #include "core/gui/plaindoc.h"
 #include "tests/storage/course_fixture.h"
 #include "core/clipboard.h"
 #include "flow/flowbox.h"
 #include "flow/gui/flowview_wx.h"
 #include "flow/flwobj.h"
+#include "flow/flowboxman.h"
+#include "flow/flowdataman.h"
+#include "flow/flowlineman.h"
 #include "storage/materialman.h"
 #include <wx/dcmemory.h>
 #include <wx/docmdi.h>
@@ -1702,5 +1708,238 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- Bar 2's insert buttons as sources of the tool-panel icon drag ----------------------------------
+
+std::vector<std::int32_t> g_bar_drags;
+
+wxDragResult RecordBarDrag(wxWindow*, wxDataObject& data, int) {
+  const auto* icon = dynamic_cast<PanelIconDataObject*>(&data);
+  g_bar_drags.push_back(icon != nullptr && icon->GetValue() ? *icon->GetValue() : -1);
+  return wxDragCopy;
+}
+
+TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxToolBar* bar = frame->GetBar(2);
+  ASSERT_NE(bar, nullptr);
+  const PanelIconDragRunner previous = SetPanelIconDragRunner(RecordBarDrag);
+  g_bar_drags.clear();
+  const int threshold = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, bar));
+  auto mouse = [bar](wxEventType type, int x, bool left) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, 5));
+    event.SetLeftDown(left);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+  };
+  // Without a flowchart the insert buttons are greyed, and a greyed button is not dragged.
+  g_bar_drags.clear();
+  const int threshold_move = threshold + 2;
+  auto press_and_move = [&](int command, int distance) {
+    wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
+    enter.SetInt(WxIdOfCommand(command));
+    enter.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(enter);
+    mouse(wxEVT_LEFT_DOWN, 10, true);
+    mouse(wxEVT_MOTION, 10 + distance, true);
+    mouse(wxEVT_MOTION, 10 + distance + 1, true);
+    mouse(wxEVT_LEFT_UP, 10 + distance + 1, false);
+  };
+  const struct {
+    int command;
+    int distance;
+    std::vector<std::int32_t> drags;
+  } rows[] = {
+      {33651, threshold + 2, {3}},  // new screen
+      {33652, threshold + 2, {4}},  // branch
+      {33650, threshold + 2, {5}},  // new screen group
+      {33651, 0, {}},               // a press without a move is a click
+      {33653, threshold + 2, {}},   // the question-set screen group needs its wizard first
+      {32821, threshold + 2, {}},   // an existing screen needs its dialog first
+  };
+  bar->EnableTool(WxIdOfCommand(33651), false);
+  press_and_move(33651, threshold_move);
+  EXPECT_TRUE(g_bar_drags.empty());
+  // As with a flowchart open.
+  for (const auto& row : rows) bar->EnableTool(WxIdOfCommand(row.command), true);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    g_bar_drags.clear();
+    press_and_move(row.command, row.distance);
+    EXPECT_EQ(g_bar_drags, row.drags);
+  }
+  // The button still sends its command when clicked.
+  int heard = 0;
+  frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(33651));
+  bar->OnLeftClick(WxIdOfCommand(33651), false);
+  EXPECT_EQ(heard, 1);
+  SetPanelIconDragRunner(previous);
+}
+
+// Duplicates screens under new ids ("d00000" + n becomes "d00009" + n), as the copy of a drag with
+// Ctrl asks.
+class RenamingPartCopier : public FlowPartCopierI {
+ public:
+  bool CopyWithFiles(DFlowBoxManC&, PartRowList& rows, int, int) override {
+    for (PartRow& row : rows) {
+      if (row.size() >= 2 && row[0].rfind("d00000", 0) == 0) row[0] = "d00009" + row[0].substr(6);
+    }
+    return true;
+  }
+};
+
+std::vector<std::vector<int>> g_flow_menus;
+
+bool RecordFlowMenu(wxMenu& menu, int, int) {
+  std::vector<int> ids;
+  for (wxMenuItem* item : menu.GetMenuItems()) {
+    if (!item->IsSeparator()) ids.push_back(CommandOfWxId(item->GetId()));
+  }
+  g_flow_menus.push_back(ids);
+  return true;
+}
+
+// The mouse on a flowchart in the main window: the icon that bar 2's screen button drags, handed to
+// the flowchart's drop target over a junction, inserts a screen; a drag moves a screen to another
+// junction and a Ctrl drag copies one (the drop pastes, and the paste puts its text on the
+// clipboard); the right button shows the screen's pop-up of the flowchart's context menu.
+TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWindow) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  {
+    // A new screen group's file with three screens put in.
+    std::string text =
+        ReadFileBytes((fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw").string());
+    const std::size_t end = text.find("       1\tEnd");
+    ASSERT_NE(end, std::string::npos);
+    text.replace(end, 13,
+                 "       1\td0000031\tone\r\n       2\td0000032\ttwo\r\n       3\td0000033\tthree\r\n       4\tEnd");
+    std::ofstream(course / "f0000010.flw", std::ios::binary) << text;
+  }
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocManager* docs = run.app()->GetDocManager();
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000010.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+  auto& chart = dynamic_cast<FlowChartDocumentC*>(doc)->Chart();
+  auto main_line = [&] {
+    std::vector<std::string> names;
+    FlowIdList members;
+    chart.GetFlow()->LineMan().GetMembers(0, members);
+    for (std::uint32_t id : members) names.push_back(chart.GetFlow()->DataMan().GetItemName(id));
+    return names;
+  };
+  auto at_item = [&](int position) {
+    DOSuperC* box = control->GetBoxList(0).FindByItem(chart.GetFlow()->LineMan().GetMemberByPosition(0, position));
+    EXPECT_NE(box, nullptr);
+    if (box == nullptr) return wxPoint(-100, -100);
+    const VPoint p = box->GetCoord()->LPtoDPPoint(box->GetPosition().x, box->GetPosition().y + 75);
+    return wxPoint(p.x, p.y);
+  };
+  auto at_junction = [&](int index) {
+    DONodeC* junction = chart.GetBoxManager(0)->GetJunction(0, index);
+    EXPECT_NE(junction, nullptr);
+    if (junction == nullptr) return wxPoint(-100, -100);
+    const VPoint p = junction->GetCoord()->LPtoDPPoint(junction->GetPosition().x, junction->GetPosition().y + 20);
+    return wxPoint(p.x, p.y);
+  };
+  auto mouse = [canvas](wxEventType type, wxPoint at, bool control_key, bool left) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetControlDown(control_key);
+    event.SetLeftDown(left);
+    event.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(event);
+  };
+  auto drag = [&](wxPoint from, wxPoint to, bool control_key) {
+    mouse(wxEVT_LEFT_DOWN, from, control_key, true);
+    mouse(wxEVT_LEFT_UP, from, control_key, false);
+    mouse(wxEVT_LEFT_DOWN, from, control_key, true);
+    mouse(wxEVT_MOTION, wxPoint(to.x, to.y - 30), control_key, true);
+    mouse(wxEVT_MOTION, to, control_key, true);
+    mouse(wxEVT_LEFT_UP, to, control_key, false);
+  };
+  ASSERT_EQ(main_line(), (std::vector<std::string>{"", "d0000031", "d0000032", "d0000033", ""}));
+
+  // Bar 2's screen button starts the drag of an icon carrying 3...
+  const PanelIconDragRunner previous = SetPanelIconDragRunner(RecordBarDrag);
+  g_bar_drags.clear();
+  wxToolBar* bar = frame->GetBar(2);
+  ASSERT_NE(bar, nullptr);
+  bar->EnableTool(WxIdOfCommand(33651), true);
+  wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
+  enter.SetInt(WxIdOfCommand(33651));
+  bar->GetEventHandler()->ProcessEvent(enter);
+  for (const auto& [type, x] : {std::pair{wxEVT_LEFT_DOWN, 10}, std::pair{wxEVT_MOTION, 40}}) {
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, 5));
+    event.SetLeftDown(true);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+  }
+  SetPanelIconDragRunner(previous);
+  ASSERT_EQ(g_bar_drags, (std::vector<std::int32_t>{3}));
+  // ...which, dropped over the junction below the first screen, inserts a screen there.
+  auto* target = dynamic_cast<PanelIconDropTarget*>(canvas->GetDropTarget());
+  ASSERT_NE(target, nullptr);
+  const wxPoint below_first = at_junction(1);
+  EXPECT_EQ(target->OnDragOver(below_first.x, below_first.y, wxDragCopy), wxDragCopy);
+  EXPECT_TRUE(target->OnDrop(below_first.x, below_first.y));
+  const auto bytes = EncodePanelIconData(g_bar_drags[0]);
+  target->GetDataObject()->SetData(PanelIconFormat(), bytes.size(), bytes.data());
+  EXPECT_EQ(target->DeliverData(below_first.x, below_first.y, wxDragCopy), wxDragCopy);
+  std::vector<std::string> names = main_line();
+  ASSERT_EQ(names.size(), 6u);
+  EXPECT_EQ(chart.GetFlow()->DataMan().GetItemKind(chart.GetFlow()->LineMan().GetMemberByPosition(0, 2)), kFlowScreen);
+  const std::string inserted = names[2];
+
+  // A drag moves the first screen below the last one; with Ctrl the second screen is copied there.
+  drag(at_item(1), at_junction(4), false);
+  EXPECT_EQ(main_line(), (std::vector<std::string>{"", inserted, "d0000032", "d0000033", "d0000031", ""}));
+  RenamingPartCopier copier;
+  FlowPartCopierI* previous_copier = DFlowChartC::SetPartCopier(&copier);
+  drag(at_item(2), at_junction(4), true);
+  DFlowChartC::SetPartCopier(previous_copier);
+  EXPECT_EQ(main_line(),
+            (std::vector<std::string>{"", inserted, "d0000032", "d0000033", "d0000031", "d0000932", ""}));
+  EXPECT_FALSE(canvas->HasCapture());
+
+  // The right button on a screen shows the screen's pop-up.
+  const VFlowChartC::MenuTracker previous_tracker = VFlowChartC::SetMenuTracker(RecordFlowMenu);
+  g_flow_menus.clear();
+  for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) mouse(type, at_item(3), false, false);
+  VFlowChartC::SetMenuTracker(previous_tracker);
+  ASSERT_EQ(g_flow_menus.size(), 1u);
+  std::unique_ptr<wxMenu> screen_menu = LoadContextMenu(kContextMenuFlowchart, 1);
+  ASSERT_NE(screen_menu, nullptr);
+  std::vector<int> expected;
+  for (wxMenuItem* item : screen_menu->GetMenuItems()) {
+    if (!item->IsSeparator()) expected.push_back(CommandOfWxId(item->GetId()));
+  }
+  EXPECT_EQ(g_flow_menus[0], expected);
+
+  chart.GetFlow()->ClearModified();
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
