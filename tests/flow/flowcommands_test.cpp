@@ -314,6 +314,32 @@ TEST(FlowCommands, WmfScreenGroupPassesTheChosenFolderAndLetterOn) {
   EXPECT_EQ(c.host.calls.size(), 2u);
 }
 
+TEST(FlowCommands, WmfScreenGroupInAFlowOfStartAndEndIsMadeAtOnceFromTheFolderWithItsLetter) {
+  CommandCourse c;
+  c.Boxes();
+  vt_test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "slides");
+  std::filesystem::copy_file(std::filesystem::path(VT_TEST_DATA_DIR) / "metafiles" / "a.emf", dir.path() / "slides" / "a.emf");
+  c.host.folder = vt_test::InternalPath(dir.path() / "slides") + "\\";
+  c.host.letter = 3;
+  c.control.OnInsertFlowPart(kFlowCmdWmf);
+  EXPECT_EQ(c.control.GetInsertWaitKind(), 13);
+  const std::uint32_t made = c.Flow().LineMan().GetMemberByPosition(0, 1);
+  ASSERT_EQ(c.Flow().DataMan().GetItemKind(made), kFlowSubFlow);
+  EXPECT_EQ(c.Flow().DataMan().GetItemTitle(made), "slides");
+  EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoInsert}));
+  // The picture screens are named with the chosen letter.
+  auto group = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, c.Flow().DataMan().GetItemName(made));
+  ASSERT_TRUE(group);
+  FlowIdList members;
+  group->LineMan().GetMembers(0, members);
+  std::vector<std::string> titles;
+  for (std::uint32_t m : members) {
+    if (group->DataMan().GetItemKind(m) == kFlowScreen) titles.push_back(group->DataMan().GetItemTitle(m));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"D01"}));
+}
+
 // ---- Existing objects ----------------------------------------------------------------------------
 
 TEST(FlowCommands, AnExistingScreenOfThisCourseIsInsertedWithoutACopy) {
@@ -549,6 +575,11 @@ TEST(FlowCommands, EndOfCourseOnAnArmIsOneStepAndUndoRestoresTheFormerEnd) {
   c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
   c.control.OnPartCommand(kFlowCmdEndCourse);
   EXPECT_EQ(LineEnd(c, f.empty_arm), "3  0");
+  std::string golden = before;
+  const std::string arm_line = "L2 owner=B0000021 ret=C0000031 end=";
+  ASSERT_NE(golden.find(arm_line + "0:"), std::string::npos) << before;
+  golden.replace(golden.find(arm_line + "0:"), arm_line.size() + 1, arm_line + "3");
+  EXPECT_EQ(c.Model(), golden);
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoDestination}));
   EXPECT_TRUE(c.control.GetSelection().empty());
   ASSERT_TRUE(c.control.OnEditUndo());
@@ -647,6 +678,11 @@ TEST(FlowCommands, DeletingABranchWithTheScreensOnItsArmsAsksOnceAndIsOneStep) {
   EXPECT_EQ(c.Flow().DataMan().GetItem(f.screen), nullptr);
   EXPECT_EQ(c.Flow().DataMan().FindItemByName("f0000041"), nullptr);
   EXPECT_EQ(c.Flow().DataMan().FindItemByName("d0000012"), nullptr);
+  EXPECT_EQ(c.Model(),
+            "L0 owner=- ret=- end=0: S B0000021 C0000031 d0000014 E\n"
+            "L1 owner=B0000021 ret=C0000031 end=0:\n"
+            "C B0000021 bd=0: Q02=1->main Other->L1\n"
+            "R C0000031: L1\n");
   ExpectModelRules(c.Flow());
   EXPECT_EQ(c.commands_main.Count("rebuild tree"), 1);
   EXPECT_GE(c.commands_main.Count("broadcast 222"), 1);
