@@ -28,6 +28,7 @@
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 #include "tests/flow/flowchart_support.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -320,6 +321,10 @@ TEST(FlowCommands, WmfScreenGroupInAFlowOfStartAndEndIsMadeAtOnceFromTheFolderWi
   vt_test::TempDir dir;
   std::filesystem::create_directories(dir.path() / "slides");
   std::filesystem::copy_file(std::filesystem::path(VT_TEST_DATA_DIR) / "metafiles" / "a.emf", dir.path() / "slides" / "a.emf");
+  // The learning-control file every picture screen starts from, in the program overlay.
+  vt_test::ScopedEnv config("XDG_CONFIG_HOME", (dir.path() / "cfg").string());
+  std::filesystem::create_directories(dir.path() / "cfg" / "yelvo" / "bin");
+  std::filesystem::copy_file(c.course / "d0000001" / "frame.scn", dir.path() / "cfg" / "yelvo" / "bin" / "frame.scn");
   c.host.folder = vt_test::InternalPath(dir.path() / "slides") + "\\";
   c.host.letter = 3;
   c.control.OnInsertFlowPart(kFlowCmdWmf);

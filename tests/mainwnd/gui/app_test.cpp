@@ -1453,7 +1453,8 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
       {"end screen background", "e0000002", 32670, {"background"}, 0, "e0000002/text.html"},
       {"end screen sound", "e0000002", 32671, {"sound"}, 0, "e0000002/text.html"},
       {"edit a screen", "d0000001", 33606, {}, 0, "d0000001/text.html"},
-      {"screen group properties", "f0000002", 33802, {}, 0, "f0000002.flw"},
+      // The opened flowchart runs its properties command: the screen group's properties.
+      {"screen group properties", "f0000002", 33802, {"flow properties"}, 0, "f0000002.flw"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
