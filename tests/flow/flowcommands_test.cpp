@@ -664,6 +664,33 @@ TEST(FlowCommands, ReturnToParentAsksTheMainWindowAndSavesAModifiedParent) {
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoDestination}));
 }
 
+TEST(FlowCommands, JoiningAnArmWaitsForAJunctionOfTheMainLine) {
+  CommandCourse c;
+  BranchingFlow f(c);
+  // A junction of the main line is no arm.
+  c.Select(c.JunctionBelow(f.plain));
+  c.control.OnPartCommand(kFlowCmdJoinArm);
+  EXPECT_EQ(c.control.GetArmToConnect(), -1);
+  // A junction of an arm: the arm waits to be joined.
+  c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
+  c.control.OnPartCommand(kFlowCmdJoinArm);
+  EXPECT_EQ(c.control.GetArmToConnect(), static_cast<std::int64_t>(f.empty_arm));
+  EXPECT_EQ(c.control.GetCursorId(), 1);
+  c.control.SetArmToConnect(-1, false);
+  // An arm's line-end box stands for the arm's last junction, which becomes current.
+  c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
+  c.control.OnPartCommand(kFlowCmdEndCourse);
+  c.Boxes();
+  DOSuperC* end_box = c.chart.GetBoxManager(0)->GetRowEndBox(f.empty_arm);
+  ASSERT_NE(end_box, nullptr);
+  c.Select(end_box);
+  c.control.OnPartCommand(kFlowCmdJoinArm);
+  EXPECT_EQ(c.control.GetArmToConnect(), static_cast<std::int64_t>(f.empty_arm));
+  EXPECT_EQ(c.control.GetCurrentBox(), c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, -1));
+  EXPECT_EQ(c.control.GetSelection(), (std::vector<DOSuperC*>{c.control.GetCurrentBox()}));
+  EXPECT_EQ(c.History().GetStepCount(), 1) << "joining records nothing until the click";
+}
+
 // ---- Deleting ------------------------------------------------------------------------------------
 
 TEST(FlowCommands, DeletingABranchWithTheScreensOnItsArmsAsksOnceAndIsOneStep) {
@@ -807,6 +834,11 @@ TEST(FlowCommands, RenameReturnValuePropertiesAndEditPartReachTheirDialogs) {
   EXPECT_EQ(c.Flow().GetExitText(), "");
 
   // Properties: of the current part, else of the screen group.
+  c.Select(c.Box(group));
+  c.control.OnEditProperties();
+  EXPECT_EQ(c.commands_main.log.back(), "flow properties f0000041");
+  EXPECT_EQ(c.control.GetCurrentBox(), nullptr);
+  EXPECT_TRUE(c.control.GetSelection().empty());
   c.control.ClearSelection();
   c.control.OnEditProperties();
   EXPECT_EQ(c.commands_main.log.back(), "flow properties f0000050");
