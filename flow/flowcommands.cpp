@@ -256,13 +256,13 @@ void FlowChartControllerC::OnInsertFlowPart(int command) {
   }
   const int kind = KindOfInsertCommand(command);
   if (kind == 0) return;
-  DONodeC* target = InsertTarget(true);
-  const int waiting = insert_kind_ == kind ? 13 : kind;
-  if (waiting == 13) {
+  // Given again while it waits, the command stops waiting.
+  if (insert_kind_ == kind) {
     CancelInsertWait();
     return;
   }
-  SetInsertWait(waiting, 7, "", "");
+  DONodeC* target = InsertTarget(true);
+  SetInsertWait(kind, 7, "", "");
   if (target != nullptr) {
     InsertAt(kind, 7, "", "", "", 0);
     ResetMouseState(false);

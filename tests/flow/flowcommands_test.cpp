@@ -873,7 +873,7 @@ TEST(FlowCommands, StartAndEndScreenCommandsOpenThePageAndAskTheMainWindow) {
 
 // ---- Copy, cut and paste end to end ---------------------------------------------------------------
 
-TEST(FlowCommands, ACopiedBranchPastedElsewhereDuplicatesItsObjects) {
+TEST(FlowCommands, ACopiedBranchingScreenPastedElsewhereDuplicatesItsObjects) {
   CommandCourse c;
   BranchingFlow f(c);
   ASSERT_TRUE(CreateFlowFile("f0000041"));
