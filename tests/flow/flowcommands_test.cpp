@@ -23,6 +23,7 @@
 #include "flow/flowundoredo.h"
 #include "flow/partcopier.h"
 #include "flow/newflow.h"
+#include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/pageskeleton.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -851,9 +852,31 @@ TEST(FlowCommands, RenameReturnValuePropertiesAndEditPartReachTheirDialogs) {
   EXPECT_EQ(std::count(c.dialogs_.calls.begin(), c.dialogs_.calls.end(), "parts name"), 2);
 }
 
+// The background dialog answers OK with a red colour; the sound dialog is cancelled.
+class FakeContentDialogs : public ContentDialogsI {
+ public:
+  std::vector<std::string> calls;
+  bool PickTextColor(OwnerWindow, int, int, int, int, bool, COLORREF&, bool&) override { return false; }
+  bool EditBackground(OwnerWindow, BACKGROUND_INFO& background, const std::string&) override {
+    calls.push_back("background " + std::to_string(background.kind) + " " + std::to_string(background.color));
+    background.kind = 1;
+    background.color = RGB(255, 0, 0);
+    return true;
+  }
+  bool EditMediaPlay(OwnerWindow, MEDIA_PLAY_INFO&) override {
+    calls.push_back("sound");
+    return false;
+  }
+  bool EditAnswerText(OwnerWindow, std::string&) override { return false; }
+  bool EditUrl(OwnerWindow, UrlValues&, bool) override { return false; }
+  bool EditObject(OwnerWindow, ObjectValues&, bool) override { return false; }
+};
+
 TEST(FlowCommands, StartAndEndScreenCommandsOpenThePageAndAskTheMainWindow) {
   CommandCourse c;
   c.Boxes();
+  FakeContentDialogs content;
+  ContentDialogsI* previous_content = SetContentDialogs(&content);
   // Without the page nothing opens.
   c.control.OnStartEndBackground(true);
   c.control.OnStartEndBgSound(false);
@@ -862,6 +885,11 @@ TEST(FlowCommands, StartAndEndScreenCommandsOpenThePageAndAskTheMainWindow) {
   c.control.OnStartEndBackground(true);
   c.control.OnStartEndBgSound(true);
   EXPECT_EQ(c.host.calls, (std::vector<std::string>{"command 32672", "command 32672"}));
+  // A white background without an image to start from; the changed page is repainted and marked.
+  EXPECT_EQ(content.calls, (std::vector<std::string>{"background 1 " + std::to_string(RGB(255, 255, 255)), "sound"}));
+  EXPECT_EQ(c.commands_main.Count("broadcast 223"), 1);
+  EXPECT_EQ(c.commands_main.Count("broadcast 227 t0000050"), 1);
+  SetContentDialogs(previous_content);
   // Deleting asks the main window and marks the flow modified.
   c.Flow().ClearModified();
   c.control.OnDeleteStartEndScreen(false);
