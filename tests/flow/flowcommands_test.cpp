@@ -523,7 +523,7 @@ TEST(FlowCommands, ACourseJumpToAnotherFolderAsksBeforeCopying) {
   const int entries = CountFolderEntries(other.folder, true);
   EXPECT_EQ(c.progress.log, (std::vector<std::string>{"Begin 1024 " + Sjis("『") + title + Sjis("』のコピー中..."),
                                                       "Band 0 99 " + std::to_string(entries), "Percent 100", "End"}));
-  EXPECT_GT(c.progress.steps, 0);
+  EXPECT_EQ(c.progress.steps, entries) << "one step per copied entry";
   EXPECT_TRUE(FileExists(beside + "\\course.cap"));
   const std::uint32_t made = c.Flow().LineMan().GetMemberAt(0, f.plain, 1);
   EXPECT_EQ(c.Flow().DataMan().GetItemKind(made), kFlowCourse);
