@@ -71,6 +71,10 @@ bool VFlowChartC::HandleCommandMessage(unsigned message, std::uintptr_t wparam, 
     case UM_VIEW_RELOAD_FLOW:
       RunCommand([](FlowChartControllerC& c) { c.OnReloadFlow(); });
       return true;
+    case UM_VIEW_AFTER_CLEANUP:
+      // The clean-up deleted files that the steps would need.
+      if (controller_) controller_->OnAfterCleanup();
+      return true;
     default:
       return false;
   }

@@ -1894,6 +1894,9 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   for (int y = where.y; y < where.y + 30; ++y) inked += pixels.GetPixel(where.x, y) != 0xFFFFFF;
   EXPECT_GT(inked, 0) << "the new screen's outline at " << where.x << "," << where.y;
   EXPECT_TRUE(control->CanUndo());
+  // After the course clean-up the steps cannot be taken back.
+  view->SendMessage(UM_VIEW_AFTER_CLEANUP, 0, 0);
+  EXPECT_FALSE(control->CanUndo());
 
   SetMainWindowTarget(before);
   SetSaveWithoutAsking(1);
