@@ -29,25 +29,36 @@ std::vector<ContextSubmenu> CourseTree() {
 }
 
 std::vector<ContextSubmenu> Flowchart() {
+  // The flowchart's own delete command (32800) stands where the other menus have the standard one.
   const ContextMenuItem cut{kCut, "切り取り"}, copy{kCopy, "ｺﾋﾟｰ"}, paste{kPaste, "貼り付け"},
-      remove{kDelete, "削除"}, properties{kProperties, "ﾌﾟﾛﾊﾟﾃｨ..."}, control{33605, "学習制御..."};
-  const std::vector<ContextMenuItem> insert{{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}};
+      remove{32800, "削除"}, properties{kProperties, "ﾌﾟﾛﾊﾟﾃｨ..."}, control{33605, "学習制御..."},
+      edit{32822, "編集"}, rename{32823, "名前の変更..."}, conditions{32826, "分岐条件の追加/削除..."};
+  const std::vector<ContextMenuItem> insert{{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"},
+                                            kSeparator, {32820, "既存画面群の追加"}, {32821, "既存画面の追加"}};
+  const std::vector<ContextMenuItem> line_ends{{32828, "親画面群へ戻る"}, {32829, "画面群へジャンプ"},
+                                               {32830, "教材の終了"}};
   std::vector<ContextMenuItem> junction = insert;
   junction.push_back(kSeparator);
   junction.push_back(paste);
+  std::vector<ContextMenuItem> arm = junction;
+  arm.push_back(kSeparator);
+  arm.push_back({32825, "指定位置"});
+  arm.insert(arm.end(), line_ends.begin(), line_ends.end());
+  std::vector<ContextMenuItem> line_end{{33909, "ﾌﾟﾛﾊﾟﾃｨ..."}, {33910, "削除"}, kSeparator, {32825, "指定位置"}};
+  line_end.insert(line_end.end(), line_ends.begin(), line_ends.end());
   return {
-      {"画面群", {cut, copy, remove, kSeparator, properties}},
-      {"画面", {cut, copy, remove, kSeparator, control, properties}},
-      {"分岐付き画面", {cut, copy, remove, kSeparator, control, properties}},
-      {"分岐", {cut, copy, remove, kSeparator, properties}},
+      {"画面群", {edit, rename, kSeparator, cut, copy, remove, kSeparator, properties}},
+      {"画面", {edit, rename, conditions, kSeparator, cut, copy, remove, kSeparator, control, properties}},
+      {"分岐付き画面", {edit, rename, conditions, kSeparator, cut, copy, remove, kSeparator, control, properties}},
+      {"分岐", {edit, rename, conditions, kSeparator, cut, copy, remove, kSeparator, properties}},
       {"ﾒｲﾝﾗｲﾝ上", junction},
-      {"分岐先の縦線上", junction},
+      {"分岐先の縦線上", arm},
       {"その他", {paste}},
-      {"ｽﾀｰﾄ", {{32672, "編集"}}},
-      {"ｴﾝﾄﾞ", {{32673, "編集"}}},
-      {"他教材リンク", {cut, copy, remove, kSeparator, properties}},
-      {"Jumpの拡張", {properties}},
-      {"Jumpの拡張", {properties}},
+      {"ｽﾀｰﾄ", {{32672, "編集"}, kSeparator, {32661, "背景..."}, {32662, "背景音..."}, kSeparator, {32663, "削除"}}},
+      {"ｴﾝﾄﾞ", {{32673, "編集"}, kSeparator, {32665, "背景..."}, {32666, "背景音..."}, kSeparator, {32667, "削除"}}},
+      {"他教材リンク", {edit, rename, kSeparator, cut, copy, remove, kSeparator, properties}},
+      {"Jumpの拡張", line_end},
+      {"Jumpの拡張", line_end},
   };
 }
 

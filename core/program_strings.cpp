@@ -44,6 +44,9 @@ std::map<unsigned, std::string> ProgramStringTable() {
       {20125, "*\nすべてのﾌｧｲﾙ"},
       // The prompt of the grids' new-entry row.
       {25001, "＜新規データ＞"},
+      // Captions of the chooser of an existing screen group or screen.
+      {26004, "既存他画面群選択"},
+      {26005, "既存画面選択"},
   };
   std::map<unsigned, std::string> table;
   for (const auto& row : rows) table[row.id] = platform::text::Sjis(row.text);

@@ -155,6 +155,7 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // The copier of substance copies (not owned; null: a substance copy is not pasted). Returns the
   // one before.
   static FlowPartCopierI* SetPartCopier(FlowPartCopierI* copier);
+  static FlowPartCopierI* GetPartCopier();
 
   // ---- What the layout asks of the document ----------------------------------------------------
   DFlowLineManC* GetLineManager() override { return lines_; }

@@ -33,7 +33,7 @@ struct UNDOREDO_BOX_INF;
 struct UNDOREDO_INSERT_BOX;
 class DOSuperC;
 class FlowBoxPainter;
-class FlowPartEditorI;
+class FlowCommandHostI;
 namespace platform::gfx {
 class Dc;
 }
@@ -321,16 +321,6 @@ class FlowChartControllerC : public FlowBoxViewI {
   // UM_FLOW_INSERT_DROPPED: inserts the kind at the selected junction, then forgets the current
   // box and the highlight. False when nothing was inserted.
   bool InsertDropped(int kind);
-  // The insertion at the one selected junction and the removal of the selection for a move; the
-  // view's commands install theirs (null: the plain ones of flow/flowmouse.cpp). Not owned.
-  void SetPartEditor(FlowPartEditorI* editor) { part_editor_ = editor; }
-  FlowPartEditorI& PartEditor() const;
-  // The plain forms: a new part or an object of this course inserted at the one selected junction
-  // as one undo step (kinds 11 and 12 and objects of other courses are left to the commands), and
-  // the selected parts removed, each recorded into the step that is open.
-  bool PlainInsertAt(int kind, int value, const std::string& text1, const std::string& text2,
-                     const std::string& text3, int extra);
-  void PlainDeleteSelection();
   // Draws the drag images over the offscreen picture of the last paint (while boxes are dragged).
   void PaintDragImages();
   int GetMouseMode() const { return mouse_mode_; }
@@ -341,6 +331,65 @@ class FlowChartControllerC : public FlowBoxViewI {
   const std::vector<DOSuperC*>& GetDragSet() const { return drag_set_; }
   const FlowOutlineList& GetDragImages() const { return drag_images_; }
   DOSuperC* GetPressedBox() const { return pressed_; }
+
+  // ---- Editing commands of the view (flowcommands.cpp) ---------------------------------------------
+  // Each command checks its own preconditions and does nothing without what it needs.
+  // The window's side of the commands (not owned; may be null).
+  void SetCommandHost(FlowCommandHostI* host) { command_host_ = host; }
+  // Delete (32800 and the Delete key): asks once, then deletes the selected parts as one step.
+  void OnDelete();
+  // Deletes the selected parts until the selection is empty or meets one that cannot go.
+  void DeleteSelectedParts();
+  // UM_FLOW_DELETE_OBJECT: the course tree deleted the item `item` of screen group `flow_id`.
+  void OnDeleteObjectMessage(const std::string& flow_id, std::uint32_t item);
+  // 33650 to 33654: a new part, at once when the place is known, else at the next clicked junction.
+  void OnInsertFlowPart(int command);
+  // 32820 (kind 5) and 32821 (kind 3): an existing screen group or screen.
+  void InsertExistingObject(int kind);
+  // 32827.
+  void InsertCourseJump();
+  // Inserts at the one selected junction; true once the box manager was asked to insert.
+  bool InsertAt(int kind, int value, const std::string& text1, const std::string& text2, const std::string& text3,
+                int extra);
+  // 32820 to 32830.
+  void OnPartCommand(int command);
+  // Line ends: kind 1 return, 2 jump, 3 end of course, 0 removal (32828, 32829, 32830, 33910).
+  void SetLineEndCommand(int kind);
+  // 33909: the dialog of the selected return or jump line end.
+  void OnLineEndProperties();
+  // 33600.
+  void OnEditProperties();
+  // 32826.
+  void OnBranchConditions();
+  // 32661 to 32667 (start: the start screen, else the end screen).
+  void OnStartEndBackground(bool start);
+  void OnStartEndBgSound(bool start);
+  void OnDeleteStartEndScreen(bool start);
+  // UM_VIEW_OBJECT_RENAMED and UM_VIEW_RELOAD_FLOW.
+  void OnObjectRenamed(const std::string& id, const std::string& title);
+  void OnReloadFlow();
+  // The folder and letter number of a waiting metafile screen group.
+  const std::string& GetWmfFolder() const { return wmf_folder_; }
+  int GetWmfLetter() const { return wmf_letter_; }
+  // After a command that rebuilt the boxes: marks cleared, current box and highlight forgotten.
+  void ReHit();
+
+ private:
+  // ---- Helpers of the editing commands (flowcommands.cpp) -----------------------------------------
+  // The one selected junction, or with nothing selected the first one of a flow whose main line
+  // alone exists and (when `plain_only`) holds only start, end, title and ending screens, or (when
+  // not) has exactly one junction; that junction is then selected. Null when there is none.
+  DONodeC* InsertTarget(bool plain_only);
+  int ShowBox(const char* text, unsigned style);
+  void CloseObjectViews(const std::string& id);
+  void EditLineEnd(std::uint32_t line, DONodeC* junction, int kind, const std::string& text, int number);
+  bool LineEndTarget(std::uint32_t* line, DONodeC** junction);
+  bool ChooseJump(std::uint32_t line, std::string& target, int& number);
+  bool ChooseReturn(std::uint32_t line, int& number);
+  FlowCommandHostI* command_host_ = nullptr;
+  std::string wmf_folder_;
+  int wmf_letter_ = 0;
+  bool deleted_any_ = false;
 
  private:
   // ---- Mouse state (flow/flowmouse.cpp) --------------------------------------------------------------
@@ -363,7 +412,6 @@ class FlowChartControllerC : public FlowBoxViewI {
   VRect last_band_{0, 0, 0, 0};
   std::vector<DOSuperC*> drag_set_;
   FlowOutlineList drag_images_;
-  FlowPartEditorI* part_editor_ = nullptr;
 
   DFlowBoxManC* Boxes() const;
   void Relayout();

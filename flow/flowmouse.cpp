@@ -3,7 +3,6 @@
 // move, or with Ctrl a copy), a click on a junction completes a waiting insertion or the joining
 // of a branch arm, the double click opens, the right button shows the context menu, and a part
 // icon dragged from the tool panel is inserted where it is dropped.
-#include "flow/flowmouse.h"
 
 #include <algorithm>
 #include <string>
@@ -53,22 +52,7 @@ void AddOnce(std::vector<DOSuperC*>& list, DOSuperC* box) {
   if (box != nullptr && std::find(list.begin(), list.end(), box) == list.end()) list.push_back(box);
 }
 
-// The controller's plain insertion and removal, for a controller without the commands' editor.
-class PlainEditor : public FlowPartEditorI {
- public:
-  bool InsertAt(FlowChartControllerC& view, int kind, int value, const std::string& text1, const std::string& text2,
-                const std::string& text3, int extra) override {
-    return view.PlainInsertAt(kind, value, text1, text2, text3, extra);
-  }
-  void DeleteSelection(FlowChartControllerC& view) override { view.PlainDeleteSelection(); }
-};
-
 }  // namespace
-
-FlowPartEditorI& FlowChartControllerC::PartEditor() const {
-  static PlainEditor plain;
-  return part_editor_ != nullptr ? *part_editor_ : plain;
-}
 
 // ---- Capture and the drag state --------------------------------------------------------------------
 
@@ -330,7 +314,7 @@ void FlowChartControllerC::ClickAt(unsigned key_flags, VPoint point) {
   insert_text1_.clear();
   insert_text2_.clear();
   if (selection_.size() == 1 && selection_[0]->GetKind() == kBoxNode) {
-    PartEditor().InsertAt(*this, kind, value, text1, text2, "", 0);
+    InsertAt(kind, value, text1, text2, kind == 12 ? wmf_folder_ : std::string(), kind == 12 ? wmf_letter_ : 0);
   }
   UpdateCursor();
   ResetMouseState(false);
@@ -403,7 +387,7 @@ bool FlowChartControllerC::DropSelection(unsigned key_flags, VPoint point) {
   if (undo != nullptr) undo->BeginStep(kUndoMoveRemove);
   SelectBox(false, -1, junction);
   SetSelection(true, saved);
-  PartEditor().DeleteSelection(*this);
+  DeleteSelectedParts();
   if (undo != nullptr) undo->EndStep(true);
   Relayout();
 
@@ -538,7 +522,7 @@ bool FlowChartControllerC::OnPanelDrop(std::int32_t kind, VPoint point) {
 }
 
 bool FlowChartControllerC::InsertDropped(int kind) {
-  const bool inserted = PartEditor().InsertAt(*this, kind, 7, "", "", "", 0);
+  const bool inserted = InsertAt(kind, 7, "", "", "", 0);
   current_ = nullptr;
   SetHighlight(nullptr);
   return inserted;
@@ -546,84 +530,3 @@ bool FlowChartControllerC::InsertDropped(int kind) {
 
 // ---- The plain insertion and removal ----------------------------------------------------------------
 
-bool FlowChartControllerC::PlainInsertAt(int kind, int value, const std::string& text1, const std::string& text2,
-                                         const std::string& text3, int extra) {
-  DFlowBoxManC* boxes = Boxes();
-  if (selection_.size() != 1 || selection_[0]->GetKind() != kBoxNode || boxes == nullptr) {
-    platform::ui::CurrentMessageUi().ShowBox("", platform::text::Sjis("ボックス挿入先ノードを選択してください"),
-                                             platform::ui::MB_OK, document_.GetOwnerWindow());
-    CancelInsertWait();
-    return false;
-  }
-  // Existing objects, question sets and pictures come in through the commands, which ask and
-  // copy first.
-  if (!text1.empty() || !text2.empty() || kind == 11 || kind == 12) {
-    CancelInsertWait();
-    return false;
-  }
-  auto* junction = static_cast<DONodeC*>(selection_[0]);
-  SetSelection(false, {});
-  DFlowLineManC* lines = nullptr;
-  DFlowDataManC* items = nullptr;
-  std::uint32_t line = 0;
-  if (!document_.GetManagers(&lines, &items) || !JunctionItems(junction, &line, nullptr)) {
-    CancelInsertWait();
-    return false;
-  }
-  int wrap = 0;
-  int first_arm = 0;
-  if (line != 0) {
-    wrap = lines->GetMemberCount(line) > 0 ? 1 : 0;
-  } else {
-    const FLOW_ARM_PLACE place = document_.DecideArmInsertion(junction, true);
-    wrap = place.newGroup ? 1 : 0;
-    first_arm = place.firstArm ? 1 : 0;
-  }
-  FlowUndoRecorderI* undo = document_.GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoInsert);
-    undo->RecordOtherFlow(wrap);
-  }
-  current_ = nullptr;
-  const std::uint32_t id = boxes->InsertPart(kind, junction, junction->IsUpperHit() ? 0 : 1, "", "", nullptr, text3,
-                                             first_arm, static_cast<std::uint8_t>(extra));
-  if (id != 0) {
-    UpdateScrollSizes();
-    if (wrap == 0 && undo != nullptr) {
-      if (const DDSuperC* item = items->GetItem(id)) undo->RecordBox(*item);
-    }
-  }
-  if (undo != nullptr) undo->EndStep(id != 0);
-  if (id != 0) Notify();
-  CancelInsertWait();
-  return true;
-}
-
-void FlowChartControllerC::PlainDeleteSelection() {
-  DFlowBoxManC* boxes = Boxes();
-  DFlowLineManC* lines = nullptr;
-  DFlowDataManC* items = nullptr;
-  if (boxes == nullptr || !document_.GetManagers(&lines, &items)) return;
-  const bool any = !selection_.empty();
-  FlowUndoRecorderI* undo = document_.GetUndoRedo();
-  while (!selection_.empty()) {
-    DOSuperC* box = selection_[0];
-    const int kind = box->GetKind();
-    if (kind != kBoxScreen && kind != kBoxBranch && kind != kBoxSubFlow && kind != kBoxCourse) break;
-    // The first items of the arms go with their owner.
-    std::vector<DOSuperC*> related;
-    RelatedBoxes(box, related);
-    for (DOSuperC* other : related) {
-      if (other != box) SelectBox(false, -1, other);
-    }
-    if (undo != nullptr) undo->RecordRemovedBox(*box);
-    if (boxes->DeletePart(box) == 0) {
-      SelectBox(false, -1, box);
-      continue;
-    }
-    Forget(box);
-  }
-  Relayout();
-  UpdateScrollSizes();
-  if (any) Notify();
-}

@@ -69,6 +69,8 @@ FlowPartCopierI* DFlowChartC::SetPartCopier(FlowPartCopierI* copier) {
   return before;
 }
 
+FlowPartCopierI* DFlowChartC::GetPartCopier() { return g_part_copier; }
+
 bool DFlowChartC::ParsePartsText(std::string_view text, PartRowList& rows) {
   bool substance = false;
   const bool read = ReadPartsRows(text, GetAppEnv().GetCourseTitle(""), rows, substance);

@@ -3,8 +3,12 @@
 #include "core/appenv.h"
 #include "core/clipboard.h"
 #include "core/viewcommands.h"
+#include "course/course_checks.h"
 #include "flow/coursejumps.h"
+#include "flow/flowchart.h"
+#include "flow/flowcommands.h"
 #include "flow/flowfilekind.h"
+#include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
 #include "mainwnd/sharedcommands.h"
 #include "markup/guidance.h"
@@ -39,6 +43,7 @@ struct ProgramHooks::Parts {
   EditorMarkupServices services;
   SharedCommandsC commands;
   FlowScreenGroupInfoC screen_groups;
+  PartCopier part_copier;
   ClipboardI* clipboard = nullptr;
 };
 
@@ -55,6 +60,8 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"view shared commands", GetViewSharedCommands() != nullptr});
   hooks.push_back({"screen-group titles", GetScreenGroupInfo() != nullptr});
   hooks.push_back({"clipboard", GetInstalledProgramClipboard() != nullptr});
+  hooks.push_back({"older-format check", HasCourseFormatCheck()});
+  hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   return hooks;
 }
 
@@ -75,6 +82,10 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   });
   SetViewSharedCommands(&parts_->commands);
   SetScreenGroupInfo(&parts_->screen_groups);
+  // The course jumps of the flowcharts check the format of the course they link to; the course
+  // code sits above the flow code, so it is handed down here.
+  SetCourseFormatCheck([](const std::string& cap) { return CheckOldCourseFormat(cap); });
+  DFlowChartC::SetPartCopier(&parts_->part_copier);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
 }
@@ -83,6 +94,8 @@ ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
+  if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
+  SetCourseFormatCheck({});
   if (GetScreenGroupInfo() == &parts_->screen_groups) SetScreenGroupInfo(nullptr);
   if (GetViewSharedCommands() == &parts_->commands) SetViewSharedCommands(nullptr);
   course.SetCourseJumpCollector({});

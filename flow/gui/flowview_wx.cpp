@@ -70,7 +70,7 @@ bool FlowChartDocumentC::OnCloseDocument() {
 
 wxIMPLEMENT_DYNAMIC_CLASS(VFlowChartC, VViewBaseC);
 
-VFlowChartC::VFlowChartC() = default;
+VFlowChartC::VFlowChartC() { BindEditCommands(); }
 
 VFlowChartC::~VFlowChartC() {
   if (auto* doc = dynamic_cast<FlowChartDocumentC*>(GetDocument())) {
@@ -85,6 +85,7 @@ bool VFlowChartC::OnCreate(wxDocument* doc, long flags) {
   controller_ = std::make_unique<FlowChartControllerC>(flowDoc->Chart());
   const wxSize ppi = wxGetDisplayPPI();
   controller_->AttachView(this, displayCoord_.get(), ppi.x > 0 ? ppi.x : 96, ppi.y > 0 ? ppi.y : 96);
+  controller_->SetCommandHost(this);
   return VViewBaseC::OnCreate(doc, flags);
 }
 
@@ -184,6 +185,7 @@ std::intptr_t VFlowChartC::SendMessage(unsigned message, std::uintptr_t wparam, 
     RepaintAll();
     return 0;
   }
+  if (HandleCommandMessage(message, wparam, lparam)) return 0;
   return VViewBaseC::SendMessage(message, wparam, lparam);
 }
 

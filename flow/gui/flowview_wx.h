@@ -16,6 +16,7 @@
 #include "core/winmsg.h"
 #include "flow/flowchart.h"
 #include "flow/flowchartctl.h"
+#include "flow/flowcommands.h"
 
 class FlowChartDocumentC : public wxDocument, public ViewDocumentI {
  public:
@@ -59,7 +60,7 @@ class FlowChartDocumentC : public wxDocument, public ViewDocumentI {
   wxView* view_ = nullptr;
 };
 
-class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWindowI {
+class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWindowI, public FlowCommandHostI {
  public:
   VFlowChartC();
   ~VFlowChartC() override;
@@ -141,8 +142,23 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   // The rubber band drawn over the picture; empty when none.
   bool GetRubberBand(VRect& band) const;
 
+  // ---- Editing commands (flowview_commands_wx.cpp) -----------------------------------------------
+  // The insertion commands 33650-33654 and properties 33600, bound by the view base.
+  void OnInsertFlowPart(int command) override;
+  void OnEditProperties() override;
+  // FlowCommandHostI: the folder chooser of the metafile screen group, and the view's own commands.
+  std::string ChooseFolder(const std::string& title, const std::string& text, int& letter) override;
+  void RunViewCommand(int command) override;
+  // The view's messages of the editing commands; false for any other message.
+  bool HandleCommandMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+
  private:
   wxDECLARE_DYNAMIC_CLASS(VFlowChartC);
+  // Binds 32800, 32820-32830, 33909, 33910, 32661-32663 and 32665-32667.
+  void BindEditCommands();
+  // Runs a controller command and repaints the view.
+  template <class F>
+  void RunCommand(F&& command);
   void FlushInvalid();
 
   std::unique_ptr<FlowChartControllerC> controller_;

@@ -115,6 +115,24 @@ void InsertBefore(wxMenuBar* bar, int before, int command, const char* text, boo
   if (separator) menu->InsertSeparator(pos + 1);
 }
 
+// Appends a separator and the items to the menu that holds `anchor` (with the pictures of their
+// buttons on bars up to `lastBar`); nothing when it is not there.
+void AppendToMenuOf(wxMenuBar* bar, int anchor, std::initializer_list<Item> items, int lastBar) {
+  wxMenu* menu = nullptr;
+  if (!bar->FindItem(WxIdOfCommand(anchor), &menu) || !menu) return;
+  menu->AppendSeparator();
+  for (const Item& item : items) {
+    if (item.command == 0) {
+      menu->AppendSeparator();
+    } else {
+      auto* entry = new wxMenuItem(menu, WxIdOfCommand(item.command), U(item.text));
+      const int bar = ToolBarOfCommand(item.command);
+      if (bar != 0 && bar <= lastBar) entry->SetBitmap(ToolButtonBitmap(item.command));
+      menu->Append(entry);
+    }
+  }
+}
+
 void SetItemText(wxMenuBar* bar, int command, const char* text) {
   if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
 }
@@ -227,6 +245,18 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
 
   if (index == 0) {
     SetItemText(bar, 33600, "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    // The flowchart's part commands.
+    InsertBefore(bar, 57642, 32800, "削除", false);
+    AppendToMenuOf(bar, 33600, {{32822, "ﾊﾟｰﾂの編集"},
+                                {32823, "ﾊﾟｰﾂ名前変更..."},
+                                {32826, "分岐条件の追加/削除..."},
+                                {0, ""},
+                                {32825, "分岐先の変更"},
+                                {32828, "親画面群へ戻る"},
+                                {32829, "画面群へジャンプ"},
+                                {32830, "教材の終了"}},
+                   kToolBarCount);
+    AppendToMenuOf(bar, 33650, {{32820, "既存画面群"}, {32821, "既存画面"}}, kToolBarCount);
     if (SwitchOn("InsertOfWmfGroup")) InsertBefore(bar, 33650, 33654, "WMFﾌｧｲﾙ群", false);
   } else {
     SetItemText(bar, 33600, "学習制御");

@@ -26,7 +26,7 @@ constexpr ToolButton kEditButtons[] = {
 };
 constexpr ToolButton kGroupButtons[] = {
     {33650, "新規画面群"}, {33651, "新規画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}, {0, nullptr},
-    {32820, "既存画面群の追加"}, {32821, "既存画面の追加"},
+    {32820, "既存画面群の追加"}, {32821, "既存画面の追加"}, {32824, "画面群の戻り値"}, {32827, "他教材へのジャンプ"},
 };
 constexpr ToolButton kFrameButtons[] = {
     {32910, "文字"},   {32911, "描画"},    {32912, "回答領域"}, {32913, "画像、写真"},   {32914, "動画"},
@@ -108,13 +108,15 @@ struct Picture {
 };
 
 const Picture& PictureOf(int command) {
-  static const std::array<Picture, 46> kPictures = {{
+  static const std::array<Picture, 48> kPictures = {{
       {33650, Glyph::Letter, "G", 0, wxColour(0, 96, 192)},
       {33651, Glyph::Letter, "S", 0, wxColour(0, 128, 64)},
       {33652, Glyph::Diamond, "", 0, wxColour(192, 96, 0)},
       {33653, Glyph::Letter, "M", 0, wxColour(128, 0, 128)},
       {32820, Glyph::Letter, "g", 0, wxColour(0, 96, 192)},
       {32821, Glyph::Letter, "s", 0, wxColour(0, 128, 64)},
+      {32824, Glyph::Letter, "r", 0, wxColour(128, 64, 0)},
+      {32827, Glyph::Letter, "c", 0, wxColour(128, 0, 128)},
       {32910, Glyph::Letter, "T", 0, wxColour(0, 0, 0)},
       {32911, Glyph::Line, "", 0, wxColour(0, 0, 160)},
       {32912, Glyph::Letter, "?", 0, wxColour(192, 0, 0)},

@@ -55,7 +55,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   EXPECT_EQ(names, (std::set<std::string>{"course access", "file cache course", "guideline reader",
                                           "markup services", "flow file kind", "learning-control file kind",
                                           "page file kind", "message file kind", "course-jump collector",
-                                          "view shared commands", "screen-group titles", "clipboard"}));
+                                          "view shared commands", "screen-group titles", "clipboard",
+                                          "older-format check", "flow part copier"}));
 
   MemoryClipboardC clipboard;
   {

@@ -1456,7 +1456,8 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
       {"end screen background", "e0000002", 32670, {"background"}, 0, "e0000002/text.html"},
       {"end screen sound", "e0000002", 32671, {"sound"}, 0, "e0000002/text.html"},
       {"edit a screen", "d0000001", 33606, {}, 0, "d0000001/text.html"},
-      {"screen group properties", "f0000002", 33802, {}, 0, "f0000002.flw"},
+      // The opened flowchart runs its properties command: the screen group's properties.
+      {"screen group properties", "f0000002", 33802, {"flow properties"}, 0, "f0000002.flw"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1938,6 +1939,202 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   EXPECT_EQ(g_flow_menus[0], expected);
 
   chart.GetFlow()->ClearModified();
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace {
+
+// The main window as the flowchart commands reach it, with the messages that would open dialogs
+// or delete objects kept back and recorded.
+class CommandMainTarget : public MessageTargetI {
+ public:
+  explicit CommandMainTarget(MessageTargetI* main) : main_(main) {}
+  std::vector<unsigned> kept;
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    if (message == UM_DELETE_OBJECT || message == UM_SHOW_FLOW_PROPERTIES || message == UM_SAVE_ALL) {
+      kept.push_back(message);
+      return 0;
+    }
+    return main_->SendMessage(message, wparam, lparam);
+  }
+
+ private:
+  MessageTargetI* main_;
+};
+
+// The commands of a pop-up of the flowchart's context menu, separators left out.
+std::vector<int> PopUpCommands(int index) {
+  std::vector<int> commands;
+  for (const ContextMenuItem& item : ContextSubmenuOf(kContextMenuFlowchart, index)->items)
+    if (item.command != 0) commands.push_back(item.command);
+  return commands;
+}
+
+}  // namespace
+
+// The flowchart view's editing commands reach the view from the flowchart's menu bar, from the
+// buttons of bar 2 and from the pop-ups of its context menu (through the main window, as a chosen
+// pop-up item does); a new screen given at the selected junction is drawn with its box.
+TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  CommandMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+
+  // Every command the view takes is heard on its way in.
+  std::vector<int> heard;
+  const std::pair<int, int> ranges[] = {{32800, 32800}, {32820, 32830}, {33909, 33910}, {32661, 32667},
+                                        {33600, 33600}, {33650, 33654}};
+  for (auto [first, last] : ranges) {
+    view->Bind(wxEVT_MENU, [&heard](wxCommandEvent& event) {
+      heard.push_back(CommandOfWxId(event.GetId()));
+      event.Skip();
+    }, WxIdOfCommand(first), WxIdOfCommand(last));
+  }
+  auto reaches = [&](int command, auto send) {
+    heard.clear();
+    control->ClearSelection();
+    control->CancelInsertWait();
+    send(command);
+    return heard == std::vector<int>{command};
+  };
+
+  // The menu bar of the flowchart's child window.
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (int command : {32800, 32820, 32821, 32822, 32823, 32825, 32826, 32828, 32829, 32830}) {
+    SCOPED_TRACE(command);
+    ASSERT_NE(bar->FindItem(WxIdOfCommand(command)), nullptr);
+    EXPECT_TRUE(reaches(command, [&](int c) {
+      wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(c));
+      event.SetEventObject(child);
+      child->GetEventHandler()->ProcessEvent(event);
+    }));
+  }
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(32824)), nullptr);
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(32827)), nullptr);
+
+  // Bar 2, with the buttons of the commands that have no menu item.
+  const std::vector<int> buttons = ToolCommands(frame->GetBar(2));
+  EXPECT_EQ(buttons, (std::vector<int>{33650, 33651, 33652, 33653, 0, 32820, 32821, 32824, 32827}));
+  for (int command : buttons) {
+    if (command == 0) continue;
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(reaches(command, [&](int c) { frame->GetBar(2)->OnLeftClick(WxIdOfCommand(c), false); }));
+  }
+
+  // The pop-ups: what each offers, and each item chosen reaches the view through the main window.
+  const int cut = 57635, copy = 57634, paste = 57637, properties = 33600, control_item = 33605;
+  const std::vector<int> insert{33650, 33651, 33652, 33653, 32820, 32821};
+  std::vector<int> junction = insert;
+  junction.push_back(paste);
+  std::vector<int> arm = junction;
+  arm.insert(arm.end(), {32825, 32828, 32829, 32830});
+  const std::vector<int> line_end{33909, 33910, 32825, 32828, 32829, 32830};
+  const std::vector<std::vector<int>> popups = {
+      {32822, 32823, cut, copy, 32800, properties},
+      {32822, 32823, 32826, cut, copy, 32800, control_item, properties},
+      {32822, 32823, 32826, cut, copy, 32800, control_item, properties},
+      {32822, 32823, 32826, cut, copy, 32800, properties},
+      junction,
+      arm,
+      {paste},
+      {32672, 32661, 32662, 32663},
+      {32673, 32665, 32666, 32667},
+      {32822, 32823, cut, copy, 32800, properties},
+      line_end,
+      line_end,
+  };
+  ASSERT_EQ(ContextMenuOf(kContextMenuFlowchart)->size(), popups.size());
+  for (std::size_t index = 0; index < popups.size(); ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(PopUpCommands(static_cast<int>(index)), popups[index]);
+    for (int command : popups[index]) {
+      // The editing commands of the view itself; the others have tests of their own.
+      if (command == cut || command == copy || command == paste || command == control_item || command == 32672 ||
+          command == 32673) {
+        continue;
+      }
+      SCOPED_TRACE(command);
+      EXPECT_TRUE(reaches(command, [&](int c) {
+        wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(c));
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+      }));
+    }
+  }
+  EXPECT_TRUE(std::all_of(target.kept.begin(), target.kept.end(), [](unsigned m) {
+    return m == UM_DELETE_OBJECT || m == UM_SHOW_FLOW_PROPERTIES || m == UM_SAVE_ALL;
+  }));
+
+  // A new screen at the selected junction: inserted after the start screen and drawn with its box.
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(chart, nullptr);
+  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
+  ASSERT_NE(boxes, nullptr);
+  DONodeC* first = boxes->GetJunction(0, 0);
+  ASSERT_NE(first, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  const int count = lines->GetMemberCount(0);
+  control->ClearSelection();
+  control->SelectBox(true, -1, first);
+  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(33651));
+  insertScreen.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(insertScreen);
+  ASSERT_EQ(lines->GetMemberCount(0), count + 1);
+  const std::uint32_t made = lines->GetMemberByPosition(0, 1);
+  EXPECT_EQ(items->GetItemKind(made), kFlowScreen);
+  DOSuperC* box = control->GetBoxList(0).FindByItem(made);
+  ASSERT_NE(box, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetOffscreen().width() == 0; ++wait) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+    canvas->Update();
+  }
+  canvas->Refresh(false);
+  canvas->Update();
+  wxTheApp->Yield(true);
+  box = control->GetBoxList(0).FindByItem(made);
+  ASSERT_NE(box, nullptr);
+  const VPoint where = box->GetCoord()->LPtoDPPoint(box->GetPosition().x, box->GetPosition().y);
+  ASSERT_TRUE(control->Paint(600, 500));
+  auto& pixels = const_cast<platform::gfx::BackingSurface&>(control->GetOffscreen()).dc();
+  int inked = 0;
+  for (int y = where.y; y < where.y + 30; ++y) inked += pixels.GetPixel(where.x, y) != 0xFFFFFF;
+  EXPECT_GT(inked, 0) << "the new screen's outline at " << where.x << "," << where.y;
+  EXPECT_TRUE(control->CanUndo());
+  // After the course clean-up the steps cannot be taken back.
+  view->SendMessage(UM_VIEW_AFTER_CLEANUP, 0, 0);
+  EXPECT_FALSE(control->CanUndo());
+
+  SetMainWindowTarget(before);
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);

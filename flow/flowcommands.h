@@ -1,0 +1,100 @@
+// What the flowchart view's editing commands ask outside the flow: the dialogs that pick an
+// existing object, a return position, a part code, a screen group's return value and another
+// course; the folder chooser of a metafile screen group; and the check of a course of the older
+// format. The dialogs come from later parts of the program through an installed maker (without one
+// every dialog counts as cancelled; tests install scripted fakes); the folder chooser is the
+// window view's; the format check is installed at start-up, since the course code sits above the
+// flow code.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/strutil.h"
+
+// The choice of an existing screen group or screen: where it comes from (4: this course, else a
+// folder kind of AppEnvManC::GetPath), its id and title, and for a jump line end its number.
+struct ITEMPOOL_RESULT {
+  int source = 4;
+  std::string id;
+  std::string title;
+  int number = 0;
+};
+
+class FlowCommandDialogsI {
+ public:
+  virtual ~FlowCommandDialogsI() = default;
+  // The chooser of an existing object, captioned by string `caption_id` (26004 screen groups,
+  // 26005 screens), preset with the current jump target and number ("" and 0 when none).
+  virtual bool RunItemPool(int caption_id, bool screen_group, const std::string& document_key,
+                           const std::string& current_id, int current_number, ITEMPOOL_RESULT& result) {
+    return false;
+  }
+  // The return to the parent screen group: the parent's title and numbered call positions, the
+  // current number (0: none); the chosen number after OK.
+  virtual bool RunReturnToParent(const std::string& parent_title, const StringList& positions, int current,
+                                 int& chosen) {
+    return false;
+  }
+  // Asks for a part code (a screen or screen group id).
+  virtual bool RunInputPartsName(std::string& code) { return false; }
+  // The return value of a screen group: its exit text and title; the edited text after OK.
+  virtual bool RunEditFlowReturn(const std::string& exit_text, const std::string& title, std::string& edited) {
+    return false;
+  }
+  // The course chooser, opened at `start_folder`; the chosen course folder after OK.
+  virtual bool RunSelectCourse(const std::string& start_folder, std::string& chosen) { return false; }
+};
+
+// Installs the dialogs (not owned; null removes them) and returns the ones before.
+FlowCommandDialogsI* SetFlowCommandDialogs(FlowCommandDialogsI* dialogs);
+FlowCommandDialogsI* GetFlowCommandDialogs();
+
+// What the commands ask of the view's window: the folder chooser of the metafile screen group and
+// the view's own commands sent to itself.
+class FlowCommandHostI {
+ public:
+  virtual ~FlowCommandHostI() = default;
+  // The chosen folder ("" for cancel) and the screen-name letter number the chooser returned.
+  virtual std::string ChooseFolder(const std::string& title, const std::string& text, int& letter) = 0;
+  // Runs one of the view's commands now (the opening of the start or end screen).
+  virtual void RunViewCommand(int command) = 0;
+};
+
+// Decides whether the course of a course.cap may be linked: 6 yes, 7 choose again.
+using CourseFormatCheck = std::function<int(const std::string& cap_path)>;
+// Installs the check and returns the one before; without one every course is taken.
+CourseFormatCheck SetCourseFormatCheck(CourseFormatCheck check);
+bool HasCourseFormatCheck();
+
+// Command numbers of the flowchart view.
+enum : int {
+  kFlowCmdDelete = 32800,
+  kFlowCmdInsertGroup = 32820,
+  kFlowCmdInsertScreen = 32821,
+  kFlowCmdEditPart = 32822,
+  kFlowCmdRenamePart = 32823,
+  kFlowCmdReturnValue = 32824,
+  kFlowCmdJoinArm = 32825,
+  kFlowCmdConditions = 32826,
+  kFlowCmdCourseJump = 32827,
+  kFlowCmdEndReturn = 32828,
+  kFlowCmdEndJump = 32829,
+  kFlowCmdEndCourse = 32830,
+  kFlowCmdLineEndProperties = 33909,
+  kFlowCmdLineEndRemove = 33910,
+  kFlowCmdProperties = 33600,
+  kFlowCmdNewGroup = 33650,
+  kFlowCmdNewScreen = 33651,
+  kFlowCmdNewBranch = 33652,
+  kFlowCmdQuestionSet = 33653,
+  kFlowCmdWmf = 33654,
+  kFlowCmdStartBackground = 32661,
+  kFlowCmdStartBgSound = 32662,
+  kFlowCmdStartDelete = 32663,
+  kFlowCmdEndBackground = 32665,
+  kFlowCmdEndBgSound = 32666,
+  kFlowCmdEndDelete = 32667,
+  kFlowCmdOpenStart = 32672,
+  kFlowCmdOpenEnd = 32673,
+};
