@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
+#include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -383,8 +384,17 @@ void MainFrameC::CreateBars() {
   for (const ToolBarDef& def : MainToolBars()) {
     constexpr long kBarStyle = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER;
     const int id = WxIdOfCommand(def.controlId);
-    wxToolBar* bar = nullptr;
-    if (def.number == 5) {
+    wxControl* bar = nullptr;
+    if (def.number == 2) {
+      auto* parts = new wxAuiToolBar(this, id, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+      parts->SetName(U(def.title));
+      parts->SetToolBitmapSize(wxSize(16, 16));
+      for (const ToolButton& button : def.buttons) AddToolButton(*parts, button);
+      parts->Realize();
+      // The insert buttons of flowchart parts are dragged onto a flowchart as well as clicked.
+      AttachPartDragSources(*parts);
+      bar = parts;
+    } else if (def.number == 5) {
       // The drawing bar shows the pen and brush colours of new drawings.
       illustBar_ = new TBarIllustC;
       illustBar_->Create(this, this, id, kBarStyle);
@@ -407,13 +417,12 @@ void MainFrameC::CreateBars() {
       hub_.SetAreaBar(areaBar_);
       bar = areaBar_;
     } else {
-      bar = new wxToolBar(this, id, wxDefaultPosition, wxDefaultSize, kBarStyle);
-      bar->SetName(U(def.title));
-      bar->SetToolBitmapSize(wxSize(16, 16));
-      for (const ToolButton& button : def.buttons) AddToolButton(*bar, button);
-      bar->Realize();
-      // The insert buttons of flowchart parts are dragged onto a flowchart as well as clicked.
-      if (def.number == 2) AttachPartDragSources(*bar);
+      auto* tools = new wxToolBar(this, id, wxDefaultPosition, wxDefaultSize, kBarStyle);
+      tools->SetName(U(def.title));
+      tools->SetToolBitmapSize(wxSize(16, 16));
+      for (const ToolButton& button : def.buttons) AddToolButton(*tools, button);
+      tools->Realize();
+      bar = tools;
     }
     barManager_.AddPane(bar, wxAuiPaneInfo()
                                  .Name(wxString::Format("Bar%d", def.number))
@@ -461,10 +470,14 @@ void MainFrameC::CreateBars() {
   LoadBarState();
 }
 
-wxToolBar* MainFrameC::GetBar(int number) const {
+wxControl* MainFrameC::GetBarWindow(int number) const {
   if (number < 1 || number > static_cast<int>(toolBars_.size())) return nullptr;
   return toolBars_[static_cast<size_t>(number - 1)];
 }
+
+wxToolBar* MainFrameC::GetBar(int number) const { return dynamic_cast<wxToolBar*>(GetBarWindow(number)); }
+
+wxAuiToolBar* MainFrameC::GetPartBar() const { return dynamic_cast<wxAuiToolBar*>(GetBarWindow(2)); }
 
 namespace {
 
@@ -482,7 +495,7 @@ void MainFrameC::LoadBarState() {
   for (int number = 1; number <= static_cast<int>(toolBars_.size()); ++number) {
     ToolBarPlacement placement;
     if (!ReadToolBarPlacement(number, &placement)) continue;
-    wxAuiPaneInfo& pane = barManager_.GetPane(GetBar(number));
+    wxAuiPaneInfo& pane = barManager_.GetPane(GetBarWindow(number));
     pane.Show(placement.visible);
     // A floating bar comes back only where a display still shows it; otherwise it docks.
     if (placement.floating && wxDisplay::GetFromPoint(wxPoint(placement.x, placement.y)) != wxNOT_FOUND) {
@@ -497,7 +510,7 @@ void MainFrameC::LoadBarState() {
 bool MainFrameC::SaveBarState() {
   bool saved = true;
   for (int number = 1; number <= static_cast<int>(toolBars_.size()); ++number) {
-    const wxAuiPaneInfo& pane = barManager_.GetPane(GetBar(number));
+    const wxAuiPaneInfo& pane = barManager_.GetPane(GetBarWindow(number));
     if (!pane.IsOk()) continue;
     ToolBarPlacement placement;
     placement.visible = pane.IsShown();
@@ -521,14 +534,14 @@ void MainFrameC::StoreWindowRect() {
 }
 
 bool MainFrameC::IsBarVisible(int bar) {
-  if (wxToolBar* tools = GetBar(bar)) return barManager_.GetPane(tools).IsShown();
+  if (wxControl* tools = GetBarWindow(bar)) return barManager_.GetPane(tools).IsShown();
   if (bar == kStatusBarNumber) return GetStatusBar() && GetStatusBar()->IsShown();
   if (bar == kTreePanelNumber) return treePanel_ && barManager_.GetPane(treePanel_).IsShown();
   return false;
 }
 
 void MainFrameC::ShowBar(int bar, bool show) {
-  if (wxToolBar* tools = GetBar(bar)) {
+  if (wxControl* tools = GetBarWindow(bar)) {
     barManager_.GetPane(tools).Show(show);
     barManager_.Update();
     return;

@@ -19,6 +19,7 @@
 class wxDocManager;
 class wxMenu;
 class wxMenuBar;
+class wxAuiToolBar;
 class wxToolBar;
 
 // Command ids of the main window's menus and bars.
@@ -87,8 +88,13 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
                              std::vector<std::string>& labelsB);
   // The progress window on screen (its window exists only while a job runs).
   DlgProgressBarC& ProgressDisplay() { return progressDisplay_; }
-  // Tool bar 1 to 7; null for other numbers.
+  // Tool bar 1 to 7 as a window; null for other numbers.
+  wxControl* GetBarWindow(int number) const;
+  // Tool bar 1 to 7 when it is a native tool bar (all but bar 2); null otherwise.
   wxToolBar* GetBar(int number) const;
+  // Bar 2, whose flowchart-part buttons are dragged as well as clicked: the docking library draws
+  // it, since a native bar reports no press or move on its buttons.
+  wxAuiToolBar* GetPartBar() const;
   // The docking layout of the tool bars; the bars' floating titles are their panes' captions.
   wxAuiManager& BarManager() { return barManager_; }
   // The course tree panel in the left pane (bar 9); the frame owns the window.
@@ -142,7 +148,7 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   CommandStateHandler previousRules_ = nullptr;
   PostWakeup previousWakeup_ = nullptr;
   wxAuiManager barManager_;
-  std::vector<wxToolBar*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
+  std::vector<wxControl*> toolBars_;  // bar numbers 1 to 7; the frame owns the windows
   TBarIllustC* illustBar_ = nullptr;
   TBarTextFormC* textFormBar_ = nullptr;
   TBarAreaC* areaBar_ = nullptr;

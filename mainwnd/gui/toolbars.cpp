@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <wx/artprov.h>
+#include <wx/aui/auibar.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -403,44 +404,30 @@ const ToolBarDef* FindToolBarDef(int number) {
   return nullptr;
 }
 
-void AttachPartDragSources(wxToolBar& bar) {
-  // The button under the pointer, as the bar reports it when the pointer enters one (a native bar
-  // cannot be asked which button lies at a point), and the press that may become a drag.
-  struct Press {
-    int hovered = -1;
-    wxPoint at;
-    std::int32_t kind = 0;
-  };
-  auto press = std::make_shared<Press>();
-  wxToolBar* source = &bar;
-  bar.Bind(wxEVT_TOOL_ENTER, [press](wxCommandEvent& event) {
-    event.Skip();
-    press->hovered = event.GetSelection();
-  });
-  bar.Bind(wxEVT_LEFT_DOWN, [press, source](wxMouseEvent& event) {
-    event.Skip();
-    const wxToolBarToolBase* tool = press->hovered >= 0 ? source->FindById(press->hovered) : nullptr;
-    press->at = event.GetPosition();
-    press->kind = tool != nullptr && tool->IsEnabled() ? PanelPartKindOfCommand(CommandOfWxId(tool->GetId())) : 0;
-  });
-  bar.Bind(wxEVT_MOTION, [press, source](wxMouseEvent& event) {
-    event.Skip();
-    if (press->kind == 0) return;
-    if (!event.LeftIsDown()) {
-      press->kind = 0;
+bool AddToolButton(wxAuiToolBar& bar, const ToolButton& button) {
+  if (button.command == 0) {
+    bar.AddSeparator();
+    return true;
+  }
+  if (button.kind == ToolKind::Combo) return false;
+  const wxString tip = wxString::FromUTF8(button.tip);
+  wxAuiToolBarItem* tool =
+      bar.AddTool(WxIdOfCommand(button.command), tip, ToolButtonBitmap(button.command), tip, wxITEM_NORMAL);
+  if (tool != nullptr && button.kind == ToolKind::DropDown) tool->SetHasDropDown(true);
+  return tool != nullptr;
+}
+
+void AttachPartDragSources(wxAuiToolBar& bar) {
+  // The bar reports a press on a button that moves past its drag threshold and then sends no
+  // click for it; a press released without such a move stays a click.
+  wxAuiToolBar* source = &bar;
+  bar.Bind(wxEVT_AUITOOLBAR_BEGIN_DRAG, [source](wxAuiToolBarEvent& event) {
+    const int id = event.GetToolId();
+    const std::int32_t kind = source->GetToolEnabled(id) ? PanelPartKindOfCommand(CommandOfWxId(id)) : 0;
+    if (kind == 0) {
+      event.Skip();
       return;
     }
-    const int threshold_x = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, source));
-    const int threshold_y = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, source));
-    const bool moved =
-        std::abs(event.GetX() - press->at.x) >= threshold_x || std::abs(event.GetY() - press->at.y) >= threshold_y;
-    if (!moved) return;
-    const std::int32_t kind = press->kind;
-    press->kind = 0;
     StartPanelIconDrag(source, kind);
-  });
-  bar.Bind(wxEVT_LEFT_UP, [press](wxMouseEvent& event) {
-    event.Skip();
-    press->kind = 0;
   });
 }

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 
+class wxAuiToolBar;
 class wxToolBar;
 
 // What a bar's entry is: a plain button, a button with a drop-down arrow, or a combo box that sits
@@ -43,12 +44,14 @@ wxBitmap ToolButtonBitmap(int command);
 // Adds a bar entry: a separator, or a button (with a drop-down arrow for ToolKind::DropDown) with
 // its picture and tip under the command's window id. False for a combo, which its bar makes.
 bool AddToolButton(wxToolBar& bar, const ToolButton& button);
+bool AddToolButton(wxAuiToolBar& bar, const ToolButton& button);
 
 // The definition of bar `number` (1 to 7); null for other numbers.
 const ToolBarDef* FindToolBarDef(int number);
 
-// Makes the buttons of `bar` that insert a flowchart part (PanelPartKindOfCommand) sources of the
-// tool-panel icon drag: a press on one that moves past the system's drag threshold before the
+// Makes the enabled buttons of `bar` that insert a flowchart part (PanelPartKindOfCommand) sources
+// of the tool-panel icon drag: a press on one that moves past the bar's drag threshold before the
 // button goes up starts the drag of an icon carrying the part's kind; a press released without
-// such a move stays a click of the button.
-void AttachPartDragSources(wxToolBar& bar);
+// such a move stays a click of the button. The bar is one the docking library draws: a native
+// tool bar reports neither the press nor the move on its buttons.
+void AttachPartDragSources(wxAuiToolBar& bar);

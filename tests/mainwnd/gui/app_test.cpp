@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 #include <wx/display.h>
 #include <wx/docview.h>
@@ -899,6 +900,67 @@ std::vector<int> ToolCommands(wxToolBar* bar) {
   return commands;
 }
 
+std::vector<int> ToolCommands(wxAuiToolBar* bar) {
+  std::vector<int> commands;
+  for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+    const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+    commands.push_back(tool->GetKind() == wxITEM_SEPARATOR ? 0 : CommandOfWxId(tool->GetId()));
+  }
+  return commands;
+}
+
+// A button of a bar: its command, picture and tip; command 0 for a separator or a control.
+struct BarTool {
+  int command = 0;
+  wxBitmap picture;
+  wxString tip;
+};
+
+std::vector<BarTool> BarTools(MainFrameC* frame, int number) {
+  std::vector<BarTool> tools;
+  if (wxToolBar* bar = frame->GetBar(number)) {
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+      const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+      // The text-format bar's combos sit in the bar as controls: they have no picture.
+      if (tool->IsSeparator() || tool->IsControl()) {
+        tools.push_back({});
+      } else {
+        tools.push_back({CommandOfWxId(tool->GetId()), tool->GetNormalBitmap(), tool->GetShortHelp()});
+      }
+    }
+  } else if (number == 2 && frame->GetPartBar() != nullptr) {
+    wxAuiToolBar* bar = frame->GetPartBar();
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+      if (tool->GetKind() == wxITEM_SEPARATOR) {
+        tools.push_back({});
+      } else {
+        tools.push_back({CommandOfWxId(tool->GetId()), tool->GetBitmapFor(bar), tool->GetShortHelp()});
+      }
+    }
+  }
+  return tools;
+}
+
+// The mouse on a button of bar 2 as the bar's window gets it: a press in its middle, two moves
+// that end `distance` pixels to the right, the release there.
+void PressPartBarButton(wxAuiToolBar* bar, int command, int distance) {
+  const wxRect tool = bar->GetToolRect(WxIdOfCommand(command));
+  ASSERT_FALSE(tool.IsEmpty()) << command;
+  auto mouse = [bar](wxEventType type, wxPoint at, bool left) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetLeftDown(left);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+  };
+  const wxPoint at(tool.x + tool.width / 2 - distance / 2, tool.y + tool.height / 2);
+  mouse(wxEVT_LEFT_DOWN, at, true);
+  mouse(wxEVT_MOTION, at + wxPoint(distance / 2, 0), true);
+  mouse(wxEVT_MOTION, at + wxPoint(distance, 0), true);
+  mouse(wxEVT_LEFT_UP, at + wxPoint(distance, 0), false);
+}
+
 bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
   const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
   return x.GetSize() == y.GetSize() &&
@@ -914,7 +976,7 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
     MainFrameC* frame = run.app()->GetMainFrame();
     for (const BarRow& row : kBarRows) {
       SCOPED_TRACE(row.number);
-      wxToolBar* bar = frame->GetBar(row.number);
+      wxControl* bar = frame->GetBarWindow(row.number);
       ASSERT_NE(bar, nullptr);
       EXPECT_EQ(bar->GetId(), WxIdOfCommand(row.controlId));
       const wxAuiPaneInfo& pane = frame->BarManager().GetPane(bar);
@@ -925,21 +987,20 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
       EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, row.number, 0), 1);
       // Every button has a picture of its own and a tip.
       std::vector<wxBitmap> pictures;
-      for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
-        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
-        // The text-format bar's combos sit in the bar as controls: they have no picture.
-        if (tool->IsSeparator() || tool->IsControl()) continue;
-        SCOPED_TRACE(CommandOfWxId(tool->GetId()));
-        const wxBitmap picture = tool->GetNormalBitmap();
-        ASSERT_TRUE(picture.IsOk());
-        EXPECT_EQ(picture.GetSize(), wxSize(16, 16));
-        EXPECT_FALSE(tool->GetShortHelp().empty());
-        for (const wxBitmap& other : pictures) EXPECT_FALSE(SamePixels(picture, other));
-        pictures.push_back(picture);
+      const std::vector<BarTool> tools = BarTools(frame, row.number);
+      EXPECT_GT(tools.size(), 0u);
+      for (const BarTool& tool : tools) {
+        if (tool.command == 0) continue;
+        SCOPED_TRACE(tool.command);
+        ASSERT_TRUE(tool.picture.IsOk());
+        EXPECT_EQ(tool.picture.GetSize(), wxSize(16, 16));
+        EXPECT_FALSE(tool.tip.empty());
+        for (const wxBitmap& other : pictures) EXPECT_FALSE(SamePixels(tool.picture, other));
+        pictures.push_back(tool.picture);
       }
     }
-    EXPECT_EQ(frame->GetBar(0), nullptr);
-    EXPECT_EQ(frame->GetBar(8), nullptr);
+    EXPECT_EQ(frame->GetBarWindow(0), nullptr);
+    EXPECT_EQ(frame->GetBarWindow(8), nullptr);
 
     // The editor bars' buttons in their order.
     EXPECT_EQ(ToolCommands(frame->GetBar(5)),
@@ -952,7 +1013,7 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
     }
     // Bars 2, 4 and 7 follow bars 1, 3 and 6 in their rows; the rows stack downwards and the
     // document area starts below them.
-    auto rect = [&](int number) { return frame->GetBar(number)->GetRect(); };
+    auto rect = [&](int number) { return frame->GetBarWindow(number)->GetRect(); };
     for (auto [left, right] : {std::pair{1, 2}, std::pair{3, 4}, std::pair{6, 7}}) {
       SCOPED_TRACE(right);
       EXPECT_EQ(rect(right).GetTop(), rect(left).GetTop());
@@ -981,7 +1042,7 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
       SCOPED_TRACE(row.number);
       const bool hidden = row.number == 3 || row.number == 6;
       EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, row.number, 0), hidden ? 0 : 1);
-      EXPECT_EQ(run.app()->GetMainFrame()->GetBar(row.number)->IsShown(), !hidden);
+      EXPECT_EQ(run.app()->GetMainFrame()->GetBarWindow(row.number)->IsShown(), !hidden);
     }
     SendToMainWindow(UM_SHOW_BAR, 3, 1);
   }
@@ -998,9 +1059,8 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
 // The picture of the bar button for a command, or an invalid bitmap when no bar has the command.
 wxBitmap BarPicture(MainFrameC* frame, int command) {
   for (const BarRow& row : kBarRows) {
-    wxToolBar* bar = frame->GetBar(row.number);
-    if (const wxToolBarToolBase* tool = bar ? bar->FindById(WxIdOfCommand(command)) : nullptr)
-      return tool->GetNormalBitmap();
+    for (const BarTool& tool : BarTools(frame, row.number))
+      if (tool.command == command) return tool.picture;
   }
   return wxBitmap();
 }
@@ -1728,59 +1788,57 @@ TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
   AppRun run(inst, &ui, false);
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
-  wxToolBar* bar = frame->GetBar(2);
+  wxAuiToolBar* bar = frame->GetPartBar();
   ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(frame->GetBar(2), nullptr) << "bar 2 is no native tool bar";
   const PanelIconDragRunner previous = SetPanelIconDragRunner(RecordBarDrag);
-  g_bar_drags.clear();
-  const int threshold = std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, bar));
-  auto mouse = [bar](wxEventType type, int x, bool left) {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, 5));
-    event.SetLeftDown(left);
-    event.SetEventObject(bar);
-    bar->GetEventHandler()->ProcessEvent(event);
-  };
-  // Without a flowchart the insert buttons are greyed, and a greyed button is not dragged.
-  g_bar_drags.clear();
-  const int threshold_move = threshold + 2;
-  auto press_and_move = [&](int command, int distance) {
-    wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
-    enter.SetInt(WxIdOfCommand(command));
-    enter.SetEventObject(bar);
-    bar->GetEventHandler()->ProcessEvent(enter);
-    mouse(wxEVT_LEFT_DOWN, 10, true);
-    mouse(wxEVT_MOTION, 10 + distance, true);
-    mouse(wxEVT_MOTION, 10 + distance + 1, true);
-    mouse(wxEVT_LEFT_UP, 10 + distance + 1, false);
-  };
+  std::vector<int> clicked;
+  frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+    clicked.push_back(CommandOfWxId(event.GetId()));
+  });
+  auto press_and_move = [bar](int command, int distance) { PressPartBarButton(bar, command, distance); };
+  constexpr int kFar = 10;  // past the bar's drag threshold, still on the button
   const struct {
     int command;
     int distance;
     std::vector<std::int32_t> drags;
+    std::vector<int> clicks;
   } rows[] = {
-      {33651, threshold + 2, {3}},  // new screen
-      {33652, threshold + 2, {4}},  // branch
-      {33650, threshold + 2, {5}},  // new screen group
-      {33651, 0, {}},               // a press without a move is a click
-      {33653, threshold + 2, {}},   // the question-set screen group needs its wizard first
-      {32821, threshold + 2, {}},   // an existing screen needs its dialog first
+      {33651, kFar, {3}, {}},   // new screen
+      {33652, kFar, {4}, {}},   // branch
+      {33650, kFar, {5}, {}},   // new screen group
+      {33651, 0, {}, {33651}},  // a press without a move is a click
+      // The question-set screen group needs its wizard first, an existing screen its dialog: they
+      // are not dragged, and a release on the button clicks it.
+      {33653, kFar, {}, {33653}},
+      {32821, kFar, {}, {32821}},
   };
+  // The bar asks the window whether its buttons are enabled at every press; without a flowchart
+  // the rules grey the insert buttons. Here the bar answers for them first.
+  bool enabled = false;
+  for (const auto& row : rows) {
+    bar->Bind(wxEVT_UPDATE_UI, [&enabled](wxUpdateUIEvent& event) { event.Enable(enabled); },
+              WxIdOfCommand(row.command));
+  }
+  // A greyed button is neither dragged nor clicked.
   bar->EnableTool(WxIdOfCommand(33651), false);
-  press_and_move(33651, threshold_move);
+  g_bar_drags.clear();
+  press_and_move(33651, kFar);
+  press_and_move(33651, 0);
   EXPECT_TRUE(g_bar_drags.empty());
-  // As with a flowchart open.
-  for (const auto& row : rows) bar->EnableTool(WxIdOfCommand(row.command), true);
+  EXPECT_TRUE(clicked.empty());
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
+    SCOPED_TRACE(row.distance);
+    // As with a flowchart open.
+    enabled = true;
+    for (const auto& other : rows) bar->EnableTool(WxIdOfCommand(other.command), true);
     g_bar_drags.clear();
+    clicked.clear();
     press_and_move(row.command, row.distance);
     EXPECT_EQ(g_bar_drags, row.drags);
+    EXPECT_EQ(clicked, row.clicks);
   }
-  // The button still sends its command when clicked.
-  int heard = 0;
-  frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(33651));
-  bar->OnLeftClick(WxIdOfCommand(33651), false);
-  EXPECT_EQ(heard, 1);
   SetPanelIconDragRunner(previous);
 }
 
@@ -1884,19 +1942,12 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   // Bar 2's screen button starts the drag of an icon carrying 3...
   const PanelIconDragRunner previous = SetPanelIconDragRunner(RecordBarDrag);
   g_bar_drags.clear();
-  wxToolBar* bar = frame->GetBar(2);
+  wxAuiToolBar* bar = frame->GetPartBar();
   ASSERT_NE(bar, nullptr);
+  // The rules enable the button for a flowchart of an opened course; the bar asks them at the press.
+  bar->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxIdOfCommand(33651));
   bar->EnableTool(WxIdOfCommand(33651), true);
-  wxCommandEvent enter(wxEVT_TOOL_ENTER, bar->GetId());
-  enter.SetInt(WxIdOfCommand(33651));
-  bar->GetEventHandler()->ProcessEvent(enter);
-  for (const auto& [type, x] : {std::pair{wxEVT_LEFT_DOWN, 10}, std::pair{wxEVT_MOTION, 40}}) {
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, 5));
-    event.SetLeftDown(true);
-    event.SetEventObject(bar);
-    bar->GetEventHandler()->ProcessEvent(event);
-  }
+  PressPartBarButton(bar, 33651, 10);
   SetPanelIconDragRunner(previous);
   ASSERT_EQ(g_bar_drags, (std::vector<std::int32_t>{3}));
   // ...which, dropped over the junction below the first screen, inserts a screen there.
@@ -2036,12 +2087,18 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   EXPECT_EQ(bar->FindItem(WxIdOfCommand(32827)), nullptr);
 
   // Bar 2, with the buttons of the commands that have no menu item.
-  const std::vector<int> buttons = ToolCommands(frame->GetBar(2));
+  wxAuiToolBar* part_bar = frame->GetPartBar();
+  ASSERT_NE(part_bar, nullptr);
+  const std::vector<int> buttons = ToolCommands(part_bar);
   EXPECT_EQ(buttons, (std::vector<int>{33650, 33651, 33652, 33653, 0, 32820, 32821, 32824, 32827}));
   for (int command : buttons) {
     if (command == 0) continue;
     SCOPED_TRACE(command);
-    EXPECT_TRUE(reaches(command, [&](int c) { frame->GetBar(2)->OnLeftClick(WxIdOfCommand(c), false); }));
+    EXPECT_TRUE(reaches(command, [&](int c) {
+      // The click as the bar's window gets it, on the button as the open flowchart enables it.
+      part_bar->EnableTool(WxIdOfCommand(c), true);
+      PressPartBarButton(part_bar, c, 0);
+    }));
   }
 
   // The pop-ups: what each offers, and each item chosen reaches the view through the main window.
