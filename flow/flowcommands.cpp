@@ -653,11 +653,22 @@ void FlowChartControllerC::OnBranchConditions() {
 
 // ---- Start and end screens ---------------------------------------------------------------------------
 
-void FlowChartControllerC::OnStartEndBackground(bool start) {
-  const std::string flow_id = document_.GetObjectId();
+namespace {
+
+// The start or end screen of screen group `flow_id`, its page made ready and the screen opened
+// through the view's command; "" when the page cannot be had.
+std::string OpenStartEndPage(const std::string& flow_id, bool start, FlowCommandHostI* host) {
   const std::string page_id = FFileManagerC::MakeSpecialPageId(flow_id, start);
-  if (page_id.empty() || !PrepareSpecialPage(nullptr, flow_id, start, false)) return;
-  if (command_host_ != nullptr) command_host_->RunViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
+  if (page_id.empty() || !PrepareSpecialPage(nullptr, flow_id, start, false)) return "";
+  if (host != nullptr) host->RunViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
+  return page_id;
+}
+
+}  // namespace
+
+void FlowChartControllerC::OnStartEndBackground(bool start) {
+  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, command_host_);
+  if (page_id.empty()) return;
   ContentDialogsI* dialogs = GetContentDialogs();
   if (dialogs == nullptr) return;
   BACKGROUND_INFO background;
@@ -670,10 +681,8 @@ void FlowChartControllerC::OnStartEndBackground(bool start) {
 }
 
 void FlowChartControllerC::OnStartEndBgSound(bool start) {
-  const std::string flow_id = document_.GetObjectId();
-  const std::string page_id = FFileManagerC::MakeSpecialPageId(flow_id, start);
-  if (page_id.empty() || !PrepareSpecialPage(nullptr, flow_id, start, false)) return;
-  if (command_host_ != nullptr) command_host_->RunViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
+  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, command_host_);
+  if (page_id.empty()) return;
   ContentDialogsI* dialogs = GetContentDialogs();
   if (dialogs == nullptr) return;
   if (!EditScreenBgSound(*dialogs, document_.GetOwnerWindow(), page_id)) return;
