@@ -141,6 +141,12 @@ std::string RemoveTrailingSeparator(const std::string& path) {
   return path.substr(0, path.size() - 1);
 }
 
+std::string AddTrailingSeparator(const std::string& folder) {
+  if (folder.empty() || EndsWithSeparator(folder, true)) return folder;
+  if (EndsInLoneLeadByte(folder)) return std::string();
+  return folder + "\\";
+}
+
 void SplitPathComponents(const std::string& path, StringList& list) {
   list.clear();
   std::string drive, folder, title, extension;

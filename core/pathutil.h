@@ -39,6 +39,10 @@ std::string GetParentFolder(const std::string& path);
 // Removes one final single-byte "\" or "/"; a trail byte 0x5C stays.
 std::string RemoveTrailingSeparator(const std::string& path);
 
+// The folder with one final "\": as it is when empty or already ending in "\" or "/" (a trail
+// byte 0x5C is no separator); "" when it ends in a lone lead byte, which a "\" would complete.
+std::string AddTrailingSeparator(const std::string& folder);
+
 // Empties `list`, then appends the drive (always, maybe empty), each folder name (trimmed) and the
 // file name with its extension when there is one.
 void SplitPathComponents(const std::string& path, StringList& list);

@@ -35,19 +35,16 @@ bool CanBePlanned(int item_kind) {
          item_kind == kFlowCourse;
 }
 
-std::string WithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  return folder + "\\";
-}
+}  // namespace
 
-// The folder that holds the library's objects of a kind: the folder of that kind, then "screen\"
-// or "flow\" for the system and user folders.
-std::string LibraryFolder(int source_kind, int subfolder) {
-  std::string base = WithSeparator(GetAppEnv().GetPath(source_kind));
+std::string DFlowBoxManC::LibraryFolder(int source_kind, int subfolder) {
+  std::string base = AddTrailingSeparator(GetAppEnv().GetPath(source_kind));
   if (base.empty()) return base;
   if (source_kind != 4 && source_kind != 6) base += subfolder == 1 ? "flow\\" : "screen\\";
   return base;
 }
+
+namespace {
 
 // Copies the files that the page links to by paths beginning with "..": each one that lies
 // inside `source_base` goes to the same place relative to `course`, unless a file is there.

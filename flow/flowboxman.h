@@ -282,6 +282,9 @@ class DFlowBoxManC {
   // Copies the files of object `source` (of folder kind `source_kind`, subfolder 0 screen, 1 flow)
   // to the new id `target` of the current course; 1 on success.
   static int CopyObjectFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
+  // The folder that holds the library's objects: the folder of `source_kind` (AppEnvManC::GetPath),
+  // then "flow\" (subfolder 1) or "screen\" for the system and user folders; "" when none.
+  static std::string LibraryFolder(int source_kind, int subfolder);
   static int CopyScreenFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
   static int CopyFlowFiles(const std::string& source, const std::string& target, int source_kind, int subfolder);
 

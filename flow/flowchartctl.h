@@ -33,7 +33,6 @@ struct UNDOREDO_BOX_INF;
 struct UNDOREDO_INSERT_BOX;
 class DOSuperC;
 class FlowBoxPainter;
-class FlowCommandHostI;
 namespace platform::gfx {
 class Dc;
 }
@@ -130,6 +129,14 @@ class FlowViewWindowI {
   virtual void BringMainWindowToFront() {}
   // Sends the view UM_FLOW_INSERT_DROPPED with the kind of part dropped.
   virtual void SendInsertDropped(int kind) {}
+
+  // ---- Editing commands (flow/flowcommands.cpp) ------------------------------------------------------
+  // The folder chooser of the metafile screen group: the chosen folder ("" for cancel) and the
+  // screen-name letter number it returned.
+  virtual std::string ChooseFolder(const std::string& title, const std::string& text, int& letter) {
+    letter = 0;
+    return std::string();
+  }
 };
 
 // The course test run that the flowchart view's test-run command starts (course management fills
@@ -334,8 +341,6 @@ class FlowChartControllerC : public FlowBoxViewI {
 
   // ---- Editing commands of the view (flowcommands.cpp) ---------------------------------------------
   // Each command checks its own preconditions and does nothing without what it needs.
-  // The window's side of the commands (not owned; may be null).
-  void SetCommandHost(FlowCommandHostI* host) { command_host_ = host; }
   // Delete (32800 and the Delete key): asks once, then deletes the selected parts as one step.
   void OnDelete();
   // Deletes the selected parts until the selection is empty or meets one that cannot go.
@@ -386,12 +391,10 @@ class FlowChartControllerC : public FlowBoxViewI {
   bool LineEndTarget(std::uint32_t* line, DONodeC** junction);
   bool ChooseJump(std::uint32_t line, std::string& target, int& number);
   bool ChooseReturn(std::uint32_t line, int& number);
-  FlowCommandHostI* command_host_ = nullptr;
   std::string wmf_folder_;
   int wmf_letter_ = 0;
   bool deleted_any_ = false;
 
- private:
   // ---- Mouse state (flow/flowmouse.cpp) --------------------------------------------------------------
   void HoldCapture();
   void ReleaseCaptureUnlessConnecting();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/panelicon.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
 #include "core/strutil.h"
@@ -48,27 +49,10 @@ CourseFormatCheck g_format_check;
 bool IsBranchingKind(int kind) { return kind == kFlowScreen || kind == kFlowBranch; }
 bool IsLineEndBox(int kind) { return kind == kBoxReturn || kind == kBoxJump || kind == kBoxCourseEnd; }
 
-// Replaces the first "%s" of a CP932 text by `value`.
-std::string Format(const std::string& text, const std::string& value) {
-  const std::size_t at = text.find("%s");
-  if (at == std::string::npos) return text;
-  return text.substr(0, at) + value + text.substr(at + 2);
-}
-
-std::string WithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  return folder + "\\";
-}
-
 // The part kind of an insertion command; 0 for another command.
 int KindOfInsertCommand(int command) {
-  switch (command) {
-    case kFlowCmdNewGroup: return 5;
-    case kFlowCmdNewScreen: return 3;
-    case kFlowCmdNewBranch: return 4;
-    case kFlowCmdQuestionSet: return 11;
-    default: return 0;
-  }
+  // The question-set screen group is never dragged from the tool panel; the others are.
+  return command == kFlowCmdQuestionSet ? 11 : PanelPartKindOfCommand(command);
 }
 
 }  // namespace
@@ -233,8 +217,8 @@ void FlowChartControllerC::OnInsertFlowPart(int command) {
     const std::vector<DOSuperC*> saved = selection_;
     int letter = 0;
     std::string folder;
-    if (command_host_ != nullptr) {
-      folder = command_host_->ChooseFolder(
+    if (window_ != nullptr) {
+      folder = window_->ChooseFolder(
           Sjis("WMFファイル群選択"),
           Sjis("パワーポイント等で出力したWMFファイルを画面群として作成します。\nWMFファイルの入っているフォルダを選択してください"),
           letter);
@@ -359,14 +343,15 @@ void FlowChartControllerC::InsertCourseJump() {
   DONodeC* target = InsertTarget(false);
   FlowCommandDialogsI* dialogs = GetFlowCommandDialogs();
   if (target == nullptr || dialogs == nullptr) return;
-  const std::string course = WithSeparator(GetAppEnv().GetPath(4));
+  const std::string course = AddTrailingSeparator(GetAppEnv().GetPath(4));
   if (course.empty()) return;
   std::string start = GetParentFolder(course);
   std::string chosen;
   std::string cap;
   for (;;) {
     if (!dialogs->RunSelectCourse(start, chosen) || chosen.empty()) return;
-    chosen = WithSeparator(chosen);
+    chosen = AddTrailingSeparator(chosen);
+    if (chosen.empty()) return;
     cap = chosen + "course.cap";
     start = chosen;
     if (!FileExists(cap)) continue;
@@ -383,16 +368,16 @@ void FlowChartControllerC::InsertCourseJump() {
     }
     std::string question = Sjis(
         "編集中の教材と同一フォルダにある教材しかジャンプできません。\n選択された教材『%s』を編集中の『%s』と同じフォルダにコピーしますか？");
-    question = Format(Format(question, title), GetAppEnv().GetCourseTitle(""));
+    question = FillPlaceholders(question, {title, GetAppEnv().GetCourseTitle("")});
     if (CurrentMessageUi().ShowBox(kCaption, question, MB_YESNO, document_.GetOwnerWindow()) != IDYES) return;
     ProgressWindowI& progress = CurrentProgressWindow();
-    progress.Begin(1024, Format(Sjis("『%s』のコピー中..."), title));
+    progress.Begin(1024, FillPlaceholders(Sjis("『%s』のコピー中..."), {title}));
     progress.SetBand(0, 99, CountFolderEntries(chosen, true));
-    const bool copied = CopyFolderTree(chosen + "*.*", WithSeparator(target_folder), nullptr, 0, nullptr, false,
+    const bool copied = CopyFolderTree(chosen + "*.*", AddTrailingSeparator(target_folder), nullptr, 0, nullptr, false,
                                        [&progress] { progress.StepInBand(1); });
     if (!copied) {
       progress.End();
-      CurrentMessageUi().ShowBox(kCaption, Format(Sjis("選択された教材『%s』のコピーに失敗しました。"), title),
+      CurrentMessageUi().ShowBox(kCaption, FillPlaceholders(Sjis("選択された教材『%s』のコピーに失敗しました。"), {title}),
                                  MB_OK | MB_ICONEXCLAMATION, document_.GetOwnerWindow());
       return;
     }
@@ -568,7 +553,7 @@ bool FlowChartControllerC::ChooseReturn(std::uint32_t line, int& number) {
   if (parent == "Tree Root") {
     CurrentMessageUi().ShowBox(
         kCaption,
-        Format(Sjis("フロー [%s] はルートフローです。\n親フローが存在しませんのでこれ以上戻ることはできません。"), key),
+        FillPlaceholders(Sjis("フロー [%s] はルートフローです。\n親フローが存在しませんのでこれ以上戻ることはできません。"), {key}),
         MB_OK, document_.GetOwnerWindow());
     return false;
   }
@@ -578,7 +563,7 @@ bool FlowChartControllerC::ChooseReturn(std::uint32_t line, int& number) {
   if (!flow) return false;
   if (flow->IsModified()) {
     const int answer = CurrentMessageUi().ShowBox(
-        kCaption, Format(Sjis("フロー [%s]\tが更新されています。\n変更をファイルに保存してもよろしいですか？"), flow->GetTitle()),
+        kCaption, FillPlaceholders(Sjis("フロー [%s]\tが更新されています。\n変更をファイルに保存してもよろしいですか？"), {flow->GetTitle()}),
         MB_YESNO | MB_ICONINFORMATION, document_.GetOwnerWindow());
     if (answer != IDYES || !cache.Save(flow)) return false;
   }
@@ -657,17 +642,17 @@ namespace {
 
 // The start or end screen of screen group `flow_id`, its page made ready and the screen opened
 // through the view's command; "" when the page cannot be had.
-std::string OpenStartEndPage(const std::string& flow_id, bool start, FlowCommandHostI* host) {
+std::string OpenStartEndPage(const std::string& flow_id, bool start, FlowViewWindowI* window) {
   const std::string page_id = FFileManagerC::MakeSpecialPageId(flow_id, start);
   if (page_id.empty() || !PrepareSpecialPage(nullptr, flow_id, start, false)) return "";
-  if (host != nullptr) host->RunViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
+  if (window != nullptr) window->SendViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
   return page_id;
 }
 
 }  // namespace
 
 void FlowChartControllerC::OnStartEndBackground(bool start) {
-  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, command_host_);
+  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, window_);
   if (page_id.empty()) return;
   ContentDialogsI* dialogs = GetContentDialogs();
   if (dialogs == nullptr) return;
@@ -681,7 +666,7 @@ void FlowChartControllerC::OnStartEndBackground(bool start) {
 }
 
 void FlowChartControllerC::OnStartEndBgSound(bool start) {
-  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, command_host_);
+  const std::string page_id = OpenStartEndPage(document_.GetObjectId(), start, window_);
   if (page_id.empty()) return;
   ContentDialogsI* dialogs = GetContentDialogs();
   if (dialogs == nullptr) return;

@@ -1,9 +1,9 @@
 // What the flowchart view's editing commands ask outside the flow: the dialogs that pick an
 // existing object, a return position, a part code, a screen group's return value and another
-// course; the folder chooser of a metafile screen group; and the check of a course of the older
-// format. The dialogs come from later parts of the program through an installed maker (without one
-// every dialog counts as cancelled; tests install scripted fakes); the folder chooser is the
-// window view's; the format check is installed at start-up, since the course code sits above the
+// course; and the check of a course of the older format. The dialogs come from later parts of
+// the program through an installed maker (without one every dialog counts as cancelled; tests
+// install scripted fakes); the folder chooser of a metafile screen group is the view window's
+// (FlowViewWindowI::ChooseFolder); the format check is installed at start-up, since the course code sits above the
 // flow code.
 #pragma once
 
@@ -49,17 +49,6 @@ class FlowCommandDialogsI {
 // Installs the dialogs (not owned; null removes them) and returns the ones before.
 FlowCommandDialogsI* SetFlowCommandDialogs(FlowCommandDialogsI* dialogs);
 FlowCommandDialogsI* GetFlowCommandDialogs();
-
-// What the commands ask of the view's window: the folder chooser of the metafile screen group and
-// the view's own commands sent to itself.
-class FlowCommandHostI {
- public:
-  virtual ~FlowCommandHostI() = default;
-  // The chosen folder ("" for cancel) and the screen-name letter number the chooser returned.
-  virtual std::string ChooseFolder(const std::string& title, const std::string& text, int& letter) = 0;
-  // Runs one of the view's commands now (the opening of the start or end screen).
-  virtual void RunViewCommand(int command) = 0;
-};
 
 // Decides whether the course of a course.cap may be linked: 6 yes, 7 choose again.
 using CourseFormatCheck = std::function<int(const std::string& cap_path)>;

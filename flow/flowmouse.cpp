@@ -13,12 +13,11 @@
 #include "flow/flowboxman.h"
 #include "flow/flowchart.h"
 #include "flow/flowchartctl.h"
+#include "flow/flowcommands.h"
 #include "flow/flowdataman.h"
 #include "flow/flowlineman.h"
 #include "flow/flowundo.h"
 #include "flow/flwobj.h"
-#include "platform/text/cp932.h"
-#include "platform/ui/message_ui.h"
 
 namespace {
 
@@ -26,9 +25,6 @@ namespace {
 constexpr int kAutoScrollMargin = 10;
 // One scroll line in pixels.
 constexpr int kScrollLine = 16;
-constexpr int kCommandEditPart = 32822;
-constexpr int kCommandOpenStart = 32672;
-constexpr int kCommandOpenEnd = 32673;
 
 constexpr VPoint kNoPoint{-1, -1};
 
@@ -414,13 +410,13 @@ bool FlowChartControllerC::DropSelection(unsigned key_flags, VPoint point) {
 void FlowChartControllerC::OnLButtonDblClk(unsigned key_flags, VPoint point) {
   if (window_ == nullptr) return;
   if (current_ != nullptr) {
-    window_->SendViewCommand(kCommandEditPart);
+    window_->SendViewCommand(kFlowCmdEditPart);
     return;
   }
   DOSuperC* terminal = lists_[0].FindTerminalAt(point);
   if (terminal == nullptr) return;
-  if (terminal->GetKind() == kBoxStart) window_->SendViewCommand(kCommandOpenStart);
-  if (terminal->GetKind() == kBoxEnd) window_->SendViewCommand(kCommandOpenEnd);
+  if (terminal->GetKind() == kBoxStart) window_->SendViewCommand(kFlowCmdOpenStart);
+  if (terminal->GetKind() == kBoxEnd) window_->SendViewCommand(kFlowCmdOpenEnd);
 }
 
 // ---- The right button ------------------------------------------------------------------------------

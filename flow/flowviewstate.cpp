@@ -42,10 +42,6 @@ VRect Normalized(VRect r) {
   return r;
 }
 
-bool Meets(const VRect& a, const VRect& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 bool IsPartKind(int kind) { return kind == kBoxScreen || kind == kBoxBranch || kind == kBoxSubFlow || kind == kBoxCourse; }
 
 bool IsBranchingKind(int kind) { return kind == kFlowScreen || kind == kFlowBranch; }

@@ -29,20 +29,6 @@ int IdCellOf(const PartRow& row) {
   return -1;
 }
 
-std::string WithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  return folder + "\\";
-}
-
-// The folder that holds the flow files of the source.
-std::string FlowSourceFolder(int source_kind, int subfolder) {
-  std::string base = WithSeparator(GetAppEnv().GetPath(source_kind));
-  if (base.empty() || source_kind == 4 || source_kind == 6) return base;
-  if (subfolder == 1) return base + "flow\\";
-  if (subfolder == 0) return base + "screen\\";
-  return base;
-}
-
 // The new-id kind of an object class: screen 0, screen group 1, course jump 3; -1 otherwise.
 int NewIdKindOfClass(int object_class) {
   switch (object_class) {
@@ -82,7 +68,7 @@ bool PartCopier::CopyWithFiles(DFlowBoxManC& boxes, PartRowList& rows, int sourc
   }
 
   // Screen groups bring every object their items refer to, nested screen groups included.
-  const std::string folder = FlowSourceFolder(source_kind, subfolder);
+  const std::string folder = DFlowBoxManC::LibraryFolder(source_kind, subfolder);
   for (std::size_t n = 0; n < ids_.size(); ++n) {
     const std::string id = ids_[n];
     if (FFileManagerC::GetIdClass(id) != 5 || folder.empty()) continue;

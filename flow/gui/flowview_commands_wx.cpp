@@ -50,11 +50,6 @@ std::string VFlowChartC::ChooseFolder(const std::string& title, const std::strin
   return BrowseForFolder(text, std::string(), 2, title.c_str(), &letter);
 }
 
-void VFlowChartC::RunViewCommand(int command) {
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
-  ProcessEvent(event);
-}
-
 bool VFlowChartC::HandleCommandMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   const char* text = FromParam<const char>(wparam);
   switch (message) {

@@ -14,13 +14,6 @@
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 
-namespace {
-
-// The delete command of the flowchart's parts.
-constexpr int kCommandDelete = 32800;
-
-}  // namespace
-
 // ---- The document -----------------------------------------------------------------------------------
 
 wxIMPLEMENT_DYNAMIC_CLASS(FlowChartDocumentC, wxDocument);
@@ -85,7 +78,6 @@ bool VFlowChartC::OnCreate(wxDocument* doc, long flags) {
   controller_ = std::make_unique<FlowChartControllerC>(flowDoc->Chart());
   const wxSize ppi = wxGetDisplayPPI();
   controller_->AttachView(this, displayCoord_.get(), ppi.x > 0 ? ppi.x : 96, ppi.y > 0 ? ppi.y : 96);
-  controller_->SetCommandHost(this);
   return VViewBaseC::OnCreate(doc, flags);
 }
 
@@ -169,7 +161,7 @@ void VFlowChartC::OnViewFocus(bool gained) {
 
 void VFlowChartC::OnViewKeyDown(int keyCode, unsigned keyFlags) {
   if (keyCode != WXK_DELETE || !controller_ || !controller_->IsSelectingParts()) return;
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandDelete));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kFlowCmdDelete));
   ProcessEvent(event);
 }
 
@@ -254,7 +246,7 @@ void VFlowChartC::PostViewCommand(int command) {
 }
 
 void VFlowChartC::DeleteSelection() {
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandDelete));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kFlowCmdDelete));
   ProcessEvent(event);
 }
 

@@ -60,7 +60,7 @@ class FlowChartDocumentC : public wxDocument, public ViewDocumentI {
   wxView* view_ = nullptr;
 };
 
-class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWindowI, public FlowCommandHostI {
+class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWindowI {
  public:
   VFlowChartC();
   ~VFlowChartC() override;
@@ -146,9 +146,8 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   // The insertion commands 33650-33654 and properties 33600, bound by the view base.
   void OnInsertFlowPart(int command) override;
   void OnEditProperties() override;
-  // FlowCommandHostI: the folder chooser of the metafile screen group, and the view's own commands.
+  // The folder chooser of the metafile screen group.
   std::string ChooseFolder(const std::string& title, const std::string& text, int& letter) override;
-  void RunViewCommand(int command) override;
   // The view's messages of the editing commands; false for any other message.
   bool HandleCommandMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 

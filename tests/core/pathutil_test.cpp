@@ -72,21 +72,25 @@ TEST(PathParts, SplitPathTakesPathsApart) {
 
 TEST(PathParts, FoldersAndSeparators) {
   struct Row {
-    std::string path, parent, without_separator;
+    std::string path, parent, without_separator, with_separator;
   } rows[] = {
-      {"C:\\a\\b\\", "C:\\a\\", "C:\\a\\b"},
-      {"C:\\a\\b\\x.txt", "C:\\a\\", "C:\\a\\b\\x.txt"},
-      {"\\a\\" + kHyo + "\\x", "\\a\\", "\\a\\" + kHyo + "\\x"},
-      {"x\\" + kHyo, "", "x\\" + kHyo},  // the trail byte is no separator
-      {"a/b/", "a/", "a/b"},
-      {"C:\\", "C:", "C:"},
-      {"a\\\\", "a\\", "a\\"},
-      {"", "", ""},
+      {"C:\\a\\b\\", "C:\\a\\", "C:\\a\\b", "C:\\a\\b\\"},
+      {"C:\\a\\b\\x.txt", "C:\\a\\", "C:\\a\\b\\x.txt", "C:\\a\\b\\x.txt\\"},
+      {"\\a\\" + kHyo + "\\x", "\\a\\", "\\a\\" + kHyo + "\\x", "\\a\\" + kHyo + "\\x\\"},
+      // the trail byte is no separator
+      {"x\\" + kHyo, "", "x\\" + kHyo, "x\\" + kHyo + "\\"},
+      {"a/b/", "a/", "a/b", "a/b/"},
+      {"C:\\", "C:", "C:", "C:\\"},
+      {"a\\\\", "a\\", "a\\", "a\\\\"},
+      {"", "", "", ""},
+      // a "\" after a lone lead byte would become its trail byte and name another folder
+      {"x\\" + kHyo.substr(0, 1), "", "x\\" + kHyo.substr(0, 1), ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     EXPECT_EQ(GetParentFolder(row.path), row.parent);
     EXPECT_EQ(RemoveTrailingSeparator(row.path), row.without_separator);
+    EXPECT_EQ(AddTrailingSeparator(row.path), row.with_separator);
   }
   EXPECT_EQ(BackslashToSlash("\\a\\" + kHyo + "\\b"), "/a/" + kHyo + "/b");
   EXPECT_EQ(SlashToBackslash("/a/" + kHyo + "/b"), "\\a\\" + kHyo + "\\b");

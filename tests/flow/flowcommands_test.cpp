@@ -89,7 +89,8 @@ class FakeCommandDialogs : public FlowCommandDialogsI {
   }
 };
 
-class FakeHost : public FlowCommandHostI {
+// The view's window as the commands use it: the folder chooser and the view's own commands.
+class FakeHost : public FlowViewWindowI {
  public:
   std::vector<std::string> calls;
   std::string folder;
@@ -99,7 +100,7 @@ class FakeHost : public FlowCommandHostI {
     chosen = letter;
     return folder;
   }
-  void RunViewCommand(int command) override { calls.push_back("command " + std::to_string(command)); }
+  void SendViewCommand(int command) override { calls.push_back("command " + std::to_string(command)); }
 };
 
 class RecordingProgress : public ProgressWindowI {
@@ -151,9 +152,8 @@ class CommandCourse : public ChartCourse {
  public:
   CommandCourse() : control(chart) {
     SetFlowUndoMaker({});
-    control.AttachView(nullptr, &coord);
+    control.AttachView(&host, &coord);
     EXPECT_TRUE(OpenNew("f0000050"));
-    control.SetCommandHost(&host);
     previous_main = SetMainWindowTarget(&commands_main);
     previous_dialogs = SetFlowCommandDialogs(&dialogs_);
     previous_progress = SetProgressWindow(&progress);
@@ -187,8 +187,8 @@ class CommandCourse : public ChartCourse {
 
 
   VCoordC coord;
+  FakeHost host;  // outlives the controller that talks to it
   FlowChartControllerC control;
-  FakeHost host;
   FakeCommandDialogs dialogs_;
   CommandMainWindow commands_main;
   RecordingProgress progress;
