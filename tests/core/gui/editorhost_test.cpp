@@ -18,6 +18,7 @@
 #include "core/scrollcodes.h"
 #include "platform/gfx/dc.h"
 #include "tests/support/wx_session.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
@@ -111,12 +112,7 @@ class EditorHostTest : public ::testing::Test {
   }
   // The colour the window shows at a client point, as #RRGGBB.
   std::string Shown(int x, int y) {
-    wxClientDC client(window_);
-    wxBitmap shot(1, 1);
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, 1, 1, &client, x, y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = shot.ConvertToImage();
+    const wxImage image = vt_test::ReadFromTheScreen(window_, x, y, 1, 1);
     const wxColour colour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
     return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
   }
@@ -222,7 +218,7 @@ TEST_F(EditorHostTest, ScrollBarsAreNumberedAndTheirRequestsReachTheEditor) {
   }
 }
 
-TEST_F(EditorHostTest, SizePaintAndCursorReachTheEditor) {
+TEST_F(EditorHostTest, SizePaintAndCursorReachTheEditorAsReadFromTheScreen) {
   window_->SetSize(10, 10, 180, 90);
   for (int i = 0; i < 5 && editor_.calls.empty(); ++i) wxYield();
   ASSERT_FALSE(editor_.calls.empty());

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tests/support/wx_session.h"
+#include "tests/support/screen_pixels.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -50,7 +51,7 @@ class PaintedWindow : public wxWindow {
   }
 };
 
-TEST(WindowPaintDc, DrawsOnTheWindowBeingPainted) {
+TEST(WindowPaintDc, DrawsOnTheWindowBeingPaintedAsReadFromTheScreen) {
   vt_test::WxSession wx;
   ASSERT_TRUE(wx.started());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "paint", wxDefaultPosition, wxSize(200, 150));
@@ -66,12 +67,7 @@ TEST(WindowPaintDc, DrawsOnTheWindowBeingPainted) {
   EXPECT_GT(window->dpi, 0);
 
   // What the window shows: the red block moved by the origin, green around it.
-  wxClientDC client_dc(window);
-  wxBitmap shot(40, 20);
-  wxMemoryDC memory(shot);
-  memory.Blit(0, 0, 40, 20, &client_dc, 0, 0);
-  memory.SelectObject(wxNullBitmap);
-  const wxImage image = shot.ConvertToImage();
+  const wxImage image = vt_test::ReadFromTheScreen(window, 0, 0, 40, 20);
   struct Probe {
     int x, y;
     int red, green;

@@ -15,6 +15,7 @@
 #include "content/drawing/illustcore.h"
 #include "content/images/png_glue.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(CMEditorWindowTest, MouseDrawsMovesAndDeletesAreas) {
   EXPECT_EQ(editor.GetAreaCount(), 0);
 }
 
-TEST_F(CMEditorWindowTest, ThePictureReachesTheWindow) {
+TEST_F(CMEditorWindowTest, ThePictureReachesTheWindowAsReadFromTheScreen) {
   window_->editor().SetToolMode(CtrlCMEditorC::kRectangleTool);
   Drag(20, 20, 100, 80);
   window_->Refresh();
@@ -121,12 +122,7 @@ TEST_F(CMEditorWindowTest, ThePictureReachesTheWindow) {
   EXPECT_EQ(b->GetPixel(offset_.x + 5, offset_.y + 5), RGB(220, 0, 0));
   EXPECT_EQ(b->GetPixel(2, 2), CtrlCMEditorC::kBackground);
   // What the window shows is what the control painted.
-  wxClientDC client(window_);
-  wxBitmap shot(50, 50);
-  wxMemoryDC memory(shot);
-  memory.Blit(0, 0, 50, 50, &client, offset_.x, offset_.y);
-  memory.SelectObject(wxNullBitmap);
-  const wxImage image = shot.ConvertToImage();
+  const wxImage image = vt_test::ReadFromTheScreen(window_, offset_.x, offset_.y, 50, 50);
   EXPECT_EQ(image.GetRed(5, 5), 220);
   EXPECT_EQ(image.GetGreen(5, 5), 0);
 }
