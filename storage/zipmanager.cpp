@@ -1153,7 +1153,7 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
   out = std::make_unique<fs::AtomicOutputFile>();
   // A file expanded before (read-only when its entry says so) is replaced as the rest are; a new
   // one is written in place.
-  if (!out->Open(target, fs::AtomicOutputFile::kReplaceLink | fs::AtomicOutputFile::kReplaceReadOnly |
+  if (!out->Open(target, fs::AtomicOutputFile::kReplaceReadOnly |
                              fs::AtomicOutputFile::kCreateInPlace)) {
     out.reset();
     return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);

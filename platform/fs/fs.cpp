@@ -745,19 +745,13 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   Discard();
   failed_ = false;
   path_ = path;
-  replace_link_ = (options & kReplaceLink) != 0;
   if (!ToNative(path, target_)) return false;
   struct stat lst {};
   bool exists = lstat(target_.c_str(), &lst) == 0;
-  if (exists && S_ISLNK(lst.st_mode) && !replace_link_) {
-    // Write beside what a link points to, so the link stays a link.
-    char* real = realpath(target_.c_str(), nullptr);
-    if (real != nullptr) {
-      target_ = real;
-      std::free(real);
-    }
-    exists = lstat(target_.c_str(), &lst) == 0;
-  }
+  if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
+  // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
+  // /dev/null run as root would replace the device).
+  if (exists && !S_ISREG(lst.st_mode) && !S_ISLNK(lst.st_mode)) return Fail(kErrorNotAFile, path);
   // A read-only file is judged by its rights, not by access(): the superuser may write anything,
   // yet a file its owner made read-only must not be saved over.
   if (exists && S_ISREG(lst.st_mode) && !(lst.st_mode & S_IWUSR) && !(options & kReplaceReadOnly)) {
@@ -827,8 +821,7 @@ bool AtomicOutputFile::Commit() {
   struct stat st {};
   if (mode_ >= 0) {
     mode = static_cast<mode_t>(mode_);
-  } else if (!in_place_ && (replace_link_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0 &&
-             !S_ISLNK(st.st_mode)) {
+  } else if (!in_place_ && lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // A link being replaced has no rights worth keeping; the file it points to is not ours.
     mode = st.st_mode & 07777;
   } else {
@@ -945,6 +938,51 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
   std::string t = target.get(), b = base.get();
   if (b == "/") return true;
   return t == b || t.compare(0, b.size() + 1, b + "/") == 0;
+}
+
+bool GetFileId(const std::string& path, FileId& id) {
+  id = FileId{};
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  struct stat st {};
+  if (native.empty()) return Fail(ENOENT, path);
+  if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  FileId first, second;
+  return GetFileId(a, first) && GetFileId(b, second) && first == second;
+}
+
+bool LiesInsideFolder(const std::string& path, const std::string& folder) {
+  FileId wanted;
+  if (!GetFileId(folder, wanted)) return false;
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  if (native.empty()) return Fail(ENOENT, path);
+  // The nearest existing level: what is not there yet can hold no link.
+  struct stat st {};
+  while (stat(native.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return Fail(errno, path);
+    std::string up = FolderOfNative(native);
+    if (up == native) return false;
+    native = up;
+  }
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(native.c_str(), nullptr), &std::free);
+  if (!real) return FailNative(errno, native);
+  // realpath leaves no link and no "..", so the text's ancestors are the place's ancestors.
+  for (std::string level = real.get();;) {
+    if (stat(level.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == wanted.device &&
+        static_cast<std::uint64_t>(st.st_ino) == wanted.inode) {
+      return true;
+    }
+    std::string up = FolderOfNative(level);
+    if (up == level) return false;
+    level = up;
+  }
 }
 
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
@@ -1082,6 +1120,11 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
     return moved(given);
   }
   if (replace) {
+    struct stat target_st {};
+    if (lstat(native_to.c_str(), &target_st) == 0 && !S_ISREG(target_st.st_mode) && !S_ISLNK(target_st.st_mode) &&
+        !S_ISDIR(target_st.st_mode)) {
+      return Fail(kErrorNotAFile, to);
+    }
     if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
     return moved(native_to);
   }

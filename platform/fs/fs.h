@@ -88,9 +88,11 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes a whole file through a temporary file beside it that is renamed over the old one, so the
-// old file stays whole when anything fails. A link is written through (the file it points to is
-// replaced, the link stays). False when the file could not be written, also when the old file is
-// read-only (kErrorReadOnly), whoever runs the program.
+// old file stays whole when anything fails. What stands at the name is what gets replaced: a link
+// there is replaced by the new file, never written through, so a link planted in a course cannot
+// make a save write outside it. False when the file could not be written, also when the old file
+// is read-only (kErrorReadOnly), whoever runs the program, and when something that is neither a
+// file nor a link stands at the name (a folder, EISDIR; a FIFO, socket or device, kErrorNotAFile).
 bool SaveFileAtomically(const std::string& path, const std::string& bytes);
 
 // Where an atomic save failed: the temporary file could not be created (or the old file is
@@ -135,15 +137,14 @@ class InputFile {
 };
 
 // A new file written through a temporary file in the target's folder: Commit renames it over the
-// target (keeping the target's rights), anything else leaves the target as it was.
+// target (keeping the target's rights), anything else leaves the target as it was. Every writer of
+// the program goes through it, under one rule for what stands at the target's name: a link there is
+// replaced by the new file and never written through (what it points to is not the program's to
+// change); a folder (EISDIR) or a FIFO, socket or device (kErrorNotAFile) makes Open fail.
 class AtomicOutputFile {
  public:
   // How Open treats what already stands at the target path.
   enum OpenOption : unsigned {
-    // A link at the target is replaced by the new file. Without it the file the link points to is
-    // replaced and the link stays, as a save of a user's linked file must; files that come from
-    // outside (an archive being expanded) must never be written through a link.
-    kReplaceLink = 1,
     // A read-only file at the target is replaced. Without it Open refuses one (kErrorReadOnly),
     // judged by its rights alone, so that not even the superuser saves over it.
     kReplaceReadOnly = 2,
@@ -185,7 +186,6 @@ class AtomicOutputFile {
   bool failed_ = false;
   int mode_ = -1;
   bool durable_ = true;
-  bool replace_link_ = false;
   bool in_place_ = false;  // temp_ is the target itself
   bool has_mtime_ = false;
   std::time_t mtime_ = 0;
@@ -256,6 +256,25 @@ bool IsLinkLoop(const std::string& path);
 // below it: whether a link found in a folder leads out of it. False also when either cannot be
 // followed to its end (the last error says why: ENOENT for a broken link, ELOOP for a circle).
 bool ResolvesInside(const std::string& path, const std::string& folder);
+// Which file or folder a path names, links followed: two paths name the same one, whatever their
+// spelling (another case, a drive prefix, a link on the way), exactly when their ids are equal.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+  bool operator<(const FileId& other) const {
+    return device != other.device ? device < other.device : inode < other.inode;
+  }
+};
+// The id of what the path names; false when it does not exist.
+bool GetFileId(const std::string& path, FileId& id);
+// True when both paths name the same existing file or folder.
+bool IsSameFile(const std::string& a, const std::string& b);
+// True when `path` is `folder` or lies below it on disk: the folder is looked for, by its id, among
+// where the path leads (every link followed) and that place's ancestors, so no other spelling of
+// either path escapes the check. A path that does not exist yet counts as lying where its nearest
+// existing folder lies. False when `folder` does not exist (the last error says why).
+bool LiesInsideFolder(const std::string& path, const std::string& folder);
 // Sets the attributes; only the read-only bit changes anything on this platform.
 bool SetAttributes(const std::string& path, std::uint32_t attributes);
 bool SetModifiedTime(const std::string& path, std::time_t modified);
@@ -279,10 +298,13 @@ bool RemoveFolder(const std::string& path);
 // Removes a file (a symbolic link itself, not what it points to). Refuses a file with the
 // read-only attribute, as the platform's runtime does.
 bool RemoveFile(const std::string& path);
-// Renames or moves a file or folder. Without `replace` an existing target makes it fail.
+// Renames or moves a file or folder. Without `replace` an existing target makes it fail; with it, a
+// link at the target is replaced (never followed), and a FIFO, socket or device is refused
+// (kErrorNotAFile).
 bool MovePath(const std::string& from, const std::string& to, bool replace);
 // Copies a file over a target through a temporary file renamed over it: the target is either the
-// old file or a whole copy. The copy keeps the source's rights and modification time, and replaces
+// old file or a whole copy. A link at the target is replaced, as by every writer; a target that is
+// neither a file nor a link is refused. The copy keeps the source's rights and modification time, and replaces
 // a read-only target too (copies keep the rights of what they copy, so a copy of a read-only file
 // must be renewable). Unlike a save, the copy is not forced to the disk before it is renamed.
 bool CopyFileAtomically(const std::string& source, const std::string& target);

@@ -324,48 +324,138 @@ TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
   }
 }
 
-// An ordinary save writes through a link, so a user's linked file is edited and stays linked; an
-// output that replaces links (files of an archive being expanded) puts a file of its own in the
-// link's place and leaves what it pointed to alone.
-TEST(FsAtomicSave, ReplacesALinkOnlyWhenAskedTo) {
+// No writer writes through a link at the name it writes: whatever the link pointed to (a file
+// outside the course, a read-only file, nothing) stays as it was, and the new file takes the link's
+// place with the usual rights.
+TEST(FsWriters, ReplaceALinkAtTheirTargetInsteadOfWritingThroughIt) {
+  using Writer = std::function<bool(const std::string& target, const std::string& source)>;
   struct Row {
     const char* name;
     bool dangling;
-    unsigned options;
+    std::filesystem::perms outside_mode;
+    Writer write;
   } rows[] = {
-      {"save through a link", false, 0},
-      {"save through a link to nothing", true, 0},
-      {"replace a link", false, fs::AtomicOutputFile::kReplaceLink},
-      {"replace a link to nothing", true, fs::AtomicOutputFile::kReplaceLink},
+      {"save", false, std::filesystem::perms(0750),
+       [](const std::string& t, const std::string&) { return fs::SaveFileAtomically(t, "new"); }},
+      {"save over a read-only outside file", false, std::filesystem::perms(0444),
+       [](const std::string& t, const std::string&) { return fs::SaveFileAtomically(t, "new"); }},
+      {"save over a link to nothing", true, {},
+       [](const std::string& t, const std::string&) { return fs::SaveFileAtomically(t, "new"); }},
+      {"output file", false, std::filesystem::perms(0640),
+       [](const std::string& t, const std::string&) {
+         fs::AtomicOutputFile out;
+         return out.Open(t) && out.Write("new", 3) && out.Commit();
+       }},
+      {"copy", false, std::filesystem::perms(0750),
+       [](const std::string& t, const std::string& s) { return fs::CopyFileAtomically(s, t); }},
+      {"move with replace", false, std::filesystem::perms(0750),
+       [](const std::string& t, const std::string& s) { return fs::MovePath(s, t, true); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     vt_test::TempDir dir;
     if (!row.dangling) {
       vt_test::WriteFileBytes(dir / "outside" / "f.sh", "outside");
-      std::filesystem::permissions(dir / "outside" / "f.sh", std::filesystem::perms(0750));
+      std::filesystem::permissions(dir / "outside" / "f.sh", row.outside_mode);
     }
     std::filesystem::create_directories(dir / "in");
     std::filesystem::create_symlink(dir / "outside" / "f.sh", dir / "in" / "link.sh");
-    fs::AtomicOutputFile out;
-    ASSERT_TRUE(out.Open(vt_test::InternalPath(dir / "in" / "link.sh"), row.options));
-    ASSERT_TRUE(out.Write("new", 3));
-    ASSERT_TRUE(out.Commit());
-    bool replaced = (row.options & fs::AtomicOutputFile::kReplaceLink) != 0 || row.dangling;
-    EXPECT_EQ(std::filesystem::is_symlink(dir / "in" / "link.sh"), !replaced);
+    vt_test::WriteFileBytes(dir / "source.txt", "new");
+    std::filesystem::permissions(dir / "source.txt", std::filesystem::perms(0644));
+    ASSERT_TRUE(row.write(vt_test::InternalPath(dir / "in" / "link.sh"), vt_test::InternalPath(dir / "source.txt")));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "in" / "link.sh"));
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "in" / "link.sh"), "new");
     if (!row.dangling) {
-      EXPECT_EQ(vt_test::ReadFileBytes(dir / "outside" / "f.sh"), replaced ? "outside" : "new");
-      EXPECT_EQ(std::filesystem::status(dir / "outside" / "f.sh").permissions(), std::filesystem::perms(0750));
+      EXPECT_EQ(vt_test::ReadFileBytes(dir / "outside" / "f.sh"), "outside");
+      EXPECT_EQ(std::filesystem::status(dir / "outside" / "f.sh").permissions(), row.outside_mode);
     }
-    if (replaced) {
-      // The new file has the usual rights, not those of what the link pointed to.
-      mode_t mask = umask(0);
-      umask(mask);
-      EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir / "in" / "link.sh").permissions()), 0666 & ~mask);
-    }
+    // The new file has its own rights (a copy its source's), never those of what the link pointed to.
+    mode_t mask = umask(0);
+    umask(mask);
+    const auto mode = static_cast<mode_t>(std::filesystem::status(dir / "in" / "link.sh").permissions());
+    EXPECT_TRUE(mode == (0666 & ~mask) || mode == 0644) << std::oct << mode;
     EXPECT_EQ(NamesIn(dir / "in"), std::vector<std::string>{"link.sh"});
   }
+}
+
+// A FIFO, a socket or a device at the target is never replaced by a plain file (run as root, a
+// save aimed at /dev/null would otherwise replace the device); a folder is refused too. The
+// message names the target, and nothing is left beside it.
+TEST(FsWriters, RefuseATargetThatIsNeitherAFileNorALink) {
+  vt_test::TempDir dir;
+  std::filesystem::create_directories(dir / "in" / "folder");
+  ASSERT_EQ(mkfifo((dir / "in" / "pipe").c_str(), 0644), 0);
+  vt_test::WriteFileBytes(dir / "source.txt", "new");
+  struct Row {
+    const char* name;
+    const char* target;
+    int code;
+    std::function<bool(const std::string&)> write;
+  } rows[] = {
+      {"save to a FIFO", "pipe", fs::kErrorNotAFile, [](const std::string& t) { return fs::SaveFileAtomically(t, "x"); }},
+      {"copy to a FIFO", "pipe", fs::kErrorNotAFile,
+       [&](const std::string& t) { return fs::CopyFileAtomically(vt_test::InternalPath(dir / "source.txt"), t); }},
+      {"move over a FIFO", "pipe", fs::kErrorNotAFile,
+       [&](const std::string& t) { return fs::MovePath(vt_test::InternalPath(dir / "source.txt"), t, true); }},
+      {"save to a folder", "folder", EISDIR, [](const std::string& t) { return fs::SaveFileAtomically(t, "x"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string target = vt_test::InternalPath(dir / "in" / row.target);
+    EXPECT_FALSE(row.write(target));
+    EXPECT_EQ(fs::LastError().code, row.code);
+    EXPECT_NE(fs::LastError().text.find(fs::ToUserPath(target)), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "in" / "pipe"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "in" / "folder"));
+    EXPECT_EQ((NamesIn(dir / "in")), (std::vector<std::string>{"folder", "pipe"}));
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "source.txt"), "new");
+  }
+  if (std::filesystem::exists("/dev/null") && getuid() == 0) {
+    // The case that matters most: as root nothing stops a rename over a device but the rule.
+    EXPECT_FALSE(fs::SaveFileAtomically("\\dev\null", "x"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  }
+}
+
+// Whether a place lies inside a folder is decided on disk, whatever spelling either path has: a
+// link to the folder or to one of its ancestors, a drive prefix, a "\\" prefix, another case.
+TEST(FsIdentity, LiesInsideFolderSeesThroughEverySpelling) {
+  vt_test::TempDir dir;
+  std::filesystem::create_directories(dir / "Courses" / "c1" / "sub");
+  std::filesystem::create_directories(dir / "other");
+  std::filesystem::create_directory_symlink(dir / "Courses", dir / "link-to-courses");
+  std::filesystem::create_directory_symlink(dir, dir / "other" / "link-to-top");
+  std::filesystem::create_directory_symlink(dir / "Courses" / "c1" / "sub", dir / "other" / "link-to-sub");
+  const std::string course = vt_test::InternalPath(dir / "Courses" / "c1");
+  const std::string top = vt_test::InternalPath(dir);
+  struct Row {
+    const char* name;
+    std::string path;
+    bool inside;
+  } rows[] = {
+      {"the folder itself", course, true},
+      {"a subfolder", course + "\sub", true},
+      {"a new name below it", course + "\sub\new\deeper", true},
+      {"another case", top + "\courses\C1\SUB", true},
+      {"through a link to its parent", top + "\link-to-courses\c1", true},
+      {"through a link to an ancestor", top + "\other\link-to-top\Courses\c1\sub", true},
+      {"a link that leads into it", top + "\other\link-to-sub", true},
+      {"a drive prefix", "C:" + course + "\sub", true},
+      {"a server prefix", "\" + course + "\sub", true},
+      {"its parent", top + "\Courses", false},
+      {"the parent through a link", top + "\link-to-courses", false},
+      {"a sibling", top + "\other", false},
+      {"a new name beside it", top + "\Courses\c1-new", false},
+      {"dot-dot out of it", course + "\sub\..\..", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(fs::LiesInsideFolder(row.path, course), row.inside);
+  }
+  EXPECT_TRUE(fs::IsSameFile(top + "\link-to-courses\C1", course));
+  EXPECT_FALSE(fs::IsSameFile(top + "\link-to-courses", course));
+  EXPECT_FALSE(fs::LiesInsideFolder(course, top + "\missing"));
+  EXPECT_EQ(fs::LastError().code, ENOENT);
 }
 
 TEST(FsFolders, NamesOnDiskHoldingABackslashAreLeftOut) {
