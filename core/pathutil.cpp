@@ -1,10 +1,13 @@
 #include "core/pathutil.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <set>
 #include <utility>
 
 #include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 
 namespace fs = platform::fs;
@@ -375,14 +378,22 @@ bool RenameFile(const std::string& old_path, const std::string& new_path) {
   return fs::MovePath(old_path, new_path, false);
 }
 
-bool CopyFileSafe(const std::string& source, const std::string& target) {
-  if (fs::CopyFileAtomically(source, target)) {
-    fs::FileInfo info;
-    if (fs::GetFileInfo(target, info) && (info.attributes & fs::kAttrReadOnly)) {
-      fs::SetAttributes(target, info.attributes & ~fs::kAttrReadOnly);
-    }
-    return true;
+namespace {
+
+// Copies a file and takes the read-only attribute off the copy; reports nothing itself.
+bool CopyFileQuietly(const std::string& source, const std::string& target) {
+  if (!fs::CopyFileAtomically(source, target)) return false;
+  fs::FileInfo info;
+  if (fs::GetFileInfo(target, info) && (info.attributes & fs::kAttrReadOnly)) {
+    fs::SetAttributes(target, info.attributes & ~fs::kAttrReadOnly);
   }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFileSafe(const std::string& source, const std::string& target) {
+  if (CopyFileQuietly(source, target)) return true;
   fs::Error error = fs::LastError();
   platform::ui::CurrentMessageUi().ShowBox("Error", error.text, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION,
                                            nullptr);
@@ -390,77 +401,204 @@ bool CopyFileSafe(const std::string& source, const std::string& target) {
   return false;
 }
 
+// ---- Folder copies ------------------------------------------------------------------------------
+
+void TreeCopyReport::AddFailure(const std::string& path, const std::string& reason) {
+  if (failed == 0) first_failure = fs::LastError();
+  if (static_cast<int>(failures.size()) < kNamesKept) failures.push_back({path, reason});
+  ++failed;
+}
+
+void TreeCopyReport::AddSkipped(const std::string& path, const std::string& reason) {
+  if (static_cast<int>(skips.size()) < kNamesKept) skips.push_back({path, reason});
+  ++skipped;
+}
+
+std::string TreeCopyReport::Describe() const {
+  using platform::text::Sjis;
+  std::string text;
+  auto list = [&](const std::vector<Entry>& entries, int count, const char* heading) {
+    if (count == 0) return;
+    if (!text.empty()) text += "\n\n";
+    text += Sjis(heading) + " (" + std::to_string(count) + Sjis(" 件)") + "\n";
+    for (const Entry& entry : entries) text += fs::ToUserPath(entry.path) + Sjis(": ") + entry.reason + "\n";
+    if (count > static_cast<int>(entries.size())) {
+      text += Sjis("ほか ") + std::to_string(count - static_cast<int>(entries.size())) + Sjis(" 件") + "\n";
+    }
+  };
+  list(failures, failed, "次のファイルをコピーできませんでした。");
+  list(skips, skipped, "次のものはコピーしませんでした。");
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 namespace {
 
-bool CopyTree(const std::string& source_pattern, const std::string& target_folder, const StringList* skip_names,
-              std::uint32_t attribute_mask, const StringList* skip_extensions, bool skip_template_folders,
-              const ProgressStepFn& progress_step, const std::string& top_target) {
-  std::string source_folder = PatternFolder(source_pattern);
-  std::string target = RemoveTrailingSeparator(target_folder);
-  if (!FolderExists(target) && !fs::CreateFolder(target)) return false;
-  std::vector<fs::DirEntry> entries;
-  int left_out = 0;
-  if (!fs::ListFolder(source_pattern, entries, &left_out)) return false;
-  bool result = true;
-  fs::Error last_failure;
-  if (left_out > 0) {  // names the program cannot write are not copied: say so
-    result = false;
-    last_failure = fs::LastError();
-  }
-  for (const fs::DirEntry& entry : entries) {
-    const std::string& name = entry.name;
-    bool is_folder = entry.info.is_directory;
-    bool skip = false;
-    if (skip_names) {
-      std::string listed = is_folder ? name + "\\" : name;
-      skip = FindStringInArray(*skip_names, listed, true) >= 0;
-    }
-    if (!skip && !is_folder && skip_extensions) {
-      std::string extension = GetPathExtension(name);
-      skip = !extension.empty() && FindStringInArray(*skip_extensions, extension, true) >= 0;
-    }
-    std::string from = JoinName(source_folder, name);
-    std::string to = target + "\\" + name;
-    if (!skip && !is_folder) {
-      if (CopyFileSafe(from, to)) {
-        if (attribute_mask != 0) {
-          fs::FileInfo info;
-          if (fs::GetFileInfo(to, info)) fs::SetAttributes(to, info.attributes & ~attribute_mask);
-        }
-      } else {
-        result = false;
-        last_failure = fs::LastError();
-      }
-    } else if (!skip && is_folder) {
-      bool template_folder = skip_template_folders && EqualsNoCaseMb(GetPathFileName(name, false), "mirntemplate");
-      // The target itself, when it lies inside the source, and links that lead back up are not
-      // walked into: either would never end.
-      bool endless = fs::SameName(NormalizePath(from), top_target) || fs::IsLinkLoop(from);
-      if (!template_folder && !endless &&
-          !CopyTree(from + "\\*.*", to, nullptr, 0, skip_extensions, skip_template_folders, progress_step,
-                    top_target)) {
-        result = false;
-        last_failure = fs::LastError();
-      }
-    }
-    if (progress_step) progress_step();
-  }
-  if (!result) fs::SetLastError(last_failure);
-  return result;
+// The reason part of the last error: its first line (the rest names the path, which the report
+// shows itself).
+std::string LastReason() {
+  const std::string& text = fs::LastError().text;
+  return text.substr(0, text.find('\n'));
 }
+
+// One folder copy: an explicit stack of folders to copy, so that no depth of nesting can exhaust
+// the call stack. Links, FIFOs, sockets and devices are left out and reported. The walk never
+// enters the target itself, whatever spelling the target was given, nor (through a bind mount) a
+// folder it is already inside.
+class TreeCopier {
+ public:
+  TreeCopier(const StringList* skip_names, std::uint32_t attribute_mask, const StringList* skip_extensions,
+             bool skip_template_folders, const ProgressStepFn& progress_step, TreeCopyReport& report)
+      : skip_names_(skip_names), attribute_mask_(attribute_mask), skip_extensions_(skip_extensions),
+        skip_template_folders_(skip_template_folders), progress_step_(progress_step), report_(report) {}
+
+  bool Run(const std::string& source_pattern, const std::string& target_folder) {
+    const std::string source_folder = RemoveTrailingSeparator(PatternFolder(source_pattern));
+    const std::string target = RemoveTrailingSeparator(target_folder);
+    if (!PrepareTargetFolder(target)) return false;
+    fs::GetFileId(target, target_id_);
+    fs::FileId root_id;
+    std::vector<fs::FileId> ancestors;
+    if (fs::GetFileId(source_folder.empty() ? std::string(".") : source_folder, root_id)) ancestors.push_back(root_id);
+    struct Level {
+      std::string pattern, target;
+      std::vector<fs::FileId> ancestors;
+      bool top;
+    };
+    std::vector<Level> stack;
+    stack.push_back({source_pattern, target, ancestors, true});
+    bool listed_all = true;
+    while (!stack.empty()) {
+      Level level = std::move(stack.back());
+      stack.pop_back();
+      std::vector<Level> below;
+      if (!CopyLevel(level.pattern, level.target, level.ancestors, level.top, below)) listed_all = false;
+      // Subfolders are copied in listing order.
+      for (auto it = below.rbegin(); it != below.rend(); ++it) stack.push_back(std::move(*it));
+    }
+    return listed_all && report_.failed == 0;
+  }
+
+ private:
+  // The folder copied into: a link standing at its name is replaced by a real folder, so that a
+  // link planted in a target tree cannot lead the copy out of it.
+  bool PrepareTargetFolder(const std::string& target) {
+    fs::FileInfo info;
+    if (fs::GetFileInfo(target, info) && info.is_link) fs::RemoveFile(target);
+    if (FolderExists(target)) return true;
+    if (fs::CreateFolder(target)) return true;
+    report_.AddFailure(target, LastReason());
+    return false;
+  }
+
+  template <typename LevelT>
+  bool CopyLevel(const std::string& pattern, const std::string& target, const std::vector<fs::FileId>& ancestors,
+                 bool top, std::vector<LevelT>& below) {
+    const std::string source_folder = PatternFolder(pattern);
+    std::vector<fs::DirEntry> entries;
+    int left_out = 0;
+    if (!fs::ListFolder(pattern, entries, &left_out)) {
+      report_.AddFailure(RemoveTrailingSeparator(source_folder), LastReason());
+      return false;
+    }
+    if (left_out > 0) {  // names the program cannot write are not copied: say so
+      report_.AddFailure(RemoveTrailingSeparator(source_folder), LastReason());
+    }
+    for (const fs::DirEntry& entry : entries) {
+      CopyEntry(source_folder, entry, target, ancestors, top, below);
+      if (progress_step_) progress_step_();
+    }
+    return true;
+  }
+
+  template <typename LevelT>
+  void CopyEntry(const std::string& source_folder, const fs::DirEntry& entry, const std::string& target,
+                 const std::vector<fs::FileId>& ancestors, bool top, std::vector<LevelT>& below) {
+    const std::string& name = entry.name;
+    const bool is_folder = entry.info.is_directory;
+    if (top && skip_names_ && FindStringInArray(*skip_names_, is_folder ? name + "\\" : name, true) >= 0) return;
+    const std::string from = JoinName(source_folder, name);
+    const std::string to = target + "\\" + name;
+    // A link is never followed: one leading out would copy other people's files (or a whole system
+    // folder), and links leading round would never end.
+    if (entry.info.is_link) {
+      report_.AddSkipped(from, platform::text::Sjis("リンクです。"));
+      return;
+    }
+    switch (entry.info.type) {
+      case fs::FileType::kSpecial:
+        report_.AddSkipped(from, platform::text::Sjis("ファイルでもフォルダでもありません。"));
+        return;
+      case fs::FileType::kMissing:  // a broken link, left out above
+        return;
+      case fs::FileType::kFile: {
+        if (skip_extensions_) {
+          const std::string extension = GetPathExtension(name);
+          if (!extension.empty() && FindStringInArray(*skip_extensions_, extension, true) >= 0) return;
+        }
+        if (!CopyFileQuietly(from, to)) {
+          report_.AddFailure(from, LastReason());
+          return;
+        }
+        if (top && attribute_mask_ != 0) {
+          fs::FileInfo info;
+          if (fs::GetFileInfo(to, info)) fs::SetAttributes(to, info.attributes & ~attribute_mask_);
+        }
+        return;
+      }
+      case fs::FileType::kFolder: {
+        if (skip_template_folders_ && EqualsNoCaseMb(GetPathFileName(name, false), "mirntemplate")) return;
+        const fs::FileId id{entry.info.device, entry.info.inode};
+        // The target itself, when it lies inside the source, would be copied into itself for ever.
+        if (id == target_id_) return;
+        if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end()) {
+          report_.AddSkipped(from, platform::text::Sjis("このフォルダ自身を含むフォルダです。"));
+          return;
+        }
+        if (!PrepareTargetFolder(to)) return;
+        std::vector<fs::FileId> deeper = ancestors;
+        deeper.push_back(id);
+        below.push_back({from + "\\*.*", to, std::move(deeper), false});
+        return;
+      }
+    }
+  }
+
+  const StringList* skip_names_;
+  std::uint32_t attribute_mask_;
+  const StringList* skip_extensions_;
+  bool skip_template_folders_;
+  const ProgressStepFn& progress_step_;
+  TreeCopyReport& report_;
+  fs::FileId target_id_;
+};
 
 }  // namespace
 
 bool CopyFolderTree(const std::string& source_pattern, const std::string& target_folder,
                     const StringList* skip_names, std::uint32_t attribute_mask,
                     const StringList* skip_extensions, bool skip_template_folders,
-                    const ProgressStepFn& progress_step) {
-  return CopyTree(source_pattern, target_folder, skip_names, attribute_mask, skip_extensions, skip_template_folders,
-                  progress_step, NormalizePath(RemoveTrailingSeparator(target_folder)));
+                    const ProgressStepFn& progress_step, TreeCopyReport* report) {
+  TreeCopyReport own;
+  TreeCopyReport& gathered = report ? *report : own;
+  TreeCopier copier(skip_names, attribute_mask, skip_extensions, skip_template_folders, progress_step, gathered);
+  const bool ok = copier.Run(source_pattern, target_folder);
+  if (!report && (gathered.failed > 0 || gathered.skipped > 0)) {
+    platform::ui::CurrentMessageUi().ShowBox("Error", gathered.Describe(),
+                                             platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION, nullptr);
+  }
+  if (!ok && gathered.failed > 0) fs::SetLastError(gathered.first_failure);
+  return ok;
 }
 
 void DeleteFolderTree(const std::string& path) {
   if (EndsWithSeparator(path, true)) {
+    // A link standing for the folder goes, not what it points to.
+    fs::FileInfo info;
+    if (fs::GetFileInfo(RemoveTrailingSeparator(path), info) && info.is_link) {
+      fs::RemoveFile(RemoveTrailingSeparator(path));
+      return;
+    }
     DeleteFolderTree(path + "*.*");
     fs::RemoveFolder(RemoveTrailingSeparator(path));
     return;
@@ -575,29 +713,44 @@ std::uint64_t GetFolderSize(const std::string& folder) {
   return StartMeasure(folder, measure) ? measure.Size(folder) : 0;
 }
 
+namespace {
+
+// Lists the files below `folder` into `list` under the rules of the measuring walks: a link to a
+// folder is entered only when it leads inside `measure.root`, and no folder twice.
+bool ListFilesBelow(FolderMeasure& measure, const std::string& folder, const std::string& lead, StringList& list) {
+  const std::string base = RemoveTrailingSeparator(folder) + "\\";
+  std::vector<fs::DirEntry> entries;
+  const std::string pattern = base + "*.*";
+  if (!FolderExists(RemoveTrailingSeparator(folder))) return true;
+  if (!fs::ListFolder(pattern, entries)) return false;
+  std::vector<const fs::DirEntry*> folders;
+  for (const fs::DirEntry& entry : entries) {
+    if (!entry.info.is_directory) {
+      list.push_back(lead + entry.name);
+    } else {
+      folders.push_back(&entry);
+    }
+  }
+  for (const fs::DirEntry* entry : folders) {
+    const std::string sub = base + entry->name;
+    if (!measure.Enter(sub, entry->info)) continue;
+    ListFilesBelow(measure, sub, lead + entry->name + "\\", list);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix) {
   list.clear();
   // A folder whose name is not valid cannot exist: it lists nothing, as a missing folder does.
   if (EndsInLoneLeadByte(folder)) return true;
-  std::string base = RemoveTrailingSeparator(folder) + "\\";
   std::string lead = prefix ? RemoveTrailingSeparator(*prefix) : std::string();
   if (!lead.empty()) lead += '\\';
-  FolderEntryList entries;
-  if (!FindEntries(base + "*.*", entries)) return false;
-  StringList from_subfolders;
-  for (const FOLDER_ENTRY& entry : entries) {
-    if (!entry.folder) {
-      list.push_back(lead + entry.name);
-      continue;
-    }
-    if (fs::IsLinkLoop(base + entry.name)) continue;
-    StringList sub;
-    std::string sub_prefix = lead + entry.name;
-    ListFilesRecursive(base + entry.name, sub, &sub_prefix);
-    from_subfolders.insert(from_subfolders.end(), sub.begin(), sub.end());
-  }
-  list.insert(list.end(), from_subfolders.begin(), from_subfolders.end());
-  return true;
+  FolderMeasure measure;
+  // A missing folder lists nothing; a path that is no folder neither.
+  if (!StartMeasure(RemoveTrailingSeparator(folder), measure)) return FolderExists(folder) ? false : true;
+  return ListFilesBelow(measure, folder, lead, list);
 }
 
 bool ListFolderFilesRelative(const std::string& folder, StringList& list, const std::string& prefix) {

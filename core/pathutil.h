@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/strutil.h"
+#include "platform/fs/fs.h"
 
 // ---- Path parts (none touches the disk) ---------------------------------------------------------
 
@@ -118,20 +119,47 @@ bool CopyFileSafe(const std::string& source, const std::string& target);
 // Called once after every entry of a folder copy; the main window advances its progress by one.
 using ProgressStepFn = std::function<void()>;
 
+// What a folder copy could not copy, gathered so that the user sees one message, however many
+// entries failed: the first few names with their reasons, and the counts.
+struct TreeCopyReport {
+  struct Entry {
+    std::string path;    // where the entry was found (internal form)
+    std::string reason;  // CP932
+  };
+  static constexpr int kNamesKept = 5;
+  int failed = 0;               // entries that could not be copied
+  int skipped = 0;              // entries left out on purpose (see CopyFolderTree)
+  std::vector<Entry> failures;  // the first kNamesKept of each
+  std::vector<Entry> skips;
+  platform::fs::Error first_failure;
+
+  void AddFailure(const std::string& path, const std::string& reason);
+  void AddSkipped(const std::string& path, const std::string& reason);
+  // The gathered failures and skips as one message text (CP932), "" when there are none.
+  std::string Describe() const;
+};
+
 // Copies the entries of `source_pattern` (a folder followed by "\*.*", or another pattern) into
-// `target_folder`, creating it when missing, and folders recursively. Left out: names in
-// `skip_names` (a folder written with a trailing "\"; top level only), files whose extension is in
-// `skip_extensions`, and with `skip_template_folders` folders titled "mirntemplate"; case is
-// ignored. Copied files lose the attribute bits of `attribute_mask`. Goes on after a failing
-// entry and returns false at the end, the last failure's reason kept as the last error.
+// `target_folder`, creating it when missing, and folders with everything below them. Left out: names
+// in `skip_names` (a folder written with a trailing "\"; top level only), files whose extension is
+// in `skip_extensions`, and with `skip_template_folders` folders titled "mirntemplate"; case is
+// ignored. Copied files lose the read-only attribute, top-level files also the bits of
+// `attribute_mask`. Links are never followed: they are left out and reported, and so are FIFOs,
+// sockets and devices. The target, when
+// it lies inside the source (by any spelling), is not copied into itself. A link found at a target
+// folder's name is replaced by a real folder, and one at a file's name by the copy. Goes on after
+// a failing entry and returns false at the end (the first failure as the last error). What failed
+// or was left out goes into `report` when one is given; without one, one message box tells the
+// user (the first names and the counts).
 bool CopyFolderTree(const std::string& source_pattern, const std::string& target_folder,
                     const StringList* skip_names, std::uint32_t attribute_mask,
                     const StringList* skip_extensions, bool skip_template_folders,
-                    const ProgressStepFn& progress_step = {});
+                    const ProgressStepFn& progress_step = {}, TreeCopyReport* report = nullptr);
 
 // A path ending with a separator: deletes the folder with everything in it. Any other path is a
 // pattern: deletes the matching files, and matching folders with their contents. Reports nothing;
-// read-only files stay, and so do the folders that hold them.
+// read-only files stay, and so do the folders that hold them. A link found on the way (the folder
+// itself included) is removed itself, never what it points to.
 void DeleteFolderTree(const std::string& path);
 
 // One entry found in a folder.
@@ -165,6 +193,8 @@ std::uint64_t GetFolderSize(const std::string& folder);
 
 // Empties `list`, then lists every file below the folder as `prefix` (given a trailing "\" when
 // not empty) + the path below the folder: the files of a folder before those of its subfolders.
+// A link to a folder is walked only when it leads inside the folder listed, and no folder is walked
+// twice, so the list never names a file outside the folder (the course clean-up deletes from it).
 // False when the folder cannot be read; a missing folder, or one ending in a lone lead byte, lists
 // nothing.
 bool ListFilesRecursive(const std::string& folder, StringList& list, const std::string* prefix = nullptr);

@@ -31,32 +31,13 @@ bool IsOpenCourse(const std::string& cap) {
   return !current.empty() && EqualsNoCaseMb(cap, current);
 }
 
-// Copies the entries of `source` into `target` (made when missing) one by one, folders with their
-// contents, each file replacing one of the same name. Goes on after a failure and reports it at
-// the end, silently: the caller names the folder once.
+// Copies the entries of `source` into `target` (made when missing), folders with their contents,
+// each file replacing one of the same name, under the rules of every folder copy (no link out of
+// the source followed, none in the target written through). Goes on after a failure and reports it
+// at the end, silently: the caller names the folder once.
 bool CopyEntries(const std::string& source, const std::string& target) {
-  if (!FolderExists(target) && !MakeFolder(target)) return false;
-  std::vector<platform::fs::DirEntry> entries;
-  if (!platform::fs::ListFolder(source + "\\*", entries)) return false;
-  bool copied = true;
-  platform::fs::Error failure;
-  for (const platform::fs::DirEntry& entry : entries) {
-    const std::string from = source + "\\" + entry.name;
-    const std::string to = target + "\\" + entry.name;
-    bool ok = true;
-    if (entry.info.is_directory) {
-      // A link that leads back up would never end.
-      ok = platform::fs::IsLinkLoop(from) || CopyEntries(from, to);
-    } else {
-      ok = platform::fs::CopyFileAtomically(from, to);
-    }
-    if (!ok) {
-      copied = false;
-      failure = platform::fs::LastError();
-    }
-  }
-  if (!copied) platform::fs::SetLastError(failure);
-  return copied;
+  TreeCopyReport report;
+  return CopyFolderTree(source + "\\*.*", target, nullptr, 0, nullptr, false, {}, &report);
 }
 
 std::vector<unsigned> IdentityOrder(std::size_t count) {

@@ -174,6 +174,11 @@ COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std:
   COURSE_COPY_RESULT result;
   const std::string source = RemoveTrailingSeparator(course_folder);
   const std::string target = RemoveTrailingSeparator(target_folder);
+  if (fs::LiesInsideFolder(target, source)) {
+    // The copy would land in what it copies.
+    result.error = Sjis("コピー先のフォルダ(") + fs::ToUserPath(target) + Sjis(")が教材のフォルダの中にあります。");
+    return result;
+  }
   std::string destination = target + "\\" + GetPathFileName(source, true);
   if (FolderExists(destination)) {
     // Never over an existing course: a new course folder of its own.
@@ -191,9 +196,11 @@ COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std:
   ProgressWindowI& progress = CurrentProgressWindow();
   progress.Begin(CountFolderEntries(source, true) + 1, Sjis("教材をｺﾋﾟｰしています..."));
   fs::SetLastError({});
+  TreeCopyReport report;
   const bool copied = CopyFolderTree(source + "\\*.*", destination, nullptr, 0, leave_out_work ? &work_files : &none,
-                                     leave_out_templates, [&progress] { progress.Step(); });
-  result.error = copied ? std::string() : fs::LastError().text;
+                                     leave_out_templates, [&progress] { progress.Step(); }, &report);
+  result.error = report.Describe();
+  if (!copied && result.error.empty()) result.error = fs::LastError().text;
   progress.End();
   result.status = copied ? COURSE_COPY_RESULT::kCopied : COURSE_COPY_RESULT::kFailed;
   return result;
@@ -225,7 +232,9 @@ void ProjectCopyModelC::ReportCopy() {
   const std::string failed = Sjis("教材ｺﾋﾟｰに失敗しました。");
   switch (last_.status) {
     case COURSE_COPY_RESULT::kCopied:
-      Tell(Sjis("確認"), Sjis("教材ｺﾋﾟｰが完了しました。"), ui::MB_OK | ui::MB_ICONINFORMATION);
+      Tell(Sjis("確認"),
+           Sjis("教材ｺﾋﾟｰが完了しました。") + (last_.error.empty() ? std::string() : "\n\n" + last_.error),
+           ui::MB_OK | ui::MB_ICONINFORMATION);
       break;
     case COURSE_COPY_RESULT::kNoNewFolder: {
       // The course's name is taken there and no folder of its own could be made: nothing was

@@ -57,14 +57,17 @@ struct COURSE_COPY_RESULT {
   enum Status { kCopied, kNoNewFolder, kFailed };
   Status status = kFailed;
   std::string destination;  // the folder the copy went into
-  std::string error;        // the system's text of what failed
+  std::string error;        // the system's text of what failed, or what the copy left out
 };
 
 // Copies the course in `course_folder` into `target_folder`: under its own folder name when no
 // folder of that name is there, else into a new "c%07d" folder made there (kNoNewFolder, nothing
 // copied, when none can be made). Files ending in ".wmf", ".ils" or ".emf" are left out with
 // `leave_out_work`, folders named "mirntemplate" (any letter case) with `leave_out_templates`.
-// The progress window moves entry by entry.
+// The progress window moves entry by entry. A target that lies inside the course (by any spelling:
+// a link to the course or to one of its folders) is refused before anything is copied. Links that
+// lead out of the course and FIFOs, sockets and devices are not copied; what failed and what was
+// left out is gathered into `error` as one text (the first names and the counts).
 COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std::string& target_folder,
                                     bool leave_out_work, bool leave_out_templates);
 

@@ -347,31 +347,92 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
   host_.SetBusy(false);
 }
 
+namespace {
+
+// A name beside `folder` (which has no trailing separator) that nothing bears yet.
+std::string FreeSiblingName(const std::string& folder, const char* suffix) {
+  std::string name = folder + suffix;
+  fs::FileInfo info;  // a broken link counts as something standing there
+  for (int n = 2; fs::GetFileInfo(name, info); ++n) {
+    name = folder + suffix + std::to_string(n);
+  }
+  return name;
+}
+
+}  // namespace
+
 void MainCourseCommandsC::BackupCourse() {
   AppEnvManC& env = GetAppEnv();
   if (!EqualsNoCaseMb(env.GetIniString("System", "BackupCourse"), "ON")) return;
   const std::string directory = env.GetIniString("System", "BackupCourseDir");
   const std::string folder = CourseFolder();
   if (directory.empty() || folder.empty()) return;
+  const auto tell = [this](const std::string& text) {
+    ui::CurrentMessageUi().ShowBox(Sjis("確認"), text, ui::MB_OK | ui::MB_ICONEXCLAMATION, host_.Owner());
+  };
 
-  const std::string name = GetPathFileName(RemoveTrailingSeparator(folder), true);
-  std::string target = RemoveTrailingSeparator(directory) + "\\" + name + "\\";
-  if (EqualsNoCaseMb(NormalizePath(target), NormalizePath(folder))) target = RemoveTrailingSeparator(target) + ".bak\\";
-  // The target's old contents are deleted before the copy: a target inside the course (or one that
-  // holds it) would delete the course and copy it into itself.
-  if (IsPathInsideFolder(target, folder) || IsPathInsideFolder(folder, target)) {
-    ui::CurrentMessageUi().ShowBox(
-        Sjis("確認"),
-        Sjis("バックアップ先のフォルダ(") + fs::ToUserPath(RemoveTrailingSeparator(target)) +
-            Sjis(")が教材のフォルダと重なっているため、バックアップしませんでした。"),
-        ui::MB_OK | ui::MB_ICONEXCLAMATION, host_.Owner());
+  const std::string course = RemoveTrailingSeparator(folder);
+  const std::string name = GetPathFileName(course, true);
+  std::string target = RemoveTrailingSeparator(directory) + "\\" + name;
+  // The backup folder named as the course's own folder (by any spelling): the backup goes beside it.
+  if (fs::IsSameFile(target, course) || EqualsNoCaseMb(NormalizePath(target), NormalizePath(course))) {
+    target += ".bak";
+  }
+  // Whether the backup would lie inside the course, or hold it, is decided on disk: a link, a drive
+  // prefix or another case must not make the copy land in the course or its swap replace it.
+  if (fs::LiesInsideFolder(target, course) || fs::LiesInsideFolder(course, target)) {
+    tell(Sjis("バックアップ先のフォルダ(") + fs::ToUserPath(target) +
+         Sjis(")が教材のフォルダと重なっているため、バックアップしませんでした。"));
     return;
   }
-  if (!MakeFolder(target)) return;
-  DeleteFolderTree(target + "*.*");
+  fs::FileInfo standing;
+  const bool target_exists = fs::GetFileInfo(target, standing);
+  if (target_exists && !standing.is_directory) {
+    tell(Sjis("バックアップ先(") + fs::ToUserPath(target) +
+         Sjis(")はフォルダではないため、バックアップしませんでした。"));
+    return;
+  }
+  if (!CreateFolderPath(RemoveTrailingSeparator(directory), true)) {
+    tell(Sjis("バックアップ先のフォルダ(") + fs::ToUserPath(RemoveTrailingSeparator(directory)) +
+         Sjis(")を作れないため、バックアップしませんでした。\n") + fs::LastError().text);
+    return;
+  }
+
+  // The copy goes into a new folder beside the previous backup and takes its place only once it is
+  // whole: a full disk or a failing file leaves the previous backup as it was.
+  const std::string fresh = FreeSiblingName(target, ".new");
   Send(UM_PROGRESS_STEP, PROGRESS_ADVANCE, 50);
-  CopyFolderTree(folder + "*.*", RemoveTrailingSeparator(target), nullptr, 0, nullptr, false,
-                 [this] { Send(UM_PROGRESS_STEP, PROGRESS_STEP_IT, 0); });
+  TreeCopyReport report;
+  const bool copied = CopyFolderTree(folder + "*.*", fresh, nullptr, 0, nullptr, false,
+                                     [this] { Send(UM_PROGRESS_STEP, PROGRESS_STEP_IT, 0); }, &report);
+  const std::string kept = target_exists ? Sjis("前回のバックアップはそのまま残っています。")
+                                         : std::string();
+  if (!copied) {
+    DeleteFolderTree(fresh + "\\");
+    std::string text = Sjis("教材をバックアップできませんでした。") + kept;
+    const std::string details = report.failed > 0 ? report.Describe() : fs::LastError().text;
+    tell(text + "\n\n" + details);
+    return;
+  }
+  std::string old;
+  if (target_exists) {
+    old = FreeSiblingName(target, ".old");
+    if (!fs::MovePath(target, old, false)) {
+      const std::string why = fs::LastError().text;
+      DeleteFolderTree(fresh + "\\");
+      tell(Sjis("教材をバックアップできませんでした。") + kept + "\n\n" + why);
+      return;
+    }
+  }
+  if (!fs::MovePath(fresh, target, false)) {
+    const std::string why = fs::LastError().text;
+    if (!old.empty()) fs::MovePath(old, target, false);
+    DeleteFolderTree(fresh + "\\");
+    tell(Sjis("教材をバックアップできませんでした。") + kept + "\n\n" + why);
+    return;
+  }
+  if (!old.empty()) DeleteFolderTree(old + "\\");
+  if (report.skipped > 0) tell(Sjis("教材をバックアップしました。") + "\n\n" + report.Describe());
 }
 
 void MainCourseCommandsC::RebuildCourseMessages() {

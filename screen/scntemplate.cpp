@@ -5,6 +5,7 @@
 #include "core/appenv.h"
 #include "core/message.h"
 #include "core/pathutil.h"
+#include "platform/fs/fs.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
@@ -165,7 +166,8 @@ void DScnBaseC::SaveAsTemplate(VScreenC* view) {
   for (const std::string& name : linked) {
     std::string source, target;
     if (!TemplateLinkedFilePaths(screen_folder, course_folder, template_folder, name, source, target)) continue;
-    if (!FileExists(source)) continue;
+    // A file that leads out of the course through a link is not the course's to hand on.
+    if (!FileExists(source) || !platform::fs::LiesInsideFolder(source, course_folder)) continue;
     CreateFolderPath(target, false);
     CopyFileSafe(source, target);
   }

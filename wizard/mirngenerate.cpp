@@ -737,6 +737,16 @@ void ShowCopyProblem(const std::string& text, const std::string& folder) {
                                            platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
 }
 
+// Copies a folder's entries for the template copy; what failed or was left out (links, FIFOs) goes
+// into `problems` for the one message the caller shows.
+bool CopyTemplateEntries(const std::string& from, const std::string& to, std::string& problems) {
+  TreeCopyReport report;
+  const bool copied = CopyFolderTree(from + "*.*", to, nullptr, 0, nullptr, false, {}, &report);
+  const std::string described = report.Describe();
+  if (!described.empty()) problems += (problems.empty() ? "" : "\n\n") + described;
+  return copied;
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
   platform::fs::FileInfo ia;
   platform::fs::FileInfo ib;
@@ -753,12 +763,16 @@ void CopyTemplateFolder(const MirnWizardState& state) {
   const std::string templates = GetPathFolder(state.goal_template_path);
   const std::string course = state.course_folder;
   const std::string failed = Sjis("テンプレートフォルダを教材にコピーできませんでした。");
+  std::string problems;
+  const auto with_problems = [&problems](const std::string& text) {
+    return problems.empty() ? text : text + "\n\n" + problems;
+  };
   const std::string common_from = templates + "common";
   const std::string common_to = course + "common";
   if (FolderExists(common_from) && !SameFolder(common_from, common_to)) {
     if (!MirnBeforeOtherOperation(common_to) || !MakeFolder(common_to) || !MirnBeforeOtherOperation(common_to + "\\") ||
-        !CopyFolderTree(common_from + "\\*.*", common_to, nullptr, 0, nullptr, false)) {
-      ShowCopyProblem(failed, common_to);
+        !CopyTemplateEntries(common_from + "\\", common_to, problems)) {
+      ShowCopyProblem(with_problems(failed), common_to);
       return;
     }
   }
@@ -766,7 +780,10 @@ void CopyTemplateFolder(const MirnWizardState& state) {
   const std::string kept = kept_parent + "\\" + state.flow_file_name.substr(0, 8);
   // A run from the kept copy itself has nothing to copy.
   if (FolderExists(kept) && SameFolder(RemoveTrailingSeparator(templates), kept)) return;
+  // Decided on disk as well as by name: a link or another spelling must not hide that the course
+  // lies in the template folder (the copy would then hold itself).
   if (IsPathInsideFolder(kept, RemoveTrailingSeparator(templates)) ||
+      platform::fs::LiesInsideFolder(course, RemoveTrailingSeparator(templates)) ||
       SameFolder(RemoveTrailingSeparator(templates), course)) {
     ShowCopyProblem(Sjis("教材がテンプレートフォルダの中にあるため、テンプレートフォルダを教材にコピーできません。"),
                     templates);
@@ -780,9 +797,9 @@ void CopyTemplateFolder(const MirnWizardState& state) {
     return;
   }
   if (!MirnBeforeOtherOperation(fresh) || !MakeFolder(fresh) || !MirnBeforeOtherOperation(fresh + "\\") ||
-      !CopyFolderTree(templates + "*.*", fresh, nullptr, 0, nullptr, false)) {
+      !CopyTemplateEntries(templates, fresh, problems)) {
     DeleteFolderTree(fresh + "\\");
-    ShowCopyProblem(failed, kept);
+    ShowCopyProblem(with_problems(failed), kept);
     return;
   }
   const bool had_old = FolderExists(kept);
@@ -801,6 +818,8 @@ void CopyTemplateFolder(const MirnWizardState& state) {
     return;
   }
   if (had_old) DeleteFolderTree(old + "\\");
+  // Copied, but not all of it: say what was left out.
+  if (!problems.empty()) ShowCopyProblem(problems, kept);
 }
 
 // The cached object of the generated flow file is read again, so that nobody saves an older

@@ -410,6 +410,119 @@ TEST_F(FolderTree, CopyGoesOnAfterAFailureAndReportsIt) {
   EXPECT_FALSE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\src\\a.txt\\x", nullptr, 0, nullptr, false));
 }
 
+// A copy never follows a link: not one leading out (a link to a large system folder would copy
+// it whole), nor two folders that each hold links to the other (the copy would never end). They are
+// left out, as FIFOs are, and the user hears of them once.
+TEST_F(FolderTree, CopyLeavesOutLinksAndSpecialFilesAndSaysSoOnce) {
+  namespace sfs = std::filesystem;
+  vt_test::WriteFileBytes(dir_ / "outside" / "big" / "doc.txt", "outside");
+  vt_test::WriteFileBytes(dir_ / "outside" / "file.txt", "outside");
+  sfs::create_directory_symlink(dir_ / "outside" / "big", dir_ / "src" / "docs");
+  sfs::create_symlink(dir_ / "outside" / "file.txt", dir_ / "src" / "file-link.txt");
+  sfs::create_symlink(dir_ / "nothing", dir_ / "src" / "broken");
+  sfs::create_directories(dir_ / "src" / "ping");
+  sfs::create_directories(dir_ / "src" / "pong");
+  for (const char* n : {"p1", "p2"}) sfs::create_directory_symlink(dir_ / "src" / "pong", dir_ / "src" / "ping" / n);
+  for (const char* n : {"q1", "q2"}) sfs::create_directory_symlink(dir_ / "src" / "ping", dir_ / "src" / "pong" / n);
+  ASSERT_EQ(mkfifo((dir_ / "src" / "sub" / "pipe").c_str(), 0644), 0);
+
+  {
+    platform::ui::ScopedRecordingUi ui;
+    int steps = 0;
+    EXPECT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false, [&] { ++steps; }));
+    EXPECT_EQ(TreeOf(dir_ / "dst"),
+              (std::vector<std::string>{"MirnTemplate/", "MirnTemplate/t.txt", "Skip.me", "a.txt", "b.TMP", "noext",
+                                        "ping/", "pong/", "skipdir/", "skipdir/x.txt", "sub/", "sub/Skip.me",
+                                        "sub/c.txt", "sub/d.tmp"}));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    const std::string& text = ui.boxes()[0].text;
+    // The first names in the order of the walk, then how many more.
+    for (const char* name : {"broken", "docs", "file-link.txt", "p1", "p2"}) {
+      EXPECT_NE(text.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(text.find("q1"), std::string::npos);
+    EXPECT_NE(text.find("(8"), std::string::npos) << "the count of what was left out";
+    EXPECT_NE(text.find(Sjis("ほか 3")), std::string::npos);
+    EXPECT_EQ(steps, 12 + 4 + 1 + 1 + 2 + 2);  // src, sub, MirnTemplate, skipdir, ping, pong
+  }
+  {
+    // With a report the caller tells the user; the copy shows nothing itself.
+    platform::ui::ScopedRecordingUi ui;
+    TreeCopyReport report;
+    EXPECT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst2", nullptr, 0, nullptr, false, {}, &report));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(report.failed, 0);
+    EXPECT_EQ(report.skipped, 8);
+    EXPECT_EQ(report.skips.size(), static_cast<size_t>(TreeCopyReport::kNamesKept));
+  }
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "outside" / "file.txt"), "outside");
+}
+
+// The target given by any spelling that leads into the source (a link to one of its folders,
+// another case) is not copied into itself.
+TEST_F(FolderTree, CopyIntoItselfEndsWhateverTheTargetsSpelling) {
+  namespace sfs = std::filesystem;
+  sfs::create_directory_symlink(dir_ / "src" / "sub", dir_ / "into-sub");
+  const struct {
+    const char* name;
+    std::string target;
+    sfs::path lands;
+  } rows[] = {
+      {"through a link", base_ + "\\into-sub\\copy", dir_ / "src" / "sub" / "copy"},
+      {"another case", base_ + "\\SRC\\Copy2", dir_ / "src" / "Copy2"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::ui::ScopedRecordingUi ui;
+    EXPECT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", row.target, nullptr, 0, nullptr, false));
+    EXPECT_TRUE(sfs::exists(row.lands / "a.txt"));
+    EXPECT_FALSE(sfs::exists(row.lands / "sub" / "copy" / "a.txt"));
+    EXPECT_FALSE(sfs::exists(row.lands / "Copy2" / "a.txt"));
+    sfs::remove_all(row.lands);
+  }
+}
+
+// A link standing in the target where a folder or a file goes is replaced, never written through.
+TEST_F(FolderTree, CopyReplacesLinksStandingInTheTarget) {
+  namespace sfs = std::filesystem;
+  vt_test::WriteFileBytes(dir_ / "outside" / "c.txt", "outside");
+  vt_test::WriteFileBytes(dir_ / "outside-file.txt", "outside");
+  sfs::create_directories(dir_ / "dst");
+  sfs::create_directory_symlink(dir_ / "outside", dir_ / "dst" / "sub");
+  sfs::create_symlink(dir_ / "outside-file.txt", dir_ / "dst" / "a.txt");
+  platform::ui::ScopedRecordingUi ui;
+  ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false));
+  EXPECT_FALSE(sfs::is_symlink(dir_ / "dst" / "sub"));
+  EXPECT_FALSE(sfs::is_symlink(dir_ / "dst" / "a.txt"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "dst" / "sub" / "c.txt"), "c");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "outside" / "c.txt"), "outside");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "outside-file.txt"), "outside");
+  EXPECT_EQ(TreeOf(dir_ / "outside"), std::vector<std::string>{"c.txt"});
+}
+
+// However many files fail (here the source vanishes half way, as when its disk is unplugged), the
+// user sees one message with the first names and the count.
+TEST_F(FolderTree, EveryFailingFileEndsUpInOneMessage) {
+  for (int i = 0; i < 12; ++i) vt_test::WriteFileBytes(dir_ / "src" / "many" / ("f" + std::to_string(i + 10)), "x");
+  platform::ui::ScopedRecordingUi ui;
+  bool vanished = false;
+  auto vanish = [&] {
+    if (vanished) return;
+    vanished = true;
+    for (int i = 1; i < 12; ++i) std::filesystem::remove(dir_ / "src" / "many" / ("f" + std::to_string(i + 10)));
+  };
+  EXPECT_FALSE(CopyFolderTree(base_ + "\\src\\many\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false, vanish));
+  EXPECT_EQ(fs::LastError().code, ENOENT);
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  const std::string& text = ui.boxes()[0].text;
+  EXPECT_NE(text.find("(11"), std::string::npos) << "the count";
+  EXPECT_NE(text.find("f11"), std::string::npos) << "the first name";
+  EXPECT_NE(text.find("f15"), std::string::npos);
+  EXPECT_EQ(text.find("f16"), std::string::npos) << "only the first few names";
+  EXPECT_NE(text.find(Sjis("ほか 6")), std::string::npos);
+  EXPECT_EQ(TreeOf(dir_ / "dst"), std::vector<std::string>{"f10"});
+}
+
 TEST_F(FolderTree, CountsSizesAndListsFiles) {
   EXPECT_EQ(CountFolderEntries(base_ + "\\src", false), 4);
   EXPECT_EQ(CountFolderEntries(base_ + "\\src\\", true), 4 + (1 + 1) + (1 + 1) + (1 + 3));
@@ -476,8 +589,16 @@ TEST_F(FolderTree, WalksDoNotFollowLinksBackUp) {
   StringList files;
   ASSERT_TRUE(ListFilesRecursive(base_ + "\\src", files));
   EXPECT_EQ(files.size(), 9u);
+  // Nor out of the folder: the course clean-up would offer files outside the course for deletion.
+  vt_test::WriteFileBytes(dir_ / "outside" / "other.txt", "x");
+  std::filesystem::create_directory_symlink(dir_ / "outside", dir_ / "src" / "sub" / "out");
+  ASSERT_TRUE(ListFilesRecursive(base_ + "\\src", files));
+  EXPECT_EQ(files.size(), 9u);
+  std::filesystem::remove(dir_ / "src" / "sub" / "out");
+  platform::ui::ScopedRecordingUi ui;
   ASSERT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "dst" / "sub" / "up"));
+  EXPECT_EQ(ui.boxes().size(), 1u) << "the link left out is reported";
   // Deleting removes the link, never what it points to.
   DeleteFolderTree(base_ + "\\src\\sub\\");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "src" / "sub"));

@@ -3,6 +3,7 @@
 // target pane's new folder, delete and rename with what they refuse, and what the user is told
 // when a copy, a new course folder or a new folder fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -214,6 +215,43 @@ TEST_F(ProjCopy, TheExclusionsLeaveOutWorkFilesAndTemplateFolders) {
     for (const std::string& gone : c.missing) ASSERT_EQ(expected.erase(gone), 1u) << gone;
     EXPECT_EQ(TreeOf(target / "c1"), expected);
   }
+}
+
+// A target that leads into the course by any spelling (a link to the course, to one of its folders)
+// is refused before anything is written; links out of the course and FIFOs are not copied and are
+// named in the one text the user gets; the progress never runs past its range.
+TEST_F(ProjCopy, TheCopyStaysOutOfItselfAndFollowsNoLink) {
+  const sfs::path course = Courses() / "c1";
+  const auto before = TreeOf(course);
+  sfs::create_directories(Target());
+  sfs::create_directory_symlink(course, Target() / "to-course");
+  sfs::create_directory_symlink(course / "sub", Target() / "to-sub");
+  for (const char* link : {"to-course", "to-sub"}) {
+    SCOPED_TRACE(link);
+    RecordingProgress progress;
+    const COURSE_COPY_RESULT result =
+        CopyCourseFolder(InternalPath(course), InternalPath(Target() / link), false, false);
+    EXPECT_EQ(result.status, COURSE_COPY_RESULT::kFailed);
+    EXPECT_NE(result.error.find(link), std::string::npos);
+    EXPECT_EQ(TreeOf(course), before) << "nothing written into the course";
+    EXPECT_EQ(progress.begun, 0);
+  }
+
+  WriteFileBytes(Target() / "outside" / "doc.txt", "outside");
+  sfs::create_directory_symlink(Target() / "outside", course / "docs");
+  ASSERT_EQ(mkfifo((course / "pipe").c_str(), 0644), 0);
+  sfs::create_directories(Target() / "to");
+  RecordingProgress progress;
+  const COURSE_COPY_RESULT result = CopyCourseFolder(InternalPath(course), InternalPath(Target() / "to"), false, false);
+  EXPECT_EQ(result.status, COURSE_COPY_RESULT::kCopied);
+  EXPECT_FALSE(sfs::exists(Target() / "to" / "c1" / "docs"));
+  EXPECT_FALSE(sfs::exists(Target() / "to" / "c1" / "pipe"));
+  EXPECT_NE(result.error.find("docs"), std::string::npos);
+  EXPECT_NE(result.error.find("pipe"), std::string::npos) << "the FIFO is named";
+  EXPECT_LE(progress.steps, progress.range);
+  sfs::remove(course / "docs");
+  sfs::remove(course / "pipe");
+  EXPECT_EQ(TreeOf(Target() / "to" / "c1"), before);
 }
 
 TEST_F(ProjCopy, CopyIsPossibleOnlyForACourseAndAFolderToCopyInto) {

@@ -445,6 +445,28 @@ TEST_F(MainCourseCommandsTest, TheGuidelineFolderIsChosenByTheCoursesEnforcement
   }
 }
 
+// Opening a course copies the player files into it; links planted at their names (one to a
+// read-only file) are replaced by the copies and what they pointed to outside stays as it was.
+TEST_F(MainCourseCommandsTest, OpeningACourseWritesNoPlayerFileThroughALink) {
+  const sfs::path course = MakeCourse("c0000001");
+  const std::vector<std::string> names = CoursePlayerFiles();
+  ASSERT_GE(names.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const sfs::path outside = dir_ / "outside" / names[i];
+    WriteFileBytes(outside, "outside");
+    if (i == 1) sfs::permissions(outside, sfs::perms(0444));
+    sfs::create_symlink(outside, course / names[i]);
+  }
+  commands_.OpenCourse(Cap(course));
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_FALSE(sfs::is_symlink(course / names[i]));
+    EXPECT_EQ(ReadFileBytes(course / names[i]), names[i] == "system.html" ? "overlay system.html" : "inst " + names[i]);
+    EXPECT_EQ(ReadFileBytes(dir_ / "outside" / names[i]), "outside");
+  }
+  EXPECT_EQ(sfs::status(dir_ / "outside" / names[1]).permissions(), sfs::perms(0444));
+}
+
 // ---- Backup ---------------------------------------------------------------------------------------
 
 TEST_F(MainCourseCommandsTest, TheBackupGoesBesideOrElsewhereButNeverIntoTheCourse) {
@@ -496,6 +518,120 @@ TEST_F(MainCourseCommandsTest, TheBackupGoesBesideOrElsewhereButNeverIntoTheCour
   window_.got.clear();
   commands_.BackupCourse();
   EXPECT_TRUE(window_.got.empty());
+}
+
+// The backup folder may name the course's parent by another spelling: a link to it, a path through
+// a linked ancestor, a drive prefix, a "\\" prefix, another case. Each names the course's own
+// folder as the backup target, so the backup goes beside it, and the course stays whole.
+TEST_F(MainCourseCommandsTest, EverySpellingOfTheCoursesParentBacksUpBesideTheCourse) {
+  const sfs::path course = dir_ / "courses" / "c0000001";
+  sfs::create_directories(dir_ / "links");
+  sfs::create_directory_symlink(dir_ / "courses", dir_ / "links" / "to-parent");
+  sfs::create_directory_symlink(dir_.path(), dir_ / "links" / "to-top");
+  const std::string parent = InternalPath(dir_ / "courses");
+  const struct {
+    const char* name;
+    std::string backupDir;
+  } rows[] = {
+      {"a link to the parent", InternalPath(dir_ / "links" / "to-parent")},
+      {"through a linked ancestor", InternalPath(dir_ / "links" / "to-top" / "courses")},
+      {"a drive prefix", "C:" + parent},
+      {"a server prefix", "\\" + parent},
+      {"another case", InternalPath(dir_.path()) + "\\COURSES"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    sfs::remove_all(dir_ / "courses");
+    MakeCourse("c0000001");
+    WriteFileBytes(course / "d0000001" / "text.html", "page");
+    GetAppEnv().WriteIniString("System", "BackupCourse", "ON");
+    GetAppEnv().WriteIniString("System", "BackupCourseDir", row.backupDir);
+    MakeCurrent(course);
+    ui_.Clear();
+    commands_.BackupCourse();
+    EXPECT_TRUE(ui_.boxes().empty());
+    EXPECT_EQ(ReadFileBytes(course / "d0000001" / "text.html"), "page");
+    EXPECT_TRUE(sfs::exists(course / "course.cap"));
+    EXPECT_FALSE(sfs::is_symlink(course));
+    EXPECT_EQ(ReadFileBytes(dir_ / "courses" / "c0000001.bak" / "d0000001" / "text.html"), "page");
+    for (const auto& e : sfs::directory_iterator(dir_ / "courses")) {
+      const std::string n = e.path().filename().string();
+      EXPECT_TRUE(n == "c0000001" || n == "c0000001.bak") << n << " left behind";
+    }
+  }
+}
+
+// A backup that cannot be completed (a full disk at any step) leaves the previous backup as it was,
+// removes its half copy and says so in one message; a backup target that is a file is named.
+TEST_F(MainCourseCommandsTest, AFailedBackupKeepsThePreviousOneAndSaysSoOnce) {
+  const sfs::path course = dir_ / "courses" / "c0000001";
+  MakeCourse("c0000001");
+  for (int i = 0; i < 6; ++i) WriteFileBytes(course / "d0000001" / ("p" + std::to_string(i) + ".png"), "new");
+  GetAppEnv().WriteIniString("System", "BackupCourse", "ON");
+  GetAppEnv().WriteIniString("System", "BackupCourseDir", InternalPath(dir_ / "backup"));
+  MakeCurrent(course);
+  const sfs::path previous = dir_ / "backup" / "c0000001";
+  bool completed = false;
+  for (int step = 1; !completed && step < 200; ++step) {
+    SCOPED_TRACE(step);
+    sfs::remove_all(dir_ / "backup");
+    WriteFileBytes(previous / "old.txt", "previous");
+    ui_.Clear();
+    platform::fs::testing::FailWriteStep(step);
+    commands_.BackupCourse();
+    completed = platform::fs::testing::WriteStepsTaken() < step;
+    platform::fs::testing::FailWriteStep(0);
+    std::vector<std::string> names;
+    for (const auto& e : sfs::directory_iterator(dir_ / "backup")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"c0000001"}) << "no half copy left beside it";
+    if (completed) {
+      EXPECT_TRUE(ui_.boxes().empty());
+      EXPECT_FALSE(sfs::exists(previous / "old.txt"));
+      EXPECT_EQ(ReadFileBytes(previous / "d0000001" / "p5.png"), "new");
+    } else {
+      ASSERT_EQ(ui_.boxes().size(), 1u);
+      EXPECT_NE(ui_.boxes()[0].text.find(Sjis("前回のバックアップはそのまま残っています。")), std::string::npos);
+      EXPECT_EQ(ReadFileBytes(previous / "old.txt"), "previous");
+      EXPECT_FALSE(sfs::exists(previous / "d0000001"));
+    }
+  }
+  EXPECT_TRUE(completed);
+
+  // A file where the backup folder would go: nothing is replaced, and the user is told.
+  sfs::remove_all(dir_ / "backup");
+  WriteFileBytes(dir_ / "backup" / "c0000001", "a file");
+  ui_.Clear();
+  commands_.BackupCourse();
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_NE(ui_.boxes()[0].text.find("c0000001"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir_ / "backup" / "c0000001"), "a file");
+}
+
+// Links in the course are not followed by the backup (one to a large outside folder, two folders
+// each holding links to the other): the backup ends, copies nothing from outside, and lists them.
+TEST_F(MainCourseCommandsTest, TheBackupFollowsNoLinkAndEnds) {
+  const sfs::path course = dir_ / "courses" / "c0000001";
+  MakeCourse("c0000001");
+  WriteFileBytes(dir_ / "outside" / "doc" / "big.txt", "outside");
+  sfs::create_directory_symlink(dir_ / "outside" / "doc", course / "doc");
+  sfs::create_directories(course / "a");
+  sfs::create_directories(course / "b");
+  for (const char* n : {"1", "2"}) {
+    sfs::create_directory_symlink(course / "b", course / "a" / n);
+    sfs::create_directory_symlink(course / "a", course / "b" / n);
+  }
+  GetAppEnv().WriteIniString("System", "BackupCourse", "ON");
+  GetAppEnv().WriteIniString("System", "BackupCourseDir", InternalPath(dir_ / "backup"));
+  MakeCurrent(course);
+  ui_.Clear();
+  commands_.BackupCourse();
+  const sfs::path backup = dir_ / "backup" / "c0000001";
+  EXPECT_TRUE(sfs::exists(backup / "course.cap"));
+  EXPECT_FALSE(sfs::exists(backup / "doc"));
+  EXPECT_TRUE(sfs::is_empty(backup / "a"));
+  EXPECT_TRUE(sfs::is_empty(backup / "b"));
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_NE(ui_.boxes()[0].text.find("doc"), std::string::npos);
 }
 
 // ---- Message catalogue ------------------------------------------------------------------------------

@@ -254,13 +254,11 @@ TEST(FsAtomicSave, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "f.txt"), "old");
 }
 
-TEST(FsAtomicSave, KeepsRightsAndWritesThroughLinks) {
+TEST(FsAtomicSave, KeepsTheRightsOfTheFileItReplaces) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "f.sh", "old");
   std::filesystem::permissions(dir / "f.sh", std::filesystem::perms(0750));
-  std::filesystem::create_symlink(dir / "f.sh", dir / "link.sh");
-  ASSERT_TRUE(fs::SaveFileAtomically(vt_test::InternalPath(dir / "link.sh"), "new"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sh"));
+  ASSERT_TRUE(fs::SaveFileAtomically(vt_test::InternalPath(dir / "f.sh"), "new"));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "f.sh"), "new");
   EXPECT_EQ(std::filesystem::status(dir / "f.sh").permissions(), std::filesystem::perms(0750));
 }
@@ -269,7 +267,7 @@ TEST(FsAtomicSave, KeepsRightsAndWritesThroughLinks) {
 // runs as the superuser (as these tests often do), whom no right stops: nothing changes and no
 // temporary file is left. A copy and an output opened to replace read-only files still do.
 TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
-  enum class Via { kSave, kSaveThroughLink, kCopy, kOutputReplacingReadOnly };
+  enum class Via { kSave, kCopy, kOutputReplacingReadOnly };
   struct Row {
     const char* name;
     std::filesystem::perms mode;
@@ -280,7 +278,6 @@ TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
       {"readable by its owner only", std::filesystem::perms(0400), Via::kSave, false},
       {"others may write, its owner not", std::filesystem::perms(0466), Via::kSave, false},
       {"no rights at all", std::filesystem::perms(0), Via::kSave, false},
-      {"read-only behind a link", std::filesystem::perms(0444), Via::kSaveThroughLink, false},
       {"writable by its owner", std::filesystem::perms(0644), Via::kSave, true},
       {"written by its owner only", std::filesystem::perms(0200), Via::kSave, true},
       {"copied over", std::filesystem::perms(0444), Via::kCopy, true},
@@ -297,10 +294,6 @@ TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
     bool ok = false;
     switch (row.via) {
       case Via::kSave: ok = fs::SaveFileAtomically(path, "new", &failure); break;
-      case Via::kSaveThroughLink:
-        std::filesystem::create_symlink("Veltrin.ini", dir / "link.ini");
-        ok = fs::SaveFileAtomically(vt_test::InternalPath(dir / "link.ini"), "new", &failure);
-        break;
       case Via::kCopy: ok = fs::CopyFileAtomically(vt_test::InternalPath(dir / "src.ini"), path); break;
       case Via::kOutputReplacingReadOnly: {
         fs::AtomicOutputFile out;
@@ -312,7 +305,6 @@ TEST(FsAtomicSave, RefusesAReadOnlyFileWhoeverRunsIt) {
     std::filesystem::permissions(dir / "Veltrin.ini", std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "Veltrin.ini"), row.replaced ? "new" : "old");
     std::vector<std::string> names = {"Veltrin.ini", "src.ini"};
-    if (row.via == Via::kSaveThroughLink) names = {"Veltrin.ini", "link.ini", "src.ini"};
     EXPECT_EQ(NamesIn(dir.path()), names);  // no temporary file left
     if (!row.replaced) {
       EXPECT_EQ(fs::LastError().code, fs::kErrorReadOnly);
@@ -412,7 +404,7 @@ TEST(FsWriters, RefuseATargetThatIsNeitherAFileNorALink) {
   }
   if (std::filesystem::exists("/dev/null") && getuid() == 0) {
     // The case that matters most: as root nothing stops a rename over a device but the rule.
-    EXPECT_FALSE(fs::SaveFileAtomically("\\dev\null", "x"));
+    EXPECT_FALSE(fs::SaveFileAtomically("\\\\dev\\null", "x"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   }
 }
@@ -424,37 +416,37 @@ TEST(FsIdentity, LiesInsideFolderSeesThroughEverySpelling) {
   std::filesystem::create_directories(dir / "Courses" / "c1" / "sub");
   std::filesystem::create_directories(dir / "other");
   std::filesystem::create_directory_symlink(dir / "Courses", dir / "link-to-courses");
-  std::filesystem::create_directory_symlink(dir, dir / "other" / "link-to-top");
+  std::filesystem::create_directory_symlink(dir.path(), dir / "other" / "link-to-top");
   std::filesystem::create_directory_symlink(dir / "Courses" / "c1" / "sub", dir / "other" / "link-to-sub");
   const std::string course = vt_test::InternalPath(dir / "Courses" / "c1");
-  const std::string top = vt_test::InternalPath(dir);
+  const std::string top = vt_test::InternalPath(dir.path());
   struct Row {
     const char* name;
     std::string path;
     bool inside;
   } rows[] = {
       {"the folder itself", course, true},
-      {"a subfolder", course + "\sub", true},
-      {"a new name below it", course + "\sub\new\deeper", true},
-      {"another case", top + "\courses\C1\SUB", true},
-      {"through a link to its parent", top + "\link-to-courses\c1", true},
-      {"through a link to an ancestor", top + "\other\link-to-top\Courses\c1\sub", true},
-      {"a link that leads into it", top + "\other\link-to-sub", true},
-      {"a drive prefix", "C:" + course + "\sub", true},
-      {"a server prefix", "\" + course + "\sub", true},
-      {"its parent", top + "\Courses", false},
-      {"the parent through a link", top + "\link-to-courses", false},
-      {"a sibling", top + "\other", false},
-      {"a new name beside it", top + "\Courses\c1-new", false},
-      {"dot-dot out of it", course + "\sub\..\..", false},
+      {"a subfolder", course + "\\sub", true},
+      {"a new name below it", course + "\\sub\\new\\deeper", true},
+      {"another case", top + "\\courses\\C1\\SUB", true},
+      {"through a link to its parent", top + "\\link-to-courses\\c1", true},
+      {"through a link to an ancestor", top + "\\other\\link-to-top\\Courses\\c1\\sub", true},
+      {"a link that leads into it", top + "\\other\\link-to-sub", true},
+      {"a drive prefix", "C:" + course + "\\sub", true},
+      {"a server prefix", "\\" + course + "\\sub", true},
+      {"its parent", top + "\\Courses", false},
+      {"the parent through a link", top + "\\link-to-courses", false},
+      {"a sibling", top + "\\other", false},
+      {"a new name beside it", top + "\\Courses\\c1-new", false},
+      {"dot-dot out of it", course + "\\sub\\..\\..", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(fs::LiesInsideFolder(row.path, course), row.inside);
   }
-  EXPECT_TRUE(fs::IsSameFile(top + "\link-to-courses\C1", course));
-  EXPECT_FALSE(fs::IsSameFile(top + "\link-to-courses", course));
-  EXPECT_FALSE(fs::LiesInsideFolder(course, top + "\missing"));
+  EXPECT_TRUE(fs::IsSameFile(top + "\\link-to-courses\\C1", course));
+  EXPECT_FALSE(fs::IsSameFile(top + "\\link-to-courses", course));
+  EXPECT_FALSE(fs::LiesInsideFolder(course, top + "\\missing"));
   EXPECT_EQ(fs::LastError().code, ENOENT);
 }
 
