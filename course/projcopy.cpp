@@ -259,7 +259,10 @@ bool ProjectCopyModelC::CanChangeFolder(const std::string& folder) {
   if (parent.empty() || !IsWritableFolder(drive_root ? parent + "\\" : parent)) return false;
   // The editor works in the open course: neither it nor a folder holding it may go away under it.
   const std::string open_cap = GetAppEnv().GetCourseFolderName();
-  if (!open_cap.empty() && IsSameOrBelow(GetPathFolder(open_cap), folder)) return false;
+  if (!open_cap.empty() &&
+      (IsSameOrBelow(GetPathFolder(open_cap), folder) || fs::LiesInsideFolder(GetPathFolder(open_cap), folder))) {
+    return false;
+  }
   return true;
 }
 

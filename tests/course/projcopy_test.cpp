@@ -401,7 +401,14 @@ TEST_F(ProjCopy, DeleteAsksAndNeverTakesTheOpenCourse) {
   copy_.target().OpenEntry(Row(copy_.target(), "holder"));
   SelectTarget("open");
   EXPECT_FALSE(copy_.TargetMenuState().remove);
+  // Nor by another spelling: a link to the folder that holds it.
+  sfs::create_directory_symlink(Courses() / "holder", Courses() / "via-link");
   copy_.target().SetStartFolder(InternalPath(Courses()), false);
+  copy_.target().Start();
+  SelectTarget("via-link");
+  EXPECT_FALSE(copy_.TargetMenuState().remove);
+  EXPECT_FALSE(copy_.TargetMenuState().rename);
+  sfs::remove(Courses() / "via-link");
   copy_.target().Start();
 
   // "No" keeps the folder.
