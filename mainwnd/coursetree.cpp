@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "core/appenv.h"
 #include "core/pathutil.h"
@@ -21,6 +22,11 @@ namespace {
 // Above this a new node id starts again from 4; the search gives up after this many tries.
 constexpr std::uint32_t kLargestNodeId = 0x10000000;
 constexpr std::uint32_t kNodeIdTries = 0xFFFFFFD;
+
+// Further places of a screen group are built in full while the tree holds fewer nodes than this
+// many per entry of the screen-group contents read so far; beyond that they wait until expanded.
+// A course whose groups are each called once, or a few times, is built whole.
+constexpr std::size_t kNodesPerEntry = 4;
 
 // The labels of the fixed items.
 const char kCourseLabelHead[] = "教材:'";
@@ -46,8 +52,15 @@ void CourseTreeModelC::Clear() {
   nodes_.clear();
   items_.clear();
   index_.clear();
+  byHandle_.clear();
+  byKey_.clear();
   shares_.clear();
   largestId_ = 0;
+  contents_.clear();
+  entryOf_.clear();
+  builtGroups_.clear();
+  contentEntries_ = 0;
+  contentsBuilt_ = 0;
 }
 
 TREE_NODE* CourseTreeModelC::Node(std::uint32_t id) {
@@ -102,6 +115,7 @@ bool CourseTreeModelC::AddNode(std::uint32_t id, std::uint32_t parent, bool atFr
   item->label = label;
   item->flowItemId = flowItemId;
   index_[id] = Records{node.get(), item.get()};
+  byKey_[ToUpperMb(key)].push_back(id);
   nodes_.push_back(std::move(node));
   items_.push_back(std::move(item));
   largestId_ = std::max(largestId_, id);
@@ -109,7 +123,18 @@ bool CourseTreeModelC::AddNode(std::uint32_t id, std::uint32_t parent, bool atFr
 }
 
 void CourseTreeModelC::RemoveNode(std::uint32_t id) {
-  if (index_.erase(id) == 0) return;
+  auto found = index_.find(id);
+  if (found == index_.end()) return;
+  if (const TreeHandle handle = found->second.item->handle) {
+    auto at = byHandle_.find(handle);
+    if (at != byHandle_.end() && at->second == id) byHandle_.erase(at);
+  }
+  if (auto keyed = byKey_.find(ToUpperMb(found->second.item->key)); keyed != byKey_.end()) {
+    std::erase(keyed->second, id);
+    if (keyed->second.empty()) byKey_.erase(keyed);
+  }
+  index_.erase(found);
+  entryOf_.erase(id);
   std::erase_if(nodes_, [id](const auto& node) { return node->id == id; });
   for (auto& node : nodes_) std::erase(node->children, id);
   std::erase_if(items_, [id](const auto& item) { return item->node == id; });
@@ -123,6 +148,10 @@ void CourseTreeModelC::RemoveNodeTree(std::uint32_t id) {
   if (!FindNode(id)) return;
   if (control_)
     if (TreeHandle handle = GetHandle(id)) control_->DeleteItem(handle);
+  // The object is gone from its place: other places of the same screen group that are built
+  // later do not show it either.
+  if (auto entry = entryOf_.find(id); entry != entryOf_.end())
+    entry->second.content->entries[entry->second.index].removed = true;
   // The node and its descendants through the child lists, each once even where a list repeats.
   std::vector<std::uint32_t> doomed{id};
   std::unordered_set<std::uint32_t> seen{id};
@@ -154,7 +183,7 @@ void CourseTreeModelC::RebuildTree() {
   BuildCourse();
   progress.StepInBand(1);
   if (control_) control_->DeleteAllItems();
-  for (auto& item : items_) item->handle = 0;
+  ForgetHandles();
   progress.StepInBand(1);
   if (!items_.empty()) InsertTreeItems(kTreeCourseNode, 0);
   progress.StepInBand(1);
@@ -169,10 +198,9 @@ bool CourseTreeModelC::BuildCourse() {
   AppEnvManC& env = GetAppEnv();
   const std::string mainId = FileTitleOf(env.GetCapString("COMMON", "MAIN", ""));
   if (mainId.empty()) return false;
-  nodes_.clear();
-  items_.clear();
-  index_.clear();
-  largestId_ = 0;
+  // Everything starts afresh, the screen-group contents too, so that the tree shows the flow
+  // files as they are now; the share list is recomputed below.
+  Clear();
   AddNode(kTreeCourseNode, 0, false, kTreeTypeGroup, kTreeRootKey,
           platform::text::Sjis(kCourseLabelHead) + env.GetCapString("COMMON", "COURSE", "") + "'", 0);
   MigrateTitleFolder(mainId);
@@ -199,12 +227,6 @@ void CourseTreeModelC::MigrateTitleFolder(const std::string& mainId) {
     platform::fs::MovePath(base + "title", base + target, false);
 }
 
-void CourseTreeModelC::AddStartScreen(std::uint32_t node, const std::string& groupId, bool title) {
-  const std::string id = FFileManagerC::MakeSpecialPageId(groupId, title);
-  if (id.empty() || !FFileManagerC::PageExists("", id)) return;
-  AddNode(NewNodeId(), node, false, kTreeTypeScreen, id, platform::text::Sjis(title ? kStartLabel : kEndLabel), 0);
-}
-
 std::shared_ptr<DScnObjC> CourseTreeModelC::ControlFileOf(const std::string& screenId) const {
   FFileManagerC& cache = Cache();
   // A screen without a learning-control file is a screen without answers, not a damaged one: the
@@ -217,85 +239,220 @@ std::shared_ptr<DScnObjC> CourseTreeModelC::ControlFileOf(const std::string& scr
   return std::dynamic_pointer_cast<DScnObjC>(cache.Find(2, screenId));
 }
 
-bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
-  const TREE_ITEM* item = FindItem(node);
-  if (!item || item->type != kTreeTypeGroup) return false;
-  const std::string key = item->key;
+std::size_t CourseTreeModelC::NodeBudget() const { return kNodesPerEntry * contentEntries_; }
+
+CourseTreeModelC::GroupContent* CourseTreeModelC::ContentOf(const std::string& key) {
+  const std::string upper = ToUpperMb(key);
+  auto found = contents_.find(upper);
+  if (found == contents_.end()) {
+    found = contents_.emplace(upper, ReadGroupContent(key)).first;
+    if (found->second) {
+      ++contentsBuilt_;
+      contentEntries_ += found->second->entries.size();
+    }
+  }
+  return found->second.get();
+}
+
+std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupContent(const std::string& key) {
   auto flow = Cache().GetAs<DFlwObjC>(1, key);
-  if (!flow) return false;
+  if (!flow) return nullptr;
   DFlowLineManC* lines = nullptr;
   DFlowDataManC* items = nullptr;
   flow->GetManagers(&lines, &items);
-  AddStartScreen(node, key, true);
-  if (lines) BuildLine(node, lines->GetLineIdAt(0), items, lines);
-  AddStartScreen(node, key, false);
+  auto content = std::make_unique<GroupContent>();
+  std::vector<GroupEntry>& entries = content->entries;
+
+  const auto addSpecialScreen = [&](bool title) {
+    const std::string id = FFileManagerC::MakeSpecialPageId(key, title);
+    if (id.empty() || !FFileManagerC::PageExists("", id)) return;
+    GroupEntry entry;
+    entry.type = kTreeTypeScreen;
+    entry.key = id;
+    entry.upperKey = ToUpperMb(id);
+    entry.label = platform::text::Sjis(title ? kStartLabel : kEndLabel);
+    entries.push_back(std::move(entry));
+  };
+
+  addSpecialScreen(true);
+  if (lines && items) {
+    // The lines are walked with a stack of their own: a member's arms are walked in full, in
+    // order, before the next member of its line. A line reached a second time is not walked again,
+    // so that no flow file makes the walk go round or grow beyond the file.
+    struct LineWalk {
+      int owner;  // the entry whose arm the line is; -1 for the main line
+      std::uint32_t line;
+      int position;
+      int count;
+      int pending;  // the branch-data entry the next member hangs under; -1 for none
+    };
+    std::vector<LineWalk> walks;
+    std::unordered_set<std::uint32_t> walked;
+    const std::uint32_t mainLine = lines->GetLineIdAt(0);
+    walked.insert(mainLine);
+    walks.push_back(LineWalk{-1, mainLine, 0, lines->GetMemberCount(mainLine), -1});
+    while (!walks.empty()) {
+      LineWalk& walk = walks.back();
+      if (walk.position >= walk.count) {
+        walks.pop_back();
+        continue;
+      }
+      const std::uint32_t member = lines->GetMemberAt(walk.line, 0, walk.position++);
+      const int kind = items->GetItemKind(member);
+      DDSuperC* flowItem = items->GetItem(member);
+      if (!flowItem || (kind != kFlowScreen && kind != kFlowBranch && kind != kFlowSubFlow && kind != kFlowCourse))
+        continue;
+      GroupEntry entry;
+      entry.parent = walk.pending >= 0 ? walk.pending : walk.owner;
+      entry.atFront = walk.pending >= 0;
+      walk.pending = -1;
+
+      const DDBranchC* branching = AsBranching(flowItem);
+      entry.label = flowItem->GetTitle();
+      switch (kind) {
+        case kFlowScreen:
+          if (branching && branching->GetConditionCount() > 0) {
+            entry.type = kTreeTypeBranchScreen;
+          } else {
+            const std::shared_ptr<DScnObjC> control = ControlFileOf(flowItem->GetName());
+            entry.type = control && control->HasAnswers() ? kTreeTypeScreen : kTreeTypePlainScreen;
+          }
+          break;
+        case kFlowBranch:
+          entry.type = kTreeTypeBranch;
+          if (entry.label.empty()) entry.label = "Branch";
+          break;
+        case kFlowSubFlow:
+          entry.type = kTreeTypeGroup;
+          entry.callsGroup = true;
+          break;
+        default:
+          entry.type = kTreeTypeJump;
+          break;
+      }
+      entry.key = flowItem->GetName();
+      entry.upperKey = ToUpperMb(entry.key);
+      entry.flowItemId = flowItem->GetId();
+      const int index = static_cast<int>(entries.size());
+      entries.push_back(std::move(entry));
+
+      if (branching && (kind == kFlowScreen || kind == kFlowBranch)) {
+        // The first arm of a branch-data item goes straight on to the next member, which hangs
+        // under this one.
+        if (branching->GetBranchData() != 0) walk.pending = index;
+        std::vector<std::uint32_t> arms;
+        for (const BRANCH_CONDITION& condition : branching->Conditions())
+          if (condition.destination != 0 && walked.insert(condition.destination).second)
+            arms.push_back(condition.destination);
+        for (auto arm = arms.rbegin(); arm != arms.rend(); ++arm)
+          walks.push_back(LineWalk{index, *arm, 0, lines->GetMemberCount(*arm), -1});
+      }
+    }
+  }
+  addSpecialScreen(false);
+  return content;
+}
+
+bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
+  const TREE_ITEM* item = FindItem(node);
+  if (!item || item->type != kTreeTypeGroup) return false;
+  GroupContent* content = ContentOf(item->key);
+  if (!content) return false;
+  BuildGroupTree(node, *content, true);
   return true;
 }
 
-bool CourseTreeModelC::BuildLine(std::uint32_t parent, std::uint32_t line, DFlowDataManC* items,
-                                 DFlowLineManC* lines) {
-  if (!items || !lines || !FindNode(parent)) return false;
-  std::uint32_t pending = 0;
-  const int count = lines->GetMemberCount(line);
-  for (int position = 0; position < count; ++position) {
-    const std::uint32_t member = lines->GetMemberAt(line, 0, position);
-    const int kind = items->GetItemKind(member);
-    DDSuperC* flowItem = items->GetItem(member);
-    if (!flowItem || (kind != kFlowScreen && kind != kFlowBranch && kind != kFlowSubFlow && kind != kFlowCourse))
+void CourseTreeModelC::BuildGroupTree(std::uint32_t root, GroupContent& content, bool deep) {
+  // The screen groups above the entries being built, by upper-case key: a call of one of them
+  // stands without children. Kept along the walk, so that no place looks up its whole chain.
+  std::unordered_map<std::string, int> above;
+  for (std::uint32_t up = GetParentNode(root); up != 0; up = GetParentNode(up)) {
+    const TREE_ITEM* item = FindItem(up);
+    if (item && item->type == kTreeTypeGroup) ++above[ToUpperMb(item->key)];
+  }
+
+  // One screen group being built at one place: its node, its content, the next entry and the
+  // node made from each entry so far (0: none).
+  struct GroupWalk {
+    std::uint32_t node;
+    GroupContent* content;
+    std::size_t next;
+    std::vector<std::uint32_t> made;
+    std::string upperKey;
+  };
+  std::vector<GroupWalk> walks;
+  const auto enter = [&](std::uint32_t node, GroupContent& groupContent, const std::string& upperKey) {
+    if (TREE_NODE* record = Node(node)) record->childrenPending = false;
+    builtGroups_.insert(upperKey);
+    ++above[upperKey];
+    walks.push_back(GroupWalk{node, &groupContent, 0, std::vector<std::uint32_t>(groupContent.entries.size(), 0),
+                              upperKey});
+  };
+  enter(root, content, ToUpperMb(GetKey(root)));
+
+  while (!walks.empty()) {
+    GroupWalk& walk = walks.back();
+    if (walk.next >= walk.content->entries.size()) {
+      if (--above[walk.upperKey] <= 0) above.erase(walk.upperKey);
+      walks.pop_back();
       continue;
-    const std::uint32_t id = NewNodeId();
-    if (id == 0) return true;
-    const std::uint32_t hangUnder = pending != 0 ? pending : parent;
-    const bool atFront = pending != 0;
-    pending = 0;
-
-    const DDBranchC* branching = AsBranching(flowItem);
-    int type = kTreeTypeGroup;
-    std::string label = flowItem->GetTitle();
-    switch (kind) {
-      case kFlowScreen:
-        if (branching && branching->GetConditionCount() > 0) {
-          type = kTreeTypeBranchScreen;
-        } else {
-          const std::shared_ptr<DScnObjC> control = ControlFileOf(flowItem->GetName());
-          type = control && control->HasAnswers() ? kTreeTypeScreen : kTreeTypePlainScreen;
-        }
-        break;
-      case kFlowBranch:
-        type = kTreeTypeBranch;
-        if (label.empty()) label = "Branch";
-        break;
-      case kFlowSubFlow:
-        type = kTreeTypeGroup;
-        break;
-      default:
-        type = kTreeTypeJump;
-        break;
     }
-    if (!AddNode(id, hangUnder, atFront, type, flowItem->GetName(), label, flowItem->GetId())) continue;
-
-    if (branching && (kind == kFlowScreen || kind == kFlowBranch)) {
-      // The first arm of a branch-data item goes straight on to the next member, which hangs
-      // under this one.
-      if (branching->GetBranchData() != 0) pending = id;
-      for (const BRANCH_CONDITION& condition : branching->Conditions()) {
-        if (condition.destination == 0) continue;
-        if (!BuildLine(id, condition.destination, items, lines)) {
-          RemoveNode(id);
-          if (pending == id) pending = 0;
-          break;
-        }
-      }
-    } else if (kind == kFlowSubFlow) {
-      // A screen group that calls one of its own callers ends here, without children.
-      const std::string upper = ToUpperMb(flowItem->GetName());
-      bool recursive = false;
-      for (std::uint32_t up = parent; up != 0 && !recursive; up = GetParentNode(up))
-        recursive = ToUpperMb(GetKey(up)) == upper;
-      if (!recursive && !BuildScreenGroup(id)) RemoveNode(id);
+    const std::size_t index = walk.next++;
+    const GroupEntry& entry = walk.content->entries[index];
+    if (entry.removed) continue;
+    const std::uint32_t parent = entry.parent < 0 ? walk.node : walk.made[static_cast<std::size_t>(entry.parent)];
+    if (parent == 0) continue;
+    GroupContent* called = nullptr;
+    if (entry.callsGroup && above.count(entry.upperKey) == 0) {
+      // A screen group whose flow file does not load is left out.
+      called = ContentOf(entry.key);
+      if (!called) continue;
+    }
+    const std::uint32_t id = NewNodeId();
+    if (id == 0) return;
+    if (!AddNode(id, parent, entry.atFront, entry.type, entry.key, entry.label, entry.flowItemId)) continue;
+    walk.made[index] = id;
+    entryOf_[id] = EntryRef{walk.content, static_cast<int>(index)};
+    if (!called || called->entries.empty()) continue;
+    // The first place of every screen group is built in full, so that every object of the course
+    // has a node; further places while the tree stays within its budget.
+    const bool first = builtGroups_.count(entry.upperKey) == 0;
+    if (deep && (first || nodes_.size() < NodeBudget())) {
+      const std::string upperKey = entry.upperKey;
+      enter(id, *called, upperKey);
+    } else {
+      Node(id)->childrenPending = true;
     }
   }
+}
+
+bool CourseTreeModelC::ExpandNode(std::uint32_t id) {
+  TREE_NODE* node = Node(id);
+  const TREE_ITEM* item = FindItem(id);
+  if (!node || !item || !node->childrenPending) return false;
+  node->childrenPending = false;
+  GroupContent* content = ContentOf(item->key);
+  if (!content) return false;
+  BuildGroupTree(id, *content, false);
+  if (control_ && item->handle != 0) {
+    const std::vector<std::uint32_t> children = node->children;
+    for (std::uint32_t child : children) InsertTreeItems(child, item->handle);
+  }
   return true;
+}
+
+void CourseTreeModelC::ExpandAllBelow(std::uint32_t id) {
+  std::vector<std::uint32_t> todo{id};
+  while (!todo.empty()) {
+    const std::uint32_t at = todo.back();
+    todo.pop_back();
+    ExpandNode(at);
+    const TREE_NODE* node = FindNode(at);
+    if (!node || node->children.empty()) continue;
+    if (control_)
+      if (const TreeHandle handle = GetHandle(at)) control_->Expand(handle);
+    todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+  }
 }
 
 void CourseTreeModelC::BuildShareList() {
@@ -335,12 +492,26 @@ void CourseTreeModelC::AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item) {
 // ---- The control -----------------------------------------------------------------------------------
 
 void CourseTreeModelC::InsertTreeItems(std::uint32_t id, TreeHandle parent) {
-  TREE_ITEM* item = Item(id);
-  const TREE_NODE* node = FindNode(id);
-  if (!item || !node || !control_) return;
-  item->handle = control_->AppendItem(parent, item->label, ImageOf(*item));
-  const std::vector<std::uint32_t> children = node->children;
-  for (std::uint32_t child : children) InsertTreeItems(child, item->handle);
+  if (!control_) return;
+  // Depth first with a stack of its own: each item after its parent, children in order.
+  std::vector<std::pair<std::uint32_t, TreeHandle>> todo{{id, parent}};
+  while (!todo.empty()) {
+    const auto [at, under] = todo.back();
+    todo.pop_back();
+    TREE_ITEM* item = Item(at);
+    const TREE_NODE* node = FindNode(at);
+    if (!item || !node) continue;
+    item->handle = control_->AppendItem(under, item->label, ImageOf(*item));
+    if (item->handle != 0) byHandle_[item->handle] = at;
+    if (node->childrenPending) control_->SetItemHasChildren(item->handle, true);
+    for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+      todo.emplace_back(*child, item->handle);
+  }
+}
+
+void CourseTreeModelC::ForgetHandles() {
+  for (auto& item : items_) item->handle = 0;
+  byHandle_.clear();
 }
 
 void CourseTreeModelC::SaveExpandedState(std::vector<std::string>& keys, std::vector<std::uint32_t>& flowIds) const {
@@ -361,15 +532,24 @@ void CourseTreeModelC::RestoreExpandedState(const std::vector<std::string>& keys
   if (!control_) return;
   const std::unordered_set<std::string> keySet(keys.begin(), keys.end());
   const std::unordered_set<std::uint32_t> flowIdSet(flowIds.begin(), flowIds.end());
-  for (const auto& item : items_) {
-    if (item->handle == 0) continue;
+  // By index: expanding a node whose children wait builds them, and they are looked at too.
+  for (std::size_t at = 0; at < items_.size(); ++at) {
+    const TREE_ITEM& item = *items_[at];
+    if (item.handle == 0) continue;
     bool expand = false;
-    if (item->type == kTreeTypeBranch)
-      expand = flowIdSet.count(item->flowItemId) > 0;
-    else if (item->type == kTreeTypeGroup || item->type == kTreeTypeScreen || item->type == kTreeTypePlainScreen ||
-             item->type == kTreeTypeBranchScreen)
-      expand = keySet.count(item->key) > 0;
-    if (expand) control_->Expand(item->handle);
+    if (item.type == kTreeTypeBranch)
+      expand = flowIdSet.count(item.flowItemId) > 0;
+    else if (item.type == kTreeTypeGroup || item.type == kTreeTypeScreen || item.type == kTreeTypePlainScreen ||
+             item.type == kTreeTypeBranchScreen)
+      expand = keySet.count(item.key) > 0;
+    if (!expand) continue;
+    const TREE_NODE* node = FindNode(item.node);
+    if (node && node->childrenPending) {
+      // Past the budget a waiting place stays closed: the author's next expansion builds it.
+      if (nodes_.size() >= NodeBudget()) continue;
+      ExpandNode(item.node);
+    }
+    control_->Expand(item.handle);
   }
 }
 
@@ -378,12 +558,17 @@ void CourseTreeModelC::SetLabel(std::uint32_t id, const std::string& label) {
   if (!item) return;
   item->label = label;
   if (control_ && item->handle) control_->SetItemText(item->handle, label);
+  // Places of the same entry built later show the new label too.
+  if (auto entry = entryOf_.find(id); entry != entryOf_.end())
+    entry->second.content->entries[entry->second.index].label = label;
 }
 
 // ---- Look-ups --------------------------------------------------------------------------------------
 
 std::uint32_t CourseTreeModelC::FindNodeByHandle(TreeHandle handle) const {
   if (handle == 0) return 0;
+  if (auto found = byHandle_.find(handle); found != byHandle_.end())
+    if (const TREE_ITEM* item = FindItem(found->second); item && item->handle == handle) return found->second;
   for (const auto& item : items_)
     if (item->handle == handle) return item->node;
   return 0;
@@ -410,17 +595,14 @@ std::uint32_t CourseTreeModelC::GetFlowItemId(std::uint32_t id) const {
 }
 
 std::uint32_t CourseTreeModelC::FindNodeByKey(const std::string& key, int n) const {
-  int left = std::max(n, 1);
-  for (const auto& item : items_)
-    if (EqualsNoCaseMb(item->key, key) && --left == 0) return item->node;
-  return 0;
+  auto keyed = byKey_.find(ToUpperMb(key));
+  const auto at = static_cast<std::size_t>(std::max(n, 1)) - 1;
+  return keyed == byKey_.end() || at >= keyed->second.size() ? 0 : keyed->second[at];
 }
 
 std::vector<std::uint32_t> CourseTreeModelC::ListNodesByKey(const std::string& key) const {
-  std::vector<std::uint32_t> found;
-  for (const auto& item : items_)
-    if (EqualsNoCaseMb(item->key, key)) found.push_back(item->node);
-  return found;
+  auto keyed = byKey_.find(ToUpperMb(key));
+  return keyed == byKey_.end() ? std::vector<std::uint32_t>{} : keyed->second;
 }
 
 std::vector<std::uint32_t> CourseTreeModelC::ListNodesByFlowItemId(std::uint32_t flowItemId) const {

@@ -5,12 +5,20 @@
 // the file cache; the tree control that shows them is reached only through CourseTreeControlI, so
 // the whole rebuild (with the expanded state and the selection it keeps) runs in tests without a
 // display. Other code holds node ids, never handles of the control.
+//
+// Each screen group's content (its flow file read into a list of entries) is built once per
+// rebuild and shared by every place that calls the group. The first place of each group is built
+// in full, so every object of the course has a node; further places are built as long as the tree
+// stays within a few times the size of those contents, and beyond that a group's node waits with
+// its children until it is expanded (ExpandNode). The tree therefore grows with the course, not
+// with the number of paths through it, and no walk recurses as deep as the course nests.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class DFlowDataManC;
@@ -19,10 +27,13 @@ class DFlowLineManC;
 class FFileManagerC;
 
 // One node of the tree: its id, its parent (0 for the course) and its children in display order.
+// A screen group node whose children are not built yet has `childrenPending` set (and no
+// children); ExpandNode builds them.
 struct TREE_NODE {
   std::uint32_t id = 0;
   std::uint32_t parent = 0;
   std::vector<std::uint32_t> children;
+  bool childrenPending = false;
 };
 
 // A handle of the tree control (0: none).
@@ -83,6 +94,9 @@ class CourseTreeControlI {
   virtual void SetItemText(TreeHandle item, const std::string& label) = 0;
   // Deletes an item with the items below it.
   virtual void DeleteItem(TreeHandle /*item*/) {}
+  // Shows the item's expander although it has no items below it yet (its children are built when
+  // it is expanded).
+  virtual void SetItemHasChildren(TreeHandle /*item*/, bool /*has*/) {}
 };
 
 class CourseTreeModelC {
@@ -104,12 +118,21 @@ class CourseTreeModelC {
   // Builds the records of the open course. With course.cap [COMMON] "MAIN" empty nothing changes
   // (false).
   bool BuildCourse();
-  // Builds a screen group's start screen, main line and end screen under its node; false when the
-  // node is not a screen group or its flow file does not load.
+  // Builds a screen group's start screen, main line and end screen under its node, and the sub
+  // screen groups below it as far as the tree's size allows (the rest waits for ExpandNode); false
+  // when the node is not a screen group or its flow file does not load. A screen group that calls
+  // one of the screen groups above it stands there without children.
   bool BuildScreenGroup(std::uint32_t node);
-  // Builds the members of a line under `parent`; false when an argument is missing or the parent
-  // does not exist.
-  bool BuildLine(std::uint32_t parent, std::uint32_t line, DFlowDataManC* items, DFlowLineManC* lines);
+  // Builds the children of a screen group node that waits for them (one level: its own sub screen
+  // groups wait in turn) and inserts their control items under the node's item; false when the
+  // node has no children waiting.
+  bool ExpandNode(std::uint32_t id);
+  // Expands the node and every node below it in the control, building waiting children on the
+  // way (the Ctrl expansion of the tree panel).
+  void ExpandAllBelow(std::uint32_t id);
+  // How many screen-group contents (flow files turned into entries) the last rebuild built; each
+  // group is built once however often it is called, and expanding builds none.
+  std::size_t GroupContentsBuilt() const { return contentsBuilt_; }
   // Recomputes which objects stand in more than one place.
   void BuildShareList();
 
@@ -129,7 +152,10 @@ class CourseTreeModelC {
   // Deletes every record (node, item and share entry).
   void Clear();
 
-  // ---- Look-ups (linear, first match wins) ----------------------------------------------------
+  // ---- Look-ups (first match wins) ------------------------------------------------------------
+  // They see the nodes built so far: every object of the course has one at least (the first place
+  // of each screen group is built in full), and the first node of a screen group is always one
+  // whose children are built.
   const TREE_NODE* FindNode(std::uint32_t id) const;
   const TREE_ITEM* FindItem(std::uint32_t id) const;
   // Node id of a control handle, or 0.
@@ -174,10 +200,35 @@ class CourseTreeModelC {
  private:
   TREE_NODE* Node(std::uint32_t id);
   TREE_ITEM* Item(std::uint32_t id);
-  void AddStartScreen(std::uint32_t node, const std::string& groupId, bool title);
   void MigrateTitleFolder(const std::string& mainId);
   void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item);
+  // One entry of a screen group's content: what a node made from it shows, the entry it hangs
+  // under (-1: the group's node; always an earlier entry), whether it goes in front of that
+  // entry's children, and whether it calls a screen group. Entries removed from the tree (a deleted
+  // start or end screen) are not built again at other places.
+  struct GroupEntry {
+    int type = 0;
+    std::string key;
+    std::string upperKey;
+    std::string label;
+    std::uint32_t flowItemId = 0;
+    int parent = -1;
+    bool atFront = false;
+    bool callsGroup = false;
+    bool removed = false;
+  };
+  struct GroupContent {
+    std::vector<GroupEntry> entries;
+  };
+  // The content of a screen group, built on first use; null when its flow file does not load.
+  GroupContent* ContentOf(const std::string& key);
+  std::unique_ptr<GroupContent> ReadGroupContent(const std::string& key);
+  // Builds the content under a group node: everything below it when `deep`, else one level.
+  void BuildGroupTree(std::uint32_t node, GroupContent& content, bool deep);
+  // The most nodes the tree builds before further places of a screen group wait.
+  std::size_t NodeBudget() const;
   void InsertTreeItems(std::uint32_t id, TreeHandle parent);
+  void ForgetHandles();
   void SaveExpandedState(std::vector<std::string>& keys, std::vector<std::uint32_t>& flowIds) const;
   void RestoreExpandedState(const std::vector<std::string>& keys, const std::vector<std::uint32_t>& flowIds);
   FFileManagerC& Cache() const;
@@ -198,4 +249,19 @@ class CourseTreeModelC {
     TREE_ITEM* item;
   };
   std::unordered_map<std::uint32_t, Records> index_;
+  // Control handle -> node id; upper-case key -> the nodes of that key in item order.
+  std::unordered_map<TreeHandle, std::uint32_t> byHandle_;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
+  // Screen-group contents of this rebuild by upper-case key (null: the flow file did not load),
+  // the entry each built node came from, the groups built in full at one place at least, and the
+  // number of entries of all contents.
+  struct EntryRef {
+    GroupContent* content;
+    int index;
+  };
+  std::unordered_map<std::string, std::unique_ptr<GroupContent>> contents_;
+  std::unordered_map<std::uint32_t, EntryRef> entryOf_;
+  std::unordered_set<std::string> builtGroups_;
+  std::size_t contentEntries_ = 0;
+  std::size_t contentsBuilt_ = 0;
 };

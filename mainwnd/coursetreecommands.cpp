@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/appenv.h"
 #include "core/pathutil.h"
@@ -434,20 +436,30 @@ void CourseTreeCommandsC::DeleteScreenByKey(const std::string& key) {
 void CourseTreeCommandsC::CollectSubScreenGroups(const std::string& flowId, StringList& list,
                                                  std::uint32_t node) const {
   if (node == 0) node = model_.FindNodeByKey(flowId, 1);
-  const TREE_NODE* record = model_.FindNode(node);
-  if (!record) return;
-  const std::vector<std::uint32_t> children = record->children;
-  for (std::uint32_t child : children) {
+  // Depth first with a stack of its own, the children of a node in order. A screen group reached
+  // for the first time has its children built if they wait: each is searched once.
+  std::vector<std::uint32_t> todo;
+  const auto pushChildren = [&](std::uint32_t parent) {
+    const TREE_NODE* record = model_.FindNode(parent);
+    if (record) todo.insert(todo.end(), record->children.rbegin(), record->children.rend());
+  };
+  std::unordered_set<std::string> listed;
+  for (const std::string& entry : list) listed.insert(ToUpperMb(entry));
+  pushChildren(node);
+  while (!todo.empty()) {
+    const std::uint32_t child = todo.back();
+    todo.pop_back();
     const TREE_ITEM* item = model_.FindItem(child);
     if (!item) continue;
     // A question-set screen's "S" id marks generated content: what lies below it is not searched.
     if (FFileManagerC::IsSPrefixId(item->key)) continue;
     if (IsGroupType(item->type)) {
       const std::string upper = ToUpperMb(item->key);
-      if (FindStringInArray(list, upper, false) >= 0) continue;
+      if (!listed.insert(upper).second) continue;
       list.push_back(upper);
+      model_.ExpandNode(child);
     }
-    CollectSubScreenGroups(flowId, list, child);
+    pushChildren(child);
   }
 }
 
@@ -608,36 +620,59 @@ void CourseTreeCommandsC::ListSortedObjects(StringList& keys, StringList& labels
 void CourseTreeCommandsC::CollectFlowPages(const std::string& key, std::vector<PAGE_GROUP>& groups,
                                            bool includeSubGroups, bool emptyFirst) const {
   if (emptyFirst) groups.clear();
-  const std::uint32_t node = model_.FindNodeByKey(key, 1);
-  if (node != 0) {
+  // The screen groups being collected, innermost last, each with its running list of screens and
+  // the nodes whose children it walks (a child index each): stacks of their own, however deep the
+  // screen groups and the chains of branch-data screens nest.
+  struct GroupWalk {
+    std::string key;
     StringList running;
-    CollectGroupPages(node, key, groups, includeSubGroups, running);
-    CloseRunningList(groups, running, key);
-  }
-  if (emptyFirst) RemoveEmptyGroups(groups);
-}
-
-void CourseTreeCommandsC::CollectGroupPages(std::uint32_t node, const std::string& key,
-                                            std::vector<PAGE_GROUP>& groups, bool includeSubGroups,
-                                            StringList& running) const {
-  const TREE_NODE* record = model_.FindNode(node);
-  if (!record) return;
-  const std::vector<std::uint32_t> children = record->children;
-  for (std::uint32_t child : children) {
+    std::vector<std::pair<std::uint32_t, std::size_t>> nodes;
+  };
+  std::vector<GroupWalk> walks;
+  // The keys of the page groups so far (upper case): a screen group collected once is not again.
+  std::unordered_set<std::string> collected;
+  for (const PAGE_GROUP& group : groups) collected.insert(ToUpperMb(group.flowKey));
+  const auto close = [&](GroupWalk& walk) {
+    collected.insert(ToUpperMb(walk.key));
+    CloseRunningList(groups, walk.running, walk.key);
+  };
+  const auto enter = [&](const std::string& groupKey) {
+    // The first node of a screen group is one whose children are built.
+    const std::uint32_t node = model_.FindNodeByKey(groupKey, 1);
+    if (node != 0) walks.push_back(GroupWalk{groupKey, {}, {{node, 0}}});
+  };
+  enter(key);
+  while (!walks.empty()) {
+    GroupWalk& walk = walks.back();
+    if (walk.nodes.empty()) {
+      close(walk);
+      walks.pop_back();
+      continue;
+    }
+    auto& [node, next] = walk.nodes.back();
+    const TREE_NODE* record = model_.FindNode(node);
+    if (!record || next >= record->children.size()) {
+      walk.nodes.pop_back();
+      continue;
+    }
+    const std::uint32_t child = record->children[next++];
     const TREE_ITEM* item = model_.FindItem(child);
     if (!item) continue;
-    if (IsScreenType(item->type)) AddStringUnique(running, item->key, true);
+    if (IsScreenType(item->type)) AddStringUnique(walk.running, item->key, true);
     if (IsGroupType(item->type) && includeSubGroups) {
       // The screens so far belong to this screen group; the sub screen group's follow under its
       // own key. A screen group already collected (one calling its caller too) is not again.
-      CloseRunningList(groups, running, key);
-      if (!IsGroupCollected(groups, item->key)) CollectFlowPages(item->key, groups, true, false);
+      close(walk);
+      if (collected.count(ToUpperMb(item->key)) == 0) {
+        enter(item->key);
+        continue;
+      }
     }
     // What hangs below a branch or a branch-data screen belongs to the same screen group, however
     // deep the chain of branch-data screens goes.
-    if (item->type == kTreeTypeBranch || item->type == kTreeTypeBranchScreen)
-      CollectGroupPages(child, key, groups, includeSubGroups, running);
+    if (item->type == kTreeTypeBranch || item->type == kTreeTypeBranchScreen) walk.nodes.emplace_back(child, 0);
   }
+  if (emptyFirst) RemoveEmptyGroups(groups);
 }
 
 void CourseTreeCommandsC::CollectSelectedPages(const std::string& key, const StringList& selectedIds,
@@ -645,20 +680,23 @@ void CourseTreeCommandsC::CollectSelectedPages(const std::string& key, const Str
   StringList collected;
   StringList wanted;
   for (const std::string& id : selectedIds) AddStringUnique(wanted, id, true);
-  std::function<void(std::uint32_t)> walk = [&](std::uint32_t node) {
-    const TREE_NODE* record = model_.FindNode(node);
-    if (!record) return;
-    const std::vector<std::uint32_t> children = record->children;
-    for (std::uint32_t child : children) {
-      if (collected.size() >= wanted.size()) return;
-      const TREE_ITEM* item = model_.FindItem(child);
-      if (!item) continue;
-      if ((IsGroupType(item->type) || IsScreenType(item->type)) && FindStringInArray(wanted, item->key, true) >= 0)
-        AddStringUnique(collected, item->key, true);
-      if (item->type == kTreeTypeBranch || item->type == kTreeTypeBranchScreen || item->type == 9) walk(child);
-    }
+  // The screen group's nodes depth first, with a stack of its own; the walk ends once every
+  // wanted id is found.
+  std::vector<std::uint32_t> todo;
+  const auto pushChildren = [&](std::uint32_t parent) {
+    if (const TREE_NODE* record = model_.FindNode(parent))
+      todo.insert(todo.end(), record->children.rbegin(), record->children.rend());
   };
-  if (const std::uint32_t node = model_.FindNodeByKey(key, 1)) walk(node);
+  if (const std::uint32_t node = model_.FindNodeByKey(key, 1)) pushChildren(node);
+  while (!todo.empty() && collected.size() < wanted.size()) {
+    const std::uint32_t child = todo.back();
+    todo.pop_back();
+    const TREE_ITEM* item = model_.FindItem(child);
+    if (!item) continue;
+    if ((IsGroupType(item->type) || IsScreenType(item->type)) && FindStringInArray(wanted, item->key, true) >= 0)
+      AddStringUnique(collected, item->key, true);
+    if (item->type == kTreeTypeBranch || item->type == kTreeTypeBranchScreen || item->type == 9) pushChildren(child);
+  }
 
   groups.clear();
   StringList running;

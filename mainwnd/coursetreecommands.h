@@ -219,8 +219,6 @@ class CourseTreeCommandsC {
   ViewTargetI* FindView(const std::string& key);
   // The nearest screen group at or above the node's parent; 0 when a record is missing.
   std::uint32_t NearestScreenGroupAbove(std::uint32_t node) const;
-  void CollectGroupPages(std::uint32_t node, const std::string& key, std::vector<PAGE_GROUP>& groups,
-                         bool includeSubGroups, StringList& running) const;
   void DeleteSpecialPage(std::uint32_t node, const std::string& key);
   int Ask(const std::string& text, std::uint32_t style);
 

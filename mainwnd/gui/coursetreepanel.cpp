@@ -130,6 +130,7 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
   tree_->Bind(wxEVT_KEY_DOWN, &DlgCtrlpanelTreeC::OnKeyDown, this);
   Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &DlgCtrlpanelTreeC::OnBeginLabelEdit, this, kCourseTreeControlId);
   Bind(wxEVT_TREE_END_LABEL_EDIT, &DlgCtrlpanelTreeC::OnEndLabelEdit, this, kCourseTreeControlId);
+  Bind(wxEVT_TREE_ITEM_EXPANDING, &DlgCtrlpanelTreeC::OnExpanding, this, kCourseTreeControlId);
   Bind(wxEVT_TREE_ITEM_EXPANDED, &DlgCtrlpanelTreeC::OnExpanded, this, kCourseTreeControlId);
   Bind(wxEVT_SIZE, &DlgCtrlpanelTreeC::OnSize, this);
 
@@ -201,6 +202,10 @@ void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
   if (item != 0) tree_->Delete(IdOf(item));
 }
 
+void DlgCtrlpanelTreeC::SetItemHasChildren(TreeHandle item, bool has) {
+  if (item != 0) tree_->SetItemHasChildren(IdOf(item), has);
+}
+
 void DlgCtrlpanelTreeC::OnTreeCommand(wxCommandEvent& event) {
   if (!RunCommandOnSelection(CommandOfWxId(event.GetId()))) event.Skip();
 }
@@ -265,13 +270,18 @@ void DlgCtrlpanelTreeC::OnRightDown(wxMouseEvent& event) {
     hooks_.showMenu(*menu, tree_->ClientToScreen(event.GetPosition()));
 }
 
+void DlgCtrlpanelTreeC::OnExpanding(wxTreeEvent& event) {
+  event.Skip();
+  model_.ExpandNode(model_.FindNodeByHandle(HandleOf(event.GetItem())));
+}
+
 void DlgCtrlpanelTreeC::OnExpanded(wxTreeEvent& event) {
   event.Skip();
   if (expandingAll_ || !wxGetKeyState(WXK_CONTROL)) return;
   // Ctrl expands the whole branch below the item.
   expandingAll_ = true;
   tree_->Freeze();
-  tree_->ExpandAllChildren(event.GetItem());
+  model_.ExpandAllBelow(model_.FindNodeByHandle(HandleOf(event.GetItem())));
   tree_->Thaw();
   expandingAll_ = false;
 }

@@ -2,7 +2,8 @@
 // records of the course tree model (mainwnd/coursetree.h) with ten pictures of our own. It only
 // forwards what the author does: a click opens the item's object, a right click shows the item's
 // context menu, whose commands run the tree's commands (mainwnd/coursetreecommands.h) on the
-// selected item, a finished label edit asks the main window to rename. The pane's sash sets the
+// selected item, a finished label edit asks the main window to rename, and expanding an item lets
+// the model build the children that wait for it. The pane's sash sets the
 // panel's width, which the application profile keeps.
 #pragma once
 
@@ -79,6 +80,7 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   void Select(TreeHandle item) override;
   void SetItemText(TreeHandle item, const std::string& label) override;
   void DeleteItem(TreeHandle item) override;
+  void SetItemHasChildren(TreeHandle item, bool has) override;
 
   static wxTreeItemId IdOf(TreeHandle handle) { return wxTreeItemId(reinterpret_cast<void*>(handle)); }
   static TreeHandle HandleOf(const wxTreeItemId& id) { return reinterpret_cast<TreeHandle>(id.GetID()); }
@@ -88,6 +90,7 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   void OnRightDown(wxMouseEvent& event);
   void OnBeginLabelEdit(wxTreeEvent& event);
   void OnEndLabelEdit(wxTreeEvent& event);
+  void OnExpanding(wxTreeEvent& event);
   void OnExpanded(wxTreeEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnSize(wxSizeEvent& event);

@@ -2,22 +2,84 @@
 // files built in code, start and end pages, and learning-control files with or without answers.
 // The sample course covers every kind of tree item, a screen used in two screen groups, a screen
 // group that calls its caller back, a branch-data screen, a missing end page and a screen group
-// whose flow file is missing.
+// whose flow file is missing. Two generated shapes grow the tree beyond the course: a chain of
+// screen groups each calling the next, and screen groups each calling the next one twice.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
 #include "markup/screenfiles/scnanswer.h"
+#include "mainwnd/coursetree.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "tests/flow/flow_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace coursetree_test {
+
+// A tree control in memory: items with their parent, text and picture, the expanded ones, the
+// items shown with an expander before their children are there, the selection and how often
+// drawing went off and on.
+class RecordingControl : public CourseTreeControlI {
+ public:
+  struct Entry {
+    TreeHandle parent;
+    std::string label;
+    int image;
+  };
+  void SetDrawing(bool on) override { drawing.push_back(on); }
+  void DeleteAllItems() override {
+    entries.clear();
+    expanded.clear();
+    expanders.clear();
+    selection = 0;
+  }
+  TreeHandle AppendItem(TreeHandle parent, const std::string& label, int image) override {
+    entries[++last] = Entry{parent, label, image};
+    return last;
+  }
+  bool IsExpanded(TreeHandle item) override { return expanded.count(item) > 0; }
+  void Expand(TreeHandle item) override { expanded.insert(item); }
+  TreeHandle GetSelection() override { return selection; }
+  void Select(TreeHandle item) override { selection = item; }
+  void SetItemText(TreeHandle item, const std::string& label) override { entries[item].label = label; }
+  void SetItemHasChildren(TreeHandle item, bool has) override {
+    if (has)
+      expanders.insert(item);
+    else
+      expanders.erase(item);
+  }
+
+  // The labels of the items under `parent`, in the order they were appended.
+  std::vector<std::string> LabelsUnder(TreeHandle parent) const {
+    std::vector<std::string> labels;
+    for (const auto& [handle, entry] : entries)
+      if (entry.parent == parent) labels.push_back(entry.label);
+    return labels;
+  }
+
+  std::map<TreeHandle, Entry> entries;
+  std::set<TreeHandle> expanded;
+  std::set<TreeHandle> expanders;
+  TreeHandle selection = 0;
+  TreeHandle last = 0;  // handles are never given out twice
+  std::vector<bool> drawing;
+};
+
+// "f0000012" and the like: a letter and seven digits.
+inline std::string NumberedId(char letter, int number) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%c%07d", letter, number);
+  return id;
+}
 
 class TreeCourse {
  public:
@@ -92,6 +154,38 @@ class TreeCourse {
       Page(page);
     Control("d0000001", true);
     Control("d0000004", false);
+  }
+
+  // A chain of `groups` screen groups: f0000001 (the main one) calls f0000002 ("G2"), which calls
+  // f0000003, and so on; the last holds the screen d0000001 "Bottom".
+  void WriteChain(int groups) const {
+    Cap("f0000001.flw", "Chain");
+    for (int group = 1; group <= groups; ++group) {
+      Flow(NumberedId('f', group), "G" + std::to_string(group), [&](flow_test::FlowBuilder& b) {
+        if (group < groups)
+          b.Add(kFlowSubFlow, NumberedId('f', group + 1), "G" + std::to_string(group + 1));
+        else
+          b.Add(kFlowScreen, "d0000001", "Bottom");
+      });
+    }
+  }
+
+  // `groups` screen groups that each hold their screen d<n> "S<n>" and call the next group "G<n+1>"
+  // twice; the last holds its screen and calls the main screen group f0000001 back. The whole tree
+  // has 2^groups places of the last group.
+  void WriteFan(int groups) const {
+    Cap("f0000001.flw", "Fan");
+    for (int group = 1; group <= groups; ++group) {
+      Flow(NumberedId('f', group), "G" + std::to_string(group), [&](flow_test::FlowBuilder& b) {
+        b.Add(kFlowScreen, NumberedId('d', group), "S" + std::to_string(group));
+        if (group < groups) {
+          for (int call = 0; call < 2; ++call)
+            b.Add(kFlowSubFlow, NumberedId('f', group + 1), "G" + std::to_string(group + 1));
+        } else {
+          b.Add(kFlowSubFlow, "f0000001", "G1");
+        }
+      });
+    }
   }
 
  private:

@@ -26,40 +26,9 @@
 
 namespace {
 
+using coursetree_test::RecordingControl;
 using coursetree_test::TreeCourse;
 using platform::text::Sjis;
-
-// A tree control in memory: items with their parent, text and picture, the expanded ones, the
-// selection and how often drawing went off and on.
-class RecordingControl : public CourseTreeControlI {
- public:
-  struct Entry {
-    TreeHandle parent;
-    std::string label;
-    int image;
-  };
-  void SetDrawing(bool on) override { drawing.push_back(on); }
-  void DeleteAllItems() override {
-    entries.clear();
-    expanded.clear();
-    selection = 0;
-  }
-  TreeHandle AppendItem(TreeHandle parent, const std::string& label, int image) override {
-    entries[++last] = Entry{parent, label, image};
-    return last;
-  }
-  bool IsExpanded(TreeHandle item) override { return expanded.count(item) > 0; }
-  void Expand(TreeHandle item) override { expanded.insert(item); }
-  TreeHandle GetSelection() override { return selection; }
-  void Select(TreeHandle item) override { selection = item; }
-  void SetItemText(TreeHandle item, const std::string& label) override { entries[item].label = label; }
-
-  std::map<TreeHandle, Entry> entries;
-  std::set<TreeHandle> expanded;
-  TreeHandle selection = 0;
-  TreeHandle last = 0;  // handles are never given out twice
-  std::vector<bool> drawing;
-};
 
 class CountingProgress : public ProgressWindowI {
  public:
