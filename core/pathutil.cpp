@@ -648,19 +648,29 @@ void ClearFolderEntries(FolderEntryList& list, bool delete_entries) { list.clear
 
 void FreePtrArrayBlocks(FolderEntryList& list) { list.clear(); }
 
+bool FolderWalkGuard::Start(const std::string& root) {
+  entered_.clear();
+  fs::FileInfo info;
+  if (root.empty() || !fs::GetFileInfo(root, info) || !info.is_directory) return false;
+  root_ = RemoveTrailingSeparator(root);
+  entered_.insert({info.device, info.inode});
+  return true;
+}
+
+bool FolderWalkGuard::Enter(const std::string& folder, const fs::FileInfo& info) {
+  if (info.is_link && !fs::ResolvesInside(folder, root_)) return false;
+  return entered_.insert({info.device, info.inode}).second;
+}
+
 namespace {
 
 // The walks behind the progress counts and the size question take what packing takes: a link
 // to a folder is entered only when it leads inside the folder being measured, and no folder is
 // entered twice, so a circle of links or a link to a large outside tree costs nothing.
 struct FolderMeasure {
-  std::string root;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> entered;
+  FolderWalkGuard guard;
 
-  bool Enter(const std::string& folder, const fs::FileInfo& info) {
-    if (info.is_link && !fs::ResolvesInside(folder, root)) return false;
-    return entered.insert({info.device, info.inode}).second;
-  }
+  bool Enter(const std::string& folder, const fs::FileInfo& info) { return guard.Enter(folder, info); }
 
   int Count(const std::string& folder, bool recursive) {
     std::vector<fs::DirEntry> entries;
@@ -693,13 +703,7 @@ struct FolderMeasure {
   }
 };
 
-bool StartMeasure(const std::string& folder, FolderMeasure& measure) {
-  fs::FileInfo info;
-  if (folder.empty() || !fs::GetFileInfo(folder, info) || !info.is_directory) return false;
-  measure.root = RemoveTrailingSeparator(folder);
-  measure.entered.insert({info.device, info.inode});
-  return true;
-}
+bool StartMeasure(const std::string& folder, FolderMeasure& measure) { return measure.guard.Start(folder); }
 
 }  // namespace
 

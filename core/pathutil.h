@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/strutil.h"
@@ -182,6 +184,27 @@ bool FindEntries(const std::string& pattern, FolderEntryList& list);
 void ClearFolderEntries(FolderEntryList& list, bool delete_entries);
 // Empties the list.
 void FreePtrArrayBlocks(FolderEntryList& list);
+
+namespace platform::fs {
+struct FileInfo;
+}
+
+// Which folders a walk of a tree may enter, so that it ends and stays inside: a link to a folder
+// only when it leads inside the tree's root, and no folder twice (folders compare by device and
+// inode, links followed, never by their text), so a circle of links, or two folders that link to
+// each other, cost one visit each.
+class FolderWalkGuard {
+ public:
+  // Starts a walk of `root` and counts it entered; false when it is no folder.
+  bool Start(const std::string& root);
+  // Whether the walk may enter `folder`, a subfolder as its listing describes it (`info`); marks
+  // it entered when so.
+  bool Enter(const std::string& folder, const platform::fs::FileInfo& info);
+
+ private:
+  std::string root_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;
+};
 
 // Number of files directly in the folder; with `recursive` every subfolder counts 1 plus its own
 // count. 0 for "", for a folder ending in a lone lead byte, or when nothing is found.

@@ -31,10 +31,12 @@ void DFileAccC::SetId(const std::string& id) {
   }
   const std::string base = !folder_.empty() ? GetPathFolder(folder_) : CurrentCourseFolder(course_);
   relative_name_ = RelativeFileName(GetKind(), id);
-  full_path_ = relative_name_.empty() ? std::string() : ToLowerMb(base + relative_name_);
+  // The course folder keeps its spelling: lower-cased, it could name a twin folder beside the
+  // course that differs only in case. The names below it are the program's own, in lower case.
+  full_path_ = relative_name_.empty() ? std::string() : base + ToLowerMb(relative_name_);
 }
 
-void DFileAccC::SetFullPath(const std::string& path) { full_path_ = ToLowerMb(path); }
+void DFileAccC::SetFullPath(const std::string& path) { full_path_ = path; }
 
 bool DFileAccC::CreateFolder() const {
   return MakeFolder(RemoveTrailingSeparator(GetPathFolder(full_path_)));

@@ -70,12 +70,13 @@ class DFileAccC : public DVFileAccC {
 
   // Stores the id as given and rebuilds the file's names: the relative name is the id's first 8
   // characters with the kind's suffix, the full path the base folder (the folder part of the
-  // folder member, else the current course folder) followed by it, lower-cased. An empty id
-  // empties both names.
+  // folder member, else the current course folder) as spelled there, followed by the relative
+  // name in lower case. An empty id empties both names.
   void SetId(const std::string& id);
   std::string GetId() const { return id_; }
 
-  // Stores an explicit full path, lower-cased; the id and the relative name stay.
+  // Stores an explicit full path as given (the file system finds it case aside when it is not
+  // spelled as on disk); the id and the relative name stay.
   void SetFullPath(const std::string& path);
 
   // The full path when `full`, else the relative name.

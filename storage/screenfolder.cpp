@@ -22,6 +22,19 @@ const std::string* FindReference(const StringList& referenced, const std::string
   return nullptr;
 }
 
+// Whether `folder` is a real folder below the course folder: not a link itself, inside the course
+// folder with every link followed, and not the course folder under another name.
+bool IsFolderOfCourse(const std::string& folder, const std::string& course_folder) {
+  if (course_folder.empty()) return false;
+  platform::fs::FileInfo info, course;
+  if (!platform::fs::GetFileInfo(RemoveTrailingSeparator(folder), info) || !info.is_directory || info.is_link) {
+    return false;
+  }
+  if (!platform::fs::GetFileInfo(RemoveTrailingSeparator(course_folder), course)) return false;
+  if (info.device == course.device && info.inode == course.inode) return false;
+  return platform::fs::ResolvesInside(folder, course_folder);
+}
+
 }  // namespace
 
 void PlanScreenFolderCleanup(const StringList& file_names, const StringList& referenced, bool keep_guidance,
@@ -46,7 +59,9 @@ void PlanScreenFolderCleanup(const StringList& file_names, const StringList& ref
   }
 }
 
-void CleanScreenFolderFiles(const std::string& folder, const StringList& referenced, bool keep_guidance) {
+void CleanScreenFolderFiles(const std::string& folder, const std::string& course_folder, const StringList& referenced,
+                            bool keep_guidance) {
+  if (!IsFolderOfCourse(folder, course_folder)) return;
   FolderEntryList entries;
   if (FindEntries(folder + "*.*", entries)) {
     StringList files;

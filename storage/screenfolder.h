@@ -32,8 +32,12 @@ void PlanScreenFolderCleanup(const StringList& file_names, const StringList& ref
 
 // Applies the plan for the files of `folder` (ending in "\"), then deletes every drawing "*.ils"
 // that has no other file of the same title beside it. A file that cannot be deleted or renamed is
-// left as it is and the next one is tried; nothing is reported.
-void CleanScreenFolderFiles(const std::string& folder, const StringList& referenced, bool keep_guidance);
+// left as it is and the next one is tried; nothing is reported. Nothing is touched unless `folder`
+// is a folder of the course in `course_folder` itself: a screen folder that is a link (to a folder
+// outside the course, or to another folder of it), that leads out of the course through a link
+// above it, or that is the course folder, holds files that are not the screen's.
+void CleanScreenFolderFiles(const std::string& folder, const std::string& course_folder, const StringList& referenced,
+                            bool keep_guidance);
 
 // Appends the course-relative paths (lower case, "\" separators) of the files in other folders of
 // the same course that the references name: those that begin with one "../" and still hold a

@@ -1,5 +1,7 @@
 #include "course/csvexport/csv_export.h"
 
+#include <algorithm>
+
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
@@ -54,10 +56,20 @@ std::string VariableList(const std::string& folder) {
   return out;
 }
 
-std::string Metadata(const std::string& folder, bool vertical) {
+// The course size the metadata gives counts the lists this run has written so far, never those a
+// previous run left, so that exporting again gives the same figure.
+std::vector<std::string> ListsNotWrittenYet(const std::string& folder, const std::vector<std::string>& written) {
+  std::vector<std::string> names;
+  for (const char* name : kCsvFileNames) {
+    if (std::find(written.begin(), written.end(), folder + "\\" + name) == written.end()) names.push_back(name);
+  }
+  return names;
+}
+
+std::string Metadata(const std::string& folder, bool vertical, const std::vector<std::string>& written) {
   std::string out;
   CLOMout lom(folder);
-  lom.ReadCourse(vertical ? 1 : 0);
+  lom.ReadCourse(vertical ? 1 : 0, ListsNotWrittenYet(folder, written));
   if (vertical) {
     lom.WriteVertical(out);
   } else {
@@ -86,8 +98,8 @@ CsvExportResult ExportCsv(const std::string& course_folder, const CsvChoices& ch
       case 0: text = StructureList(folder, main_flow); break;
       case 1: text = ScreenList(folder); break;
       case 2: text = VariableList(folder); break;
-      case 3: text = Metadata(folder, true); break;
-      default: text = Metadata(folder, false); break;
+      case 3: text = Metadata(folder, true, result.written_files); break;
+      default: text = Metadata(folder, false, result.written_files); break;
     }
     const std::string path = folder + "\\" + kCsvFileNames[i];
     if (!fs::SaveFileAtomically(path, fs::ToTextMode(text))) {

@@ -1,6 +1,5 @@
 #include "course/csvexport/group_structure.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/fs/fs.h"
@@ -11,10 +10,6 @@ using csvexport::ChunkBytes;
 using csvexport::Quoted;
 using csvexport::UpToNul;
 using platform::text::Sjis;
-
-bool Cflowstack::Contains(const std::string& name) const {
-  return std::find(names_.begin(), names_.end(), name) != names_.end();
-}
 
 // ---- Summary cells of a chunk file ----
 
@@ -174,7 +169,6 @@ CourseCap::CourseCap(const std::string& folder, const std::string& flow_name, in
   if (flow_name_.size() == 8) flow_name_ += ".flw";
   if (stack_.Contains(flow_name_)) return;
   stack_.Push(flow_name_);
-  for (int i = 0; i < depth_; ++i) indent_ += "\"\",";
   // A flow name comes from a flow file or course.cap: it names a file of the course folder only.
   if (!csvexport::IsBareName(flow_name_)) return;
   std::string text;
@@ -200,7 +194,16 @@ void CourseCap::ReadHead() {
   // Without an end line the file stays at its end and the walk finds no items.
 }
 
-void CourseCap::WriteLine(const std::string& text) { out_ += indent_ + text + "\n"; }
+void CourseCap::WriteLine(const std::string& text) {
+  // One run of empty cells, grown as deep as a walk goes, is every walker's indent: a walker deep
+  // in a chain of groups holds no copy of its own.
+  static thread_local std::string cells;
+  const std::size_t width = 3 * static_cast<std::size_t>(depth_);
+  while (cells.size() < width) cells += "\"\",";
+  out_.append(cells, 0, width);
+  out_ += text;
+  out_ += '\n';
+}
 
 std::string CourseCap::EntryExitCells(const CourseCap& sub) {
   if (sub.entry_.empty() && sub.exit_.empty()) return {};
@@ -215,58 +218,100 @@ void CourseCap::AppendScreenCells(const std::string& id, std::string& line) {
 }
 
 int CourseCap::Walk() {
-  if (!lines_) return counter_;
-  std::string prefix = ItemPrefix(counter_ + 1);
+  // The walkers of the groups being expanded, innermost last; this one is below them all.
+  std::vector<std::unique_ptr<CourseCap>> expanding;
+  CourseCap* current = this;
+  for (;;) {
+    std::unique_ptr<CourseCap> sub = current->Advance();
+    if (sub) {
+      expanding.push_back(std::move(sub));
+      current = expanding.back().get();
+      continue;
+    }
+    if (expanding.empty()) break;
+    expanding.pop_back();
+    current = expanding.empty() ? this : expanding.back().get();
+  }
+  return counter_;
+}
+
+std::unique_ptr<CourseCap> CourseCap::Advance() {
+  if (!lines_) return nullptr;
+  if (prefix_.empty()) prefix_ = ItemPrefix(counter_ + 1);
   std::string line;
-  while (lines_->Next(line)) {
+  while (lines_) {
+    if (decisions_left_ > 0) {
+      if (!lines_->Next(line)) {
+        decisions_left_ = 0;
+        EndDecisions();
+        return nullptr;
+      }
+      --decisions_left_;
+      std::unique_ptr<CourseCap> sub = DecisionLine(line);
+      if (decisions_left_ == 0) EndDecisions();
+      if (sub) return sub;
+      continue;
+    }
+    if (!lines_->Next(line)) return nullptr;
     const std::vector<std::string> tokens = SplitTokens(line);
-    if (line.compare(0, prefix.size(), prefix) == 0) {
+    if (line.compare(0, prefix_.size(), prefix_) == 0) {
       if (line.compare(9, 3, "End") == 0) {
         ++counter_;
         lines_.reset();
-        return counter_;
+        return nullptr;
       }
       const char kind = line.size() > 9 ? line[9] : '\0';
+      std::unique_ptr<CourseCap> sub;
       if (kind == 'd') {
         std::string text = Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + ",";
         AppendScreenCells(TokenAt(tokens, 1), text);
         WriteLine(text);
       } else if (kind == 'f') {
-        CourseCap sub(folder_, TokenAt(tokens, 1), depth_ + 1, out_, stack_);
-        WriteLine(Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + EntryExitCells(sub));
-        sub.Walk();
+        sub = std::make_unique<CourseCap>(folder_, TokenAt(tokens, 1), depth_ + 1, out_, stack_);
+        WriteLine(Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + EntryExitCells(*sub));
       } else if (kind == 'B') {
         std::string text = Quoted(Sjis("分岐"));
         if (tokens.size() > 3) text += "," + Quoted(tokens[3]);
         WriteLine(text);
-        WalkDecisions(csvexport::LeadingInt(TokenAt(tokens, 2)));
+        decisions_left_ = csvexport::LeadingInt(TokenAt(tokens, 2));
+        decisions_of_item_ = true;
+        if (decisions_left_ <= 0) EndDecisions();
+        continue;
       }
       ++counter_;
-      prefix = ItemPrefix(counter_ + 1);
+      prefix_ = ItemPrefix(counter_ + 1);
+      if (sub) return sub;
     } else if (TokenAt(tokens, 0) == "Decision") {
-      WalkDecisions(csvexport::LeadingInt(TokenAt(tokens, 1)));
+      decisions_left_ = csvexport::LeadingInt(TokenAt(tokens, 1));
+      decisions_of_item_ = false;
+      if (decisions_left_ <= 0) EndDecisions();
     }
-    if (!lines_) break;
   }
-  return counter_;
+  return nullptr;
 }
 
-void CourseCap::WalkDecisions(int count) {
-  std::string line;
-  for (int i = 0; i < count && lines_ && lines_->Next(line); ++i) {
-    const std::vector<std::string> tokens = SplitTokens(line);
-    std::string text = Quoted("") + "," + Quoted(TokenAt(tokens, 0));
-    const std::string& target = TokenAt(tokens, 2);
-    if (tokens.size() >= 3 && !target.empty() && target[0] == 'd') {
-      text += "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target);
-      AppendScreenCells(target, text);
-      WriteLine(text);
-    } else if (tokens.size() >= 3 && !target.empty() && target[0] == 'f') {
-      CourseCap sub(folder_, target, depth_ + 2, out_, stack_);
-      WriteLine(text + "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target) + EntryExitCells(sub));
-      sub.Walk();
-    } else {
-      WriteLine(text);
-    }
+void CourseCap::EndDecisions() {
+  decisions_left_ = 0;
+  if (!decisions_of_item_) return;
+  decisions_of_item_ = false;
+  ++counter_;
+  prefix_ = ItemPrefix(counter_ + 1);
+}
+
+std::unique_ptr<CourseCap> CourseCap::DecisionLine(const std::string& line) {
+  const std::vector<std::string> tokens = SplitTokens(line);
+  std::string text = Quoted("") + "," + Quoted(TokenAt(tokens, 0));
+  const std::string& target = TokenAt(tokens, 2);
+  if (tokens.size() >= 3 && !target.empty() && target[0] == 'd') {
+    text += "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target);
+    AppendScreenCells(target, text);
+    WriteLine(text);
+  } else if (tokens.size() >= 3 && !target.empty() && target[0] == 'f') {
+    auto sub = std::make_unique<CourseCap>(folder_, target, depth_ + 2, out_, stack_);
+    WriteLine(text + "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target) + EntryExitCells(*sub));
+    return sub;
+  } else {
+    WriteLine(text);
   }
+  return nullptr;
 }

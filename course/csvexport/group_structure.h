@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "course/csvexport/csv_text.h"
@@ -16,12 +17,12 @@
 // screen group from being expanded twice and a group that calls itself from recursing forever.
 class Cflowstack {
  public:
-  void Push(const std::string& name) { names_.push_back(name); }
+  void Push(const std::string& name) { names_.insert(name); }
   // Exact, case-sensitive comparison.
-  bool Contains(const std::string& name) const;
+  bool Contains(const std::string& name) const { return names_.count(name) != 0; }
 
  private:
-  std::vector<std::string> names_;
+  std::unordered_set<std::string> names_;
 };
 
 // Appends the summary cells of one screen's chunk file to a line of the outline.
@@ -52,10 +53,10 @@ class CourseCap {
   CourseCap(const std::string& folder, const std::string& flow_name, int depth, std::string& out,
             Cflowstack& stack);
 
-  // Writes the lines of the screen group's items; returns the number of the last item consumed.
+  // Writes the lines of the screen group's items, each sub screen group's lines below its own;
+  // returns the number of the last item consumed. The walkers of the groups being expanded are
+  // kept on a stack of their own, so a chain of groups however deep cannot exhaust the thread's.
   int Walk();
-  // Consumes and writes the next `count` lines as branch-condition lines.
-  void WalkDecisions(int count);
   // Writes indent + text + line end.
   void WriteLine(const std::string& text);
   // The flow-line tokenizer.
@@ -67,6 +68,13 @@ class CourseCap {
 
  private:
   void ReadHead();
+  // Walks on until a sub screen group is met, whose line is written and whose walker, not yet
+  // walked, is returned; null when this group's items are done.
+  std::unique_ptr<CourseCap> Advance();
+  // One branch-condition line; a sub screen group it names is returned as Advance does.
+  std::unique_ptr<CourseCap> DecisionLine(const std::string& line);
+  // After the last branch-condition line: a branch item counts as consumed.
+  void EndDecisions();
   // The summary cells of the screen folder `id`, appended to `line`.
   void AppendScreenCells(const std::string& id, std::string& line);
   // The cells of a sub walker's entry and exit texts, when it has either.
@@ -78,8 +86,12 @@ class CourseCap {
   std::string& out_;
   Cflowstack& stack_;
   std::unique_ptr<csvexport::TextLines> lines_;
-  std::string indent_;
   std::string entry_;
   std::string exit_;
   int counter_ = 0;
+  // Where the walk stands: the item line expected next, the branch-condition lines still to be
+  // read, and whether they belong to a branch item (which counts once they are read).
+  std::string prefix_;
+  int decisions_left_ = 0;
+  bool decisions_of_item_ = false;
 };

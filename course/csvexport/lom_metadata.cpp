@@ -1,11 +1,13 @@
 #include "course/csvexport/lom_metadata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/inifile.h"
+#include "core/pathutil.h"
 #include "course/csvexport/csv_text.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -102,7 +104,7 @@ std::string CLOMout::CutOutline(const std::string& text) {
   return cut.substr(0, end);
 }
 
-void CLOMout::ReadCourse(int details) {
+void CLOMout::ReadCourse(int details, const std::vector<std::string>& left_out) {
   const std::string cap = CapPath();
   const auto value = [&](const char* key) {
     return ReadPrivateProfileString("COMMON", key, "0", cap, kValueBuffer);
@@ -120,26 +122,39 @@ void CLOMout::ReadCourse(int details) {
   curriculum = BuildCurriculumText(details);
   std::string text;
   if (platform::fs::ReadTextFile(folder_ + "\\outline.txt", text)) outline = CutOutline(text);
-  total_size = SumFileSizes(folder_);
+  total_size = SumFileSizes(folder_, left_out);
   language = "ja";
   mime_type = "text/html";
 }
 
-std::uint64_t CLOMout::SumFileSizes(const std::string& folder) {
-  std::vector<platform::fs::DirEntry> entries;
-  if (!platform::fs::ListFolder(folder + "\\*.*", entries)) return 0;
+std::uint64_t CLOMout::SumFileSizes(const std::string& folder, const std::vector<std::string>& left_out) {
+  FolderWalkGuard guard;
+  if (!guard.Start(folder)) return 0;
   std::uint64_t total = 0;
-  for (const auto& entry : entries) {
-    const std::string path = folder + "\\" + entry.name;
-    if (entry.info.is_directory) {
-      // A link back to a folder above would make the walk endless.
-      if (entry.name.find('.') != std::string::npos || (entry.info.is_link && platform::fs::IsLinkLoop(path))) continue;
-      total += SumFileSizes(path);
-      continue;
+  // Folders still to be listed; a stack of its own, so that no depth of folders is too deep.
+  std::vector<std::string> pending{folder};
+  bool first = true;
+  while (!pending.empty()) {
+    const std::string current = std::move(pending.back());
+    pending.pop_back();
+    const bool top = first;
+    first = false;
+    std::vector<platform::fs::DirEntry> entries;
+    if (!platform::fs::ListFolder(current + "\\*.*", entries)) continue;
+    for (const auto& entry : entries) {
+      const std::string path = current + "\\" + entry.name;
+      if (entry.info.is_directory) {
+        if (entry.name.find('.') == std::string::npos && guard.Enter(path, entry.info)) pending.push_back(path);
+        continue;
+      }
+      if (top && std::any_of(left_out.begin(), left_out.end(),
+                             [&](const std::string& name) { return platform::fs::SameName(name, entry.name); })) {
+        continue;
+      }
+      platform::fs::InputFile file;
+      std::uint64_t size = 0;
+      if (file.Open(path) && file.Size(size)) total += size;
     }
-    platform::fs::InputFile file;
-    std::uint64_t size = 0;
-    if (file.Open(path) && file.Size(size)) total += size;
   }
   return total;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CLOMout {
  public:
@@ -19,13 +20,17 @@ class CLOMout {
   explicit CLOMout(const std::string& folder);
 
   // Fills the values; `details` (1 for the vertical file) adds the DETAIL texts to the curriculum.
-  void ReadCourse(int details);
+  // The size leaves out the files of the course folder named in `left_out` (see SumFileSizes).
+  void ReadCourse(int details, const std::vector<std::string>& left_out = {});
   void WriteVertical(std::string& out) const;
   void WriteHorizontal(std::string& out) const;
   // The curriculum text of course.cap's YELVO sections; sets the marks of the codes it names.
   std::string BuildCurriculumText(int details);
-  // The total size of every file below `folder`, sub-folders whose names hold a "." passed over.
-  static std::uint64_t SumFileSizes(const std::string& folder);
+  // The total size of every file below `folder`, sub-folders whose names hold a "." passed over,
+  // and the files directly in `folder` that `left_out` names (case aside). A link to a folder is
+  // followed only when it leads inside `folder`, and no folder is counted twice, so links that
+  // lead out or round in a circle are passed over.
+  static std::uint64_t SumFileSizes(const std::string& folder, const std::vector<std::string>& left_out = {});
   // Cuts an outline to at most kOutlineBytes bytes, never inside a double-byte character, and
   // at its first NUL.
   static std::string CutOutline(const std::string& text);

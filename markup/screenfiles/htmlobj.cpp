@@ -4,6 +4,7 @@
 
 #include "core/pathutil.h"
 #include "markup/screenfiles/htmlobj_node.h"
+#include "platform/fs/fs.h"
 #include "storage/materialman.h"
 
 using pagenode::AttributeIs;
@@ -196,7 +197,7 @@ std::string DHtmlObjC::ResolveReference(const std::string& value) const {
 std::string DHtmlObjC::MakeRelativeReference(const std::string& path) const {
   if (IsUrl(path)) return path;
   const std::string page_folder = GetPageFolder();
-  if (!page_folder.empty() && EqualsNoCaseMb(GetPathFolder(path), page_folder)) {
+  if (!page_folder.empty() && platform::fs::SameName(GetPathFolder(path), page_folder)) {
     return path.substr(page_folder.size());
   }
   const std::string course = GetMaterialMan().GetCourseFolderPath();

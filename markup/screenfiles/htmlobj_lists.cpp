@@ -289,7 +289,7 @@ void DHtmlObjC::CheckChoiceTexts() {
   const std::string id = GetId();
   if (id.empty() || (id[0] != 'd' && id[0] != 'D')) return;
   const std::string course = GetMaterialMan().GetCourseFolderPath();
-  if (course.empty() || !StringMatchesAt(GetFileName(true), course, true, 0)) return;
+  if (course.empty() || !IsPathInsideFolder(GetFileName(true), course)) return;
   std::shared_ptr<DScnObjC> control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id);
   if (!control) return;
 

@@ -5,6 +5,7 @@
 #include "core/strutil.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
+#include "storage/fileacc.h"
 #include "storage/screenfolder.h"
 
 namespace {
@@ -148,7 +149,9 @@ void CleanScreenFolder(FFileManagerC& cache, const std::string& id, bool guidanc
   bool listed = page->GetML()->ListReferencedFiles(referenced, id);
   // A cached page may hold edits that are never saved; whatever the saved page uses stays.
   if (listed && page_was_cached) listed = AddSavedPageReferences(cache, id, referenced);
-  if (listed) CleanScreenFolderFiles(page->GetPageFolder(), referenced, keep_guidance);
+  if (listed) {
+    CleanScreenFolderFiles(page->GetPageFolder(), CurrentCourseFolder(cache.GetCourse()), referenced, keep_guidance);
+  }
   if (other_folders != nullptr && listed) ListOtherFolderReferences(referenced, *other_folders);
 
   // Closing an id saves and drops every object of it, so it is done only when nothing of the

@@ -40,7 +40,8 @@ void RenumberGoalsAndCategories(FFileManagerC& cache, const std::string& id, con
 // does or cannot be read, whose page has no password form).
 // The page is taken from the cache, unsaved edits included; when it was already cached, the page
 // as saved on disk counts as well, so that discarding those edits afterwards cannot leave the
-// saved page naming deleted files. When the saved page cannot be read, no file is touched.
+// saved page naming deleted files. When the saved page cannot be read, no file is touched, nor
+// when the screen folder is a link or leads out of the course (see CleanScreenFolderFiles).
 // `other_folders`, when given, receives the course-relative paths (lower case) of the files in
 // other folders of the course that the page uses. Objects the clean-up itself loaded into the
 // cache are closed again. File errors are passed over one file at a time; nothing is reported.

@@ -3,32 +3,62 @@
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <arpa/inet.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <system_error>
+#include <thread>
 
 #include "platform/net/request_target.h"
 
 namespace platform::net {
 
-// What the serving thread reads: fixed before the daemon starts, but for the port.
+using Clock = std::chrono::steady_clock;
+
+// A connection while it waits for a request's headers: since when, and its socket.
+struct AwaitedHeaders {
+  Clock::time_point since;
+  int fd = -1;
+  bool cut = false;
+};
+
+// What the serving thread reads: fixed before the daemon starts, but for the port. The daemon
+// runs without a thread of its own: the serving thread polls its sockets and runs it, so every
+// callback, and `awaiting`, belong to that thread (and to Stop once the thread has ended).
 struct PageServerState {
   ServedFolder folder;
   // 0 until the daemon has told its port; the serving thread reads it for the Host check.
   std::atomic<int> port{0};
   MHD_Daemon* mhd = nullptr;
+  int epoll_fd = -1;
+  // Written by Stop to wake the serving thread at once, whatever the daemon is waiting for.
+  int wake_fd = -1;
+  std::thread thread;
+  // The connections whose next request's headers have not all arrived yet.
+  std::map<MHD_Connection*, AwaitedHeaders> awaiting;
 };
 
 namespace {
 
-constexpr unsigned kConnectionLimit = 16;
+// Well above the handful of connections a browser opens to one server, so that a few clients
+// that hold connections cannot shut the player out.
+constexpr unsigned kConnectionLimit = 128;
+// A connection that sends nothing for this long is closed.
 constexpr unsigned kConnectionTimeoutSeconds = 10;
+// A request's headers must be complete this long after the connection opened (or its previous
+// answer went out): a client that sends a byte now and then cannot hold a connection forever.
+constexpr auto kHeaderTimeout = std::chrono::seconds(5);
 
 // 128 random bits as 32 hexadecimal digits; "" when the system gives no random bytes.
 std::string NewToken() {
@@ -105,6 +135,7 @@ int OpenInsideFolder(const std::string& real_path, const std::string& folder_rea
 MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
                   const char*, size_t*, void**) {
   auto* daemon = static_cast<PageServerState*>(cls);
+  daemon->awaiting.erase(connection);
   if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0) {
     return QueueRefusal(connection, 405);
   }
@@ -131,6 +162,63 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
   const MHD_Result result = MHD_queue_response(connection, MHD_HTTP_OK, response);
   MHD_destroy_response(response);
   return result;
+}
+
+// A connection starts waiting for headers when it opens and again after each answer.
+void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+  auto* daemon = static_cast<PageServerState*>(cls);
+  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    daemon->awaiting.erase(connection);
+    return;
+  }
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
+}
+
+void OnRequestCompleted(void* cls, MHD_Connection* connection, void**, MHD_RequestTerminationCode code) {
+  auto* daemon = static_cast<PageServerState*>(cls);
+  if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
+}
+
+// Shuts the socket of every connection whose headers are overdue; the daemon then sees the
+// connection end and closes it. Runs on the serving thread between two runs of the daemon, so
+// every socket named here is still the connection's own. Returns how long until the next one
+// falls due, in milliseconds, or -1 when none waits.
+int CutOverdueHeaders(PageServerState& daemon) {
+  const Clock::time_point now = Clock::now();
+  int next = -1;
+  for (auto& [connection, awaited] : daemon.awaiting) {
+    if (awaited.cut || awaited.fd < 0) continue;
+    const Clock::time_point due = awaited.since + kHeaderTimeout;
+    if (due <= now) {
+      ::shutdown(awaited.fd, SHUT_RDWR);
+      awaited.cut = true;
+      continue;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    if (next < 0 || wait < next) next = static_cast<int>(wait);
+  }
+  return next;
+}
+
+// The serving thread: waits for the daemon's sockets, its next timeout, the next header deadline
+// or Stop's signal, whichever comes first.
+void Serve(PageServerState* daemon) {
+  while (true) {
+    int timeout = CutOverdueHeaders(*daemon);
+    MHD_UNSIGNED_LONG_LONG mhd_timeout = 0;
+    if (MHD_get_timeout(daemon->mhd, &mhd_timeout) == MHD_YES) {
+      const int capped = mhd_timeout > 60000 ? 60000 : static_cast<int>(mhd_timeout);
+      if (timeout < 0 || capped < timeout) timeout = capped;
+    }
+    pollfd fds[2] = {{daemon->epoll_fd, POLLIN, 0}, {daemon->wake_fd, POLLIN, 0}};
+    const int n = ::poll(fds, 2, timeout);
+    if (n < 0 && errno != EINTR) break;
+    if (fds[1].revents != 0) break;
+    MHD_run(daemon->mhd);
+  }
 }
 
 }  // namespace
@@ -183,27 +271,46 @@ std::string PageServer::Start(const std::string& folder) {
   address.sin_family = AF_INET;
   address.sin_port = 0;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  daemon->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (daemon->wake_fd < 0) return std::string();
   daemon->mhd = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO, 0, nullptr, nullptr, &Answer, daemon.get(),
+      MHD_USE_EPOLL, 0, nullptr, nullptr, &Answer, daemon.get(),
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address),
       MHD_OPTION_CONNECTION_LIMIT, kConnectionLimit,
       MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
+      MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, daemon.get(),
+      MHD_OPTION_NOTIFY_COMPLETED, &OnRequestCompleted, daemon.get(),
       MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
       MHD_OPTION_END);
-  if (daemon->mhd == nullptr) return std::string();
-  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_BIND_PORT);
-  if (info == nullptr || info->port == 0) {
-    MHD_stop_daemon(daemon->mhd);
+  const auto give_up = [&daemon]() {
+    if (daemon->mhd != nullptr) MHD_stop_daemon(daemon->mhd);
+    ::close(daemon->wake_fd);
     return std::string();
+  };
+  if (daemon->mhd == nullptr) return give_up();
+  const MHD_DaemonInfo* port = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_BIND_PORT);
+  const MHD_DaemonInfo* epoll = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_EPOLL_FD);
+  if (port == nullptr || port->port == 0 || epoll == nullptr || epoll->epoll_fd < 0) return give_up();
+  daemon->epoll_fd = epoll->epoll_fd;
+  daemon->port.store(port->port);
+  try {
+    daemon->thread = std::thread(&Serve, daemon.get());
+  } catch (const std::system_error&) {
+    return give_up();
   }
-  daemon->port.store(info->port);
   daemon_ = std::move(daemon);
   return "http://127.0.0.1:" + std::to_string(daemon_->port.load()) + "/" + token + "/";
 }
 
 void PageServer::Stop() {
   if (daemon_ == nullptr) return;
+  const std::uint64_t one = 1;
+  while (::write(daemon_->wake_fd, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+  daemon_->thread.join();
+  // The serving thread has ended: closing the connections runs their callbacks here.
   MHD_stop_daemon(daemon_->mhd);
+  ::close(daemon_->wake_fd);
   daemon_.reset();
 }
 

@@ -9,8 +9,14 @@
 // Every answer carries "Cache-Control: no-store" and a content type fixed by the file's extension
 // (pages and scripts as Shift_JIS text). Other methods get 405, a wrong Host 400.
 //
+// Connections: a request's headers must be complete within a few seconds of the connection
+// opening (or of the previous answer), and a connection idle for longer is closed, so that
+// clients that trickle their bytes cannot hold the server; it takes far more connections at a
+// time than one browser opens.
+//
 // Threads: the server runs on a thread of its own, which touches nothing but the folder's files
-// and the server's own fixed values; Start and Stop are called from one thread.
+// and the server's own fixed values; Start and Stop are called from one thread. Stop wakes that
+// thread at once, however many connections are open.
 #pragma once
 
 #include <memory>

@@ -125,7 +125,7 @@ TEST(FlowBoxEdit, AScreenIntoAnOccupiedArmWrapsBothIntoANewScreenGroup) {
 
   // The new screen group is opened and the author told why.
   ASSERT_FALSE(c.view.calls.empty());
-  EXPECT_EQ(c.view.calls.back(), "open " + ToLowerMb(c.course.Folder() + group_id + ".flw"));
+  EXPECT_EQ(c.view.calls.back(), "open " + c.course.Folder() + ToLowerMb(group_id + ".flw"));
   ASSERT_FALSE(c.ui.boxes().empty());
   EXPECT_EQ(c.ui.boxes().back().text, kWrapMessage);
   EXPECT_GE(c.main.Count(UM_REBUILD_COURSE_TREE), 1);
@@ -303,7 +303,7 @@ TEST(FlowBoxEdit, DeleteAndOpenParts) {
   boxes.OpenPart(c.BoxOf(jump));
   boxes.OpenPart(c.BoxOf(broken));  // a name that is no id opens nothing
   boxes.OpenPart(c.BoxOf(build.start()));
-  const std::string folder = ToLowerMb(c.course.Folder());
+  const std::string folder = c.course.Folder();
   EXPECT_EQ(c.view.calls, (std::vector<std::string>{"clear", "open " + folder + "d0000031\\text.html", "clear",
                                                     "open " + folder + "f0000061.flw", "command 32826", "clear"}));
   DrainPostedMessages();

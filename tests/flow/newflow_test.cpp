@@ -16,7 +16,7 @@ TEST(NewFlow, EmptyFlowMatchesHandWrittenLines) {
   platform::ui::ScopedRecordingUi ui;
   std::string path;
   ASSERT_TRUE(CreateFlowFile("F0000009", &path));
-  EXPECT_EQ(path, ToLowerMb(course.Folder() + "f0000009.flw"));
+  EXPECT_EQ(path, course.Folder() + "f0000009.flw");
   // Header with no codes and method 0, the title line, the start and end rows numbered 0 and 1,
   // then the empty purpose and label blocks.
   EXPECT_EQ(vt_test::ReadFileBytes(course / "f0000009.flw"),

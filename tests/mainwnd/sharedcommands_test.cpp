@@ -122,7 +122,7 @@ class FakeDialogs : public SharedCommandDialogsI {
 };
 
 std::string PageOf(const SharedCourse& course, const std::string& id) {
-  return ToLowerMb(course.Folder() + id + "\\text.html");
+  return course.Folder() + ToLowerMb(id + "\\text.html");
 }
 
 TEST(SharedCommands, StartAndEndScreens) {

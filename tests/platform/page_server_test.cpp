@@ -7,9 +7,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/net/request_target.h"
 #include "tests/support/temp_dir.h"
@@ -19,7 +23,7 @@ namespace net = platform::net;
 namespace {
 
 // One exchange over a fresh loopback connection: the request bytes go out as given, the answer is
-// read until the server closes (every request says "Connection: close"), at most 5 s.
+// read until the server closes (every request says "Connection: close"), at most `seconds`.
 struct Reply {
   int status = 0;
   std::string head;
@@ -28,11 +32,11 @@ struct Reply {
   int connect_error = 0;
 };
 
-Reply Exchange(int port, const std::string& request) {
+Reply Exchange(int port, const std::string& request, int seconds = 5) {
   Reply reply;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return reply;
-  timeval timeout{5, 0};
+  timeval timeout{seconds, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   sockaddr_in address{};
@@ -67,6 +71,92 @@ Reply Exchange(int port, const std::string& request) {
   }
   return reply;
 }
+
+// A loopback connection to the server; -1 when it could not be made.
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the server has ended the connection (end of stream or reset), without waiting.
+bool ClosedByServer(int fd) {
+  char buffer[512];
+  while (true) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) continue;
+    if (n == 0) return true;
+    return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+  }
+}
+
+// The bytes a slow client sends, one at a time: a request whose headers never end.
+char SlowByte(std::size_t i) {
+  static const std::string kStart = "GET /x HTTP/1.1\r\nX-Slow: ";
+  return i < kStart.size() ? kStart[i] : 'a';
+}
+
+// Clients that each hold a connection open by sending one header byte now and then, as long as
+// they run; when the server ends one, it connects again at once, as an attacker would.
+class SlowClients {
+ public:
+  SlowClients(int port, std::size_t count) : fds_(count, -1), sent_(count, 0) {
+    for (std::size_t i = 0; i < count; ++i) {
+      fds_[i] = Connect(port);
+      Dribble(i);
+      opened_ += fds_[i] >= 0 ? 1 : 0;
+    }
+    thread_ = std::thread([this, port] {
+      while (!stop_.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (std::size_t i = 0; i < fds_.size(); ++i) {
+          if (fds_[i] >= 0 && ClosedByServer(fds_[i])) {
+            ::close(fds_[i]);
+            fds_[i] = -1;
+          }
+          if (fds_[i] < 0) {
+            fds_[i] = Connect(port);
+            sent_[i] = 0;
+          }
+          Dribble(i);
+        }
+      }
+    });
+  }
+  ~SlowClients() {
+    stop_.store(true);
+    thread_.join();
+    for (int fd : fds_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  // How many connections were opened at the start.
+  std::size_t Opened() const { return opened_; }
+
+ private:
+  void Dribble(std::size_t i) {
+    if (fds_[i] < 0) return;
+    const char byte = SlowByte(sent_[i]++);
+    if (::send(fds_[i], &byte, 1, MSG_NOSIGNAL) != 1) {
+      ::close(fds_[i]);
+      fds_[i] = -1;
+    }
+  }
+
+  std::vector<int> fds_;
+  std::vector<std::size_t> sent_;
+  std::size_t opened_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 
 // The value of a header of the answer ("" when absent); names compare case aside.
 std::string Header(const Reply& reply, const std::string& name) {
@@ -220,6 +310,89 @@ TEST_F(PageServerTest, AfterStopThePortRefusesConnections) {
   const Reply reply = Exchange(port_, Request("GET", "/" + token_ + "/a.html"));
   EXPECT_FALSE(reply.connected);
   EXPECT_EQ(reply.connect_error, ECONNREFUSED);
+}
+
+TEST_F(PageServerTest, SlowClientsDoNotShutOthersOut) {
+  // Sixteen connections that trickle their headers for as long as the test runs; the page is
+  // asked for after them, so a server that holds them all would keep it waiting to the end.
+  SlowClients slow(port_, 16);
+  ASSERT_EQ(slow.Opened(), 16u);
+  const Reply reply = Exchange(port_, Request("GET", "/" + token_ + "/a.html"), 20);
+  EXPECT_EQ(reply.status, 200) << reply.head;
+  EXPECT_EQ(reply.body, "<HTML>page</HTML>");
+}
+
+TEST_F(PageServerTest, AConnectionThatTricklesItsHeadersIsClosed) {
+  // One byte every 100 ms keeps the connection from ever being idle; the server still ends it,
+  // long before the client would give up.
+  const int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  bool closed = false;
+  for (std::size_t i = 0; i < 600 && !closed; ++i) {
+    const char byte = SlowByte(i);
+    if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) {
+      closed = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    closed = ClosedByServer(fd);
+  }
+  ::close(fd);
+  EXPECT_TRUE(closed);
+  // The server goes on answering.
+  EXPECT_EQ(Exchange(port_, Request("GET", "/" + token_ + "/a.html")).status, 200);
+}
+
+TEST_F(PageServerTest, HeadersInPiecesAreAnswered) {
+  // A request sent in a few pieces with pauses between them (well within the headers' time) is
+  // answered as a whole one is.
+  const int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  const std::string request = Request("GET", "/" + token_ + "/a.html");
+  const std::size_t third = request.size() / 3;
+  for (std::size_t from = 0; from < request.size(); from += third) {
+    const std::string piece = request.substr(from, third);
+    ASSERT_EQ(::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL), static_cast<ssize_t>(piece.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  std::string all;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) all.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(all.compare(0, 12, "HTTP/1.1 200"), 0) << all;
+  EXPECT_NE(all.find("<HTML>page</HTML>"), std::string::npos);
+}
+
+TEST_F(PageServerTest, StopEndsOpenConnectionsPromptly) {
+  // Twenty connections, each partway through its headers, so none is idle long enough for the
+  // server to time it out while stopping.
+  std::vector<int> fds;
+  for (int i = 0; i < 20; ++i) {
+    const int fd = Connect(port_);
+    ASSERT_GE(fd, 0);
+    const char byte = SlowByte(0);
+    ASSERT_EQ(::send(fd, &byte, 1, MSG_NOSIGNAL), 1);
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    fds.push_back(fd);
+  }
+  // The server has taken all twenty when a request made after them is answered.
+  ASSERT_EQ(Exchange(port_, Request("GET", "/" + token_ + "/a.html")).status, 200);
+  const auto start = std::chrono::steady_clock::now();
+  server_.Stop();
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Not a speed figure: a stop that waited for a connection's timeout would take ten seconds.
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_FALSE(server_.IsRunning());
+  for (int fd : fds) {
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, 0);
+    EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << n << " " << errno;
+    ::close(fd);
+  }
 }
 
 TEST(PageServer, RefusesAFolderThatDoesNotExist) {

@@ -3,6 +3,8 @@
 // and the bounds on what a page may claim.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "markup/screenfiles/scnobj.h"
 #include "tests/screen/answer_support.h"
 #include "tests/screen/pagereader_support.h"
@@ -83,6 +85,36 @@ TEST_F(PageReaderObjects, AReferenceOutOfTheCourseGivesNoFrameAndStaysInThePage)
   const std::string page = vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "text.html");
   EXPECT_NE(page.find("../../x.png"), std::string::npos) << page;
   EXPECT_NE(page.find("../../../m.avi"), std::string::npos) << page;
+}
+
+// Saving a screen tidies its folder; a screen folder that is a link to a folder outside the
+// course is not the screen's to tidy, and the files there that the page does not name survive.
+TEST_F(PageReaderObjects, SavingAScreenDeletesNothingThroughALinkOutOfTheCourse) {
+  const struct {
+    const char* name;
+    bool linked;
+  } rows[] = {{"a folder of the course", false}, {"a link to a folder outside", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Close();
+    const std::filesystem::path screen_folder = course.NativeFolder() / "d0000001";
+    const std::filesystem::path outside = course.NativeFolder().parent_path() / "outside";
+    std::filesystem::remove_all(screen_folder);
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    if (row.linked) std::filesystem::create_directory_symlink(outside, screen_folder);
+    ASSERT_TRUE(Open("<DIV style=\"" + At(1, 2, 0, 0) + "\"><IMG SRC=\"shown.png\" WIDTH=\"10px\" HEIGHT=\"20px\"></DIV>"));
+    const std::filesystem::path files = row.linked ? outside : screen_folder;
+    vt_test::WriteFileBytes(files / "shown.png", "shown");
+    vt_test::WriteFileBytes(files / "notes.txt", "notes");
+    vt_test::WriteFileBytes(files / "photo.jpg", "photo");
+    ASSERT_TRUE(screen->Save());
+    EXPECT_TRUE(std::filesystem::exists(files / "shown.png"));
+    EXPECT_EQ(std::filesystem::exists(files / "notes.txt"), row.linked);
+    EXPECT_EQ(std::filesystem::exists(files / "photo.jpg"), row.linked);
+    Close();
+    std::filesystem::remove_all(screen_folder);
+  }
 }
 
 TEST_F(PageReaderObjects, APictureWithoutSizeIsMeasuredOrDeletedAsTheAuthorSays) {

@@ -50,7 +50,7 @@ TEST(CourseSource, TheCacheNamesItsObjectsInTheCourseOfItsManager) {
   const auto page = cache.Get(kFileKindPage, "d0000001");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetCourse(), &manager);
-  EXPECT_EQ(page->GetFileName(true), ToLowerMb(other.Folder() + "d0000001\\text.html"));
+  EXPECT_EQ(page->GetFileName(true), other.Folder() + "d0000001\\text.html");
 
   // The manager moves on to no course: what it makes now has no folder and is not found.
   cache.DiscardAll();
@@ -62,7 +62,7 @@ TEST(CourseSource, TheCacheNamesItsObjectsInTheCourseOfItsManager) {
   const auto followed = cache.Get(kFileKindPage, "d0000001");
   ASSERT_NE(followed, nullptr);
   EXPECT_EQ(followed->GetCourse(), nullptr);
-  EXPECT_EQ(followed->GetFileName(true), ToLowerMb(current.Folder() + "d0000001\\text.html"));
+  EXPECT_EQ(followed->GetFileName(true), current.Folder() + "d0000001\\text.html");
 
   cache.RegisterKind(kFileKindPage, {});
   EXPECT_FALSE(cache.HasKind(kFileKindPage));
@@ -83,7 +83,7 @@ TEST(CourseSource, AFileWithoutAnyCourseNeedsAFullPath) {
   file.SetCourse(&GetMaterialMan());
   EXPECT_EQ(CurrentCourseFolder(&GetMaterialMan()), course.Folder());
   file.SetId("d0000001");
-  EXPECT_EQ(file.GetFileName(true), ToLowerMb(course.Folder() + "d0000001\\text.html"));
+  EXPECT_EQ(file.GetFileName(true), course.Folder() + "d0000001\\text.html");
   EXPECT_TRUE(file.Exists());
 
   NamedFile by_path;

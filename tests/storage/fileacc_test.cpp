@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/storage/course_fixture.h"
 
 namespace {
@@ -21,7 +24,7 @@ class KindFile : public DFileAccC {
 
 TEST(FileAcc, NamesFollowTheKindAndTheCurrentCourse) {
   CourseFixture course;
-  const std::string folder = ToLowerMb(course.Folder());
+  const std::string folder = course.Folder();
   struct Case {
     int kind;
     const char* id;
@@ -67,15 +70,59 @@ TEST(FileAcc, AnotherCourseByItsCourseCap) {
   KindFile file(kFileKindPage);
   file.SetFolder(other.Cap());
   file.SetId("d0000001");
-  EXPECT_EQ(file.GetFileName(true), ToLowerMb(other.Folder() + "d0000001\\text.html"));
+  EXPECT_EQ(file.GetFileName(true), other.Folder() + "d0000001\\text.html");
   EXPECT_TRUE(file.Exists());
 
+  // A full path is kept as given: the folder made is the one it names.
   file.SetFullPath(other.Folder() + "NEW\\Text.HTML");
-  EXPECT_EQ(file.GetFileName(true), ToLowerMb(other.Folder() + "new\\text.html"));
+  EXPECT_EQ(file.GetFileName(true), other.Folder() + "NEW\\Text.HTML");
   EXPECT_EQ(file.GetFileName(false), "d0000001\\text.html");
   EXPECT_FALSE(file.Exists());
   EXPECT_TRUE(file.CreateFolder());
-  EXPECT_TRUE(std::filesystem::is_directory(other / "new"));
+  EXPECT_TRUE(std::filesystem::is_directory(other / "NEW"));
+}
+
+// Writes what it is given at its full path.
+class SavingFile : public KindFile {
+ public:
+  explicit SavingFile(std::string bytes) : KindFile(kFileKindPage), bytes_(std::move(bytes)) {}
+  bool Save() override { return platform::fs::SaveFileAtomically(GetFileName(true), bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+// A folder beside the course whose name differs from the course folder's only in case must not
+// receive the course's files, however the file is named; and the path a file reports (which a
+// failed save shows) is spelled as on disk.
+TEST(FileAcc, ALowerCaseTwinBesideTheCourseGetsNothing) {
+  CourseFixture course;  // "Course1", the current course
+  const std::filesystem::path twin = course.dir() / "course1";
+  std::filesystem::create_directories(twin / "d0000001");
+  const std::string page = course.Folder() + "d0000001\\text.html";
+  struct Row {
+    const char* name;
+    std::function<void(DFileAccC&)> place;
+  } rows[] = {
+      {"by id in the current course", [](DFileAccC& f) { f.SetId("d0000001"); }},
+      {"by an id in capitals", [](DFileAccC& f) { f.SetId("D0000001"); }},
+      {"by the course's course.cap", [&](DFileAccC& f) {
+         f.SetFolder(course.Cap());
+         f.SetId("d0000001");
+       }},
+      {"by a full path", [&](DFileAccC& f) { f.SetFullPath(page); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SavingFile file(row.name);
+    row.place(file);
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(vt_test::ReadFileBytes(course / "d0000001" / "text.html"), row.name);
+    EXPECT_FALSE(std::filesystem::exists(twin / "d0000001" / "text.html"));
+    std::string spelled;
+    ASSERT_TRUE(platform::fs::GetDiskSpelling(file.GetFileName(true), spelled));
+    EXPECT_EQ(file.GetFileName(true), spelled);
+  }
 }
 
 TEST(FileAcc, ModifiedFlag) {

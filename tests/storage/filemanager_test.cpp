@@ -49,7 +49,7 @@ class FileManagerTest : public ::testing::Test {
       cache.RegisterKind(kind, [this, kind] { return std::make_unique<FakeFile>(kind, &world); });
     }
   }
-  std::string Path(const std::string& relative) { return ToLowerMb(course.Folder() + relative); }
+  std::string Path(const std::string& relative) { return course.Folder() + ToLowerMb(relative); }
 
   CourseFixture course;
   World world;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/temp_dir.h"
 
@@ -64,7 +65,7 @@ TEST(ScreenFolder, CleaningAFixtureFolder) {
     std::ofstream(screen / name) << name;
   }
   const StringList referenced = {"obj00001.png", "obj00002.png", "obj00004.png", "../common/pic.gif"};
-  CleanScreenFolderFiles(InternalPath(screen) + "\\", referenced, false);
+  CleanScreenFolderFiles(InternalPath(screen) + "\\", InternalPath(dir.path()) + "\\", referenced, false);
   // obj00007.ils loses its only sibling in the first pass, so the drawing pass drops it too.
   EXPECT_EQ(FolderNames(screen), (std::vector<std::string>{"frame.scn", "kr.msg", "obj00001.png", "obj00002.png",
                                                            "obj00002.wmf", "obj00004.ils", "obj00004.png", "sub",
@@ -75,8 +76,122 @@ TEST(ScreenFolder, CleaningAFixtureFolder) {
 
 TEST(ScreenFolder, MissingFolderChangesNothing) {
   vt_test::TempDir dir;
-  CleanScreenFolderFiles(InternalPath(dir / "d0000009") + "\\", {}, true);
+  CleanScreenFolderFiles(InternalPath(dir / "d0000009") + "\\", InternalPath(dir.path()) + "\\", {}, true);
   EXPECT_TRUE(FolderNames(dir.path()).empty());
+}
+
+// A screen folder that does not lie in the course itself holds files that are not the screen's:
+// none of them is deleted or renamed. A course reached through a link is still cleaned.
+TEST(ScreenFolder, FoldersThatLeadOutOfTheCourseAreLeftAlone) {
+  namespace stdfs = std::filesystem;
+  struct Row {
+    const char* name;
+    // Makes the screen folder "course/d0000001" (or names another one) and returns the folder
+    // whose files the clean-up would touch.
+    std::function<stdfs::path(const stdfs::path& root, std::string& screen, std::string& course)> make;
+    bool cleaned;
+  };
+  const auto internal = [](const stdfs::path& p) { return InternalPath(p) + "\\"; };
+  const Row rows[] = {
+      {"a folder of the course",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "course" / "d0000001";
+       },
+       true},
+      {"a folder of a course reached through a link",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "real" / "d0000001");
+         stdfs::create_directory_symlink(root / "real", root / "course");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "real" / "d0000001";
+       },
+       true},
+      {"a link to a folder outside",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course");
+         stdfs::create_directories(root / "outside");
+         stdfs::create_directory_symlink(root / "outside", root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "outside";
+       },
+       false},
+      {"a relative link out of the course",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course");
+         stdfs::create_directories(root / "outside");
+         stdfs::create_directory_symlink("../outside", root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "outside";
+       },
+       false},
+      {"a link to another screen folder",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course" / "d0000002");
+         stdfs::create_directory_symlink("d0000002", root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "course" / "d0000002";
+       },
+       false},
+      {"a link to the course folder",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course");
+         stdfs::create_directory_symlink(".", root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course = internal(root / "course");
+         return root / "course";
+       },
+       false},
+      {"the course folder itself",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course");
+         screen = internal(root / "course");
+         course = internal(root / "course");
+         return root / "course";
+       },
+       false},
+      {"a folder below a linked folder that leads out",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course");
+         stdfs::create_directories(root / "outside" / "d0000001");
+         stdfs::create_directory_symlink(root / "outside", root / "course" / "common");
+         screen = internal(root / "course" / "common" / "d0000001");
+         course = internal(root / "course");
+         return root / "outside" / "d0000001";
+       },
+       false},
+      {"no course",
+       [&](const stdfs::path& root, std::string& screen, std::string& course) {
+         stdfs::create_directories(root / "course" / "d0000001");
+         screen = internal(root / "course" / "d0000001");
+         course.clear();
+         return root / "course" / "d0000001";
+       },
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    std::string screen, course;
+    const stdfs::path touched = row.make(dir.path(), screen, course);
+    for (const char* name : {"course.cap", "f0000001.flw", "stray.txt", "Pic.PNG", "old.ils"}) {
+      std::ofstream(touched / name) << name;
+    }
+    const std::vector<std::string> before = FolderNames(touched);
+    CleanScreenFolderFiles(screen, course, {"pic.png"}, false);
+    if (row.cleaned) {
+      EXPECT_EQ(FolderNames(touched), (std::vector<std::string>{"pic.png"}));
+    } else {
+      EXPECT_EQ(FolderNames(touched), before);
+      EXPECT_EQ(vt_test::ReadFileBytes(touched / "stray.txt"), "stray.txt");
+    }
+  }
 }
 
 TEST(ScreenFolder, OtherFolderReferences) {

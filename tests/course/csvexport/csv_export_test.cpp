@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstdio>
+#include <functional>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/fs/fs.h"
@@ -67,6 +72,139 @@ TEST(CsvExport, MetadataLayoutsHaveNinetySixColumns) {
   // The detail texts are in the vertical file's curriculum only.
   EXPECT_NE(vertical.find(Sjis("A:数と計算")), std::string::npos);
   EXPECT_EQ(horizontal.find(Sjis("数と計算")), std::string::npos);
+}
+
+// The course size in the metadata counts the lists of the run that writes it: exporting again
+// into the same folder, or over lists another run left there, gives the same files.
+TEST(CsvExport, MetadataCountsTheListsOfItsOwnRunOnly) {
+  struct Row {
+    const char* name;
+    CsvChoices choices;
+  };
+  const auto choose = [](bool structure, bool vertical, bool horizontal) {
+    CsvChoices c;
+    c.structure = structure;
+    c.lom_vertical = vertical;
+    c.lom_horizontal = horizontal;
+    return c;
+  };
+  const Row rows[] = {
+      {"every list", AllTicked(nullptr)},
+      {"both metadata lists", choose(false, true, true)},
+      {"the vertical list alone", choose(false, true, false)},
+      {"the horizontal list alone", choose(false, false, true)},
+      {"the structure and the vertical list", choose(true, true, false)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FixtureCourse course;
+    ASSERT_EQ(ExportCsv(course.folder(), row.choices).status, Status::kOk);
+    std::vector<std::string> first;
+    for (const char* name : csv_test::kFiles) first.push_back(course.Has(name) ? course.Read(name) : "");
+    if (row.choices.structure && row.choices.lom_vertical && row.choices.lom_horizontal) {
+      EXPECT_EQ(first[3], csv_test::Expected("csvlomv.csv"));
+      EXPECT_EQ(first[4], csv_test::Expected("csvlomh.csv"));
+    }
+    // Again into the same folder.
+    ASSERT_EQ(ExportCsv(course.folder(), row.choices).status, Status::kOk);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(course.Has(csv_test::kFiles[i]) ? course.Read(csv_test::kFiles[i]) : "", first[i]) << csv_test::kFiles[i];
+    // Into a folder where another run left large lists (in capitals, as another system may).
+    FixtureCourse littered;
+    for (const char* name : {"CSVFLDR.CSV", "csvinfo.csv", "csvval.csv", "CSVLOMV.CSV", "csvlomh.csv"}) {
+      vt_test::WriteFileBytes(littered.native() / name, std::string(4096, 'x'));
+    }
+    ASSERT_EQ(ExportCsv(littered.folder(), row.choices).status, Status::kOk);
+    const bool chosen[5] = {row.choices.structure, row.choices.screens, row.choices.variables,
+                            row.choices.lom_vertical, row.choices.lom_horizontal};
+    for (int i = 3; i < 5; ++i) {
+      if (!chosen[i]) continue;
+      std::string written;  // found case aside
+      ASSERT_TRUE(platform::fs::ReadFileBytes(littered.folder() + "\\" + csv_test::kFiles[i], written));
+      EXPECT_EQ(written, first[i]) << csv_test::kFiles[i];
+    }
+  }
+}
+
+// The flow name of group `n` of a generated course: "f" and seven digits.
+std::string GroupName(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "f%07d", n);
+  return name;
+}
+
+// Runs `work` on a thread of its own with a stack of `bytes` bytes and waits for it.
+void RunOnSmallStack(std::size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto call = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// A chain of sub screen groups as deep as its length: each group calls the next, the odd ones
+// by an item, the even ones through a branch. The export walks it to its end and writes every
+// group once, each a step deeper. The walk runs on a stack far smaller than a walk that took
+// stack space per group would need at this depth (the lines of a chain grow with its depth, so
+// a chain long enough to exhaust a thread's usual stack would also write a file of gigabytes).
+TEST(CsvExport, AChainOfSubGroupsDeeperThanTheStackCouldHoldIsExported) {
+  constexpr int kGroups = 4000;
+  vt_test::TempDir dir;
+  const std::filesystem::path course = dir / "course";
+  vt_test::WriteFileBytes(course / "course.cap", "[COMMON]\r\nMAIN=" + GroupName(1) + "\r\n");
+  for (int n = 1; n <= kGroups; ++n) {
+    std::string flow = "       0\tStart\r\n";
+    if (n < kGroups && n % 2 == 1) {
+      flow += "       1\t" + GroupName(n + 1) + "\tg\r\n";
+    } else if (n < kGroups) {
+      flow += "       1\tB\t1\r\nc\t1\t" + GroupName(n + 1) + "\tg\r\n";
+    } else {
+      flow += "       1\td0000001\ts\r\n";
+    }
+    flow += "       2\tEnd\r\n";
+    vt_test::WriteFileBytes(course / (GroupName(n) + ".flw"), flow);
+  }
+  CsvChoices choices;
+  choices.structure = true;
+  CsvExportResult result;
+  RunOnSmallStack(256 * 1024, [&] { result = ExportCsv(vt_test::InternalPath(course), choices); });
+  ASSERT_EQ(result.status, Status::kOk);
+
+  // Each group's line is indented by the depth of the group that calls it: one step for an item,
+  // two for a branch's condition line (whose first cell is empty too).
+  std::ifstream in(course / "csvfldr.csv", std::ios::binary);
+  std::string line;
+  int groups = 0, screens = 0, depth = 0;  // the depth of the group whose lines come next
+  bool in_order = true;
+  while (std::getline(in, line)) {
+    std::size_t cells = 0;  // leading empty cells
+    while (line.compare(cells * 3, 3, "\"\",") == 0) ++cells;
+    const std::string rest = line.substr(cells * 3);
+    const int at = static_cast<int>(cells);
+    if (rest.rfind("\"g\",\"f0", 0) == 0) {
+      in_order = in_order && at == depth && rest.compare(4, 10, "\"" + GroupName(groups + 2) + "\"") == 0;
+      ++groups;
+      depth = at + 1;
+    } else if (rest.rfind("\"c\",\"g\",\"f0", 0) == 0) {
+      in_order = in_order && at - 1 == depth && rest.compare(8, 10, "\"" + GroupName(groups + 2) + "\"") == 0;
+      ++groups;
+      depth = at - 1 + 2;
+    } else if (rest.rfind("\"s\",\"d0000001\",", 0) == 0) {
+      in_order = in_order && at == depth;
+      ++screens;
+    }
+  }
+  EXPECT_EQ(groups, kGroups - 1);
+  EXPECT_EQ(screens, 1);
+  int last_depth = 0;
+  for (int n = 1; n < kGroups; ++n) last_depth += n % 2 == 1 ? 1 : 2;
+  EXPECT_EQ(depth, last_depth);
+  EXPECT_TRUE(in_order);
 }
 
 TEST(CsvExport, NothingTickedWritesNothing) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <tuple>
 #include <vector>
 #include <string>
@@ -137,6 +138,72 @@ TEST_F(LomCourse, SizeCountsFilesButNotDottedFolders) {
   vt_test::WriteFileBytes(dir_ / "sub" / "deeper" / "b.bin", std::string(100, 'b'));
   vt_test::WriteFileBytes(dir_ / "old.folder" / "c.bin", std::string(1000, 'c'));
   EXPECT_EQ(CLOMout::SumFileSizes(folder()), cap_size + 110);
+}
+
+// Links among the course's folders are followed at most once per folder, and never out of the
+// course: the sum ends and counts each file once.
+TEST_F(LomCourse, SizeFollowsNoLinkOutOfTheCourseAndNoFolderTwice) {
+  namespace stdfs = std::filesystem;
+  Cap("[COMMON]\n");
+  const std::uintmax_t cap_size = stdfs::file_size(dir_ / "course.cap");
+  struct Row {
+    const char* name;
+    std::function<void(const stdfs::path& course, const stdfs::path& outside)> make;
+    std::uintmax_t counted;  // beside course.cap
+  };
+  const Row rows[] = {
+      {"two folders that each hold two links to the other",
+       [](const stdfs::path& course, const stdfs::path&) {
+         vt_test::WriteFileBytes(course / "a" / "x.bin", std::string(10, 'x'));
+         vt_test::WriteFileBytes(course / "b" / "y.bin", std::string(100, 'y'));
+         for (const char* name : {"l1", "l2"}) {
+           stdfs::create_directory_symlink("../b", course / "a" / name);
+           stdfs::create_directory_symlink("../a", course / "b" / name);
+         }
+       },
+       110},
+      {"a link to the course folder and one to a folder above it",
+       [](const stdfs::path& course, const stdfs::path&) {
+         vt_test::WriteFileBytes(course / "a" / "x.bin", std::string(10, 'x'));
+         stdfs::create_directory_symlink("..", course / "a" / "up");
+         stdfs::create_directory_symlink("../..", course / "a" / "top");
+       },
+       10},
+      {"a link to a folder outside",
+       [](const stdfs::path& course, const stdfs::path& outside) {
+         vt_test::WriteFileBytes(outside / "big.bin", std::string(5000, 'o'));
+         stdfs::create_directory_symlink(outside, course / "docs");
+       },
+       0},
+      {"a link to a folder of the course, counted once",
+       [](const stdfs::path& course, const stdfs::path&) {
+         vt_test::WriteFileBytes(course / "a" / "x.bin", std::string(10, 'x'));
+         stdfs::create_directory_symlink("a", course / "same");
+       },
+       10},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir root;
+    const stdfs::path course = root / "course";
+    stdfs::create_directories(course);
+    stdfs::copy_file(dir_ / "course.cap", course / "course.cap");
+    row.make(course, root / "outside");
+    EXPECT_EQ(CLOMout::SumFileSizes(vt_test::InternalPath(course)), cap_size + row.counted);
+    CLOMout lom(vt_test::InternalPath(course));
+    lom.ReadCourse(0);
+    EXPECT_EQ(lom.total_size, cap_size + row.counted);
+  }
+}
+
+TEST_F(LomCourse, SizeLeavesOutTheNamedFilesOfTheCourseFolderOnly) {
+  Cap("[COMMON]\n");
+  const std::uintmax_t cap_size = std::filesystem::file_size(dir_ / "course.cap");
+  vt_test::WriteFileBytes(dir_ / "CSVLOMV.CSV", std::string(10, 'a'));
+  vt_test::WriteFileBytes(dir_ / "csvlomh.csv", std::string(100, 'b'));
+  vt_test::WriteFileBytes(dir_ / "sub" / "csvlomv.csv", std::string(1000, 'c'));
+  EXPECT_EQ(CLOMout::SumFileSizes(folder(), {"csvlomv.csv", "csvlomh.csv"}), cap_size + 1000);
+  EXPECT_EQ(CLOMout::SumFileSizes(folder()), cap_size + 1110);
 }
 
 TEST_F(LomCourse, CourseOverFourGigabytesShowsItsRealSize) {

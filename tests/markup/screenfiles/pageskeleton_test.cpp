@@ -115,7 +115,7 @@ TEST(PageSkeleton, SpecialPagesAreFoundOrMade) {
     std::string path = "stale";
     EXPECT_EQ(PrepareSpecialPage(&path, c.flow_id, c.title, c.create), c.result);
     const std::string expected_path =
-        c.result ? ToLowerMb(course.Folder() + c.page + "\\text.html") : std::string();
+        c.result ? course.Folder() + ToLowerMb(std::string(c.page) + "\\text.html") : std::string();
     EXPECT_EQ(path, expected_path);
   }
   EXPECT_EQ(vt_test::ReadFileBytes(course / "t0000001" / "text.html"), start_before);
@@ -141,7 +141,7 @@ TEST(PageSkeleton, FailedSkeletonWriteIsAFailure) {
     platform::fs::testing::FailWriteStep(0);
     if (!fault_fired) {
       EXPECT_TRUE(prepared);
-      EXPECT_EQ(path, ToLowerMb(course.Folder() + "e0000009\\text.html"));
+      EXPECT_EQ(path, course.Folder() + "e0000009\\text.html");
       EXPECT_TRUE(std::filesystem::exists(page));
       break;
     }

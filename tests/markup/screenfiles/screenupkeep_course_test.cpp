@@ -30,7 +30,7 @@ TEST(CleanScreenCourse, TheSavedPageComesFromTheCourseOfTheCache) {
   // An unsaved edit drops the frame of obj00002.png, which the saved page still shows.
   const std::shared_ptr<DHtmlObjC> page = cache.GetAs<DHtmlObjC>(kFileKindPage, "d0000050");
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->GetFileName(true), ToLowerMb(course.Folder() + "d0000050\\text.html"));
+  EXPECT_EQ(page->GetFileName(true), course.Folder() + "d0000050\\text.html");
   MLManagerC* ml = page->GetML();
   TAG_NODE* form = page->FindAnswerForm(page->GetBodyNode());
   ASSERT_NE(form, nullptr);

@@ -37,7 +37,7 @@ TEST(ScreenUpkeep, NewControlFileMatchesHandWrittenBytes) {
   std::filesystem::create_directory(course / "d0000105");
   std::string path;
   ASSERT_TRUE(CreateScreenControlFile("d0000105", &path));
-  EXPECT_EQ(path, ToLowerMb(course.Folder() + "d0000105\\frame.scn"));
+  EXPECT_EQ(path, course.Folder() + "d0000105\\frame.scn");
   EXPECT_EQ(vt_test::ReadFileBytes(course / "d0000105" / "frame.scn"),
             vt_test::HexFixture("frame_new_d0000105.scn.hex"));
 }
@@ -72,7 +72,7 @@ TEST(ScreenUpkeep, NewControlFileInMissingFolderFails) {
   platform::ui::ScopedRecordingUi ui;
   std::string path = "old";
   EXPECT_FALSE(CreateScreenControlFile("d0000999", &path));
-  EXPECT_EQ(path, ToLowerMb(course.Folder() + "d0000999\\frame.scn"));
+  EXPECT_EQ(path, course.Folder() + "d0000999\\frame.scn");
   EXPECT_FALSE(std::filesystem::exists(course / "d0000999" / "frame.scn"));
 }
 
