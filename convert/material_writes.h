@@ -23,7 +23,8 @@
 //   replaced and not kept.
 // Finish(true) removes the kept copies. Finish(false), also the destructor's default, puts every
 // replaced file back from its copy, latest first, and removes every file the conversion made, so
-// the material is as it was.
+// the material is as it was (a link that stood at a replaced name comes back as a file holding
+// what the link led to: the link itself is never written through).
 class MaterialWrites : public ConvFileOps {
  public:
   // `root` is the material's folder (internal path). `note_failure` (may be empty) gets the path

@@ -404,6 +404,7 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
                         {"folder/x.txt", "x"},
                         {"frame.html", Fixture("pages/frame_own.html")},
                         {"common/lib.js", Fixture("pages/common_old.js")},
+                        {"common/lib.js.new", "a file of the same name as a working copy"},
                         {"common/sub/page.HTM", Fixture("pages/common_old.js")}});
     sfs::permissions(outside / "locked.txt", sfs::perms::owner_read | sfs::perms::group_read);
     sfs::remove_all(course_ / row.link);
