@@ -43,8 +43,9 @@ class ConvFileOps {
   // True when `path`, links followed, names `folder` (links followed too) or something below it.
   virtual bool ResolvesInside(const std::string& path, const std::string& folder);
   // The entries of a folder ("." and ".." left out), sorted by name without regard to case. False
-  // when the folder cannot be listed. Names without a CP932 form cannot be listed: `left_out`
-  // (may be null) receives how many there were, so a caller never passes them over unseen.
+  // when the folder cannot be listed. Names without a CP932 form, or whose path is longer than
+  // the system takes, cannot be listed: `left_out` (may be null) receives how many there were, so
+  // a caller never passes them over unseen.
   virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
                           int* left_out);
 };

@@ -32,8 +32,8 @@ CConvBatch::CConvBatch(std::string program_folder) : program_folder_(std::move(p
 CConvBatch::FolderFacts CConvBatch::Look(const std::string& folder) {
   FolderFacts facts;
   std::vector<ConvFolderEntry> entries;
-  // Names without a CP932 form can't be opened; a folder among them is a branch the walk can't
-  // take, and it is reported like an unreadable one.
+  // Names without a CP932 form, or too deep for the system's paths, can't be opened; a folder
+  // among them is a branch the walk can't take, and it is reported like an unreadable one.
   int left_out = 0;
   if (!CurrentConvFileOps().ListFolder(folder, entries, &left_out)) return facts;
   facts.listed = true;

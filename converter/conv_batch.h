@@ -43,8 +43,9 @@ class CConvBatch {
   int CountMaterials(const std::string& folder);
   // Converts every material at or below `folder`; returns the number converted now. Stops after
   // the material in hand when the sink asks to. A folder of the walk that could not be listed
-  // (unreadable, or too deep for the system's paths), or whose listing left out names without a
-  // CP932 form, may hide materials: each is counted and reported as a failed line naming it.
+  // (unreadable, or too deep for the system's paths), or whose listing left out names it can't
+  // reach (no CP932 form, or a path too long), may hide materials: each is counted and reported
+  // as a failed line naming it.
   int ConvertAll(const std::string& folder, ConvBatchSink& sink);
   // Converts one material given its course.cap; 0 when it was converted now, -1 when it was
   // converted already or current, refused as newer, or failed.
@@ -62,7 +63,7 @@ class CConvBatch {
   // subfolders to look at, in name order.
   struct FolderFacts {
     bool listed = false;
-    bool names_left_out = false;  // listed, but names without a CP932 form are missing
+    bool names_left_out = false;  // listed, but names it can't reach are missing
     std::string course_cap;  // the name of its course.cap entry, "" without one
     bool not_linked = false;
     std::vector<std::string> subfolders;
