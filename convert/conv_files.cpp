@@ -20,10 +20,16 @@ bool ConvFileOps::ReadFile(const std::string& path, std::string& bytes) {
 }
 
 bool ConvFileOps::WriteFile(const std::string& path, const std::string& bytes) {
-  return fs::SaveFileAtomically(path, bytes);
+  fs::AtomicOutputFile out;
+  return out.Open(path, fs::AtomicOutputFile::kReplaceLink) && out.Write(bytes.data(), bytes.size()) &&
+         out.Commit();
 }
 
 bool ConvFileOps::CopyFile(const std::string& from, const std::string& to) {
+  // A link at the target goes first, so that the copy takes its place instead of replacing what
+  // it points to.
+  fs::FileInfo info;
+  if (fs::GetFileInfo(to, info) && info.is_link && !fs::RemoveFile(to)) return false;
   return fs::CopyFileAtomically(from, to);
 }
 
@@ -32,15 +38,18 @@ bool ConvFileOps::MoveFile(const std::string& from, const std::string& to) {
 }
 
 bool ConvFileOps::DeleteFile(const std::string& path) {
-  if (!fs::PathExists(path)) return true;
-  // The converter deletes only its own copies, which keep the rights of the file they copy.
-  fs::SetAttributes(path, fs::kAttrArchive);
+  fs::FileInfo info;
+  if (!fs::GetFileInfo(path, info)) return true;
+  // The converter deletes only its own copies, which keep the rights of the file they copy. A
+  // link goes by itself: the rights of what it points to are not the converter's to change.
+  if (!info.is_link) fs::SetAttributes(path, fs::kAttrArchive);
   return fs::RemoveFile(path);
 }
 
 bool ConvFileOps::FileExists(const std::string& path) {
   fs::FileInfo info;
-  return fs::GetFileInfo(path, info) && !info.is_directory;
+  // A broken link holds nothing: it is no file to read, keep or convert.
+  return fs::GetFileInfo(path, info) && !info.is_directory && info.type != fs::FileType::kMissing;
 }
 
 bool ConvFileOps::IsReadOnly(const std::string& path) {
@@ -49,6 +58,10 @@ bool ConvFileOps::IsReadOnly(const std::string& path) {
 }
 
 bool ConvFileOps::FolderExists(const std::string& path) { return fs::IsDirectory(path); }
+
+bool ConvFileOps::ResolvesInside(const std::string& path, const std::string& folder) {
+  return fs::ResolvesInside(path, folder);
+}
 
 bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
                              int* left_out) {

@@ -21,24 +21,31 @@ class ConvFileOps {
   virtual ~ConvFileOps() = default;
   // Reads a whole file as bytes; false when it cannot be read.
   virtual bool ReadFile(const std::string& path, std::string& bytes);
-  // Writes a whole file so that it is either complete or not changed at all.
+  // Writes a whole file so that it is either complete or not changed at all. A link at the path
+  // is replaced by the file, never written through: the converter's files belong to the material,
+  // not to whatever a link in it points to.
   virtual bool WriteFile(const std::string& path, const std::string& bytes);
-  // Copies a file over `to` (an existing or read-only target is replaced).
+  // Copies a file over `to` (an existing or read-only target is replaced, a link at `to` too).
   virtual bool CopyFile(const std::string& from, const std::string& to);
-  // Moves a file to `to`, replacing a file of that name in one step.
+  // Moves a file to `to`, replacing a file (or a link, not what it points to) of that name in one
+  // step.
   virtual bool MoveFile(const std::string& from, const std::string& to);
-  // Deletes a file; false when it could not be deleted (a missing file counts as deleted).
+  // Deletes a file, or a link itself; false when it could not be deleted (a missing file counts
+  // as deleted).
   virtual bool DeleteFile(const std::string& path);
-  // True when a file (not a folder) exists at the path.
+  // True when a file (not a folder, nor a broken link) exists at the path.
   virtual bool FileExists(const std::string& path);
   // True when the file exists and is read-only (no write right for its owner): it is not
   // rewritten, whoever runs the program.
   virtual bool IsReadOnly(const std::string& path);
   // True when a folder (or a link to one) exists at the path.
   virtual bool FolderExists(const std::string& path);
+  // True when `path`, links followed, names `folder` (links followed too) or something below it.
+  virtual bool ResolvesInside(const std::string& path, const std::string& folder);
   // The entries of a folder ("." and ".." left out), sorted by name without regard to case. False
-  // when the folder cannot be listed. Names without a CP932 form cannot be listed: `left_out`
-  // (may be null) receives how many there were, so a caller never passes them over unseen.
+  // when the folder cannot be listed. Names without a CP932 form, or whose path is longer than
+  // the system takes, cannot be listed: `left_out` (may be null) receives how many there were, so
+  // a caller never passes them over unseen.
   virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
                           int* left_out);
 };

@@ -9,6 +9,7 @@
 #include "convert/conv_html.h"
 #include "convert/conv_scn.h"
 #include "convert/conv_text.h"
+#include "convert/material_writes.h"
 #include "core/strutil.h"
 #include "core/message.h"
 #include "core/pathutil.h"
@@ -165,54 +166,26 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
     return false;
   }
   if (!page.GetFailedScript().empty()) NoteFailure(kCannotMake, page.GetFailedScript());
-  // The ".old" copy is kept until the course is done: a course that fails is put back from them.
-  rewritten_.push_back(path);
   return true;
 }
 
-void CConvMaterial::KeepOriginal(const std::string& path) {
-  ConvFileOps& ops = CurrentConvFileOps();
-  if (!ops.FileExists(path)) {
-    created_.push_back(path);
-    return;
-  }
-  if (!ops.CopyFile(path, path + ".old")) {
-    NoteFailure(kCannotMake, path + ".old");
-    return;
-  }
-  rewritten_.push_back(path);
-}
-
-void CConvMaterial::FinishRewrites(bool keep) {
-  ConvFileOps& ops = CurrentConvFileOps();
-  if (keep) {
-    for (const std::string& path : rewritten_) ops.DeleteFile(path + ".old");
-  } else {
-    // Some rewrites (such as "document.TolvexCAI." gaining "top.") change a page again when they
-    // run twice. A course that failed stays old, so its next conversion rewrites every page once
-    // more: each page goes back to what it was, latest first.
-    for (auto it = rewritten_.rbegin(); it != rewritten_.rend(); ++it) ops.MoveFile(*it + ".old", *it);
-    for (const std::string& path : created_) ops.DeleteFile(path);
-  }
-  rewritten_.clear();
-  created_.clear();
-}
-
 int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
+  MaterialWrites writes(folder, {});
   std::vector<std::string> files;
   CollectHtmlTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kPageCallPaths, {}) ? 1 : 0;
-  FinishRewrites(true);
+  writes.Finish(true);
   return count;
 }
 
 int CConvMaterial::ConvertMediaTree(const std::string& folder) {
+  MaterialWrites writes(folder, {});
   std::vector<std::string> files;
   CollectMediaTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kMediaTags, {}) ? 1 : 0;
-  FinishRewrites(true);
+  writes.Finish(true);
   return count;
 }
 
@@ -242,6 +215,10 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   }
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
 
+  // Every change to the course goes through `writes`: none reaches outside the course folder, and
+  // a conversion that fails puts back every file it replaced and removes every file it made.
+  MaterialWrites writes(folder, [this](const std::string& path) { NoteFailure(kCannotMake, path); });
+
   // The header is rewritten first, to learn the old version and the template, but put in place
   // only after everything else succeeded: a course marked converted is never converted again.
   CConvCourseCap cap(course_cap_path);
@@ -265,6 +242,13 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
     cap.Discard();
     result_.outcome = outcome;
     return outcome == ConvOutcome::kAlreadyCurrent;
+  }
+  // A read-only header is one its owner keeps as it is, as a read-only page is: the course is not
+  // converted around it.
+  if (ops.IsReadOnly(course_cap_path)) {
+    cap.Discard();
+    NoteFailure(kCannotMake, course_cap_path);
+    return Fail();
   }
 
   // The work is listed first, so that progress can count it.
@@ -336,8 +320,7 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
     switch (w.job) {
       case Job::kCopy:
         Step(JoinPath(folder, w.argument));
-        if (w.argument == "frame.html") KeepOriginal(JoinPath(folder, w.argument));
-        if (failure_id_.empty()) CopyPlayerFile(w.path, w.argument, folder);
+        CopyPlayerFile(w.path, w.argument, folder);
         break;
       case Job::kFrameset: {
         Step(w.path);
@@ -356,11 +339,10 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   if (failure_id_.empty() && !cap.Commit()) NoteFailure(kCannotMake, course_cap_path);
   if (!failure_id_.empty()) {
     cap.Discard();
-    FinishRewrites(false);
+    writes.Finish(false);
     return Fail();
   }
-  FinishRewrites(true);
-  ops.DeleteFile(course_cap_path + ".old");
+  writes.Finish(true);
   result_.outcome = ConvOutcome::kConverted;
   return true;
 }

@@ -28,9 +28,11 @@ struct ConvMaterialResult {
 // version, and the current player files copied in. Build it on the stack, call one operation,
 // destroy it. The first file failure is shown as a message naming the file (unless
 // SetShowFailures(false)) and ends ConvertMaterial with a failure. course.cap is put in place
-// last, only when everything else succeeded, and the pages rewritten before a failure are put back
-// as they were, so a course whose conversion failed is still old and is converted whole the next
-// time.
+// last, only when everything else succeeded; after a failure every file the conversion replaced
+// (pages, player files, script files) is put back as it was and every file it made is removed,
+// so a course whose conversion failed is as it was and is converted whole the next time. Nothing
+// is written outside the course folder: a write through a linked folder that leads out of it is
+// refused, and a link at a name the conversion writes is replaced, not written through.
 class CConvMaterial {
  public:
   // `progress` (not owned) may be null. The player files come from `program_folder`, or through
@@ -43,7 +45,8 @@ class CConvMaterial {
 
   // Converts the course whose course.cap is at `course_cap_path`. False when the path does not
   // name an existing "course.cap" (any letter case), when the course was made by a newer version,
-  // or when a file of the course could not be read, rewritten or copied (a message names the
+  // or when a file of the course could not be read, rewritten or copied, is read-only (pages and
+  // course.cap alike) or lies in a folder that leads out of the course (a message names the
   // first one). True when the course is now converted, also when it was already or is current.
   // GetResult tells which.
   bool ConvertMaterial(const std::string& course_cap_path);
@@ -79,12 +82,6 @@ class CConvMaterial {
   void CollectHtmlTree(const std::string& folder, std::vector<std::string>& files);
   void CollectMediaTree(const std::string& folder, std::vector<std::string>& files);
   bool RewritePage(const std::string& path, Job job, const std::string& argument);
-  // Deletes the ".old" copies of the files rewritten so far (`keep`), or puts each file back
-  // from its copy.
-  void FinishRewrites(bool keep);
-  // Keeps a file that is about to be replaced as its ".old" copy (or notes that it is new), so a
-  // course that fails gets it back.
-  void KeepOriginal(const std::string& path);
   bool Fail();
   bool CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                       const std::string& course_folder);
@@ -99,8 +96,4 @@ class CConvMaterial {
   std::string failure_id_;
   std::string failure_path_;
   ConvMaterialResult result_;
-  // Files rewritten in the course in hand, whose ".old" copies hold what they were.
-  std::vector<std::string> rewritten_;
-  // Files the course in hand did not have before.
-  std::vector<std::string> created_;
 };

@@ -32,11 +32,12 @@ CConvBatch::CConvBatch(std::string program_folder) : program_folder_(std::move(p
 CConvBatch::FolderFacts CConvBatch::Look(const std::string& folder) {
   FolderFacts facts;
   std::vector<ConvFolderEntry> entries;
-  // Names without a CP932 form can't be opened; a folder among them is a branch the walk can't
-  // take, and it is left out like an unreadable one.
+  // Names without a CP932 form, or too deep for the system's paths, can't be opened; a folder
+  // among them is a branch the walk can't take, and it is reported like an unreadable one.
   int left_out = 0;
   if (!CurrentConvFileOps().ListFolder(folder, entries, &left_out)) return facts;
   facts.listed = true;
+  facts.names_left_out = left_out > 0;
   for (const ConvFolderEntry& e : entries) {
     if (facts.course_cap.empty() && EqualsNoCaseMb(e.name, "course.cap")) facts.course_cap = e.name;
     if (EqualsNoCaseMb(e.name, "notlink")) facts.not_linked = true;
@@ -63,16 +64,33 @@ int CConvBatch::CountMaterials(const std::string& folder) {
 int CConvBatch::ConvertAll(const std::string& folder, ConvBatchSink& sink) {
   const FolderFacts facts = Look(folder);
   if (!facts.course_cap.empty()) return ConvertMaterial(JoinPath(folder, facts.course_cap), sink) == 0 ? 1 : 0;
+  // A start folder that does not exist holds nothing to report; one that exists but can't be
+  // read hides whatever it holds.
+  if (!facts.listed) {
+    if (CurrentConvFileOps().FolderExists(folder)) ReportUnread(folder, sink);
+    return 0;
+  }
   return Walk(folder, facts, sink);
 }
 
+void CConvBatch::ReportUnread(const std::string& folder, ConvBatchSink& sink) {
+  ++unread_folders_;
+  any_failed_ = true;
+  sink.ResultSorted(conv_texts::UnreadFolderLine(platform::fs::ToUserPath(folder)));
+}
+
 int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink) {
+  if (facts.names_left_out) ReportUnread(folder, sink);
   int count = 0;
   for (const std::string& name : facts.subfolders) {
     const std::string path = JoinPath(folder, name);
     const FolderFacts sub = Look(path);
     if (sub.not_linked) continue;
-    if (!sub.course_cap.empty()) {
+    if (!sub.listed) {
+      // Found in its parent's listing, so it is there: it could not be opened (no right to, or
+      // a path longer than the system takes), and any material in it would go unseen.
+      ReportUnread(path, sink);
+    } else if (!sub.course_cap.empty()) {
       sink.MaterialStarted(name);
       if (ConvertMaterial(JoinPath(path, sub.course_cap), sink) == 0) ++count;
     } else {

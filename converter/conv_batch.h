@@ -42,7 +42,10 @@ class CConvBatch {
   // The number of materials at or below `folder` (internal path).
   int CountMaterials(const std::string& folder);
   // Converts every material at or below `folder`; returns the number converted now. Stops after
-  // the material in hand when the sink asks to.
+  // the material in hand when the sink asks to. A folder of the walk that could not be listed
+  // (unreadable, or too deep for the system's paths), or whose listing left out names it can't
+  // reach (no CP932 form, or a path too long), may hide materials: each is counted and reported
+  // as a failed line naming it.
   int ConvertAll(const std::string& folder, ConvBatchSink& sink);
   // Converts one material given its course.cap; 0 when it was converted now, -1 when it was
   // converted already or current, refused as newer, or failed.
@@ -50,22 +53,28 @@ class CConvBatch {
 
   void SetRemaining(int remaining) { remaining_ = remaining; }
   int GetRemaining() const { return remaining_; }
-  // True once a material was refused or failed in this run.
+  // True once a material was refused or failed, or a folder could not be walked, in this run.
   bool AnyFailed() const { return any_failed_; }
+  // The folders of this run that could not be walked whole.
+  int UnreadFolders() const { return unread_folders_; }
 
  private:
   // What a folder holds for the walk: its course.cap entry, whether it holds "notlink", and its
   // subfolders to look at, in name order.
   struct FolderFacts {
     bool listed = false;
+    bool names_left_out = false;  // listed, but names it can't reach are missing
     std::string course_cap;  // the name of its course.cap entry, "" without one
     bool not_linked = false;
     std::vector<std::string> subfolders;
   };
   static FolderFacts Look(const std::string& folder);
   int Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink);
+  // Counts and reports a folder that could not be walked whole.
+  void ReportUnread(const std::string& folder, ConvBatchSink& sink);
 
   std::string program_folder_;
   int remaining_ = 0;
   bool any_failed_ = false;
+  int unread_folders_ = 0;
 };

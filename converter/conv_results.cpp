@@ -32,6 +32,9 @@ std::string FailedPrefix() { return Sjis("変換失敗:"); }
 std::string FailedLine(const std::string& name, const std::string& file) {
   return FailedPrefix() + name + Sjis("を、変換できませんでした。（") + file + Sjis("）");
 }
+std::string UnreadFolderLine(const std::string& folder) {
+  return FailedPrefix() + folder + Sjis("は、フォルダの中を読めなかったため、中の教材を変換できませんでした。");
+}
 std::string NewerLine(const std::string& name, const std::string& version) {
   return FailedPrefix() + name + Sjis("は、新しいバージョン（VER=") + version + Sjis("）の教材のため、変換しませんでした。");
 }

@@ -25,6 +25,8 @@ std::string ConvertedLine(const std::string& name);
 std::string DoneLine(const std::string& name);
 // A failed material: its folder and the file (or folder) that could not be read or written.
 std::string FailedLine(const std::string& name, const std::string& file);
+// A folder of the walk that could not be read whole, so materials in it may be left unconverted.
+std::string UnreadFolderLine(const std::string& folder);
 // A material made by a newer version, with its "VER=" value.
 std::string NewerLine(const std::string& name, const std::string& version);
 // The prefix of every failed line.

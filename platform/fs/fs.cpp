@@ -1042,7 +1042,16 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     if (!MatchesWildcard(name_pattern, name)) continue;
     DirEntry entry;
     entry.name = std::move(name);
-    if (!StatNative(prefix + e->d_name, entry.info)) continue;  // gone meanwhile
+    if (!StatNative(prefix + e->d_name, entry.info)) {
+      // Gone meanwhile, or out of the system's reach: a name whose path is longer than the system
+      // takes can't be named by the program either, and is left out as one without a CP932 form.
+      if (errno != ENOENT) {
+        ++left;
+        FailNative(errno, prefix + e->d_name);
+        left_out_error = last_error;
+      }
+      continue;
+    }
     entries.push_back(std::move(entry));
   }
   closedir(dir);

@@ -288,7 +288,8 @@ struct DirEntry {
 // Lists the entries of the pattern's folder whose names match its last component (a wildcard
 // pattern or a plain name), never "." and "..", sorted by name without regard to case. True with
 // an empty list when nothing matches; false when the folder cannot be read. Names with no CP932
-// form are left out; `left_out` (may be null) receives how many, and the last error names one.
+// form, and names whose path is longer than the system takes, are left out; `left_out` (may be
+// null) receives how many, and the last error names one.
 bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out = nullptr);
 
 // Creates one folder (its parent must exist). True also when the folder exists already.

@@ -7,6 +7,7 @@
 
 #include "convert/conv_files.h"
 #include "convert/conv_material.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/convert/conv_test_util.h"
@@ -247,17 +248,9 @@ TEST_F(ConvMaterialTest, AFailedPlayerCopyFailsTheConversionNamingTheFile) {
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text,
             Sjis("ファイル(") + (player.path() / "yelvo.js").string() + Sjis(")が開けませんでした。"));
-  // The course is not marked converted and its pages are put back as they were, so the next
-  // attempt converts it whole; the player files copied before the failure and the script files
-  // of the screens stay (the next attempt writes them again as they are).
-  Files expected = OldCourse();
-  for (const char* folder : {"d0000001", "D0000002"}) {
-    for (auto& [name, bytes] : ConvertedScreen(folder)) {
-      if (name.find("text.html") == std::string::npos) expected[name] = bytes;
-    }
-  }
-  for (const char* name : {"yelvo.html", "iyelvo.html", "yelvotime.html", "start.html"}) expected[name] = Player(name);
-  EXPECT_EQ(conv_test::Snapshot(course_), expected);
+  // The course is not marked converted and is put back as it was: its pages, and no player file
+  // or script file of the screens is left behind, so the next attempt converts it whole.
+  EXPECT_EQ(conv_test::Snapshot(course_), OldCourse());
 }
 
 TEST_F(ConvMaterialTest, ProgressCountsEveryStep) {
@@ -373,6 +366,142 @@ TEST_F(ConvMaterialTest, InjectedFailureAtEachStepLeavesEveryFileWhole) {
         EXPECT_TRUE(ok);
       }
     }
+  }
+}
+
+// A link planted at a name the conversion writes, pointing at a file or a folder outside the
+// course (one of them read-only): nothing outside changes, bytes and rights. A link at a name the
+// conversion makes or replaces is replaced and the course converted as usual; a linked folder that
+// leads out of the course is never written into: the course fails naming it and stays as it was.
+TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
+  namespace sfs = std::filesystem;
+  struct Row {
+    const char* link;    // in the course; what stands at that name is removed first
+    const char* target;  // in the outside folder
+    bool converted;
+  };
+  const Row rows[] = {
+      {"d0000001/text.html.old", "notes.txt", true},
+      {"D0000002/text.html.new", "notes.txt", true},
+      {"course.cap.old", "locked.txt", true},
+      {"course.cap.new", "notes.txt", true},
+      {"system.html.old", "locked.txt", true},
+      {"system.html.new", "notes.txt", true},
+      {"corvix.jar", "locked.txt", true},
+      {"yelvo.js", "folder", true},
+      {"d0000001/obj1.js", "notes.txt", true},
+      {"frame.html", "frame.html", true},
+      {"common", "common", false},
+  };
+  const sfs::path outside = dir_ / "outside";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.link);
+    sfs::remove_all(course_);
+    sfs::remove_all(outside);
+    WriteTree(course_, OldCourse());
+    WriteTree(outside, {{"notes.txt", "the user's notes"},
+                        {"locked.txt", "kept as it is"},
+                        {"folder/x.txt", "x"},
+                        {"frame.html", Fixture("pages/frame_own.html")},
+                        {"common/lib.js", Fixture("pages/common_old.js")},
+                        {"common/lib.js.new", "a file of the same name as a working copy"},
+                        {"common/sub/page.HTM", Fixture("pages/common_old.js")}});
+    sfs::permissions(outside / "locked.txt", sfs::perms::owner_read | sfs::perms::group_read);
+    sfs::remove_all(course_ / row.link);
+    sfs::create_symlink(outside / row.target, course_ / row.link);
+    const auto outside_before = conv_test::TreeState(outside);
+    const auto course_before = conv_test::TreeState(course_);
+    ui_.Clear();
+
+    CConvMaterial material(nullptr, InternalPath(player_));
+    EXPECT_EQ(material.ConvertMaterial(CapPath()), row.converted);
+    EXPECT_EQ(conv_test::TreeState(outside), outside_before);
+    if (row.converted) {
+      EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kConverted);
+      EXPECT_EQ(conv_test::Snapshot(course_), OldCourseConverted());
+      for (const auto& [name, entry] : conv_test::TreeState(course_)) {
+        EXPECT_NE(entry.kind, conv_test::TreeEntry::Kind::kLink) << name;
+      }
+      EXPECT_TRUE(ui_.boxes().empty());
+    } else {
+      EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kFailed);
+      EXPECT_EQ(material.GetResult().message_id, "MID_FileAcc_cannotMake");
+      EXPECT_EQ(material.GetResult().file, InternalPath(course_ / row.link));
+      EXPECT_EQ(ui_.boxes().size(), 1u);
+      EXPECT_EQ(conv_test::TreeState(course_), course_before);
+    }
+  }
+}
+
+// A read-only page or course.cap is one its owner keeps as it is: the course is not converted
+// around it, and nothing of it changes, rights included.
+TEST_F(ConvMaterialTest, ReadOnlyPagesAndHeaderAreRefused) {
+  namespace sfs = std::filesystem;
+  for (const char* name : {"course.cap", "d0000001/text.html", "system.html", "common/lib.js"}) {
+    SCOPED_TRACE(name);
+    sfs::remove_all(course_);
+    WriteTree(course_, OldCourse());
+    sfs::permissions(course_ / name, sfs::perms::owner_read | sfs::perms::group_read | sfs::perms::others_read);
+    const auto before = conv_test::TreeState(course_);
+    CConvMaterial material(nullptr, InternalPath(player_));
+    material.SetShowFailures(false);
+    EXPECT_FALSE(material.ConvertMaterial(CapPath()));
+    EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kFailed);
+    EXPECT_EQ(material.GetResult().message_id, "MID_FileAcc_cannotMake");
+    EXPECT_EQ(material.GetResult().file, InternalPath(course_ / name));
+    EXPECT_EQ(conv_test::TreeState(course_), before);
+  }
+}
+
+// A write step of the file system made to fail, for every step of a whole conversion one after
+// the other: the course ends either converted, or exactly as it was (names, bytes, rights), its
+// own player pages and script files included.
+TEST_F(ConvMaterialTest, EveryFailingWriteStepLeavesTheCourseConvertedOrAsItWas) {
+  namespace sfs = std::filesystem;
+  struct Row {
+    const char* name;
+    Files before;
+    Files after;
+  };
+  Files own_players = OldCourse();
+  for (const char* name : {"yelvo.html", "iyelvo.html", "start.html", "yelvotime.html", "yelvo.js", "corvix.jar"}) {
+    own_players[name] = std::string("the course's own ") + name + "\r\n";
+  }
+  own_players["d0000001/obj1.js"] = "// a script of the screen\r\n";
+  const Row rows[] = {
+      {"own template", CustomCourse(), CustomCourseConverted()},
+      {"own player files and scripts", own_players, OldCourseConverted()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_LT(n, 400);
+      sfs::remove_all(course_);
+      WriteTree(course_, row.before);
+      // Rights other than the usual ones, which a put-back file must have again.
+      sfs::permissions(course_ / "d0000001" / "text.html", sfs::perms::owner_read | sfs::perms::owner_write);
+      if (row.before.count("yelvo.js") != 0) {
+        sfs::permissions(course_ / "yelvo.js", sfs::perms::owner_read | sfs::perms::group_read);
+      }
+      const auto before = conv_test::TreeState(course_);
+      ui_.Clear();
+      platform::fs::testing::FailWriteStep(n);
+      const bool ok = Convert();
+      const int steps = platform::fs::testing::WriteStepsTaken();
+      platform::fs::testing::FailWriteStep(0);
+      if (ok) {
+        EXPECT_LT(steps, n);  // no fault fired
+        EXPECT_EQ(conv_test::Snapshot(course_), row.after);
+        EXPECT_TRUE(ui_.boxes().empty());
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(conv_test::TreeState(course_), before);
+      EXPECT_EQ(ui_.boxes().size(), 1u);
+    }
+    EXPECT_GT(failures, 20);
   }
 }
 

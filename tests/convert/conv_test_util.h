@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "convert/conv_files.h"
@@ -36,6 +37,41 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
     }
   }
   return files;
+}
+
+// What one name of a tree holds: a file's bytes and rights, a link's target, or a folder's rights.
+struct TreeEntry {
+  enum class Kind { kFile, kFolder, kLink } kind = Kind::kFile;
+  std::string bytes;  // a file's content, a link's target
+  std::filesystem::perms perms = std::filesystem::perms::none;
+  bool operator==(const TreeEntry&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const TreeEntry& e) {
+  const char* kind = e.kind == TreeEntry::Kind::kFile ? "file" : e.kind == TreeEntry::Kind::kFolder ? "folder" : "link";
+  return out << kind << " " << std::oct << static_cast<unsigned>(e.perms) << std::dec << " (" << e.bytes.size()
+             << " bytes)";
+}
+
+// Every name below a folder, links not followed: path relative to it ("/" separators) -> what
+// it holds. Unlike Snapshot it tells rights, folders and links apart.
+inline std::map<std::string, TreeEntry> TreeState(const std::filesystem::path& root) {
+  std::map<std::string, TreeEntry> tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    TreeEntry entry;
+    const std::filesystem::file_status status = e.symlink_status();
+    entry.perms = status.permissions();
+    if (std::filesystem::is_symlink(status)) {
+      entry.kind = TreeEntry::Kind::kLink;
+      entry.bytes = std::filesystem::read_symlink(e.path()).string();
+      entry.perms = std::filesystem::perms::none;
+    } else if (std::filesystem::is_directory(status)) {
+      entry.kind = TreeEntry::Kind::kFolder;
+    } else {
+      entry.bytes = vt_test::ReadFileBytes(e.path());
+    }
+    tree[std::filesystem::relative(e.path(), root).generic_string()] = entry;
+  }
+  return tree;
 }
 
 // Installs file operations for the lifetime of the object.

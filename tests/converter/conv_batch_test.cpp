@@ -1,8 +1,11 @@
 // The batch driver over a tree of materials of every kind, built from the material conversion's
 // fixtures in a temporary folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -355,6 +358,164 @@ TEST_F(ConvBatchTest, AFailureAtEachStepIsMendedByTheNextRun) {
       RecordingSink sink2;
       again.ConvertAll(InternalPath(dir.path()), sink2);
       EXPECT_EQ(Snapshot(dir / "m1"), row.material.after);
+    }
+  }
+}
+
+// A chain of folders below `base`, each named `name`, deeper than the system's paths reach, with
+// `bottom` written into the deepest one. Made and removed one level at a time through open
+// folders, since the whole path can't be named.
+class DeepFolders {
+ public:
+  DeepFolders(const sfs::path& base, const std::string& name, int depth, const Files& bottom) : name_(name) {
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_GE(fd, 0);
+    sfs::path path = base;
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+      EXPECT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+      const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
+      path /= name;
+      folders_.push_back(path);
+    }
+    for (const auto& [file, bytes] : bottom) {
+      const int out = openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      EXPECT_EQ(write(out, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      close(out);
+      files_.push_back(file);
+    }
+    if (fd >= 0) close(fd);
+    base_ = base;
+  }
+  ~DeepFolders() {
+    // Open every level, then remove from the bottom up.
+    std::vector<int> fds{open(base_.c_str(), O_RDONLY | O_DIRECTORY)};
+    for (std::size_t i = 0; i < folders_.size() && fds.back() >= 0; ++i) {
+      fds.push_back(openat(fds.back(), name_.c_str(), O_RDONLY | O_DIRECTORY));
+    }
+    if (fds.back() >= 0) {
+      for (const std::string& file : files_) unlinkat(fds.back(), file.c_str(), 0);
+    }
+    for (std::size_t i = fds.size() - 1; i > 0; --i) {
+      if (fds[i] >= 0) close(fds[i]);
+      if (fds[i - 1] >= 0) unlinkat(fds[i - 1], name_.c_str(), AT_REMOVEDIR);
+    }
+    if (fds[0] >= 0) close(fds[0]);
+  }
+  // The native paths of the folders, top down (longer than the system takes from some depth on).
+  const std::vector<sfs::path>& folders() const { return folders_; }
+  // The bytes of a file at the bottom, read through the open folders.
+  std::string ReadBottom(const std::string& file) const {
+    int fd = open(base_.c_str(), O_RDONLY | O_DIRECTORY);
+    for (std::size_t i = 0; i < folders_.size() && fd >= 0; ++i) {
+      const int next = openat(fd, name_.c_str(), O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
+    }
+    std::string bytes;
+    const int in = fd >= 0 ? openat(fd, file.c_str(), O_RDONLY) : -1;
+    char buffer[4096];
+    for (ssize_t n; in >= 0 && (n = read(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    if (in >= 0) close(in);
+    if (fd >= 0) close(fd);
+    return bytes;
+  }
+
+ private:
+  sfs::path base_;
+  std::string name_;
+  std::vector<sfs::path> folders_;
+  std::vector<std::string> files_;
+};
+
+// A folder the walk can't read may hide materials: each such folder is counted and reported as a
+// failed line naming it, the rest of the tree is converted, and an automatic run ends with a
+// failure status. The listing is made to fail through the file operations, since the superuser
+// who may run the tests reads every folder whatever its rights.
+TEST_F(ConvBatchTest, FoldersThatCannotBeReadAreCountedAndReported) {
+  struct FailingListing : ConvFileOps {
+    std::string folder;
+    bool ListFolder(const std::string& path, std::vector<ConvFolderEntry>& entries, int* left_out) override {
+      if (!folder.empty() && path == folder) return false;
+      return ConvFileOps::ListFolder(path, entries, left_out);
+    }
+  };
+  const Material inner = Version22("inner");
+  struct Row {
+    const char* name;
+    // Builds the folder that can't be read below the root, with `inner` somewhere below it; returns
+    // the folder the walk must report (internal path) and sets the listing to fail, if any.
+    std::function<std::string(FailingListing& ops, std::unique_ptr<DeepFolders>& deep)> build;
+    bool start_unread;  // the start folder itself can't be read: nothing is converted
+  };
+  const Row rows[] = {
+      {"a folder that can't be listed",
+       [&](FailingListing& ops, std::unique_ptr<DeepFolders>&) {
+         WriteTree(root_ / "b_locked" / "m", inner.before);
+         ops.folder = InternalPath(root_ / "b_locked");
+         return ops.folder;
+       },
+       false},
+      {"a folder deeper than the system's path limit",
+       [&](FailingListing&, std::unique_ptr<DeepFolders>& deep) {
+         sfs::create_directories(root_ / "b_deep");
+         Files bottom;
+         for (const auto& [name, bytes] : inner.before) {
+           if (name.find('/') == std::string::npos) bottom[name] = bytes;
+         }
+         deep = std::make_unique<DeepFolders>(root_ / "b_deep", std::string(200, 'x'), 24, bottom);
+         // The first folder of the chain that can't be listed, or whose listing leaves out the
+         // next one, is the one reported.
+         std::vector<ConvFolderEntry> entries;
+         for (const sfs::path& folder : deep->folders()) {
+           std::string internal;
+           if (!platform::fs::FromNative(folder.string(), internal)) break;
+           int left_out = 0;
+           if (!CurrentConvFileOps().ListFolder(internal, entries, &left_out) || left_out > 0) return internal;
+         }
+         ADD_FAILURE() << "every folder of the chain could be listed";
+         return std::string();
+       },
+       false},
+      {"a folder with a name that has no CP932 form",
+       [&](FailingListing&, std::unique_ptr<DeepFolders>&) {
+         WriteTree(root_ / "b_names" / (std::string("\xF0\x9F\x98\x80") + "/m"), inner.before);
+         return InternalPath(root_ / "b_names");
+       },
+       false},
+      {"the start folder",
+       [&](FailingListing& ops, std::unique_ptr<DeepFolders>&) {
+         ops.folder = Root();
+         return ops.folder;
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sfs::remove_all(root_.path());
+    sfs::create_directories(root_.path());
+    WriteTree(root_ / "a_good", Version22("a_good").before);
+    FailingListing ops;
+    std::unique_ptr<DeepFolders> deep;
+    const std::string unread = row.build(ops, deep);
+
+    conv_test::ScopedFileOps scoped(&ops);
+    CConvBatch batch(InternalPath(player_));
+    batch.SetRemaining(batch.CountMaterials(Root()));
+    RecordingSink sink;
+    const int converted = batch.ConvertAll(Root(), sink);
+    std::vector<std::string> lines;
+    if (!row.start_unread) lines.push_back(conv_texts::ConvertedLine(Name("a_good")));
+    lines.push_back(conv_texts::UnreadFolderLine(platform::fs::ToUserPath(unread)));
+    EXPECT_EQ(sink.results.lines(), lines);
+    EXPECT_EQ(converted, row.start_unread ? 0 : 1);
+    EXPECT_EQ(batch.UnreadFolders(), 1);
+    EXPECT_TRUE(batch.AnyFailed());
+    EXPECT_EQ(DecideRunEnd(converted, false, true, batch.AnyFailed()).exit_status, 1);
+    // What lies below the folder is left as it was.
+    if (deep) {
+      EXPECT_EQ(deep->ReadBottom("course.cap"), inner.before.at("course.cap"));
     }
   }
 }

@@ -58,6 +58,8 @@ TEST(ConvResults, Texts) {
   EXPECT_EQ(conv_texts::DoneLine("/m/c1"), Sjis("変換済:/m/c1"));
   EXPECT_EQ(conv_texts::FailedLine("/m/c1", "/m/c1/system.html"),
             Sjis("変換失敗:/m/c1を、変換できませんでした。（/m/c1/system.html）"));
+  EXPECT_EQ(conv_texts::UnreadFolderLine("/m/locked"),
+            Sjis("変換失敗:/m/lockedは、フォルダの中を読めなかったため、中の教材を変換できませんでした。"));
   EXPECT_EQ(conv_texts::NewerLine("/m/c1", "2.5"),
             Sjis("変換失敗:/m/c1は、新しいバージョン（VER=2.5）の教材のため、変換しませんでした。"));
   EXPECT_EQ(conv_texts::Caption(), Sjis("YelvoWriterVer2.0E用教材コンバータ"));
