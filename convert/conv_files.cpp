@@ -19,19 +19,12 @@ bool ConvFileOps::ReadFile(const std::string& path, std::string& bytes) {
   return fs::ReadFileBytes(path, bytes);
 }
 
+// A link at the target is replaced by the new file, never written through, as by every writer.
 bool ConvFileOps::WriteFile(const std::string& path, const std::string& bytes) {
-  fs::AtomicOutputFile out;
-  return out.Open(path, fs::AtomicOutputFile::kReplaceLink) && out.Write(bytes.data(), bytes.size()) &&
-         out.Commit();
+  return fs::SaveFileAtomically(path, bytes);
 }
 
-bool ConvFileOps::CopyFile(const std::string& from, const std::string& to) {
-  // A link at the target goes first, so that the copy takes its place instead of replacing what
-  // it points to.
-  fs::FileInfo info;
-  if (fs::GetFileInfo(to, info) && info.is_link && !fs::RemoveFile(to)) return false;
-  return fs::CopyFileAtomically(from, to);
-}
+bool ConvFileOps::CopyFile(const std::string& from, const std::string& to) { return fs::CopyFileAtomically(from, to); }
 
 bool ConvFileOps::MoveFile(const std::string& from, const std::string& to) {
   return fs::MovePath(from, to, true);

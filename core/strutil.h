@@ -52,6 +52,11 @@ std::string ToLowerMb(std::string_view text);
 // characters by their code; <0, 0 or >0 like strcmp.
 int CompareNoCaseMb(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseMb(std::string_view a, std::string_view b) { return CompareNoCaseMb(a, b) == 0; }
+// CompareNoCaseMb as an ordering for sets and maps: two keys are the same one exactly when
+// EqualsNoCaseMb says so.
+struct NoCaseMbLess {
+  bool operator()(std::string_view a, std::string_view b) const { return CompareNoCaseMb(a, b) < 0; }
+};
 
 // ---- Character and byte positions ---------------------------------------------------------------
 

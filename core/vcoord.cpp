@@ -23,20 +23,66 @@ VCoordC::~VCoordC() {
   // lookup finds nothing and every child is deleted exactly once.
   while (!children_.empty()) {
     VCoordC* child = children_.back();
+    const std::size_t slot = children_.size() - 1;
     children_.pop_back();
+    if (child == nullptr) {
+      --holes_;
+      continue;
+    }
+    if (child->listed_in_ == this && child->slot_ == slot) {
+      child->listed_in_ = nullptr;
+    } else {
+      --untracked_;
+    }
     delete child;
   }
 }
 
 void VCoordC::AddChild(VCoordC* child) {
-  if (child) children_.push_back(child);
+  if (!child) return;
+  // An entry of the child elsewhere (or earlier here) stays, but only a search finds it now.
+  if (child->listed_in_ != nullptr) ++child->listed_in_->untracked_;
+  child->listed_in_ = this;
+  child->slot_ = children_.size();
+  children_.push_back(child);
 }
 
 void VCoordC::RemoveChild(VCoordC* child) {
   if (!child) return;
-  // Children leave mostly in reverse order of arrival (a layout's rows), so look from the end.
-  auto it = std::find(children_.rbegin(), children_.rend(), child);
-  if (it != children_.rend()) children_.erase(std::next(it).base());
+  std::size_t slot = children_.size();
+  if (child->listed_in_ == this) {
+    slot = child->slot_;
+    child->listed_in_ = nullptr;
+  } else if (untracked_ > 0) {
+    // The child's place is not recorded here: it is one of the entries added before it was added
+    // again; the last of them is the one to go.
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it == children_.rend()) return;
+    slot = static_cast<std::size_t>(std::distance(it, children_.rend())) - 1;
+    --untracked_;
+  } else {
+    return;
+  }
+  children_[slot] = nullptr;
+  ++holes_;
+  while (!children_.empty() && children_.back() == nullptr) {
+    children_.pop_back();
+    --holes_;
+  }
+  if (holes_ * 2 > children_.size()) CloseHoles();
+}
+
+void VCoordC::CloseHoles() const {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    VCoordC* child = children_[i];
+    if (child == nullptr) continue;
+    if (child->listed_in_ == this && child->slot_ == i) child->slot_ = kept;
+    children_[kept++] = child;
+  }
+  children_.resize(kept);
+  holes_ = 0;
 }
 
 VCoordC* VCoordC::GetRoot() {
@@ -53,6 +99,7 @@ const VCoordC* VCoordC::GetRoot() const {
 
 VCoordC* VCoordC::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
+  CloseHoles();
   return children_[static_cast<size_t>(index)];
 }
 

@@ -5,6 +5,7 @@
 // every level knows how its logical units become device pixels.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
@@ -32,12 +33,15 @@ class VCoordC {
 
   // Appends a child to the list (null: nothing). The list owns its children.
   void AddChild(VCoordC* child);
-  // Takes a child out of the list without deleting it (null or absent: nothing).
+  // Takes a child out of the list without deleting it (null or absent: nothing); when it is in
+  // the list more than once, its last entry. Costs the same however long the list is, so that a
+  // level with many children is built and torn down in time linear in their number.
   void RemoveChild(VCoordC* child);
   VCoordC* GetRoot();
   const VCoordC* GetRoot() const;
   VCoordC* GetParent() const { return parent_; }
-  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  int GetChildCount() const { return static_cast<int>(children_.size() - holes_); }
+  // The child at `index` in order of arrival; null outside the list.
   VCoordC* GetChild(int index) const;
 
   // Flag word, unit mode and resolutions of this level only. The display root of a view gets
@@ -101,5 +105,18 @@ class VCoordC {
   int unit_mode_ = kUnitPixels;
   int dpi_x_ = 96;
   int dpi_y_ = 96;
-  std::vector<VCoordC*> children_;  // owned
+  // Closes the holes RemoveChild left in children_, keeping the order.
+  void CloseHoles() const;
+
+  // The children in order of arrival (owned), with holes (null) where children left; the holes
+  // are closed once they are half the list, or before a child is looked up by its index.
+  mutable std::vector<VCoordC*> children_;
+  mutable std::size_t holes_ = 0;
+  // Entries of children_ whose place the child does not record (it was added to a list again
+  // after them); only those are searched for.
+  std::size_t untracked_ = 0;
+  // The list this level was added to last and its place there, so that leaving it costs no search;
+  // null once that entry is gone.
+  VCoordC* listed_in_ = nullptr;
+  std::size_t slot_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "course/course_commands.h"
 
 #include <cstdio>
+#include <set>
 
 #include "convert/conv_course_cap.h"
 #include "convert/conv_frameset.h"
@@ -60,8 +61,10 @@ int ZipProgressStep(const std::string&, int) {
 
 void CollectLinkedCourses(const std::string& course_folder, StringList& list) {
   // The course, then every course appended, each searched in turn: so every course reachable
-  // through course jumps is listed once.
-  auto search = [&list](const std::string& folder) {
+  // through course jumps is listed once. The folders listed so far are also kept in a set ordered
+  // as CompareNoCaseMb orders them, so that each jump costs a look-up, not a pass over the list.
+  std::set<std::string, NoCaseMbLess> listed(list.begin(), list.end());
+  auto search = [&list, &listed](const std::string& folder) {
     std::vector<SUCCEED_INFO> jumps;
     std::string course = RemoveTrailingSeparator(folder) + "\\";
     if (!ReadSucceedSection(course + "course.cap", jumps)) return;
@@ -71,7 +74,7 @@ void CollectLinkedCourses(const std::string& course_folder, StringList& list) {
       // other target.
       if (jump.target.empty()) continue;
       std::string linked = parent + jump.target + "\\";
-      if (FindStringInArray(list, linked, true) < 0) list.push_back(linked);
+      if (listed.insert(linked).second) list.push_back(linked);
     }
   };
   std::size_t next = list.size();

@@ -1,6 +1,8 @@
 #include "course/courselists.h"
 
+#include <map>
 #include <memory>
+#include <set>
 
 #include "core/inifile.h"
 #include "core/pathutil.h"
@@ -87,11 +89,16 @@ void ListCourseObjectIds(const std::string& course, StringList& list) {
   const std::string main = GetPathFileName(GetIniString("COMMON", "MAIN", "", course), false);
   if (main.empty()) return;
   list.push_back(main);
+  // The names listed so far, ordered as CompareNoCaseMb orders them: a look-up per reference
+  // instead of a pass over the list.
+  std::set<std::string, NoCaseMbLess> listed{main};
   // The list grows while it is walked: every screen group found is walked in turn.
   for (std::size_t i = 0; i < list.size(); ++i) {
     StringList references;
     ListFlowReferences(course, list[i], references);
-    for (const std::string& name : references) AddStringUnique(list, name, true);
+    for (const std::string& name : references) {
+      if (listed.insert(name).second) list.push_back(name);
+    }
   }
 }
 
@@ -101,23 +108,15 @@ void GroupScreensByCurriculumCode(const std::string& course, std::vector<StringA
   if (cap.empty()) return;
   StringList ids;
   ListCourseObjectIds(cap, ids);
+  std::map<std::string, std::size_t, NoCaseMbLess> group_of_code;  // its group's index in `groups`
   for (const std::string& id : ids) {
     if (!FFileManagerC::PageExists(cap, id)) continue;
     if (FFileManagerC::IsTitlePageId(id) || FFileManagerC::IsEndingPageId(id)) continue;
     std::string code;
     if (!ReadScreenCode(cap, id, code) || !CheckContentCode(code)) continue;
-    StringArrayC* group = nullptr;
-    for (StringArrayC& g : groups) {
-      if (EqualsNoCaseMb(g.front(), code)) {
-        group = &g;
-        break;
-      }
-    }
-    if (group == nullptr) {
-      groups.push_back(StringArrayC{code});
-      group = &groups.back();
-    }
-    group->push_back(id);
+    auto [at, added] = group_of_code.emplace(code, groups.size());
+    if (added) groups.push_back(StringArrayC{code});
+    groups[at->second].push_back(id);
   }
 }
 

@@ -22,6 +22,9 @@
 
 namespace mlnode {
 
+// Counts a change of some tree's structure (MLManagerC::StructureEdits).
+void NoteStructureEdit();
+
 // A bump allocator: everything it hands out lives until Clear or its end. Memory comes in chunks;
 // chunks an arena gives back are kept for the next arena up to a limit, so reading one page after
 // another reuses memory the system has already handed out instead of faulting in fresh pages.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,12 @@ class MLManagerC {
   // stored in pages.
   static bool IsPlaceholderImage(const std::string& name, const AttrList& attrs);
   static bool IsPlaceholderImage(const TAG_NODE* node);
+
+  // A number that changes whenever the structure of any tree changes: nodes made by a read,
+  // added, taken out, moved or turned into others by the manager's edits; also when an attribute
+  // of a MAP element is set or removed. What is gathered from a tree (its MAP elements by name)
+  // stays valid while the number stays the same.
+  static std::uint64_t StructureEdits();
 
   // The entity conversion of the manager's mode, for texts only.
   std::string EncodeEntities(std::string_view text) const;

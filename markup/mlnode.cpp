@@ -5,6 +5,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -75,6 +76,7 @@ std::ostream& operator<<(std::ostream& out, const MarkupString& s) { return out.
 
 NodeChildren& NodeChildren::operator=(NodeChildren&& other) noexcept {
   if (this != &other) {
+    mlnode::NoteStructureEdit();
     Release();
     block_ = other.block_;
     other.block_ = nullptr;
@@ -220,6 +222,18 @@ NodeAttrs::iterator& NodeAttrs::iterator::operator++() {
 
 namespace mlnode {
 
+namespace {
+std::atomic<std::uint64_t> structure_edits{0};
+}  // namespace
+
+void NoteStructureEdit() { structure_edits.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace mlnode
+
+std::uint64_t MLManagerC::StructureEdits() { return mlnode::structure_edits.load(std::memory_order_relaxed); }
+
+namespace mlnode {
+
 // ---- Arena --------------------------------------------------------------------------------------
 
 namespace {
@@ -339,6 +353,7 @@ void Arena::Clear() {
 }
 
 void DestroyNode(TAG_NODE* node) {
+  NoteStructureEdit();
   std::vector<TAG_NODE*> todo{node};
   while (!todo.empty()) {
     TAG_NODE* n = todo.back();
@@ -356,6 +371,8 @@ void DestroyNodes(NodeChildren& list) {
 }
 
 ChildBlock* ToPointerBlock(NodeChildren& list, std::size_t room) {
+  // Every change of a children list goes through here.
+  NoteStructureEdit();
   ChildBlock*& block = ChildBlock::Of(list);
   const std::size_t count = block == nullptr ? 0 : block->count;
   if (block != nullptr && !block->HoldsNodes() && block->capacity >= room) return block;

@@ -59,6 +59,7 @@ bool IsPlaceholderTag(const ScannedTag& tag) {
 }
 
 ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
+  mlnode::NoteStructureEdit();
   void* memory = arena.Allocate(sizeof(ChildBlock) + count * sizeof(TAG_NODE), alignof(TAG_NODE));
   ChildBlock* block = static_cast<ChildBlock*>(memory);
   block->count = static_cast<std::uint32_t>(count);

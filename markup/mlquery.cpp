@@ -53,6 +53,7 @@ void EraseAt(NodeChildren& list, std::size_t index) {
 // Turns the node into a childless element (kind 0) or a text (kind 1) of that name; what it held
 // is ended.
 void ResetNode(TAG_NODE& node, int kind, const std::string& name) {
+  mlnode::NoteStructureEdit();
   node.kind = static_cast<std::uint8_t>(kind);
   node.name = name;
   node.start = 1;
@@ -332,6 +333,8 @@ void MLManagerC::DeleteChildren(TAG_NODE* node) {
 void MLManagerC::SetAttribute(TAG_NODE* node, const std::string& name, int has_value, const std::string& value,
                               int quoted) {
   if (node == nullptr || name.empty()) return;
+  // What is gathered from MAP elements by their names must be gathered again.
+  if (mlscan::SameNameNoCase(node->name, "MAP")) mlnode::NoteStructureEdit();
   AttrList& list = mlnode::ToAttrList(node->attrs);
   auto it = std::find_if(list.begin(), list.end(), [&](const TAG_ATTR& a) { return mlscan::SameNameNoCase(a.name, name); });
   if (it != list.end()) {
@@ -346,6 +349,7 @@ void MLManagerC::SetAttribute(TAG_NODE* node, const std::string& name, int has_v
 
 void MLManagerC::RemoveAttribute(TAG_NODE* node, std::string_view name) {
   if (node == nullptr || name.empty() || FindAttribute(node, name) < 0) return;
+  if (mlscan::SameNameNoCase(node->name, "MAP")) mlnode::NoteStructureEdit();
   std::erase_if(mlnode::ToAttrList(node->attrs), [&](const TAG_ATTR& a) { return mlscan::SameNameNoCase(a.name, name); });
   modified_ = true;
 }

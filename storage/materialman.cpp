@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 #include "core/inifile.h"
 #include "core/pathutil.h"
@@ -131,16 +132,26 @@ void MaterialManC::PruneSucceedEntries() {
   if (!collector_ || course_file_.empty()) return;
   StringList existing;
   collector_(existing);
+  // Each key the course still uses keeps one entry of that key, counted from the last: how many
+  // times each key is still used, so that an entry costs a look-up, not a pass over the list.
+  std::unordered_map<std::string, std::size_t> uses;
+  for (std::string& key : existing) ++uses[std::move(key)];
+  std::vector<bool> gone(succeed_.size(), false);
   IniWriteBatch batch;  // the removals and the new count in one save
   for (size_t i = succeed_.size(); i-- > 0;) {
-    auto it = std::find(existing.begin(), existing.end(), succeed_[i].key);
-    if (it != existing.end()) {
-      existing.erase(it);
+    auto it = uses.find(succeed_[i].key);
+    if (it != uses.end() && it->second > 0) {
+      --it->second;
       continue;
     }
     DeletePrivateProfileKey(kSucceedSection, succeed_[i].key, course_file_);
-    succeed_.erase(succeed_.begin() + static_cast<std::ptrdiff_t>(i));
+    gone[i] = true;
   }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < succeed_.size(); ++i) {
+    if (!gone[i]) succeed_[kept++] = std::move(succeed_[i]);
+  }
+  succeed_.resize(kept);
   WriteIniString(kSucceedSection, kItemCountKey, std::to_string(succeed_.size()), course_file_);
 }
 

@@ -30,6 +30,7 @@ enum class ZipError {
   // Names.
   kUnsupportedName,  // a name without a CP932 form (expanding) or that the program cannot spell (packing)
   kUnsafeName,       // a name that would reach outside the target folder
+  kNameCollision,    // two names that would be written to one place (case aside)
   // Packing.
   kNothingToPack,
   kTooManyEntries,   // more than the format's 65,535 entries

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "core/pathutil.h"
 #include "platform/text/cp932.h"
@@ -172,7 +173,29 @@ std::string WithFileError(const std::string& text) {
 
 // "「name」" + text.
 std::string Quoted(const std::string& name, const char* text_utf8) {
-  return Sjis("「") + name + Sjis("」") + Sjis(text_utf8);
+  return Sjis("「") + ZipNameForMessage(name) + Sjis("」") + Sjis(text_utf8);
+}
+
+// The place an entry's path (below the target folder, "\" separators) names on a disk whose names
+// compare without regard to case: empty and "." components dropped, the rest folded. "" for the
+// target folder itself.
+std::string PlaceKey(const std::string& path) {
+  std::string key;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size();) {
+    if (i == path.size() || path[i] == '\\') {
+      const std::string_view part = std::string_view(path).substr(start, i - start);
+      if (!part.empty() && part != ".") {
+        if (!key.empty()) key += '\\';
+        key += fs::FoldName(part);
+      }
+      if (i == path.size()) break;
+      start = ++i;
+    } else {
+      i += CharSizeAt(path, i);
+    }
+  }
+  return key;
 }
 
 // The host part of "version made by" whose external attributes are the platform's attribute bits.
@@ -393,6 +416,8 @@ void ZipManagerC::Reset() {
   current_ = ZipEntry();
   extract_root_.clear();
   made_folders_.clear();
+  new_files_.clear();
+  new_folders_.clear();
   pack_root_.clear();
   walk_.clear();
   entries_.clear();
@@ -988,9 +1013,27 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
     return target + SlashToBackslash(placed);
   };
 
+  // Where the entries go, case aside (and the folders above them): a second entry for a place
+  // another entry's file takes, or a file where another entry needs a folder, would silently
+  // replace what that entry wrote.
+  struct Place {
+    std::size_t entry;  // the first entry that goes there or needs it
+    bool folder;
+  };
+  std::unordered_map<std::string, Place> places;
+  auto collision = [&](std::size_t first, std::size_t second) {
+    Fail(ZipError::kNameCollision,
+         Sjis("「") + ZipNameForMessage(entries_[first].name) + Sjis("」と「") + ZipNameForMessage(entries_[second].name) +
+             Sjis("」は大文字と小文字を区別しないと同じ名前になるため、このzipファイルは解凍できません。"),
+         entries_[second].name, entries_[second].header_offset);
+    Reset();
+    return false;
+  };
+
   // First every name is checked, so that a hostile archive writes nothing at all; the names before
   // a damaged directory entry are checked before that damage is reported, in directory order.
-  for (const ZipEntry& entry : entries_) {
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const ZipEntry& entry = entries_[index];
     if (!entry.name_converted) {
       Fail(ZipError::kUnsupportedName,
            Quoted(entry.name, "はこのプログラムで扱えない文字を含む名前のため解凍できません。"), entry.name,
@@ -1005,6 +1048,18 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
            entry.header_offset);
       Reset();
       return false;
+    }
+    const std::string placed = target_of(entry.name).substr(target.size());
+    const std::string key = PlaceKey(placed);
+    if (key.empty()) continue;
+    const bool is_folder = RemoveTrailingSeparator(placed) != placed;
+    // The folders above the entry, outermost first, then the entry itself.
+    for (std::size_t i = 0; i <= key.size(); i += i < key.size() ? CharSizeAt(key, i) : 1) {
+      const bool whole = i == key.size();
+      if (!whole && key[i] != '\\') continue;
+      const bool folder = !whole || is_folder;
+      auto [at, added] = places.emplace(key.substr(0, i), Place{index, folder});
+      if (!added && !(folder && at->second.folder)) return collision(at->second.entry, index);
     }
   }
   if (!directory_read_) {
@@ -1125,6 +1180,9 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
       }
     }
   }
+  // Every worker has stopped: a failed or cancelled expansion takes back the files and folders it
+  // made, so that no half of the archive is mistaken for all of it.
+  if (!ok) TakeBackExpansion();
   Reset();
   return ok;
 }
@@ -1143,6 +1201,7 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
       return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
                                current_.name);
     }
+    NoteMissingFolders(folder);
     if (is_folder ? !MakeFolder(target) : !CreateFolderPath(target, false)) {
       return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "のフォルダを作成できません。"),
                                current_.name);
@@ -1158,10 +1217,41 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
     out.reset();
     return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
   }
+  // Only a file that was not there before is the expansion's to take back.
+  if (out->IsInPlace()) new_files_.push_back(target);
   // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
   out->SetDurable(false);
   out->SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
   return true;
+}
+
+void ZipManagerC::NoteMissingFolders(const std::string& folder) {
+  // The separators of the path (a trail byte 0x5C is none), the folder's own end among them.
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < folder.size(); i += CharSizeAt(folder, i)) {
+    if (folder[i] == '\\' && i > 0) ends.push_back(i);
+  }
+  const std::size_t first = new_folders_.size();
+  for (std::size_t n = ends.size(); n-- > 0;) {
+    std::string path = folder.substr(0, ends[n]);
+    if (fs::PathExists(path)) break;
+    new_folders_.push_back(std::move(path));
+  }
+  // Outermost first, as they are made.
+  std::reverse(new_folders_.begin() + static_cast<std::ptrdiff_t>(first), new_folders_.end());
+}
+
+void ZipManagerC::TakeBackExpansion() {
+  for (auto it = new_files_.rbegin(); it != new_files_.rend(); ++it) {
+    fs::FileInfo info;
+    if (!fs::GetFileInfo(*it, info) || info.is_directory) continue;
+    fs::SetAttributes(*it, fs::kAttrArchive);  // an entry may have made it read-only
+    fs::RemoveFile(*it);
+  }
+  // Innermost first; a folder that holds anything else stays.
+  for (auto it = new_folders_.rbegin(); it != new_folders_.rend(); ++it) fs::RemoveFolder(*it);
+  new_files_.clear();
+  new_folders_.clear();
 }
 
 bool ZipManagerC::RemoveLinksOnTheWay(const std::string& target) {

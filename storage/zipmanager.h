@@ -40,7 +40,7 @@ class ZipManagerC {
   // Called on the calling thread with (entry name, number) for each entry in archive order: while
   // packing as its headers are written, with the number of entries already written; while
   // expanding once it is written, with its index from 0. A result other than 0 cancels the job:
-  // the workers stop, a new archive is removed, an entry being expanded is removed (kCancelled).
+  // the workers stop, a new archive is removed, what an expansion created is removed (kCancelled).
   using ProgressFn = std::function<int(const std::string& entry_name, int number)>;
 
   ZipManagerC();
@@ -67,11 +67,15 @@ class ZipManagerC {
 
   // Writes every entry below `target_folder`; when `top_folder` is not empty, the first component
   // of every name that has one is replaced by it. Every name is checked first: a name that would
-  // reach outside the target folder refuses the whole archive before anything is written. Then the
-  // entries are written, folders before the files in them, each checked against the directory;
-  // the first failing entry (in archive order) ends the expansion with FALSE and a text naming it;
-  // the workers stop, the entries written before it stay. A new file is created in place; one
-  // that exists already is replaced through a temporary file, so it stays whole on a failure. A link
+  // reach outside the target folder, or two entries that would be written to one place without
+  // regard to case (two files, or a file where the other needs a folder; kNameCollision, naming
+  // both), refuse the whole archive before anything is written. Then the entries are written,
+  // folders before the files in them, each checked against the directory; the first failing entry
+  // (in archive order) ends the expansion with FALSE and a text naming it; the workers stop, and the
+  // files and folders the expansion created are removed again (a cancel counts as a failure). A new
+  // file is created in place; one that exists already is replaced through a temporary file, so it
+  // stays whole on a failure (and stays, with the archive's contents, when it was replaced before a
+  // later entry failed). A link
   // standing below the target folder where an entry goes is replaced by the entry's file or folder,
   // never written through. A target folder that cannot be named (a name ending in half a
   // double-byte character) refuses the archive as such.
@@ -158,6 +162,12 @@ class ZipManagerC {
   // `target` go (and at `target` itself when it names a folder), so that nothing is written
   // through them; false when one cannot be removed.
   bool RemoveLinksOnTheWay(const std::string& target);
+  // Notes the folders of `folder` (with a trailing "\") that do not exist yet, before they are
+  // made, so that a failed expansion can take them back.
+  void NoteMissingFolders(const std::string& folder);
+  // Removes the files the expansion created and then the folders it made that are empty again;
+  // nothing that was there before it began (a file it replaced stays, whole).
+  void TakeBackExpansion();
   // Makes what the entry just read needs at `target`: its folder (all of it for a folder entry,
   // `out` then null) and, for a file, the file opened for writing into `out`. False with the
   // failure recorded.
@@ -206,6 +216,9 @@ class ZipManagerC {
   ZipEntry current_;                 // the entry whose headers were read last
   std::string extract_root_;         // the target folder of the expansion under way, with "\"
   std::unordered_set<std::string> made_folders_;  // the folders it has made or checked, with "\"
+  // What the expansion under way made: files where nothing stood, and folders, outermost first.
+  std::vector<std::string> new_files_;
+  std::vector<std::string> new_folders_;
   // The packing walk: the listed folder it started from, whose links may be followed, and the
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;

@@ -19,9 +19,7 @@ using platform::text::Sjis;
 
 // "「name」" + text, the name shown as far as it is text.
 std::string EntryMessage(const ZipEntry& entry, const char* text_utf8) {
-  std::string shown;
-  for (char c : entry.name) shown += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-  return Sjis("「") + shown + Sjis("」") + Sjis(text_utf8);
+  return Sjis("「") + ZipNameForMessage(entry.name) + Sjis("」") + Sjis(text_utf8);
 }
 
 }  // namespace
@@ -90,6 +88,26 @@ bool IsSafeZipEntryName(std::string_view name) {
     }
   }
   return true;
+}
+
+std::string ZipNameForMessage(std::string_view name) {
+  auto is_trail = [](unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); };
+  std::string shown;
+  shown.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (platform::text::IsLeadByte(c)) {
+      if (i + 1 < name.size() && is_trail(static_cast<unsigned char>(name[i + 1]))) {
+        shown.append(name.substr(i, 2));
+        ++i;
+      } else {
+        shown += '?';
+      }
+    } else {
+      shown += c < 0x20 ? '?' : name[i];
+    }
+  }
+  return shown;
 }
 
 // ---- Reader -------------------------------------------------------------------------------------

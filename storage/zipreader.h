@@ -129,3 +129,8 @@ bool FindZipEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& re
 // True when an entry name (CP932, "/" or "\" separators) stays inside the folder it is written
 // to: no leading separator, no drive letter, no ".." component, no NUL byte.
 bool IsSafeZipEntryName(std::string_view name);
+
+// An entry name (or a path) as a message shows it between brackets: a control character, and a
+// lead byte without its trail byte (the name cut inside a character, or damaged), become "?", so
+// that the bracket after the name is never taken into a character.
+std::string ZipNameForMessage(std::string_view name);

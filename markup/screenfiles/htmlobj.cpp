@@ -410,14 +410,25 @@ void DHtmlObjC::CollectMaps() {
       if (IsElement(n, "MAP")) maps_.push_back(n);
     }
   }
+  map_names_.clear();
+  for (Node* map : maps_) {
+    // The first MAP of a name is the one found.
+    if (ml_->FindAttribute(map, "NAME") >= 0) map_names_.emplace(ml_->GetAttribute(map, "NAME"), map);
+  }
   maps_collected_ = true;
+  maps_edits_ = MLManagerC::StructureEdits();
 }
 
 TAG_NODE* DHtmlObjC::FindMap(const std::string& name) {
   if (name.empty()) return nullptr;
-  CollectMaps();
+  if (!maps_collected_ || maps_edits_ != MLManagerC::StructureEdits()) CollectMaps();
+  const auto found = map_names_.find(name);
+  if (found == map_names_.end()) return nullptr;
+  if (IsElement(found->second, "MAP")) return found->second;
   for (Node* map : maps_) {
-    if (AttributeIs(*ml_, map, "NAME", name)) return map;
+    // The first MAP of that name was renamed in place, which changes no structure: the rest are
+    // looked at as they are now.
+    if (IsElement(map, "MAP") && AttributeIs(*ml_, map, "NAME", name)) return map;
   }
   return nullptr;
 }

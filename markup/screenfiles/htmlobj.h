@@ -20,6 +20,7 @@
 // Node handles stay valid until the tree is reloaded or the node is removed. GUI thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +116,9 @@ class DHtmlObjC : public DFileAccC {
   Node* FindMarkedDiv() const;
   // The first EMBED in BODY whose WIDTH and HEIGHT are exactly "0" (the background sound).
   Node* FindBgSoundEmbed() const;
-  // The first MAP of BODY whose NAME equals `name` (collected afresh); null for an empty name.
+  // The first MAP of BODY whose NAME equals `name`; null for an empty name. The MAP elements are
+  // collected afresh whenever the tree's structure changed since they were last collected, so a
+  // page with many pictures is not walked once per picture.
   Node* FindMap(const std::string& name);
   // Collects every MAP of BODY in document order.
   void CollectMaps();
@@ -230,6 +233,8 @@ class DHtmlObjC : public DFileAccC {
   BACKGROUND_INFO background_{};
   MEDIA_PLAY_INFO sound_{};
   bool maps_collected_ = false;
+  std::uint64_t maps_edits_ = 0;  // MLManagerC::StructureEdits() when maps_ was collected
+  std::map<std::string, Node*, NoCaseMbLess> map_names_;  // the first of maps_ with each NAME
   NodeList maps_;
   bool has_pass_form_ = false;
 };

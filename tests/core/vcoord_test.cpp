@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +147,83 @@ TEST(VCoord, ChildListsAndOwnership) {
   EXPECT_EQ(grandchild->GetRoot(), root);
   delete root;  // c, b and b's child, each once
   EXPECT_EQ(deaths, 4);
+}
+
+// The child list against a plain vector that does what the list promises: removals in every
+// order (first, last, middle, a stride through the list), children added again while still in the
+// list, lookups by index between the steps, and the deletion of what is left.
+TEST(VCoord, ChildListKeepsItsOrderThroughRemovals) {
+  struct Case {
+    const char* name;
+    int children;
+    int stride;  // the next child to leave is this many places after the last one (mod the count)
+    bool add_again;  // every seventh child is added a second time at the end
+  };
+  const Case cases[] = {
+      {"from the front", 300, 0, false}, {"from the back", 300, -1, false}, {"stride 7", 300, 7, false},
+      {"stride 13 with children added again", 300, 13, true}, {"from the front with children added again", 64, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int deaths = 0;
+    auto* root = new VCoordC;
+    std::vector<VCoordC*> model;
+    for (int i = 0; i < c.children; ++i) model.push_back(new CountedCoord(root, &deaths));
+    const std::vector<VCoordC*> made = model;
+    if (c.add_again) {
+      for (int i = 0; i < c.children; i += 7) {
+        root->AddChild(model[static_cast<std::size_t>(i)]);
+        model.push_back(model[static_cast<std::size_t>(i)]);
+      }
+    }
+    auto same = [&] {
+      ASSERT_EQ(root->GetChildCount(), static_cast<int>(model.size()));
+      for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(root->GetChild(static_cast<int>(i)), model[i]) << i;
+    };
+    std::size_t at = 0;
+    // Two thirds leave, one by one, the list compared after every tenth removal.
+    for (int step = 0; step < c.children * 2 / 3; ++step) {
+      if (c.stride < 0) {
+        at = model.size() - 1;
+      } else if (c.stride > 0) {
+        at = (at + static_cast<std::size_t>(c.stride)) % model.size();
+      } else {
+        at = 0;
+      }
+      VCoordC* leaving = model[at];
+      root->RemoveChild(leaving);
+      // A child in the list twice leaves by its last entry.
+      const auto last = std::find(model.rbegin(), model.rend(), leaving);
+      model.erase(std::next(last).base());
+      if (step % 10 == 0) same();
+      at = std::min(at, model.size() - 1);
+    }
+    same();
+    root->RemoveChild(root);  // never in the list: nothing
+    same();
+    // A child still in the list twice leaves by its second entry, so that the root deletes it once.
+    for (std::size_t i = model.size(); i-- > 0;) {
+      if (std::find(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(i), model[i]) ==
+          model.begin() + static_cast<std::ptrdiff_t>(i)) {
+        continue;
+      }
+      root->RemoveChild(model[i]);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    same();
+    // What left the list is the caller's: deleting it finds nothing to take out. What is still in
+    // the list goes with the root.
+    int gone = 0;
+    for (VCoordC* child : made) {
+      if (std::find(model.begin(), model.end(), child) != model.end()) continue;
+      delete child;
+      ++gone;
+    }
+    EXPECT_EQ(deaths, gone);
+    same();
+    delete root;
+    EXPECT_EQ(deaths, c.children);
+  }
 }
 
 TEST(VCoord, PointsWalkTheChainOfOrigins) {

@@ -139,6 +139,59 @@ TEST(CourseCommands, CollectsEveryCourseReachableThroughJumpsOnce) {
   EXPECT_EQ(fresh, (StringList{root + "B\\", root + "C\\", root + "a\\", root + "D\\"}));
 }
 
+// Many jumps, with names that repeat in other cases and courses that jump on: the list is the one
+// the plain rule gives (each course searched in turn, a folder added when no folder listed equals it
+// case aside), in the same order.
+TEST(CourseCommands, CollectsManyJumpsInTheOrderThePlainRuleGives) {
+  TempDir dir;
+  auto name = [](const char* prefix, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%05d", prefix, n);
+    return std::string(text);
+  };
+  // A jumps to 600 courses, then to the same names in lower case, and to some in mixed case;
+  // k00007 and K00011 exist and jump to each other, back to A and to 300 courses of their own.
+  std::vector<std::string> a_targets;
+  for (int n = 0; n < 600; ++n) a_targets.push_back(name("K", n));
+  for (int n = 0; n < 600; n += 3) a_targets.push_back(name("k", n));
+  for (int n = 5; n < 1200; n += 7) a_targets.push_back(name(n % 2 ? "k" : "K", n));
+  std::vector<std::string> k7_targets{"a", "K00011"}, k11_targets{"k00007"};
+  for (int n = 0; n < 300; ++n) {
+    k7_targets.push_back(name("M", n));
+    k11_targets.push_back(name(n % 2 ? "m" : "N", n));
+  }
+  MakeCourse(dir / "A", "a", a_targets);
+  MakeCourse(dir / "K00007", "k7", k7_targets);
+  MakeCourse(dir / "K00011", "k11", k11_targets);
+  const std::string root = InternalPath(dir.path()) + "\\";
+
+  // The plain rule, with a search of the whole list per jump.
+  std::map<std::string, std::vector<std::string>> jumps = {
+      {"A", a_targets}, {"K00007", k7_targets}, {"K00011", k11_targets}};
+  auto plain = [&](StringList list) {
+    std::size_t next = list.size();
+    auto search = [&](const std::string& folder) {
+      for (const auto& [course, targets] : jumps) {
+        if (!EqualsNoCaseMb(root + course + "\\", folder)) continue;
+        for (const std::string& target : targets) {
+          if (FindStringInArray(list, root + target + "\\", true) < 0) list.push_back(root + target + "\\");
+        }
+      }
+    };
+    search(root + "A\\");
+    for (; next < list.size(); ++next) search(list[next]);
+    return list;
+  };
+  for (const StringList& start : {StringList{root + "A\\"}, StringList{}, StringList{root + "k00011\\", root + "x\\"}}) {
+    SCOPED_TRACE(start.size());
+    StringList list = start;
+    CollectLinkedCourses(root + "A", list);
+    const StringList expected = plain(start);
+    EXPECT_EQ(list.size(), expected.size());
+    EXPECT_TRUE(list == expected);
+  }
+}
+
 // ---- Packing ----
 
 TEST(CourseCommands, CompressPacksTheCourseAndItsLinkedCoursesWithProgress) {

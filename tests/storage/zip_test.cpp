@@ -663,6 +663,156 @@ TEST(ZipReader, RefusesNamesThatReachOutsideTheTargetBeforeWritingAnything) {
   EXPECT_TRUE(zip.ExtractAll(InternalPath(dir / "ok.zip"), InternalPath(dir / "ok"), "")) << zip.GetErrorText();
 }
 
+// Two entries that would be written to one place on a disk whose names compare without regard to
+// case: the later would silently replace the earlier. The archive is refused before anything is
+// written, naming both. Names compare as the disk's names do (full-width letters fold too); names
+// that only look alike (double-byte characters whose trail bytes differ as letters do) and a
+// folder given twice in two cases expand.
+TEST(ZipReader, RefusesEntriesThatMeetWithoutRegardToCaseBeforeWritingAnything) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> names;
+    std::string top;     // the top folder put in place of the first component
+    int first, second;   // the entries named; -1 when the archive expands
+  };
+  const std::vector<Row> rows = {
+      {"two files in two cases", {"c/a.txt", "c/Page.html", "c/page.HTML"}, "", 1, 2},
+      {"the same name twice", {"c/a.txt", "c/a.txt"}, "", 0, 1},
+      {"folders in two cases, then the same file", {"c/Sub/a.txt", "c/sub/A.TXT"}, "", 0, 1},
+      {"a file where another entry needs a folder", {"c/x", "c/X/y.txt"}, "", 0, 1},
+      {"a folder entry, then a file of its name", {"c/d/", "c/D"}, "", 0, 1},
+      {"a file, then a folder entry of its name", {"c/D", "c/d/"}, "", 0, 1},
+      {"a \".\" on the way", {"c/./a.txt", "c/A.txt"}, "", 0, 1},
+      {"a double-byte name with a letter in two cases", {Sjis("c/表A.txt"), Sjis("c/表a.txt")}, "", 0, 1},
+      {"first components in two cases under one top folder", {"a/x.txt", "A/X.txt"}, "t", 0, 1},
+      {"trail bytes that differ as letters do", {Sjis("c/ア"), Sjis("c/ヂ")}, "", -1, -1},
+      {"full-width letters in two cases", {Sjis("c/Ａ.txt"), Sjis("c/ａ.txt")}, "", 0, 1},
+      {"one folder given in two cases", {"c/Sub/", "c/sub/a.txt", "C/SUB/b.txt"}, "", -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<RawEntry> entries;
+    for (const std::string& name : row.names) entries.emplace_back(name, name.back() == '/' ? "" : "data of " + name);
+    TempDir dir;
+    zip_test::BuiltArchive a = BuildArchive(entries);
+    WriteFileBytes(dir / "h.zip", a.bytes);
+    ZipManagerC zip;
+    const bool ok = zip.ExtractAll(InternalPath(dir / "h.zip"), InternalPath(dir / "t"), row.top);
+    if (row.first < 0) {
+      EXPECT_TRUE(ok) << zip.GetErrorText();
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(zip.GetResult().error, ZipError::kNameCollision);
+    const std::string& first = row.names[static_cast<std::size_t>(row.first)];
+    const std::string& second = row.names[static_cast<std::size_t>(row.second)];
+    EXPECT_EQ(zip.GetResult().name, second);
+    EXPECT_EQ(zip.GetErrorOffset(), a.directory_offset + static_cast<std::size_t>(row.second) * kZipCentralHeaderSize +
+                                        [&] {
+                                          std::size_t n = 0;
+                                          for (int i = 0; i < row.second; ++i) n += row.names[static_cast<std::size_t>(i)].size();
+                                          return n;
+                                        }());
+    EXPECT_EQ(zip.GetErrorText().find(Sjis("「") + first + Sjis("」と「") + second + Sjis("」")), 0u)
+        << zip.GetErrorText();
+    EXPECT_FALSE(sfs::exists(dir / "t"));
+  }
+}
+
+// A name ending in half a double-byte character is shown with "?" in its place, so that the
+// bracket closing the name in the message stays a bracket instead of becoming that character's
+// second byte.
+TEST(ZipReader, MessagesKeepTheirBracketsAroundBrokenNames) {
+  struct Row {
+    const char* what;
+    std::string name, shown;
+  } rows[] = {
+      {"plain", "c/a.txt", "c/a.txt"},
+      {"a lone lead byte at the end", "c/a\x82", "c/a?"},
+      {"a whole character, then a lone lead byte", Sjis("c/表") + "\x95", Sjis("c/表") + "?"},
+      {"a lead byte before a byte that cannot follow it", "c/\x82\x0a.txt", "c/??.txt"},
+      {"a control character", "c/a\x01.txt", "c/a?.txt"},
+      {"a trail byte 0x5C stays", Sjis("c/表ソ"), Sjis("c/表ソ")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(ZipNameForMessage(row.name), row.shown);
+  }
+  // The messages of the reader and of the expansion, for an entry whose name ends in a lead byte.
+  TempDir dir;
+  RawEntry damaged("c/bad\x82", "content");
+  damaged.crc = 1;
+  WriteFileBytes(dir / "d.zip", BuildArchive({damaged}).bytes);
+  WriteFileBytes(dir / "u.zip", BuildArchive({{"../x\x82", "evil"}}).bytes);
+  WriteFileBytes(dir / "c.zip", BuildArchive({{"c/a\x82", "1"}, {"c/A\x82", "2"}}).bytes);
+  ZipManagerC zip;
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "d.zip"), InternalPath(dir / "t"), ""));
+  EXPECT_EQ(zip.GetErrorText().find(Sjis("「c/bad?」")), 0u) << zip.GetErrorText();
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "u.zip"), InternalPath(dir / "t"), ""));
+  EXPECT_EQ(zip.GetErrorText().find(Sjis("「../x?」")), 0u) << zip.GetErrorText();
+  EXPECT_FALSE(zip.ExtractAll(InternalPath(dir / "c.zip"), InternalPath(dir / "t"), ""));
+  EXPECT_EQ(zip.GetErrorText().find(Sjis("「c/a?」と「c/A?」")), 0u) << zip.GetErrorText();
+  const std::string bytes = BuildArchive({damaged}).bytes;
+  ZipMemorySource source(bytes);
+  ZipArchiveReader reader(source);
+  ASSERT_TRUE(reader.Open());
+  ZipEntry entry;
+  ASSERT_TRUE(reader.NextEntry(entry, true));
+  EXPECT_FALSE(reader.ReadData(entry, [](const char*, std::size_t) { return true; }));
+  EXPECT_EQ(reader.error_text().find(Sjis("「c/bad?」")), 0u) << reader.error_text();
+}
+
+// A failed expansion takes back the files and folders it made, whichever write step fails, and
+// nothing that stood in the target before: a file it did not touch, an empty folder, and a file it
+// replaced (which holds either its old bytes or the entry's, whole).
+TEST(ZipReader, AFailedExpansionTakesBackWhatItMadeAndNothingElse) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.zip", BuildArchive({{"c/one.txt", "new one"},
+                                              {"c/new/two.txt", "2"},
+                                              {"c/three.txt", std::string(5000, '3'), true},
+                                              {"c/new/deep/", ""},
+                                              {"c/new/deep/four.txt", "4"},
+                                              {"c/old/five.txt", "5"}})
+                                    .bytes);
+  auto prepare = [&](const sfs::path& target) {
+    sfs::remove_all(target);
+    WriteFileBytes(target / "c" / "keep.txt", "keep");
+    WriteFileBytes(target / "c" / "one.txt", "old one");
+    sfs::create_directories(target / "c" / "old");
+  };
+  for (const bool fresh : {true, false}) {
+    for (int step = 1;; ++step) {
+      SCOPED_TRACE(testing::Message() << (fresh ? "fresh target, " : "course there before, ") << "step " << step);
+      const sfs::path target = dir / "t";
+      sfs::remove_all(target);
+      if (!fresh) prepare(target);
+      const std::map<std::string, std::string> before = TreeOf(target);
+      ZipManagerC zip;
+      zip.SetWorkerCount(2);
+      fs::testing::FailWriteStep(step);
+      const bool ok = zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(target), "");
+      const bool fired = fs::testing::WriteStepsTaken() >= step;
+      fs::testing::FailWriteStep(0);
+      if (ok) {
+        EXPECT_FALSE(fired);
+        EXPECT_EQ(vt_test::ReadFileBytes(target / "c" / "new" / "deep" / "four.txt"), "4");
+        break;
+      }
+      EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
+      if (fresh) {
+        EXPECT_FALSE(sfs::exists(target));
+      } else {
+        std::map<std::string, std::string> after = TreeOf(target);
+        ASSERT_EQ(after.count("c/one.txt"), 1u);
+        EXPECT_TRUE(after["c/one.txt"] == "old one" || after["c/one.txt"] == "new one") << after["c/one.txt"];
+        after["c/one.txt"] = "old one";
+        EXPECT_EQ(after, before);
+      }
+      ASSERT_LT(step, 200);
+    }
+  }
+}
+
 TEST(ZipReader, RefusesDamagedEntriesAndNamesTheEntry) {
   std::string page(5000, 'p');
   for (std::size_t i = 0; i < page.size(); i += 7) page[i] = static_cast<char>('a' + i % 26);
@@ -730,11 +880,9 @@ TEST(ZipReader, RefusesDamagedEntriesAndNamesTheEntry) {
         EXPECT_LE(zip.GetErrorOffset(), a.directory_offset);
         break;
     }
-    // The entry before stays; the damaged one leaves no file, whole or half.
-    EXPECT_EQ(vt_test::ReadFileBytes(dir / "t" / "c" / "a.txt"), "ok");
-    EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "bad.txt"));
-    // Only the two names are there (no temporary files).
-    EXPECT_EQ(TreeOf(dir / "t").size(), 2u);
+    // The expansion takes back what it wrote: the entry before, its folder, the target folder it
+    // made, and of the damaged one no file, whole or half.
+    EXPECT_FALSE(sfs::exists(dir / "t"));
   }
 }
 
@@ -831,6 +979,9 @@ TEST(ZipReader, AFailingEntryFailsTheWholeExpansionByName) {
   EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
   EXPECT_EQ(zip.GetResult().name, "c/sub/two.txt");
   EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "three.txt"));
+  // What the expansion wrote before is taken back; what stood there before stays.
+  EXPECT_FALSE(sfs::exists(dir / "t" / "c" / "one.txt"));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "t" / "c" / "sub"), "in the way");
 }
 
 // A link standing in the target folder where an entry goes is replaced by the entry's file or

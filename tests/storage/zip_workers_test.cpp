@@ -98,17 +98,6 @@ std::vector<std::string> TemporaryFilesBelow(const sfs::path& root) {
   return found;
 }
 
-// True when every file below `copy` is whole: the same bytes as the same path below `original`.
-void ExpectOnlyWholeFiles(const sfs::path& original, const sfs::path& copy) {
-  std::map<std::string, std::string> want = TreeOf(original);
-  for (const auto& [path, bytes] : TreeOf(copy)) {
-    auto it = want.find(path);
-    ASSERT_NE(it, want.end()) << path;
-    EXPECT_TRUE(it->second == bytes) << path << " is not whole";
-  }
-  EXPECT_TRUE(TemporaryFilesBelow(copy).empty());
-}
-
 }  // namespace
 
 TEST(ZipWorkers, TheArchiveIsTheSameBytesForAnyNumberOfWorkers) {
@@ -205,8 +194,8 @@ TEST(ZipWorkers, CancellingStopsTheJobAndLeavesNothingHalfDone) {
     EXPECT_TRUE(vt_test::ReadFileBytes(dir / "old.zip") == "old archive");
     EXPECT_TRUE(TemporaryFilesBelow(dir.path()).empty());
   }
-  // Expanding: cancelled at the n-th entry; what was written is whole, nothing after it is
-  // reported, and an entry being written when the workers stopped is removed.
+  // Expanding: cancelled at the n-th entry; nothing after it is reported, and what was written
+  // is taken back.
   ASSERT_TRUE(Pack(dir / "c", dir / "new.zip", 4));
   for (int at : {0, 3, 60}) {
     SCOPED_TRACE(at);
@@ -222,7 +211,7 @@ TEST(ZipWorkers, CancellingStopsTheJobAndLeavesNothingHalfDone) {
     EXPECT_EQ(zip.GetResult().error, ZipError::kCancelled);
     ASSERT_FALSE(numbers.empty());
     EXPECT_EQ(numbers.back(), at);
-    ExpectOnlyWholeFiles(dir / "c", target / "c");
+    EXPECT_FALSE(sfs::exists(target));
   }
 }
 
@@ -239,8 +228,12 @@ TEST(ZipWorkers, AFailingWriteWhileExpandingNamesTheEntryAndLeavesNoHalfFile) {
     ZipEntry entry;
     while (reader.NextEntry(entry, false)) names.insert(entry.name);
   }
-  // Every write step failing in turn (a new target folder each time, and one expanded before, whose
-  // files are replaced through temporary files).
+  // Every write step failing in turn (a new target folder each time, which the failure takes back,
+  // and one expanded before, whose files are replaced through temporary files and stay whole).
+  {
+    ZipManagerC zip;
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "a.zip"), InternalPath(dir / "again"), "")) << zip.GetErrorText();
+  }
   for (bool again : {false, true}) {
     for (int step = 1;; step += 23) {
       SCOPED_TRACE(step);
@@ -260,7 +253,11 @@ TEST(ZipWorkers, AFailingWriteWhileExpandingNamesTheEntryAndLeavesNoHalfFile) {
       EXPECT_EQ(zip.GetResult().error, ZipError::kWriteFailed);
       EXPECT_EQ(names.count(zip.GetResult().name), 1u) << zip.GetResult().name;
       EXPECT_NE(zip.GetErrorText().find(zip.GetResult().name), std::string::npos);
-      ExpectOnlyWholeFiles(dir / "c", target / "c");
+      if (again) {
+        EXPECT_EQ(TreeOf(target / "c"), TreeOf(dir / "c"));
+      } else {
+        EXPECT_FALSE(sfs::exists(target));
+      }
       ASSERT_LT(step, 2000);
       if (!again) sfs::remove_all(target);
     }

@@ -507,6 +507,67 @@ TEST(PageMedia, RemovingTheSoundRemovesItsEmbed) {
   EXPECT_EQ(page->FindBgSoundEmbed(), nullptr);
 }
 
+// The MAP elements are gathered once for many look-ups, and gathered again after any edit that
+// could change the answer: each step's answer is the first MAP of BODY with that NAME (case
+// aside) as the tree stands then.
+TEST(PageMedia, MapsAreFoundByNameAsTheTreeStandsAfterEachEdit) {
+  PageCourse course;
+  DHtmlObjC page;
+  page.SetId("d0000009");
+  MLManagerC& ml = *page.GetML();
+  ASSERT_TRUE(ml.Parse(R"~(<HTML><BODY><DIV ID=a><MAP NAME="m1"></MAP></DIV><DIV ID=b><MAP NAME="M2"></MAP>)~"
+                       R"~(<MAP NAME="m1"></MAP></DIV></BODY></HTML>)~", ""));
+  ml.BuildTree();
+  TAG_NODE* body = page.GetBodyNode();
+  ASSERT_NE(body, nullptr);
+  TAG_NODE* div_a = body->children[0].get();
+  TAG_NODE* div_b = body->children[1].get();
+  TAG_NODE* first_m1 = div_a->children[0].get();
+  TAG_NODE* m2 = div_b->children[0].get();
+  TAG_NODE* second_m1 = div_b->children[1].get();
+  // The plain rule the look-up must agree with.
+  auto plain = [&](const std::string& name) -> TAG_NODE* {
+    for (TAG_NODE* n = ml.NextNode(page.GetBodyNode()); n != nullptr; n = ml.NextNode(n)) {
+      if (ml.IsTag(n) && EqualsNoCaseMb(ml.GetName(n), "MAP") && ml.FindAttribute(n, "NAME") >= 0 &&
+          EqualsNoCaseMb(ml.GetAttribute(n, "NAME"), name)) {
+        return n;
+      }
+    }
+    return nullptr;
+  };
+  TAG_NODE* added = nullptr;
+  TAG_NODE* const none = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    std::vector<std::pair<std::string, TAG_NODE* const*>> expected;  // the variable holding the answer
+  };
+  const std::vector<Step> steps = {
+      {"as read", [] {}, {{"m1", &first_m1}, {"M1", &first_m1}, {"m2", &m2}, {"m3", &none}}},
+      {"the first m1 renamed", [&] { ml.SetAttribute(first_m1, "NAME", 1, "m3", 1); },
+       {{"m1", &second_m1}, {"m3", &first_m1}}},
+      {"its name taken away", [&] { ml.RemoveAttribute(first_m1, "NAME"); }, {{"m3", &none}, {"m1", &second_m1}}},
+      {"a new MAP in front",
+       [&] {
+         added = ml.InsertTag(div_a, "MAP", 0, 1);
+         ml.SetAttribute(added, "NAME", 1, "M2", 1);
+       },
+       {{"m2", &added}}},
+      {"the two DIVs swapped", [&] { ml.MoveNode(div_b, div_a); }, {{"m2", &m2}, {"m1", &second_m1}}},
+      {"the MAPs of one DIV taken out", [&] { ml.DeleteChildren(div_b); }, {{"m2", &added}, {"m1", &none}}},
+      {"the MAP turned into a paragraph", [&] { ml.ReplaceWithTag(added, "P"); }, {{"m2", &none}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    for (const auto& [name, want] : step.expected) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(page.FindMap(name), plain(name));
+      EXPECT_EQ(page.FindMap(name), *want);
+    }
+  }
+}
+
 TEST(PageMedia, AnEmbedSizedOtherThanZeroIsNotTheSound) {
   PageCourse course;
   DHtmlObjC page;
