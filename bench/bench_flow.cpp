@@ -19,22 +19,11 @@
 #include "bench_once.h"
 #include "bench_text.h"
 #include "flow/flwobj.h"
+#include "no_course.h"
 #include "platform/fs/fs.h"
 
 namespace {
 
-// A course that answers nothing, so that only the flow file is measured.
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B0000001"; }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-};
 
 NoCourse no_course;
 

@@ -34,13 +34,14 @@
 #include "bench_once.h"
 #include "core/appenv.h"
 #include "flow/flowboxman.h"
-#include "flow/flowchartctl.h"
 #include "flow/flowchart.h"
+#include "flow/flowchartctl.h"
 #include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
 #include "flowchart_shape.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
+#include "no_course.h"
 #include "platform/fs/fs.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
@@ -53,18 +54,6 @@ constexpr int kSmallScreens = 200;
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 1024;
 
-// A course that answers nothing, so that reading measures only the flow file.
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B0000001"; }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-};
 NoCourse no_course;
 
 // The view as far as a rebuild needs it: it keeps what registers.

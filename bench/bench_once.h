@@ -5,11 +5,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench_once {
 
@@ -69,6 +72,24 @@ inline void WarnUnlessRelease() {
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
   std::fprintf(stderr, "warning: not an optimised release build; the figures are not meaningful\n");
 #endif
+}
+
+// The median of a set of timings.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A list of whole numbers written "1,4,16".
+inline std::vector<int> NumberList(const char* text) {
+  std::vector<int> numbers;
+  for (const char* p = text; *p != '\0';) {
+    numbers.push_back(std::atoi(p));
+    const char* comma = std::strchr(p, ',');
+    if (comma == nullptr) break;
+    p = comma + 1;
+  }
+  return numbers;
 }
 
 }  // namespace bench_once

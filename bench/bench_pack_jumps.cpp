@@ -84,22 +84,6 @@ double PackOnce(const sfs::path& root, std::size_t& listed) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::vector<int> Counts(const char* text) {
-  std::vector<int> counts;
-  for (const char* p = text; *p != '\0';) {
-    counts.push_back(std::atoi(p));
-    const char* comma = std::strchr(p, ',');
-    if (comma == nullptr) break;
-    p = comma + 1;
-  }
-  return counts;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +91,7 @@ int main(int argc, char** argv) {
   const char* jumps_arg = bench_once::Arg(argc, argv, "jumps");
   const char* samples_arg = bench_once::Arg(argc, argv, "samples");
   const char* cap_arg = bench_once::Arg(argc, argv, "cap-mb");
-  const std::vector<int> counts = Counts(jumps_arg != nullptr ? jumps_arg : "10000,50000,100000");
+  const std::vector<int> counts = bench_once::NumberList(jumps_arg != nullptr ? jumps_arg : "10000,50000,100000");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 5;
   const sfs::path root = sfs::temp_directory_path() / ("bench_pack_jumps_" + std::to_string(std::rand()));
 
@@ -120,7 +104,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     std::size_t listed = 0;
     for (int s = 0; s < samples; ++s) times.push_back(PackOnce(root, listed));
-    const double ms = Median(times);
+    const double ms = bench_once::Median(times);
     const double per_jump = ms * 1000.0 / jumps;
     if (first_per_jump == 0) first_per_jump = per_jump;
     last_ratio = per_jump / first_per_jump;

@@ -94,29 +94,13 @@ double OpenOnce(int& frames) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::vector<int> Sizes(const char* text) {
-  std::vector<int> sizes;
-  for (const char* p = text; *p != '\0';) {
-    sizes.push_back(std::atoi(p));
-    const char* comma = std::strchr(p, ',');
-    if (comma == nullptr) break;
-    p = comma + 1;
-  }
-  return sizes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   bench_once::WarnUnlessRelease();
   const char* mb_arg = bench_once::Arg(argc, argv, "mb");
   const char* samples_arg = bench_once::Arg(argc, argv, "samples");
-  const std::vector<int> sizes = Sizes(mb_arg != nullptr ? mb_arg : "1,4,16");
+  const std::vector<int> sizes = bench_once::NumberList(mb_arg != nullptr ? mb_arg : "1,4,16");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 5;
 
   // A course of one screen in a fresh folder, with settings of its own.
@@ -150,7 +134,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     int frames = 0;
     for (int s = 0; s < samples; ++s) times.push_back(OpenOnce(frames));
-    const double ms = Median(times);
+    const double ms = bench_once::Median(times);
     const double per_byte = ms * 1e6 / static_cast<double>(page.size());
     if (first_per_byte == 0) first_per_byte = per_byte;
     last_ratio = per_byte / first_per_byte;

@@ -16,9 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "counting_tree_control.h"
 #include "flow/flwobj.h"
 #include "mainwnd/coursetree.h"
 #include "mainwnd/program_hooks.h"
+#include "no_course.h"
 #include "platform/fs/fs.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -30,33 +32,6 @@ std::string Numbered(const char* format, int n) {
   std::snprintf(buffer, sizeof buffer, format, n);
   return buffer;
 }
-
-// A course that answers nothing while the flow files are written.
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B0000001"; }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-};
-
-// A control that only hands out handles, so that the rebuild's own work is measured.
-class CountingControl : public CourseTreeControlI {
- public:
-  void SetDrawing(bool) override {}
-  void DeleteAllItems() override { count = 0; }
-  TreeHandle AppendItem(TreeHandle, const std::string&, int) override { return ++count; }
-  bool IsExpanded(TreeHandle) override { return false; }
-  void Expand(TreeHandle) override {}
-  TreeHandle GetSelection() override { return 0; }
-  void Select(TreeHandle) override {}
-  void SetItemText(TreeHandle, const std::string&) override {}
-  TreeHandle count = 0;
-};
 
 void AddItem(DFlwObjC& flow, int kind, const std::string& name, const std::string& title) {
   const std::uint32_t item = flow.DataMan().CreateItem(kind, 0);

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "counting_tree_control.h"
 #include "flow/flwobj.h"
 #include "mainwnd/coursetree.h"
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
+#include "no_course.h"
 #include "platform/fs/fs.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -37,33 +39,6 @@ std::string Numbered(const char* format, int n) {
 }
 
 bool Write(const std::string& path, const std::string& bytes) { return platform::fs::SaveFileAtomically(path, bytes); }
-
-// A course that answers nothing while the flow files are written.
-class NoCourse : public FlowCourseEnv {
- public:
-  bool ScreenTakesT(const std::string&) override { return false; }
-  bool SpecialPageExists(const std::string&, bool) override { return false; }
-  std::string NewBranchId() override { return "B0000001"; }
-  void AddBranchNumber(int) override {}
-  void NoteLinkedCourses(const StringList&) override {}
-  void MarkLinkedCoursesChanged() override {}
-  bool GetScreenTitle(const std::string&, std::string&) override { return false; }
-  bool GetFlowTitle(const std::string&, std::string&) override { return false; }
-};
-
-// A control that only hands out handles, so that the rebuild's own work is measured.
-class CountingControl : public CourseTreeControlI {
- public:
-  void SetDrawing(bool) override {}
-  void DeleteAllItems() override { count = 0; }
-  TreeHandle AppendItem(TreeHandle, const std::string&, int) override { return ++count; }
-  bool IsExpanded(TreeHandle) override { return false; }
-  void Expand(TreeHandle) override {}
-  TreeHandle GetSelection() override { return 0; }
-  void Select(TreeHandle) override {}
-  void SetItemText(TreeHandle, const std::string&) override {}
-  TreeHandle count = 0;
-};
 
 struct Course {
   std::string folder;  // with a trailing separator

@@ -21,6 +21,11 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"
 
+// The web view's JavaScript engine trips a type check that does not apply to it (see the file).
+extern "C" const char* __ubsan_default_options() {
+  return "suppressions=" VT_SOURCE_DIR "/tests/support/ubsan_suppressions.txt";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
