@@ -448,9 +448,11 @@ std::string LastReason() {
 class TreeCopier {
  public:
   TreeCopier(const StringList* skip_names, std::uint32_t attribute_mask, const StringList* skip_extensions,
-             bool skip_template_folders, const ProgressStepFn& progress_step, TreeCopyReport& report)
+             bool skip_template_folders, const ProgressStepFn& progress_step, TreeCopyReport& report,
+             TreeCopyLinks links)
       : skip_names_(skip_names), attribute_mask_(attribute_mask), skip_extensions_(skip_extensions),
-        skip_template_folders_(skip_template_folders), progress_step_(progress_step), report_(report) {}
+        skip_template_folders_(skip_template_folders), progress_step_(progress_step), report_(report),
+        links_(links) {}
 
   bool Run(const std::string& source_pattern, const std::string& target_folder) {
     const std::string source_folder = RemoveTrailingSeparator(PatternFolder(source_pattern));
@@ -519,9 +521,9 @@ class TreeCopier {
     if (top && skip_names_ && FindStringInArray(*skip_names_, is_folder ? name + "\\" : name, true) >= 0) return;
     const std::string from = JoinName(source_folder, name);
     const std::string to = target + "\\" + name;
-    // A link is never followed: one leading out would copy other people's files (or a whole system
-    // folder), and links leading round would never end.
-    if (entry.info.is_link) {
+    // A link in a course is never followed: one leading out would copy other people's files (or a
+    // whole system folder), and links leading round would never end.
+    if (entry.info.is_link && links_ == TreeCopyLinks::kLeaveOut) {
       report_.AddSkipped(from, platform::text::Sjis("リンクです。"));
       return;
     }
@@ -529,7 +531,8 @@ class TreeCopier {
       case fs::FileType::kSpecial:
         report_.AddSkipped(from, platform::text::Sjis("ファイルでもフォルダでもありません。"));
         return;
-      case fs::FileType::kMissing:  // a broken link, left out above
+      case fs::FileType::kMissing:
+        report_.AddSkipped(from, platform::text::Sjis("リンク先がありません。"));
         return;
       case fs::FileType::kFile: {
         if (skip_extensions_) {
@@ -570,6 +573,7 @@ class TreeCopier {
   bool skip_template_folders_;
   const ProgressStepFn& progress_step_;
   TreeCopyReport& report_;
+  TreeCopyLinks links_;
   fs::FileId target_id_;
 };
 
@@ -578,10 +582,11 @@ class TreeCopier {
 bool CopyFolderTree(const std::string& source_pattern, const std::string& target_folder,
                     const StringList* skip_names, std::uint32_t attribute_mask,
                     const StringList* skip_extensions, bool skip_template_folders,
-                    const ProgressStepFn& progress_step, TreeCopyReport* report) {
+                    const ProgressStepFn& progress_step, TreeCopyReport* report, TreeCopyLinks links) {
   TreeCopyReport own;
   TreeCopyReport& gathered = report ? *report : own;
-  TreeCopier copier(skip_names, attribute_mask, skip_extensions, skip_template_folders, progress_step, gathered);
+  TreeCopier copier(skip_names, attribute_mask, skip_extensions, skip_template_folders, progress_step, gathered,
+                    links);
   const bool ok = copier.Run(source_pattern, target_folder);
   if (!report && (gathered.failed > 0 || gathered.skipped > 0)) {
     platform::ui::CurrentMessageUi().ShowBox("Error", gathered.Describe(),

@@ -153,10 +153,14 @@ struct TreeCopyReport {
 // a failing entry and returns false at the end (the first failure as the last error). What failed
 // or was left out goes into `report` when one is given; without one, one message box tells the
 // user (the first names and the counts).
+// With TreeCopyLinks::kFollow (for the program's own installed files only, never a course) links are
+// copied as what they point to, a folder the walk is already inside excepted.
+enum class TreeCopyLinks { kLeaveOut, kFollow };
 bool CopyFolderTree(const std::string& source_pattern, const std::string& target_folder,
                     const StringList* skip_names, std::uint32_t attribute_mask,
                     const StringList* skip_extensions, bool skip_template_folders,
-                    const ProgressStepFn& progress_step = {}, TreeCopyReport* report = nullptr);
+                    const ProgressStepFn& progress_step = {}, TreeCopyReport* report = nullptr,
+                    TreeCopyLinks links = TreeCopyLinks::kLeaveOut);
 
 // A path ending with a separator: deletes the folder with everything in it. Any other path is a
 // pattern: deletes the matching files, and matching folders with their contents. Reports nothing;

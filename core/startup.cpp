@@ -22,7 +22,7 @@ std::string WithSeparator(const std::string& folder) {
 void CreateAndSeed(const std::string& folder, const std::string& seed) {
   if (!CreateFolderPath(folder, true)) return;
   if (seed.empty() || !FolderExists(seed)) return;
-  CopyFolderTree(WithSeparator(seed) + "*.*", folder, nullptr, 0, nullptr, false);
+  CopyFolderTree(WithSeparator(seed) + "*.*", folder, nullptr, 0, nullptr, false, {}, nullptr, TreeCopyLinks::kFollow);
 }
 
 }  // namespace
@@ -50,7 +50,11 @@ SettingsLocation LocateSettings(const std::string& programFolder,
   if (!FileExists(shared + "\\vtnedit.ini")) return found;
   if (onIniFound) onIniFound();
   if (!CreateFolderPath(userFolder, true)) return found;
-  if (!CopyFolderTree(shared + "\\*.*", userFolder, nullptr, 0, nullptr, false)) return found;
+  // The installation's files are the program's own: a packager's links among them are followed.
+  if (!CopyFolderTree(shared + "\\*.*", userFolder, nullptr, 0, nullptr, false, {}, nullptr,
+                      TreeCopyLinks::kFollow)) {
+    return found;
+  }
   // A copy that left out the settings file would point every later read at nothing.
   if (!FileExists(userFolder + "\\vtnedit.ini")) return found;
   found.profilePath = userFolder + "\\Veltrin.ini";

@@ -458,6 +458,27 @@ TEST_F(FolderTree, CopyLeavesOutLinksAndSpecialFilesAndSaysSoOnce) {
   EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "outside" / "file.txt"), "outside");
 }
 
+// The program's own installed files may hold a packager's links: that copy follows them, yet still
+// stops at a folder it is already inside.
+TEST_F(FolderTree, TheInstalledFilesCopyFollowsLinksButNotRoundInACircle) {
+  namespace sfs = std::filesystem;
+  vt_test::WriteFileBytes(dir_ / "elsewhere" / "settings.ini", "linked settings");
+  vt_test::WriteFileBytes(dir_ / "elsewhere" / "folder" / "f.txt", "f");
+  sfs::create_symlink(dir_ / "elsewhere" / "settings.ini", dir_ / "src" / "settings.ini");
+  sfs::create_directory_symlink(dir_ / "elsewhere" / "folder", dir_ / "src" / "folder");
+  sfs::create_directory_symlink(dir_ / "src", dir_ / "src" / "sub" / "up");
+  platform::ui::ScopedRecordingUi ui;
+  TreeCopyReport report;
+  EXPECT_TRUE(CopyFolderTree(base_ + "\\src\\*.*", base_ + "\\dst", nullptr, 0, nullptr, false, {}, &report,
+                             TreeCopyLinks::kFollow));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "dst" / "settings.ini"), "linked settings");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir_ / "dst" / "folder" / "f.txt"), "f");
+  EXPECT_FALSE(sfs::is_symlink(dir_ / "dst" / "settings.ini"));
+  EXPECT_FALSE(sfs::exists(dir_ / "dst" / "sub" / "up"));
+  EXPECT_EQ(report.skipped, 1) << "the link back up";
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
 // The target given by any spelling that leads into the source (a link to one of its folders,
 // another case) is not copied into itself.
 TEST_F(FolderTree, CopyIntoItselfEndsWhateverTheTargetsSpelling) {
