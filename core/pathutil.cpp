@@ -758,7 +758,7 @@ bool ListFilesRecursive(const std::string& folder, StringList& list, const std::
   if (!lead.empty()) lead += '\\';
   FolderMeasure measure;
   // A missing folder lists nothing; a path that is no folder neither.
-  if (!StartMeasure(RemoveTrailingSeparator(folder), measure)) return FolderExists(folder) ? false : true;
+  if (!StartMeasure(RemoveTrailingSeparator(folder), measure)) return !FolderExists(folder);
   return ListFilesBelow(measure, folder, lead, list);
 }
 

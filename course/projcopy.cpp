@@ -39,16 +39,6 @@ bool IsWritableFolder(const std::string& folder) {
   return fs::GetFileInfo(folder, info) && info.is_directory && !(info.attributes & fs::kAttrReadOnly);
 }
 
-// A path with a case-insensitive prefix test on whole components: whether `inner` is `outer` or
-// lies below it.
-bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
-  const std::string a = RemoveTrailingSeparator(inner);
-  const std::string b = RemoveTrailingSeparator(outer);
-  if (a.size() < b.size() || b.empty()) return false;
-  if (!EqualsNoCaseMb(std::string_view(a).substr(0, b.size()), b)) return false;
-  return a.size() == b.size() || a[b.size()] == '\\';
-}
-
 // Why the last failing file call failed, or `fallback` when it did not say.
 std::string ErrorTextOr(const std::string& fallback) {
   const std::string& text = fs::LastError().text;
@@ -259,10 +249,7 @@ bool ProjectCopyModelC::CanChangeFolder(const std::string& folder) {
   if (parent.empty() || !IsWritableFolder(drive_root ? parent + "\\" : parent)) return false;
   // The editor works in the open course: neither it nor a folder holding it may go away under it.
   const std::string open_cap = GetAppEnv().GetCourseFolderName();
-  if (!open_cap.empty() &&
-      (IsSameOrBelow(GetPathFolder(open_cap), folder) || fs::LiesInsideFolder(GetPathFolder(open_cap), folder))) {
-    return false;
-  }
+  if (!open_cap.empty() && fs::LiesInsideFolder(GetPathFolder(open_cap), folder)) return false;
   return true;
 }
 

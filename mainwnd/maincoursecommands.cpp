@@ -375,7 +375,7 @@ void MainCourseCommandsC::BackupCourse() {
   const std::string name = GetPathFileName(course, true);
   std::string target = RemoveTrailingSeparator(directory) + "\\" + name;
   // The backup folder named as the course's own folder (by any spelling): the backup goes beside it.
-  if (fs::IsSameFile(target, course) || EqualsNoCaseMb(NormalizePath(target), NormalizePath(course))) {
+  if (fs::IsSameFile(target, course)) {
     target += ".bak";
   }
   // Whether the backup would lie inside the course, or hold it, is decided on disk: a link, a drive

@@ -26,13 +26,11 @@ const std::string* FindReference(const StringList& referenced, const std::string
 // folder with every link followed, and not the course folder under another name.
 bool IsFolderOfCourse(const std::string& folder, const std::string& course_folder) {
   if (course_folder.empty()) return false;
-  platform::fs::FileInfo info, course;
+  platform::fs::FileInfo info;
   if (!platform::fs::GetFileInfo(RemoveTrailingSeparator(folder), info) || !info.is_directory || info.is_link) {
     return false;
   }
-  if (!platform::fs::GetFileInfo(RemoveTrailingSeparator(course_folder), course)) return false;
-  if (info.device == course.device && info.inode == course.inode) return false;
-  return platform::fs::ResolvesInside(folder, course_folder);
+  return !platform::fs::IsSameFile(folder, course_folder) && platform::fs::LiesInsideFolder(folder, course_folder);
 }
 
 }  // namespace

@@ -748,11 +748,7 @@ bool CopyTemplateEntries(const std::string& from, const std::string& to, std::st
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
-  platform::fs::FileInfo ia;
-  platform::fs::FileInfo ib;
-  if (platform::fs::GetFileInfo(a, ia) && platform::fs::GetFileInfo(b, ib)) {
-    return ia.device == ib.device && ia.inode == ib.inode;
-  }
+  if (platform::fs::PathExists(a) && platform::fs::PathExists(b)) return platform::fs::IsSameFile(a, b);
   return platform::fs::SameName(RemoveTrailingSeparator(a), RemoveTrailingSeparator(b));
 }
 
