@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/log.h>
 
 #include "tests/support/gtk_leaks.h"
 #include "tests/support/scoped_env.h"
@@ -26,6 +27,9 @@ class WxSession {
     int argc = 1;
     wxApp::SetInstance(app ? app : new wxApp);
     started_ = wxEntryStart(argc, argv);
+    // wx's own reports (a failed script run, a missing file) go to the test's output: the
+    // default target would show them in a modal box when wx ends, which nobody closes.
+    if (started_) delete wxLog::SetActiveTarget(new wxLogStderr);
   }
   ~WxSession() {
     if (started_) wxEntryCleanup();
