@@ -8,8 +8,6 @@
 
 namespace {
 
-bool BreaksRow(unsigned char c) { return c == '\t' || c == '\r' || c == '\n' || c == 0x1A; }
-
 BRANCH_CONDITION MakeCondition(std::string_view expression, std::string_view explanation,
                                std::string_view execute, std::uint32_t destination) {
   BRANCH_CONDITION c;
@@ -21,68 +19,6 @@ BRANCH_CONDITION MakeCondition(std::string_view expression, std::string_view exp
 }
 
 }  // namespace
-
-namespace {
-
-// How RowSafeText sees a byte: 1 breaks a row, 2 a lead byte, 0 anything else.
-struct RowBytes {
-  unsigned char of[256] = {};
-  constexpr RowBytes() {
-    for (unsigned c = 0x81; c <= 0x9F; ++c) of[c] = 2;
-    for (unsigned c = 0xE0; c <= 0xFC; ++c) of[c] = 2;
-    for (unsigned char c : {'\t', '\r', '\n', '\x1A'}) of[c] = 1;
-  }
-};
-constexpr RowBytes kRowBytes;
-
-// Whether a byte below 0x20 is among the bytes, eight bytes at a time: in a word less 0x20 from
-// each byte, such a byte and only such a byte lends its high bit.
-bool HasControlByte(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + i, 8);
-    if (((x - kOnes * 0x20) & ~x & kHighs) != 0) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) < 0x20) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-std::string RowSafeText(std::string_view text) {
-  // Most texts are safe as they stand: no byte that breaks a row (then no lead byte is followed
-  // by one), and no lead byte without its trail at the end. A byte that is no lead byte always
-  // ends a character, so the run of lead bytes at the end tells whether its last one starts one.
-  const std::size_t n = text.size();
-  // Every byte that breaks a row is a control byte: most texts have none.
-  unsigned char breakers = 0;
-  if (HasControlByte(text)) {
-    for (std::size_t i = 0; i < n; ++i) breakers |= kRowBytes.of[static_cast<unsigned char>(text[i])] & 1u;
-  }
-  if (breakers == 0) {
-    std::size_t q = n;
-    while (q > 0 && kRowBytes.of[static_cast<unsigned char>(text[q - 1])] == 2) --q;
-    if ((n - q) % 2 == 0) return std::string(text);
-  }
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (CharSizeAt(text, i) == 2) {
-      if (i + 1 < text.size() && !BreaksRow(static_cast<unsigned char>(text[i + 1]))) out.append(text.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    if (!BreaksRow(c)) out.push_back(static_cast<char>(c));
-    ++i;
-  }
-  return out;
-}
 
 bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to) {
   for (const auto& [old_id, new_id] : map) {

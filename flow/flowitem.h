@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/flowrows.h"
+
 // Kind codes shared by the whole flowchart (GetKind).
 enum FlowItemKind : int {
   kFlowStart = 0,
@@ -34,11 +36,6 @@ using FlowIdList = std::vector<std::uint32_t>;
 
 // The new id of the first pair whose old id is `from`; false, `to` untouched, when none.
 bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to);
-
-// The text without TAB, CR, LF and Ctrl-Z bytes and without a double-byte character whose second
-// byte is one of them or missing: the flow file separates fields by TAB, rows by line breaks, and
-// a Ctrl-Z ends the file for a reader in text mode.
-std::string RowSafeText(std::string_view text);
 
 // One arm of a screen or branch.
 struct BRANCH_CONDITION {

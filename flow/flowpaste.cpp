@@ -11,7 +11,7 @@
 #include "flow/flowchart.h"
 #include "flow/flowdataman.h"
 #include "flow/flowlineman.h"
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "flow/flowundo.h"
 #include "flow/flwobj.h"
 #include "flow/newflow.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "flow/flwobj.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "markup/screenfiles/filenotice.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"

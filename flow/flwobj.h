@@ -21,7 +21,7 @@
 #include "flow/flowdataman.h"
 #include "flow/flowenv.h"
 #include "flow/flowlineman.h"
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "flow/goalinfo.h"
 #include "storage/fileacc.h"
 

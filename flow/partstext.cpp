@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/strutil.h"
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "platform/text/cp932.h"
 
 namespace {

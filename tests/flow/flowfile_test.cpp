@@ -3,7 +3,7 @@
 // files bring the warning.
 #include <gtest/gtest.h>
 
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "flow/flwobj.h"
 #include "flow_support.h"
 #include "platform/fs/fs.h"

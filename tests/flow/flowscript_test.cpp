@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "flow/flwobj.h"
 #include "flow_support.h"
 #include "platform/text/cp932.h"

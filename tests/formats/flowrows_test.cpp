@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/flowitem.h"
-#include "flow/flowrows.h"
+#include "formats/flowrows.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 

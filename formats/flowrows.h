@@ -85,3 +85,8 @@ int LeadingInt(std::string_view text);
 
 // "%8d".
 std::string FormatRowNumber(int number);
+
+// The text without TAB, CR, LF and Ctrl-Z bytes and without a double-byte character whose second
+// byte is one of them or missing: the flow file separates fields by TAB, rows by line breaks, and
+// a Ctrl-Z ends the file for a reader in text mode.
+std::string RowSafeText(std::string_view text);
