@@ -105,9 +105,9 @@ class DrawingFrameTest : public ::testing::Test {
   KindsWithDrawing kinds;
 };
 
-// The frame's element on the page, as the Part's page rules give it: the DIV with the frame's
-// element id and absolute position, the IMG with the file name, "px" sizes and the border, and the
-// image map of its click areas named after the picture and the element id.
+// The frame's element on the page, as the player and the page reader take it: the DIV with the
+// frame's element id and absolute position, the IMG with the file name, "px" sizes and the border,
+// and the image map of its click areas named after the picture and the element id.
 TEST_F(DrawingFrameTest, SavingWritesTheDrawingFileThePictureAndThePageMarkup) {
   course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
   DScreenC doc;
