@@ -462,11 +462,6 @@ void DScnFrameAnswerC::RemoveFromPage() {
 
 // ---- Writing the page ---------------------------------------------------------------------------
 
-int DScnFrameAnswerC::ToPixels(int value) const {
-  const VCoordC* level = GetCoordinates() != nullptr ? GetCoordinates()->GetParent() : nullptr;
-  return level != nullptr ? level->LPtoDPLength(value) : value;
-}
-
 void DScnFrameAnswerC::WriteFontStyle(DHtmlObjC* page, TAG_NODE* node) const {
   ApplyFormatStyle(GetCoordinates(), page, node, &font_, kControlFontMask);
 }
@@ -478,9 +473,7 @@ bool DScnFrameAnswerC::WriteHtml(DHtmlObjC* page) {
   FDScnAnssC answers;
   GetAnswerData(answers);
   MLManagerC* ml = page->GetML();
-  TAG_NODE* div = GetElement();
-  ml->DeleteChildren(div);
-  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
+  TAG_NODE* div = ClearPageDiv(page);
 
   const std::string name = GetInputName();
   if (!name.empty()) {
@@ -490,9 +483,9 @@ bool DScnFrameAnswerC::WriteHtml(DHtmlObjC* page) {
     const bool vertical = document_->GetDefaultFont().vertical != 0;
     VRect r = GetRect();
     r.Normalize();
-    page->SetStyle(div, "position", "absolute");
-    page->SetStyle(div, "left", std::to_string(ToPixels(r.left) - (shifted ? 3 : 0)) + "px");
-    page->SetStyle(div, "top", std::to_string(ToPixels(r.top) - (shifted ? 4 : 0)) + "px");
+    PlacePageDiv(page, div,
+                 {.units = PageUnits::kParentLevel, .shift_left = shifted ? 3 : 0, .shift_top = shifted ? 4 : 0});
+    auto px = [this](int length) { return std::to_string(ToPagePixels(length, PageUnits::kParentLevel)) + "px"; };
     if (IsMaskKind(kind)) {
       const FONT_INFO& font = document_->GetDefaultFont();
       const int tenths = font.size + GetLineSpaceExtra(document_->GetLineGap(), font.size);
@@ -505,11 +498,11 @@ bool DScnFrameAnswerC::WriteHtml(DHtmlObjC* page) {
     }
     if (vertical) {
       page->SetStyle(div, "writing-mode", "tb-rl");
-      page->SetStyle(div, "width", std::to_string(ToPixels(r.Width())) + "px");
-      if (fixed_box) page->SetStyle(div, "height", std::to_string(ToPixels(r.Height())) + "px");
+      page->SetStyle(div, "width", px(r.Width()));
+      if (fixed_box) page->SetStyle(div, "height", px(r.Height()));
     } else {
       if (fixed_box) {
-        page->SetStyle(div, "width", std::to_string(ToPixels(r.Width())) + "px");
+        page->SetStyle(div, "width", px(r.Width()));
       } else {
         page->RemoveStyle(div, "width");
       }

@@ -142,8 +142,6 @@ class DScnFrameAnswerC : public DScnFrameC, public AnswerFrameFacet {
   void WriteExpectedAnswers(ByteArrayC& bytes) const;
 
  private:
-  // The page's pixels of a logical length on the frame's parent level.
-  int ToPixels(int value) const;
   // The font height h of the natural sizes: the size in whole points at the screen's vertical
   // resolution.
   int FontHeight() const;

@@ -132,8 +132,7 @@ std::string DScnFrameAppletC::GetDisplayName() const {
 
 void DScnFrameAppletC::RefreshRect(APPLET_INFO& applet, bool device) const {
   const VRect r = GetRect();
-  const VCoordC* level = GetCoordinates() != nullptr ? GetCoordinates()->GetParent() : nullptr;
-  auto convert = [&](int value) { return device && level != nullptr ? level->LPtoDPLength(value) : value; };
+  auto convert = [&](int value) { return device ? ToPagePixels(value, PageUnits::kParentLevel) : value; };
   applet.left = convert(r.left);
   applet.top = convert(r.top);
   applet.width = convert(r.right - r.left);
@@ -141,18 +140,10 @@ void DScnFrameAppletC::RefreshRect(APPLET_INFO& applet, bool device) const {
 }
 
 bool DScnFrameAppletC::WriteHtml(DHtmlObjC* page) {
-  if (page == nullptr || GetElement() == nullptr) return false;
+  TAG_NODE* div = ClearPageDiv(page);
+  if (div == nullptr) return false;
   MLManagerC* ml = page->GetML();
-  TAG_NODE* div = GetElement();
-  ml->DeleteChildren(div);
-  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
-  VRect r = GetRect();
-  r.Normalize();
-  const VCoordC* level = GetCoordinates() != nullptr ? GetCoordinates()->GetParent() : nullptr;
-  auto pixels = [&](int value) { return level != nullptr ? level->LPtoDPLength(value) : value; };
-  page->SetStyle(div, "position", "absolute");
-  page->SetStyle(div, "left", std::to_string(pixels(r.left)) + "px");
-  page->SetStyle(div, "top", std::to_string(pixels(r.top)) + "px");
+  PlacePageDiv(page, div, {.units = PageUnits::kParentLevel});
 
   std::string inputs, outputs;
   BuildAppletVariableLists(applet_, inputs, outputs);

@@ -39,8 +39,6 @@ void SetMediaAttribute(MLManagerC* ml, TAG_NODE* node, const std::string& name, 
   ml->SetAttribute(node, name, 1, value, HasCssSpecialChar(value) ? 1 : 0);
 }
 
-std::string Px(int value) { return std::to_string(value) + "px"; }
-
 // The drawing file and the picture of a hint's path: its folder and title with ".ils", and with
 // ".png" unless the path already ends in ".png" of any case, which keeps its spelling on disk.
 void FilesOfHintPath(const std::string& path, std::string& png, std::string& drawing) {
@@ -310,21 +308,17 @@ bool DScnFrameIllustC::WriteHtml(DHtmlObjC* page) {
   if (!WritePng()) return false;
 
   MLManagerC* ml = page->GetML();
-  ml->DeleteChildren(element);
-  if (!EqualsNoCaseMb(ml->GetName(element), "DIV")) ml->ReplaceWithTag(element, "DIV");
+  ClearPageDiv(page);
   const std::string id = GetParentList() != nullptr ? GetParentList()->GetUniqueObjectName(this) : GetObjectName();
   ml->SetAttribute(element, "ID", 1, id, 0);
-  page->SetStyle(element, "position", "absolute");
   // Frame rectangles are pixels at 100 per cent: the page takes them as they are, whatever the
   // view's zoom.
-  const VRect rect = GetRect();
-  page->SetStyle(element, "left", Px(rect.left));
-  page->SetStyle(element, "top", Px(rect.top));
+  PlacePageDiv(page, element, {.units = PageUnits::kAsStored});
 
   TAG_NODE* image = ml->InsertTag(element, "IMG", -1, 0);
   SetMediaAttribute(ml, image, "SRC", GetPathFileName(image_file_, true));
-  SetMediaAttribute(ml, image, "WIDTH", Px(canvas_width_));
-  SetMediaAttribute(ml, image, "HEIGHT", Px(canvas_height_));
+  SetMediaAttribute(ml, image, "WIDTH", std::to_string(canvas_width_) + "px");
+  SetMediaAttribute(ml, image, "HEIGHT", std::to_string(canvas_height_) + "px");
   SetMediaAttribute(ml, image, "border", std::to_string(border_));
   WriteClickAreas(page, image, id, canvas_width_, canvas_height_);
   return DScnFrameC::WriteHtml(page);

@@ -66,24 +66,9 @@ const VCoordC* ParentLevel(const DScnFrameC& frame) {
   return frame.GetCoordinates() != nullptr ? frame.GetCoordinates()->GetParent() : nullptr;
 }
 
-int ToPixels(const DScnFrameC& frame, int value) {
-  const VCoordC* level = ParentLevel(frame);
-  return level != nullptr ? level->LPtoDPLength(value) : value;
-}
-
 int ToLogical(const DScnFrameC& frame, int value) {
   const VCoordC* level = ParentLevel(frame);
   return level != nullptr ? level->DPtoLPLength(value) : value;
-}
-
-// Empties the frame's element and makes it a DIV; null without a page or an element.
-TAG_NODE* PrepareDiv(DScnFrameC& frame, DHtmlObjC* page) {
-  if (page == nullptr || frame.GetElement() == nullptr) return nullptr;
-  MLManagerC* ml = page->GetML();
-  TAG_NODE* div = frame.GetElement();
-  ml->DeleteChildren(div);
-  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
-  return div;
 }
 
 // The face, colour and size declarations the message and password texts share.
@@ -116,16 +101,10 @@ DScnFrameMessC::DScnFrameMessC(VScreenC* view, DScnFrameManC* parent, FRAME_HINT
 DScnFrameMessC::~DScnFrameMessC() = default;
 
 bool DScnFrameMessC::WriteHtml(DHtmlObjC* page) {
-  TAG_NODE* div = PrepareDiv(*this, page);
+  TAG_NODE* div = ClearPageDiv(page);
   if (div == nullptr) return false;
   MLManagerC* ml = page->GetML();
-  VRect r = GetRect();
-  r.Normalize();
-  page->SetStyle(div, "position", "absolute");
-  page->SetStyle(div, "left", std::to_string(ToPixels(*this, r.left)) + "px");
-  page->SetStyle(div, "top", std::to_string(ToPixels(*this, r.top)) + "px");
-  page->SetStyle(div, "width", std::to_string(ToPixels(*this, r.Width())) + "px");
-  page->SetStyle(div, "height", std::to_string(ToPixels(*this, r.Height())) + "px");
+  PlacePageDiv(page, div, {.units = PageUnits::kParentLevel, .with_size = true});
   TAG_NODE* span = ml->InsertTag(div, "SPAN", -1, 1);
   SetTextStyle(page, span, font_);
   // A face whose name begins with "@" is the vertical variant of that face.
@@ -235,14 +214,10 @@ DScnFramePassC::DScnFramePassC(VScreenC* view, DScnFrameManC* parent, FRAME_HINT
 DScnFramePassC::~DScnFramePassC() = default;
 
 bool DScnFramePassC::WriteHtml(DHtmlObjC* page) {
-  TAG_NODE* div = PrepareDiv(*this, page);
+  TAG_NODE* div = ClearPageDiv(page);
   if (div == nullptr) return false;
   MLManagerC* ml = page->GetML();
-  VRect r = GetRect();
-  r.Normalize();
-  page->SetStyle(div, "position", "absolute");
-  page->SetStyle(div, "left", std::to_string(ToPixels(*this, r.left)) + "px");
-  page->SetStyle(div, "top", std::to_string(ToPixels(*this, r.top)) + "px");
+  PlacePageDiv(page, div, {.units = PageUnits::kParentLevel});
   TAG_NODE* span = ml->InsertTag(div, "SPAN", -1, 1);
   SetTextStyle(page, span, font_);
   if (!caption_.empty()) ml->InsertText(span, caption_, 1, -1);

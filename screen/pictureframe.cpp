@@ -169,25 +169,12 @@ void DScnMediaFrameC::AddOriginalName(std::vector<ATTR_PAIR>& attributes) const 
 }
 
 TAG_NODE* PrepareMediaElement(DScnFrameC& frame, DHtmlObjC* page) {
-  TAG_NODE* element = frame.GetElement();
-  if (page == nullptr || element == nullptr) return nullptr;
-  MLManagerC* ml = page->GetML();
-  if (EqualsNoCaseMb(ml->GetName(element), "DIV")) {
-    ml->DeleteChildren(element);
-  } else {
-    ml->ReplaceWithTag(element, "DIV");
-  }
+  TAG_NODE* element = frame.ClearPageDiv(page);
+  if (element == nullptr) return nullptr;
   const std::string id =
       frame.GetParentList() != nullptr ? frame.GetParentList()->GetUniqueObjectName(&frame) : frame.GetObjectName();
-  ml->SetAttribute(element, "ID", 1, id, 0);
-  VRect r = frame.GetRect();
-  r.Normalize();
-  VCoordC* level = frame.GetCoordinates();
-  const int left = level != nullptr ? level->LPtoDPLength(r.left) : r.left;
-  const int top = level != nullptr ? level->LPtoDPLength(r.top) : r.top;
-  page->SetStyle(element, "position", "absolute");
-  page->SetStyle(element, "left", std::to_string(left) + "px");
-  page->SetStyle(element, "top", std::to_string(top) + "px");
+  page->GetML()->SetAttribute(element, "ID", 1, id, 0);
+  frame.PlacePageDiv(page, element, {.units = DScnFrameC::PageUnits::kOwnLevel});
   return element;
 }
 

@@ -181,6 +181,33 @@ class DScnFrameC {
   std::shared_ptr<DHtmlObjC> GetPageObject() const;
   std::shared_ptr<DScnObjC> GetControlObject() const;
 
+  // ---- The positioned DIV ----------------------------------------------------------------------
+
+  // The coordinate level a kind's rectangle is converted through into page pixels: the frame's own
+  // level, the level the frame is placed in (its parent's), or none, for a rectangle that already
+  // holds page pixels (a drawing's, which the page takes at 100 per cent whatever the zoom).
+  enum class PageUnits { kOwnLevel, kParentLevel, kAsStored };
+  // How PlacePageDiv writes the frame's position.
+  struct DivPlacement {
+    PageUnits units = PageUnits::kParentLevel;
+    // Width and height as well as left and top.
+    bool with_size = false;
+    // Pixels taken off left and top after the conversion.
+    int shift_left = 0;
+    int shift_top = 0;
+  };
+  // A length of the frame in page pixels through that level; the length itself for kAsStored or
+  // when the frame has no such level.
+  int ToPagePixels(int length, PageUnits units) const;
+  // Makes the frame's element an empty DIV and returns it: a DIV keeps its attributes, an element
+  // of another name becomes a DIV without any. Null without a page or an element.
+  TAG_NODE* ClearPageDiv(DHtmlObjC* page) const;
+  // Places the DIV absolutely at the frame's rectangle: "position:absolute", left and top, and with
+  // `with_size` width and height, each as "<n>px" in page pixels. The rectangle is normalised
+  // first, except for kAsStored, which takes it as stored. Declarations already in the DIV's style
+  // keep their place and take the new values; the others follow them in that order.
+  void PlacePageDiv(DHtmlObjC* page, TAG_NODE* div, const DivPlacement& placement) const;
+
   // ---- Writing the page ------------------------------------------------------------------------
 
   // The generated script block: the screenVariable() and userApplet functions. False without a

@@ -1,11 +1,13 @@
-// The page's generated parts that the frame base writes: the script block with the functions the
-// learning player calls, the decision button, and the click areas of pictures and drawings as
-// links and image maps whose actions call the player's script functions. The names written here
-// are the contract with the player and stand exactly as the player expects them.
+// The page's generated parts that the frame base writes: the absolutely positioned DIV every kind
+// writes itself into, the script block with the functions the learning player calls, the decision
+// button, and the click areas of pictures and drawings as links and image maps whose actions call
+// the player's script functions. The names written here are the contract with the player and stand
+// exactly as the player expects them.
 #include <algorithm>
 
 #include "core/mediakind.h"
 #include "core/pathutil.h"
+#include "core/vcoord.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/pageskeleton.h"
 #include "markup/screenfiles/scnobj.h"
@@ -73,6 +75,37 @@ std::string EscapeScriptLiteral(const std::string& text) {
     i += size;
   }
   return out;
+}
+
+int DScnFrameC::ToPagePixels(int length, PageUnits units) const {
+  const VCoordC* level = nullptr;
+  if (units == PageUnits::kOwnLevel) level = GetCoordinates();
+  if (units == PageUnits::kParentLevel && GetCoordinates() != nullptr) level = GetCoordinates()->GetParent();
+  return level != nullptr ? level->LPtoDPLength(length) : length;
+}
+
+TAG_NODE* DScnFrameC::ClearPageDiv(DHtmlObjC* page) const {
+  TAG_NODE* div = GetElement();
+  if (page == nullptr || div == nullptr) return nullptr;
+  MLManagerC* ml = page->GetML();
+  ml->DeleteChildren(div);
+  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
+  return div;
+}
+
+void DScnFrameC::PlacePageDiv(DHtmlObjC* page, TAG_NODE* div, const DivPlacement& placement) const {
+  if (page == nullptr || div == nullptr) return;
+  VRect r = GetRect();
+  if (placement.units != PageUnits::kAsStored) r.Normalize();
+  auto px = [&](int length, int shift = 0) {
+    return std::to_string(ToPagePixels(length, placement.units) - shift) + "px";
+  };
+  page->SetStyle(div, "position", "absolute");
+  page->SetStyle(div, "left", px(r.left, placement.shift_left));
+  page->SetStyle(div, "top", px(r.top, placement.shift_top));
+  if (!placement.with_size) return;
+  page->SetStyle(div, "width", px(r.Width()));
+  page->SetStyle(div, "height", px(r.Height()));
 }
 
 bool DScnFrameC::WriteHtml(DHtmlObjC* page) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include "content/richtext/docdata.h"
 #include "content/richtext/textarea.h"
@@ -28,12 +27,6 @@ std::int32_t ReadInt(std::int64_t& cursor, const ByteArrayC& bytes) {
   std::int32_t value = 0;
   bytes.GetBigEndian(4, cursor, value);
   return value;
-}
-
-std::string Pixels(int value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%dpx", value);
-  return text;
 }
 
 const TXAreaDataC* TextAreaOf(const DocDataC& document, int id) {
@@ -232,31 +225,21 @@ int DScnFrameTextC::TenthsToPixels(int tenths) const {
 }
 
 bool DScnFrameTextC::WriteHtml(DHtmlObjC* page) {
-  TAG_NODE* div = GetElement();
-  if (page == nullptr || div == nullptr) return false;
+  TAG_NODE* div = ClearPageDiv(page);
+  if (div == nullptr) return false;
   MLManagerC* ml = page->GetML();
-  ml->DeleteChildren(div);
-  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
   if (HasClickAreas()) ml->SetAttribute(div, "TOLVEXCAI", 1, "L", 1);
   const std::string object_name =
       GetParentList() != nullptr ? GetParentList()->GetUniqueObjectName(this) : GetObjectName();
   ml->SetAttribute(div, "ID", 1, object_name, 0);
 
-  VRect rect = GetRect();
-  rect.Normalize();
-  const VCoordC* coord = GetCoordinates();
-  auto pixels = [coord](int n) { return coord != nullptr ? coord->LPtoDPLength(n) : n; };
   page->SetStyle(div, "margin", "0px 0px 0px 0px;");
-  page->SetStyle(div, "position", "absolute");
-  page->SetStyle(div, "left", Pixels(pixels(rect.left)));
-  page->SetStyle(div, "top", Pixels(pixels(rect.top)));
-  page->SetStyle(div, "width", Pixels(pixels(rect.Width())));
-  page->SetStyle(div, "height", Pixels(pixels(rect.Height())));
+  PlacePageDiv(page, div, {.units = PageUnits::kOwnLevel, .with_size = true});
 
   const FONT_INFO& font = document_->GetDefaultFont();
   const int extra = LineSpaceExtra();
   if (extra != 0) {
-    page->SetStyle(div, "line-height", Pixels(TenthsToPixels(LineHeightTenths(font.size, extra))));
+    page->SetStyle(div, "line-height", std::to_string(TenthsToPixels(LineHeightTenths(font.size, extra))) + "px");
   } else {
     page->RemoveStyle(div, "line-height");
   }
@@ -266,7 +249,7 @@ bool DScnFrameTextC::WriteHtml(DHtmlObjC* page) {
     page->RemoveStyle(div, "writing-mode");
   }
   page->SetStyle(div, "text-align", font.align == 1 ? "center" : font.align == 2 ? "right" : "left");
-  ApplyFormatStyle(coord, page, div, &font, FONT_FULL);
+  ApplyFormatStyle(GetCoordinates(), page, div, &font, FONT_FULL);
   if (font.backFill != 0) page->SetStyle(div, "background-color", HtmlColorFromRGB(font.backColor));
 
   WriteContent(page, div, object_name);
@@ -320,7 +303,8 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
       if (variable_element == nullptr || parent != variable_element) element = ml->InsertTag(parent, "SPAN", -1, 1);
       ApplyFormatStyle(coord, page, element, &format, difference);
       if (extra != 0) {
-        page->SetStyle(element, "line-height", Pixels(TenthsToPixels(LineHeightTenths(format.size, extra))));
+        page->SetStyle(element, "line-height",
+                       std::to_string(TenthsToPixels(LineHeightTenths(format.size, extra))) + "px");
       } else {
         page->RemoveStyle(element, "line-height");
       }

@@ -183,18 +183,12 @@ void DScnFrameTxFileC::SetRect(VScreenC* view, int left, int top, int right, int
 }
 
 bool DScnFrameTxFileC::WriteHtml(DHtmlObjC* page) {
-  if (page == nullptr || GetElement() == nullptr) return false;
+  TAG_NODE* div = ClearPageDiv(page);
+  if (div == nullptr) return false;
   MLManagerC* ml = page->GetML();
-  TAG_NODE* div = GetElement();
-  ml->DeleteChildren(div);
-  if (!EqualsNoCaseMb(ml->GetName(div), "DIV")) ml->ReplaceWithTag(div, "DIV");
+  PlacePageDiv(page, div, {.units = PageUnits::kParentLevel});
   VRect r = GetRect();
   r.Normalize();
-  const VCoordC* level = GetCoordinates() != nullptr ? GetCoordinates()->GetParent() : nullptr;
-  auto pixels = [&](int value) { return level != nullptr ? level->LPtoDPLength(value) : value; };
-  page->SetStyle(div, "position", "absolute");
-  page->SetStyle(div, "left", std::to_string(pixels(r.left)) + "px");
-  page->SetStyle(div, "top", std::to_string(pixels(r.top)) + "px");
 
   std::string source = fileName_;
   if (!IsUrl(source)) {
@@ -212,8 +206,8 @@ bool DScnFrameTxFileC::WriteHtml(DHtmlObjC* page) {
   set("FRAMEBORDER", hasBorder_ != 0 ? "1px" : "0px");
   set("MARGINWIDTH", "0px");
   set("MARGINHEIGHT", "0px");
-  set("WIDTH", std::to_string(pixels(r.Width())) + "px");
-  set("HEIGHT", std::to_string(pixels(r.Height())) + "px");
+  set("WIDTH", std::to_string(ToPagePixels(r.Width(), PageUnits::kParentLevel)) + "px");
+  set("HEIGHT", std::to_string(ToPagePixels(r.Height(), PageUnits::kParentLevel)) + "px");
   return DScnFrameC::WriteHtml(page);
 }
 

@@ -252,6 +252,92 @@ TEST(FrameRecord, DamagedBaseBlocksAreRefused) {
   }
 }
 
+// The DIV every kind writes itself into: the rectangle goes through the level the kind names, so
+// each row's numbers show which level was taken; the shift comes off after the conversion, the size
+// is written only when asked, and declarations already there keep their place.
+TEST(FrameBase, ThePositionedDivTakesItsPixelsFromTheNamedLevel) {
+  screen_test::TempCourse course;
+  course.WriteScreen("d0000001", screen_test::kPlainPage, screen_test::kNewScreenScnHex);
+  std::shared_ptr<DHtmlObjC> page = course.Page("d0000001");
+  ASSERT_TRUE(page);
+  MLManagerC* ml = page->GetML();
+  StandInKinds kinds;
+  ScreenTree tree("d0000001", page.get());
+  // Drawn leftwards: stored from right to left.
+  StandInFrame* frame = tree.Add(kFrameText, {30, 20, 10, 60});
+  ASSERT_NE(frame, nullptr);
+  // The level the frame is placed in shows 200 per cent; the frame's own level kept the 100 it
+  // took when it was made and counts tenths of a millimetre at 762 dpi: 3 pixels a unit.
+  tree.coords.SetZoom(200);
+  frame->GetCoordinates()->SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 762, 762);
+  using Units = DScnFrameC::PageUnits;
+  struct Row {
+    const char* name;
+    DScnFrameC::DivPlacement placement;
+    const char* style_before;
+    const char* style_after;
+  };
+  const Row rows[] = {
+      {"own level, with the size", {.units = Units::kOwnLevel, .with_size = true}, "",
+       "position:absolute; left:30px; top:60px; width:60px; height:120px"},
+      {"parent level", {.units = Units::kParentLevel}, "", "position:absolute; left:20px; top:40px"},
+      {"parent level, shifted", {.units = Units::kParentLevel, .shift_left = 3, .shift_top = 4}, "",
+       "position:absolute; left:17px; top:36px"},
+      {"as stored: neither converted nor normalised", {.units = Units::kAsStored}, "",
+       "position:absolute; left:30px; top:20px"},
+      {"declarations already there keep their place", {.units = Units::kParentLevel, .with_size = true},
+       "margin:0px; top:1px; color:red",
+       "margin:0px; top:40px; color:red; position:absolute; left:20px; width:40px; height:80px"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TAG_NODE* div = ml->InsertTag(page->GetBodyNode(), "DIV", -1, 1);
+    if (*row.style_before != '\0') ml->SetAttribute(div, "style", 1, row.style_before, 1);
+    frame->SetElement(div);
+    ASSERT_EQ(frame->ClearPageDiv(page.get()), div);
+    frame->PlacePageDiv(page.get(), div, row.placement);
+    EXPECT_EQ(ml->GetAttribute(div, "style"), row.style_after);
+  }
+  EXPECT_EQ(frame->ToPagePixels(7, Units::kOwnLevel), 21);
+  EXPECT_EQ(frame->ToPagePixels(7, Units::kParentLevel), 14);
+  EXPECT_EQ(frame->ToPagePixels(7, Units::kAsStored), 7);
+}
+
+// The DIV is emptied: a DIV keeps its attributes, an element of another name becomes a bare DIV.
+TEST(FrameBase, ClearingThePageDivKeepsADivsAttributesOnly) {
+  screen_test::TempCourse course;
+  course.WriteScreen("d0000001", screen_test::kPlainPage, screen_test::kNewScreenScnHex);
+  std::shared_ptr<DHtmlObjC> page = course.Page("d0000001");
+  ASSERT_TRUE(page);
+  MLManagerC* ml = page->GetML();
+  StandInKinds kinds;
+  ScreenTree tree("d0000001", page.get());
+  StandInFrame* frame = tree.Add(kFrameText);
+  ASSERT_NE(frame, nullptr);
+  struct Row {
+    const char* tag;
+    int attributes_after;
+  };
+  for (const Row& row : {Row{"DIV", 2}, Row{"div", 2}, Row{"SPAN", 0}}) {
+    SCOPED_TRACE(row.tag);
+    TAG_NODE* element = ml->InsertTag(page->GetBodyNode(), row.tag, -1, 1);
+    ml->SetAttribute(element, "ID", 1, "old", 0);
+    ml->SetAttribute(element, "style", 1, "color:red", 1);
+    ml->InsertTag(element, "IMG", -1, 0);
+    ml->InsertText(element, "text", 1, -1);
+    frame->SetElement(element);
+    ASSERT_EQ(frame->ClearPageDiv(page.get()), element);
+    EXPECT_TRUE(EqualsNoCaseMb(ml->GetName(element), "DIV"));
+    EXPECT_EQ(ml->GetAttributeCount(element), row.attributes_after);
+    MLManagerC::NodeList children;
+    ml->GetChildTags(element, nullptr, children);
+    EXPECT_TRUE(children.empty());
+  }
+  frame->SetElement(nullptr);
+  EXPECT_EQ(frame->ClearPageDiv(page.get()), nullptr);
+  EXPECT_EQ(tree.root->ClearPageDiv(nullptr), nullptr);
+}
+
 TEST(FrameUndo, BaseSnapshotsOfPositionAndClickAreas) {
   StandInKinds kinds;
   ScreenTree tree;
