@@ -25,6 +25,7 @@
 #include "platform/ui/message_ui.h"
 #include "tests/converter/converter_test_util.h"
 #include "tests/support/gtk_leaks.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/wx_session.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
@@ -35,6 +36,8 @@ namespace sfs = std::filesystem;
 using namespace converter_test;
 using platform::ui::FromWx;
 using platform::ui::ToWx;
+using vt_test::Click;
+using vt_test::ClickRoute;
 using vt_test::InternalPath;
 
 // Three materials of version 2.2, and one made by a newer version when asked.
@@ -58,14 +61,6 @@ bool PumpUntil(Done done) {
   }
   wxTheApp->ProcessPendingEvents();
   return true;
-}
-
-void Click(wxWindow* dialog, int id) {
-  auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent event(wxEVT_BUTTON, id);
-  event.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(event);
 }
 
 bool Enabled(wxWindow* dialog, int id) { return dialog->FindWindow(id)->IsEnabled(); }
@@ -115,7 +110,7 @@ TEST_F(ConverterWindowTest, ARunByHandStoppedAfterItsFirstMaterial) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   });
   wxDynamicCast(dialog->FindWindow(kConvIdPath), wxTextCtrl)->SetValue(ToWx(UserPath(dir_.path())));
-  Click(dialog, kConvIdConvert);
+  Click(dialog, kConvIdConvert, ClickRoute::kThroughButton);
   ASSERT_TRUE(PumpUntil([&] { return held.load(); }));
 
   // During the run: the commands that would start another run or end the program are off, and
@@ -130,7 +125,7 @@ TEST_F(ConverterWindowTest, ARunByHandStoppedAfterItsFirstMaterial) {
   EXPECT_FALSE(dialog->Close());
   EXPECT_EQ(app_->GetDialog(), dialog);
 
-  Click(dialog, kConvIdAbort);
+  Click(dialog, kConvIdAbort, ClickRoute::kThroughButton);
   EXPECT_EQ(FromWx(wxDynamicCast(dialog->FindWindow(kConvIdCounter), wxStaticText)->GetLabel()),
             conv_texts::AbortNotice());
   release = true;
@@ -155,7 +150,7 @@ TEST_F(ConverterWindowTest, ARunByHandStoppedAfterItsFirstMaterial) {
 TEST_F(ConverterWindowTest, AnEmptyPathAsksForOne) {
   Start({});
   DlgConverterC* dialog = app_->GetDialog();
-  Click(dialog, kConvIdConvert);
+  Click(dialog, kConvIdConvert, ClickRoute::kThroughButton);
   EXPECT_FALSE(dialog->IsRunning());
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, Sjis("教材パスを指定して下さい。"));
@@ -180,13 +175,13 @@ TEST_F(ConverterWindowTest, TheFolderChooserFillsThePathBox) {
   DlgConverterC* dialog = app_->GetDialog();
   auto* path = wxDynamicCast(dialog->FindWindow(kConvIdPath), wxTextCtrl);
   path->SetValue("typed");
-  Click(dialog, kConvIdBrowse);  // cancelled: the box keeps its text
+  Click(dialog, kConvIdBrowse, ClickRoute::kThroughButton);  // cancelled: the box keeps its text
   EXPECT_EQ(path->GetValue(), "typed");
   EXPECT_EQ(FromWx(runner.request.title), Sjis("変換する教材又は教材フォルダを選択して下さい"));
   EXPECT_TRUE(runner.request.start.empty());
   std::filesystem::create_directories(dir_ / std::filesystem::u8path("教材"));
   runner.answer = wxString::FromUTF8((dir_.path().string() + "/教材/").c_str());
-  Click(dialog, kConvIdBrowse);
+  Click(dialog, kConvIdBrowse, ClickRoute::kThroughButton);
   EXPECT_EQ(FromWx(path->GetValue()), Sjis(dir_.path().string() + "/教材"));
   SetChooserRunner(previous);
 }

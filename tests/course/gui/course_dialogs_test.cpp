@@ -32,6 +32,7 @@
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,17 +41,11 @@ namespace {
 namespace sfs = std::filesystem;
 using platform::text::Sjis;
 using platform::ui::ToWx;
+using vt_test::Click;
+using vt_test::ClickRoute;
 using vt_test::InternalPath;
 using vt_test::ReadFileBytes;
 using vt_test::WriteFileBytes;
-
-void Press(wxWindow& dialog, int id) {
-  auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(press);
-}
 
 void Type(wxWindow& dialog, int id, const std::string& text) {
   auto* entry = dynamic_cast<wxTextEntry*>(dialog.FindWindow(id));
@@ -163,26 +158,26 @@ TEST_F(CourseDialogs, TheNewCourseDialogHandsBackWhatWasEntered) {
   // The browse button writes the chosen folder; a cancelled chooser leaves the field.
   {
     FixedChooser chooser;
-    Press(*dialog, DlgCreateCourseC::ID_BROWSE);
+    Click(dialog, DlgCreateCourseC::ID_BROWSE, ClickRoute::kThroughButton);
     EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), courses);
     chooser.answer = platform::ui::WxPathOf(courses);
-    Press(*dialog, DlgCreateCourseC::ID_BROWSE);
+    Click(dialog, DlgCreateCourseC::ID_BROWSE, ClickRoute::kThroughButton);
     EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), courses + "\\");
     EXPECT_EQ(chooser.titles, (std::vector<std::string>{Sjis("フォルダの選択"), Sjis("フォルダの選択")}));
   }
 
   // An existing folder keeps the dialog open; another name is taken.
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text, Sjis("教材名を入力してください。"));
   Type(*dialog, DlgCreateCourseC::ID_NAME, Sjis("算数"));
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   ASSERT_EQ(ui_.boxes().size(), 2u);
   EXPECT_EQ(ui_.boxes()[1].text, Sjis("すでにこのフォルダは存在します。別のフォルダ名を指定してください。"));
   Type(*dialog, DlgCreateCourseC::ID_FOLDER, "c0000002");
   Type(*dialog, DlgCreateCourseC::ID_TIME, Sjis("３０"));
   Type(*dialog, DlgCreateCourseC::ID_SUMMARY, "sum");
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_EQ(ui_.boxes().size(), 2u);
   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
   const NEW_COURSE_INFO& info = dialog->GetData();
@@ -201,11 +196,11 @@ TEST_F(CourseDialogs, TheBaseSizeDialogStaysOpenWithZero) {
   dialog->Show();
   Type(*dialog, DlgBaseScnSizeC::ID_WIDTH, "0");
   Type(*dialog, DlgBaseScnSizeC::ID_HEIGHT, "600");
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_TRUE(dialog->IsShown());
   Type(*dialog, DlgBaseScnSizeC::ID_WIDTH, Sjis("８００"));
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_FALSE(dialog->IsShown());
   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
   EXPECT_EQ(dialog->width(), 800);
@@ -236,7 +231,7 @@ TEST_F(CourseDialogs, TheInformationSheetWritesCourseCapAndOutline) {
   templates->SetSelection(1);
   dynamic_cast<wxRadioButton*>(basic.FindWindow(DlgCourseInfoBasicC::ID_VIEW_FIRST + 2))->SetValue(true);
   Type(basic, DlgCourseInfoBasicC::ID_SUMMARY, "line 1\nline 2");
-  Press(*sheet, wxID_OK);
+  Click(sheet, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_TRUE(ui_.boxes().empty());
   EXPECT_EQ(sheet->GetReturnCode(), wxID_OK);
   EXPECT_EQ(ReadFileBytes(course_ / "course.cap"),
@@ -338,12 +333,12 @@ TEST_F(CourseDialogs, TheEnvironmentDialogWritesTheSettings) {
   Type(*dialog, DlgEnvironmentC::ID_COURSE_DIR, "\\courses\\");
   Type(*dialog, DlgEnvironmentC::ID_BACKUP_DIR, "\\backup");
   Type(*dialog, DlgEnvironmentC::ID_MOVIE_HEIGHT, "50");
-  Press(*dialog, DlgEnvironmentC::ID_MOVIE_RESET);
+  Click(dialog, DlgEnvironmentC::ID_MOVIE_RESET, ClickRoute::kThroughButton);
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgEnvironmentC::ID_MOVIE_HEIGHT), "46");
   Type(*dialog, DlgEnvironmentC::ID_UPLOAD_URL, "http://server/teach");
   schools->SetSelection(1);
   dynamic_cast<wxChoice*>(dialog->FindWindow(DlgEnvironmentC::ID_TEMPLATE))->SetSelection(1);
-  Press(*dialog, wxID_OK);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_TRUE(ui_.boxes().empty());
   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
   EXPECT_EQ(ReadFileBytes(Yelvo() / "vtnedit.ini"),

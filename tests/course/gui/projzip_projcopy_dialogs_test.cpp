@@ -27,12 +27,17 @@
 #include "tests/storage/course_fixture.h"
 #include "tests/storage/zip_fixture.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using vt_test::Click;
+using vt_test::ClickRoute;
+using vt_test::ClickRow;
+using vt_test::DoubleClickRow;
 using vt_test::ModalScript;
 
 namespace sfs = std::filesystem;
@@ -59,39 +64,6 @@ int RowOf(wxListCtrl* list, const std::string& text) {
     if (FromWx(list->GetItemText(i)) == text) return static_cast<int>(i);
   ADD_FAILURE() << text;
   return -1;
-}
-
-// The user clicks row `index`: it is selected, and what follows a click runs.
-void Click(wxListCtrl* list, int index) {
-  auto* own = dynamic_cast<CtrlListC*>(list);
-  ASSERT_NE(own, nullptr);
-  list->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  wxListEvent selected(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-  selected.m_itemIndex = index;
-  selected.SetEventObject(list);
-  list->GetEventHandler()->ProcessEvent(selected);
-  wxMouseEvent up(wxEVT_LEFT_UP);
-  up.SetEventObject(own->MouseWindow());
-  own->MouseWindow()->GetEventHandler()->ProcessEvent(up);
-  wxYield();
-}
-
-void DoubleClick(wxListCtrl* list, int index) {
-  Click(list, index);
-  wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-  activated.m_itemIndex = index;
-  activated.SetEventObject(list);
-  list->GetEventHandler()->ProcessEvent(activated);
-  wxYield();
-}
-
-void Press(wxWindow* dialog, int id) {
-  auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(press);
-  wxYield();
 }
 
 void Tick(wxWindow* dialog, int id, bool on) {
@@ -157,9 +129,10 @@ TEST_F(ZipAndCopyDialogs, ACourseIsCompressedAndExpandedThroughTheDialogsAndCome
       templates_ticked = IsDlgItemChecked(dialog, DlgProjCompressC::ID_LEAVE_OUT_TEMPLATES);
       archive_folder = GetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_FOLDER);
       wxListCtrl* list = ListOf(dialog, DlgProjCompressC::ID_LIST);
-      Click(list, RowOf(list, "c0000005"));
+      ClickRow(list, RowOf(list, "c0000005"));
       archive_name = GetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_NAME);
-      Press(dialog, DlgProjCompressC::ID_COMPRESS);
+      Click(dialog, DlgProjCompressC::ID_COMPRESS, ClickRoute::kThroughButton);
+      wxYield();
     });
     EXPECT_TRUE(RunCourseZipCommand(true, nullptr, [] {}));
     EXPECT_EQ(script.entered, 1);
@@ -180,11 +153,12 @@ TEST_F(ZipAndCopyDialogs, ACourseIsCompressedAndExpandedThroughTheDialogsAndCome
       auto* dialog = dynamic_cast<DlgProjDecompressC*>(shown);
       ASSERT_NE(dialog, nullptr);
       wxListCtrl* list = ListOf(dialog, DlgProjDecompressC::ID_LIST);
-      Click(list, RowOf(list, "c0000005.zip"));
+      ClickRow(list, RowOf(list, "c0000005.zip"));
       EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjDecompressC::ID_FILE_NAME), "c0000005.zip");
       EXPECT_TRUE(dialog->FindWindow(DlgProjDecompressC::ID_EXPAND)->IsEnabled());
       SetDlgItemTextStr(dialog, DlgProjDecompressC::ID_TARGET, InternalPath(out));
-      Press(dialog, DlgProjDecompressC::ID_EXPAND);
+      Click(dialog, DlgProjDecompressC::ID_EXPAND, ClickRoute::kThroughButton);
+      wxYield();
     });
     EXPECT_TRUE(RunCourseZipCommand(false, nullptr, [] {}));
     EXPECT_EQ(script.entered, 1);
@@ -205,28 +179,30 @@ TEST_F(ZipAndCopyDialogs, TheCompressDialogFollowsTheSelectionAndTicksBothBoxesA
     EXPECT_TRUE(IsDlgItemChecked(dialog, DlgProjCompressC::ID_LEAVE_OUT_WORK));
     EXPECT_TRUE(IsDlgItemChecked(dialog, DlgProjCompressC::ID_LEAVE_OUT_TEMPLATES));
     wxListCtrl* list = ListOf(dialog, DlgProjCompressC::ID_LIST);
-    Click(list, RowOf(list, "c0000005"));
+    ClickRow(list, RowOf(list, "c0000005"));
     EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_NAME), "c0000005.zip");
     EXPECT_TRUE(dialog->FindWindow(DlgProjCompressC::ID_COMPRESS)->IsEnabled());
     // A folder that is no course empties the name and disables "圧縮(&C)".
-    Click(list, RowOf(list, "plain"));
+    ClickRow(list, RowOf(list, "plain"));
     EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_NAME), "");
     EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjCompressC::ID_INFO), Sjis("教材ではありません"));
     EXPECT_FALSE(dialog->FindWindow(DlgProjCompressC::ID_COMPRESS)->IsEnabled());
     // An empty archive name is named; the dialog stays.
-    Click(list, RowOf(list, "c0000005"));
+    ClickRow(list, RowOf(list, "c0000005"));
     SetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_NAME, "");
     Tick(dialog, DlgProjCompressC::ID_LEAVE_OUT_WORK, false);
     Tick(dialog, DlgProjCompressC::ID_LEAVE_OUT_TEMPLATES, false);
     ui_.Clear();
-    Press(dialog, DlgProjCompressC::ID_COMPRESS);
+    Click(dialog, DlgProjCompressC::ID_COMPRESS, ClickRoute::kThroughButton);
+    wxYield();
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text, Sjis("「圧縮ﾌｧｲﾙ」が指定されていません。"));
     EXPECT_EQ(ui_.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
     EXPECT_TRUE(dialog->IsShown());
     // A typed name gets ".zip".
     SetDlgItemTextStr(dialog, DlgProjCompressC::ID_ARCHIVE_NAME, "packed");
-    Press(dialog, DlgProjCompressC::ID_COMPRESS);
+    Click(dialog, DlgProjCompressC::ID_COMPRESS, ClickRoute::kThroughButton);
+    wxYield();
     EXPECT_FALSE(dialog->IsShown());
     std::string course, archive;
     dialog->GetFolders(course, archive);
@@ -247,7 +223,7 @@ TEST_F(ZipAndCopyDialogs, ADoubleClickOnAnArchiveWithoutACourseIsRefusedAndTheDi
   wxYield();
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjDecompressC::ID_TARGET), InternalPath(dir_ / "out"));
   wxListCtrl* list = ListOf(dialog, DlgProjDecompressC::ID_LIST);
-  DoubleClick(list, RowOf(list, "other.zip"));
+  DoubleClickRow(list, RowOf(list, "other.zip"));
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_EQ(ui_.boxes()[0].text, Sjis("教材ではありませんので、解凍できません。"));
   EXPECT_TRUE(dialog->IsShown());
@@ -266,17 +242,18 @@ TEST_F(ZipAndCopyDialogs, TheCopyDialogCopiesTwiceIntoOneFolderAndStaysOpen) {
   EXPECT_TRUE(IsDlgItemChecked(dialog, DlgProjectCopyC::ID_LEAVE_OUT_TEMPLATES));
   wxListCtrl* source = ListOf(dialog, DlgProjectCopyC::ID_SOURCE_LIST);
   wxListCtrl* target = ListOf(dialog, DlgProjectCopyC::ID_TARGET_LIST);
-  Click(source, RowOf(source, "c0000005"));
+  ClickRow(source, RowOf(source, "c0000005"));
   // The target starts where the source is: a copy there would be possible already.
   EXPECT_TRUE(copy->IsEnabled());
-  DoubleClick(target, RowOf(target, "backup"));
+  DoubleClickRow(target, RowOf(target, "backup"));
   EXPECT_EQ(target->GetItemCount(), 0);
   EXPECT_TRUE(copy->IsEnabled());
   const auto expected = CourseWithoutWorkFiles();
   for (const char* landed : {"c0000005", "c0000001"}) {
     SCOPED_TRACE(landed);
     ui_.Clear();
-    Press(dialog, wxID_OK);
+    Click(dialog, wxID_OK, ClickRoute::kThroughButton);
+    wxYield();
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(TreeOf(Courses() / "backup" / landed), expected);
     ASSERT_EQ(ui_.boxes().size(), 1u);

@@ -23,12 +23,17 @@
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/support/fake_volumes.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using vt_test::Click;
+using vt_test::ClickRoute;
+using vt_test::ClickRow;
+using vt_test::DoubleClickRow;
 using vt_test::ModalScript;
 
 namespace sfs = std::filesystem;
@@ -91,37 +96,6 @@ class CourseChooser : public testing::Test {
     ADD_FAILURE() << folder;
     return -1;
   }
-  // The user clicks row `index`: it is selected, and the information follows the click.
-  static void Click(DlgSelectProjC* dialog, int index) {
-    auto* list = dynamic_cast<CtrlListC*>(List(dialog));
-    ASSERT_NE(list, nullptr);
-    list->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    wxListEvent selected(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    selected.m_itemIndex = index;
-    selected.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(selected);
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetEventObject(list->MouseWindow());
-    list->MouseWindow()->GetEventHandler()->ProcessEvent(up);
-    wxYield();
-  }
-  static void DoubleClick(DlgSelectProjC* dialog, int index) {
-    Click(dialog, index);
-    wxListCtrl* list = List(dialog);
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    activated.m_itemIndex = index;
-    activated.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(activated);
-    wxYield();
-  }
-  static void Press(wxWindow* dialog, int id) {
-    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent press(wxEVT_BUTTON, id);
-    press.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(press);
-  }
 
   platform::ui::ScopedRecordingUi ui_;
   vt_test::TempDir dir_;
@@ -140,28 +114,28 @@ TEST_F(CourseChooser, ADoubleClickChoosesACourseAndEntersTheOpenOne) {
   EXPECT_EQ(FromWx(box->GetStringSelection()), std::string(9, ' ') + "courses");
 
   // The information follows a click.
-  Click(dialog, RowOf(dialog, "plain"));
+  ClickRow(List(dialog), RowOf(dialog, "plain"));
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgSelectProjC::ID_FOLDER_NAME), "plain");
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgSelectProjC::ID_INFO), Sjis("教材ではありません"));
   EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
   EXPECT_FALSE(dialog->FindWindow(DlgSelectProjC::ID_DETAILS)->IsEnabled());
-  Click(dialog, RowOf(dialog, "Open"));
+  ClickRow(List(dialog), RowOf(dialog, "Open"));
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgSelectProjC::ID_INFO), "Current");
   EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
   EXPECT_TRUE(dialog->FindWindow(DlgSelectProjC::ID_DETAILS)->IsEnabled());
 
   // The open course is entered, not chosen.
-  DoubleClick(dialog, RowOf(dialog, "Open"));
+  DoubleClickRow(List(dialog), RowOf(dialog, "Open"));
   EXPECT_TRUE(dialog->IsShown());
   EXPECT_EQ(dialog->rules().current_folder(), InternalPath(Courses() / "Open"));
   EXPECT_TRUE(Rows(dialog).empty());
   EXPECT_EQ(FromWx(box->GetStringSelection()), std::string(12, ' ') + "Open");
   // Up, back to the courses.
-  Press(dialog, DlgSelectProjC::ID_UP);
+  Click(dialog, DlgSelectProjC::ID_UP, ClickRoute::kThroughButton);
   EXPECT_EQ(Rows(dialog).size(), 3u);
 
   // Another course is chosen at once.
-  DoubleClick(dialog, RowOf(dialog, "c1"));
+  DoubleClickRow(List(dialog), RowOf(dialog, "c1"));
   EXPECT_FALSE(dialog->IsShown());
   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
   std::string chosen;
@@ -174,7 +148,7 @@ TEST_F(CourseChooser, ADoubleClickChoosesACourseAndEntersTheOpenOne) {
 TEST_F(CourseChooser, CourseNamesAreListedAndRemembered) {
   DlgSelectProjC* dialog = Open();
   EXPECT_FALSE(IsDlgItemChecked(dialog, DlgSelectProjC::ID_COURSE_NAMES));
-  Click(dialog, RowOf(dialog, "c1"));
+  ClickRow(List(dialog), RowOf(dialog, "c1"));
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgSelectProjC::ID_INFO), "Sums");
   auto* names = dynamic_cast<wxCheckBox*>(dialog->FindWindow(DlgSelectProjC::ID_COURSE_NAMES));
   ASSERT_NE(names, nullptr);
@@ -201,7 +175,7 @@ TEST_F(CourseChooser, CourseNamesAreListedAndRemembered) {
 
 TEST_F(CourseChooser, DetailsShowTheReadOnlySheet) {
   DlgSelectProjC* dialog = Open();
-  Click(dialog, RowOf(dialog, "c1"));
+  ClickRow(List(dialog), RowOf(dialog, "c1"));
   std::string title;
   bool registers = true;
   std::string course;
@@ -213,7 +187,7 @@ TEST_F(CourseChooser, DetailsShowTheReadOnlySheet) {
     }
     sheet->EndModal(wxID_CANCEL);
   });
-  Press(dialog, DlgSelectProjC::ID_DETAILS);
+  Click(dialog, DlgSelectProjC::ID_DETAILS, ClickRoute::kThroughButton);
   EXPECT_EQ(script.entered, 1);
   EXPECT_EQ(title, Sjis("教材基本情報 [") + platform::fs::ToUserPath(InternalPath(Courses() / "c1")) + "]");
   EXPECT_FALSE(registers);
@@ -222,8 +196,8 @@ TEST_F(CourseChooser, DetailsShowTheReadOnlySheet) {
   EXPECT_EQ(vt_test::ReadFileBytes(Courses() / "c1" / "course.cap"),
             "[COMMON]\r\nCOURSE=Sums\r\nMAIN=f0000001.flw\r\nSCREEN=800x600\r\n");
   // Not a course: nothing to show.
-  Click(dialog, RowOf(dialog, "plain"));
-  Press(dialog, DlgSelectProjC::ID_DETAILS);
+  ClickRow(List(dialog), RowOf(dialog, "plain"));
+  Click(dialog, DlgSelectProjC::ID_DETAILS, ClickRoute::kThroughButton);
   EXPECT_EQ(script.entered, 1);
   delete dialog;
 }
@@ -239,7 +213,7 @@ TEST_F(CourseChooser, TheLocationBoxMovesTheList) {
   EXPECT_EQ(dialog->rules().stack(), (std::vector<unsigned>{0, 1}));
   EXPECT_EQ(box->GetSelection(), 1);
   // Enter on a drive opens it.
-  Click(dialog, 1);
+  ClickRow(List(dialog), 1);
   auto* list = dynamic_cast<CtrlListC*>(List(dialog));
   wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
   activated.m_itemIndex = 1;
@@ -249,8 +223,8 @@ TEST_F(CourseChooser, TheLocationBoxMovesTheList) {
   EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"courses 7"}));
   EXPECT_EQ(dialog->rules().current_folder(), InternalPath(dir_ / "disk"));
   // OK on a folder that is not a course hands it to the caller, which checks it.
-  Click(dialog, 0);
-  Press(dialog, wxID_OK);
+  ClickRow(List(dialog), 0);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
   std::string chosen;
   dialog->GetSelectedPath(chosen);

@@ -27,11 +27,13 @@
 #include "platform/gui/wx_paths.h"
 #include "storage/filemanager.h"
 #include "tests/storage/course_fixture.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/wx_session.h"
 
 namespace {
 
 using namespace std::string_literals;
+using vt_test::ClickAt;
 
 class QuietMain : public MessageTargetI {
  public:
@@ -145,10 +147,6 @@ class FlowMouseGui : public ::testing::Test {
     event.SetEventObject(canvas_);
     canvas_->GetEventHandler()->ProcessEvent(event);
   }
-  void Click(wxPoint at, bool control = false) {
-    Mouse(wxEVT_LEFT_DOWN, at, control, true);
-    Mouse(wxEVT_LEFT_UP, at, control);
-  }
   void Drag(wxPoint from, wxPoint to, bool control) {
     Mouse(wxEVT_LEFT_DOWN, from, control, true);
     Mouse(wxEVT_MOTION, wxPoint(to.x, to.y - 30), control, true);
@@ -176,7 +174,7 @@ class FlowMouseGui : public ::testing::Test {
 // The drop of parts goes through the paste, which puts its text on the clipboard.
 TEST_F(FlowMouseGui, ClipboardAMouseDragMovesAPartAndACtrlDragCopiesIt) {
   ASSERT_EQ(Main(), (std::vector<std::string>{"", "d0000031", "d0000032", "d0000033", ""}));
-  Click(AtItem(1));
+  ClickAt(canvas_, AtItem(1));
   ASSERT_EQ(control_->GetSelection().size(), 1u);
   Drag(AtItem(1), AtJunction(3), false);
   EXPECT_EQ(Main(), (std::vector<std::string>{"", "d0000032", "d0000033", "d0000031", ""}));
@@ -185,7 +183,7 @@ TEST_F(FlowMouseGui, ClipboardAMouseDragMovesAPartAndACtrlDragCopiesIt) {
   EXPECT_EQ(control_->GetMouseMode(), 0);
 
   // With Ctrl the part stays and a copy with a new object goes to the junction.
-  Click(AtItem(1));
+  ClickAt(canvas_, AtItem(1));
   Drag(AtItem(1), AtJunction(2), true);
   EXPECT_EQ(Main(), (std::vector<std::string>{"", "d0000032", "d0000033", "d0000932", "d0000031", ""}));
   EXPECT_EQ(History().GetStepCount(), 3);
@@ -227,7 +225,7 @@ TEST_F(FlowMouseGui, TheRightButtonShowsThePartsPopUpAndTheDoubleClickEditsIt) {
   for (int command : {32822, 32672, 32673}) {
     view_->Bind(wxEVT_MENU, [&sent, command](wxCommandEvent&) { sent.push_back(command); }, WxIdOfCommand(command));
   }
-  Click(AtItem(2));
+  ClickAt(canvas_, AtItem(2));
   Mouse(wxEVT_LEFT_DCLICK, AtItem(2), false, true);
   Mouse(wxEVT_LEFT_UP, AtItem(2));
   EXPECT_EQ(sent, (std::vector<int>{32822}));

@@ -10,7 +10,6 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/prntbase.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -504,9 +503,9 @@ std::string MessageText(const std::string& id, const std::string& param) {
 // Presses OK on each real message box `delayMs` after it shows, as a user would who reads it
 // first; records what the box said, which window it was given as parent, and what the splash
 // was doing when the box came up. The box itself is the toolkit's own, run in its own modal loop.
-class LateBoxAnswer : public wxModalDialogHook {
+class LateBoxAnswer {
  public:
-  explicit LateBoxAnswer(int delayMs) : delayMs_(delayMs) { Register(); }
+  explicit LateBoxAnswer(int delayMs) : delayMs_(delayMs) {}
 
   struct Seen {
     std::string text;            // UTF-8
@@ -518,8 +517,8 @@ class LateBoxAnswer : public wxModalDialogHook {
   };
   const std::vector<Seen>& seen() const { return seen_; }
 
- protected:
-  int Enter(wxDialog* dialog) override {
+ private:
+  int Enter(wxDialog* dialog) {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box) return wxID_NONE;
     Seen seen;
@@ -539,12 +538,11 @@ class LateBoxAnswer : public wxModalDialogHook {
     timer_->StartOnce(delayMs_);
     return wxID_NONE;  // the box shows as usual
   }
-  void Exit(wxDialog*) override {
+  void Exit(wxDialog*) {
     timer_.reset();
     box_ = nullptr;
   }
 
- private:
   // The OK button's response sent to the toolkit's box, as a click on it sends it.
   void PressOk() {
     if (!box_ || seen_.empty()) return;
@@ -572,6 +570,8 @@ class LateBoxAnswer : public wxModalDialogHook {
   wxMessageDialog* box_ = nullptr;
   std::chrono::steady_clock::time_point openedAt_;
   std::vector<Seen> seen_;
+  vt_test::ModalHook hook_{[this](wxDialog* dialog) { return Enter(dialog); },
+                           [this](wxDialog* dialog) { Exit(dialog); }};
 };
 
 // A start-up that ends with a message while the splash is up: the real box shows and is
@@ -623,19 +623,6 @@ TEST(VeltrinApp, AStartUpMessageOutlivesTheSplashAndStartUpEndsCleanly) {
   }
 }
 
-// Records the parent of every message box and answers it at once with OK, without showing it.
-class BoxParents : public wxModalDialogHook {
- public:
-  BoxParents() { Register(); }
-  std::vector<wxWindow*> parents;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    parents.push_back(dialog->GetParent());
-    return wxID_OK;
-  }
-};
-
 // The wx boxes themselves never take the splash as a box's parent, even when it is the only
 // window and so the application's top window; other top windows still are.
 TEST(WxMessageUi, TheSplashIsNeverTheParentOfABox) {
@@ -645,7 +632,12 @@ TEST(WxMessageUi, TheSplashIsNeverTheParentOfABox) {
   CSplashWnd* splash = CSplashWnd::Current();
   ASSERT_NE(splash, nullptr);
   ASSERT_EQ(wxTheApp->GetTopWindow(), splash);
-  BoxParents hook;
+  // Every box's parent is recorded and the box answered at once with OK, without showing it.
+  std::vector<wxWindow*> parents;
+  vt_test::ModalHook hook([&parents](wxDialog* dialog) {
+    parents.push_back(dialog->GetParent());
+    return wxID_OK;
+  });
   platform::ui::WxMessageUi boxes;
   EXPECT_EQ(boxes.ShowBox("Veltrin", "text", platform::ui::MB_OK, nullptr), platform::ui::IDOK);
   // An ordinary window shown as the top window is the parent.
@@ -653,9 +645,9 @@ TEST(WxMessageUi, TheSplashIsNeverTheParentOfABox) {
   frame->Show();
   wxTheApp->SetTopWindow(frame);
   EXPECT_EQ(boxes.ShowBox("Veltrin", "text", platform::ui::MB_OK, nullptr), platform::ui::IDOK);
-  ASSERT_EQ(hook.parents.size(), 2u);
-  EXPECT_EQ(hook.parents[0], nullptr);
-  EXPECT_EQ(hook.parents[1], frame);
+  ASSERT_EQ(parents.size(), 2u);
+  EXPECT_EQ(parents[0], nullptr);
+  EXPECT_EQ(parents[1], frame);
   CSplashWnd::Hide();
   frame->Destroy();
 }

@@ -36,6 +36,7 @@
 #include "platform/ui/message_ui.h"
 #include "screenedit/gui/colorchoosers.h"
 #include "storage/materialman.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -43,6 +44,8 @@
 
 namespace {
 
+using vt_test::Click;
+using vt_test::ClickRoute;
 using vt_test::ModalScript;
 
 namespace fs = std::filesystem;
@@ -387,11 +390,7 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
     std::string result;
   };
   const auto clickButton = [](int id) {
-    return [id](DlgSlctScnValueC& dialog) {
-      wxCommandEvent event(wxEVT_BUTTON, id);
-      event.SetEventObject(dialog.FindWindow(id));
-      dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(event);
-    };
+    return [id](DlgSlctScnValueC& dialog) { Click(&dialog, id, ClickRoute::kThroughButton); };
   };
   const Case cases[] = {
       {"a row chosen at the view's point", "TIM", true,
@@ -401,9 +400,7 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
          select.SetEventObject(dialog.list());
          select.SetInt(0);
          dialog.list()->GetEventHandler()->ProcessEvent(select);
-         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-         ok.SetEventObject(dialog.FindWindow(wxID_OK));
-         dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+         Click(&dialog, wxID_OK, ClickRoute::kThroughButton);
        },
        true, 2, "SCR"},
       {"the variable taken away under the button", "Q01", false, clickButton(DlgSlctScnValueC::kClearId), true, 5,

@@ -40,19 +40,15 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::text::Sjis;
+using vt_test::Click;
 using vt_test::InternalPath;
-
-void Click(wxWindow* dialog, int id) {
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(dialog->FindWindow(id));
-  dialog->ProcessWindowEvent(press);
-}
 
 // Text put into an edit as typing puts it: the edit's change reaches the dialog.
 void Type(wxWindow* dialog, int id, const std::string& text) {

@@ -32,6 +32,7 @@
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediaobjdlg.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
@@ -39,6 +40,7 @@
 namespace {
 
 using platform::text::Sjis;
+using vt_test::Click;
 
 bool WaitFor(const std::function<bool()>& done, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -56,12 +58,6 @@ void Settle() {
     wxYield();
     wxTheApp->ProcessPendingEvents();
   }
-}
-
-void Click(wxWindow* dialog, int id) {
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(dialog->FindWindow(id));
-  dialog->ProcessWindowEvent(press);
 }
 
 void Tick(wxWindow* dialog, int id, bool on) {

@@ -23,12 +23,14 @@
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/dlgsuper.h"
 #include "screenedit/gui/scnoptiondlg.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using vt_test::Click;
 using vt_test::ModalScript;
 
 void Press(wxWindow* window, wxEventType type, wxPoint point) {
@@ -236,8 +238,7 @@ TEST_F(ScreenEditDialogs, TheOptionsSheetWritesTheFourKeysOnOkAndCancelStoresNot
     shownWidth = sheet->gridPage()->widthEdit()->GetValue().utf8_string();
     checkedRadio = sheet->handlePage()->checkedRadio();
     sheet->gridPage()->widthEdit()->ChangeValue("20");
-    wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
-    sheet->ProcessWindowEvent(press);
+    Click(sheet, wxID_CANCEL);
   });
   EXPECT_FALSE(RunScreenOptionsCommand(frame_));
   }
@@ -266,8 +267,7 @@ TEST_F(ScreenEditDialogs, TheOptionsSheetWritesTheFourKeysOnOkAndCancelStoresNot
     choose.SetEventObject(large);
     choose.SetInt(1);
     large->GetEventHandler()->ProcessEvent(choose);
-    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-    sheet->ProcessWindowEvent(press);
+    Click(sheet, wxID_OK);
   });
   EXPECT_TRUE(RunScreenOptionsCommand(frame_));
   EXPECT_EQ(afterLeaving, "5");

@@ -12,10 +12,8 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -31,54 +29,16 @@
 #include "screenedit/gui/figpropdlg.h"
 #include "screenedit/gui/framerectdlg.h"
 #include "screenedit/gui/layerorderdlg.h"
+#include "tests/support/gui_click.h"
+#include "tests/support/modal_script.h"
 
 namespace {
 
 using platform::text::Sjis;
 using platform::ui::FromWx;
 using platform::ui::ToWx;
-
-// Runs the next step of a queue on every modal dialog once it is up (nested dialogs included).
-class ModalSteps : public wxModalDialogHook {
- public:
-  ModalSteps() { Register(); }
-  ~ModalSteps() override { Unregister(); }
-  ModalSteps& Then(std::function<void(wxDialog*)> step) {
-    steps_.push_back(std::move(step));
-    return *this;
-  }
-  bool done() const { return steps_.empty(); }
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    dialog->CallAfter([this, dialog] {
-      if (steps_.empty()) {
-        ADD_FAILURE() << "a dialog nobody expected: " << dialog->GetClassInfo()->GetClassName() << " "
-                      << dialog->GetTitle().utf8_string();
-        dialog->EndModal(wxID_CANCEL);
-        return;
-      }
-      auto step = std::move(steps_.front());
-      steps_.pop_front();
-      step(dialog);
-      if (dialog->IsModal()) {
-        ADD_FAILURE() << "the step left its dialog open";
-        dialog->EndModal(wxID_ABORT);
-      }
-    });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::deque<std::function<void(wxDialog*)>> steps_;
-};
-
-void Click(wxWindow* window, int id) {
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(window->FindWindow(id));
-  window->ProcessWindowEvent(press);
-}
+using vt_test::Click;
+using vt_test::ModalSteps;
 
 void Check(wxWindow* window, int id, bool value) {
   auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(id));

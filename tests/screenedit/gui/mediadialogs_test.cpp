@@ -12,11 +12,9 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mediactrl.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +40,8 @@
 #include "screenedit/objpreview.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/support/gui_click.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,51 +49,9 @@ namespace {
 
 using platform::text::Sjis;
 using platform::ui::ToWx;
+using vt_test::Click;
 using vt_test::InternalPath;
-
-// Runs the next step of a queue on every modal dialog once it is up.
-class ModalSteps : public wxModalDialogHook {
- public:
-  ModalSteps() { Register(); }
-  ~ModalSteps() override { Unregister(); }
-  void Then(std::function<void(wxDialog*)> step) { steps_.push_back(std::move(step)); }
-  bool done() const { return steps_.empty(); }
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    // The desktop's file dialog reports its start twice (its own and the dialog base's).
-    if (dialog == current_) return wxID_NONE;
-    current_ = dialog;
-    dialog->CallAfter([this, dialog] {
-      if (steps_.empty()) {
-        ADD_FAILURE() << "a dialog nobody expected";
-        dialog->EndModal(wxID_CANCEL);
-        return;
-      }
-      auto step = std::move(steps_.front());
-      steps_.pop_front();
-      step(dialog);
-      if (dialog->IsModal()) {
-        ADD_FAILURE() << "the step left its dialog open";
-        dialog->EndModal(wxID_ABORT);
-      }
-    });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog* dialog) override {
-    if (dialog == current_) current_ = nullptr;
-  }
-
- private:
-  std::deque<std::function<void(wxDialog*)>> steps_;
-  wxDialog* current_ = nullptr;
-};
-
-void Click(wxWindow* dialog, int id) {
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(dialog->FindWindow(id));
-  dialog->ProcessWindowEvent(press);
-}
+using vt_test::ModalSteps;
 
 // Lets the toolkit and the pending events run until `done` or about `seconds` have passed.
 bool WaitFor(const std::function<bool()>& done, double seconds) {

@@ -10,11 +10,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -32,6 +30,8 @@
 #include "screenedit/gui/styledlg.h"
 #include "screenedit/msgarea.h"
 #include "storage/materialman.h"
+#include "tests/support/gui_click.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,47 +40,8 @@ namespace {
 using platform::text::Sjis;
 using platform::ui::FromWx;
 using platform::ui::ToWx;
-
-// Runs the next step of a queue on every modal dialog once it is up (nested dialogs included).
-class ModalSteps : public wxModalDialogHook {
- public:
-  ModalSteps() { Register(); }
-  ~ModalSteps() override { Unregister(); }
-  void Then(std::function<void(wxDialog*)> step) { steps_.push_back(std::move(step)); }
-  int entered = 0;
-  bool done() const { return steps_.empty(); }
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    ++entered;
-    dialog->CallAfter([this, dialog] {
-      if (steps_.empty()) {
-        ADD_FAILURE() << "a dialog nobody expected";
-        dialog->EndModal(wxID_CANCEL);
-        return;
-      }
-      auto step = std::move(steps_.front());
-      steps_.pop_front();
-      step(dialog);
-      // Every step ends its dialog; one that stopped early must not leave the test hanging.
-      if (dialog->IsModal()) {
-        ADD_FAILURE() << "the step left its dialog open";
-        dialog->EndModal(wxID_ABORT);
-      }
-    });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::deque<std::function<void(wxDialog*)>> steps_;
-};
-
-void Click(wxWindow* dialog, int id) {
-  wxCommandEvent press(wxEVT_BUTTON, id);
-  press.SetEventObject(dialog->FindWindow(id));
-  dialog->ProcessWindowEvent(press);
-}
+using vt_test::Click;
+using vt_test::ModalSteps;
 
 void Check(wxWindow* dialog, int id, bool value) {
   auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));

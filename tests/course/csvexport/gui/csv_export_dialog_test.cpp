@@ -14,23 +14,18 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/course/csvexport/fixture_course.h"
+#include "tests/support/gui_click.h"
 
 namespace {
 
 using platform::text::Sjis;
+using vt_test::Click;
+using vt_test::ClickRoute;
 
 void Tick(wxWindow& dialog, int id) {
   auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id));
   ASSERT_NE(box, nullptr) << id;
   box->SetValue(true);
-}
-
-void PressCreate(wxWindow& dialog) {
-  auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
-  ASSERT_NE(button, nullptr);
-  wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-  press.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(press);
 }
 
 TEST(CsvExportDialog, AllBoxesTickedWritesTheFiveFiles) {
@@ -54,14 +49,14 @@ TEST(CsvExportDialog, AllBoxesTickedWritesTheFiveFiles) {
   }
 
   // Nothing ticked: nothing written.
-  PressCreate(*dialog);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   for (const char* name : csv_test::kFiles) EXPECT_FALSE(course.Has(name)) << name;
 
   for (const int id : {DlgCsvToolC::ID_VARIABLES, DlgCsvToolC::ID_STRUCTURE, DlgCsvToolC::ID_SCREENS,
                        DlgCsvToolC::ID_LOM_VERTICAL, DlgCsvToolC::ID_LOM_HORIZONTAL, DlgCsvToolC::ID_OPEN_AFTER}) {
     Tick(*dialog, id);
   }
-  PressCreate(*dialog);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   wxYield();
   EXPECT_EQ(dialog->last_result().status, CsvExportResult::Status::kOk);
   for (const char* name : csv_test::kFiles) EXPECT_EQ(course.Read(name), csv_test::Expected(name)) << name;
@@ -78,7 +73,7 @@ TEST(CsvExportDialog, NoCourseShowsTheWarning) {
   platform::ui::ScopedRecordingUi ui;
   auto* dialog = new DlgCsvToolC(nullptr, "");
   Tick(*dialog, DlgCsvToolC::ID_STRUCTURE);
-  PressCreate(*dialog);
+  Click(dialog, wxID_OK, ClickRoute::kThroughButton);
   EXPECT_EQ(dialog->last_result().status, CsvExportResult::Status::kNoMainFlow);
   ASSERT_EQ(ui.boxes().size(), 1u);
   EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION);
