@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "storage/fileacc.h"
 
 // The head of the file (chunk QCAI).
