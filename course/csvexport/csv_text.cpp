@@ -72,21 +72,6 @@ bool TextLines::Next(std::string& line) {
   return true;
 }
 
-std::vector<std::string> SplitFlowTokens(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::string current;
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      if (!current.empty()) tokens.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  tokens.push_back(std::move(current));
-  return tokens;
-}
-
 std::string_view UpToNul(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   return nul == std::string_view::npos ? bytes : bytes.substr(0, nul);

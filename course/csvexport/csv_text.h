@@ -1,6 +1,6 @@
 // The pieces every CSV writer of the course export shares: quoted cells, the apostrophe rule for
-// texts taken from screen and flow files, the line reader of the text files the writers read and
-// the flow-line tokenizer. The chunk files are read through their codec (formats/framescn.h).
+// texts taken from screen and flow files and the line reader of the text files the writers read.
+// The chunk files and the flow file's rows are read through their codecs in formats/.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +41,6 @@ class TextLines {
   std::size_t limit_;
   std::size_t pos_ = 0;
 };
-
-// Splits a flow-file line into tokens at blanks, tabs and line ends: runs of separators give no
-// empty token, and what follows the last separator (usually nothing) is always the last token.
-std::vector<std::string> SplitFlowTokens(std::string_view line);
 
 // The text of `bytes` up to its first NUL, or all of it when it has none.
 std::string_view UpToNul(std::string_view bytes);
