@@ -1,9 +1,6 @@
 #include "markup/screenfiles/scnobj.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <optional>
 
 #include "core/message.h"
 #include "markup/screenfiles/filenotice.h"
