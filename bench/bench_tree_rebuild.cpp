@@ -20,7 +20,7 @@
 #include "flow/flwobj.h"
 #include "mainwnd/coursetree.h"
 #include "mainwnd/program_hooks.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"

@@ -69,10 +69,7 @@ bool ReadBoundedBody(FONT_INFO& font, std::int64_t& cursor, const ByteArrayC& by
   };
   auto be32 = [&](std::uint32_t& out) {
     if (pos + 4 > end) return false;
-    out = (std::uint32_t{data[pos]} << 24) | (std::uint32_t{data[pos + 1]} << 16) |
-          (std::uint32_t{data[pos + 2]} << 8) | std::uint32_t{data[pos + 3]};
-    pos += 4;
-    return true;
+    return bytes.GetBigEndian(4, pos, out);
   };
   const std::uint8_t* nul = std::find(data + pos, data + end, 0);
   if (nul == data + end) return false;

@@ -407,3 +407,18 @@ std::string RowSafeText(std::string_view text) {
   }
   return out;
 }
+
+std::vector<std::string> SplitFlowTokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!current.empty()) tokens.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  tokens.push_back(std::move(current));
+  return tokens;
+}

@@ -71,6 +71,11 @@ void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row,
 // Appends the text and its line end, as AppendRowLine does.
 void AppendTextLine(std::string& out, std::string_view text, bool crlf);
 
+// Splits a line into tokens at blanks, tabs and line ends, the loose reading of the rows that the
+// course export does: runs of separators give no empty token, and what follows the last separator
+// (usually nothing) is always the last token.
+std::vector<std::string> SplitFlowTokens(std::string_view line);
+
 // A text field as read: the single blank that stands for an empty text gives "".
 inline std::string FieldText(std::string_view field) { return field == " " ? std::string() : std::string(field); }
 inline std::string_view FieldView(std::string_view field) { return field == " " ? std::string_view() : field; }

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the flow-line tokenizer of the CSV export, line by line as the flow
-// files are read, and to the evaluation variable list built on it. Tokens hold no separator, only
+// Feeds arbitrary bytes to the loose flow-line tokenizer (formats/flowrows.h) that the CSV export
+// reads rows with, line by line as the flow files are read, and to the evaluation variable list
+// built on it. Tokens hold no separator, only
 // the last may be empty, and together they are the line without its separators.
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "course/csvexport/csv_text.h"
 #include "course/csvexport/variable_list.h"
+#include "formats/flowrows.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (lines.Next(line)) {
     Check(!line.empty() && line.size() <= 2047);
     consumed += line.size();
-    const auto tokens = csvexport::SplitFlowTokens(line);
+    const auto tokens = SplitFlowTokens(line);
     Check(!tokens.empty());
     std::string joined;
     for (std::size_t i = 0; i < tokens.size(); ++i) {

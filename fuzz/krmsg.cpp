@@ -1,29 +1,30 @@
-// Feeds arbitrary bytes to the message file reader. A file that reads must write, and what it
+// Feeds arbitrary bytes to the message file's codec. A file that reads must write, and what it
 // writes must read back to the same messages and write the same bytes again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "markup/screenfiles/krmobj.h"
+#include "formats/krmsg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  DKrmObjC obj;
-  const KrmLoadResult result = obj.ParseBytes(bytes);
+  std::vector<KRM_MESSAGE> messages;
+  const KrmLoadResult result = ReadKrmMessages(bytes, messages);
   if (result.offset > size) std::abort();
   if (result.status != KrmLoadStatus::kOk) {
-    if (obj.GetCount() != 0) std::abort();
+    if (!messages.empty()) std::abort();
     return 0;
   }
   std::string built;
-  if (!obj.BuildBytes(built)) std::abort();  // a line never holds a line feed
-  DKrmObjC back;
-  if (back.ParseBytes(built).status != KrmLoadStatus::kOk || back.GetCount() != obj.GetCount()) std::abort();
-  for (int i = 0; i < obj.GetCount(); ++i) {
-    if (back.GetNumberAt(i) != obj.GetNumberAt(i)) std::abort();
+  if (!WriteKrmMessages(messages, built)) std::abort();  // a line never holds a line feed
+  std::vector<KRM_MESSAGE> back;
+  if (ReadKrmMessages(built, back).status != KrmLoadStatus::kOk || back.size() != messages.size()) std::abort();
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (back[i].number != messages[i].number) std::abort();
   }
   std::string again;
-  if (!back.BuildBytes(again) || again != built) std::abort();
+  if (!WriteKrmMessages(back, again) || again != built) std::abort();
   return 0;
 }

@@ -17,7 +17,7 @@
 #include "core/bytearray.h"
 #include "core/fontinfo.h"
 #include "core/strutil.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "platform/types.h"
 #include "screen/framefacets.h"
 #include "screen/framehints.h"

@@ -15,7 +15,7 @@
 #include "core/fontinfo.h"
 #include "core/strutil.h"
 #include "markup/mlmanager.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 
 class DHtmlObjC;
 class DocDataC;

@@ -16,7 +16,7 @@
 #include "core/fontinfo.h"
 #include "core/strutil.h"
 #include "core/winmsg.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "platform/ui/message_ui.h"
 
 class DHtmlObjC;

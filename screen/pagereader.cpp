@@ -21,7 +21,7 @@
 #include "markup/pagestyle.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "screen/answerframe.h"

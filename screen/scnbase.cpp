@@ -4,7 +4,7 @@
 #include "core/vcoord.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "markup/screenfiles/screenupkeep.h"
 #include "core/viewmsg.h"

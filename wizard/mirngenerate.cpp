@@ -10,6 +10,7 @@
 #include "core/appenv.h"
 #include "core/message.h"
 #include "core/pathutil.h"
+#include "formats/krmsg.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -311,9 +312,7 @@ bool WriteQuestions(Run& run, MirnFlwObjC& flow, const QuestionPass& pass) {
     const StringList& texts = frame.Record()->GetMessages();
     for (std::size_t m = 0; m < texts.size(); ++m) {
       if (texts[m].empty()) continue;
-      char number[16];
-      std::snprintf(number, sizeof number, "%08d, ", static_cast<int>(m) + 1);
-      messages.push_back(number + texts[m] + "\n");
+      messages.push_back(KrmLine(static_cast<int>(m) + 1, texts[m]) + "\n");
     }
     const std::string message_file = folder + "kr.msg";
     if (!MirnBeforeFileWrite(message_file) || WriteTextLines(message_file, messages) != 0) return false;

@@ -61,14 +61,6 @@ bool HasFirstText(const MirnMessageSlots& slots, int s) {
   return list != nullptr && !list->empty() && !(*list)[0].empty();
 }
 
-void PutInt(std::string& out, int bytes, std::uint32_t value) {
-  for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void PutIntAt(std::string& out, std::size_t at, int bytes, std::uint32_t value) {
-  for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
-}
-
 std::string Format(const char* format, int a) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, a, a);
@@ -326,7 +318,7 @@ std::string MirnScnObjC::ExpectedAction(const MirnAnswerSlot& slot, int retry_pa
   return action;
 }
 
-bool MirnScnObjC::WriteExpectedRow(std::string& out, int slot_index, int index, int retry_pass) {
+bool MirnScnObjC::ExpectedItem(int slot_index, int index, int retry_pass, EXPANS_ITEM& item) {
   if (slot_index < 0 || slot_index >= kMirnAnswerSlotCount) return false;
   MirnAnswerSlot& slot = slots_[static_cast<std::size_t>(slot_index)];
   if (selection_count_ == kMirnSurveyScreen) {
@@ -341,61 +333,52 @@ bool MirnScnObjC::WriteExpectedRow(std::string& out, int slot_index, int index, 
   std::string text = GetSlotAnswer(slot_index, index);
   if ((md_ == 2 || md_ == 8) && !text.empty() && text[0] != '"') text = "\"" + text + "\"";
   const std::string action = ExpectedAction(slot, retry_pass);
-
-  std::string row;
-  row += slot.code;
-  row += static_cast<char>(slot.flag1);
-  row += static_cast<char>(slot.flag2);
-  row += static_cast<char>(slot.score);
-  row += text;
-  row += '\0';
   if (!action.empty()) {
     const long long length = static_cast<long long>(action.size()) + 1;
     if (length > kWordLimit) return Refuse(platform::text::Sjis("期待解答の動作の長さ"), length, kWordLimit);
-    row += "CM";
-    PutInt(row, 2, static_cast<std::uint32_t>(length));
-    row += action;
-    row += '\0';
   }
-  if (static_cast<long long>(row.size()) > kWordLimit) {
-    return Refuse(platform::text::Sjis("期待解答の行の長さ"), static_cast<long long>(row.size()), kWordLimit);
+  item = EXPANS_ITEM{};
+  item.flag1 = slot.code;
+  item.flag2 = static_cast<char>(slot.flag1);
+  item.flag3 = static_cast<char>(slot.flag2);
+  item.value = slot.score;
+  item.text1 = std::move(text);
+  item.text2 = action;
+  const std::size_t size = ScnExpectedItemBytes(item, ScnWriteForm::kLean).size();
+  if (static_cast<long long>(size) > kWordLimit) {
+    return Refuse(platform::text::Sjis("期待解答の行の長さ"), static_cast<long long>(size), kWordLimit);
   }
-  PutInt(out, 2, static_cast<std::uint32_t>(row.size()));
-  out += row;
   return true;
 }
 
-bool MirnScnObjC::WriteDecisionRow(std::string& out, const DECISION_INFO& decision) {
+bool MirnScnObjC::WriteExpectedRow(std::string& out, int slot_index, int index, int retry_pass) {
+  EXPANS_ITEM item;
+  if (!ExpectedItem(slot_index, index, retry_pass, item)) return false;
+  return AppendScnRow(out, ScnExpectedItemBytes(item, ScnWriteForm::kLean));
+}
+
+bool MirnScnObjC::DecisionFits(const DECISION_INFO& decision) {
   const std::string number_name = platform::text::Sjis("メッセージ番号");
-  std::string row = decision.condition;
-  row += '\0';
-  if (decision.retry_mark != 0) {
-    if (decision.message_before_retry < 0 || decision.message_before_retry > kByteLimit) {
-      return Refuse(number_name, decision.message_before_retry, kByteLimit);
-    }
-    row += "MS";
-    row += static_cast<char>(decision.message_before_retry);
+  if (decision.retry_mark != 0 && (decision.message_before_retry < 0 || decision.message_before_retry > kByteLimit)) {
+    return Refuse(number_name, decision.message_before_retry, kByteLimit);
   }
   if (decision.final_message < 0 || decision.final_message > kByteLimit) {
     return Refuse(number_name, decision.final_message, kByteLimit);
   }
-  row += "ME";
-  row += static_cast<char>(decision.final_message);
-  if (decision.retry_mark != 0) row += "SY";
   if (!decision.comment.empty()) {
     const long long length = static_cast<long long>(decision.comment.size()) + 1;
     if (length > kWordLimit) return Refuse(platform::text::Sjis("判定の動作の長さ"), length, kWordLimit);
-    row += "CM";
-    PutInt(row, 2, static_cast<std::uint32_t>(length));
-    row += decision.comment;
-    row += '\0';
   }
-  if (static_cast<long long>(row.size()) > kWordLimit) {
-    return Refuse(platform::text::Sjis("判定の行の長さ"), static_cast<long long>(row.size()), kWordLimit);
+  const std::size_t size = ScnDecisionRowBytes(decision, ScnWriteForm::kLean).size();
+  if (static_cast<long long>(size) > kWordLimit) {
+    return Refuse(platform::text::Sjis("判定の行の長さ"), static_cast<long long>(size), kWordLimit);
   }
-  PutInt(out, 2, static_cast<std::uint32_t>(row.size()));
-  out += row;
   return true;
+}
+
+bool MirnScnObjC::WriteDecisionRow(std::string& out, const DECISION_INFO& decision) {
+  if (!DecisionFits(decision)) return false;
+  return AppendScnRow(out, ScnDecisionRowBytes(decision, ScnWriteForm::kLean));
 }
 
 int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const MirnMessageSlots& slots,
@@ -407,35 +390,25 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
   problem_ = ScnSaveProblem{};
   const std::vector<int> order = SlotOrder();
 
-  // Head chunk.
-  std::string file = "QCAI";
-  PutInt(file, 4, 21);
-  file += '0';
-  file += "jp000000000000  ";
-  file += '\0';
-  PutInt(file, 2, lv_);
-  file += '4';
+  ScnContent content;
+  content.head.kind = '0';
+  content.head.code = "jp000000000000";
+  content.head.value3 = lv_ >> 8;
+  content.head.value4 = lv_ & 0xFF;
+  content.head.status = '4';
 
-  // Frame chunk with its control values.
+  // The control values.
   if (frame_number < 0 || frame_number > kWordLimit) {
     Refuse(platform::text::Sjis("画面番号"), frame_number, kWordLimit);
   }
-  file += "FRME";
-  const std::size_t frame_length_at = file.size();
-  PutInt(file, 4, 0);
-  PutInt(file, 2, static_cast<std::uint32_t>(frame_number));
-  file += "BL";
-  file += static_cast<char>(bl_);
-  file += "QN";
-  file += '\x01';
-  file += "CN";
-  file += static_cast<char>(cn_);
-  file += "PO";
-  PutInt(file, 2, po_);
-  file += "WT";
-  PutInt(file, 2, wt_);
-  file += "TM";
-  file += static_cast<char>(tm_);
+  SCN_FRAME_INFO& frame = content.frame;
+  frame.head_value = frame_number;
+  frame.attribute = static_cast<char>(bl_);
+  frame.answer_count = 1;
+  frame.attempts = cn_;
+  frame.lock_time = po_;
+  frame.wait_time = wt_;
+  frame.display_time = tm_;
   if (retry_pass && (goal_a_ != 0 || goal_b_ != 0)) {
     // Before the screen runs, the goal counters that its correct answer raises are named.
     std::string text = "A(";
@@ -443,43 +416,32 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
     if (goal_a_ != 0 && goal_b_ != 0) text += ",";
     if (goal_b_ != 0) text += Format("U%02d", goal_b_ + 16);
     text += ")";
-    file += "PR";
-    PutInt(file, 2, static_cast<std::uint32_t>(text.size() + 1));
-    file += text;
-    file += '\0';
+    frame.free_text = text;
   }
-  file += "LV";
-  PutInt(file, 2, lv_);
+  frame.level1 = lv_ >> 8;
+  frame.level2 = lv_ & 0xFF;
 
   // The one answer column.
-  file += "CTRL";
-  const std::size_t ctrl_length_at = file.size();
-  PutInt(file, 4, 0);
-  file += '\x01';
-  file += "SP";
-  file += static_cast<char>(sp_);
-  file += "GL";
-  file += static_cast<char>(retry_pass ? 0 : goal_a_);
-  file += static_cast<char>(retry_pass ? 0 : goal_b_);
-  if (md_ != 0) {
-    file += "MD";
-    file += static_cast<char>(md_);
-  }
-  if (ps_ != 0) {
-    file += "PS";
-    file += static_cast<char>(ps_);
-  }
+  FDScnAnswerC column;
+  ANS_FORMAT& format = *column.FormatPtr();
+  format.value1 = sp_;
+  format.goal_a = retry_pass ? 0 : goal_a_;
+  format.goal_b = retry_pass ? 0 : goal_b_;
+  format.form_code = md_;
+  format.format_char = static_cast<char>(ps_);
 
   // Expected answers: C and R row by row, then the other slots in slot order.
   auto row_exists = [this](int slot, int index) {
     const MirnAnswerSlot& s = slots_[static_cast<std::size_t>(slot)];
     return !s.answers[static_cast<std::size_t>(index)].empty() || s.code == 'Z';
   };
-  std::string rows;
   long long row_count = 0;
   auto put_row = [&](int slot, int index) {
     if (!row_exists(slot, index)) return;
-    if (WriteExpectedRow(rows, slot, index, retry_pass)) ++row_count;
+    EXPANS_ITEM item;
+    if (!ExpectedItem(slot, index, retry_pass, item)) return;
+    column.AddExpected(item);
+    ++row_count;
   };
   for (std::size_t i = 0; i < slots_[0].answers.size(); ++i) {
     put_row(0, static_cast<int>(i));
@@ -491,11 +453,7 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
   }
   if (row_count == 0 && !refused_) return -1;
   if (row_count > kByteLimit) Refuse(platform::text::Sjis("期待解答の数"), row_count, kByteLimit);
-  file += "EXPA";
-  PutInt(file, 4, static_cast<std::uint32_t>(rows.size() + 1));
-  file += static_cast<char>(row_count & 0xFF);
-  file += rows;
-  const std::size_t deci_at = file.size();
+  content.answers.AddCopy(&column);
 
   // Decision rows.
   messages_.clear();
@@ -508,10 +466,11 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
       if (category_map[static_cast<std::size_t>(p)] == 2) c2 = p + 1;
     }
   }
-  std::string decisions;
   long long decision_count = 0;
   auto put_decision = [&](const DECISION_INFO& row) {
-    if (WriteDecisionRow(decisions, row)) ++decision_count;
+    if (!DecisionFits(row)) return;
+    content.decisions.push_back(row);
+    ++decision_count;
   };
   auto considered = [this](int a) {
     const MirnAnswerSlot& s = slots_[static_cast<std::size_t>(a)];
@@ -561,20 +520,15 @@ int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const Mi
     if (GetMessageCount(25) > 0) special_row(Format("=N01>%d", selection_count_), 18);
   }
   if (decision_count > kByteLimit) Refuse(platform::text::Sjis("判定の数"), decision_count, kByteLimit);
-  file += "DECI";
-  PutInt(file, 4, static_cast<std::uint32_t>(decisions.size() + 1));
-  file += static_cast<char>(decision_count & 0xFF);
-  file += decisions;
 
+  std::string file;
+  if (!refused_ && !WriteScnFile(content, ScnWriteForm::kLean, file, &problem_)) refused_ = true;
   if (refused_) {
     const std::string params = platform::fs::ToUserPath(path) + "\n" + problem_.what + "\n" +
                                std::to_string(problem_.value) + "\n" + std::to_string(problem_.limit);
     ShowMessage("MID_MirnDlg_ScnValueOverLimit", &params);
     return -1;
   }
-  // The lengths: the frame chunk runs to the end, the column to the decisions.
-  PutIntAt(file, frame_length_at, 4, static_cast<std::uint32_t>(file.size() - frame_length_at - 4));
-  PutIntAt(file, ctrl_length_at, 4, static_cast<std::uint32_t>(deci_at - ctrl_length_at - 4));
   if (!MirnBeforeFileWrite(path) || !platform::fs::SaveFileAtomically(path, file)) {
     char text[64];
     std::snprintf(text, sizeof text, "%u\n", static_cast<unsigned>(platform::fs::LastError().code));

@@ -1,7 +1,7 @@
 // The learning-control record of one generated question screen and the writer of its
 // "frame.scn". The question-row reader, the page writer and the generator fill the record; then
-// WriteFile builds the whole file in memory (head chunk, frame chunk with one answer column, its
-// expected answers and the decision rows) and saves it atomically. While building the decision
+// WriteFile turns it into the file's records (one answer column, its expected answers and the
+// decision rows), has the file's codec build the bytes in its lean form and saves them atomically. While building the decision
 // rows the record gathers the screen's messages, which the generator writes as "kr.msg".
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "markup/screenfiles/scnobj.h"
+#include "formats/framescn.h"
 #include "wizard/mirnitem.h"
 #include "wizard/mirnrandom.h"
 
@@ -107,6 +107,11 @@ class MirnScnObjC {
   std::uint8_t GetDecisionMessageStart() const { return decims_; }
 
  private:
+  // Expected row `index` of `slot` as the file holds it, after setting the slot's score; false
+  // (the problem noted) when it does not fit its fields.
+  bool ExpectedItem(int slot, int index, int retry_pass, EXPANS_ITEM& item);
+  // False (the problem noted) when the decision row does not fit its fields.
+  bool DecisionFits(const DECISION_INFO& row);
   // Notes the first value that does not fit its field; always false.
   bool Refuse(const std::string& what, long long value, long long limit);
   std::string ExpectedAction(const MirnAnswerSlot& slot, int retry_pass) const;

@@ -7,11 +7,8 @@ RecordReaderC::RecordReaderC(const ByteArrayC& data, std::int64_t cursor, std::i
 
 bool RecordReaderC::Integer(int width, std::uint32_t& value) {
   if (pos_ < 0 || width > end_ - pos_) return false;
-  std::uint32_t v = 0;
-  for (int i = 0; i < width; ++i) v = (v << 8) | data_.GetAt(pos_ + i);
-  value = v;
-  pos_ += width;
-  return true;
+  // The whole field lies inside the data, so the read takes all of it.
+  return data_.GetBigEndian(width, pos_, value);
 }
 
 bool RecordReaderC::Byte(std::uint32_t& value) { return Integer(1, value); }

@@ -72,58 +72,6 @@ bool TextLines::Next(std::string& line) {
   return true;
 }
 
-std::vector<std::string> SplitFlowTokens(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::string current;
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      if (!current.empty()) tokens.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  tokens.push_back(std::move(current));
-  return tokens;
-}
-
-bool ChunkBytes::Take(std::size_t count, std::string_view& out) {
-  if (count > bytes_.size() - pos_) {
-    pos_ = bytes_.size();
-    return false;
-  }
-  out = bytes_.substr(pos_, count);
-  pos_ += count;
-  return true;
-}
-
-bool ChunkBytes::Skip(std::size_t count) {
-  std::string_view ignored;
-  return Take(count, ignored);
-}
-
-bool ChunkBytes::Byte(std::uint8_t& value) {
-  std::string_view b;
-  if (!Take(1, b)) return false;
-  value = static_cast<std::uint8_t>(b[0]);
-  return true;
-}
-
-bool ChunkBytes::U16(std::uint16_t& value) {
-  std::string_view b;
-  if (!Take(2, b)) return false;
-  value = static_cast<std::uint16_t>((static_cast<unsigned char>(b[0]) << 8) | static_cast<unsigned char>(b[1]));
-  return true;
-}
-
-bool ChunkBytes::U32(std::uint32_t& value) {
-  std::string_view b;
-  if (!Take(4, b)) return false;
-  value = 0;
-  for (const char c : b) value = (value << 8) | static_cast<unsigned char>(c);
-  return true;
-}
-
 std::string_view UpToNul(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   return nul == std::string_view::npos ? bytes : bytes.substr(0, nul);

@@ -1,6 +1,6 @@
 // The pieces every CSV writer of the course export shares: quoted cells, the apostrophe rule for
-// texts taken from screen and flow files, the line reader of the text files the writers read, the
-// flow-line tokenizer and a bounded big-endian reader for the chunk files.
+// texts taken from screen and flow files and the line reader of the text files the writers read.
+// The chunk files and the flow file's rows are read through their codecs in formats/.
 #pragma once
 
 #include <cstddef>
@@ -39,29 +39,6 @@ class TextLines {
  private:
   std::string text_;
   std::size_t limit_;
-  std::size_t pos_ = 0;
-};
-
-// Splits a flow-file line into tokens at blanks, tabs and line ends: runs of separators give no
-// empty token, and what follows the last separator (usually nothing) is always the last token.
-std::vector<std::string> SplitFlowTokens(std::string_view line);
-
-// Reads big-endian numbers and runs of bytes from a chunk file held in memory. Every read checks
-// the bytes present: a read that does not fit takes nothing, returns false and leaves the reader
-// at the end, so a truncated or lying length stops the reading where the data stops.
-class ChunkBytes {
- public:
-  explicit ChunkBytes(std::string_view bytes) : bytes_(bytes) {}
-  bool Byte(std::uint8_t& value);
-  bool U16(std::uint16_t& value);
-  bool U32(std::uint32_t& value);
-  bool Take(std::size_t count, std::string_view& out);
-  bool Skip(std::size_t count);
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
-  std::size_t offset() const { return pos_; }
-
- private:
-  std::string_view bytes_;
   std::size_t pos_ = 0;
 };
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "formats/framescn.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
 using csvexport::ApostrophesForQuotes;
-using csvexport::ChunkBytes;
 using csvexport::Quoted;
 using csvexport::UpToNul;
 using platform::text::Sjis;
@@ -30,106 +30,75 @@ int GoalValue(unsigned char b) {
   return value > 16 ? 0 : value;
 }
 
+// Appends a screen's summary cells from the elements of its chunk file.
+class SummaryCells : public ScnLooseVisitor {
+ public:
+  explicit SummaryCells(std::string& line) : line_(line) {}
+
+  void FrameElement(std::string_view code, std::string_view value) override {
+    if (code == "BL") {
+      const auto b = static_cast<unsigned char>(value[0]);
+      const char attribute = static_cast<char>(b < 0x20 ? ' ' : b);
+      line_ += "," + Quoted(Sjis("属:") + attribute) + ",";
+    } else if (code == "PR") {
+      line_ += Quoted(Sjis("自:") + ApostrophesForQuotes(UpToNul(value)));
+    } else if (code == "QN") {
+      question_count_ = static_cast<unsigned char>(value[0]);
+    }
+  }
+
+  void ColumnElement(std::string_view code, std::string_view value) override {
+    if (code != "GL") return;
+    char goals[32];
+    std::snprintf(goals, sizeof goals, ":%d:%d", GoalValue(static_cast<unsigned char>(value[0])),
+                  GoalValue(static_cast<unsigned char>(value[1])));
+    // The cell opened here after the goals is closed at the end of the column.
+    line_ += "," + Quoted(Sjis("目標") + goals) + ",\"" + Sjis("自");
+  }
+
+  void ExpectedItem(std::string_view data) override {
+    if (data.size() <= 4) return;
+    const std::size_t nul = data.find('\0', 4);
+    if (nul == std::string_view::npos || nul + 1 >= data.size() || data[nul + 1] != 'C') return;
+    const std::size_t start = nul + 1 + 4;
+    line_ += ":" + ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
+  }
+
+  void ColumnEnd() override { line_ += "\""; }
+
+  void DecisionRow(std::string_view data) override {
+    const std::size_t nul = data.find('\0');
+    if (nul == std::string_view::npos) return;
+    std::size_t p = nul + 1;
+    const auto has = [&](const char* two) { return p + 2 <= data.size() && data.substr(p, 2) == two; };
+    if (has("MS")) p += 3;
+    if (has("ME")) p += 3;
+    if (has("SY")) p += 2;
+    if (p < data.size() && data[p] == 'C') {
+      const std::size_t start = p + 4;
+      const std::string text =
+          ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
+      comments_ += ":" + text;
+      if (text.size() > 1) counted_ = true;
+    }
+  }
+
+  void DecisionsEnd() override {
+    if (counted_ && question_count_ != 0) line_ += comments_ + "\"";
+  }
+
+ private:
+  std::string& line_;
+  int question_count_ = 255;
+  std::string comments_ = ",\"" + Sjis("条件");
+  bool counted_ = false;
+};
+
 }  // namespace
 
 int Cframe::AppendCellsFromBytes(std::string_view bytes, std::string& line) {
-  ChunkBytes in(bytes);
-  const auto stop = [&](int result) {
-    stop_offset_ = in.offset();
-    return result;
-  };
-  std::string_view tag;
-  std::uint32_t length32 = 0;
-  if (!in.Take(4, tag) || tag != "QCAI" || !in.U32(length32) || !in.Skip(length32)) return stop(-1);
-  if (!in.Take(4, tag) || tag != "FRME" || !in.U32(length32) || !in.Skip(2)) return stop(-1);
-  int question_count = 255;
-  for (;;) {
-    if (in.AtEnd()) return stop(0);
-    if (!in.Take(2, tag)) return stop(-1);
-    std::uint8_t b = 0;
-    std::uint16_t length = 0;
-    if (tag == "BL") {
-      if (!in.Byte(b)) return stop(-1);
-      const char attribute = static_cast<char>(b < 0x20 ? ' ' : b);
-      line += "," + Quoted(Sjis("属:") + attribute) + ",";
-    } else if (tag == "PR") {
-      std::string_view data;
-      if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
-      line += Quoted(Sjis("自:") + ApostrophesForQuotes(UpToNul(data)));
-    } else if (tag == "QN") {
-      if (!in.Byte(b)) return stop(-1);
-      question_count = b;
-    } else if (tag == "CN" || tag == "TM") {
-      if (!in.Skip(1)) return stop(-1);
-    } else if (tag == "PO" || tag == "WT" || tag == "LV") {
-      if (!in.Skip(2)) return stop(-1);
-    } else if (tag == "BX" || tag == "PD") {
-    } else if (tag == "CT") {
-      std::string_view rest;
-      if (!in.Take(2, rest)) return stop(-1);
-      if (rest != "RL") continue;
-      if (!in.Skip(4) || !in.Skip(1)) return stop(-1);
-      for (bool column_open = true; column_open;) {
-        if (!in.Take(2, tag)) return stop(-1);
-        if (tag == "GL") {
-          std::uint8_t g1 = 0, g2 = 0;
-          if (!in.Byte(g1) || !in.Byte(g2)) return stop(-1);
-          char goals[32];
-          std::snprintf(goals, sizeof goals, ":%d:%d", GoalValue(g1), GoalValue(g2));
-          // The cell opened here after the goals is closed by the expected answers' "EX".
-          line += "," + Quoted(Sjis("目標") + goals) + ",\"" + Sjis("自");
-        } else if (tag == "EX") {
-          std::uint8_t count = 0;
-          if (!in.Skip(2) || !in.Skip(4) || !in.Byte(count)) return stop(-1);
-          for (int i = 0; i < count; ++i) {
-            std::string_view data;
-            if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
-            if (data.size() <= 4) continue;
-            const std::size_t nul = data.find('\0', 4);
-            if (nul == std::string_view::npos || nul + 1 >= data.size() || data[nul + 1] != 'C') continue;
-            const std::size_t start = nul + 1 + 4;
-            line += ":" + ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
-          }
-          line += "\"";
-          column_open = false;
-        } else if (tag == "SP" || tag == "MD" || tag == "PS") {
-          if (!in.Skip(1)) return stop(-1);
-        } else {
-          if (!in.U16(length) || !in.Skip(length)) return stop(-1);
-        }
-      }
-    } else if (tag == "DE") {
-      std::string_view rest;
-      if (!in.Take(2, rest)) return stop(-1);
-      if (rest != "CI") return stop(0);
-      std::uint8_t count = 0;
-      if (!in.Skip(4) || !in.Byte(count)) return stop(-1);
-      std::string comments = ",\"" + Sjis("条件");
-      bool counted = false;
-      for (int i = 0; i < count; ++i) {
-        std::string_view data;
-        if (!in.U16(length) || !in.Take(length, data)) return stop(-1);
-        const std::size_t nul = data.find('\0');
-        if (nul == std::string_view::npos) continue;
-        std::size_t p = nul + 1;
-        const auto has = [&](const char* two) { return p + 2 <= data.size() && data.substr(p, 2) == two; };
-        if (has("MS")) p += 3;
-        if (has("ME")) p += 3;
-        if (has("SY")) p += 2;
-        if (p < data.size() && data[p] == 'C') {
-          const std::size_t start = p + 4;
-          const std::string text =
-              ApostrophesForQuotes(start < data.size() ? UpToNul(data.substr(start)) : std::string_view());
-          comments += ":" + text;
-          if (text.size() > 1) counted = true;
-        }
-      }
-      if (counted && question_count != 0) line += comments + "\"";
-      return stop(0);
-    } else {
-      if (!in.U16(length) || !in.Skip(length)) return stop(-1);
-    }
-  }
+  SummaryCells cells(line);
+  return WalkScnLoosely(bytes, cells, stop_offset_);
 }
 
 // ---- The walker ----

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "course/csvexport/csv_text.h"
+#include "formats/bigendian.h"
+#include "formats/framescn.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
 using csvexport::ApostrophesForQuotes;
-using csvexport::ChunkBytes;
 using csvexport::Decimal;
 using csvexport::Quoted;
 using csvexport::UpToNul;
@@ -163,161 +164,131 @@ int CFrameDoc::Read() {
 
 namespace {
 
-// Reads one answer column after its "CTRL" tag into `column`; false when the data ran out.
-bool ReadAnswerColumn(ChunkBytes& in, CQuestionColumn& column) {
-  if (!in.Skip(4) || !in.Skip(1)) return false;
-  for (;;) {
-    std::string_view tag;
-    if (!in.Take(2, tag)) return false;
-    std::uint8_t b = 0;
-    std::uint16_t length = 0;
-    if (tag == "SP") {
-      if (!in.Byte(b)) return false;
-      column.points = b;
-    } else if (tag == "MD") {
-      if (!in.Byte(b)) return false;
-      column.SetAnswerKind(b);
-    } else if (tag == "PS") {
-      if (!in.Byte(b)) return false;
-      column.SetBlankMode(b);
-    } else if (tag == "GL") {
-      std::uint8_t g1 = 0, g2 = 0;
-      if (!in.Byte(g1) || !in.Byte(g2)) return false;
-      column.goal1 = g1 ? Decimal(g1) : std::string();
-      column.goal2 = g2 ? Decimal(g2) : std::string();
-    } else if (tag == "EX") {
-      std::uint8_t count = 0;
-      if (!in.Skip(2) || !in.Skip(4) || !in.Byte(count)) return false;
-      for (int i = 0; i < count; ++i) {
-        std::string_view data;
-        if (!in.U16(length) || !in.Take(length, data)) return false;
-        CPreconception answer;
-        // Bytes 0 to 3 and the texts are taken only from inside the answer's own bytes.
-        if (data.size() > 0) answer.category = CharCell(static_cast<unsigned char>(data[0]));
-        if (data.size() > 1) answer.SetMatchType(static_cast<unsigned char>(data[1]));
-        if (data.size() > 2) answer.SetStatus(static_cast<unsigned char>(data[2]));
-        if (data.size() > 3) answer.score = Decimal(static_cast<unsigned char>(data[3]));
-        if (data.size() > 4) {
-          const std::string_view text = data.substr(4);
-          const std::string_view answer_text = UpToNul(text);
-          answer.answer = ApostrophesForQuotes(answer_text);
-          const std::size_t after_nul = 4 + answer_text.size() + 1;
-          if (answer_text.size() < text.size() && after_nul < data.size() && data[after_nul] == 'C') {
-            const std::size_t comment_start = after_nul + 4;
-            if (comment_start < data.size()) {
-              answer.comment = ApostrophesForQuotes(UpToNul(data.substr(comment_start)));
-            }
-          }
-        }
-        column.answers.push_back(std::move(answer));
-      }
-      return true;
-    } else {
-      if (!in.U16(length) || !in.Skip(length)) return false;
+// Fills a screen's reader from the elements of its chunk file.
+class FrameRowsReader : public ScnLooseVisitor {
+ public:
+  FrameRowsReader(CFrameDoc& doc, const std::string& folder) : doc_(doc), folder_(folder) {}
+
+  void Head(std::string_view payload) override {
+    if (payload.size() > 1) doc_.content_code = std::string(UpToNul(payload.substr(1)));
+  }
+
+  void FrameStart() override {
+    doc_.kind = Sjis("説");
+    doc_.reentry = Sjis("可");
+    doc_.screen_name = doc_.ReadTitle();
+  }
+
+  void FrameElement(std::string_view code, std::string_view value) override {
+    if (code == "BL") {
+      doc_.attribute = CharCell(Byte(value));
+    } else if (code == "BX") {
+      doc_.reentry = Sjis("禁");
+    } else if (code == "QN") {
+      doc_.question_count = Byte(value);
+      if (Byte(value) != 0) doc_.kind = Sjis("問");
+    } else if (code == "CN") {
+      doc_.tries = Byte(value);
+    } else if (code == "PO") {
+      doc_.prohibition_time = Decimal(Word(value));
+    } else if (code == "WT") {
+      doc_.waiting_time = Decimal(Word(value));
+    } else if (code == "TM") {
+      doc_.message_time = Byte(value) == 0 ? std::string("-") : Decimal(Byte(value));
+    } else if (code == "PR") {
+      doc_.free_description = ApostrophesForQuotes(UpToNul(value));
     }
   }
-}
+
+  // A column cut short by the end of the data is still listed with what it holds.
+  void ColumnStart() override { doc_.columns.emplace_back(static_cast<int>(doc_.columns.size()) + 1); }
+
+  void ColumnElement(std::string_view code, std::string_view value) override {
+    CQuestionColumn& column = doc_.columns.back();
+    if (code == "SP") {
+      column.points = Byte(value);
+    } else if (code == "MD") {
+      column.SetAnswerKind(Byte(value));
+    } else if (code == "PS") {
+      column.SetBlankMode(Byte(value));
+    } else if (code == "GL") {
+      const unsigned char g1 = Byte(value);
+      const unsigned char g2 = static_cast<unsigned char>(value[1]);
+      column.goal1 = g1 ? Decimal(g1) : std::string();
+      column.goal2 = g2 ? Decimal(g2) : std::string();
+    }
+  }
+
+  void ExpectedItem(std::string_view data) override {
+    CPreconception answer;
+    // Bytes 0 to 3 and the texts are taken only from inside the answer's own bytes.
+    if (data.size() > 0) answer.category = CharCell(static_cast<unsigned char>(data[0]));
+    if (data.size() > 1) answer.SetMatchType(static_cast<unsigned char>(data[1]));
+    if (data.size() > 2) answer.SetStatus(static_cast<unsigned char>(data[2]));
+    if (data.size() > 3) answer.score = Decimal(static_cast<unsigned char>(data[3]));
+    if (data.size() > 4) {
+      const std::string_view text = data.substr(4);
+      const std::string_view answer_text = UpToNul(text);
+      answer.answer = ApostrophesForQuotes(answer_text);
+      const std::size_t after_nul = 4 + answer_text.size() + 1;
+      if (answer_text.size() < text.size() && after_nul < data.size() && data[after_nul] == 'C') {
+        const std::size_t comment_start = after_nul + 4;
+        if (comment_start < data.size()) {
+          answer.comment = ApostrophesForQuotes(UpToNul(data.substr(comment_start)));
+        }
+      }
+    }
+    doc_.columns.back().answers.push_back(std::move(answer));
+  }
+
+  void DecisionRow(std::string_view data) override {
+    const std::size_t nul = data.find('\0');
+    if (nul == std::string_view::npos) return;
+    CMessageColumn row(folder_);
+    row.Load();
+    row.condition = ApostrophesForQuotes(data.substr(0, nul));
+    std::size_t p = nul + 1;
+    const auto has = [&](const char* two) { return p + 2 <= data.size() && data.substr(p, 2) == two; };
+    if (has("MS") && p + 3 <= data.size()) {
+      row.first_message = ApostrophesForQuotes(row.Lookup(static_cast<unsigned char>(data[p + 2])));
+      p += 3;
+    }
+    if (has("ME") && p + 3 <= data.size()) {
+      row.second_message = ApostrophesForQuotes(row.Lookup(static_cast<unsigned char>(data[p + 2])));
+      p += 3;
+    }
+    if (has("SY")) {
+      row.repeat = Sjis("再");
+      p += 2;
+    }
+    if (has("CM") && p + 4 <= data.size()) {
+      std::size_t at = p + 2;
+      std::uint32_t length = 0;
+      ReadBigEndian(data, at, 2, length);
+      row.comment = ApostrophesForQuotes(UpToNul(data.substr(at, length)));
+    }
+    doc_.decisions.push_back(std::move(row));
+  }
+
+ private:
+  // The walk hands over values of their full size.
+  static unsigned char Byte(std::string_view value) { return static_cast<unsigned char>(value[0]); }
+  static unsigned Word(std::string_view value) {
+    std::size_t at = 0;
+    std::uint32_t word = 0;
+    ReadBigEndian(value, at, 2, word);
+    return word;
+  }
+
+  CFrameDoc& doc_;
+  const std::string& folder_;
+};
 
 }  // namespace
 
 int CFrameDoc::ReadBytes(std::string_view bytes) {
-  ChunkBytes in(bytes);
-  const auto stop = [&](int result) {
-    stop_offset_ = in.offset();
-    return result;
-  };
-  std::string_view tag;
-  std::uint32_t length32 = 0;
-  if (!in.Take(4, tag) || tag != "QCAI" || !in.U32(length32)) return stop(-1);
-  std::string_view body;
-  if (!in.Take(length32, body)) return stop(-1);
-  if (body.size() > 1) content_code = std::string(UpToNul(body.substr(1)));
-  if (!in.Take(4, tag) || tag != "FRME" || !in.U32(length32) || !in.Skip(2)) return stop(-1);
-  kind = Sjis("説");
-  reentry = Sjis("可");
-  screen_name = ReadTitle();
-
-  for (;;) {
-    if (in.AtEnd()) return stop(0);
-    if (!in.Take(2, tag)) return stop(-1);
-    std::uint8_t b = 0;
-    std::uint16_t value = 0;
-    if (tag == "BL") {
-      if (!in.Byte(b)) return stop(-1);
-      attribute = CharCell(b);
-    } else if (tag == "BX") {
-      reentry = Sjis("禁");
-    } else if (tag == "QN") {
-      if (!in.Byte(b)) return stop(-1);
-      question_count = b;
-      if (b != 0) kind = Sjis("問");
-    } else if (tag == "CN") {
-      if (!in.Byte(b)) return stop(-1);
-      tries = b;
-    } else if (tag == "PO") {
-      if (!in.U16(value)) return stop(-1);
-      prohibition_time = Decimal(value);
-    } else if (tag == "WT") {
-      if (!in.U16(value)) return stop(-1);
-      waiting_time = Decimal(value);
-    } else if (tag == "TM") {
-      if (!in.Byte(b)) return stop(-1);
-      message_time = b == 0 ? std::string("-") : Decimal(b);
-    } else if (tag == "PR") {
-      std::string_view data;
-      if (!in.U16(value) || !in.Take(value, data)) return stop(-1);
-      free_description = ApostrophesForQuotes(UpToNul(data));
-    } else if (tag == "LV") {
-      if (!in.Skip(2)) return stop(-1);
-    } else if (tag == "PD") {
-    } else if (tag == "CT") {
-      std::string_view rest;
-      if (!in.Take(2, rest)) return stop(-1);
-      if (rest == "RL") {
-        // A column cut short by the end of the data is still listed with what it holds.
-        columns.emplace_back(static_cast<int>(columns.size()) + 1);
-        if (!ReadAnswerColumn(in, columns.back())) return stop(-1);
-      }
-    } else if (tag == "DE") {
-      std::string_view rest;
-      if (!in.Take(2, rest)) return stop(-1);
-      if (rest != "CI") return stop(0);
-      std::uint8_t count = 0;
-      if (!in.Skip(4) || !in.Byte(count)) return stop(-1);
-      for (int i = 0; i < count; ++i) {
-        std::string_view data;
-        if (!in.U16(value) || !in.Take(value, data)) return stop(-1);
-        const std::size_t nul = data.find('\0');
-        if (nul == std::string_view::npos) continue;
-        CMessageColumn row(folder_);
-        row.Load();
-        row.condition = ApostrophesForQuotes(data.substr(0, nul));
-        std::size_t p = nul + 1;
-        const auto has = [&](const char* two) { return p + 2 <= data.size() && data.substr(p, 2) == two; };
-        if (has("MS") && p + 3 <= data.size()) {
-          row.first_message = ApostrophesForQuotes(row.Lookup(static_cast<unsigned char>(data[p + 2])));
-          p += 3;
-        }
-        if (has("ME") && p + 3 <= data.size()) {
-          row.second_message = ApostrophesForQuotes(row.Lookup(static_cast<unsigned char>(data[p + 2])));
-          p += 3;
-        }
-        if (has("SY")) {
-          row.repeat = Sjis("再");
-          p += 2;
-        }
-        if (has("CM") && p + 4 <= data.size()) {
-          const std::size_t len = (static_cast<unsigned char>(data[p + 2]) << 8) | static_cast<unsigned char>(data[p + 3]);
-          const std::string_view text = data.substr(p + 4, len);
-          row.comment = ApostrophesForQuotes(UpToNul(text));
-        }
-        decisions.push_back(std::move(row));
-      }
-      return stop(0);
-    } else {
-      if (!in.U16(value) || !in.Skip(value)) return stop(-1);
-    }
-  }
+  FrameRowsReader reader(*this, folder_);
+  return WalkScnLoosely(bytes, reader, stop_offset_);
 }
 
 void CFrameDoc::Write(std::string& out) const {

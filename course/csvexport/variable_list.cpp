@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "course/csvexport/csv_text.h"
+#include "formats/flowrows.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
@@ -12,7 +13,7 @@ CGoalCateList::CGoalCateList(const std::string& folder, const std::string& flow_
     : path_(folder + "\\" + flow_name) {}
 
 std::vector<std::string> CGoalCateList::SplitTokens(std::string_view line) {
-  return csvexport::SplitFlowTokens(line);
+  return SplitFlowTokens(line);
 }
 
 int CGoalCateList::Read() {

@@ -1,6 +1,6 @@
-// A screen's message file "kr.msg": the numbered messages that its learning control shows to the
-// learner, one per line as "%08d, text" with CR LF line ends. Course-object kind 4; also used with
-// an explicit path for other files of the same line format.
+// A screen's message file "kr.msg" as a course object (kind 4): the numbered messages that its
+// learning control shows to the learner, read and written through the file's codec
+// (formats/krmsg.h); also used with an explicit path for other files of the same line format.
 #pragma once
 
 #include <cstddef>
@@ -8,30 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/krmsg.h"
 #include "storage/fileacc.h"
-
-// One message.
-struct KRM_MESSAGE {
-  int number = 0;  // greater than 0
-  std::string text;  // one line
-
-  friend bool operator==(const KRM_MESSAGE&, const KRM_MESSAGE&) = default;
-};
-
-// Why a message file was refused, and at which byte.
-enum class KrmLoadStatus {
-  kOk,
-  kNoPath,           // no id or path was given
-  kCannotRead,       // the file exists but cannot be read
-  kBinary,           // a zero byte: not a text file
-  kBrokenCharacter,  // the file ends inside a double-byte character: it was cut off
-  kNoMessages,       // text, but not one line is a message
-};
-
-struct KrmLoadResult {
-  KrmLoadStatus status = KrmLoadStatus::kOk;
-  std::size_t offset = 0;  // where the reading stopped
-};
 
 class DKrmObjC : public DFileAccC {
  public:
@@ -43,7 +21,7 @@ class DKrmObjC : public DFileAccC {
   // (GetLoadResult tells why); lines that are not messages are passed over. The modified flag is
   // not touched.
   bool Load() override;
-  // Writes every message as "%08d, text" with CR LF, through a temporary file, so a failed write
+  // Writes every message as its line with CR LF (formats/krmsg.h), through a temporary file, so a failed write
   // leaves the old file whole. A text with a line feed (which would come back as two lines) is
   // refused with a message naming it, and nothing is written. After writing a "kr.msg" larger than
   // the player's limit, a warning is shown. The modified flag is not touched.

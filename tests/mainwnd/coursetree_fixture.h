@@ -16,7 +16,7 @@
 
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "mainwnd/coursetree.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"

@@ -37,7 +37,7 @@
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/krmobj.h"
 #include "markup/screenfiles/pageskeleton.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "markup/screenfiles/screenupkeep.h"
 #include "platform/fs/fs.h"

@@ -7,7 +7,7 @@
 #include "core/appenv.h"
 #include "core/viewmsg.h"
 #include "core/winmsg.h"
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "screen/scnbase.h"

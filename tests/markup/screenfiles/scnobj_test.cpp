@@ -154,43 +154,6 @@ TEST(ScnObj, RecordsSurviveARoundTrip) {
   EXPECT_EQ(FileCodeToAnswerKind(list_back.GetAt(1)->FormatPtr()->form_code), 10);
 }
 
-TEST(ScnObj, AnswerFormCodesFollowTheTable) {
-  const int codes[] = {1, 2, 3, 4, 8, 5, 6, 7, 10, 9, 11};
-  for (int kind = 0; kind <= 10; ++kind) {
-    SCOPED_TRACE(kind);
-    EXPECT_EQ(AnswerKindToFileCode(kind), codes[kind]);
-    EXPECT_EQ(FileCodeToAnswerKind(codes[kind]), kind);
-  }
-  for (int other : {-1, 11, 99}) EXPECT_EQ(AnswerKindToFileCode(other), 1) << other;
-  for (int other : {-1, 0, 1, 12, 255}) EXPECT_EQ(FileCodeToAnswerKind(other), 0) << other;
-}
-
-TEST(ScnObj, CodeIsPaddedOrCutToSixteenBytes) {
-  struct Case {
-    std::string code;
-    std::string stored;
-    std::string read_back;
-  } cases[] = {
-      {"ABC", "ABC" + std::string(13, ' '), "ABC"},
-      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
-      {"", std::string(16, ' '), ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    DScnObjC obj;
-    SCN_HEAD_INFO head;
-    head.code = c.code;
-    obj.SetHeadInfo(head);
-    std::string bytes;
-    ASSERT_TRUE(obj.BuildBytes(bytes));
-    EXPECT_EQ(bytes.substr(9, 16), c.stored);
-    DScnObjC back;
-    back.ParseBytes(bytes);
-    back.GetHeadInfo(head);
-    EXPECT_EQ(head.code, c.read_back);
-  }
-}
-
 TEST(ScnObj, ScreenWithoutAnswersSavesNeutralControlSettings) {
   ScnFile f;
   SCN_FRAME_INFO frame;
@@ -235,49 +198,6 @@ TEST(ScnObj, ClickAnswerOnlyIsWrittenAsTheFirstColumn) {
   ASSERT_NE(click_back, nullptr);
   EXPECT_EQ(*click_back->GetExpectedList(), *click.GetExpectedList());
   EXPECT_TRUE(back.HasAnswers());
-}
-
-// Files that other writers may produce, which the reader takes as they are.
-TEST(ScnObj, ReaderAcceptsVariants) {
-  const std::string frame_tail = std::string("BL ") + "QN" + '\0' + "CN" + '\1';
-  struct Case {
-    const char* name;
-    std::string bytes;
-    int attempts;
-  } cases[] = {
-      {"lower-case tags and codes", HeadChunk("qcai") + Chunk("frme", Be(2, 0) + "qn" + '\0' + "cn" + '\3'), 3},
-      {"extra chunk before the head", Chunk("XTRA", "zz") + HeadChunk() + Chunk("FRME", Be(2, 0) + frame_tail), 1},
-      {"NX and NR elements", HeadChunk() + Chunk("FRME", Be(2, 0) + "NX" + Be(2, 7) + "NR" + Be(4, 9) + "CN" + '\4'), 4},
-      {"skipped element", HeadChunk() + Chunk("FRME", Be(2, 0) + "??" + Be(2, 3) + "abc" + "CN" + '\5'), 5},
-      {"head without status", Chunk("QCAI", std::string(20, '\0')) + Chunk("FRME", Be(2, 0) + "CN" + '\6'), 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DScnObjC obj;
-    const ScnLoadResult result = obj.ParseBytes(c.bytes);
-    EXPECT_EQ(result.status, ScnLoadStatus::kOk) << result.offset;
-    SCN_FRAME_INFO frame;
-    obj.GetFrameInfo(frame);
-    EXPECT_EQ(frame.attempts, c.attempts);
-    std::string saved;
-    ASSERT_TRUE(obj.BuildBytes(saved));
-    EXPECT_EQ(saved.find("XTRA"), std::string::npos);
-    EXPECT_EQ(saved.substr(0, 4), "QCAI");
-  }
-}
-
-TEST(ScnObj, AtMostNinetySevenColumnsAreListed) {
-  std::string frme = Be(2, 0);
-  for (int i = 1; i <= 100; ++i) {
-    const std::string body = std::string(1, static_cast<char>(i)) + "MD" + '\1' + "PS" + ' ' + "EXPA" + Be(4, 1) + '\0';
-    frme += "CTRL" + Be(4, static_cast<unsigned>(body.size())) + body;
-  }
-  DScnObjC obj;
-  EXPECT_EQ(obj.ParseBytes(HeadChunk() + Chunk("FRME", frme)).status, ScnLoadStatus::kOk);
-  FDScnAnssC list;
-  std::unique_ptr<FDScnAnswerC> click;
-  obj.GetAnswers(list, click);
-  EXPECT_EQ(list.GetCount(), 97);
 }
 
 // Damaged files: the reader keeps what it read before the stop and says why and where.

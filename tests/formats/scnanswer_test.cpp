@@ -1,4 +1,4 @@
-#include "markup/screenfiles/scnanswer.h"
+#include "formats/scnanswer.h"
 
 #include <gtest/gtest.h>
 
