@@ -18,7 +18,7 @@
 
 #include "counting_tree_control.h"
 #include "flow/flwobj.h"
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 #include "mainwnd/program_hooks.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"

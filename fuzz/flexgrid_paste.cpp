@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "mainwnd/flexgrid.h"
+#include "core/controls/flexgrid.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The course clean-up without a window: the lists it builds from a course folder on disk and the
 // tree's ids, what it deletes after the confirmation (and what it never deletes), the views it
 // closes, the progress it reports, and the report of material files that no page uses.
-#include "mainwnd/courseclean.h"
+#include "course/courseclean.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "mainwnd/gui/flexgrid_window.h"
+#include "core/controls/gui/flexgrid_window.h"
 #include "platform/text/cp932.h"
 #include "tests/support/wx_session.h"
 

@@ -2,7 +2,7 @@
 // as text dumps (depth, label, type, picture, key, flow item id), the rebuild with a recording
 // control (expanded state, selection, node ids, progress), the node ids, the old title folder,
 // the look-ups, and the part the message hub reaches.
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 
 #include "core/appenv.h"
 #include "core/progress.h"
-#include "mainwnd/coursetreepart.h"
+#include "course/coursetreepart.h"
 #include "mainwnd/msghub.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwnd/maincoursecommands.h"
+#include "course/maincoursecommands.h"
 
 #include <cstdio>
 

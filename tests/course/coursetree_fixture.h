@@ -17,7 +17,7 @@
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
 #include "markup/screenfiles/scnanswer.h"
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "tests/flow/flow_support.h"

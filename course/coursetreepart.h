@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mainwnd/coursetree.h"
-#include "mainwnd/coursetreecommands.h"
+#include "course/coursetree.h"
+#include "course/coursetreecommands.h"
 #include "mainwnd/msghub.h"
 
 class CourseTreeHubPartC : public CourseTreePanelI {

@@ -1,4 +1,4 @@
-#include "mainwnd/courseclean.h"
+#include "course/courseclean.h"
 
 #include <algorithm>
 

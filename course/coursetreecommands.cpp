@@ -1,4 +1,4 @@
-#include "mainwnd/coursetreecommands.h"
+#include "course/coursetreecommands.h"
 
 #include <algorithm>
 #include <unordered_set>

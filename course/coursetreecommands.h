@@ -2,7 +2,7 @@
 // reach it through the main window: renaming, deleting, properties, editing, branch conditions,
 // backgrounds and test runs of the selected item; the property dialogs of screen groups and course
 // jumps; the question-set wizard; and the lists other parts ask of the tree. Everything works on
-// the tree's records (mainwnd/coursetree.h) and reaches the main window, the file cache and the
+// the tree's records (course/coursetree.h) and reaches the main window, the file cache and the
 // dialogs only through the interfaces below, so each operation runs in tests without a display.
 //
 // The dialogs of the learning design and of the question-set wizard come from other parts of the
@@ -18,7 +18,7 @@
 
 #include "core/strutil.h"
 #include "flow/goalinfo.h"
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 #include "mainwnd/msghub.h"
 #include "platform/ui/message_ui.h"
 
