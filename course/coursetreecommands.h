@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "core/pendingrequests.h"
 #include "core/strutil.h"
-#include "flow/goalinfo.h"
+#include "course/coursehub.h"
 #include "course/coursetree.h"
-#include "mainwnd/msghub.h"
+#include "flow/goalinfo.h"
 #include "platform/ui/message_ui.h"
 
 class ContentDialogsI;
@@ -105,7 +106,7 @@ class CourseTreeHostI {
 class HubCourseTreeHostC : public CourseTreeHostI {
  public:
   using RunLoop = std::function<void(int milliseconds)>;
-  HubCourseTreeHostC(MessageTargetI* owner, MainMessageHubC* hub, RunLoop runLoop = {},
+  HubCourseTreeHostC(MessageTargetI* owner, PendingRequestsI* hub, RunLoop runLoop = {},
                      platform::ui::OwnerWindow ownerWindow = nullptr)
       : owner_(owner), hub_(hub), runLoop_(std::move(runLoop)), ownerWindow_(ownerWindow) {}
   std::intptr_t SendToOwner(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
@@ -116,7 +117,7 @@ class HubCourseTreeHostC : public CourseTreeHostI {
 
  private:
   MessageTargetI* owner_;
-  MainMessageHubC* hub_;
+  PendingRequestsI* hub_;
   RunLoop runLoop_;
   platform::ui::OwnerWindow ownerWindow_;
 };

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "course/coursehub.h"
 #include "course/coursetree.h"
 #include "course/coursetreecommands.h"
-#include "mainwnd/msghub.h"
 
 class CourseTreeHubPartC : public CourseTreePanelI {
  public:

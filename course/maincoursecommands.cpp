@@ -92,7 +92,7 @@ std::string ProposeCourseFolderName(const std::string& directory) {
   return "";
 }
 
-MainCourseCommandsC::MainCourseCommandsC(MainMessageHubC& hub, MessageTargetI& window, MainCourseHostI& host)
+MainCourseCommandsC::MainCourseCommandsC(CourseViewsI& hub, MessageTargetI& window, MainCourseHostI& host)
     : hub_(hub), window_(window), host_(host) {
   hub_.SetCourseCommands(this);
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
 #include "core/controls/flexgrid.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

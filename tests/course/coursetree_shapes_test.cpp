@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
 #include "course/coursetreecommands.h"
 #include "course/coursetreepart.h"
+#include "flow/flowfilekind.h"
+#include "flow/flwobj.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/course/coursetree_fixture.h"

@@ -14,6 +14,7 @@
 
 #include "core/appenv.h"
 #include "core/winmsg.h"
+#include "mainwnd/msghub.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/fileacc.h"

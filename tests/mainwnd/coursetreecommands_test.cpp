@@ -16,9 +16,9 @@
 
 #include "core/appenv.h"
 #include "core/progress.h"
+#include "course/coursetreepart.h"
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
-#include "course/coursetreepart.h"
 #include "mainwnd/msghub.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"

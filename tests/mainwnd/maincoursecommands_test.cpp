@@ -20,6 +20,7 @@
 #include "core/pathutil.h"
 #include "core/viewmsg.h"
 #include "flow/flwobj.h"
+#include "mainwnd/msghub.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
