@@ -17,6 +17,8 @@
 #include "core/appenv.h"
 #include "core/progress.h"
 #include "course/coursetreepart.h"
+#include "flow/flowfilekind.h"
+#include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
@@ -41,7 +43,13 @@ class CountingProgress : public ProgressWindowI {
 
 class CourseTreeTest : public ::testing::Test {
  protected:
-  CourseTreeTest() : course(dir / "c0000001") { model.SetControl(&control); }
+  CourseTreeTest() : course(dir / "c0000001") {
+    // The tree reads flows and learning-control files through the cache, as the program's
+    // start-up registers them.
+    RegisterScreenFileKinds(GetFileManager());
+    RegisterFlowFileKind(GetFileManager());
+    model.SetControl(&control);
+  }
   ~CourseTreeTest() override {
     GetFileManager().DiscardAll();
     GetMaterialMan().SetCourseFolder("");
