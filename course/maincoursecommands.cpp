@@ -481,7 +481,6 @@ void MainCourseCommandsC::OpenRecentCourse(int index) {
 }
 
 void MainCourseCommandsC::OpenLinkedCourse(int jumpNumber) {
-  AppEnvManC& env = GetAppEnv();
   std::string name;
   GetMaterialMan().GetSucceedValues(Format("C%07d", jumpNumber), &name, nullptr);
   const std::string folder = CourseFolder();
