@@ -18,6 +18,7 @@
 #include "course/coursetree.h"
 #include "course/coursetreecommands.h"
 #include "course/coursetreepart.h"
+#include "mainwnd/msghub.h"
 
 // The tree control's window id.
 inline constexpr int kCourseTreeControlId = 1003;
