@@ -17,8 +17,8 @@
 #include <string>
 
 #include "counting_tree_control.h"
+#include "course/coursetree.h"
 #include "flow/flwobj.h"
-#include "mainwnd/coursetree.h"
 #include "mainwnd/program_hooks.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 
 // A control that only hands out handles, so that the tree's own work is measured.
 class CountingControl : public CourseTreeControlI {

@@ -58,12 +58,10 @@ class CourseAccessI {
   // The course-jump table of [succeed], as AppEnvManC's forwarders of the same names describe it.
   virtual bool CopySucceedEntry(const std::string& fromId, const std::string& toId);
   virtual bool SetSucceedValue1(const std::string& id, const std::string& value);
-  virtual void SetSucceedValue2(const std::string& id, const std::string& value);
   // Each given output receives the entry's value, or "".
   virtual void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2);
   // The number of listed ids it handled.
   virtual int WriteSucceedEntries(const std::vector<std::string>& ids);
-  virtual void MarkSucceedWritten();
   // Saves and empties the course-object cache, then closes the course; false (the course staying
   // open) when an object could not be saved.
   virtual bool CloseCourse();
@@ -171,14 +169,12 @@ class AppEnvManC {
   // The course's change flag, set by documents that saved something.
   void SetCourseDirty();
   bool IsCourseDirty();
-  // Course jumps of [succeed]: copy one entry to another id, set or read its target (value 1) and
-  // carried variables (value 2), write the listed entries, mark the table written.
+  // Course jumps of [succeed]: copy one entry to another id, set its target (value 1), read its
+  // target and carried variables (value 2), write the listed entries.
   bool CopySucceedEntry(const std::string& fromId, const std::string& toId);
   bool SetSucceedValue1(const std::string& id, const std::string& value);
-  void SetSucceedValue2(const std::string& id, const std::string& value);
   void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2);
   int WriteSucceedEntries(const std::vector<std::string>& ids);
-  void SetSucceedWritten();
   // Saves and empties the course-object cache, then closes the course. When an object could not
   // be saved, it stays cached and the course stays open (false), so that nothing is lost.
   bool CloseCourse();

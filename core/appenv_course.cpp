@@ -24,13 +24,11 @@ void CourseAccessI::SetCourseChanged(bool) {}
 bool CourseAccessI::IsCourseChanged() { return false; }
 bool CourseAccessI::CopySucceedEntry(const std::string&, const std::string&) { return false; }
 bool CourseAccessI::SetSucceedValue1(const std::string&, const std::string&) { return false; }
-void CourseAccessI::SetSucceedValue2(const std::string&, const std::string&) {}
 void CourseAccessI::GetSucceedValues(const std::string&, std::string* value1, std::string* value2) {
   if (value1 != nullptr) value1->clear();
   if (value2 != nullptr) value2->clear();
 }
 int CourseAccessI::WriteSucceedEntries(const std::vector<std::string>&) { return 0; }
-void CourseAccessI::MarkSucceedWritten() {}
 bool CourseAccessI::CloseCourse() { return false; }
 
 // ---- The current course ---------------------------------------------------------------------------
@@ -80,10 +78,6 @@ bool AppEnvManC::SetSucceedValue1(const std::string& id, const std::string& valu
   return course_ && course_->SetSucceedValue1(id, value);
 }
 
-void AppEnvManC::SetSucceedValue2(const std::string& id, const std::string& value) {
-  if (course_) course_->SetSucceedValue2(id, value);
-}
-
 void AppEnvManC::GetSucceedValues(const std::string& id, std::string* value1, std::string* value2) {
   if (course_) {
     course_->GetSucceedValues(id, value1, value2);
@@ -95,10 +89,6 @@ void AppEnvManC::GetSucceedValues(const std::string& id, std::string* value1, st
 
 int AppEnvManC::WriteSucceedEntries(const std::vector<std::string>& ids) {
   return course_ ? course_->WriteSucceedEntries(ids) : 0;
-}
-
-void AppEnvManC::SetSucceedWritten() {
-  if (course_) course_->MarkSucceedWritten();
 }
 
 bool AppEnvManC::CloseCourse() { return course_ && course_->CloseCourse(); }

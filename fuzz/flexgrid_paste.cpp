@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/controls/flexgrid.h"
 #include "fuzz/fuzz_check.h"
-#include "mainwnd/flexgrid.h"
 
 namespace {
 

@@ -45,10 +45,6 @@ bool MaterialCourseAccessC::SetSucceedValue1(const std::string& id, const std::s
   return manager_.SetSucceedValue1(id, value);
 }
 
-void MaterialCourseAccessC::SetSucceedValue2(const std::string& id, const std::string& value) {
-  manager_.SetSucceedValue2(id, value);
-}
-
 void MaterialCourseAccessC::GetSucceedValues(const std::string& id, std::string* value1, std::string* value2) {
   manager_.GetSucceedValues(id, value1, value2);
 }
@@ -56,8 +52,6 @@ void MaterialCourseAccessC::GetSucceedValues(const std::string& id, std::string*
 int MaterialCourseAccessC::WriteSucceedEntries(const std::vector<std::string>& ids) {
   return manager_.WriteSucceedEntries(ids);
 }
-
-void MaterialCourseAccessC::MarkSucceedWritten() { manager_.MarkSucceedChanged(); }
 
 bool MaterialCourseAccessC::CloseCourse() {
   if (!files_.SaveAndCloseAll()) return false;

@@ -29,10 +29,8 @@ class MaterialCourseAccessC : public CourseAccessI {
   bool IsCourseChanged() override;
   bool CopySucceedEntry(const std::string& fromId, const std::string& toId) override;
   bool SetSucceedValue1(const std::string& id, const std::string& value) override;
-  void SetSucceedValue2(const std::string& id, const std::string& value) override;
   void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2) override;
   int WriteSucceedEntries(const std::vector<std::string>& ids) override;
-  void MarkSucceedWritten() override;
   // When an object could not be saved it stays cached and the course stays open (false), so that
   // nothing is lost.
   bool CloseCourse() override;

@@ -1,7 +1,7 @@
 // The course tree panel on screen: a tree control in the main window's left pane, showing the
-// records of the course tree model (mainwnd/coursetree.h) with ten pictures of our own. It only
+// records of the course tree model (course/coursetree.h) with ten pictures of our own. It only
 // forwards what the author does: a click opens the item's object, a right click shows the item's
-// context menu, whose commands run the tree's commands (mainwnd/coursetreecommands.h) on the
+// context menu, whose commands run the tree's commands (course/coursetreecommands.h) on the
 // selected item, a finished label edit asks the main window to rename, and expanding an item lets
 // the model build the children that wait for it. The pane's sash sets the
 // panel's width, which the application profile keeps.
@@ -15,9 +15,10 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
-#include "mainwnd/coursetree.h"
-#include "mainwnd/coursetreecommands.h"
-#include "mainwnd/coursetreepart.h"
+#include "course/coursetree.h"
+#include "course/coursetreecommands.h"
+#include "course/coursetreepart.h"
+#include "mainwnd/msghub.h"
 
 // The tree control's window id.
 inline constexpr int kCourseTreeControlId = 1003;

@@ -1,4 +1,4 @@
-// The main window's side of the course commands (mainwnd/maincoursecommands.h): the documents of
+// The main window's side of the course commands (course/maincoursecommands.h): the documents of
 // the window's document manager, the course tree panel, the caption, and the dialogs of a new
 // course, of the course chooser and of the course information, each of which a test may replace.
 #pragma once
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "mainwnd/maincoursecommands.h"
+#include "course/maincoursecommands.h"
 
 class wxDocMDIParentFrame;
 

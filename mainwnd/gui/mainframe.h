@@ -14,7 +14,7 @@
 #include "core/commandstate.h"
 #include "mainwnd/gui/progressdlg.h"
 #include "mainwnd/msghub.h"
-#include "mainwnd/objecttitles.h"
+#include "course/objecttitles.h"
 
 class wxDocManager;
 class wxMenu;

@@ -49,11 +49,6 @@ const std::vector<CourseCall>& CourseCalls() {
       {"IsCourseDirty", [](AppEnvManC& env) { return Flag(env.IsCourseDirty()); }},
       {"CopySucceedEntry", [](AppEnvManC& env) { return Flag(env.CopySucceedEntry("C0000000", "C0000001")); }},
       {"SetSucceedValue1", [](AppEnvManC& env) { return Flag(env.SetSucceedValue1("C0000001", "c0000002")); }},
-      {"SetSucceedValue2",
-       [](AppEnvManC& env) {
-         env.SetSucceedValue2("C0000001", "Q01");
-         return std::string();
-       }},
       {"GetSucceedValues",
        [](AppEnvManC& env) {
          std::string target = "old", variables = "old";
@@ -63,11 +58,6 @@ const std::vector<CourseCall>& CourseCalls() {
        }},
       {"WriteSucceedEntries",
        [](AppEnvManC& env) { return std::to_string(env.WriteSucceedEntries({"C0000001", "C0000002"})); }},
-      {"SetSucceedWritten",
-       [](AppEnvManC& env) {
-         env.SetSucceedWritten();
-         return std::string();
-       }},
       {"CloseCourse", [](AppEnvManC& env) { return Flag(env.CloseCourse()); }},
   };
   return calls;
@@ -142,9 +132,6 @@ class RecordingCourse : public CourseAccessI {
     calls.push_back("SetSucceedValue1 " + id + " " + value);
     return true;
   }
-  void SetSucceedValue2(const std::string& id, const std::string& value) override {
-    calls.push_back("SetSucceedValue2 " + id + " " + value);
-  }
   void GetSucceedValues(const std::string& id, std::string* value1, std::string* value2) override {
     calls.push_back("GetSucceedValues " + id);
     if (value1 != nullptr) *value1 = "c0000002";
@@ -154,7 +141,6 @@ class RecordingCourse : public CourseAccessI {
     calls.push_back("WriteSucceedEntries " + std::to_string(ids.size()));
     return 7;
   }
-  void MarkSucceedWritten() override { calls.push_back("MarkSucceedWritten"); }
   bool CloseCourse() override {
     calls.push_back("CloseCourse");
     return true;
@@ -208,10 +194,8 @@ TEST(AppEnvCourse, EveryOperationReachesTheInstalledCourseAccess) {
       {"IsCourseDirty", "1", {"IsCourseChanged"}},
       {"CopySucceedEntry", "1", {"CopySucceedEntry C0000000 C0000001"}},
       {"SetSucceedValue1", "1", {"SetSucceedValue1 C0000001 c0000002"}},
-      {"SetSucceedValue2", "", {"SetSucceedValue2 C0000001 Q01"}},
       {"GetSucceedValues", "c0000002|Q01", {"GetSucceedValues C0000001", "GetSucceedValues C0000001"}},
       {"WriteSucceedEntries", "7", {"WriteSucceedEntries 2"}},
-      {"SetSucceedWritten", "", {"MarkSucceedWritten"}},
       {"CloseCourse", "1", {"CloseCourse"}},
   };
   ASSERT_EQ(std::size(rows), CourseCalls().size());

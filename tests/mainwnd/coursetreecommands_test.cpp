@@ -1,7 +1,7 @@
 // The course tree's commands and requests without a window, on courses written with the program's
 // writers: a main window that records what it is sent and passes it to a real message hub, fake
 // views registered there, scripted dialogs and recorded message boxes.
-#include "mainwnd/coursetreecommands.h"
+#include "course/coursetreecommands.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 
 #include "core/appenv.h"
 #include "core/progress.h"
+#include "course/coursetreepart.h"
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
-#include "mainwnd/coursetreepart.h"
 #include "mainwnd/msghub.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // a main window that records the messages it is sent and passes them to a real hub, a host whose
 // documents, tree and dialogs answer from a script, views that answer and record, and recorded
 // message boxes with queued answers.
-#include "mainwnd/maincoursecommands.h"
+#include "course/maincoursecommands.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,12 @@
 #include "core/pathutil.h"
 #include "core/viewmsg.h"
 #include "flow/flwobj.h"
+#include "mainwnd/msghub.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"

@@ -43,7 +43,7 @@ TEST(AppEnvCourse, FoldersAndValuesOfTheCurrentCourse) {
     EXPECT_TRUE(env.CopySucceedEntry("C0000000", "C0000001"));
     EXPECT_FALSE(env.SetSucceedValue1("C0000001", "..\\x"));
     EXPECT_TRUE(env.SetSucceedValue1("C0000001", "c0000006"));
-    env.SetSucceedValue2("C0000001", "Q01");
+    GetMaterialMan().SetSucceedValue2("C0000001", "Q01");
     std::string target, variables;
     env.GetSucceedValues("C0000001", &target, &variables);
     EXPECT_EQ(target, "c0000006");
@@ -53,8 +53,6 @@ TEST(AppEnvCourse, FoldersAndValuesOfTheCurrentCourse) {
     GetMaterialMan().SetCourseFolder("");
     ASSERT_TRUE(env.OpenCourseFolder(course.Cap()));
     EXPECT_FALSE(GetMaterialMan().IsSucceedChanged());
-    env.SetSucceedWritten();
-    EXPECT_TRUE(GetMaterialMan().IsSucceedChanged());
   }
   EXPECT_EQ(env.GetPath(4), "");
   EXPECT_EQ(env.GetPath(5), "");

@@ -17,7 +17,7 @@
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wx_session.h"

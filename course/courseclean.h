@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/strutil.h"
-#include "mainwnd/msghub.h"
+#include "course/coursehub.h"
 #include "platform/ui/message_ui.h"
 
 class FFileManagerC;
@@ -80,7 +80,7 @@ class CourseCleanUpC {
  public:
   // `window` takes the save, the screen list, the progress and the broadcast (the main window);
   // `hub` holds the open views; `cache` null: the program's file cache. None is owned.
-  CourseCleanUpC(MainMessageHubC& hub, MessageTargetI& window, CourseCleanUpHostI& host, FFileManagerC* cache = nullptr);
+  CourseCleanUpC(CourseViewsI& hub, MessageTargetI& window, CourseCleanUpHostI& host, FFileManagerC* cache = nullptr);
 
   // The whole command on the open course.
   CourseCleanUpEnd Run();
@@ -94,7 +94,7 @@ class CourseCleanUpC {
   void CloseViewsOf(const StringList& ids);
   CourseCleanUpEnd ReportUnusedFiles(const std::string& courseFolder, const StringList& references);
 
-  MainMessageHubC& hub_;
+  CourseViewsI& hub_;
   MessageTargetI& window_;
   CourseCleanUpHostI& host_;
   FFileManagerC* cache_;

@@ -1,4 +1,4 @@
-#include "mainwnd/flexgrid.h"
+#include "core/controls/flexgrid.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mainwnd/objecttitles.h"
+#include "course/objecttitles.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "mainwnd/courseclean.h"
+#include "course/courseclean.h"
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ void ListCleanUpTitles(FFileManagerC& cache, const StringList& groupIds, const S
   SortStringArray(screenTitles);
 }
 
-CourseCleanUpC::CourseCleanUpC(MainMessageHubC& hub, MessageTargetI& window, CourseCleanUpHostI& host,
+CourseCleanUpC::CourseCleanUpC(CourseViewsI& hub, MessageTargetI& window, CourseCleanUpHostI& host,
                                FFileManagerC* cache)
     : hub_(hub), window_(window), host_(host), cache_(cache) {}
 

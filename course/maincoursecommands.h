@@ -12,9 +12,9 @@
 
 #include "core/strutil.h"
 #include "core/winmsg.h"
+#include "course/coursehub.h"
 #include "course/courselists.h"
 #include "course/new_course.h"
-#include "mainwnd/msghub.h"
 #include "platform/ui/message_ui.h"
 
 // What the course commands need of the window and the program around it.
@@ -82,7 +82,7 @@ class MainCourseCommandsC : public CourseCommandsI {
 
   // `window` receives the progress, caption, tree and style-combo messages (the main window, which
   // passes them to `hub`); none is owned.
-  MainCourseCommandsC(MainMessageHubC& hub, MessageTargetI& window, MainCourseHostI& host);
+  MainCourseCommandsC(CourseViewsI& hub, MessageTargetI& window, MainCourseHostI& host);
   ~MainCourseCommandsC() override;
   MainCourseCommandsC(const MainCourseCommandsC&) = delete;
   MainCourseCommandsC& operator=(const MainCourseCommandsC&) = delete;
@@ -149,7 +149,7 @@ class MainCourseCommandsC : public CourseCommandsI {
   // the author stopped.
   bool SaveCacheWithRetry();
 
-  MainMessageHubC& hub_;
+  CourseViewsI& hub_;
   MessageTargetI& window_;
   MainCourseHostI& host_;
   std::string programFolder_;

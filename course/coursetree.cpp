@@ -1,4 +1,4 @@
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 
 #include <algorithm>
 #include <unordered_set>

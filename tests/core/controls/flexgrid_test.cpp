@@ -1,6 +1,6 @@
 // The FlexGrid wrapper's grid without a window: selection text, fill modes, cell geometry in
 // twips, visibility after scrolling, the wheel rule, and refusal of calls outside the grid.
-#include "mainwnd/flexgrid.h"
+#include "core/controls/flexgrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwnd/coursetreepart.h"
+#include "course/coursetreepart.h"
 
 #include "core/strutil.h"
 

@@ -4,7 +4,7 @@
 // groups, read each flow file once, and show the right children wherever a group is expanded. A
 // build or walk that recursed per group would overflow the stack, and one that built every place
 // would run into CTest's timeout.
-#include "mainwnd/coursetree.h"
+#include "course/coursetree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "core/strutil.h"
+#include "course/coursetreecommands.h"
+#include "course/coursetreepart.h"
 #include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
-#include "mainwnd/coursetreecommands.h"
-#include "mainwnd/coursetreepart.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

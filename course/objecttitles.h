@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mainwnd/msghub.h"
+#include "course/coursehub.h"
 
 class FFileManagerC;
 

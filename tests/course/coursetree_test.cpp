@@ -1,8 +1,9 @@
 // The course tree without a window, on courses written with the program's writers: the records
 // as text dumps (depth, label, type, picture, key, flow item id), the rebuild with a recording
 // control (expanded state, selection, node ids, progress), the node ids, the old title folder,
-// the look-ups, and the part the message hub reaches.
-#include "mainwnd/coursetree.h"
+// the look-ups, and the part the message hub reaches (tests/mainwnd/coursetree_hub_test.cpp sends
+// it the hub's messages).
+#include "course/coursetree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,14 @@
 
 #include "core/appenv.h"
 #include "core/progress.h"
-#include "mainwnd/coursetreepart.h"
-#include "mainwnd/msghub.h"
+#include "course/coursetreepart.h"
+#include "flow/flowfilekind.h"
+#include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,7 +43,13 @@ class CountingProgress : public ProgressWindowI {
 
 class CourseTreeTest : public ::testing::Test {
  protected:
-  CourseTreeTest() : course(dir / "c0000001") { model.SetControl(&control); }
+  CourseTreeTest() : course(dir / "c0000001") {
+    // The tree reads flows and learning-control files through the cache, as the program's
+    // start-up registers them.
+    RegisterScreenFileKinds(GetFileManager());
+    RegisterFlowFileKind(GetFileManager());
+    model.SetControl(&control);
+  }
   ~CourseTreeTest() override {
     GetFileManager().DiscardAll();
     GetMaterialMan().SetCourseFolder("");
@@ -344,26 +352,18 @@ TEST_F(CourseTreeTest, LookUpsFollowTheTree) {
   EXPECT_EQ(model.ListScreenGroupsOf("d0000001"), (std::vector<std::string>{"f0000001", "f0000002"}));
 }
 
-TEST_F(CourseTreeTest, TheHubReachesTheTreeThroughItsPart) {
+TEST_F(CourseTreeTest, TheHubPartAnswersFromTheTree) {
   course.WriteSample();
   Open();
   CourseTreeHubPartC part(model);
-  MainMessageHubC hub;
-  hub.SetTreePanel(&part);
-  std::intptr_t result = 1;
-  ASSERT_TRUE(hub.Handle(UM_REBUILD_COURSE_TREE, 0, 0, &result));
+  part.RebuildCourseTree();
   ASSERT_FALSE(model.Items().empty());
 
-  int shared = -1;
-  hub.Handle(UM_IS_SCREEN_SHARED, AsWParam("d0000001"), AsLParam(&shared), &result);
-  EXPECT_EQ(shared, 1);
-  hub.Handle(UM_IS_SCREEN_SHARED, AsWParam("d0000002"), AsLParam(&shared), &result);
-  EXPECT_EQ(shared, 0);
-  std::string parent;
-  hub.Handle(UM_GET_PARENT_FLOW_ID, AsWParam("d0000004"), AsLParam(&parent), &result);
-  EXPECT_EQ(parent, "f0000001");
-  hub.Handle(UM_GET_PARENT_FLOW_ID, AsWParam("f0000001"), AsLParam(&parent), &result);
-  EXPECT_EQ(parent, "Tree Root");
+  EXPECT_TRUE(part.IsShared("d0000001"));
+  EXPECT_FALSE(part.IsShared("d0000002"));
+  EXPECT_EQ(part.GetParentFlowId("d0000004"), "f0000001");
+  EXPECT_EQ(part.GetParentFlowId("f0000001"), "Tree Root");
+  EXPECT_EQ(part.GetParentFlowId("d0000404"), "");
 
   // The items a rename needs: both places of the screen; its screen groups; the branch in its
   // group.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwnd/coursetree.h"
-#include "mainwnd/coursetreecommands.h"
-#include "mainwnd/msghub.h"
+#include "course/coursehub.h"
+#include "course/coursetree.h"
+#include "course/coursetreecommands.h"
 
 class CourseTreeHubPartC : public CourseTreePanelI {
  public:

@@ -1,6 +1,6 @@
 // The clean-up's confirmation "ｸﾘｰﾝｱｯﾌﾟ削除確認": the titles of the screen groups and screens the
 // clean-up is about to delete, with OK to go on and Cancel to keep them. The dialog only shows the
-// lines that ListCleanUpTitles (mainwnd/courseclean.h) makes; the deletion is the caller's.
+// lines that ListCleanUpTitles (course/courseclean.h) makes; the deletion is the caller's.
 // CleanUpHostC is the clean-up's window side in the main window: this dialog, the tree panel's
 // screen groups, the code index and the desktop's opener.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include <wx/dialog.h>
 
-#include "mainwnd/courseclean.h"
+#include "course/courseclean.h"
 
 class wxListBox;
 

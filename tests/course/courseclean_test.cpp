@@ -1,7 +1,7 @@
 // The course clean-up without a window: the lists it builds from a course folder on disk and the
 // tree's ids, what it deletes after the confirmation (and what it never deletes), the views it
 // closes, the progress it reports, and the report of material files that no page uses.
-#include "mainwnd/courseclean.h"
+#include "course/courseclean.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,14 @@
 
 #include "core/appenv.h"
 #include "core/winmsg.h"
+#include "flow/flowfilekind.h"
+#include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/mainwnd/coursetree_fixture.h"
+#include "tests/course/coursetree_fixture.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,10 +30,31 @@ namespace {
 namespace fs = std::filesystem;
 using platform::text::Sjis;
 
+// The hub's list of open views as the clean-up sees it: views in registration order, a broadcast
+// that reaches the views listed when it starts and skips one that left meanwhile.
+class OpenViews : public CourseViewsI {
+ public:
+  void RegisterView(ViewTargetI* view, bool add) {
+    const auto at = std::find(views_.begin(), views_.end(), view);
+    if (add && at == views_.end()) views_.push_back(view);
+    if (!add && at != views_.end()) views_.erase(at);
+  }
+  const std::vector<ViewTargetI*>& Views() const override { return views_; }
+  void Broadcast(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    const std::vector<ViewTargetI*> listed = views_;
+    for (ViewTargetI* view : listed)
+      if (std::find(views_.begin(), views_.end(), view) != views_.end()) view->SendMessage(message, wparam, lparam);
+  }
+  void SetCourseCommands(CourseCommandsI*) override {}
+
+ private:
+  std::vector<ViewTargetI*> views_;
+};
+
 // An open view: closes (and leaves the hub) when told to close its document.
 class FakeView : public ViewTargetI {
  public:
-  FakeView(MainMessageHubC& hub, std::string key) : hub_(hub), key_(std::move(key)) { hub_.RegisterView(this, true); }
+  FakeView(OpenViews& hub, std::string key) : hub_(hub), key_(std::move(key)) { hub_.RegisterView(this, true); }
   ~FakeView() override {
     if (open) hub_.RegisterView(this, false);
   }
@@ -49,15 +72,15 @@ class FakeView : public ViewTargetI {
   int afterCleanUp = 0;
 
  private:
-  MainMessageHubC& hub_;
+  OpenViews& hub_;
   std::string key_;
 };
 
-// The main window: saves as told, lists the tree's screens, notes the progress and passes the
-// rest to a real hub.
+// The main window: saves as told, lists the tree's screens, notes the progress and hands a
+// broadcast to the open views, as the hub does.
 class FakeWindow : public MessageTargetI {
  public:
-  explicit FakeWindow(MainMessageHubC& hub) : hub_(hub) {}
+  explicit FakeWindow(OpenViews& hub) : hub_(hub) {}
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
     switch (message) {
       case UM_SAVE_PROJECT:
@@ -77,11 +100,12 @@ class FakeWindow : public MessageTargetI {
       case UM_PROGRESS_END:
         ++progressEnds;
         return 0;
-      default: {
-        std::intptr_t result = 0;
-        hub_.Handle(message, wparam, lparam, &result);
-        return result;
-      }
+      case UM_BROADCAST_TO_VIEWS:
+        // The clean-up sends the message itself in wparam (lparam 1), never a record.
+        if (wparam != 0 && lparam != 0) hub_.Broadcast(static_cast<unsigned>(wparam), 0, 0);
+        return 0;
+      default:
+        return 0;
     }
   }
   int saveResult = 1;
@@ -93,7 +117,7 @@ class FakeWindow : public MessageTargetI {
   int progressEnds = 0;
 
  private:
-  MainMessageHubC& hub_;
+  OpenViews& hub_;
 };
 
 class FakeHost : public CourseCleanUpHostI {
@@ -126,6 +150,12 @@ std::string PageWith(const std::string& title, const std::string& body) {
 
 class CourseCleanUpTest : public ::testing::Test {
  protected:
+  // The clean-up reads flows and pages through the cache, as the program's start-up registers them.
+  CourseCleanUpTest() {
+    RegisterScreenFileKinds(GetFileManager());
+    RegisterFlowFileKind(GetFileManager());
+  }
+
   // The course: the tree holds f0000001 and f0000002 (on disk "F0000002.flw") and the screens
   // t0000001, e0000001, d0000001 and d0000002 (on disk "D0000002"). Not in the tree: the screen
   // group f0000007 with its template folder, a flow file "old.flw" with a template folder "old",
@@ -177,7 +207,7 @@ class CourseCleanUpTest : public ::testing::Test {
 
   vt_test::TempDir dir_;
   coursetree_test::TreeCourse course_{dir_ / "c0000001"};
-  MainMessageHubC hub_;
+  OpenViews hub_;
   FakeWindow window_{hub_};
   FakeHost host_;
   CourseCleanUpC cleanUp_{hub_, window_, host_};

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "course/coursetree.h"
 #include "flow/flowitem.h"
 #include "flow/flwobj.h"
 #include "formats/scnanswer.h"
-#include "mainwnd/coursetree.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "tests/flow/flow_support.h"

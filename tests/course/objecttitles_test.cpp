@@ -1,6 +1,6 @@
 // The titles a tree rename changes in the course's files, through a file cache over a course
 // folder: the flow of a screen group, its items that stand for a renamed object, and one item.
-#include "mainwnd/objecttitles.h"
+#include "course/objecttitles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,23 @@
 // The FlexGrid wrapper's window under a display: the wxGrid follows the grid's shape, texts,
-// header cells, sizes and selection, and the wheel scrolls by the grid's rule.
+// header cells, sizes and selection, and the wheel scrolls by the grid's rule. wx runs for the
+// whole test program (tests/support/wx_environment.cpp).
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <string>
 
-#include "mainwnd/gui/flexgrid_window.h"
+#include "core/controls/gui/flexgrid_window.h"
 #include "platform/text/cp932.h"
-#include "tests/support/wx_session.h"
 
 namespace {
 
 class FlexGridWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session_.started());
+    ASSERT_NE(wxTheApp, nullptr);
     frame_ = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(420, 320));
     window_ = new FlexGridWindowC;
     ASSERT_TRUE(window_->Create(0, VRect{0, 0, 400, 300}, frame_, 100));
@@ -28,7 +29,6 @@ class FlexGridWindowTest : public ::testing::Test {
     wxYield();
   }
 
-  vt_test::WxSession session_;
   wxFrame* frame_ = nullptr;
   FlexGridWindowC* window_ = nullptr;
 };

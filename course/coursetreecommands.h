@@ -2,7 +2,7 @@
 // reach it through the main window: renaming, deleting, properties, editing, branch conditions,
 // backgrounds and test runs of the selected item; the property dialogs of screen groups and course
 // jumps; the question-set wizard; and the lists other parts ask of the tree. Everything works on
-// the tree's records (mainwnd/coursetree.h) and reaches the main window, the file cache and the
+// the tree's records (course/coursetree.h) and reaches the main window, the file cache and the
 // dialogs only through the interfaces below, so each operation runs in tests without a display.
 //
 // The dialogs of the learning design and of the question-set wizard come from other parts of the
@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "core/pendingrequests.h"
 #include "core/strutil.h"
+#include "course/coursehub.h"
+#include "course/coursetree.h"
 #include "flow/goalinfo.h"
-#include "mainwnd/coursetree.h"
-#include "mainwnd/msghub.h"
 #include "platform/ui/message_ui.h"
 
 class ContentDialogsI;
@@ -105,7 +106,7 @@ class CourseTreeHostI {
 class HubCourseTreeHostC : public CourseTreeHostI {
  public:
   using RunLoop = std::function<void(int milliseconds)>;
-  HubCourseTreeHostC(MessageTargetI* owner, MainMessageHubC* hub, RunLoop runLoop = {},
+  HubCourseTreeHostC(MessageTargetI* owner, PendingRequestsI* hub, RunLoop runLoop = {},
                      platform::ui::OwnerWindow ownerWindow = nullptr)
       : owner_(owner), hub_(hub), runLoop_(std::move(runLoop)), ownerWindow_(ownerWindow) {}
   std::intptr_t SendToOwner(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
@@ -116,7 +117,7 @@ class HubCourseTreeHostC : public CourseTreeHostI {
 
  private:
   MessageTargetI* owner_;
-  MainMessageHubC* hub_;
+  PendingRequestsI* hub_;
   RunLoop runLoop_;
   platform::ui::OwnerWindow ownerWindow_;
 };

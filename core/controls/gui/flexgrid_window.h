@@ -1,4 +1,4 @@
-// The FlexGrid wrapper's window: a wxGrid that shows a CMSFlexGrid (mainwnd/flexgrid.h) and
+// The FlexGrid wrapper's window: a wxGrid that shows a CMSFlexGrid (core/controls/flexgrid.h) and
 // feeds it the window's events. The grid holds the texts, the shape and the selection; this
 // window only mirrors them (fixed rows and columns as header cells that cannot be edited) and
 // passes back what the user does: choosing cells, editing a text, sizing a column or row,
@@ -7,7 +7,7 @@
 
 #include <wx/grid.h>
 
-#include "mainwnd/flexgrid.h"
+#include "core/controls/flexgrid.h"
 #include "platform/types.h"
 
 class FlexGridWindowC : public wxGrid, public FlexGridHostI {

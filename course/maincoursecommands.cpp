@@ -1,4 +1,4 @@
-#include "mainwnd/maincoursecommands.h"
+#include "course/maincoursecommands.h"
 
 #include <cstdio>
 
@@ -15,6 +15,7 @@
 #include "platform/fs/special_folders.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
+#include "storage/materialman.h"
 
 namespace fs = platform::fs;
 namespace ui = platform::ui;
@@ -92,7 +93,7 @@ std::string ProposeCourseFolderName(const std::string& directory) {
   return "";
 }
 
-MainCourseCommandsC::MainCourseCommandsC(MainMessageHubC& hub, MessageTargetI& window, MainCourseHostI& host)
+MainCourseCommandsC::MainCourseCommandsC(CourseViewsI& hub, MessageTargetI& window, MainCourseHostI& host)
     : hub_(hub), window_(window), host_(host) {
   hub_.SetCourseCommands(this);
 }
@@ -162,14 +163,14 @@ void MainCourseCommandsC::NewCourse() {
 
   const std::string cap = CreateCourse(info, control);
   if (cap.empty()) return;
-  env.OpenCourseFolder(cap);
+  GetMaterialMan().SetCourseFolder(cap);
   const std::string folder = CourseFolder();
   env.WriteIniString("SYSTEM", "EditCourse", RemoveTrailingSeparator(folder));
   env.WriteIniString("SYSTEM", "ORGANID", info.organisation_id);
 
   const std::string main = env.GetCapString("COMMON", "MAIN", "");
   if (main.empty()) {
-    env.OpenCourseFolder("");
+    GetMaterialMan().SetCourseFolder("");
     return;
   }
   host_.OpenDocumentFile(folder + main);
@@ -198,9 +199,9 @@ std::string MainCourseCommandsC::CreateCourse(const NEW_COURSE_INFO& info, const
 
   // The new course is current while it is made, so that the guideline and the first flow file
   // are its; whatever happens, the course current before is current again at the end.
-  const std::string remembered = env.GetCourseFolderName();
-  env.OpenCourseFolder(cap);
-  const auto restore = [&] { env.OpenCourseFolder(remembered); };
+  const std::string remembered = GetMaterialMan().GetCourseFolder();
+  GetMaterialMan().SetCourseFolder(cap);
+  const auto restore = [&] { GetMaterialMan().SetCourseFolder(remembered); };
 
   const std::string controlValue = control.empty() ? Sjis(kStandardControl) : control;
   const std::pair<const char*, std::string> keys[] = {
@@ -300,7 +301,7 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
   host_.SetBusy(true);
   const std::string loading = Sjis(kLoading);
   Send(UM_PROGRESS_BEGIN, 1024, AsLParam(loading.c_str()));
-  if (!env.OpenCourseFolder(cap)) {
+  if (!GetMaterialMan().SetCourseFolder(cap)) {
     // Nothing to read: the progress ends at once and no course is open.
     Send(UM_PROGRESS_END);
     host_.SetBusy(false);
@@ -480,9 +481,8 @@ void MainCourseCommandsC::OpenRecentCourse(int index) {
 }
 
 void MainCourseCommandsC::OpenLinkedCourse(int jumpNumber) {
-  AppEnvManC& env = GetAppEnv();
   std::string name;
-  env.GetSucceedValues(Format("C%07d", jumpNumber), &name, nullptr);
+  GetMaterialMan().GetSucceedValues(Format("C%07d", jumpNumber), &name, nullptr);
   const std::string folder = CourseFolder();
   if (name.empty() || folder.empty()) return;
   const std::string cap = GetParentFolder(folder) + name + "\\course.cap";
@@ -521,7 +521,7 @@ bool MainCourseCommandsC::CloseCourse() {
     if (answer != ui::IDYES && answer != ui::IDNO) return false;
     save = answer == ui::IDYES;
   }
-  if (save || env.IsCourseDirty() || !fs::PathExists(folder + "course.txt")) WriteCourseTextFile();
+  if (save || GetMaterialMan().IsChanged() || !fs::PathExists(folder + "course.txt")) WriteCourseTextFile();
 
   if (save) {
     SetSaveWithoutAsking(1);
@@ -534,12 +534,13 @@ bool MainCourseCommandsC::CloseCourse() {
     host_.CloseAllDocuments();
     GetFileManager().DiscardAll();
   }
-  if (env.IsCourseDirty()) RefreshCodeIndex();
+  if (GetMaterialMan().IsChanged()) RefreshCodeIndex();
   DeleteEmptyFiles(folder);
 
   // A course file that could not be saved keeps the course open (the cache has said which), so
   // that its changes are not lost with the course.
-  if (!env.CloseCourse()) return false;
+  if (!GetFileManager().SaveAndCloseAll()) return false;
+  GetMaterialMan().SetCourseFolder("");
   Send(UM_REBUILD_COURSE_TREE);
   host_.ShowApplicationCaption();
   Send(UM_REFILL_STYLE_COMBO);

@@ -1,7 +1,7 @@
 // The FlexGrid wrapper's grid: rows and columns counted with the fixed (header) ones, texts, the
 // current cell and the selected range, column alignment, widths, heights and positions in twips,
 // the fill mode, the selection as tab- and return-separated text, and the wheel rule. The grid
-// lives in memory here and is tested without a window; mainwnd/gui/flexgrid_window.h shows it in
+// lives in memory here and is tested without a window; core/controls/gui/flexgrid_window.h shows it in
 // a wxGrid and feeds it the window's events.
 //
 // Every call checks its arguments: a row, column, count or size outside the grid's current shape

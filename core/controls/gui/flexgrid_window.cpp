@@ -1,4 +1,4 @@
-#include "mainwnd/gui/flexgrid_window.h"
+#include "core/controls/gui/flexgrid_window.h"
 
 #include <wx/settings.h>
 

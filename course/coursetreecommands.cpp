@@ -1,4 +1,4 @@
-#include "mainwnd/coursetreecommands.h"
+#include "course/coursetreecommands.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -17,6 +17,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
+#include "storage/materialman.h"
 
 namespace {
 
@@ -541,12 +542,12 @@ void CourseTreeCommandsC::ShowFlowProperties(const std::string& flowId) {
 
 void CourseTreeCommandsC::ShowCourseJumpProperties(const std::string& jumpId) {
   if (FFileManagerC::GetIdClass(jumpId) != 6 || !HasDialog(CourseTreeDialogsI::kJumpCourseDialog)) return;
-  AppEnvManC& env = GetAppEnv();
+  MaterialManC& manager = GetMaterialMan();
   std::string course, inherit;
-  env.GetSucceedValues(jumpId, &course, &inherit);
+  manager.GetSucceedValues(jumpId, &course, &inherit);
   if (!Dialogs()->RunJumpCourseDialog(course, inherit)) return;
-  env.SetSucceedValue1(jumpId, course);
-  env.SetSucceedValue2(jumpId, inherit);
+  manager.SetSucceedValue1(jumpId, course);
+  manager.SetSucceedValue2(jumpId, inherit);
 
   StringList groups;
   const std::uint32_t first = model_.FindNodeByKey(jumpId, 1);

@@ -1,4 +1,4 @@
-#include "mainwnd/gui/cleanupdlg.h"
+#include "course/gui/cleanupdlg.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
