@@ -307,7 +307,6 @@ void DFlowBoxManC::Rebuild(FlowBoxViewI* view, VCoordC* coord) {
 
 bool DFlowBoxManC::NeedsConnector(std::uint32_t p) {
   const DFlowLineManC& lines = *Lines();
-  const DFlowDataManC& items = *Items();
   const FLOW_LINE* line = LineOf(p);
   if (!line || LineEndKind(p) != 0) return false;
   const std::uint32_t owner = line->owner;
@@ -386,7 +385,6 @@ bool DFlowBoxManC::NeedsConnector(std::uint32_t p) {
 bool DFlowBoxManC::GetArmSpan(std::uint32_t line, Span& span) const {
   const FLOW_LINE* l = LineOf(line);
   if (!l || l->return_item <= 0) return false;
-  const DFlowDataManC& items = *Items();
   if (!ItemOf(l->owner) || !ItemOf(static_cast<std::uint32_t>(l->return_item))) return false;
   const Place* po = PlaceOf(l->owner);
   const Place* pr = PlaceOf(static_cast<std::uint32_t>(l->return_item));
@@ -401,7 +399,6 @@ bool DFlowBoxManC::GetArmSpan(std::uint32_t line, Span& span) const {
 
 void DFlowBoxManC::ComputeColumns() {
   const DFlowLineManC& lines = *Lines();
-  const DFlowDataManC& items = *Items();
   const int n = lines.GetLineCount();
   std::fill(columns_.begin(), columns_.end(), 0);
   for (int i = 1; i < n; ++i) {
@@ -467,8 +464,6 @@ void DFlowBoxManC::PushColumns(std::uint32_t a, int depth) {
   if (depth > kMaxPushDepth) return;
   const int ai = LineIndex(a);
   if (ai < 0 || !has_span_[static_cast<std::size_t>(ai)]) return;
-  const DFlowLineManC& lines = *Lines();
-  const DFlowDataManC& items = *Items();
   const std::uint32_t a_owner = LineOwner(a);
   // One list per depth, all made before the first push, so that none moves during a recursion.
   std::vector<int>& candidates = span_candidates_[static_cast<std::size_t>(depth)];
@@ -506,7 +501,6 @@ void DFlowBoxManC::PushColumns(std::uint32_t a, int depth) {
 
 void DFlowBoxManC::MarkArrowDownLines() {
   const DFlowLineManC& lines = *Lines();
-  const DFlowDataManC& items = *Items();
   const int n = lines.GetLineCount();
   FlowIdList second;
   FlowIdList returning;
@@ -541,8 +535,6 @@ void DFlowBoxManC::MarkArrowDownLines() {
 }
 
 int DFlowBoxManC::GetArmLength(std::uint32_t t) const {
-  const DFlowLineManC& lines = *Lines();
-  const DFlowDataManC& items = *Items();
   const FLOW_LINE* l = LineOf(t);
   if (!l) return 0;
   const int owner_pos = PositionOf(l->owner);
@@ -574,8 +566,6 @@ void DFlowBoxManC::AddItemBox(FlowBoxPtr<DOSuperC> box) {
 }
 
 void DFlowBoxManC::BuildRow(std::uint32_t a, FlowBoxViewI* view, VCoordC* coord, std::uint32_t pass) {
-  DFlowLineManC& lines = *Lines();
-  DFlowDataManC& items = *Items();
   const FLOW_LINE* line = LineOf(a);
   if (!line) return;
   const std::uint32_t u = pass & 0xFFFFFF;

@@ -14,10 +14,11 @@ std::string MirnTabRun(std::size_t length) {
 
 namespace {
 
+// "G01\t\t\t": the key and at least two digits; built as a string, so no number is ever cut short.
 std::string Numbered(const char* key, std::size_t number) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%s%02zu\t\t\t", key, number);
-  return buffer;
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return key + digits + "\t\t\t";
 }
 
 }  // namespace

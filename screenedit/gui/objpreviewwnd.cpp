@@ -26,8 +26,6 @@ COLORREF WindowColour() {
   return RGB(colour.Red(), colour.Green(), colour.Blue());
 }
 
-wxRect WxRect(const VRect& rect) { return wxRect(rect.left, rect.top, rect.Width(), rect.Height()); }
-
 // The scroll request of a wx scroll event, as the preview's rules take it.
 int ScrollCodeOf(const wxScrollWinEvent& event) {
   const wxEventType type = event.GetEventType();

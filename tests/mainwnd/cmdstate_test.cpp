@@ -298,7 +298,9 @@ TEST(RuleTables, EveryRowIsFoundForItsIdOrItsWholeRangeAndNothingBeside) {
           name += c;
           continue;
         }
-        if (!name.empty()) EXPECT_NE(CmdStateManC::FindCondition(name), nullptr) << name;
+        if (!name.empty()) {
+          EXPECT_NE(CmdStateManC::FindCondition(name), nullptr) << name;
+        }
         name.clear();
         if (c == '\0') break;
       }

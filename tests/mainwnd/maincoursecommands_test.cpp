@@ -952,7 +952,9 @@ TEST_F(MainCourseCommandsTest, SavingTheProjectAsksFirstAndRefreshesTheCodeIndex
     auto flow = GetFileManager().GetAs<DFlwObjC>(1, "f0000001");
     ASSERT_NE(flow, nullptr);
     if (row.modified) flow->SetModified();
-    if (row.unwritable) ASSERT_TRUE(platform::fs::SetAttributes(flowFile, platform::fs::kAttrReadOnly));
+    if (row.unwritable) {
+      ASSERT_TRUE(platform::fs::SetAttributes(flowFile, platform::fs::kAttrReadOnly));
+    }
     ui_.Clear();
     for (int answer : row.answers) ui_.QueueAnswer(answer);
     // The last retry question makes the file writable again before it is answered.

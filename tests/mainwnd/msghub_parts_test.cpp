@@ -325,7 +325,9 @@ TEST_F(HubParts, EveryMessageWithAndWithoutItsPart) {
     EXPECT_EQ(list, registered ? (std::vector<std::string>{"d0000001", "J0000001", "f0000001:group"})
                                : std::vector<std::string>{});
     EXPECT_EQ(groups.size(), registered ? 1u : 0u);
-    if (registered) EXPECT_EQ(groups[0].flowKey, "f0000003/1");
+    if (registered) {
+      EXPECT_EQ(groups[0].flowKey, "f0000003/1");
+    }
     EXPECT_EQ(selection.groups.size(), registered ? 1u : 0u);
   }
 }

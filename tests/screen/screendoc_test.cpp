@@ -89,7 +89,9 @@ TEST_F(ScreenDocTest, OpensAPageOfTheCourseByPath) {
     DScreenC doc;
     EXPECT_EQ(doc.OnOpenDocument(c.path), c.opens);
     ASSERT_EQ(course.ui.boxes().size(), c.box ? 1u : 0u);
-    if (c.box) EXPECT_EQ(course.ui.boxes()[0].text, Sjis("ファイル(") + c.path + Sjis(")が開けませんでした。"));
+    if (c.box) {
+      EXPECT_EQ(course.ui.boxes()[0].text, Sjis("ファイル(") + c.path + Sjis(")が開けませんでした。"));
+    }
     EXPECT_EQ(doc.GetUndoRedo() != nullptr, c.opens);
     if (!c.opens) continue;
     EXPECT_EQ(doc.GetObjectId(), "d0000001");

@@ -56,7 +56,9 @@ TEST(MessageAreaSize, TheEditTheListAndTheSliderKeepToTheirRules) {
     if (!change) continue;
     EXPECT_EQ(change->size, c.size);
     EXPECT_EQ(change->text.has_value(), c.rewritten != nullptr);
-    if (c.rewritten) EXPECT_EQ(*change->text, c.rewritten);
+    if (c.rewritten) {
+      EXPECT_EQ(*change->text, c.rewritten);
+    }
   }
   struct Entry {
     const char* text;
@@ -69,7 +71,9 @@ TEST(MessageAreaSize, TheEditTheListAndTheSliderKeepToTheirRules) {
     const MsgSizeChangeC change = ChooseMsgSizeEntry(c.text);
     EXPECT_EQ(change.size, c.size);
     EXPECT_EQ(change.text.has_value(), c.rewritten != nullptr);
-    if (c.rewritten) EXPECT_EQ(*change.text, c.rewritten);
+    if (c.rewritten) {
+      EXPECT_EQ(*change.text, c.rewritten);
+    }
   }
   struct Slider {
     int pos, size;

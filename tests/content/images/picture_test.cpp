@@ -305,7 +305,9 @@ TEST_F(PictureFiles, DibImageLoadsEveryKind) {
     EXPECT_EQ(image.Load(), c.size);
     ASSERT_TRUE(image.HasImage());
     EXPECT_EQ(image.GetPalette().has_value(), c.paletteSize != 0);
-    if (image.GetPalette()) EXPECT_EQ(image.GetPalette()->size(), c.paletteSize);
+    if (image.GetPalette()) {
+      EXPECT_EQ(image.GetPalette()->size(), c.paletteSize);
+    }
     DibBytes copy;
     ASSERT_TRUE(image.CopyToGlobal(copy));
     EXPECT_EQ(copy, image.GetDib());

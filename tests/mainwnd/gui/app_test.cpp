@@ -387,7 +387,9 @@ TEST(VeltrinApp, AnUnreachableStoredPlaceOpensTheWindowOnTheScreenAndIsNotSavedB
       ASSERT_TRUE(run.started());
       MainFrameC* frame = run.app()->GetMainFrame();
       ASSERT_NE(frame, nullptr);
-      if (!frame->IsMaximized()) EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
+      if (!frame->IsMaximized()) {
+        EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
+      }
       // The title bar's top corner is on a display.
       EXPECT_NE(wxDisplay::GetFromPoint(frame->GetPosition()), wxNOT_FOUND);
       for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
@@ -1080,7 +1082,9 @@ TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
     wxMenuItem* item = document->FindItem(WxIdOfCommand(row.command));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetBitmap().IsOk(), row.inDocumentMenu);
-    if (row.inDocumentMenu) EXPECT_TRUE(SamePixels(item->GetBitmap(), BarPicture(frame, row.command)));
+    if (row.inDocumentMenu) {
+      EXPECT_TRUE(SamePixels(item->GetBitmap(), BarPicture(frame, row.command)));
+    }
     if (wxMenuItem* other = plain->FindItem(WxIdOfCommand(row.command)))
       EXPECT_EQ(other->GetBitmap().IsOk(), row.inDefaultMenu);
     else
@@ -1529,7 +1533,9 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     menu(row.command);
     EXPECT_EQ(dialogs.log, row.log);
     EXPECT_EQ(ui.boxes().size(), row.boxes);
-    if (row.opens[0] != 0) EXPECT_TRUE(hasDocument(row.opens)) << row.opens;
+    if (row.opens[0] != 0) {
+      EXPECT_TRUE(hasDocument(row.opens)) << row.opens;
+    }
   }
   SetCourseTreeDialogs(previousDialogs);
   SetContentDialogs(previousContent);

@@ -87,7 +87,9 @@ TEST(NumberEditKeys, BackspaceDeleteAndTheClipboardKeysWork) {
     ASSERT_TRUE(sim.Char(s.key, s.modifiers));
     WaitFor([&] { return edit->GetValue() == s.text && (!s.clipboard || ClipboardText() == s.clipboard); });
     EXPECT_EQ(edit->GetValue().utf8_string(), s.text);
-    if (s.clipboard) EXPECT_EQ(ClipboardText(), s.clipboard);
+    if (s.clipboard) {
+      EXPECT_EQ(ClipboardText(), s.clipboard);
+    }
   }
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
