@@ -101,7 +101,7 @@ std::string Movie(Noise& noise) {
 void Generate(const std::filesystem::path& folder, int screens) {
   Noise noise(20240601);
   Write(folder / "course.cap", "[COMMON]\r\nVER=2.4\r\nCOURSE=benchmark\r\nMAIN=f0000001.flw\r\n");
-  Write(folder / "f0000001.flw", Page(noise, 40000));
+  Write(folder / "f0000001.flw", Page(noise, 40'000));
   for (int i = 1; i <= screens; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "d%07d", i);

@@ -32,6 +32,13 @@
 #   (calls, static members) never count. In Outer::Inner::f the class is Outer; leading namespaces
 #   (vt::Outer::f) are skipped; names no header declares (std::hash<T>::operator(), free functions
 #   of a namespace) and classes that the .cpp itself declares are not checked.
+# Rule 3, command numbers. The program's command numbers are named once, in core/commandids.h;
+#   menus, bars, the enable-state rules, the routing and the tests use the names. A decimal
+#   integer literal from 32768 to 59999 (the command range) anywhere else in a source file is
+#   taken for a command number written by hand and fails. What is not code does not count:
+#   comments, string and character literals. Nor do hex literals, floating-point literals and
+#   numbers with digit separators, which is how a size or a coordinate of that range is written
+#   when it must be (or as an expression of named values, as kMaxWindowCoordinate + 1000).
 #
 # Each problem is printed as "<file>:<line>: ..." and any problem makes the script fail.
 
@@ -389,6 +396,37 @@ foreach(src IN LISTS sources)
     list(JOIN "DECL_DIRS.${class}" "/, " folders)
     message("${src}:${at}: ${name} is defined outside ${folders}/, the folder of ${headers} "
             "that declares class ${class}")
+    math(EXPR problems "${problems} + 1")
+  endforeach()
+endforeach()
+
+# ---- Rule 3: command numbers written as literals outside the table.
+set(command_table "core/commandids.h")
+# A number of the command range standing alone: not part of a name, a hex or floating-point
+# literal, or a number with digit separators.
+set(command_number "(3276[89]|327[7-9][0-9]|32[89][0-9][0-9]|3[3-9][0-9][0-9][0-9]|[45][0-9][0-9][0-9][0-9])")
+set(command_literal "(^|[^A-Za-z0-9_.'])${command_number}[uUlL]*([^A-Za-z0-9_.']|$)")
+foreach(src IN LISTS sources)
+  if(src STREQUAL command_table)
+    continue()
+  endif()
+  file(STRINGS "${VT_ROOT}/${src}" lines ENCODING UTF-8 REGEX "${command_literal}")
+  foreach(line IN LISTS lines)
+    # Only code counts: a line inside a block comment, string and character literals, comments.
+    if(line MATCHES "^[ \t]*(\\*|/\\*)")
+      continue()
+    endif()
+    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${line}")
+    string(REGEX REPLACE "'([^'\\\\]|\\\\.)+'" "' '" code "${code}")
+    string(REGEX REPLACE "/\\*.*\\*/" "" code "${code}")
+    string(REGEX REPLACE "//.*$" "" code "${code}")
+    if(NOT code MATCHES "${command_literal}")
+      continue()
+    endif()
+    set(number "${CMAKE_MATCH_2}")
+    vt_line_of("${src}" "${line}" at)
+    message("${src}:${at}: the command number ${number} is written as a literal; use its name from "
+            "${command_table}")
     math(EXPR problems "${problems} + 1")
   endforeach()
 endforeach()

@@ -4,9 +4,11 @@
 // them, so this is only the meeting point.
 #pragma once
 
+#include "core/commandids.h"
+
 // The range of program commands whose state the rules decide wherever they are shown.
-inline constexpr int kFirstRuledCommand = 32660;
-inline constexpr int kLastRuledCommand = 33802;
+inline constexpr int kFirstRuledCommand = kCommandEditStartScreen;
+inline constexpr int kLastRuledCommand = kCommandTreeProperties;
 
 // One update request: the command it is about and the two things that can be set.
 class CommandUpdateI {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/commandids.h"
+
 // The value that the view base's own left-button drag puts on the data.
 inline constexpr std::int32_t kPanelIconDragValue = 2;
 
@@ -19,13 +21,13 @@ constexpr bool IsPanelPartKind(std::int32_t kind) {
   return kind == kPanelPartScreen || kind == kPanelPartBranch || kind == kPanelPartScreenGroup ||
          kind == kPanelPartCourseJump;
 }
-// The part that a drag from an insert button carries: 33651 new screen, 33652 branch and 33650
-// new screen group; 0 for every other command (those need a wizard or a dialog first).
+// The part that a drag from an insert button carries: kCommandNewScreen new screen, kCommandNewBranch branch and
+// kCommandNewGroup new screen group; 0 for every other command (those need a wizard or a dialog first).
 constexpr std::int32_t PanelPartKindOfCommand(int command) {
   switch (command) {
-    case 33651: return kPanelPartScreen;
-    case 33652: return kPanelPartBranch;
-    case 33650: return kPanelPartScreenGroup;
+    case kCommandNewScreen: return kPanelPartScreen;
+    case kCommandNewBranch: return kPanelPartBranch;
+    case kCommandNewGroup: return kPanelPartScreenGroup;
     default: return 0;
   }
 }

@@ -7,21 +7,11 @@
 
 #include <string>
 
-// Command numbers of those commands (the menu ids of both document types).
-enum : int {
-  VCMD_EDIT_START_SCREEN = 32660,      // open the start screen, making it when missing
-  VCMD_EDIT_END_SCREEN = 32664,        // the same for the end screen
-  VCMD_OPEN_START_SCREEN = 32672,      // open the existing start screen
-  VCMD_OPEN_END_SCREEN = 32673,        // open the existing end screen
-  VCMD_VARIABLE_USAGE = 32778,         // "評価変数の使用目的"
-  VCMD_COURSE_COPY = 33200,            // "教材のｺﾋﾟｰ..."
-  VCMD_ENVIRONMENT = 33201,            // "環境設定/ﾕｰｻﾞ設定..."
-  VCMD_STYLE_SETTINGS = 33203,         // "ｽﾀｲﾙ設定..."
-};
+#include "core/commandids.h"
 
-inline constexpr int kViewSharedCommands[] = {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN,
-                                              VCMD_OPEN_END_SCREEN,   VCMD_VARIABLE_USAGE,  VCMD_COURSE_COPY,
-                                              VCMD_ENVIRONMENT,       VCMD_STYLE_SETTINGS};
+inline constexpr int kViewSharedCommands[] = {kCommandEditStartScreen, kCommandEditEndScreen, kCommandOpenStartScreen,
+                                              kCommandOpenEndScreen,   kCommandVariableUsage, kCommandCourseCopy,
+                                              kCommandEnvironment,     kCommandStyleSettings};
 
 // True for the commands above.
 bool IsViewSharedCommand(int command);

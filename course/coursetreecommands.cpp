@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
 #include "flow/flowlineman.h"
@@ -153,33 +154,33 @@ std::uint32_t CourseTreeCommandsC::NearestScreenGroupAbove(std::uint32_t node) c
 
 bool CourseTreeCommandsC::RunCommand(int command) {
   switch (command) {
-    case kTreeCommandRenameCourse:
+    case kCommandRenameCourse:
       RenameCourse();
       return true;
-    case kTreeCommandBranchConditions:
+    case kCommandTreeBranchConditions:
       EditBranchConditions();
       return true;
-    case kTreeCommandEdit:
+    case kCommandTreeEdit:
       EditSelected();
       return true;
-    case kTreeCommandRename:
+    case kCommandTreeRename:
       RenameSelected();
       return true;
-    case kTreeCommandDelete:
+    case kCommandTreeDelete:
       DeleteSelected();
       return true;
-    case kTreeCommandProperties:
+    case kCommandTreeProperties:
       ShowSelectedProperties();
       return true;
-    case kTreeCommandStartBackground:
-    case kTreeCommandEndBackground:
+    case kCommandTreeStartScreenBackground:
+    case kCommandTreeEndScreenBackground:
       EditBackground();
       return true;
-    case kTreeCommandStartSound:
-    case kTreeCommandEndSound:
+    case kCommandTreeStartScreenSound:
+    case kCommandTreeEndScreenSound:
       EditBackgroundSound();
       return true;
-    case kTreeCommandTestRun:
+    case kCommandTreeTestRun:
       TestRunSelected();
       return true;
     default:

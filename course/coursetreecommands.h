@@ -122,21 +122,6 @@ class HubCourseTreeHostC : public CourseTreeHostI {
   platform::ui::OwnerWindow ownerWindow_;
 };
 
-// The context-menu commands that act on the selected item.
-enum : int {
-  kTreeCommandRenameCourse = 33602,
-  kTreeCommandBranchConditions = 33604,
-  kTreeCommandEdit = 33606,
-  kTreeCommandRename = 33800,
-  kTreeCommandDelete = 33801,
-  kTreeCommandProperties = 33802,
-  kTreeCommandStartBackground = 32668,
-  kTreeCommandStartSound = 32669,
-  kTreeCommandEndBackground = 32670,
-  kTreeCommandEndSound = 32671,
-  kTreeCommandTestRun = 33924,
-};
-
 class CourseTreeCommandsC {
  public:
   // None of the arguments is owned; each outlives this object. `cache` null: the program's file

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/inifile.h"
 #include "core/message.h"
 #include "core/pathutil.h"
@@ -122,12 +123,12 @@ bool MainCourseCommandsC::RunCommand(int command) {
     case kCommandCourseInfo:
       CourseInfo();
       return true;
-    case kCommandTestRun:
+    case kCommandCourseTestRun:
       TestRunCourse();
       return true;
     default:
-      if (command >= kCommandRecentFirst && command <= kCommandRecentLast) {
-        OpenRecentCourse(command - kCommandRecentFirst);
+      if (command >= kCommandRecentCourseFirst && command <= kCommandRecentCourseLast) {
+        OpenRecentCourse(command - kCommandRecentCourseFirst);
         return true;
       }
       return false;
@@ -662,7 +663,7 @@ void MainCourseCommandsC::CourseInfo() {
   if (!host_.RunCourseInfo(caption, env.GetCourseFile(0))) return;
   Send(UM_SET_COURSE_TITLE, 0, 0);
   Send(UM_UPDATE_TITLE_BAR);
-  host_.SendCommand(kCommandSave);
+  host_.SendCommand(kCommandFileSave);
 }
 
 void MainCourseCommandsC::TestRunCourse() {

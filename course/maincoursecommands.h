@@ -66,20 +66,6 @@ std::string ProposeCourseFolderName(const std::string& directory);
 // UM_SAVE_PROJECT and UM_OPEN_LINKED_COURSE while it lives.
 class MainCourseCommandsC : public CourseCommandsI {
  public:
-  enum : int {
-    kCommandNewCourse = 32770,
-    kCommandOpenCourse = 32771,
-    kCommandCloseCourse = 32772,
-    kCommandCourseInfo = 32777,
-    kCommandRecentFirst = 32780,
-    kCommandRecentLast = 32783,
-    kCommandTestRun = 33603,
-    // What the test run sends to the flowchart view of the main screen group.
-    kCommandFlowTestRun = 32776,
-    // The save command sent to the main window after the course information changed.
-    kCommandSave = 57603,
-  };
-
   // `window` receives the progress, caption, tree and style-combo messages (the main window, which
   // passes them to `hub`); none is owned.
   MainCourseCommandsC(CourseViewsI& hub, MessageTargetI& window, MainCourseHostI& host);
@@ -94,20 +80,20 @@ class MainCourseCommandsC : public CourseCommandsI {
   // Runs one of the commands above; false for any other command.
   bool RunCommand(int command);
 
-  // 32770: asks to close an open course, proposes a folder, runs the new course dialog, makes the
+  // kCommandNewCourse: asks to close an open course, proposes a folder, runs the new course dialog, makes the
   // course and opens it with its main screen group.
   void NewCourse();
-  // 32771: asks to close an open course, then the course chooser until a folder with a course is
+  // kCommandOpenCourse: asks to close an open course, then the course chooser until a folder with a course is
   // chosen or the chooser is cancelled.
   void OpenCourseCommand();
-  // 32772: closes the course and forgets the last edited course, whatever the answer.
+  // kCommandCloseCourse: closes the course and forgets the last edited course, whatever the answer.
   void CloseCourseCommand();
-  // 32777: the course information sheet of the open course.
+  // kCommandCourseInfo: the course information sheet of the open course.
   void CourseInfo();
-  // 32780 to 32783: the recent course at `index`; an entry whose course.cap is gone is removed and
-  // reported.
+  // kCommandRecentCourseFirst to kCommandRecentCourseLast: the recent course at `index`; an entry whose course.cap is
+  // gone is removed and reported.
   void OpenRecentCourse(int index);
-  // 33603: saves the course, opens the main screen group and starts its test run in its flowchart.
+  // kCommandCourseTestRun: saves the course, opens the main screen group and starts its test run in its flowchart.
   void TestRunCourse();
 
   // Makes a new course folder with its files (see the definition). Returns the new course.cap

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
 #include "core/winmsg.h"
@@ -25,7 +26,6 @@ namespace {
 using namespace platform::ui;
 
 const char kCaption[] = "Veltrin";
-constexpr int kCommandEditConditions = 32826;
 
 bool IsBranchingKind(int kind) { return kind == kFlowScreen || kind == kFlowBranch; }
 
@@ -133,7 +133,7 @@ void DFlowBoxManC::OpenPart(DOSuperC* box) {
       break;
     }
     case kBoxBranch:
-      view_->PostCommand(kCommandEditConditions);
+      view_->PostCommand(kCommandBranchConditions);
       break;
     case kBoxCourse: {
       const long number = name.size() > 1 ? std::strtol(name.c_str() + 1, nullptr, 10) : 0;

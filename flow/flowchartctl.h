@@ -341,32 +341,34 @@ class FlowChartControllerC : public FlowBoxViewI {
 
   // ---- Editing commands of the view (flowcommands.cpp) ---------------------------------------------
   // Each command checks its own preconditions and does nothing without what it needs.
-  // Delete (32800 and the Delete key): asks once, then deletes the selected parts as one step.
+  // Delete (kCommandDelete and the Delete key): asks once, then deletes the selected parts as one step.
   void OnDelete();
   // Deletes the selected parts until the selection is empty or meets one that cannot go.
   void DeleteSelectedParts();
   // UM_FLOW_DELETE_OBJECT: the course tree deleted the item `item` of screen group `flow_id`.
   void OnDeleteObjectMessage(const std::string& flow_id, std::uint32_t item);
-  // 33650 to 33654: a new part, at once when the place is known, else at the next clicked junction.
+  // kCommandNewGroup to kCommandNewMetafileGroup: a new part, at once when the place is known, else at the next clicked
+  // junction.
   void OnInsertFlowPart(int command);
-  // 32820 (kind 5) and 32821 (kind 3): an existing screen group or screen.
+  // kCommandInsertExistingGroup (kind 5) and kCommandInsertExistingScreen (kind 3): an existing screen group or screen.
   void InsertExistingObject(int kind);
-  // 32827.
+  // kCommandInsertCourseJump.
   void InsertCourseJump();
   // Inserts at the one selected junction; true once the box manager was asked to insert.
   bool InsertAt(int kind, int value, const std::string& text1, const std::string& text2, const std::string& text3,
                 int extra);
-  // 32820 to 32830.
+  // kCommandInsertExistingGroup to kCommandLineEndCourse.
   void OnPartCommand(int command);
-  // Line ends: kind 1 return, 2 jump, 3 end of course, 0 removal (32828, 32829, 32830, 33910).
+  // Line ends: kind 1 return, 2 jump, 3 end of course, 0 removal (kCommandLineEndReturn, kCommandLineEndJump,
+  // kCommandLineEndCourse, kCommandLineEndRemove).
   void SetLineEndCommand(int kind);
-  // 33909: the dialog of the selected return or jump line end.
+  // kCommandLineEndProperties: the dialog of the selected return or jump line end.
   void OnLineEndProperties();
-  // 33600.
+  // kCommandProperties.
   void OnEditProperties();
-  // 32826.
+  // kCommandBranchConditions.
   void OnBranchConditions();
-  // 32661 to 32667 (start: the start screen, else the end screen).
+  // kCommandStartScreenBackground to kCommandDeleteEndScreen (start: the start screen, else the end screen).
   void OnStartEndBackground(bool start);
   void OnStartEndBgSound(bool start);
   void OnDeleteStartEndScreen(bool start);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/panelicon.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
@@ -52,7 +53,7 @@ bool IsLineEndBox(int kind) { return kind == kBoxReturn || kind == kBoxJump || k
 // The part kind of an insertion command; 0 for another command.
 int KindOfInsertCommand(int command) {
   // The question-set screen group is never dragged from the tool panel; the others are.
-  return command == kFlowCmdQuestionSet ? 11 : PanelPartKindOfCommand(command);
+  return command == kCommandNewQuestionSet ? 11 : PanelPartKindOfCommand(command);
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ void FlowChartControllerC::OnDeleteObjectMessage(const std::string& flow_id, std
 // ---- Inserting ---------------------------------------------------------------------------------------
 
 void FlowChartControllerC::OnInsertFlowPart(int command) {
-  if (command == kFlowCmdWmf) {
+  if (command == kCommandNewMetafileGroup) {
     if (insert_kind_ == 12) {
       CancelInsertWait();
       return;
@@ -395,18 +396,18 @@ void FlowChartControllerC::InsertCourseJump() {
 void FlowChartControllerC::OnPartCommand(int command) {
   DFlowBoxManC* boxes = Boxes();
   switch (command) {
-    case kFlowCmdInsertGroup: InsertExistingObject(5); return;
-    case kFlowCmdInsertScreen: InsertExistingObject(3); return;
-    case kFlowCmdCourseJump: InsertCourseJump(); return;
-    case kFlowCmdConditions: OnBranchConditions(); return;
-    case kFlowCmdEndReturn: SetLineEndCommand(kLineEndReturn); return;
-    case kFlowCmdEndJump: SetLineEndCommand(kLineEndJump); return;
-    case kFlowCmdEndCourse: SetLineEndCommand(kLineEndFinish); return;
+    case kCommandInsertExistingGroup: InsertExistingObject(5); return;
+    case kCommandInsertExistingScreen: InsertExistingObject(3); return;
+    case kCommandInsertCourseJump: InsertCourseJump(); return;
+    case kCommandBranchConditions: OnBranchConditions(); return;
+    case kCommandLineEndReturn: SetLineEndCommand(kLineEndReturn); return;
+    case kCommandLineEndJump: SetLineEndCommand(kLineEndJump); return;
+    case kCommandLineEndCourse: SetLineEndCommand(kLineEndFinish); return;
     default: break;
   }
   if (boxes == nullptr) return;
   switch (command) {
-    case kFlowCmdEditPart: {
+    case kCommandEditPart: {
       if (current_ != nullptr) {
         boxes->OpenPart(current_);
       } else {
@@ -431,7 +432,7 @@ void FlowChartControllerC::OnPartCommand(int command) {
       ReHit();
       return;
     }
-    case kFlowCmdRenamePart: {
+    case kCommandRenamePart: {
       if (current_ == nullptr) return;
       DOSuperC* box = current_;
       ClearSelection();
@@ -439,7 +440,7 @@ void FlowChartControllerC::OnPartCommand(int command) {
       ReHit();
       return;
     }
-    case kFlowCmdReturnValue: {
+    case kCommandGroupReturnValue: {
       std::string id;
       DFlowDataManC* items = nullptr;
       document_.GetManagers(nullptr, &items);
@@ -462,7 +463,7 @@ void FlowChartControllerC::OnPartCommand(int command) {
       if (dialogs->RunEditFlowReturn(flow->GetExitText(), flow->GetTitle(), edited)) flow->SetExitText(edited);
       return;
     }
-    case kFlowCmdJoinArm: {
+    case kCommandJoinArm: {
       if (current_ == nullptr) return;
       DONodeC* junction = nullptr;
       if (current_->GetKind() == kBoxNode) {
@@ -645,7 +646,7 @@ namespace {
 std::string OpenStartEndPage(const std::string& flow_id, bool start, FlowViewWindowI* window) {
   const std::string page_id = FFileManagerC::MakeSpecialPageId(flow_id, start);
   if (page_id.empty() || !PrepareSpecialPage(nullptr, flow_id, start, false)) return "";
-  if (window != nullptr) window->SendViewCommand(start ? kFlowCmdOpenStart : kFlowCmdOpenEnd);
+  if (window != nullptr) window->SendViewCommand(start ? kCommandOpenStartScreen : kCommandOpenEndScreen);
   return page_id;
 }
 

@@ -55,35 +55,3 @@ using CourseFormatCheck = std::function<int(const std::string& cap_path)>;
 // Installs the check and returns the one before; without one every course is taken.
 CourseFormatCheck SetCourseFormatCheck(CourseFormatCheck check);
 bool HasCourseFormatCheck();
-
-// Command numbers of the flowchart view.
-enum : int {
-  kFlowCmdDelete = 32800,
-  kFlowCmdInsertGroup = 32820,
-  kFlowCmdInsertScreen = 32821,
-  kFlowCmdEditPart = 32822,
-  kFlowCmdRenamePart = 32823,
-  kFlowCmdReturnValue = 32824,
-  kFlowCmdJoinArm = 32825,
-  kFlowCmdConditions = 32826,
-  kFlowCmdCourseJump = 32827,
-  kFlowCmdEndReturn = 32828,
-  kFlowCmdEndJump = 32829,
-  kFlowCmdEndCourse = 32830,
-  kFlowCmdLineEndProperties = 33909,
-  kFlowCmdLineEndRemove = 33910,
-  kFlowCmdProperties = 33600,
-  kFlowCmdNewGroup = 33650,
-  kFlowCmdNewScreen = 33651,
-  kFlowCmdNewBranch = 33652,
-  kFlowCmdQuestionSet = 33653,
-  kFlowCmdWmf = 33654,
-  kFlowCmdStartBackground = 32661,
-  kFlowCmdStartBgSound = 32662,
-  kFlowCmdStartDelete = 32663,
-  kFlowCmdEndBackground = 32665,
-  kFlowCmdEndBgSound = 32666,
-  kFlowCmdEndDelete = 32667,
-  kFlowCmdOpenStart = 32672,
-  kFlowCmdOpenEnd = 32673,
-};

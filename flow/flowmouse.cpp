@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commandids.h"
 #include "core/panelicon.h"
 #include "core/winmsg.h"
 #include "flow/flowboxman.h"
@@ -410,13 +411,13 @@ bool FlowChartControllerC::DropSelection(unsigned key_flags, VPoint point) {
 void FlowChartControllerC::OnLButtonDblClk(unsigned key_flags, VPoint point) {
   if (window_ == nullptr) return;
   if (current_ != nullptr) {
-    window_->SendViewCommand(kFlowCmdEditPart);
+    window_->SendViewCommand(kCommandEditPart);
     return;
   }
   DOSuperC* terminal = lists_[0].FindTerminalAt(point);
   if (terminal == nullptr) return;
-  if (terminal->GetKind() == kBoxStart) window_->SendViewCommand(kFlowCmdOpenStart);
-  if (terminal->GetKind() == kBoxEnd) window_->SendViewCommand(kFlowCmdOpenEnd);
+  if (terminal->GetKind() == kBoxStart) window_->SendViewCommand(kCommandOpenStartScreen);
+  if (terminal->GetKind() == kBoxEnd) window_->SendViewCommand(kCommandOpenEndScreen);
 }
 
 // ---- The right button ------------------------------------------------------------------------------

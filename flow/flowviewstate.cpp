@@ -5,6 +5,7 @@
 
 #include "core/appenv.h"
 #include "core/clipboard.h"
+#include "core/commandids.h"
 #include "core/strutil.h"
 #include "core/winmsg.h"
 #include "flow/flowbox.h"
@@ -27,8 +28,6 @@ constexpr std::int64_t kMaxCellsPerBox = 1024;
 constexpr int kScrollSlack = 2;
 // The window colour the view is filled with.
 constexpr COLORREF kWindowColour = 0xFFFFFF;
-
-constexpr int kCommandTestRun = 32776;
 
 std::int64_t CellKey(int cx, int cy) {
   return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
@@ -829,5 +828,5 @@ void FlowChartControllerC::TestRunFrom(const std::string& object_id) {
       break;
     }
   }
-  PostCommand(kCommandTestRun);
+  PostCommand(kCommandFlowTestRun);
 }

@@ -1,4 +1,4 @@
-// What the main window's menu refresh makes of the property item (command 33600): its text and
+// What the main window's menu refresh makes of the property item (command kCommandProperties): its text and
 // whether it is enabled follow the active view and, in a flowchart, the selected flow box.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/message.h"
 #include "core/winmsg.h"
 #include "flow/flwobj.h"
@@ -59,18 +60,18 @@ void CopyCourse(SharedCommandDialogsI& dialogs, bool save_first) {
 
 bool SharedCommandsC::IsCommandAvailable(int command) {
   switch (command) {
-    case VCMD_EDIT_START_SCREEN:
-    case VCMD_EDIT_END_SCREEN:
-    case VCMD_OPEN_START_SCREEN:
-    case VCMD_OPEN_END_SCREEN:
+    case kCommandEditStartScreen:
+    case kCommandEditEndScreen:
+    case kCommandOpenStartScreen:
+    case kCommandOpenEndScreen:
       return true;
-    case VCMD_VARIABLE_USAGE:
+    case kCommandVariableUsage:
       return dialogs_ && dialogs_->HasVariableUsageDialog();
-    case VCMD_COURSE_COPY:
+    case kCommandCourseCopy:
       return dialogs_ && dialogs_->HasCourseCopyDialog();
-    case VCMD_ENVIRONMENT:
+    case kCommandEnvironment:
       return dialogs_ && dialogs_->HasEnvironmentDialog();
-    case VCMD_STYLE_SETTINGS:
+    case kCommandStyleSettings:
       return dialogs_ && dialogs_->HasStyleDialog();
     default:
       return false;
@@ -81,24 +82,24 @@ bool SharedCommandsC::RunCommand(int command, ViewCommandContextI& view) {
   if (!IsViewSharedCommand(command)) return false;
   if (!IsCommandAvailable(command)) return true;
   switch (command) {
-    case VCMD_EDIT_START_SCREEN:
-    case VCMD_EDIT_END_SCREEN:
-      EditSpecialScreen(view, command == VCMD_EDIT_START_SCREEN, true);
+    case kCommandEditStartScreen:
+    case kCommandEditEndScreen:
+      EditSpecialScreen(view, command == kCommandEditStartScreen, true);
       break;
-    case VCMD_OPEN_START_SCREEN:
-    case VCMD_OPEN_END_SCREEN:
-      EditSpecialScreen(view, command == VCMD_OPEN_START_SCREEN, false);
+    case kCommandOpenStartScreen:
+    case kCommandOpenEndScreen:
+      EditSpecialScreen(view, command == kCommandOpenStartScreen, false);
       break;
-    case VCMD_VARIABLE_USAGE:
+    case kCommandVariableUsage:
       EditVariableUsage(*dialogs_);
       break;
-    case VCMD_COURSE_COPY:
+    case kCommandCourseCopy:
       CopyCourse(*dialogs_, true);
       break;
-    case VCMD_ENVIRONMENT:
+    case kCommandEnvironment:
       dialogs_->RunEnvironmentDialog();
       break;
-    case VCMD_STYLE_SETTINGS:
+    case kCommandStyleSettings:
       EditStyleSettings(*dialogs_);
       break;
   }
@@ -106,9 +107,9 @@ bool SharedCommandsC::RunCommand(int command, ViewCommandContextI& view) {
 }
 
 bool SharedCommandsC::RunMainWindowCommand(int command) {
-  if (command != VCMD_COURSE_COPY && command != VCMD_ENVIRONMENT) return false;
+  if (command != kCommandCourseCopy && command != kCommandEnvironment) return false;
   if (!IsCommandAvailable(command)) return true;
-  if (command == VCMD_COURSE_COPY)
+  if (command == kCommandCourseCopy)
     CopyCourse(*dialogs_, false);
   else
     dialogs_->RunEnvironmentDialog();

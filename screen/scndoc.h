@@ -67,7 +67,7 @@ class DScreenC : public DDocBaseC {
   bool UpdateCtrlMode(bool flag);
   // Marks the screen modified.
   void MarkModified();
-  // Command 32774: the screen as a screen template.
+  // Command kCommandSaveAsScreenTemplate: the screen as a screen template.
   void SaveAsTemplate();
 
   // The document's own flag, kept equal to the screen object's.

@@ -208,7 +208,7 @@ void QuantizeToPalette(const std::vector<std::uint8_t>& bgrx, int width, int hei
     palette.insert(it, c);
   }
   if (tooMany) {
-    std::vector<std::uint32_t> cells(32768, 0);
+    std::vector<std::uint32_t> cells(32 * 32 * 32, 0);  // five bits of each colour
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint8_t* p = &bgrx[4 * i];
       ++cells[(p[2] / 8) * 1024 + (p[1] / 8) * 32 + p[0] / 8];

@@ -7,7 +7,7 @@
 // or, to change a pop-up before it shows (an item left out, one greyed):
 //
 //   if (auto menu = LoadContextMenu(kContextMenuDrawing, 0)) {
-//     if (!clipboardHasDrawing) menu->Destroy(WxIdOfCommand(33913));
+//     if (!clipboardHasDrawing) menu->Destroy(WxIdOfCommand(kCommandPasteAtPoint));
 //     TrackPopupMenu(*menu, screenX, screenY);
 //   }
 #pragma once

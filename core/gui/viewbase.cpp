@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/commandupdate.h"
 #include "core/gui/doctypes.h"
@@ -15,34 +16,6 @@
 #include "platform/gui/wx_paths.h"
 
 namespace {
-
-// Command numbers of the commands both views share.
-enum : int {
-  CMD_SAVE_ALL = 32773,
-  CMD_TEST_RUN = 32776,
-  CMD_CHANGE_DESCRIPTION = 32803,
-  CMD_PREVIEW_PAGE = 32964,
-  CMD_GRID = 33000,
-  CMD_FIRST_BAR = 33010,
-  CMD_LAST_BAR = 33016,
-  CMD_TREE_PANEL = 33020,
-  CMD_FIRST_ZOOM = 33021,
-  CMD_LAST_ZOOM = 33027,
-  CMD_PROPERTIES = 33600,
-  CMD_TEST_SCREEN = 33603,
-  CMD_LEARNING_CONTROL = 33605,
-  CMD_FIRST_FLOW_PART = 33650,
-  CMD_LAST_FLOW_PART = 33654,
-  CMD_EDIT_COPY = 57634,
-  CMD_EDIT_CUT = 57635,
-  CMD_EDIT_PASTE = 57637,
-  CMD_EDIT_SELECT_ALL = 57642,
-  CMD_EDIT_UNDO = 57643,
-  CMD_EDIT_REDO = 57644,
-  CMD_PRINT = 57607,
-  CMD_PRINT_DIRECT = 57608,
-  CMD_PRINT_PREVIEW = 57609,
-};
 
 constexpr int kZoomPercents[] = {25, 50, 75, 100, 125, 150, 200};
 
@@ -138,37 +111,37 @@ void VViewBaseC::BindCommands() {
   auto on = [this](int command, auto handler) {
     Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, WxIdOfCommand(command));
   };
-  on(CMD_SAVE_ALL, [] { SendToMainWindow(UM_SAVE_ALL, 0, 0); });
-  on(CMD_TEST_RUN, [this] { OnTestRun(); });
-  on(CMD_CHANGE_DESCRIPTION, [this] {
+  on(kCommandSaveAll, [] { SendToMainWindow(UM_SAVE_ALL, 0, 0); });
+  on(kCommandFlowTestRun, [this] { OnTestRun(); });
+  on(kCommandChangeDescription, [this] {
     if (ViewDocumentI* doc = GetViewDocument()) doc->ChangeDescription();
   });
-  on(CMD_PREVIEW_PAGE, [this] {
+  on(kCommandPreviewScreen, [this] {
     if (ViewDocumentI* doc = GetViewDocument()) doc->Preview(std::string());
   });
-  on(CMD_GRID, [this] { ToggleGrid(); });
-  for (int command = CMD_FIRST_BAR; command <= CMD_LAST_BAR; ++command)
-    on(command, [this, command] { ToggleBar(command - CMD_FIRST_BAR + 1); });
-  on(CMD_TREE_PANEL, [this] { ToggleBar(9); });
-  for (int command = CMD_FIRST_ZOOM; command <= CMD_LAST_ZOOM; ++command)
+  on(kCommandGrid, [this] { ToggleGrid(); });
+  for (int command = kCommandEditBar; command <= kCommandClickTextBar; ++command)
+    on(command, [this, command] { ToggleBar(command - kCommandEditBar + 1); });
+  on(kCommandTreePanel, [this] { ToggleBar(9); });
+  for (int command = kCommandZoom25; command <= kCommandZoom200; ++command)
     on(command, [this, command] {
       if (!IsViewType(1)) return;
-      SetViewZoom(kZoomPercents[command - CMD_FIRST_ZOOM]);
+      SetViewZoom(kZoomPercents[command - kCommandZoom25]);
       RepaintAll();
     });
-  on(CMD_PROPERTIES, [this] { OnEditProperties(); });
-  on(CMD_PRINT, [this] { Print(true); });
-  on(CMD_PRINT_DIRECT, [this] { Print(false); });
-  on(CMD_PRINT_PREVIEW, [this] { Preview(); });
-  on(CMD_LEARNING_CONTROL, [] {});
-  for (int command = CMD_FIRST_FLOW_PART; command <= CMD_LAST_FLOW_PART; ++command)
+  on(kCommandProperties, [this] { OnEditProperties(); });
+  on(kCommandPrint, [this] { Print(true); });
+  on(kCommandPrintDirect, [this] { Print(false); });
+  on(kCommandPrintPreview, [this] { Preview(); });
+  on(kCommandLearningControl, [] {});
+  for (int command = kCommandNewGroup; command <= kCommandNewMetafileGroup; ++command)
     on(command, [this, command] { OnInsertFlowPart(command); });
-  on(CMD_EDIT_COPY, [this] { OnEditCopy(); });
-  on(CMD_EDIT_CUT, [this] { OnEditCut(); });
-  on(CMD_EDIT_PASTE, [this] { OnEditPaste(); });
-  on(CMD_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); });
-  on(CMD_EDIT_UNDO, [this] { OnEditUndo(); });
-  on(CMD_EDIT_REDO, [this] { OnEditRedo(); });
+  on(kCommandCopy, [this] { OnEditCopy(); });
+  on(kCommandCut, [this] { OnEditCut(); });
+  on(kCommandPaste, [this] { OnEditPaste(); });
+  on(kCommandSelectAll, [this] { OnEditSelectAll(); });
+  on(kCommandUndo, [this] { OnEditUndo(); });
+  on(kCommandRedo, [this] { OnEditRedo(); });
   // The commands that open the start and end screens and the dialogs of the course, the
   // environment, the styles and the variable usage; their menu items stay disabled while the
   // program has no such dialog.
@@ -189,14 +162,16 @@ void VViewBaseC::BindCommands() {
     }
     OnCommandStateUpdate(event);
   }, WxIdOfCommand(kFirstRuledCommand), WxIdOfCommand(kLastRuledCommand));
-  BindCommandStateList(*this, {57603, 57607, 57609, 57665, 57643, 57644, 57635, 57634, 57637, 59392, 59393, 57650,
-                               57651, 57649, 57667, 57664});
+  BindCommandStateList(*this,
+                       {kCommandFileSave, kCommandPrint, kCommandPrintPreview, kCommandExit, kCommandUndo, kCommandRedo,
+                        kCommandCut, kCommandCopy, kCommandPaste, kCommandToolBar, kCommandStatusBar, kCommandCascade,
+                        kCommandTile, kCommandArrangeIcons, kCommandHelpTopics, kCommandAbout});
 }
 
 void VViewBaseC::OnTestRun() {
   wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!main) return;
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(CMD_TEST_SCREEN));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandCourseTestRun));
   event.SetEventObject(main);
   main->GetEventHandler()->ProcessEvent(event);
 }
@@ -229,7 +204,7 @@ bool VViewBaseC::OpenDocumentFile(const std::string& path) {
 ViewDocumentI* VViewBaseC::GetViewDocument() { return dynamic_cast<ViewDocumentI*>(GetDocument()); }
 
 void VViewBaseC::RunPropertiesCommand() {
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(CMD_PROPERTIES));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
   ProcessEvent(event);
 }
 

@@ -94,7 +94,7 @@ class VViewBaseC : public wxView,
   virtual void OnEditPaste() {}
   void OnEditorNotify(std::uintptr_t wparam, std::intptr_t lparam) override {}
   virtual void OnEditSelectAll() {}
-  // Runs the test of the current screen through the main window's command 33603.
+  // Runs the test of the current screen through the main window's command kCommandCourseTestRun.
   virtual void OnTestRun();
   virtual void OnEditProperties() {}
   // The document's modified flag; false without a document.

@@ -2,6 +2,7 @@
 // controller (flow/flowcommands.cpp), which holds their logic; the view repaints afterwards.
 #include <wx/window.h>
 
+#include "core/commandids.h"
 #include "core/gui/choosers.h"
 #include "core/gui/commandid.h"
 #include "flow/gui/flowview_wx.h"
@@ -17,24 +18,24 @@ void VFlowChartC::BindEditCommands() {
   auto on = [this](int command, auto handler) {
     Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { RunCommand(handler); }, WxIdOfCommand(command));
   };
-  on(kFlowCmdDelete, [](FlowChartControllerC& c) { c.OnDelete(); });
-  // The branch conditions are bound before the range of the part commands, so that they take 32826.
-  on(kFlowCmdConditions, [](FlowChartControllerC& c) { c.OnBranchConditions(); });
+  on(kCommandDelete, [](FlowChartControllerC& c) { c.OnDelete(); });
+  // The branch conditions are bound before the range of the part commands, so that they take kCommandBranchConditions.
+  on(kCommandBranchConditions, [](FlowChartControllerC& c) { c.OnBranchConditions(); });
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent& event) {
         const int command = CommandOfWxId(event.GetId());
         RunCommand([command](FlowChartControllerC& c) { c.OnPartCommand(command); });
       },
-      WxIdOfCommand(kFlowCmdInsertGroup), WxIdOfCommand(kFlowCmdEndCourse));
-  on(kFlowCmdLineEndProperties, [](FlowChartControllerC& c) { c.OnLineEndProperties(); });
-  on(kFlowCmdLineEndRemove, [](FlowChartControllerC& c) { c.SetLineEndCommand(0); });
-  on(kFlowCmdStartBackground, [](FlowChartControllerC& c) { c.OnStartEndBackground(true); });
-  on(kFlowCmdStartBgSound, [](FlowChartControllerC& c) { c.OnStartEndBgSound(true); });
-  on(kFlowCmdStartDelete, [](FlowChartControllerC& c) { c.OnDeleteStartEndScreen(true); });
-  on(kFlowCmdEndBackground, [](FlowChartControllerC& c) { c.OnStartEndBackground(false); });
-  on(kFlowCmdEndBgSound, [](FlowChartControllerC& c) { c.OnStartEndBgSound(false); });
-  on(kFlowCmdEndDelete, [](FlowChartControllerC& c) { c.OnDeleteStartEndScreen(false); });
+      WxIdOfCommand(kCommandInsertExistingGroup), WxIdOfCommand(kCommandLineEndCourse));
+  on(kCommandLineEndProperties, [](FlowChartControllerC& c) { c.OnLineEndProperties(); });
+  on(kCommandLineEndRemove, [](FlowChartControllerC& c) { c.SetLineEndCommand(0); });
+  on(kCommandStartScreenBackground, [](FlowChartControllerC& c) { c.OnStartEndBackground(true); });
+  on(kCommandStartScreenSound, [](FlowChartControllerC& c) { c.OnStartEndBgSound(true); });
+  on(kCommandDeleteStartScreen, [](FlowChartControllerC& c) { c.OnDeleteStartEndScreen(true); });
+  on(kCommandEndScreenBackground, [](FlowChartControllerC& c) { c.OnStartEndBackground(false); });
+  on(kCommandEndScreenSound, [](FlowChartControllerC& c) { c.OnStartEndBgSound(false); });
+  on(kCommandDeleteEndScreen, [](FlowChartControllerC& c) { c.OnDeleteStartEndScreen(false); });
 }
 
 void VFlowChartC::OnInsertFlowPart(int command) {

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/contextmenu.h"
 #include "core/scrollcodes.h"
@@ -161,7 +162,7 @@ void VFlowChartC::OnViewFocus(bool gained) {
 
 void VFlowChartC::OnViewKeyDown(int keyCode, unsigned keyFlags) {
   if (keyCode != WXK_DELETE || !controller_ || !controller_->IsSelectingParts()) return;
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kFlowCmdDelete));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandDelete));
   ProcessEvent(event);
 }
 
@@ -246,7 +247,7 @@ void VFlowChartC::PostViewCommand(int command) {
 }
 
 void VFlowChartC::DeleteSelection() {
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kFlowCmdDelete));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandDelete));
   ProcessEvent(event);
 }
 
@@ -361,7 +362,7 @@ int VFlowChartC::TrackContextMenu(int index, bool gray_property, int x, int y) {
   std::unique_ptr<wxMenu> menu = LoadContextMenu(kContextMenuFlowchart, index);
   if (!menu) return 0;
   if (gray_property) {
-    for (int command : {33600, 33909}) {
+    for (int command : {kCommandProperties, kCommandLineEndProperties}) {
       if (menu->FindItem(WxIdOfCommand(command)) != nullptr) menu->Enable(WxIdOfCommand(command), false);
     }
   }

@@ -143,7 +143,8 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   bool GetRubberBand(VRect& band) const;
 
   // ---- Editing commands (flowview_commands_wx.cpp) -----------------------------------------------
-  // The insertion commands 33650-33654 and properties 33600, bound by the view base.
+  // The insertion commands kCommandNewGroup-kCommandNewMetafileGroup and properties kCommandProperties, bound by the
+  // view base.
   void OnInsertFlowPart(int command) override;
   void OnEditProperties() override;
   // The folder chooser of the metafile screen group.
@@ -153,7 +154,9 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
 
  private:
   wxDECLARE_DYNAMIC_CLASS(VFlowChartC);
-  // Binds 32800, 32820-32830, 33909, 33910, 32661-32663 and 32665-32667.
+  // Binds kCommandDelete, kCommandInsertExistingGroup-kCommandLineEndCourse, kCommandLineEndProperties,
+  // kCommandLineEndRemove, kCommandStartScreenBackground-kCommandDeleteStartScreen and
+  // kCommandEndScreenBackground-kCommandDeleteEndScreen.
   void BindEditCommands();
   // Runs a controller command and repaints the view.
   template <class F>

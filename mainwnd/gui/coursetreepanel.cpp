@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "core/appprofile.h"
+#include "core/commandids.h"
 #include "core/contextmenus.h"
 #include "core/gui/commandid.h"
 #include "core/gui/contextmenu.h"
@@ -87,10 +88,17 @@ wxBitmap TreePicture(int index) {
 }
 
 // The commands of the tree's context menus that the tree runs itself.
-constexpr int kTreeCommands[] = {kTreeCommandRenameCourse, kTreeCommandBranchConditions, kTreeCommandEdit,
-                                 kTreeCommandRename,       kTreeCommandDelete,           kTreeCommandProperties,
-                                 kTreeCommandStartBackground, kTreeCommandStartSound,    kTreeCommandEndBackground,
-                                 kTreeCommandEndSound,     kTreeCommandTestRun};
+constexpr int kTreeCommands[] = {kCommandRenameCourse,
+                                 kCommandTreeBranchConditions,
+                                 kCommandTreeEdit,
+                                 kCommandTreeRename,
+                                 kCommandTreeDelete,
+                                 kCommandTreeProperties,
+                                 kCommandTreeStartScreenBackground,
+                                 kCommandTreeStartScreenSound,
+                                 kCommandTreeEndScreenBackground,
+                                 kCommandTreeEndScreenSound,
+                                 kCommandTreeTestRun};
 
 // Runs the events that wait now, for at most `milliseconds`: the GUI thread never sleeps here, it
 // returns as soon as nothing waits.
@@ -141,7 +149,7 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
   // The item commands run here unless the main window runs them through its own table; commands
   // of the other pop-up items go on to the main window.
   for (int command : kTreeCommands) {
-    if (hooks_.ownerRunsItemCommands && command != kTreeCommandTestRun) continue;
+    if (hooks_.ownerRunsItemCommands && command != kCommandTreeTestRun) continue;
     Bind(wxEVT_MENU, &DlgCtrlpanelTreeC::OnTreeCommand, this, WxIdOfCommand(command));
   }
 

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/editprofile.h"
 #include "core/fontlist.h"
 #include "core/gui/commandid.h"
@@ -23,15 +24,6 @@
 #include "screenedit/gui/colorchoosers.h"
 
 namespace {
-
-constexpr int kIllustColorButton = 33660;
-constexpr int kTextColorButton = 33672;
-constexpr int kBackColorButton = 33673;
-constexpr int kVariableButton = 33678;
-constexpr int kFaceCombo = 33666;
-constexpr int kSizeCombo = 33667;
-constexpr int kLineGapCombo = 33674;
-constexpr int kStyleCombo = 33681;
 
 // A button picture with cells painted over it through the drawing layer; the painted rectangles
 // become opaque whatever the picture's see-through colour.
@@ -113,14 +105,14 @@ void TBarIllustC::SetColors(const COLORREF* line, const COLORREF* fill) {
 
 void TBarIllustC::RedrawColorButton() {
   // Each button has a picture of its own: the cell is the whole picture.
-  const wxBitmap picture = PaintOver(ToolButtonBitmap(kIllustColorButton), {LineCellRect(0), FillCellRect(0)},
+  const wxBitmap picture = PaintOver(ToolButtonBitmap(kCommandDrawingColours), {LineCellRect(0), FillCellRect(0)},
                                      [this](platform::gfx::Bitmap& b) { PaintLineFillCell(b, 0, line_, fill_); });
-  SetToolNormalBitmap(WxIdOfCommand(kIllustColorButton), picture);
+  SetToolNormalBitmap(WxIdOfCommand(kCommandDrawingColours), picture);
   Refresh();
 }
 
 bool TBarIllustC::OnDropDown(int command) {
-  if (command != kIllustColorButton || !owner_) return false;
+  if (command != kCommandDrawingColours || !owner_) return false;
   DlgPanelSlctColorC palette(this);
   int x = 0, y = 0, x2 = 0, y2 = 0;
   if (PointsUnderTool(this, command, 0, x, y, x2, y2)) palette.SetPlacePoint(x, y, x2, y2);
@@ -157,16 +149,16 @@ bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID i
     if (AddToolButton(*this, button)) continue;
     CtrlComboC* combo = nullptr;
     switch (button.command) {
-      case kFaceCombo:
+      case kCommandTextFace:
         combo = face_ = MakeCombo(button.command, faces, false, std::string());
         break;
-      case kSizeCombo:
+      case kCommandTextSize:
         combo = size_ = MakeCombo(button.command, sizes, true, std::string());
         break;
-      case kLineGapCombo:
+      case kCommandTextLineSpacing:
         combo = lineGap_ = MakeCombo(button.command, gaps, false, std::string());
         break;
-      case kStyleCombo:
+      case kCommandTextStyle:
         combo = style_ = MakeCombo(button.command, {}, false, platform::text::Sjis("ＷＷＷＷＷＷＷＷ"));
         break;
       default:
@@ -245,11 +237,11 @@ void TBarTextFormC::ShowSize(const std::string& text) {
 
 void TBarTextFormC::ShowColors(COLORREF text, bool background, COLORREF backColor) {
   const VRect cell = TextColorCellRect(0);
-  SetToolNormalBitmap(WxIdOfCommand(kTextColorButton),
-                      PaintOver(ToolButtonBitmap(kTextColorButton), {cell},
+  SetToolNormalBitmap(WxIdOfCommand(kCommandTextColour),
+                      PaintOver(ToolButtonBitmap(kCommandTextColour), {cell},
                                 [&](platform::gfx::Bitmap& b) { PaintTextColorCell(b, 0, text, false); }));
-  SetToolNormalBitmap(WxIdOfCommand(kBackColorButton),
-                      PaintOver(ToolButtonBitmap(kBackColorButton), {cell}, [&](platform::gfx::Bitmap& b) {
+  SetToolNormalBitmap(WxIdOfCommand(kCommandTextBackColour),
+                      PaintOver(ToolButtonBitmap(kCommandTextBackColour), {cell}, [&](platform::gfx::Bitmap& b) {
                         PaintTextColorCell(b, 0, background ? backColor : 0xFFFFFF, !background);
                       }));
   Refresh();
@@ -269,10 +261,10 @@ void TBarTextFormC::ShowStyles(const std::vector<std::string>& names) {
 }
 
 bool TBarTextFormC::OnDropDown(int command) {
-  if ((command != kTextColorButton && command != kBackColorButton) || !controller_.owner()) return false;
+  if ((command != kCommandTextColour && command != kCommandTextBackColour) || !controller_.owner()) return false;
   ContentDialogsI* dialogs = GetContentDialogs();
   if (!dialogs) return true;
-  const bool background = command == kBackColorButton;
+  const bool background = command == kCommandTextBackColour;
   int x = 0, y = 0, x2 = 0, y2 = 0;
   PointsUnderTool(this, command, 0, x, y, x2, y2);
   COLORREF color = background ? controller_.format().backColor : controller_.format().textColor;
@@ -298,7 +290,7 @@ bool TBarAreaC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID id, l
 }
 
 void TBarAreaC::ShowVariableList(std::string* value, const VPoint* point) {
-  if (!value || !FindById(WxIdOfCommand(kVariableButton))) return;
+  if (!value || !FindById(WxIdOfCommand(kCommandAreaVariable))) return;
   const std::string start = std::move(*value);
   value->clear();
   DlgSlctScnValueC dialog(this);
@@ -306,7 +298,7 @@ void TBarAreaC::ShowVariableList(std::string* value, const VPoint* point) {
     dialog.SetPlacePoint(point->x, point->y, point->x, point->y);
   } else {
     int x = 0, y = 0, x2 = 0, y2 = 0;
-    if (PointsUnderTool(this, kVariableButton, 1, x, y, x2, y2)) dialog.SetPlacePoint(x, y, x2, y2);
+    if (PointsUnderTool(this, kCommandAreaVariable, 1, x, y, x2, y2)) dialog.SetPlacePoint(x, y, x2, y2);
   }
   dialog.SetValue(start);
   if (dialog.ShowModal() == wxID_OK) *value = dialog.GetValue();

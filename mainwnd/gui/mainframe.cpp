@@ -18,6 +18,7 @@
 
 #include "core/appenv.h"
 #include "core/appprofile.h"
+#include "core/commandids.h"
 #include "core/gui/commandupdate.h"
 #include "core/gui/viewbase.h"
 #include "core/inifile.h"
@@ -73,7 +74,7 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Commands outside the enable-state rules whose work comes with the course commands: shown, but
 // not offered yet.
-constexpr int kCourseCommands[] = {ID_PRINT_SCREENS};
+constexpr int kCourseCommands[] = {kCommandPrintScreens};
 
 struct Item {
   int command;  // 0: separator
@@ -152,118 +153,127 @@ std::vector<VRect> DisplayRects() {
 
 wxMenuBar* MainFrameC::BuildDefaultMenu() {
   auto* bar = new wxMenuBar;
-  bar->Append(MakeMenu({{ID_COURSE_NEW, "教材の新規作成..."},
-                        {ID_COURSE_OPEN, "教材を開く..."},
-                        {ID_COURSE_CLOSE, "教材を閉じる"},
+  bar->Append(MakeMenu({{kCommandNewCourse, "教材の新規作成..."},
+                        {kCommandOpenCourse, "教材を開く..."},
+                        {kCommandCloseCourse, "教材を閉じる"},
                         {0, ""},
-                        {ID_COURSE_INFO, "教材基本情報..."},
-                        {ID_COURSE_COPY, "教材のｺﾋﾟｰ..."},
-                        {ID_COURSE_COMPRESS, "教材の圧縮"},
-                        {ID_COURSE_EXPAND, "教材の解凍"},
-                        {ID_COURSE_CLEANUP, "教材のｸﾘｰﾝｱｯﾌﾟ"},
-                        {ID_COURSE_CSV, "教材情報CSV保存"},
+                        {kCommandCourseInfo, "教材基本情報..."},
+                        {kCommandCourseCopy, "教材のｺﾋﾟｰ..."},
+                        {kCommandCompressCourse, "教材の圧縮"},
+                        {kCommandExpandCourse, "教材の解凍"},
+                        {kCommandCleanUpCourse, "教材のｸﾘｰﾝｱｯﾌﾟ"},
+                        {kCommandCourseCsv, "教材情報CSV保存"},
                         {0, ""},
-                        {ID_ENVIRONMENT, "環境設定/ﾕｰｻﾞ設定..."},
-                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"},
+                        {kCommandEnvironment, "環境設定/ﾕｰｻﾞ設定..."},
+                        {kCommandMirnTemplate, "Mirnテンプレートの編集"},
                         {0, ""},
-                        {ID_RECENT_COURSE_FIRST, "最近使った教材"},
+                        {kCommandRecentCourseFirst, "最近使った教材"},
                         {0, ""},
                         {wxID_EXIT, "終了(&X)"}}, kEditBarNumber),
               U("ﾌｧｲﾙ(&F)"));
-  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}, kEditBarNumber), U("ｳｨﾝﾄﾞｳ(&W)"));
-  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kEditBarNumber), U("ﾍﾙﾌﾟ(&H)"));
-  if (SwitchOn("CourseUpload")) InsertBefore(bar, ID_COURSE_COPY, ID_COURSE_UPLOAD, "教材のアップロード(Yelvoサーバに接続)", true);
+  bar->Append(MakeMenu({{kCommandCloseAll, "すべて閉じる"}}, kEditBarNumber), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{kCommandAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kEditBarNumber), U("ﾍﾙﾌﾟ(&H)"));
+  if (SwitchOn("CourseUpload"))
+    InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);
   return bar;
 }
 
 wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
   if (index != 0 && index != 1) return nullptr;
   auto* bar = new wxMenuBar;
-  bar->Append(MakeMenu({{ID_COURSE_NEW, "教材の新規作成..."},
-                        {ID_COURSE_OPEN, "教材を開く..."},
-                        {ID_COURSE_CLOSE, "教材を閉じる"},
+  bar->Append(MakeMenu({{kCommandNewCourse, "教材の新規作成..."},
+                        {kCommandOpenCourse, "教材を開く..."},
+                        {kCommandCloseCourse, "教材を閉じる"},
                         {0, ""},
-                        {32773, "保存(&S)"},
+                        {kCommandSaveAll, "保存(&S)"},
                         {0, ""},
-                        {ID_COURSE_INFO, "教材基本情報..."},
-                        {ID_COURSE_CLEANUP, "教材のｸﾘｰﾝｱｯﾌﾟ"},
-                        {ID_COURSE_CSV, "教材情報CSV保存"},
+                        {kCommandCourseInfo, "教材基本情報..."},
+                        {kCommandCleanUpCourse, "教材のｸﾘｰﾝｱｯﾌﾟ"},
+                        {kCommandCourseCsv, "教材情報CSV保存"},
                         {0, ""},
-                        {57607, "印刷(&P)..."},
-                        {57609, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+                        {kCommandPrint, "印刷(&P)..."},
+                        {kCommandPrintPreview, "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
                         {0, ""},
-                        {ID_RECENT_COURSE_FIRST, "最近使った教材"},
+                        {kCommandRecentCourseFirst, "最近使った教材"},
                         {0, ""},
                         {wxID_EXIT, "終了(&X)"}}, kToolBarCount),
               U("ﾌｧｲﾙ(&F)"));
-  bar->Append(MakeMenu({{57643, "元に戻す(&U)"},
-                        {57644, "やり直し(&R)"},
+  bar->Append(MakeMenu({{kCommandUndo, "元に戻す(&U)"},
+                        {kCommandRedo, "やり直し(&R)"},
                         {0, ""},
-                        {57635, "切り取り(&T)"},
-                        {57634, "ｺﾋﾟｰ(&C)"},
-                        {57637, "貼り付け(&P)"},
-                        {57642, "すべて選択(&A)"},
+                        {kCommandCut, "切り取り(&T)"},
+                        {kCommandCopy, "ｺﾋﾟｰ(&C)"},
+                        {kCommandPaste, "貼り付け(&P)"},
+                        {kCommandSelectAll, "すべて選択(&A)"},
                         {0, ""},
-                        {32803, "説明の変更"},
-                        {33600, "ﾌﾟﾛﾊﾟﾃｨ"}}, kToolBarCount),
+                        {kCommandChangeDescription, "説明の変更"},
+                        {kCommandProperties, "ﾌﾟﾛﾊﾟﾃｨ"}}, kToolBarCount),
               U("編集(&E)"));
-  bar->Append(MakeMenu({{33000, "ｸﾞﾘｯﾄﾞ", wxITEM_CHECK},
+  bar->Append(MakeMenu({{kCommandGrid, "ｸﾞﾘｯﾄﾞ", wxITEM_CHECK},
                         {0, ""},
-                        {33010, "編集ﾊﾞｰ", wxITEM_CHECK},
-                        {33011, "画面群挿入ﾊﾞｰ", wxITEM_CHECK},
-                        {33012, "枠挿入ﾊﾞｰ", wxITEM_CHECK},
-                        {33013, "重なり順操作ﾊﾞｰ", wxITEM_CHECK},
-                        {33014, "描画編集ﾊﾞｰ", wxITEM_CHECK},
-                        {33015, "文字書式ﾊﾞｰ", wxITEM_CHECK},
-                        {33016, "ｸﾘｯｸ文字ﾊﾞｰ", wxITEM_CHECK},
-                        {33020, "展開ﾂﾘｰﾊﾟﾈﾙ", wxITEM_CHECK},
-                        {ID_STATUS_BAR, "ｽﾃｰﾀｽ ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandEditBar, "編集ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandGroupInsertBar, "画面群挿入ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandFrameInsertBar, "枠挿入ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandStackingBar, "重なり順操作ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandDrawingBar, "描画編集ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandTextFormatBar, "文字書式ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandClickTextBar, "ｸﾘｯｸ文字ﾊﾞｰ", wxITEM_CHECK},
+                        {kCommandTreePanel, "展開ﾂﾘｰﾊﾟﾈﾙ", wxITEM_CHECK},
+                        {kCommandStatusBar, "ｽﾃｰﾀｽ ﾊﾞｰ", wxITEM_CHECK},
                         {0, ""},
-                        {33021, "25%"},
-                        {33022, "50%"},
-                        {33023, "75%"},
-                        {33024, "100%"},
-                        {33025, "125%"},
-                        {33026, "150%"},
-                        {33027, "200%"}}, kToolBarCount),
+                        {kCommandZoom25, "25%"},
+                        {kCommandZoom50, "50%"},
+                        {kCommandZoom75, "75%"},
+                        {kCommandZoom100, "100%"},
+                        {kCommandZoom125, "125%"},
+                        {kCommandZoom150, "150%"},
+                        {kCommandZoom200, "200%"}}, kToolBarCount),
               U("表示(&V)"));
-  bar->Append(MakeMenu({{33650, "画面群"}, {33651, "画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}}, kToolBarCount), U("挿入(&I)"));
-  bar->Append(MakeMenu({{32776, "教材の動作確認"},
-                        {32778, "評価変数の使用目的"},
-                        {32660, "開始画面"},
-                        {32664, "終了画面"},
-                        {32964, "プレビュー"},
+  bar->Append(MakeMenu({{kCommandNewGroup, "画面群"},
+                        {kCommandNewScreen, "画面"},
+                        {kCommandNewBranch, "分岐"},
+                        {kCommandNewQuestionSet, "Mirn画面群"}},
+                       kToolBarCount),
+              U("挿入(&I)"));
+  bar->Append(MakeMenu({{kCommandFlowTestRun, "教材の動作確認"},
+                        {kCommandVariableUsage, "評価変数の使用目的"},
+                        {kCommandEditStartScreen, "開始画面"},
+                        {kCommandEditEndScreen, "終了画面"},
+                        {kCommandPreviewScreen, "プレビュー"},
                         {0, ""},
-                        {ID_COURSE_COPY, "教材のｺﾋﾟｰ..."},
-                        {ID_ENVIRONMENT, "環境設定/ﾕｰｻﾞ設定..."},
-                        {33203, "ｽﾀｲﾙ設定..."},
-                        {ID_COURSE_COMPRESS, "教材の圧縮"},
-                        {ID_COURSE_EXPAND, "教材の解凍"},
-                        {ID_MIRN_TEMPLATE, "Mirnテンプレートの編集"}}, kToolBarCount),
+                        {kCommandCourseCopy, "教材のｺﾋﾟｰ..."},
+                        {kCommandEnvironment, "環境設定/ﾕｰｻﾞ設定..."},
+                        {kCommandStyleSettings, "ｽﾀｲﾙ設定..."},
+                        {kCommandCompressCourse, "教材の圧縮"},
+                        {kCommandExpandCourse, "教材の解凍"},
+                        {kCommandMirnTemplate, "Mirnテンプレートの編集"}}, kToolBarCount),
               U("ﾂｰﾙ(&T)"));
-  bar->Append(MakeMenu({{ID_CLOSE_ALL, "すべて閉じる"}}, kToolBarCount), U("ｳｨﾝﾄﾞｳ(&W)"));
-  bar->Append(MakeMenu({{ID_APP_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kToolBarCount), U("ﾍﾙﾌﾟ(&H)"));
+  bar->Append(MakeMenu({{kCommandCloseAll, "すべて閉じる"}}, kToolBarCount), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{kCommandAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kToolBarCount), U("ﾍﾙﾌﾟ(&H)"));
 
   if (index == 0) {
-    SetItemText(bar, 33600, "画面群ﾌﾟﾛﾊﾟﾃｨ");
+    SetItemText(bar, kCommandProperties, "画面群ﾌﾟﾛﾊﾟﾃｨ");
     // The flowchart's part commands.
-    InsertBefore(bar, 57642, 32800, "削除", false);
-    AppendToMenuOf(bar, 33600, {{32822, "ﾊﾟｰﾂの編集"},
-                                {32823, "ﾊﾟｰﾂ名前変更..."},
-                                {32826, "分岐条件の追加/削除..."},
+    InsertBefore(bar, kCommandSelectAll, kCommandDelete, "削除", false);
+    AppendToMenuOf(bar, kCommandProperties, {{kCommandEditPart, "ﾊﾟｰﾂの編集"},
+                                {kCommandRenamePart, "ﾊﾟｰﾂ名前変更..."},
+                                {kCommandBranchConditions, "分岐条件の追加/削除..."},
                                 {0, ""},
-                                {32825, "分岐先の変更"},
-                                {32828, "親画面群へ戻る"},
-                                {32829, "画面群へジャンプ"},
-                                {32830, "教材の終了"}},
+                                {kCommandJoinArm, "分岐先の変更"},
+                                {kCommandLineEndReturn, "親画面群へ戻る"},
+                                {kCommandLineEndJump, "画面群へジャンプ"},
+                                {kCommandLineEndCourse, "教材の終了"}},
                    kToolBarCount);
-    AppendToMenuOf(bar, 33650, {{32820, "既存画面群"}, {32821, "既存画面"}}, kToolBarCount);
-    if (SwitchOn("InsertOfWmfGroup")) InsertBefore(bar, 33650, 33654, "WMFﾌｧｲﾙ群", false);
+    AppendToMenuOf(bar, kCommandNewGroup,
+                   {{kCommandInsertExistingGroup, "既存画面群"}, {kCommandInsertExistingScreen, "既存画面"}},
+                   kToolBarCount);
+    if (SwitchOn("InsertOfWmfGroup")) InsertBefore(bar, kCommandNewGroup, kCommandNewMetafileGroup, "WMFﾌｧｲﾙ群", false);
   } else {
-    SetItemText(bar, 33600, "学習制御");
+    SetItemText(bar, kCommandProperties, "学習制御");
   }
-  if (SwitchOn("PrintOfScreen")) InsertBefore(bar, 32964, ID_PRINT_SCREENS, "画面の印刷", true);
-  if (SwitchOn("CourseUpload")) InsertBefore(bar, ID_COURSE_COPY, ID_COURSE_UPLOAD, "教材のアップロード(Yelvoサーバに接続)", true);
+  if (SwitchOn("PrintOfScreen")) InsertBefore(bar, kCommandPreviewScreen, kCommandPrintScreens, "画面の印刷", true);
+  if (SwitchOn("CourseUpload"))
+    InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);
   return bar;
 }
 
@@ -315,20 +325,20 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     event.Skip();
     if (event.GetActive()) UpdateMenus();
   });
-  Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(ID_APP_ABOUT));
+  Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(kCommandAbout));
   Bind(wxEVT_MENU, &MainFrameC::OnExit, this, wxID_EXIT);
-  Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(ID_CLOSE_ALL));
+  Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(kCommandCloseAll));
   // Compress and expand: the views leave these to the main window, which starts the outside
   // program (or the built-in command) the same way with or without a document window.
   for (bool compress : {true, false}) {
     Bind(wxEVT_MENU, [this, compress](wxCommandEvent&) {
       // The window goes on repainting while the outside program runs; input waits.
       RunCourseZipCommand(compress, this, [] { wxSafeYield(nullptr, true); });
-    }, WxIdOfCommand(compress ? ID_COURSE_COMPRESS : ID_COURSE_EXPAND));
+    }, WxIdOfCommand(compress ? kCommandCompressCourse : kCommandExpandCourse));
   }
   // Course copy and environment without a document window (a view takes them first otherwise):
   // the copy starts without the save question.
-  for (int id : {ID_COURSE_COPY, ID_ENVIRONMENT}) {
+  for (int id : {kCommandCourseCopy, kCommandEnvironment}) {
     Bind(wxEVT_MENU, [id](wxCommandEvent&) {
       if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->RunMainWindowCommand(id);
     }, WxIdOfCommand(id));
@@ -346,14 +356,16 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   };
   courseHost_ = std::make_unique<MainFrameCourseHostC>(*this, std::move(courseParts));
   courseCommands_ = std::make_unique<MainCourseCommandsC>(hub_, *this, *courseHost_);
-  for (int id : {32770, 32771, 32772, 32777, 32780, 32781, 32782, 32783, 33603})
+  for (int id :
+       {kCommandNewCourse, kCommandOpenCourse, kCommandCloseCourse, kCommandCourseInfo, kCommandRecentCourseFirst,
+        kCommandRecentCourseFirst + 1, kCommandRecentCourseFirst + 2, kCommandRecentCourseLast, kCommandCourseTestRun})
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { courseCommands_->RunCommand(id); }, WxIdOfCommand(id));
   // Find, find next and replace are decided by the rules here; the application takes the rest.
-  BindCommandStateList(*this, {57636, 33925, 57641});
+  BindCommandStateList(*this, {kCommandFind, kCommandFindNext, kCommandReplace});
   BindMaintenanceCommands();
   // Without a document window the tree panel's command still shows and hides it.
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(kTreePanelNumber, !IsBarVisible(kTreePanelNumber)); },
-       WxIdOfCommand(kTreePanelCommand));
+       WxIdOfCommand(kCommandTreePanel));
 }
 
 MainFrameC::~MainFrameC() {
@@ -435,7 +447,7 @@ void MainFrameC::CreateBars() {
   }
 
   // Pane 0 stretches; panes 1 and 2 are as wide as their widest texts in the bar's own font.
-  wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, WxIdOfCommand(ID_STATUS_BAR));
+  wxStatusBar* status = CreateStatusBar(3, wxSTB_DEFAULT_STYLE, WxIdOfCommand(kCommandStatusBar));
   wxClientDC dc(status);
   const int widths[] = {-1, dc.GetTextExtent("W000000000").GetWidth(),
                         dc.GetTextExtent("X:9999 Y:9999 G:99x99").GetWidth()};
@@ -668,20 +680,20 @@ bool MainFrameC::OpenDocumentOf(const std::string& id) {
 void MainFrameC::UpdateRecentCourses(wxMenuBar* bar) {
   if (!bar || bar->GetMenuCount() == 0) return;
   wxMenu* file = bar->GetMenu(0);
-  for (int id = ID_RECENT_COURSE_FIRST + 1; id <= ID_RECENT_COURSE_LAST; ++id)
+  for (int id = kCommandRecentCourseFirst + 1; id <= kCommandRecentCourseLast; ++id)
     if (file->FindChildItem(WxIdOfCommand(id))) file->Destroy(WxIdOfCommand(id));
   size_t pos = 0;
-  wxMenuItem* first = file->FindChildItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST), &pos);
+  wxMenuItem* first = file->FindChildItem(WxIdOfCommand(kCommandRecentCourseFirst), &pos);
   if (!first) return;
   AppEnvManC& env = GetAppEnv();
-  for (int k = 0; k <= ID_RECENT_COURSE_LAST - ID_RECENT_COURSE_FIRST; ++k) {
+  for (int k = 0; k <= kCommandRecentCourseLast - kCommandRecentCourseFirst; ++k) {
     const std::string folder = env.GetRecentCourse(k);
     if (folder.empty()) break;
     const wxString label = wxString::Format("&%d ", k + 1) + platform::ui::ToWx(RecentCourseLabel(folder));
     if (k == 0)
       first->SetItemLabel(label);
     else
-      file->Insert(pos + k, WxIdOfCommand(ID_RECENT_COURSE_FIRST + k), label);
+      file->Insert(pos + k, WxIdOfCommand(kCommandRecentCourseFirst + k), label);
   }
 }
 
@@ -699,7 +711,7 @@ void MainFrameC::UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& st
   // Every property item of every pop-up, however deep.
   std::function<void(wxMenu*)> visit = [&](wxMenu* menu) {
     for (wxMenuItem* item : menu->GetMenuItems()) {
-      if (item->GetId() == WxIdOfCommand(33600)) {
+      if (item->GetId() == WxIdOfCommand(kCommandProperties)) {
         item->SetItemLabel(U(state.text));
         item->Enable(state.enabled);
       }
@@ -817,7 +829,9 @@ void MainFrameC::BindMaintenanceCommands() {
   const auto owner = static_cast<platform::ui::OwnerWindow>(static_cast<wxWindow*>(this));
 
   // The tree's item commands run on the item selected in the panel.
-  for (int id : {33602, 33604, 33606, 33800, 33801, 33802, 32668, 32669, 32670, 32671}) {
+  for (int id : {kCommandRenameCourse, kCommandTreeBranchConditions, kCommandTreeEdit, kCommandTreeRename,
+                 kCommandTreeDelete, kCommandTreeProperties, kCommandTreeStartScreenBackground,
+                 kCommandTreeStartScreenSound, kCommandTreeEndScreenBackground, kCommandTreeEndScreenSound}) {
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) {
       if (treePanel_) treePanel_->RunCommandOnSelection(id);
     }, WxIdOfCommand(id));
@@ -832,16 +846,16 @@ void MainFrameC::BindMaintenanceCommands() {
         if (courseCommands_) courseCommands_->RefreshCodeIndex();
       });
   cleanUp_ = std::make_unique<CourseCleanUpC>(hub_, *this, *cleanUpHost_);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { cleanUp_->Run(); }, WxIdOfCommand(ID_COURSE_CLEANUP));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { cleanUp_->Run(); }, WxIdOfCommand(kCommandCleanUpCourse));
 
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {
     DlgCsvToolC dialog(this, GetAppEnv().GetCourseFile(0));
     dialog.ShowModal();
-  }, WxIdOfCommand(ID_COURSE_CSV));
+  }, WxIdOfCommand(kCommandCourseCsv));
 
-  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { RunMirnTemplateEditor(owner); }, WxIdOfCommand(ID_MIRN_TEMPLATE));
+  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { RunMirnTemplateEditor(owner); }, WxIdOfCommand(kCommandMirnTemplate));
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(IsMirnTemplateEditorAvailable()); },
-       WxIdOfCommand(ID_MIRN_TEMPLATE));
+       WxIdOfCommand(kCommandMirnTemplate));
 
-  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { OpenConfiguredUploadPage(owner); }, WxIdOfCommand(ID_COURSE_UPLOAD));
+  Bind(wxEVT_MENU, [owner](wxCommandEvent&) { OpenConfiguredUploadPage(owner); }, WxIdOfCommand(kCommandUploadCourse));
 }

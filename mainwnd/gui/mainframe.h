@@ -22,36 +22,11 @@ class wxMenuBar;
 class wxAuiToolBar;
 class wxToolBar;
 
-// Command ids of the main window's menus and bars.
-enum MainCommandId {
-  ID_COURSE_NEW = 32770,
-  ID_COURSE_OPEN = 32771,
-  ID_COURSE_CLOSE = 32772,
-  ID_COURSE_CLEANUP = 32775,
-  ID_COURSE_INFO = 32777,
-  ID_RECENT_COURSE_FIRST = 32780,
-  ID_RECENT_COURSE_LAST = 32783,
-  ID_COURSE_COPY = 33200,
-  ID_ENVIRONMENT = 33201,
-  ID_COURSE_COMPRESS = 33205,
-  ID_COURSE_EXPAND = 33206,
-  ID_CLOSE_ALL = 33400,
-  ID_COURSE_CSV = 33914,
-  ID_MIRN_TEMPLATE = 33916,
-  ID_PRINT_SCREENS = 33922,
-  ID_COURSE_UPLOAD = 33923,
-  ID_APP_ABOUT = 57664,
-  ID_STATUS_BAR = 59393,
-  ID_TOOLBAR_EDIT = 59412,
-};
-
 // Bar numbers of UM_IS_BAR_VISIBLE and UM_SHOW_BAR that this window has: the tool bars are 1 to 7.
 inline constexpr int kEditBarNumber = 1;
 inline constexpr int kLastToolBarNumber = 7;
 inline constexpr int kStatusBarNumber = 8;
 inline constexpr int kTreePanelNumber = 9;
-// The command that shows and hides the course tree panel.
-inline constexpr int kTreePanelCommand = 33020;
 
 class DlgCtrlpanelTreeC;
 class CleanUpHostC;
@@ -163,7 +138,7 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   // Print preview: on entering, the tree panel's visibility is noted and the panel hidden; on
   // leaving, the noted visibility comes back.
   void OnSetPreviewMode(bool entering);
-  // The clean-up of command 32775 and its window side.
+  // The clean-up of command kCommandCleanUpCourse and its window side.
   CourseCleanUpC& CleanUp() { return *cleanUp_; }
 
  protected:

@@ -13,6 +13,7 @@
 #include <wx/settings.h>
 #include <wx/toolbar.h>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/panelicondrag.h"
 #include "core/panelicon.h"
@@ -20,57 +21,92 @@
 namespace {
 
 constexpr ToolButton kEditButtons[] = {
-    {32770, "教材の新規作成"}, {32771, "教材を開く"}, {32773, "保存"}, {0, nullptr},
-    {57635, "切り取り"},       {57634, "ｺﾋﾟｰ"},       {57637, "貼り付け"}, {0, nullptr},
-    {57643, "元に戻す"},       {57644, "やり直し"},   {0, nullptr},        {57607, "印刷"},
-    {32776, "教材の動作確認"},
+    {kCommandNewCourse, "教材の新規作成"},
+    {kCommandOpenCourse, "教材を開く"},
+    {kCommandSaveAll, "保存"},
+    {0, nullptr},
+    {kCommandCut, "切り取り"},
+    {kCommandCopy, "ｺﾋﾟｰ"},
+    {kCommandPaste, "貼り付け"},
+    {0, nullptr},
+    {kCommandUndo, "元に戻す"},
+    {kCommandRedo, "やり直し"},
+    {0, nullptr},
+    {kCommandPrint, "印刷"},
+    {kCommandFlowTestRun, "教材の動作確認"},
 };
 constexpr ToolButton kGroupButtons[] = {
-    {33650, "新規画面群"}, {33651, "新規画面"}, {33652, "分岐"}, {33653, "Mirn画面群"}, {0, nullptr},
-    {32820, "既存画面群の追加"}, {32821, "既存画面の追加"}, {32824, "画面群の戻り値"}, {32827, "他教材へのジャンプ"},
+    {kCommandNewGroup, "新規画面群"},
+    {kCommandNewScreen, "新規画面"},
+    {kCommandNewBranch, "分岐"},
+    {kCommandNewQuestionSet, "Mirn画面群"},
+    {0, nullptr},
+    {kCommandInsertExistingGroup, "既存画面群の追加"},
+    {kCommandInsertExistingScreen, "既存画面の追加"},
+    {kCommandGroupReturnValue, "画面群の戻り値"},
+    {kCommandInsertCourseJump, "他教材へのジャンプ"},
 };
 constexpr ToolButton kFrameButtons[] = {
-    {32910, "文字"},   {32911, "描画"},    {32912, "回答領域"}, {32913, "画像、写真"},   {32914, "動画"},
-    {32917, "Web領域"}, {32918, "ﾒｯｾｰｼﾞ"}, {32919, "ﾊﾟｽﾜｰﾄﾞ"},  {32920, "Javaｱﾌﾟﾚｯﾄ"},
+    {kCommandInsertTextFrame, "文字"},         {kCommandInsertDrawingFrame, "描画"},
+    {kCommandInsertAnswerFrame, "回答領域"},   {kCommandInsertPictureFrame, "画像、写真"},
+    {kCommandInsertMovieFrame, "動画"},        {kCommandInsertWebFrame, "Web領域"},
+    {kCommandInsertMessageFrame, "ﾒｯｾｰｼﾞ"},    {kCommandInsertPasswordFrame, "ﾊﾟｽﾜｰﾄﾞ"},
+    {kCommandInsertAppletFrame, "Javaｱﾌﾟﾚｯﾄ"},
 };
 constexpr ToolButton kLayerButtons[] = {
-    {32921, "重なり順一覧"}, {0, nullptr}, {32922, "最前面へ"}, {32924, "一つ前へ"},
-    {32925, "一つ後ろへ"},   {32923, "最背面へ"},
+    {kCommandStackingList, "重なり順一覧"}, {0, nullptr},
+    {kCommandBringToFront, "最前面へ"},     {kCommandBringForward, "一つ前へ"},
+    {kCommandSendBackward, "一つ後ろへ"},   {kCommandSendToBack, "最背面へ"},
 };
 constexpr ToolButton kIllustButtons[] = {
-    {32890, "選択"}, {32891, "線"},   {32892, "連続線"}, {32893, "矩形"}, {32894, "角丸矩形"}, {32895, "楕円形"},
-    {32896, "多角形"}, {32897, "扇形"}, {32898, "円弧"},   {32899, "文字"}, {0, nullptr},
-    {33660, "色設定", ToolKind::DropDown},
+    {kCommandDrawSelect, "選択"},
+    {kCommandDrawLine, "線"},
+    {kCommandDrawPolyline, "連続線"},
+    {kCommandDrawRectangle, "矩形"},
+    {kCommandDrawRoundRectangle, "角丸矩形"},
+    {kCommandDrawEllipse, "楕円形"},
+    {kCommandDrawPolygon, "多角形"},
+    {kCommandDrawPie, "扇形"},
+    {kCommandDrawArc, "円弧"},
+    {kCommandDrawText, "文字"},
+    {0, nullptr},
+    {kCommandDrawingColours, "色設定", ToolKind::DropDown},
 };
 constexpr ToolButton kTextFormButtons[] = {
-    {33666, "フォント", ToolKind::Combo},
-    {33667, "フォントサイズ", ToolKind::Combo},
+    {kCommandTextFace, "フォント", ToolKind::Combo},
+    {kCommandTextSize, "フォントサイズ", ToolKind::Combo},
     {0, nullptr},
-    {33668, "太字"},
-    {33669, "斜体"},
-    {33670, "下線"},
-    {33671, "縦書"},
-    {33672, "文字色設定", ToolKind::DropDown},
-    {33673, "背景色設定", ToolKind::DropDown},
-    {33674, "行間", ToolKind::Combo},
+    {kCommandTextBold, "太字"},
+    {kCommandTextItalic, "斜体"},
+    {kCommandTextUnderline, "下線"},
+    {kCommandTextVertical, "縦書"},
+    {kCommandTextColour, "文字色設定", ToolKind::DropDown},
+    {kCommandTextBackColour, "背景色設定", ToolKind::DropDown},
+    {kCommandTextLineSpacing, "行間", ToolKind::Combo},
     {0, nullptr},
-    {33679, "仕切り線"},
-    {33680, "ﾙﾋﾞ"},
-    {33681, "スタイル", ToolKind::Combo},
+    {kCommandTextSeparator, "仕切り線"},
+    {kCommandTextRuby, "ﾙﾋﾞ"},
+    {kCommandTextStyle, "スタイル", ToolKind::Combo},
     {0, nullptr},
-    {33682, "左揃え"},
-    {33683, "中央揃え"},
-    {33684, "右揃え"},
+    {kCommandAlignLeft, "左揃え"},
+    {kCommandAlignCenter, "中央揃え"},
+    {kCommandAlignRight, "右揃え"},
 };
 constexpr ToolButton kAreaButtons[] = {
-    {33675, "回答領域指定"}, {33676, "Webﾍﾟｰｼﾞ指定"}, {33677, "ｵﾌﾞｼﾞｪｸﾄ指定"}, {33678, "評価変数表示"},
+    {kCommandAreaAnswerText, "回答領域指定"},
+    {kCommandAreaWebPage, "Webﾍﾟｰｼﾞ指定"},
+    {kCommandAreaObject, "ｵﾌﾞｼﾞｪｸﾄ指定"},
+    {kCommandAreaVariable, "評価変数表示"},
 };
 
 constexpr ToolBarDef kBars[kToolBarCount] = {
-    {1, 59412, "編集", 0, 0, kEditButtons},       {2, 59413, "画面群挿入", 0, 1, kGroupButtons},
-    {3, 59414, "領域", 1, 0, kFrameButtons},      {4, 59415, "重なり順", 1, 1, kLayerButtons},
-    {5, 59416, "描画", 2, 0, kIllustButtons},     {6, 59417, "文字書式", 3, 0, kTextFormButtons},
-    {7, 59418, "ｸﾘｯｸ文字", 3, 1, kAreaButtons},
+    {1, kEditBarWindowId, "編集", 0, 0, kEditButtons},
+    {2, kGroupInsertBarWindowId, "画面群挿入", 0, 1, kGroupButtons},
+    {3, kFrameInsertBarWindowId, "領域", 1, 0, kFrameButtons},
+    {4, kStackingBarWindowId, "重なり順", 1, 1, kLayerButtons},
+    {5, kDrawingBarWindowId, "描画", 2, 0, kIllustButtons},
+    {6, kTextFormatBarWindowId, "文字書式", 3, 0, kTextFormButtons},
+    {7, kClickTextBarWindowId, "ｸﾘｯｸ文字", 3, 1, kAreaButtons},
 };
 
 constexpr int kSize = 16;
@@ -110,54 +146,54 @@ struct Picture {
 
 const Picture& PictureOf(int command) {
   static const std::array<Picture, 48> kPictures = {{
-      {33650, Glyph::Letter, "G", 0, wxColour(0, 96, 192)},
-      {33651, Glyph::Letter, "S", 0, wxColour(0, 128, 64)},
-      {33652, Glyph::Diamond, "", 0, wxColour(192, 96, 0)},
-      {33653, Glyph::Letter, "M", 0, wxColour(128, 0, 128)},
-      {32820, Glyph::Letter, "g", 0, wxColour(0, 96, 192)},
-      {32821, Glyph::Letter, "s", 0, wxColour(0, 128, 64)},
-      {32824, Glyph::Letter, "r", 0, wxColour(128, 64, 0)},
-      {32827, Glyph::Letter, "c", 0, wxColour(128, 0, 128)},
-      {32910, Glyph::Letter, "T", 0, wxColour(0, 0, 0)},
-      {32911, Glyph::Line, "", 0, wxColour(0, 0, 160)},
-      {32912, Glyph::Letter, "?", 0, wxColour(192, 0, 0)},
-      {32913, Glyph::Picture, "", 0, wxColour(0, 128, 0)},
-      {32914, Glyph::Film, "", 0, wxColour(64, 64, 64)},
-      {32917, Glyph::Letter, "W", 0, wxColour(0, 64, 192)},
-      {32918, Glyph::Letter, "m", 0, wxColour(160, 96, 0)},
-      {32919, Glyph::Letter, "*", 0, wxColour(96, 0, 0)},
-      {32920, Glyph::Letter, "J", 0, wxColour(192, 64, 0)},
-      {32921, Glyph::List, "", 0, wxColour(0, 0, 0)},
-      {32922, Glyph::Stack, "", 0, wxColour(0, 0, 192)},
-      {32923, Glyph::Stack, "", 1, wxColour(0, 0, 192)},
-      {32924, Glyph::Stack, "", 2, wxColour(0, 128, 192)},
-      {32925, Glyph::Stack, "", 3, wxColour(0, 128, 192)},
-      {32890, Glyph::Arrow, "", 0, wxColour(0, 0, 0)},
-      {32891, Glyph::Line, "", 1, wxColour(0, 0, 0)},
-      {32892, Glyph::Polyline, "", 0, wxColour(0, 0, 0)},
-      {32893, Glyph::Rect, "", 0, wxColour(0, 0, 0)},
-      {32894, Glyph::RoundRect, "", 0, wxColour(0, 0, 0)},
-      {32895, Glyph::Ellipse, "", 0, wxColour(0, 0, 0)},
-      {32896, Glyph::Polygon, "", 0, wxColour(0, 0, 0)},
-      {32897, Glyph::Pie, "", 0, wxColour(0, 0, 0)},
-      {32898, Glyph::Arc, "", 0, wxColour(0, 0, 0)},
-      {32899, Glyph::Letter, "A", 1, wxColour(0, 0, 0)},
-      {33660, Glyph::Palette, "", 0, wxColour(0, 0, 0)},
-      {33668, Glyph::Letter, "B", 1, wxColour(0, 0, 0)},
-      {33669, Glyph::Letter, "I", 2, wxColour(0, 0, 0)},
-      {33670, Glyph::Letter, "U", 3, wxColour(0, 0, 0)},
-      {33671, Glyph::Vertical, "A", 0, wxColour(0, 0, 0)},
-      {33672, Glyph::Letter, "A", 4, wxColour(200, 0, 0)},
-      {33673, Glyph::Letter, "A", 5, wxColour(0, 0, 0)},
-      {33679, Glyph::Rule, "", 0, wxColour(0, 0, 0)},
-      {33680, Glyph::Letter, "R", 6, wxColour(0, 0, 0)},
-      {33682, Glyph::Align, "", 0, wxColour(0, 0, 0)},
-      {33683, Glyph::Align, "", 1, wxColour(0, 0, 0)},
-      {33684, Glyph::Align, "", 2, wxColour(0, 0, 0)},
-      {33675, Glyph::Letter, "?", 0, wxColour(0, 128, 0)},
-      {33676, Glyph::Letter, "W", 0, wxColour(0, 128, 0)},
-      {33677, Glyph::Letter, "O", 0, wxColour(0, 128, 0)},
-      {33678, Glyph::Letter, "V", 0, wxColour(0, 128, 0)},
+      {kCommandNewGroup, Glyph::Letter, "G", 0, wxColour(0, 96, 192)},
+      {kCommandNewScreen, Glyph::Letter, "S", 0, wxColour(0, 128, 64)},
+      {kCommandNewBranch, Glyph::Diamond, "", 0, wxColour(192, 96, 0)},
+      {kCommandNewQuestionSet, Glyph::Letter, "M", 0, wxColour(128, 0, 128)},
+      {kCommandInsertExistingGroup, Glyph::Letter, "g", 0, wxColour(0, 96, 192)},
+      {kCommandInsertExistingScreen, Glyph::Letter, "s", 0, wxColour(0, 128, 64)},
+      {kCommandGroupReturnValue, Glyph::Letter, "r", 0, wxColour(128, 64, 0)},
+      {kCommandInsertCourseJump, Glyph::Letter, "c", 0, wxColour(128, 0, 128)},
+      {kCommandInsertTextFrame, Glyph::Letter, "T", 0, wxColour(0, 0, 0)},
+      {kCommandInsertDrawingFrame, Glyph::Line, "", 0, wxColour(0, 0, 160)},
+      {kCommandInsertAnswerFrame, Glyph::Letter, "?", 0, wxColour(192, 0, 0)},
+      {kCommandInsertPictureFrame, Glyph::Picture, "", 0, wxColour(0, 128, 0)},
+      {kCommandInsertMovieFrame, Glyph::Film, "", 0, wxColour(64, 64, 64)},
+      {kCommandInsertWebFrame, Glyph::Letter, "W", 0, wxColour(0, 64, 192)},
+      {kCommandInsertMessageFrame, Glyph::Letter, "m", 0, wxColour(160, 96, 0)},
+      {kCommandInsertPasswordFrame, Glyph::Letter, "*", 0, wxColour(96, 0, 0)},
+      {kCommandInsertAppletFrame, Glyph::Letter, "J", 0, wxColour(192, 64, 0)},
+      {kCommandStackingList, Glyph::List, "", 0, wxColour(0, 0, 0)},
+      {kCommandBringToFront, Glyph::Stack, "", 0, wxColour(0, 0, 192)},
+      {kCommandSendToBack, Glyph::Stack, "", 1, wxColour(0, 0, 192)},
+      {kCommandBringForward, Glyph::Stack, "", 2, wxColour(0, 128, 192)},
+      {kCommandSendBackward, Glyph::Stack, "", 3, wxColour(0, 128, 192)},
+      {kCommandDrawSelect, Glyph::Arrow, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawLine, Glyph::Line, "", 1, wxColour(0, 0, 0)},
+      {kCommandDrawPolyline, Glyph::Polyline, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawRectangle, Glyph::Rect, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawRoundRectangle, Glyph::RoundRect, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawEllipse, Glyph::Ellipse, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawPolygon, Glyph::Polygon, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawPie, Glyph::Pie, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawArc, Glyph::Arc, "", 0, wxColour(0, 0, 0)},
+      {kCommandDrawText, Glyph::Letter, "A", 1, wxColour(0, 0, 0)},
+      {kCommandDrawingColours, Glyph::Palette, "", 0, wxColour(0, 0, 0)},
+      {kCommandTextBold, Glyph::Letter, "B", 1, wxColour(0, 0, 0)},
+      {kCommandTextItalic, Glyph::Letter, "I", 2, wxColour(0, 0, 0)},
+      {kCommandTextUnderline, Glyph::Letter, "U", 3, wxColour(0, 0, 0)},
+      {kCommandTextVertical, Glyph::Vertical, "A", 0, wxColour(0, 0, 0)},
+      {kCommandTextColour, Glyph::Letter, "A", 4, wxColour(200, 0, 0)},
+      {kCommandTextBackColour, Glyph::Letter, "A", 5, wxColour(0, 0, 0)},
+      {kCommandTextSeparator, Glyph::Rule, "", 0, wxColour(0, 0, 0)},
+      {kCommandTextRuby, Glyph::Letter, "R", 6, wxColour(0, 0, 0)},
+      {kCommandAlignLeft, Glyph::Align, "", 0, wxColour(0, 0, 0)},
+      {kCommandAlignCenter, Glyph::Align, "", 1, wxColour(0, 0, 0)},
+      {kCommandAlignRight, Glyph::Align, "", 2, wxColour(0, 0, 0)},
+      {kCommandAreaAnswerText, Glyph::Letter, "?", 0, wxColour(0, 128, 0)},
+      {kCommandAreaWebPage, Glyph::Letter, "W", 0, wxColour(0, 128, 0)},
+      {kCommandAreaObject, Glyph::Letter, "O", 0, wxColour(0, 128, 0)},
+      {kCommandAreaVariable, Glyph::Letter, "V", 0, wxColour(0, 128, 0)},
   }};
   static const Picture kNone{0, Glyph::Letter, "", 0, wxColour(0, 0, 0)};
   for (const Picture& p : kPictures)
@@ -335,16 +371,16 @@ void DrawPicture(wxDC& dc, const Picture& p) {
 // The stock pictures of the theme for the commands every program has.
 wxArtID StockArt(int command) {
   switch (command) {
-    case 32770: return wxART_NEW;
-    case 32771: return wxART_FILE_OPEN;
-    case 32773: return wxART_FILE_SAVE;
-    case 57635: return wxART_CUT;
-    case 57634: return wxART_COPY;
-    case 57637: return wxART_PASTE;
-    case 57643: return wxART_UNDO;
-    case 57644: return wxART_REDO;
-    case 57607: return wxART_PRINT;
-    case 32776: return wxART_EXECUTABLE_FILE;
+    case kCommandNewCourse: return wxART_NEW;
+    case kCommandOpenCourse: return wxART_FILE_OPEN;
+    case kCommandSaveAll: return wxART_FILE_SAVE;
+    case kCommandCut: return wxART_CUT;
+    case kCommandCopy: return wxART_COPY;
+    case kCommandPaste: return wxART_PASTE;
+    case kCommandUndo: return wxART_UNDO;
+    case kCommandRedo: return wxART_REDO;
+    case kCommandPrint: return wxART_PRINT;
+    case kCommandFlowTestRun: return wxART_EXECUTABLE_FILE;
     default: return wxArtID();
   }
 }

@@ -3,6 +3,7 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 
+#include "core/commandids.h"
 #include "core/gui/clipboard_wx.h"
 #include "core/gui/commandupdate.h"
 #include "core/appenv.h"
@@ -94,7 +95,7 @@ VeltrinAppC::VeltrinAppC() {
   // The commands that reach the application are decided by the enable-state rules: the whole
   // range of the program's commands, and new and open.
   BindCommandStateRange(*this, kFirstRuledCommand, kLastRuledCommand);
-  BindCommandStateList(*this, {57600, 57601});
+  BindCommandStateList(*this, {kCommandFileNew, kCommandFileOpen});
 }
 VeltrinAppC::~VeltrinAppC() {
   // An application that ends without its exit leaves no dialogs installed that are gone.

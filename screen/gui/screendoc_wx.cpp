@@ -5,6 +5,7 @@
 #include "content/drawing/illustcore.h"
 #include "core/bytearray.h"
 #include "core/clipboard.h"
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/contextmenu.h"
 #include "core/gui/doctypes.h"
@@ -14,9 +15,6 @@
 #include "screen/scnview.h"
 
 namespace {
-
-// The drawing menu's paste command.
-constexpr int kDrawingPasteCommand = 33913;
 
 WxLayoutMenusC& ProgramLayoutMenus() {
   static WxLayoutMenusC menus;
@@ -73,7 +71,7 @@ bool WxLayoutMenusC::ShowDrawingMenu(int x, int y) {
   if (!menu) return false;
   ByteArrayC shapes;
   if (!GetProgramClipboard().GetData(kIllustClipboardFormat, shapes)) {
-    menu->Destroy(WxIdOfCommand(kDrawingPasteCommand));
+    menu->Destroy(WxIdOfCommand(kCommandPasteAtPoint));
   }
   return tracker_ && tracker_(*menu, x, y);
 }

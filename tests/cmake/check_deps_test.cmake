@@ -5,10 +5,11 @@
 #
 # It writes a small tree shaped like ours (a RECURSE library, a library with a gui/ part, a
 # library inside another library's folder, a folder of libraries without one of its own, tests,
-# a program, a fuzz target) whose files use every allowed form, including those that look like
-# problems to a careless reader. The clean tree must pass. Each further case adds one file with one
-# fault to it and must fail with exactly one problem, reported with the expected file, line and
-# text. So a check that always passes, always fails or reports the wrong place is caught.
+# a program, a fuzz target, the table of command numbers) whose files use every allowed form,
+# including those that look like problems to a careless reader. The clean tree must pass. Each
+# further case adds one file with one fault to it and must fail with exactly one problem, reported
+# with the expected file, line and text. So a check that always passes, always fails or reports
+# the wrong place is caught.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -140,6 +141,12 @@ T Holder<T>::Get() const { return T(); }
 Model Model::Make() { return Model(); }
 int Model::Size() const { return Enc().Width(); }
 ]=])
+  # The table is the one place where command numbers are written.
+  put("${root}" core/commandids.h [=[
+#pragma once
+inline constexpr int kCommandProperties = 33600;
+inline constexpr int kCommandUndo = 57643;
+]=])
   put("${root}" core/gui/view.h [=[
 #pragma once
 #include "base/gui/window.h"
@@ -198,6 +205,18 @@ int Shelf::Count() const { return vt::Base().Code(); }
 
 // A member of a standard template, defined for a class of this folder.
 std::size_t std::hash<Shelf>::operator()(const Shelf&) const noexcept { return 0; }
+
+// No command numbers: a comment may say 33600, text is text, and hex, floating-point and
+// separated numbers, numbers beside the range and parts of names are other things.
+const char* kText = "33600 and '57643'";
+const char kQuote = '"'; const int kAfterQuote = 32767;
+const unsigned kMask = 0xE100u, kLow = 32767, kHigh = 60000, kLong = 123456;
+const double kHalf = 32768.5, kTiny = 1e40000;
+const long kSize = 40'000;
+int Id33600() { return kCommandProperties; }
+/*
+ * 33601 in a block comment
+ */
 ]=])
   put("${root}" shelf/sub/CMakeLists.txt [=[
 vt_library(subshelf DEPS vt_shelf vt_core)
@@ -317,7 +336,7 @@ endfunction()
 set(root "${VT_WORK_DIR}/clean")
 write_clean_tree("${root}")
 run_check("${root}" rc out)
-set(expected "library map: 26 files of 5 libraries checked, no problems")
+set(expected "library map: 27 files of 5 libraries checked, no problems")
 if(NOT rc EQUAL 0)
   case_failed(clean "result ${rc}, expected 0" "${out}")
 else()
@@ -345,7 +364,7 @@ function(expect_problem name path text report)
   file(WRITE "${root}/${path}" "${text}")
   run_check("${root}" rc out)
   string(FIND "${out}" "${report}\n" at)
-  string(FIND "${out}" "library map: 1 problem(s) in 27 files" count_at)
+  string(FIND "${out}" "library map: 1 problem(s) in 28 files" count_at)
   if(rc EQUAL 0)
     case_failed(${name} "result 0, expected a failure" "${out}")
   elseif(at LESS 0)
@@ -437,6 +456,18 @@ inline int Model::Inline() const { return 2; }
 expect_problem(test_helper_in_another_test_folder tests/shelf/extra.cpp [=[
 TempFolder::TempFolder() {}
 ]=] [=[tests/shelf/extra.cpp:1: TempFolder::TempFolder is defined outside tests/support/, the folder of tests/support/helper.h that declares class TempFolder]=])
+
+# Command numbers written as literals outside the table, in product code and in tests.
+expect_problem(command_number_literal shelf/bad.cpp [=[
+#include "core/model.h"
+int Offer() { return 33600; }  // the properties
+]=] [=[shelf/bad.cpp:2: the command number 33600 is written as a literal; use its name from core/commandids.h]=])
+expect_problem(command_number_literal_in_a_test tests/core/bad_test.cpp [=[
+#include "core/model.h"
+const char* kName = "undo";
+void Press(unsigned);
+void Undo() { Press(57643u); }
+]=] [=[tests/core/bad_test.cpp:4: the command number 57643 is written as a literal; use its name from core/commandids.h]=])
 
 get_property(failures GLOBAL PROPERTY library_map_failures)
 if(failures)

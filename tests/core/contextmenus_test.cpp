@@ -2,6 +2,8 @@
 // right click pick by position), the text-area pop-ups item by item, and the bad picks.
 #include "core/contextmenus.h"
 
+#include "core/commandids.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,27 +38,31 @@ TEST(ContextMenus, TextAreaPopupsOfferTheirCommands) {
   std::vector<int> commands;
   for (const ContextMenuItem& item : ContextSubmenuOf(kContextMenuTextAreas, 0)->items)
     if (item.command != 0) commands.push_back(item.command);
-  EXPECT_EQ(commands, (std::vector<int>{33675, 33676, 33677, 33678, 57635, 57634, 57637, 57632}));
+  EXPECT_EQ(commands,
+            (std::vector<int>{kCommandAreaAnswerText, kCommandAreaWebPage, kCommandAreaObject, kCommandAreaVariable,
+                              kCommandCut, kCommandCopy, kCommandPaste, kCommandClear}));
   const auto& outside = ContextSubmenuOf(kContextMenuTextAreas, 1)->items;
   ASSERT_EQ(outside.size(), 1u);
-  EXPECT_EQ(outside[0].command, 57637);
+  EXPECT_EQ(outside[0].command, kCommandPaste);
   // The password frame's pop-up only deletes; "その他" only pastes.
   ASSERT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 6)->items.size(), 1u);
-  EXPECT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 6)->items[0].command, 57632);
+  EXPECT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 6)->items[0].command, kCommandClear);
   ASSERT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 7)->items.size(), 1u);
-  EXPECT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 7)->items[0].command, 33913);
+  EXPECT_EQ(ContextSubmenuOf(kContextMenuScreenFrames, 7)->items[0].command, kCommandPasteAtPoint);
 }
 
 TEST(ContextMenus, CourseTreePopupsOfferWhatTheTreeDoesForTheirItem) {
   const std::vector<std::vector<int>> expected = {
-      {33602, 33603, 32777},
-      {33606, 33801, 33800, 33802, 33924},
-      {33606, 33604, 33801, 33800, 33802, 33924},
-      {33606, 33604, 33801, 33800, 33802, 33924},
-      {33604, 33801, 33800},
-      {33606, 33801, 32668, 32669},
-      {33606, 33801, 32670, 32671},
-      {33606, 33801, 33800, 33802},
+      {kCommandRenameCourse, kCommandCourseTestRun, kCommandCourseInfo},
+      {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties, kCommandTreeTestRun},
+      {kCommandTreeEdit, kCommandTreeBranchConditions, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties,
+       kCommandTreeTestRun},
+      {kCommandTreeEdit, kCommandTreeBranchConditions, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties,
+       kCommandTreeTestRun},
+      {kCommandTreeBranchConditions, kCommandTreeDelete, kCommandTreeRename},
+      {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeStartScreenBackground, kCommandTreeStartScreenSound},
+      {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeEndScreenBackground, kCommandTreeEndScreenSound},
+      {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties},
   };
   for (int index = 0; index < static_cast<int>(expected.size()); ++index) {
     SCOPED_TRACE(index);

@@ -207,7 +207,7 @@ TEST(EditProfile, AWindowPlaceIsReachableOnlyWithATitleBarCornerOnADisplay) {
   const std::vector<VRect> one = {{0, 0, 1280, 1024}};
   const std::vector<VRect> two = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
   const std::vector<VRect> leftAbove = {{-1280, -1024, 0, 0}, {0, 0, 1920, 1080}};
-  const std::vector<VRect> farOut = {{31000, -1000, 33000, 1000}};
+  const std::vector<VRect> farOut = {{31000, -1000, kMaxWindowCoordinate + 1000, 1000}};
   struct Row {
     const char* name;
     VRect window;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "flow/flowboxman.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/text/cp932.h"
@@ -305,7 +306,8 @@ TEST(FlowBoxEdit, DeleteAndOpenParts) {
   boxes.OpenPart(c.BoxOf(build.start()));
   const std::string folder = c.course.Folder();
   EXPECT_EQ(c.view.calls, (std::vector<std::string>{"clear", "open " + folder + "d0000031\\text.html", "clear",
-                                                    "open " + folder + "f0000061.flw", "command 32826", "clear"}));
+                                                    "open " + folder + "f0000061.flw",
+                                                    "command " + std::to_string(kCommandBranchConditions), "clear"}));
   DrainPostedMessages();
   ASSERT_EQ(c.main.Count(UM_OPEN_LINKED_COURSE), 1);
   EXPECT_EQ(c.main.sent.back().wparam, 12u);
@@ -335,7 +337,7 @@ TEST(FlowBoxEdit, ContextMenuOfEachBox) {
   }
   const std::uint32_t arm = build.Arm(branch, "X", jump);
   DFlowBoxManC& boxes = c.Boxes();
-  c.view.menu_answer = 32800;
+  c.view.menu_answer = kCommandDelete;
 
   struct Row {
     const char* what;
@@ -364,7 +366,7 @@ TEST(FlowBoxEdit, ContextMenuOfEachBox) {
       continue;
     }
     c.view.calls.clear();
-    EXPECT_EQ(c.chart.ShowContextMenu(row.box, 10, 20), 32800);
+    EXPECT_EQ(c.chart.ShowContextMenu(row.box, 10, 20), kCommandDelete);
     EXPECT_EQ(c.view.calls, std::vector<std::string>{row.menu});
   }
   // A box the manager does not know shows nothing and answers its kind.

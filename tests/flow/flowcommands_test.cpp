@@ -13,6 +13,7 @@
 
 #include "core/appenv.h"
 #include "core/clipboard.h"
+#include "core/commandids.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
 #include "core/winmsg.h"
@@ -249,7 +250,7 @@ std::string Shape(const DFlwObjC& flow) {
 TEST(FlowCommands, NewScreenInAFlowOfStartAndEndGoesInAtOnceAfterTheStart) {
   CommandCourse c;
   c.Boxes();
-  c.control.OnInsertFlowPart(kFlowCmdNewScreen);
+  c.control.OnInsertFlowPart(kCommandNewScreen);
   const std::vector<std::string> main = MainLine(c.Flow());
   ASSERT_EQ(main.size(), 3u);
   EXPECT_EQ(main[1].substr(0, 2), std::to_string(kFlowScreen) + ":");
@@ -265,7 +266,7 @@ TEST(FlowCommands, NewPartTwiceWithoutAJunctionLeavesNothingWaiting) {
   CommandCourse c;
   BranchingFlow f(c);
   const std::string before = c.Model();
-  for (int command : {kFlowCmdNewScreen, kFlowCmdNewBranch, kFlowCmdNewGroup, kFlowCmdQuestionSet}) {
+  for (int command : {kCommandNewScreen, kCommandNewBranch, kCommandNewGroup, kCommandNewQuestionSet}) {
     SCOPED_TRACE(command);
     c.control.OnInsertFlowPart(command);
     EXPECT_NE(c.control.GetInsertWaitKind(), 13);
@@ -276,7 +277,7 @@ TEST(FlowCommands, NewPartTwiceWithoutAJunctionLeavesNothingWaiting) {
   EXPECT_EQ(c.History().GetStepCount(), 0);
   // A selected junction takes the part at once.
   c.Select(c.JunctionBelow(f.plain));
-  c.control.OnInsertFlowPart(kFlowCmdNewBranch);
+  c.control.OnInsertFlowPart(kCommandNewBranch);
   EXPECT_EQ(c.Flow().DataMan().GetItemKind(c.Flow().LineMan().GetMemberAt(0, f.plain, 1)), kFlowBranch);
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoInsert}));
 }
@@ -299,19 +300,19 @@ TEST(FlowCommands, WmfScreenGroupPassesTheChosenFolderAndLetterOn) {
   BranchingFlow f(c);
   // Cancelled chooser: nothing waits; the selection is as it was.
   c.Select(c.Box(f.plain));
-  c.control.OnInsertFlowPart(kFlowCmdWmf);
+  c.control.OnInsertFlowPart(kCommandNewMetafileGroup);
   EXPECT_EQ(c.host.calls, (std::vector<std::string>{"folder " + Sjis("WMFファイル群選択")}));
   EXPECT_EQ(c.control.GetInsertWaitKind(), 13);
   EXPECT_EQ(c.control.GetSelection(), (std::vector<DOSuperC*>{c.Box(f.plain)}));
   // A chosen folder waits for a junction with its letter number.
   c.host.folder = "C:\\pictures\\";
   c.host.letter = 4;
-  c.control.OnInsertFlowPart(kFlowCmdWmf);
+  c.control.OnInsertFlowPart(kCommandNewMetafileGroup);
   EXPECT_EQ(c.control.GetInsertWaitKind(), 12);
   EXPECT_EQ(c.control.GetWmfFolder(), "C:\\pictures\\");
   EXPECT_EQ(c.control.GetWmfLetter(), 4);
   // Given again, it stops waiting without asking.
-  c.control.OnInsertFlowPart(kFlowCmdWmf);
+  c.control.OnInsertFlowPart(kCommandNewMetafileGroup);
   EXPECT_EQ(c.control.GetInsertWaitKind(), 13);
   EXPECT_EQ(c.host.calls.size(), 2u);
 }
@@ -328,7 +329,7 @@ TEST(FlowCommands, WmfScreenGroupInAFlowOfStartAndEndIsMadeAtOnceFromTheFolderWi
   std::filesystem::copy_file(c.course / "d0000001" / "frame.scn", dir.path() / "cfg" / "yelvo" / "bin" / "frame.scn");
   c.host.folder = vt_test::InternalPath(dir.path() / "slides") + "\\";
   c.host.letter = 3;
-  c.control.OnInsertFlowPart(kFlowCmdWmf);
+  c.control.OnInsertFlowPart(kCommandNewMetafileGroup);
   EXPECT_EQ(c.control.GetInsertWaitKind(), 13);
   const std::uint32_t made = c.Flow().LineMan().GetMemberByPosition(0, 1);
   ASSERT_EQ(c.Flow().DataMan().GetItemKind(made), kFlowSubFlow);
@@ -353,7 +354,7 @@ TEST(FlowCommands, AnExistingScreenOfThisCourseIsInsertedWithoutACopy) {
   BranchingFlow f(c);
   c.dialogs_.pool.push_back(ITEMPOOL_RESULT{4, "d0000001", "first", 0});
   c.Select(c.JunctionBelow(f.plain));
-  c.control.OnPartCommand(kFlowCmdInsertScreen);
+  c.control.OnPartCommand(kCommandInsertExistingScreen);
   EXPECT_EQ(c.dialogs_.calls, (std::vector<std::string>{"pool 26005 screen f0000050 [] 0"}));
   EXPECT_EQ(c.commands_main.log.front(), "save all");
   const std::uint32_t made = c.Flow().LineMan().GetMemberAt(0, f.plain, 1);
@@ -363,13 +364,13 @@ TEST(FlowCommands, AnExistingScreenOfThisCourseIsInsertedWithoutACopy) {
   // Cancel inserts nothing.
   const std::string before = c.Model();
   c.Select(c.JunctionBelow(f.plain));
-  c.control.OnPartCommand(kFlowCmdInsertGroup);
+  c.control.OnPartCommand(kCommandInsertExistingGroup);
   EXPECT_EQ(c.dialogs_.calls.back(), "pool 26004 group f0000050 [] 0");
   EXPECT_EQ(c.Model(), before);
   // Without a junction the choice waits for one.
   c.dialogs_.pool.push_back(ITEMPOOL_RESULT{4, "f0000001", "group", 0});
   c.Select(c.Box(f.plain));
-  c.control.OnPartCommand(kFlowCmdInsertGroup);
+  c.control.OnPartCommand(kCommandInsertExistingGroup);
   int kind = 0;
   int value = 0;
   std::string text1;
@@ -425,7 +426,7 @@ TEST(FlowCommands, AScreenGroupFromALibraryIsCopiedUnderNewIdsWithItsNestedGroup
   Library library;
   c.dialogs_.pool.push_back(ITEMPOOL_RESULT{6, "f0000077", "outer", 0});
   c.Select(c.JunctionBelow(f.plain));
-  c.control.OnPartCommand(kFlowCmdInsertGroup);
+  c.control.OnPartCommand(kCommandInsertExistingGroup);
   const std::uint32_t made = c.Flow().LineMan().GetMemberAt(0, f.plain, 1);
   ASSERT_EQ(c.Flow().DataMan().GetItemKind(made), kFlowSubFlow);
   const std::string outer = c.Flow().DataMan().GetItemName(made);
@@ -506,7 +507,7 @@ TEST(FlowCommands, ACourseJumpToAnotherFolderAsksBeforeCopying) {
   c.Select(c.JunctionBelow(f.plain));
   c.dialogs_.courses.push_back(other.folder);
   c.ui.QueueAnswer(IDNO);
-  c.control.OnPartCommand(kFlowCmdCourseJump);
+  c.control.OnPartCommand(kCommandInsertCourseJump);
   EXPECT_EQ(c.dialogs_.calls, (std::vector<std::string>{"course " + GetParentFolder(c.course.Folder())}));
   ASSERT_EQ(c.ui.boxes().size(), 1u);
   EXPECT_NE(c.ui.boxes()[0].text.find(title), std::string::npos);
@@ -519,7 +520,7 @@ TEST(FlowCommands, ACourseJumpToAnotherFolderAsksBeforeCopying) {
   c.Select(c.JunctionBelow(f.plain));
   c.dialogs_.courses.push_back(other.folder);
   c.ui.QueueAnswer(IDYES);
-  c.control.OnPartCommand(kFlowCmdCourseJump);
+  c.control.OnPartCommand(kCommandInsertCourseJump);
   const int entries = CountFolderEntries(other.folder, true);
   EXPECT_EQ(c.progress.log, (std::vector<std::string>{"Begin 1024 " + Sjis("『") + title + Sjis("』のコピー中..."),
                                                       "Band 0 99 " + std::to_string(entries), "Percent 100", "End"}));
@@ -535,7 +536,7 @@ TEST(FlowCommands, ACourseJumpToAnotherFolderAsksBeforeCopying) {
   const std::string after = c.Model();
   c.Select(c.JunctionBelow(f.plain));
   c.dialogs_.courses.push_back(other.folder);
-  c.control.OnPartCommand(kFlowCmdCourseJump);
+  c.control.OnPartCommand(kCommandInsertCourseJump);
   ASSERT_EQ(c.ui.boxes().size(), 1u);
   EXPECT_EQ(c.ui.boxes()[0].text, Sjis("既に同じ名前の教材フォルダが存在するためコピーできません。"));
   EXPECT_EQ(c.Model(), after);
@@ -557,7 +558,7 @@ TEST(FlowCommands, ACourseTheFormatCheckDeclinesOrAFolderWithoutCourseReopensThe
   const std::string no_course = vt_test::InternalPath(other.dir.path()) + "\\";
   c.dialogs_.courses = {no_course, other.folder, other.folder, ""};
   c.ui.QueueAnswer(IDNO);
-  c.control.OnPartCommand(kFlowCmdCourseJump);
+  c.control.OnPartCommand(kCommandInsertCourseJump);
   EXPECT_EQ(c.dialogs_.calls, (std::vector<std::string>{"course " + GetParentFolder(c.course.Folder()),
                                                         "course " + no_course, "course " + other.folder}));
   EXPECT_EQ(checked, (std::vector<std::string>{other.folder + "course.cap", other.folder + "course.cap"}));
@@ -579,7 +580,7 @@ TEST(FlowCommands, EndOfCourseOnAnArmIsOneStepAndUndoRestoresTheFormerEnd) {
   BranchingFlow f(c);
   const std::string before = c.Model();
   c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
-  c.control.OnPartCommand(kFlowCmdEndCourse);
+  c.control.OnPartCommand(kCommandLineEndCourse);
   EXPECT_EQ(LineEnd(c, f.empty_arm), "3  0");
   std::string golden = before;
   const std::string arm_line = "L2 owner=B0000021 ret=C0000031 end=";
@@ -608,7 +609,7 @@ TEST(FlowCommands, JumpLineEndTakesTheChosenScreenGroupAndNumber) {
   BranchingFlow f(c);
   c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
   c.dialogs_.pool.push_back(ITEMPOOL_RESULT{4, "f0000001", "group", 3});
-  c.control.OnPartCommand(kFlowCmdEndJump);
+  c.control.OnPartCommand(kCommandLineEndJump);
   EXPECT_EQ(LineEnd(c, f.empty_arm), "2 f0000001 3");
   // Its properties open the same chooser with the current target and number.
   c.Boxes();
@@ -620,7 +621,7 @@ TEST(FlowCommands, JumpLineEndTakesTheChosenScreenGroupAndNumber) {
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoDestination, kUndoDestination}));
   // A part is no place for a line end.
   c.Select(c.Box(f.plain));
-  c.control.OnPartCommand(kFlowCmdEndCourse);
+  c.control.OnPartCommand(kCommandLineEndCourse);
   EXPECT_EQ(c.History().GetStepCount(), 2);
 }
 
@@ -630,13 +631,13 @@ TEST(FlowCommands, ReturnToParentAsksTheMainWindowAndSavesAModifiedParent) {
   DONodeC* junction = c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0);
   // No parent: nothing.
   c.Select(junction);
-  c.control.OnPartCommand(kFlowCmdEndReturn);
+  c.control.OnPartCommand(kCommandLineEndReturn);
   EXPECT_EQ(c.commands_main.log, (std::vector<std::string>{"parent of f0000050"}));
   EXPECT_TRUE(c.ui.boxes().empty());
   // The root: its message.
   c.commands_main.parent = "Tree Root";
   c.Select(junction);
-  c.control.OnPartCommand(kFlowCmdEndReturn);
+  c.control.OnPartCommand(kCommandLineEndReturn);
   ASSERT_EQ(c.ui.boxes().size(), 1u);
   EXPECT_EQ(c.ui.boxes()[0].text,
             Sjis("フロー [f0000050] はルートフローです。\n親フローが存在しませんのでこれ以上戻ることはできません。"));
@@ -648,13 +649,13 @@ TEST(FlowCommands, ReturnToParentAsksTheMainWindowAndSavesAModifiedParent) {
   c.ui.Clear();
   c.ui.QueueAnswer(IDNO);
   c.Select(junction);
-  c.control.OnPartCommand(kFlowCmdEndReturn);
+  c.control.OnPartCommand(kCommandLineEndReturn);
   EXPECT_TRUE(parent->IsModified());
   EXPECT_EQ(c.dialogs_.calls, std::vector<std::string>{});
   c.ui.QueueAnswer(IDYES);
   c.dialogs_.parent_choice = 2;
   c.Select(junction);
-  c.control.OnPartCommand(kFlowCmdEndReturn);
+  c.control.OnPartCommand(kCommandLineEndReturn);
   EXPECT_FALSE(parent->IsModified());
   ASSERT_EQ(c.dialogs_.calls.size(), 1u);
   EXPECT_EQ(c.dialogs_.calls[0], "parent " + parent->GetTitle() + " 0");
@@ -670,22 +671,22 @@ TEST(FlowCommands, JoiningAnArmWaitsForAJunctionOfTheMainLine) {
   BranchingFlow f(c);
   // A junction of the main line is no arm.
   c.Select(c.JunctionBelow(f.plain));
-  c.control.OnPartCommand(kFlowCmdJoinArm);
+  c.control.OnPartCommand(kCommandJoinArm);
   EXPECT_EQ(c.control.GetArmToConnect(), -1);
   // A junction of an arm: the arm waits to be joined.
   c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
-  c.control.OnPartCommand(kFlowCmdJoinArm);
+  c.control.OnPartCommand(kCommandJoinArm);
   EXPECT_EQ(c.control.GetArmToConnect(), static_cast<std::int64_t>(f.empty_arm));
   EXPECT_EQ(c.control.GetCursorId(), 1);
   c.control.SetArmToConnect(-1, false);
   // An arm's line-end box stands for the arm's last junction, which becomes current.
   c.Select(c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, 0));
-  c.control.OnPartCommand(kFlowCmdEndCourse);
+  c.control.OnPartCommand(kCommandLineEndCourse);
   c.Boxes();
   DOSuperC* end_box = c.chart.GetBoxManager(0)->GetRowEndBox(f.empty_arm);
   ASSERT_NE(end_box, nullptr);
   c.Select(end_box);
-  c.control.OnPartCommand(kFlowCmdJoinArm);
+  c.control.OnPartCommand(kCommandJoinArm);
   EXPECT_EQ(c.control.GetArmToConnect(), static_cast<std::int64_t>(f.empty_arm));
   EXPECT_EQ(c.control.GetCurrentBox(), c.chart.GetBoxManager(0)->GetJunction(f.empty_arm, -1));
   EXPECT_EQ(c.control.GetSelection(), (std::vector<DOSuperC*>{c.control.GetCurrentBox()}));
@@ -799,7 +800,7 @@ TEST(FlowCommands, BranchConditionsAreRefusedOnAnArmAndBelowADecision) {
   // On the branch the dialog runs (and is cancelled).
   c.ui.Clear();
   c.Select(c.Box(f.branch));
-  c.control.OnPartCommand(kFlowCmdConditions);
+  c.control.OnPartCommand(kCommandBranchConditions);
   EXPECT_TRUE(c.ui.boxes().empty());
   EXPECT_EQ(c.dialogs.condition_dialogs.size(), 1u);
   EXPECT_EQ(c.control.GetCurrentBox(), nullptr);
@@ -811,13 +812,13 @@ TEST(FlowCommands, RenameReturnValuePropertiesAndEditPartReachTheirDialogs) {
   // Rename: one step of type 8.
   c.dialogs.names.push_back({true, "renamed"});
   c.Select(c.Box(f.branch));
-  c.control.OnPartCommand(kFlowCmdRenamePart);
+  c.control.OnPartCommand(kCommandRenamePart);
   EXPECT_EQ(c.Flow().DataMan().GetItemTitle(f.branch), "renamed");
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoItemRename}));
   EXPECT_EQ(c.control.GetCurrentBox(), nullptr);
   // Rename needs a current box.
   c.control.ClearSelection();
-  c.control.OnPartCommand(kFlowCmdRenamePart);
+  c.control.OnPartCommand(kCommandRenamePart);
   EXPECT_EQ(c.History().GetStepCount(), 1);
 
   // Return value: the selected sub screen group's, else this screen group's.
@@ -825,12 +826,12 @@ TEST(FlowCommands, RenameReturnValuePropertiesAndEditPartReachTheirDialogs) {
   ASSERT_TRUE(CreateFlowFile("f0000041"));
   c.dialogs_.flow_return = "RTC=1";
   c.Select(c.Box(group));
-  c.control.OnPartCommand(kFlowCmdReturnValue);
+  c.control.OnPartCommand(kCommandGroupReturnValue);
   EXPECT_EQ(c.dialogs_.calls.back().substr(0, 10), "return [] ");
   EXPECT_EQ(GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000041")->GetExitText(), "RTC=1");
   c.control.ClearSelection();
   c.dialogs_.flow_return.reset();
-  c.control.OnPartCommand(kFlowCmdReturnValue);
+  c.control.OnPartCommand(kCommandGroupReturnValue);
   EXPECT_EQ(c.dialogs_.calls.back(), "return [] " + c.Flow().GetTitle());
   EXPECT_EQ(c.Flow().GetExitText(), "");
 
@@ -846,9 +847,9 @@ TEST(FlowCommands, RenameReturnValuePropertiesAndEditPartReachTheirDialogs) {
 
   // Edit part without a current box: a part code, opened only when it is an object id.
   c.dialogs_.part_code = "..\\..\\secret";
-  c.control.OnPartCommand(kFlowCmdEditPart);
+  c.control.OnPartCommand(kCommandEditPart);
   c.dialogs_.part_code = "d0000011";
-  c.control.OnPartCommand(kFlowCmdEditPart);
+  c.control.OnPartCommand(kCommandEditPart);
   EXPECT_EQ(std::count(c.dialogs_.calls.begin(), c.dialogs_.calls.end(), "parts name"), 2);
 }
 
@@ -884,7 +885,8 @@ TEST(FlowCommands, StartAndEndScreenCommandsOpenThePageAndAskTheMainWindow) {
   ASSERT_TRUE(PrepareSpecialPage(nullptr, "f0000050", true, true));
   c.control.OnStartEndBackground(true);
   c.control.OnStartEndBgSound(true);
-  EXPECT_EQ(c.host.calls, (std::vector<std::string>{"command 32672", "command 32672"}));
+  EXPECT_EQ(c.host.calls, (std::vector<std::string>{"command " + std::to_string(kCommandOpenStartScreen),
+                                                    "command " + std::to_string(kCommandOpenStartScreen)}));
   // A white background without an image to start from; the changed page is repainted and marked.
   EXPECT_EQ(content.calls, (std::vector<std::string>{"background 1 " + std::to_string(RGB(255, 255, 255)), "sound"}));
   EXPECT_EQ(c.commands_main.Count("broadcast 223"), 1);

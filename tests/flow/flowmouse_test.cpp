@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/panelicon.h"
 #include "core/winmsg.h"
 #include "flow/flowboxman.h"
@@ -420,7 +421,9 @@ TEST(FlowMouse, TheDoubleClickOpensThePartOrTheEndScreen) {
   // Elsewhere nothing happens.
   c.Click(VPoint{2, 2});
   c.control.OnLButtonDblClk(0, VPoint{2, 2});
-  EXPECT_EQ(c.window.calls, (std::vector<std::string>{"command 32822", "command 32673", "command 32672"}));
+  EXPECT_EQ(c.window.calls, (std::vector<std::string>{"command " + std::to_string(kCommandEditPart),
+                                                      "command " + std::to_string(kCommandOpenEndScreen),
+                                                      "command " + std::to_string(kCommandOpenStartScreen)}));
 }
 
 TEST(FlowMouse, TheRightButtonKeepsASelectionAndShowsItsMenu) {
@@ -541,10 +544,12 @@ TEST(FlowMouse, NoDropWhileAnArmIsJoined) {
 }
 
 TEST(FlowMouse, ToolButtonsCarryTheKindOfTheirPart) {
-  EXPECT_EQ(PanelPartKindOfCommand(33651), kPanelPartScreen);
-  EXPECT_EQ(PanelPartKindOfCommand(33652), kPanelPartBranch);
-  EXPECT_EQ(PanelPartKindOfCommand(33650), kPanelPartScreenGroup);
-  for (int command : {33653, 32820, 32821, 32827, 0}) EXPECT_EQ(PanelPartKindOfCommand(command), 0) << command;
+  EXPECT_EQ(PanelPartKindOfCommand(kCommandNewScreen), kPanelPartScreen);
+  EXPECT_EQ(PanelPartKindOfCommand(kCommandNewBranch), kPanelPartBranch);
+  EXPECT_EQ(PanelPartKindOfCommand(kCommandNewGroup), kPanelPartScreenGroup);
+  for (int command :
+       {kCommandNewQuestionSet, kCommandInsertExistingGroup, kCommandInsertExistingScreen, kCommandInsertCourseJump, 0})
+    EXPECT_EQ(PanelPartKindOfCommand(command), 0) << command;
   for (int kind : {3, 4, 5, 7}) EXPECT_TRUE(IsPanelPartKind(kind)) << kind;
   for (int kind : {0, 1, 2, 6, 11, 12, 13}) EXPECT_FALSE(IsPanelPartKind(kind)) << kind;
 }

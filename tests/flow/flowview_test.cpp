@@ -8,6 +8,7 @@
 
 #include "core/appenv.h"
 #include "core/clipboard.h"
+#include "core/commandids.h"
 #include "core/winmsg.h"
 #include "flow/flowboxman.h"
 #include "flow/flowchartctl.h"
@@ -163,7 +164,7 @@ TEST(FlowView, HitSelectFollowsTheKeysAndTheRelatedBoxes) {
   EXPECT_EQ(c.SelectedKinds(), (std::vector<int>{kBoxScreen}));
 
   // A rubber band with Ctrl changes no selection; without Ctrl it takes what it meets.
-  const VRect everything{-5000, -5000, 5000, 50000};
+  const VRect everything{-5000, -5000, 5000, 50'000};
   c.control.HitSelect(0, ctrl, {}, everything);
   EXPECT_EQ(c.SelectedKinds(), (std::vector<int>{kBoxScreen}));
   c.control.HitSelect(0, 0, {}, everything);
@@ -341,7 +342,7 @@ TEST(FlowView, TestRunFromSelectsTheObjectByItsExactIdAndPostsTheRun) {
     c.control.TestRunFrom(k.id);
     EXPECT_EQ(c.control.GetSelectedBoxKind(), k.selected);
     EXPECT_EQ(c.control.GetCurrentBox() != nullptr, k.selected != 13);
-    EXPECT_EQ(c.window.calls, (std::vector<std::string>{"command 32776"}));
+    EXPECT_EQ(c.window.calls, (std::vector<std::string>{"command " + std::to_string(kCommandFlowTestRun)}));
   }
 }
 

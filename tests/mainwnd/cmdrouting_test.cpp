@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commandids.h"
 #include "core/viewcommands.h"
 
 namespace {
@@ -28,15 +29,19 @@ class RecordingStop : public CommandStopI {
   std::function<bool(int)> takes_;
 };
 
+// What a stop writes into the log when it is offered `command`.
+std::string At(const char* stop, int command) { return std::string(stop) + " " + std::to_string(command); }
+
 TEST(MainCommandRouting, TheTreePanelIsAskedFirstAndTheFirstTakerEndsTheWay) {
   std::vector<std::string> log;
-  // The panel keeps its test run; the view base takes the shared commands (33200 among them) and
+  // The panel keeps its test run; the view base takes the shared commands (kCommandCourseCopy among them) and
   // undo; the window's table has the course copy and the tree's item commands; the application
   // takes New.
-  RecordingStop tree("tree", log, [](int command) { return command == 33924; });
-  RecordingStop view("view", log, [](int command) { return IsViewSharedCommand(command) || command == 57643; });
-  RecordingStop frame("frame", log, [](int command) { return command == 33200 || command == 33801; });
-  RecordingStop app("app", log, [](int command) { return command == 57600; });
+  RecordingStop tree("tree", log, [](int command) { return command == kCommandTreeTestRun; });
+  RecordingStop view("view", log, [](int command) { return IsViewSharedCommand(command) || command == kCommandUndo; });
+  RecordingStop frame("frame", log,
+                      [](int command) { return command == kCommandCourseCopy || command == kCommandTreeDelete; });
+  RecordingStop app("app", log, [](int command) { return command == kCommandFileNew; });
   const MainCommandRoute withDocument{&tree, &view, &frame, &app};
   const MainCommandRoute withoutDocument{&tree, nullptr, &frame, &app};
   struct Row {
@@ -47,17 +52,37 @@ TEST(MainCommandRouting, TheTreePanelIsAskedFirstAndTheFirstTakerEndsTheWay) {
     std::vector<std::string> log;
   };
   const Row rows[] = {
-      {"the panel's own command never reaches the view or the frame", &withDocument, 33924, CommandTaker::kTreePanel,
-       {"tree 33924"}},
-      {"a command the panel leaves goes to the view first", &withDocument, 57643, CommandTaker::kActiveDocument,
-       {"tree 57643", "view 57643"}},
-      {"course copy with a document window: the view base", &withDocument, 33200, CommandTaker::kActiveDocument,
-       {"tree 33200", "view 33200"}},
-      {"course copy without one: the frame", &withoutDocument, 33200, CommandTaker::kFrame, {"tree 33200", "frame 33200"}},
-      {"a tree item command passes the view to the frame", &withDocument, 33801, CommandTaker::kFrame,
-       {"tree 33801", "view 33801", "frame 33801"}},
-      {"the application comes last", &withDocument, 57600, CommandTaker::kApplication,
-       {"tree 57600", "view 57600", "frame 57600", "app 57600"}},
+      {"the panel's own command never reaches the view or the frame",
+       &withDocument,
+       kCommandTreeTestRun,
+       CommandTaker::kTreePanel,
+       {At("tree", kCommandTreeTestRun)}},
+      {"a command the panel leaves goes to the view first",
+       &withDocument,
+       kCommandUndo,
+       CommandTaker::kActiveDocument,
+       {At("tree", kCommandUndo), At("view", kCommandUndo)}},
+      {"course copy with a document window: the view base",
+       &withDocument,
+       kCommandCourseCopy,
+       CommandTaker::kActiveDocument,
+       {At("tree", kCommandCourseCopy), At("view", kCommandCourseCopy)}},
+      {"course copy without one: the frame",
+       &withoutDocument,
+       kCommandCourseCopy,
+       CommandTaker::kFrame,
+       {At("tree", kCommandCourseCopy), At("frame", kCommandCourseCopy)}},
+      {"a tree item command passes the view to the frame",
+       &withDocument,
+       kCommandTreeDelete,
+       CommandTaker::kFrame,
+       {At("tree", kCommandTreeDelete), At("view", kCommandTreeDelete), At("frame", kCommandTreeDelete)}},
+      {"the application comes last",
+       &withDocument,
+       kCommandFileNew,
+       CommandTaker::kApplication,
+       {At("tree", kCommandFileNew), At("view", kCommandFileNew), At("frame", kCommandFileNew),
+        At("app", kCommandFileNew)}},
       {"nobody takes it", &withoutDocument, 1, CommandTaker::kNone, {"tree 1", "frame 1", "app 1"}},
   };
   for (const Row& row : rows) {
@@ -68,8 +93,9 @@ TEST(MainCommandRouting, TheTreePanelIsAskedFirstAndTheFirstTakerEndsTheWay) {
   }
   // Without a tree panel the way starts at the document window.
   log.clear();
-  EXPECT_EQ(RouteMainCommand(MainCommandRoute{nullptr, &view, &frame, &app}, 33924), CommandTaker::kNone);
-  EXPECT_EQ(log, (std::vector<std::string>{"view 33924", "frame 33924", "app 33924"}));
+  EXPECT_EQ(RouteMainCommand(MainCommandRoute{nullptr, &view, &frame, &app}, kCommandTreeTestRun), CommandTaker::kNone);
+  EXPECT_EQ(log, (std::vector<std::string>{At("view", kCommandTreeTestRun), At("frame", kCommandTreeTestRun),
+                                           At("app", kCommandTreeTestRun)}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/progress.h"
 #include "course/coursetreepart.h"
 #include "flow/flowitem.h"
@@ -301,7 +302,7 @@ TEST_F(CourseTreeCommandsTest, TheCourseAndTheMainScreenGroupAreNeverDeleted) {
   for (std::uint32_t node : {kTreeCourseNode, kTreeMainGroupNode, 0u, 999u}) {
     SCOPED_TRACE(node);
     commands.SetSelectedNode(node);
-    EXPECT_TRUE(commands.RunCommand(kTreeCommandDelete));
+    EXPECT_TRUE(commands.RunCommand(kCommandTreeDelete));
   }
   EXPECT_TRUE(ui.boxes().empty()) << "no question";
   EXPECT_TRUE(window.got.empty());
@@ -430,7 +431,7 @@ TEST_F(CourseTreeCommandsTest, BranchConditionsQueueARequestForTheScreenGroupOfT
     hub.DropPendingRequests("f0000001");
     hub.DropPendingRequests("f0000002");
     Select(row.key, row.n);
-    commands.RunCommand(kTreeCommandBranchConditions);
+    commands.RunCommand(kCommandTreeBranchConditions);
     if (row.onBranchLine) {
       ASSERT_EQ(ui.boxes().size(), 1u);
       EXPECT_EQ(ui.boxes()[0].text, Sjis("選んだ画面は分岐線上にあるので分岐を設定することはできません。"));
@@ -454,14 +455,14 @@ TEST_F(CourseTreeCommandsTest, BranchConditionsQueueARequestForTheScreenGroupOfT
   window.got.clear();
   FakeView& main = OpenView("f0000001");
   Select("d0000001");
-  commands.RunCommand(kTreeCommandBranchConditions);
+  commands.RunCommand(kCommandTreeBranchConditions);
   EXPECT_EQ(main.got, (std::vector<Got>{{UM_VIEW_SYNC_TREE, "0", 0}}));
   EXPECT_TRUE(window.Of(UM_OPEN_SCREEN).empty());
   EXPECT_EQ(hub.TakePendingRequests("F0000001").size(), 1u);
   // Not for the course, a course jump or a screen group.
   for (const char* key : {"Tree Root", "C0000001", "f0000002"}) {
     Select(key);
-    commands.RunCommand(kTreeCommandBranchConditions);
+    commands.RunCommand(kCommandTreeBranchConditions);
   }
   EXPECT_EQ(hub.PendingCount(), 1u);
 }
@@ -477,22 +478,22 @@ TEST_F(CourseTreeCommandsTest, EditOpensTheItemAndACourseJumpPostsItsCourseNumbe
   });
   Open();
   Select("c0000012");
-  commands.RunCommand(kTreeCommandEdit);
+  commands.RunCommand(kCommandTreeEdit);
   EXPECT_TRUE(window.got.empty()) << "posted, not sent";
   EXPECT_TRUE(IsMessageWaiting(&window, UM_OPEN_LINKED_COURSE, 12));
   DrainPostedMessages();
   EXPECT_EQ(window.Of(UM_OPEN_LINKED_COURSE), (std::vector<Got>{{UM_OPEN_LINKED_COURSE, "12", 0}}));
   window.got.clear();
   Select("B0000001");
-  commands.RunCommand(kTreeCommandEdit);
+  commands.RunCommand(kCommandTreeEdit);
   Select("Tree Root");
-  commands.RunCommand(kTreeCommandEdit);
+  commands.RunCommand(kCommandTreeEdit);
   EXPECT_TRUE(window.got.empty()) << "a branch and the course do nothing";
   EXPECT_FALSE(IsMessageWaiting(&window, UM_OPEN_LINKED_COURSE));
   for (const char* key : {"d0000001", "f0000001"}) {
     window.got.clear();
     Select(key);
-    commands.RunCommand(kTreeCommandEdit);
+    commands.RunCommand(kCommandTreeEdit);
     EXPECT_EQ(window.got, (std::vector<Got>{{UM_OPEN_SCREEN, key, 0}}));
   }
 }
@@ -522,7 +523,7 @@ TEST_F(CourseTreeCommandsTest, RenamingAsksForScreensAndHandsOpenDocumentsTheirO
     if (row.answer) ui.QueueAnswer(row.answer);
     const std::string label = model.FindItem(Node(row.key))->label;
     Select(row.key);
-    commands.RunCommand(kTreeCommandRename);
+    commands.RunCommand(kCommandTreeRename);
     EXPECT_EQ(ui.boxes().size(), row.answer ? 1u : 0u);
     if (row.answer) {
       EXPECT_EQ(ui.boxes()[0].text, Sjis("画面名の変更を行うとドキュメントが保存されます。\nよろしいですか？"));
@@ -538,10 +539,10 @@ TEST_F(CourseTreeCommandsTest, RenamingAsksForScreensAndHandsOpenDocumentsTheirO
   dialogs.newName = model.FindItem(Node("d0000004"))->label;
   Select("d0000004");
   ui.QueueAnswer(platform::ui::IDOK);
-  commands.RunCommand(kTreeCommandRename);
+  commands.RunCommand(kCommandTreeRename);
   for (const char* key : {"t0000001", "e0000002", "Tree Root"}) {
     Select(key);
-    commands.RunCommand(kTreeCommandRename);
+    commands.RunCommand(kCommandTreeRename);
   }
   EXPECT_TRUE(window.Of(UM_TREE_RENAME_ITEM).empty());
 
@@ -550,7 +551,7 @@ TEST_F(CourseTreeCommandsTest, RenamingAsksForScreensAndHandsOpenDocumentsTheirO
   dialogs.renames.clear();
   FakeView& screen = OpenView("D0000003");
   Select("d0000003");
-  commands.RunCommand(kTreeCommandRename);
+  commands.RunCommand(kCommandTreeRename);
   EXPECT_TRUE(ui.boxes().empty());
   EXPECT_TRUE(dialogs.renames.empty());
   EXPECT_EQ(screen.got, (std::vector<Got>{{UM_VIEW_CHANGE_DESCRIPTION, "d0000003", 0}}));
@@ -560,7 +561,7 @@ TEST_F(CourseTreeCommandsTest, RenamingAsksForScreensAndHandsOpenDocumentsTheirO
   dialogs.available.clear();
   window.got.clear();
   Select("d0000001");
-  commands.RunCommand(kTreeCommandRename);
+  commands.RunCommand(kCommandTreeRename);
   EXPECT_TRUE(ui.boxes().empty());
   EXPECT_TRUE(window.got.empty());
 }
@@ -570,7 +571,7 @@ TEST_F(CourseTreeCommandsTest, RenamingTheCourseWritesTheTitleAndRelabelsTheCour
   Open();
   dialogs.newName = Sjis("新教材");
   Select("Tree Root");
-  commands.RunCommand(kTreeCommandRenameCourse);
+  commands.RunCommand(kCommandRenameCourse);
   ASSERT_EQ(dialogs.renames.size(), 1u);
   EXPECT_EQ(dialogs.renames[0], (std::vector<std::string>{Sjis("教材名の変更"), Sjis("教材名"), "Sample"}));
   EXPECT_EQ(GetAppEnv().GetCapString("COMMON", "COURSE", ""), Sjis("新教材"));
@@ -580,7 +581,7 @@ TEST_F(CourseTreeCommandsTest, RenamingTheCourseWritesTheTitleAndRelabelsTheCour
   // Only with the course selected.
   dialogs.renames.clear();
   Select("f0000001");
-  commands.RunCommand(kTreeCommandRenameCourse);
+  commands.RunCommand(kCommandRenameCourse);
   EXPECT_TRUE(dialogs.renames.empty());
 }
 
@@ -589,19 +590,19 @@ TEST_F(CourseTreeCommandsTest, PropertiesOpenTheItemAndReachItsViewOrTheJumpDial
   Open();
   window.opensViews = true;
   Select("f0000002");
-  commands.RunCommand(kTreeCommandProperties);
+  commands.RunCommand(kCommandTreeProperties);
   ASSERT_EQ(window.opened.size(), 1u);
   EXPECT_EQ(window.opened[0]->got, (std::vector<Got>{{UM_VIEW_SHOW_PROPERTIES, "f0000002", 0}}));
   // A screen with no view after the open: only the open.
   window.got.clear();
   Select("d0000001");
-  commands.RunCommand(kTreeCommandProperties);
+  commands.RunCommand(kCommandTreeProperties);
   EXPECT_EQ(window.Of(UM_OPEN_SCREEN), (std::vector<Got>{{UM_OPEN_SCREEN, "d0000001", 0}}));
   EXPECT_EQ(window.Of(UM_BROADCAST_TO_VIEWS).size(), 0u);
   // A course jump: its dialog.
   window.got.clear();
   Select("C0000001");
-  commands.RunCommand(kTreeCommandProperties);
+  commands.RunCommand(kCommandTreeProperties);
   EXPECT_EQ(dialogs.jumpShown.size(), 1u);
   EXPECT_TRUE(window.Of(UM_OPEN_SCREEN).empty());
 }
@@ -611,7 +612,7 @@ TEST_F(CourseTreeCommandsTest, BackgroundsOfStartAndEndScreensChangeThePageAndTe
   Open();
   FakeView& page = OpenView("t0000001");
   Select("t0000001");
-  commands.RunCommand(kTreeCommandStartBackground);
+  commands.RunCommand(kCommandTreeStartScreenBackground);
   EXPECT_EQ(window.Of(UM_OPEN_SCREEN), (std::vector<Got>{{UM_OPEN_SCREEN, "t0000001", 0}}));
   EXPECT_EQ(content.backgrounds, 1);
   BACKGROUND_INFO background;
@@ -621,15 +622,15 @@ TEST_F(CourseTreeCommandsTest, BackgroundsOfStartAndEndScreensChangeThePageAndTe
 
   page.got.clear();
   Select("e0000002");
-  commands.RunCommand(kTreeCommandEndSound);
+  commands.RunCommand(kCommandTreeEndScreenSound);
   EXPECT_EQ(content.sounds, 1);
   EXPECT_EQ(page.got, (std::vector<Got>{{UM_VIEW_SET_MODIFIED, "e0000002", 0}})) << "no repaint for a sound";
 
   // Cancel: no notice.
   page.got.clear();
   content.ok = false;
-  commands.RunCommand(kTreeCommandEndBackground);
-  commands.RunCommand(kTreeCommandEndSound);
+  commands.RunCommand(kCommandTreeEndScreenBackground);
+  commands.RunCommand(kCommandTreeEndScreenSound);
   EXPECT_TRUE(page.got.empty());
 }
 
@@ -658,7 +659,7 @@ TEST_F(CourseTreeCommandsTest, TestRunReachesTheFlowchartOfTheItemsScreenGroup) 
     for (auto& view : window.opened) view->got.clear();
     window.lookUps = 0;
     Select(row.key, row.n);
-    commands.RunCommand(kTreeCommandTestRun);
+    commands.RunCommand(kCommandTreeTestRun);
     EXPECT_EQ(window.lookUps, 1) << "the view is there at once";
     EXPECT_TRUE(waits.empty());
     FakeView* view = nullptr;
@@ -671,7 +672,7 @@ TEST_F(CourseTreeCommandsTest, TestRunReachesTheFlowchartOfTheItemsScreenGroup) 
   window.got.clear();
   for (const char* key : {"B0000001", "C0000001", "Tree Root"}) {
     Select(key);
-    commands.RunCommand(kTreeCommandTestRun);
+    commands.RunCommand(kCommandTreeTestRun);
   }
   EXPECT_TRUE(window.got.empty());
 }
@@ -681,7 +682,7 @@ TEST_F(CourseTreeCommandsTest, TestRunAsksFourTimesWithTheEventLoopBetweenOnlyWh
   Open();
   // Nothing opens: one look-up, no waiting.
   Select("f0000002");
-  commands.RunCommand(kTreeCommandTestRun);
+  commands.RunCommand(kCommandTreeTestRun);
   EXPECT_EQ(window.lookUps, 1);
   EXPECT_TRUE(waits.empty());
 

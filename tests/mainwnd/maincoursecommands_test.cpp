@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/viewmsg.h"
@@ -993,15 +994,15 @@ TEST_F(MainCourseCommandsTest, ARecentCourseOpensOrIsDroppedWhenItIsGone) {
   const sfs::path course = MakeCourse("c0000001");
   GetAppEnv().AddRecentCourse(InternalPath(dir_ / "courses" / "gone"));
   GetAppEnv().AddRecentCourse(InternalPath(course));
-  EXPECT_TRUE(commands_.RunCommand(MainCourseCommandsC::kCommandRecentFirst + 1));
+  EXPECT_TRUE(commands_.RunCommand(kCommandRecentCourseFirst + 1));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{Sjis("指定された教材はありません")});
   EXPECT_EQ(GetAppEnv().GetRecentCourse(1), "");
   EXPECT_FALSE(GetAppEnv().IsCurrentCourse(""));
-  EXPECT_TRUE(commands_.RunCommand(MainCourseCommandsC::kCommandRecentFirst));
+  EXPECT_TRUE(commands_.RunCommand(kCommandRecentCourseFirst));
   EXPECT_TRUE(GetAppEnv().IsCurrentCourse(Cap(course)));
   // An empty entry does nothing.
   ui_.Clear();
-  EXPECT_TRUE(commands_.RunCommand(MainCourseCommandsC::kCommandRecentLast));
+  EXPECT_TRUE(commands_.RunCommand(kCommandRecentCourseLast));
   EXPECT_TRUE(ui_.boxes().empty());
 }
 
@@ -1037,7 +1038,7 @@ TEST_F(MainCourseCommandsTest, CourseInformationShowsTheCourseFolderAndSavesAfte
   host_.dialogOk = true;
   commands_.CourseInfo();
   EXPECT_EQ(Of({UM_SET_COURSE_TITLE, UM_UPDATE_TITLE_BAR}).size(), 2u);
-  EXPECT_EQ(host_.calls, std::vector<std::string>{"command 57603"});
+  EXPECT_EQ(host_.calls, std::vector<std::string>{"command " + std::to_string(kCommandFileSave)});
 }
 
 TEST_F(MainCourseCommandsTest, TheTestRunReachesOnlyTheFlowchartOfTheMainScreenGroup) {
@@ -1047,12 +1048,12 @@ TEST_F(MainCourseCommandsTest, TheTestRunReachesOnlyTheFlowchartOfTheMainScreenG
   FakeView& other = OpenView("f0000002", 1);
   FakeView* flowchart = nullptr;
   host_.onOpen = [&](const std::string&) { flowchart = &OpenView("F0000001", 1); };
-  commands_.RunCommand(MainCourseCommandsC::kCommandTestRun);
+  commands_.RunCommand(kCommandCourseTestRun);
   EXPECT_EQ(host_.opened, std::vector<std::string>{InternalPath(course) + "\\f0000001.flw"});
   ASSERT_NE(flowchart, nullptr);
   ASSERT_EQ(host_.viewCommands.size(), 1u);
   EXPECT_EQ(host_.viewCommands[0].first, flowchart);
-  EXPECT_EQ(host_.viewCommands[0].second, 32776);
+  EXPECT_EQ(host_.viewCommands[0].second, kCommandFlowTestRun);
   (void)plain;
   (void)other;
   // A missing main flow file is reported with its path.

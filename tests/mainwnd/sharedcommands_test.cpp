@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/appprofile.h"
+#include "core/commandids.h"
 #include "core/winmsg.h"
 #include "flow/flowfilekind.h"
 #include "flow/flwobj.h"
@@ -134,10 +135,10 @@ TEST(SharedCommands, StartAndEndScreens) {
     int modified;        // the flowchart document marked modified
     bool treeRebuilt;
   } cases[] = {
-      {"edit an existing start screen: opened, nothing made", VCMD_EDIT_START_SCREEN, false, "t0000001", 0, true},
-      {"edit a missing end screen: made, document modified", VCMD_EDIT_END_SCREEN, true, "e0000001", 1, true},
-      {"open the existing start screen", VCMD_OPEN_START_SCREEN, false, "t0000001", 0, false},
-      {"open a missing end screen: nothing", VCMD_OPEN_END_SCREEN, false, "", 0, false},
+      {"edit an existing start screen: opened, nothing made", kCommandEditStartScreen, false, "t0000001", 0, true},
+      {"edit a missing end screen: made, document modified", kCommandEditEndScreen, true, "e0000001", 1, true},
+      {"open the existing start screen", kCommandOpenStartScreen, false, "t0000001", 0, false},
+      {"open a missing end screen: nothing", kCommandOpenEndScreen, false, "", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,23 +312,23 @@ TEST(SharedCommands, CourseCopyAndEnvironment) {
   RecordingView view("f0000001");
 
   main.saveAnswer = 0;
-  commands.RunCommand(VCMD_COURSE_COPY, view);
+  commands.RunCommand(kCommandCourseCopy, view);
   EXPECT_TRUE(dialogs.copyFolders.empty()) << "the course was not saved";
   main.saveAnswer = 1;
-  commands.RunCommand(VCMD_COURSE_COPY, view);
+  commands.RunCommand(kCommandCourseCopy, view);
   EXPECT_EQ(dialogs.copyFolders, std::vector<std::string>{"mirn\\course"});
   EXPECT_EQ(main.received, (std::vector<unsigned>{UM_SAVE_PROJECT, UM_SAVE_PROJECT}));
 
   // The main window's own entry starts the copy without the save question.
   main.received.clear();
-  EXPECT_TRUE(commands.RunMainWindowCommand(VCMD_COURSE_COPY));
+  EXPECT_TRUE(commands.RunMainWindowCommand(kCommandCourseCopy));
   EXPECT_EQ(dialogs.copyFolders.size(), 2u);
   EXPECT_TRUE(main.received.empty());
 
-  commands.RunCommand(VCMD_ENVIRONMENT, view);
-  EXPECT_TRUE(commands.RunMainWindowCommand(VCMD_ENVIRONMENT));
+  commands.RunCommand(kCommandEnvironment, view);
+  EXPECT_TRUE(commands.RunMainWindowCommand(kCommandEnvironment));
   EXPECT_EQ(dialogs.environmentRuns, 2);
-  EXPECT_FALSE(commands.RunMainWindowCommand(VCMD_STYLE_SETTINGS));
+  EXPECT_FALSE(commands.RunMainWindowCommand(kCommandStyleSettings));
 }
 
 TEST(SharedCommands, CommandsWhoseDialogIsMissingAreUnavailableAndDoNothing) {
@@ -339,7 +340,7 @@ TEST(SharedCommands, CommandsWhoseDialogIsMissingAreUnavailableAndDoNothing) {
   SharedCommandsC without;
   SharedCommandsC withMissing(&dialogs);
   for (SharedCommandsC* commands : {&without, &withMissing}) {
-    for (int command : {VCMD_VARIABLE_USAGE, VCMD_COURSE_COPY, VCMD_ENVIRONMENT, VCMD_STYLE_SETTINGS}) {
+    for (int command : {kCommandVariableUsage, kCommandCourseCopy, kCommandEnvironment, kCommandStyleSettings}) {
       SCOPED_TRACE(command);
       EXPECT_FALSE(commands->IsCommandAvailable(command));
       EXPECT_TRUE(commands->RunCommand(command, view)) << "still one of the shared commands";
@@ -351,7 +352,9 @@ TEST(SharedCommands, CommandsWhoseDialogIsMissingAreUnavailableAndDoNothing) {
   EXPECT_EQ(dialogs.environmentRuns, 0);
   EXPECT_TRUE(dialogs.stylesShown.empty());
   // Numbers of the range that are no shared command.
-  for (int command : {33202, 33204, 33205, 32661}) {
+  // (kCommandEnvironment + 1 is 33202, which no command has.)
+  for (int command :
+       {kCommandEnvironment + 1, kCommandServerRegistration, kCommandCompressCourse, kCommandStartScreenBackground}) {
     EXPECT_FALSE(IsViewSharedCommand(command)) << command;
     EXPECT_FALSE(without.RunCommand(command, view)) << command;
   }

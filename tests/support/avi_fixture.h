@@ -33,7 +33,7 @@ inline std::string SmallAvi(int width, int height) {
   const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
   const std::uint32_t frame_size = stride * static_cast<std::uint32_t>(height);
   std::string avih;
-  for (std::uint32_t v : {40000u, frame_size * 25, 0u, 0x10u, 1u, 0u, 1u, frame_size, static_cast<std::uint32_t>(width),
+  for (std::uint32_t v : {40'000u, frame_size * 25, 0u, 0x10u, 1u, 0u, 1u, frame_size, static_cast<std::uint32_t>(width),
                           static_cast<std::uint32_t>(height), 0u, 0u, 0u, 0u}) {
     Put32(avih, v);
   }

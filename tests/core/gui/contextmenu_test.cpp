@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "tests/support/wx_session.h"
 
@@ -33,7 +34,7 @@ TEST_F(ContextMenuTest, PopupItemsCarryTheCommandsAndTheirTexts) {
     EXPECT_EQ(CommandOfWxId(item->GetId()), submenu->items[i].command);
     EXPECT_EQ(item->GetItemLabelText().utf8_string(), submenu->items[i].text);
   }
-  EXPECT_NE(menu->FindItem(WxIdOfCommand(33675)), nullptr);
+  EXPECT_NE(menu->FindItem(WxIdOfCommand(kCommandAreaAnswerText)), nullptr);
 }
 
 TEST_F(ContextMenuTest, BadPicksShowNothing) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/plaindoc.h"
 #include "core/viewcommands.h"
@@ -52,10 +53,10 @@ class ContentView : public VViewBaseC {
     ++sizeUpdates;
     SetContentSize(400, 300);
   }
-  void OnEditCopy() override { commands.push_back(57634); }
-  void OnEditUndo() override { commands.push_back(57643); }
+  void OnEditCopy() override { commands.push_back(kCommandCopy); }
+  void OnEditUndo() override { commands.push_back(kCommandUndo); }
   void OnInsertFlowPart(int command) override { commands.push_back(command); }
-  void OnEditProperties() override { commands.push_back(33600); }
+  void OnEditProperties() override { commands.push_back(kCommandProperties); }
   bool IsViewType(int kind) override { return viewType >= 0 && kind == viewType; }
   void LayoutForPrint(VCoordC* coord) override { laidOutFor = coord; }
 
@@ -165,11 +166,12 @@ TEST_F(ViewBaseTest, SharedCommandsReachTheDerivedViewOrTheMainWindow) {
   ContentView* view = Open();
   ASSERT_NE(view, nullptr);
   main_.sent.clear();
-  for (int command : {57634, 57643, 33651, 33600, 32773, 33012, 33020, 33024}) {
+  for (int command : {kCommandCopy, kCommandUndo, kCommandNewScreen, kCommandProperties, kCommandSaveAll,
+                      kCommandFrameInsertBar, kCommandTreePanel, kCommandZoom100}) {
     wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
     view->ProcessEvent(event);
   }
-  EXPECT_EQ(view->commands, (std::vector<int>{57634, 57643, 33651, 33600}));
+  EXPECT_EQ(view->commands, (std::vector<int>{kCommandCopy, kCommandUndo, kCommandNewScreen, kCommandProperties}));
   // Save all goes to the main window; a bar command asks whether the bar shows and flips it.
   EXPECT_EQ(main_.sent, (std::vector<Sent>{{UM_SAVE_ALL, 0, 0},
                                            {UM_IS_BAR_VISIBLE, 3, 0},
@@ -257,7 +259,7 @@ TEST_F(ViewBaseTest, PreviewCountsAsPrintingUntilItsWindowCloses) {
   ASSERT_NE(view, nullptr);
   g_printingTold.clear();
   SetViewPrintingHook(&RecordPrinting);
-  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
   view->ProcessEvent(preview);
   wxPreviewFrame* frame = nullptr;
   for (wxWindow* window : wxTopLevelWindows)
@@ -288,7 +290,7 @@ TEST_F(ViewBaseTest, OnlyAPreviewIsToldAsAPreview) {
   view->EndPrinting();
   EXPECT_TRUE(g_previewTold.empty());
 
-  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
   view->ProcessEvent(preview);
   wxPreviewFrame* frame = nullptr;
   for (wxWindow* window : wxTopLevelWindows)
@@ -309,7 +311,7 @@ TEST_F(ViewBaseTest, OnlyAPreviewIsToldAsAPreview) {
 // and says which are available.
 class RecordingSharedCommands : public ViewSharedCommandsI {
  public:
-  bool IsCommandAvailable(int command) override { return command != VCMD_ENVIRONMENT; }
+  bool IsCommandAvailable(int command) override { return command != kCommandEnvironment; }
   bool RunCommand(int command, ViewCommandContextI& view) override {
     ran.push_back(command);
     keys.push_back(view.GetDocumentKey());
@@ -329,8 +331,8 @@ bool MenuItemEnabled(VViewBaseC* view, int command) {
 TEST_F(ViewBaseTest, StartEndScreenAndCourseDialogCommandsGoToTheInstalledCommands) {
   ContentView* view = Open();
   ASSERT_NE(view, nullptr);
-  const int shared[] = {VCMD_EDIT_START_SCREEN, VCMD_EDIT_END_SCREEN, VCMD_OPEN_START_SCREEN, VCMD_OPEN_END_SCREEN,
-                        VCMD_VARIABLE_USAGE,    VCMD_COURSE_COPY,     VCMD_ENVIRONMENT,       VCMD_STYLE_SETTINGS};
+  const int shared[] = {kCommandEditStartScreen, kCommandEditEndScreen, kCommandOpenStartScreen, kCommandOpenEndScreen,
+                        kCommandVariableUsage,   kCommandCourseCopy,    kCommandEnvironment,     kCommandStyleSettings};
   {
     SCOPED_TRACE("nothing installed: disabled, and a command that arrives anyway does nothing");
     ASSERT_EQ(GetViewSharedCommands(), nullptr);
@@ -343,7 +345,7 @@ TEST_F(ViewBaseTest, StartEndScreenAndCourseDialogCommandsGoToTheInstalledComman
   RecordingSharedCommands commands;
   ViewSharedCommandsI* before = SetViewSharedCommands(&commands);
   for (int command : shared) {
-    EXPECT_EQ(MenuItemEnabled(view, command), command != VCMD_ENVIRONMENT) << command;
+    EXPECT_EQ(MenuItemEnabled(view, command), command != kCommandEnvironment) << command;
     wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
     view->ProcessEvent(event);
   }

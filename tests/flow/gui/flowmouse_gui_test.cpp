@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/commandids.h"
 #include "core/contextmenus.h"
 #include "core/gui/commandid.h"
 #include "core/gui/contextmenu.h"
@@ -219,16 +220,16 @@ TEST_F(FlowMouseGui, TheRightButtonShowsThePartsPopUpAndTheDoubleClickEditsIt) {
   ASSERT_EQ(g_menus.size(), 1u);
   EXPECT_EQ(g_menus[0], ItemsOf(*expected));
   EXPECT_EQ(index, 1) << "the screen's pop-up";
-  EXPECT_NE(std::find(g_menus[0].begin(), g_menus[0].end(), 33605), g_menus[0].end());
+  EXPECT_NE(std::find(g_menus[0].begin(), g_menus[0].end(), kCommandLearningControl), g_menus[0].end());
 
   std::vector<int> sent;
-  for (int command : {32822, 32672, 32673}) {
+  for (int command : {kCommandEditPart, kCommandOpenStartScreen, kCommandOpenEndScreen}) {
     view_->Bind(wxEVT_MENU, [&sent, command](wxCommandEvent&) { sent.push_back(command); }, WxIdOfCommand(command));
   }
   ClickAt(canvas_, AtItem(2));
   Mouse(wxEVT_LEFT_DCLICK, AtItem(2), false, true);
   Mouse(wxEVT_LEFT_UP, AtItem(2));
-  EXPECT_EQ(sent, (std::vector<int>{32822}));
+  EXPECT_EQ(sent, (std::vector<int>{kCommandEditPart}));
 }
 
 TEST_F(FlowMouseGui, AnIconDroppedOverAJunctionInsertsItsPart) {

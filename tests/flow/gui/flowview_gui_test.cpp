@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/doctypes.h"
 #include "core/winmsg.h"
@@ -138,7 +139,7 @@ TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
 
   // Delete runs the delete command only with a selection.
   int deletes = 0;
-  view->Bind(wxEVT_MENU, [&deletes](wxCommandEvent&) { ++deletes; }, WxIdOfCommand(32800));
+  view->Bind(wxEVT_MENU, [&deletes](wxCommandEvent&) { ++deletes; }, WxIdOfCommand(kCommandDelete));
   auto press_delete = [&] {
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = WXK_DELETE;
@@ -166,7 +167,7 @@ TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
   SetFlowCourseTestRun(previous_run);
 
   // Zoom through the view base's command.
-  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(33027));
+  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(kCommandZoom200));
   view->ProcessEvent(zoom);
   EXPECT_EQ(view->GetZoomPercent(), 200);
 

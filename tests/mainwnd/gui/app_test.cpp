@@ -33,6 +33,7 @@
 
 #include <unistd.h>
 
+#include "core/commandids.h"
 #include "core/gui/clipboard_wx.h"
 #include "core/appenv.h"
 #include "core/editprofile.h"
@@ -205,13 +206,13 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     // Without a rectangle in the profile, a main window's usual size in the middle of the display.
     EXPECT_TRUE(CoversThreeQuartersOfTheWorkArea(*frame));
     ASSERT_NE(frame->GetMenuBar(), nullptr);
-    EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_COURSE_OPEN)), nullptr);
-    EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(ID_APP_ABOUT)), nullptr);
+    EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(kCommandOpenCourse)), nullptr);
+    EXPECT_NE(frame->GetMenuBar()->FindItem(WxIdOfCommand(kCommandAbout)), nullptr);
     ASSERT_NE(frame->GetBar(kEditBarNumber), nullptr);
-    EXPECT_EQ(frame->GetBar(kEditBarNumber)->GetId(), WxIdOfCommand(ID_TOOLBAR_EDIT));
+    EXPECT_EQ(frame->GetBar(kEditBarNumber)->GetId(), WxIdOfCommand(kEditBarWindowId));
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
-    EXPECT_EQ(frame->GetStatusBar()->GetId(), WxIdOfCommand(ID_STATUS_BAR));
+    EXPECT_EQ(frame->GetStatusBar()->GetId(), WxIdOfCommand(kCommandStatusBar));
     ASSERT_NE(run.app()->GetDocManager(), nullptr);
     ASSERT_NE(run.app()->GetDocManager()->GetFileHistory(), nullptr);
     EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory()->GetMaxFiles(), 4u);
@@ -247,9 +248,10 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetMenuBar(), nullptr);
-    ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(33600)), nullptr);
+    ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandProperties)), nullptr);
     // The menu's own text, or the screen group's properties of a flowchart with nothing selected.
-    const std::string label = child->GetMenuBar()->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string();
+    const std::string label =
+        child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandProperties))->GetItemLabelText().utf8_string();
     EXPECT_TRUE(label == "画面群ﾌﾟﾛﾊﾟﾃｨ" || label == "画面群のﾌﾟﾛﾊﾟﾃｨ") << label;
     // Start-up installed every process-wide hook.
     for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
@@ -273,8 +275,9 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
       EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, BACKGROUND_INFO{1, RGB(0, 128, 0), "", 0}, ""));
       EXPECT_EQ(canvas->GetPixel(4, 4), RGB(0, 128, 0));
     }
-    for (const auto& [command, enabled] : {std::pair{VCMD_EDIT_START_SCREEN, true}, std::pair{VCMD_COURSE_COPY, true},
-                                           std::pair{VCMD_STYLE_SETTINGS, true}}) {
+    for (const auto& [command, enabled] :
+         {std::pair{kCommandEditStartScreen, true}, std::pair{kCommandCourseCopy, true},
+          std::pair{kCommandStyleSettings, true}}) {
       wxUpdateUIEvent update(WxIdOfCommand(command));
       update.Enable(true);
       view->ProcessEvent(update);
@@ -283,7 +286,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     // The environment dialog is installed: its items are enabled in the view's menu and the main
     // window's own.
     for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(view), static_cast<wxEvtHandler*>(frame)}) {
-      wxUpdateUIEvent update(WxIdOfCommand(VCMD_ENVIRONMENT));
+      wxUpdateUIEvent update(WxIdOfCommand(kCommandEnvironment));
       update.Enable(false);
       handler->ProcessEvent(update);
       EXPECT_TRUE(update.GetEnabled());
@@ -291,7 +294,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     // So is the course copy dialog, in both menus, and the compress and expand commands have
     // their dialogs.
     for (wxEvtHandler* handler : {static_cast<wxEvtHandler*>(view), static_cast<wxEvtHandler*>(frame)}) {
-      wxUpdateUIEvent update(WxIdOfCommand(VCMD_COURSE_COPY));
+      wxUpdateUIEvent update(WxIdOfCommand(kCommandCourseCopy));
       update.Enable(false);
       handler->ProcessEvent(update);
       EXPECT_TRUE(update.GetEnabled());
@@ -738,13 +741,13 @@ TEST(VeltrinApp, RecentCoursesAreListedInTheFileMenuByTitle) {
   ASSERT_TRUE(run.started());
   wxMenuBar* bar = run.app()->GetMainFrame()->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  wxMenuItem* first = bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST));
-  wxMenuItem* second = bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST + 1));
+  wxMenuItem* first = bar->FindItem(WxIdOfCommand(kCommandRecentCourseFirst));
+  wxMenuItem* second = bar->FindItem(WxIdOfCommand(kCommandRecentCourseFirst + 1));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->GetItemLabelText(), "1 Fractions");
   EXPECT_EQ(second->GetItemLabelText(), "2 Decimals");
-  EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_RECENT_COURSE_FIRST + 2)), nullptr);
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandRecentCourseFirst + 2)), nullptr);
 }
 
 // A view as the main window's hub sees it, recording what reaches it.
@@ -830,7 +833,7 @@ TEST(VeltrinApp, MenuRefreshSetsThePropertyItemOfTheActiveView) {
   auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(frame->GetActiveChild(), child);
-  wxMenuItem* item = child->GetMenuBar()->FindItem(WxIdOfCommand(33600));
+  wxMenuItem* item = child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandProperties));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetItemLabelText().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ");
   item->Enable(false);
@@ -860,17 +863,17 @@ TEST(VeltrinApp, DocumentMenusFollowTheSwitchesOfTheSettings) {
       SCOPED_TRACE(index);
       std::unique_ptr<wxMenuBar> bar(MainFrameC::BuildDocumentMenu(index));
       ASSERT_NE(bar, nullptr);
-      EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_PRINT_SCREENS)) != nullptr, row.on);
-      EXPECT_EQ(bar->FindItem(WxIdOfCommand(ID_COURSE_UPLOAD)) != nullptr, row.on);
-      EXPECT_EQ(bar->FindItem(WxIdOfCommand(33654)) != nullptr, row.on && index == 0);
-      ASSERT_NE(bar->FindItem(WxIdOfCommand(33600)), nullptr);
-      EXPECT_EQ(bar->FindItem(WxIdOfCommand(33600))->GetItemLabelText().utf8_string(),
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandPrintScreens)) != nullptr, row.on);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandUploadCourse)) != nullptr, row.on);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandNewMetafileGroup)) != nullptr, row.on && index == 0);
+      ASSERT_NE(bar->FindItem(WxIdOfCommand(kCommandProperties)), nullptr);
+      EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandProperties))->GetItemLabelText().utf8_string(),
                 index == 0 ? "画面群ﾌﾟﾛﾊﾟﾃｨ" : "学習制御");
     }
     EXPECT_EQ(MainFrameC::BuildDocumentMenu(2), nullptr);
     std::unique_ptr<wxMenuBar> plain(MainFrameC::BuildDefaultMenu());
-    EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_COURSE_UPLOAD)) != nullptr, row.on);
-    EXPECT_EQ(plain->FindItem(WxIdOfCommand(ID_PRINT_SCREENS)), nullptr);
+    EXPECT_EQ(plain->FindItem(WxIdOfCommand(kCommandUploadCourse)) != nullptr, row.on);
+    EXPECT_EQ(plain->FindItem(WxIdOfCommand(kCommandPrintScreens)), nullptr);
   }
 }
 
@@ -880,9 +883,10 @@ struct BarRow {
   int controlId;
   const char* title;
 };
-constexpr BarRow kBarRows[] = {{1, 59412, "編集"},     {2, 59413, "画面群挿入"}, {3, 59414, "領域"},
-                               {4, 59415, "重なり順"}, {5, 59416, "描画"},       {6, 59417, "文字書式"},
-                               {7, 59418, "ｸﾘｯｸ文字"}};
+constexpr BarRow kBarRows[] = {{1, kEditBarWindowId, "編集"},         {2, kGroupInsertBarWindowId, "画面群挿入"},
+                               {3, kFrameInsertBarWindowId, "領域"},  {4, kStackingBarWindowId, "重なり順"},
+                               {5, kDrawingBarWindowId, "描画"},      {6, kTextFormatBarWindowId, "文字書式"},
+                               {7, kClickTextBarWindowId, "ｸﾘｯｸ文字"}};
 
 // The commands of a bar's buttons in order, separators as 0.
 std::vector<int> ToolCommands(wxToolBar* bar) {
@@ -998,10 +1002,15 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
 
     // The editor bars' buttons in their order.
     EXPECT_EQ(ToolCommands(frame->GetBar(5)),
-              (std::vector<int>{32890, 32891, 32892, 32893, 32894, 32895, 32896, 32897, 32898, 32899, 0, 33660}));
-    EXPECT_EQ(ToolCommands(frame->GetBar(7)), (std::vector<int>{33675, 33676, 33677, 33678}));
+              (std::vector<int>{kCommandDrawSelect, kCommandDrawLine, kCommandDrawPolyline, kCommandDrawRectangle,
+                                kCommandDrawRoundRectangle, kCommandDrawEllipse, kCommandDrawPolygon, kCommandDrawPie,
+                                kCommandDrawArc, kCommandDrawText, 0, kCommandDrawingColours}));
+    EXPECT_EQ(ToolCommands(frame->GetBar(7)), (std::vector<int>{kCommandAreaAnswerText, kCommandAreaWebPage,
+                                                                kCommandAreaObject, kCommandAreaVariable}));
     const std::vector<int> textForm = ToolCommands(frame->GetBar(6));
-    for (int command : {33668, 33669, 33670, 33671, 33672, 33673, 33679, 33680, 33682, 33683, 33684}) {
+    for (int command : {kCommandTextBold, kCommandTextItalic, kCommandTextUnderline, kCommandTextVertical,
+                        kCommandTextColour, kCommandTextBackColour, kCommandTextSeparator, kCommandTextRuby,
+                        kCommandAlignLeft, kCommandAlignCenter, kCommandAlignRight}) {
       SCOPED_TRACE(command);
       EXPECT_EQ(std::count(textForm.begin(), textForm.end(), command), 1);
     }
@@ -1020,8 +1029,8 @@ TEST(VeltrinApp, ToolBarsCarryTheirButtonsAndComeBackAsTheyWereLeft) {
 
     // A button sends its command to the window like a menu item.
     int heard = 0;
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(32922));
-    frame->GetBar(4)->OnLeftClick(WxIdOfCommand(32922), false);
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++heard; }, WxIdOfCommand(kCommandBringToFront));
+    frame->GetBar(4)->OnLeftClick(WxIdOfCommand(kCommandBringToFront), false);
     EXPECT_EQ(heard, 1);
 
     for (int hidden : {3, 6}) SendToMainWindow(UM_SHOW_BAR, hidden, 0);
@@ -1071,9 +1080,9 @@ TEST(VeltrinApp, MenuItemsShowThePicturesOfTheirBarButtons) {
     bool inDefaultMenu;   // only the edit bar's pictures show there
   };
   const Row rows[] = {
-      {ID_COURSE_NEW, true, true}, {ID_COURSE_OPEN, true, true}, {57635, true, false}, {33650, true, false},
-      {33653, true, false},        {32776, true, false},         {ID_COURSE_INFO, false, false},
-      {33021, false, false},       {33010, false, false},
+      {kCommandNewCourse, true, true},    {kCommandOpenCourse, true, true},      {kCommandCut, true, false},
+      {kCommandNewGroup, true, false},    {kCommandNewQuestionSet, true, false}, {kCommandFlowTestRun, true, false},
+      {kCommandCourseInfo, false, false}, {kCommandZoom25, false, false},        {kCommandEditBar, false, false},
   };
   std::unique_ptr<wxMenuBar> document(MainFrameC::BuildDocumentMenu(1));
   std::unique_ptr<wxMenuBar> plain(MainFrameC::BuildDefaultMenu());
@@ -1161,14 +1170,14 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
     return update.GetEnabled();
   };
   // No course is open: a new course may be made, the course cannot be closed, nothing found.
-  EXPECT_TRUE(enabled(frame, ID_COURSE_NEW));
-  EXPECT_FALSE(enabled(frame, ID_COURSE_CLOSE));
-  EXPECT_FALSE(enabled(frame, 57636));
-  EXPECT_FALSE(enabled(view, 33000));
-  EXPECT_FALSE(enabled(view, 33700)) << "no rule";
-  EXPECT_TRUE(enabled(view, 57664));
+  EXPECT_TRUE(enabled(frame, kCommandNewCourse));
+  EXPECT_FALSE(enabled(frame, kCommandCloseCourse));
+  EXPECT_FALSE(enabled(frame, kCommandFind));
+  EXPECT_FALSE(enabled(view, kCommandGrid));
+  EXPECT_FALSE(enabled(view, kCommandTreeRename - 100)) << "no rule";  // 33700: no command has it
+  EXPECT_TRUE(enabled(view, kCommandAbout));
   // The views' shared commands keep their own answer.
-  EXPECT_TRUE(enabled(view, VCMD_EDIT_START_SCREEN));
+  EXPECT_TRUE(enabled(view, kCommandEditStartScreen));
 }
 
 }  // namespace
@@ -1203,7 +1212,7 @@ std::vector<std::string> OpenDocumentFiles(wxDocManager* docs) {
 
 // The course tree panel in the main window's left pane: it shows the open course, a click opens
 // the document of the item (a branch its screen group; the course and a course jump nothing),
-// command 33020 and bar 9 hide and show it, its sash stops at 30 pixels and the width it ends
+// command kCommandTreePanel and bar 9 hide and show it, its sash stops at 30 pixels and the width it ends
 // with goes to the profile; a stored width below 30 reads as 30.
 TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
   Installation inst;
@@ -1262,7 +1271,7 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
 
     // Bar 9: the command and the messages hide and show the panel.
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
-    wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(kTreePanelCommand));
+    wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(kCommandTreePanel));
     frame->GetEventHandler()->ProcessEvent(toggle);
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 0);
     EXPECT_FALSE(panel->IsShown());
@@ -1316,7 +1325,7 @@ namespace {
 class RecordingFlowView : public wxEvtHandler, public ViewTargetI {
  public:
   RecordingFlowView() {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++testRuns; }, WxIdOfCommand(MainCourseCommandsC::kCommandFlowTestRun));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++testRuns; }, WxIdOfCommand(kCommandFlowTestRun));
   }
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t) override {
     if (message == UM_VIEW_QUERY_MODIFIED) *FromParam<int>(wparam) = modified;
@@ -1354,18 +1363,18 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     info.name = platform::text::Sjis("テスト教材");
     return true;
   });
-  menu(ID_COURSE_NEW);
+  menu(kCommandNewCourse);
   ASSERT_TRUE(env.IsCurrentCourse(cap));
   EXPECT_EQ(docs->GetDocuments().GetCount(), 1u) << "the main screen group opens";
   EXPECT_EQ(frame->GetTitle().utf8_string(), "テスト教材 : c0000001 - Veltrin");
 
-  menu(ID_COURSE_CLOSE);
+  menu(kCommandCloseCourse);
   EXPECT_FALSE(env.IsCurrentCourse(""));
   EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
   EXPECT_EQ(frame->GetTitle(), "Veltrin");
   EXPECT_EQ(env.GetIniString("SYSTEM", "EditCourse"), "");
 
-  menu(ID_RECENT_COURSE_FIRST);
+  menu(kCommandRecentCourseFirst);
   ASSERT_TRUE(env.IsCurrentCourse(cap));
   EXPECT_EQ(docs->GetDocuments().GetCount(), 1u);
   EXPECT_EQ(frame->ProgressDisplay().GetWindow(), nullptr) << "the progress window went with the job";
@@ -1376,7 +1385,7 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     caption = shown;
     return false;
   });
-  menu(ID_COURSE_INFO);
+  menu(kCommandCourseInfo);
   EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
 
   // The test run reaches the flowchart view of the main screen group once: the one the course
@@ -1392,7 +1401,7 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
   } courseRun;
   FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
-  menu(MainCourseCommandsC::kCommandTestRun);
+  menu(kCommandCourseTestRun);
   SetFlowCourseTestRun(previousRun);
   EXPECT_EQ(courseRun.runs, (std::vector<std::string>{opened->GetDocumentKey() + ":"}));
   EXPECT_EQ(flowchart.testRuns, 0);
@@ -1503,17 +1512,22 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     const char* opens;             // the document it opens; "" for none
   };
   const Row rows[] = {
-      {"rename the course", "Tree Root", 33602, {"rename"}, 0, ""},
-      {"rename a screen group", "f0000002", 33800, {"rename"}, 0, ""},
-      {"delete a screen", "d0000004", 33801, {}, 1, ""},
-      {"branch conditions of a screen on a branch line", "d0000003", 33604, {}, 1, ""},
-      {"start screen background", "t0000001", 32668, {"background"}, 0, "t0000001/text.html"},
-      {"start screen sound", "t0000001", 32669, {"sound"}, 0, "t0000001/text.html"},
-      {"end screen background", "e0000002", 32670, {"background"}, 0, "e0000002/text.html"},
-      {"end screen sound", "e0000002", 32671, {"sound"}, 0, "e0000002/text.html"},
-      {"edit a screen", "d0000001", 33606, {}, 0, "d0000001/text.html"},
+      {"rename the course", "Tree Root", kCommandRenameCourse, {"rename"}, 0, ""},
+      {"rename a screen group", "f0000002", kCommandTreeRename, {"rename"}, 0, ""},
+      {"delete a screen", "d0000004", kCommandTreeDelete, {}, 1, ""},
+      {"branch conditions of a screen on a branch line", "d0000003", kCommandTreeBranchConditions, {}, 1, ""},
+      {"start screen background",
+       "t0000001",
+       kCommandTreeStartScreenBackground,
+       {"background"},
+       0,
+       "t0000001/text.html"},
+      {"start screen sound", "t0000001", kCommandTreeStartScreenSound, {"sound"}, 0, "t0000001/text.html"},
+      {"end screen background", "e0000002", kCommandTreeEndScreenBackground, {"background"}, 0, "e0000002/text.html"},
+      {"end screen sound", "e0000002", kCommandTreeEndScreenSound, {"sound"}, 0, "e0000002/text.html"},
+      {"edit a screen", "d0000001", kCommandTreeEdit, {}, 0, "d0000001/text.html"},
       // The opened flowchart runs its properties command: the screen group's properties.
-      {"screen group properties", "f0000002", 33802, {"flow properties"}, 0, "f0000002.flw"},
+      {"screen group properties", "f0000002", kCommandTreeProperties, {"flow properties"}, 0, "f0000002.flw"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1540,19 +1554,19 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
   SetCourseTreeDialogs(previousDialogs);
   SetContentDialogs(previousContent);
 
-  // 33914: the CSV export dialog.
+  // kCommandCourseCsv: the CSV export dialog.
   {
     bool csv = false;
     vt_test::ModalScript script([&csv](wxDialog* dialog) {
       csv = dynamic_cast<DlgCsvToolC*>(dialog) != nullptr;
       dialog->EndModal(wxID_CANCEL);
     });
-    menu(ID_COURSE_CSV);
+    menu(kCommandCourseCsv);
     EXPECT_EQ(script.entered, 1);
     EXPECT_TRUE(csv);
   }
 
-  // 33916: disabled until a template editor is registered, then it runs that editor.
+  // kCommandMirnTemplate: disabled until a template editor is registered, then it runs that editor.
   {
     struct NotingEditor : MirnTemplateEditorI {
       void RunTemplateEditor(platform::ui::OwnerWindow owner) override { owners.push_back(owner); }
@@ -1565,10 +1579,10 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
       return update.GetEnabled();
     };
     MirnTemplateEditorI* const previous = SetMirnTemplateEditor(nullptr);
-    EXPECT_FALSE(enabled(ID_MIRN_TEMPLATE));
+    EXPECT_FALSE(enabled(kCommandMirnTemplate));
     SetMirnTemplateEditor(&editor);
-    EXPECT_TRUE(enabled(ID_MIRN_TEMPLATE));
-    menu(ID_MIRN_TEMPLATE);
+    EXPECT_TRUE(enabled(kCommandMirnTemplate));
+    menu(kCommandMirnTemplate);
     EXPECT_EQ(editor.owners, std::vector<platform::ui::OwnerWindow>{static_cast<wxWindow*>(frame)});
     SetMirnTemplateEditor(previous);
   }
@@ -1583,7 +1597,7 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     }
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
-    wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(57609));
+    wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
     view->ProcessEvent(preview);
     wxPreviewFrame* previewFrame = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
@@ -1612,7 +1626,7 @@ TEST(VeltrinApp, TheMainWindowRunsTheTreeItemAndMaintenanceCommands) {
     });
     ui.Clear();
     ui.SetDefaultAnswer(platform::ui::IDYES);
-    menu(ID_COURSE_CLEANUP);
+    menu(kCommandCleanUpCourse);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(script.entered, 1);
     EXPECT_TRUE(groupLines.empty());
@@ -1706,7 +1720,7 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
   EXPECT_EQ(pixels.GetPixel(2, 2), 0xFFFFFFu) << "the margin is the window colour";
 
   // Zoom: the boxes are laid out again, the 300-unit margin kept.
-  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(33022));
+  wxCommandEvent zoom(wxEVT_MENU, WxIdOfCommand(kCommandZoom50));
   view->ProcessEvent(zoom);
   EXPECT_EQ(control->GetZoomPercent(), 50);
   EXPECT_EQ(view->GetCoord()->GetOrigin().x, view->GetCoord()->DPtoLPLength(40) + 300);
@@ -1727,19 +1741,20 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
 
   auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
   ASSERT_NE(child, nullptr);
-  wxMenuItem* property = child->GetMenuBar() ? child->GetMenuBar()->FindItem(WxIdOfCommand(33600)) : nullptr;
+  wxMenuItem* property =
+      child->GetMenuBar() ? child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandProperties)) : nullptr;
   ASSERT_NE(property, nullptr);
   control->ClearSelection();
   EXPECT_EQ(property->GetItemLabelText().utf8_string(), "画面群のﾌﾟﾛﾊﾟﾃｨ");
   EXPECT_TRUE(property->IsEnabled());
 
-  wxCommandEvent selectAll(wxEVT_MENU, WxIdOfCommand(57642));
+  wxCommandEvent selectAll(wxEVT_MENU, WxIdOfCommand(kCommandSelectAll));
   view->ProcessEvent(selectAll);
   EXPECT_GT(target.Count(UM_UPDATE_PROPERTY_MENU), 0);
   ASSERT_TRUE(control->IsSelectingParts());
   EXPECT_EQ(control->GetSelectedBoxKind(), kBoxScreen);
   EXPECT_EQ(property->GetItemLabelText().utf8_string(), "学習制御");
-  wxCommandEvent copy(wxEVT_MENU, WxIdOfCommand(57634));
+  wxCommandEvent copy(wxEVT_MENU, WxIdOfCommand(kCommandCopy));
   view->ProcessEvent(copy);
   std::string text;
   ASSERT_TRUE(GetProgramClipboard().GetText(text));
@@ -1802,14 +1817,14 @@ TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
     std::vector<std::int32_t> drags;
     std::vector<int> clicks;
   } rows[] = {
-      {33651, kFar, {3}, {}},   // new screen
-      {33652, kFar, {4}, {}},   // branch
-      {33650, kFar, {5}, {}},   // new screen group
-      {33651, 0, {}, {33651}},  // a press without a move is a click
+      {kCommandNewScreen, kFar, {3}, {}},   // new screen
+      {kCommandNewBranch, kFar, {4}, {}},   // branch
+      {kCommandNewGroup, kFar, {5}, {}},   // new screen group
+      {kCommandNewScreen, 0, {}, {kCommandNewScreen}},  // a press without a move is a click
       // The question-set screen group needs its wizard first, an existing screen its dialog: they
       // are not dragged, and a release on the button clicks it.
-      {33653, kFar, {}, {33653}},
-      {32821, kFar, {}, {32821}},
+      {kCommandNewQuestionSet, kFar, {}, {kCommandNewQuestionSet}},
+      {kCommandInsertExistingScreen, kFar, {}, {kCommandInsertExistingScreen}},
   };
   // The bar asks the window whether its buttons are enabled at every press; without a flowchart
   // the rules grey the insert buttons. Here the bar answers for them first.
@@ -1819,10 +1834,10 @@ TEST(VeltrinApp, TheInsertButtonsOfBar2StartTheIconDragAndStillClick) {
               WxIdOfCommand(row.command));
   }
   // A greyed button is neither dragged nor clicked.
-  bar->EnableTool(WxIdOfCommand(33651), false);
+  bar->EnableTool(WxIdOfCommand(kCommandNewScreen), false);
   g_bar_drags.clear();
-  press_and_move(33651, kFar);
-  press_and_move(33651, 0);
+  press_and_move(kCommandNewScreen, kFar);
+  press_and_move(kCommandNewScreen, 0);
   EXPECT_TRUE(g_bar_drags.empty());
   EXPECT_TRUE(clicked.empty());
   for (const auto& row : rows) {
@@ -1943,9 +1958,9 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   wxAuiToolBar* bar = frame->GetPartBar();
   ASSERT_NE(bar, nullptr);
   // The rules enable the button for a flowchart of an opened course; the bar asks them at the press.
-  bar->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxIdOfCommand(33651));
-  bar->EnableTool(WxIdOfCommand(33651), true);
-  PressPartBarButton(bar, 33651, 10);
+  bar->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxIdOfCommand(kCommandNewScreen));
+  bar->EnableTool(WxIdOfCommand(kCommandNewScreen), true);
+  PressPartBarButton(bar, kCommandNewScreen, 10);
   SetPanelIconDragRunner(previous);
   ASSERT_EQ(g_bar_drags, (std::vector<std::int32_t>{3}));
   // ...which, dropped over the junction below the first screen, inserts a screen there.
@@ -2053,8 +2068,12 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
 
   // Every command the view takes is heard on its way in.
   std::vector<int> heard;
-  const std::pair<int, int> ranges[] = {{32800, 32800}, {32820, 32830}, {33909, 33910}, {32661, 32667},
-                                        {33600, 33600}, {33650, 33654}};
+  const std::pair<int, int> ranges[] = {{kCommandDelete, kCommandDelete},
+                                        {kCommandInsertExistingGroup, kCommandLineEndCourse},
+                                        {kCommandLineEndProperties, kCommandLineEndRemove},
+                                        {kCommandStartScreenBackground, kCommandDeleteEndScreen},
+                                        {kCommandProperties, kCommandProperties},
+                                        {kCommandNewGroup, kCommandNewMetafileGroup}};
   for (auto [first, last] : ranges) {
     view->Bind(wxEVT_MENU, [&heard](wxCommandEvent& event) {
       heard.push_back(CommandOfWxId(event.GetId()));
@@ -2072,7 +2091,9 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   // The menu bar of the flowchart's child window.
   wxMenuBar* bar = child->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  for (int command : {32800, 32820, 32821, 32822, 32823, 32825, 32826, 32828, 32829, 32830}) {
+  for (int command :
+       {kCommandDelete, kCommandInsertExistingGroup, kCommandInsertExistingScreen, kCommandEditPart, kCommandRenamePart,
+        kCommandJoinArm, kCommandBranchConditions, kCommandLineEndReturn, kCommandLineEndJump, kCommandLineEndCourse}) {
     SCOPED_TRACE(command);
     ASSERT_NE(bar->FindItem(WxIdOfCommand(command)), nullptr);
     EXPECT_TRUE(reaches(command, [&](int c) {
@@ -2081,14 +2102,16 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
       child->GetEventHandler()->ProcessEvent(event);
     }));
   }
-  EXPECT_EQ(bar->FindItem(WxIdOfCommand(32824)), nullptr);
-  EXPECT_EQ(bar->FindItem(WxIdOfCommand(32827)), nullptr);
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandGroupReturnValue)), nullptr);
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandInsertCourseJump)), nullptr);
 
   // Bar 2, with the buttons of the commands that have no menu item.
   wxAuiToolBar* part_bar = frame->GetPartBar();
   ASSERT_NE(part_bar, nullptr);
   const std::vector<int> buttons = ToolCommands(part_bar);
-  EXPECT_EQ(buttons, (std::vector<int>{33650, 33651, 33652, 33653, 0, 32820, 32821, 32824, 32827}));
+  EXPECT_EQ(buttons, (std::vector<int>{kCommandNewGroup, kCommandNewScreen, kCommandNewBranch, kCommandNewQuestionSet,
+                                       0, kCommandInsertExistingGroup, kCommandInsertExistingScreen,
+                                       kCommandGroupReturnValue, kCommandInsertCourseJump}));
   for (int command : buttons) {
     if (command == 0) continue;
     SCOPED_TRACE(command);
@@ -2100,24 +2123,29 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   }
 
   // The pop-ups: what each offers, and each item chosen reaches the view through the main window.
-  const int cut = 57635, copy = 57634, paste = 57637, properties = 33600, control_item = 33605;
-  const std::vector<int> insert{33650, 33651, 33652, 33653, 32820, 32821};
+  const int cut = kCommandCut, copy = kCommandCopy, paste = kCommandPaste, properties = kCommandProperties,
+            control_item = kCommandLearningControl;
+  const std::vector<int> insert{kCommandNewGroup,       kCommandNewScreen,           kCommandNewBranch,
+                                kCommandNewQuestionSet, kCommandInsertExistingGroup, kCommandInsertExistingScreen};
   std::vector<int> junction = insert;
   junction.push_back(paste);
   std::vector<int> arm = junction;
-  arm.insert(arm.end(), {32825, 32828, 32829, 32830});
-  const std::vector<int> line_end{33909, 33910, 32825, 32828, 32829, 32830};
+  arm.insert(arm.end(), {kCommandJoinArm, kCommandLineEndReturn, kCommandLineEndJump, kCommandLineEndCourse});
+  const std::vector<int> line_end{kCommandLineEndProperties, kCommandLineEndRemove, kCommandJoinArm,
+                                  kCommandLineEndReturn,     kCommandLineEndJump,   kCommandLineEndCourse};
   const std::vector<std::vector<int>> popups = {
-      {32822, 32823, cut, copy, 32800, properties},
-      {32822, 32823, 32826, cut, copy, 32800, control_item, properties},
-      {32822, 32823, 32826, cut, copy, 32800, control_item, properties},
-      {32822, 32823, 32826, cut, copy, 32800, properties},
+      {kCommandEditPart, kCommandRenamePart, cut, copy, kCommandDelete, properties},
+      {kCommandEditPart, kCommandRenamePart, kCommandBranchConditions, cut, copy, kCommandDelete, control_item,
+       properties},
+      {kCommandEditPart, kCommandRenamePart, kCommandBranchConditions, cut, copy, kCommandDelete, control_item,
+       properties},
+      {kCommandEditPart, kCommandRenamePart, kCommandBranchConditions, cut, copy, kCommandDelete, properties},
       junction,
       arm,
       {paste},
-      {32672, 32661, 32662, 32663},
-      {32673, 32665, 32666, 32667},
-      {32822, 32823, cut, copy, 32800, properties},
+      {kCommandOpenStartScreen, kCommandStartScreenBackground, kCommandStartScreenSound, kCommandDeleteStartScreen},
+      {kCommandOpenEndScreen, kCommandEndScreenBackground, kCommandEndScreenSound, kCommandDeleteEndScreen},
+      {kCommandEditPart, kCommandRenamePart, cut, copy, kCommandDelete, properties},
       line_end,
       line_end,
   };
@@ -2127,8 +2155,8 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
     EXPECT_EQ(PopUpCommands(static_cast<int>(index)), popups[index]);
     for (int command : popups[index]) {
       // The editing commands of the view itself; the others have tests of their own.
-      if (command == cut || command == copy || command == paste || command == control_item || command == 32672 ||
-          command == 32673) {
+      if (command == cut || command == copy || command == paste || command == control_item ||
+          command == kCommandOpenStartScreen || command == kCommandOpenEndScreen) {
         continue;
       }
       SCOPED_TRACE(command);
@@ -2156,7 +2184,7 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   const int count = lines->GetMemberCount(0);
   control->ClearSelection();
   control->SelectBox(true, -1, first);
-  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(33651));
+  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(kCommandNewScreen));
   insertScreen.SetEventObject(child);
   child->GetEventHandler()->ProcessEvent(insertScreen);
   ASSERT_EQ(lines->GetMemberCount(0), count + 1);

@@ -2,6 +2,7 @@
 // from the menu a right click shows, runs on the sample course with dialog doubles, a main window
 // that passes its messages to a real message hub, and fake flowchart views that a screen group's
 // open brings up at once.
+#include "core/commandids.h"
 #include "mainwnd/gui/coursetreepanel.h"
 
 #include <gtest/gtest.h>
@@ -219,30 +220,30 @@ TEST_F(CourseTreeCommandsGuiTest, EveryContextMenuCommandRunsOnTheItemItWasChose
     std::vector<std::string> opened;
   };
   const Row rows[] = {
-      {"rename course", "Tree Root", 33602, {"rename " + Sjis("教材名の変更")}, 0, {}},
-      {"rename group", "f0000002", 33800, {"rename "}, 0, {}},
-      {"edit group", "f0000002", 33606, {}, 0, {"f0000002"}},
-      {"delete group", "f0000002", 33801, {}, 1, {}},
-      {"group properties", "f0000002", 33802, {}, 0, {"f0000002"}},
-      {"group test run", "f0000002", 33924, {}, 0, {"f0000002"}},
-      {"edit screen", "d0000003", 33606, {}, 0, {"d0000003"}},
-      {"branch conditions on a branch line", "d0000003", 33604, {}, 1, {}},
-      {"delete screen", "d0000003", 33801, {}, 1, {}},
-      {"screen properties", "d0000003", 33802, {}, 0, {"d0000003"}},
-      {"screen test run", "d0000003", 33924, {}, 0, {"f0000001"}},
-      {"branch conditions, flowchart open", "B0000001", 33604, {}, 0, {}},
-      {"delete branch", "B0000001", 33801, {}, 1, {}},
-      {"rename branch", "B0000001", 33800, {"rename "}, 0, {}},
-      {"edit start screen", "t0000001", 33606, {}, 0, {"t0000001"}},
-      {"delete start screen", "t0000001", 33801, {}, 1, {}},
-      {"start background", "t0000001", 32668, {"background"}, 0, {"t0000001"}},
-      {"start sound", "t0000001", 32669, {"sound"}, 0, {"t0000001"}},
-      {"end background", "e0000002", 32670, {"background"}, 0, {"e0000002"}},
-      {"end sound", "e0000002", 32671, {"sound"}, 0, {"e0000002"}},
-      {"edit jump", "C0000001", 33606, {}, 0, {}},
-      {"delete jump", "C0000001", 33801, {}, 1, {}},
-      {"rename jump", "C0000001", 33800, {"rename "}, 0, {}},
-      {"jump properties", "C0000001", 33802, {"jump c0000005"}, 0, {}},
+      {"rename course", "Tree Root", kCommandRenameCourse, {"rename " + Sjis("教材名の変更")}, 0, {}},
+      {"rename group", "f0000002", kCommandTreeRename, {"rename "}, 0, {}},
+      {"edit group", "f0000002", kCommandTreeEdit, {}, 0, {"f0000002"}},
+      {"delete group", "f0000002", kCommandTreeDelete, {}, 1, {}},
+      {"group properties", "f0000002", kCommandTreeProperties, {}, 0, {"f0000002"}},
+      {"group test run", "f0000002", kCommandTreeTestRun, {}, 0, {"f0000002"}},
+      {"edit screen", "d0000003", kCommandTreeEdit, {}, 0, {"d0000003"}},
+      {"branch conditions on a branch line", "d0000003", kCommandTreeBranchConditions, {}, 1, {}},
+      {"delete screen", "d0000003", kCommandTreeDelete, {}, 1, {}},
+      {"screen properties", "d0000003", kCommandTreeProperties, {}, 0, {"d0000003"}},
+      {"screen test run", "d0000003", kCommandTreeTestRun, {}, 0, {"f0000001"}},
+      {"branch conditions, flowchart open", "B0000001", kCommandTreeBranchConditions, {}, 0, {}},
+      {"delete branch", "B0000001", kCommandTreeDelete, {}, 1, {}},
+      {"rename branch", "B0000001", kCommandTreeRename, {"rename "}, 0, {}},
+      {"edit start screen", "t0000001", kCommandTreeEdit, {}, 0, {"t0000001"}},
+      {"delete start screen", "t0000001", kCommandTreeDelete, {}, 1, {}},
+      {"start background", "t0000001", kCommandTreeStartScreenBackground, {"background"}, 0, {"t0000001"}},
+      {"start sound", "t0000001", kCommandTreeStartScreenSound, {"sound"}, 0, {"t0000001"}},
+      {"end background", "e0000002", kCommandTreeEndScreenBackground, {"background"}, 0, {"e0000002"}},
+      {"end sound", "e0000002", kCommandTreeEndScreenSound, {"sound"}, 0, {"e0000002"}},
+      {"edit jump", "C0000001", kCommandTreeEdit, {}, 0, {}},
+      {"delete jump", "C0000001", kCommandTreeDelete, {}, 1, {}},
+      {"rename jump", "C0000001", kCommandTreeRename, {"rename "}, 0, {}},
+      {"jump properties", "C0000001", kCommandTreeProperties, {"jump c0000005"}, 0, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -279,7 +280,7 @@ TEST_F(CourseTreeCommandsGuiTest, EveryContextMenuCommandRunsOnTheItemItWasChose
 
 TEST_F(CourseTreeCommandsGuiTest, TheTestRunReachesTheFlowchartViewWithoutAPause) {
   wxStopWatch watch;
-  Choose(Node("d0000004"), 33924);
+  Choose(Node("d0000004"), kCommandTreeTestRun);
   const long elapsed = watch.Time();
   ASSERT_NE(owner_.View("f0000001"), nullptr);
   EXPECT_EQ(owner_.View("f0000001")->runs, std::vector<std::string>{"d0000004"});
@@ -289,13 +290,13 @@ TEST_F(CourseTreeCommandsGuiTest, TheTestRunReachesTheFlowchartViewWithoutAPause
 TEST_F(CourseTreeCommandsGuiTest, DeletingFromTheMenuChangesTheTreeOnScreen) {
   ui_.QueueAnswer(platform::ui::IDYES);
   const unsigned before = panel_->Tree()->GetCount();
-  Choose(Node("e0000002"), 33801);
+  Choose(Node("e0000002"), kCommandTreeDelete);
   EXPECT_EQ(Node("e0000002"), 0u);
   EXPECT_EQ(panel_->Tree()->GetCount(), before - 1);
   EXPECT_FALSE(std::filesystem::exists(course_.folder() / "e0000002"));
 
   ui_.QueueAnswer(platform::ui::IDYES);
-  Choose(Node("d0000004"), 33801);
+  Choose(Node("d0000004"), kCommandTreeDelete);
   EXPECT_EQ(Node("d0000004"), 0u) << "the cached flow lost it and the tree was rebuilt";
   EXPECT_EQ(panel_->Tree()->GetCount(), panel_->Model().Items().size());
   EXPECT_TRUE(std::filesystem::exists(course_.folder() / "d0000004"));

@@ -1,6 +1,7 @@
 // The course tree panel on screen with the sample course and recording hooks: its pictures, the
 // context menu of each kind of item, label editing that the items allow or refuse, and the rename
 // request with its question.
+#include "core/commandids.h"
 #include "mainwnd/gui/coursetreepanel.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +127,24 @@ TEST_F(CourseTreePanelTest, ARightClickShowsThePopupOfTheItem) {
     std::vector<int> commands;
   };
   const Row rows[] = {
-      {"course", kTreeCourseNode, {33602, 33603, 32777}},
-      {"screen group", Node("f0000002"), {33606, 33801, 33800, 33802, 33924}},
-      {"screen", Node("d0000003"), {33606, 33604, 33801, 33800, 33802, 33924}},
-      {"branch", Node("B0000001"), {33604, 33801, 33800}},
-      {"start screen", Node("t0000001"), {33606, 33801, 32668, 32669}},
-      {"end screen", Node("e0000002"), {33606, 33801, 32670, 32671}},
-      {"course jump", Node("C0000001"), {33606, 33801, 33800, 33802}},
+      {"course", kTreeCourseNode, {kCommandRenameCourse, kCommandCourseTestRun, kCommandCourseInfo}},
+      {"screen group",
+       Node("f0000002"),
+       {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties, kCommandTreeTestRun}},
+      {"screen",
+       Node("d0000003"),
+       {kCommandTreeEdit, kCommandTreeBranchConditions, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties,
+        kCommandTreeTestRun}},
+      {"branch", Node("B0000001"), {kCommandTreeBranchConditions, kCommandTreeDelete, kCommandTreeRename}},
+      {"start screen",
+       Node("t0000001"),
+       {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeStartScreenBackground, kCommandTreeStartScreenSound}},
+      {"end screen",
+       Node("e0000002"),
+       {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeEndScreenBackground, kCommandTreeEndScreenSound}},
+      {"course jump",
+       Node("C0000001"),
+       {kCommandTreeEdit, kCommandTreeDelete, kCommandTreeRename, kCommandTreeProperties}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/commandids.h"
 #include "core/editprofile.h"
 #include "core/fontlist.h"
 #include "core/gui/commandid.h"
@@ -213,10 +214,10 @@ TEST(EditorBars, ARightClickInTheDrawingPaletteSetsTheFillColour) {
   profile.GetBrushDefaults(&style, &brush);
   EXPECT_EQ(bar->lineColor(), pen);
   EXPECT_EQ(bar->fillColor(), brush);
-  EXPECT_EQ(ToolPixel(bar, 33660, 8, 3), pen);
-  EXPECT_EQ(ToolPixel(bar, 33660, 8, 10), brush);
+  EXPECT_EQ(ToolPixel(bar, kCommandDrawingColours, 8, 3), pen);
+  EXPECT_EQ(ToolPixel(bar, kCommandDrawingColours, 8, 10), brush);
 
-  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33660));
+  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(kCommandDrawingColours));
   ASSERT_FALSE(button.IsEmpty());
   wxPoint openedAt;
   ModalScript script(2, [&](wxDialog* dialog) {
@@ -225,7 +226,7 @@ TEST(EditorBars, ARightClickInTheDrawingPaletteSetsTheFillColour) {
     openedAt = dialog->GetScreenPosition();
     Press(dialog, wxEVT_RIGHT_DOWN, Centre(palette->layout().swatches[5]));
   });
-  DropDown(bar, 33660);
+  DropDown(bar, kCommandDrawingColours);
   EXPECT_EQ(script.entered, 1);
   // Under the button, left-aligned.
   EXPECT_EQ(openedAt, wxPoint(button.GetLeft(), button.GetTop() + button.GetHeight()));
@@ -239,11 +240,11 @@ TEST(EditorBars, ARightClickInTheDrawingPaletteSetsTheFillColour) {
   EXPECT_EQ(active.view.Count(UM_ILLUST_DEFAULTS_CHANGED), 1);
   EXPECT_EQ(bar->fillColor(), chosen);
   // The lower half of the colour button shows the fill, the upper half the line as before.
-  EXPECT_EQ(ToolPixel(bar, 33660, 8, 10), chosen);
-  EXPECT_EQ(ToolPixel(bar, 33660, 8, 3), pen);
+  EXPECT_EQ(ToolPixel(bar, kCommandDrawingColours, 8, 10), chosen);
+  EXPECT_EQ(ToolPixel(bar, kCommandDrawingColours, 8, 3), pen);
 
   // Another command's drop-down is not the bar's.
-  EXPECT_FALSE(bar->OnDropDown(32891));
+  EXPECT_FALSE(bar->OnDropDown(kCommandDrawLine));
   EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -263,8 +264,10 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   const struct {
     int command;
     wxComboBox* combo;
-  } combos[] = {{33666, bar->faceCombo()}, {33667, bar->sizeCombo()}, {33674, bar->lineGapCombo()},
-                {33681, bar->styleCombo()}};
+  } combos[] = {{kCommandTextFace, bar->faceCombo()},
+                {kCommandTextSize, bar->sizeCombo()},
+                {kCommandTextLineSpacing, bar->lineGapCombo()},
+                {kCommandTextStyle, bar->styleCombo()}};
   for (const auto& c : combos) {
     SCOPED_TRACE(c.command);
     ASSERT_NE(c.combo, nullptr);
@@ -273,10 +276,10 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
     EXPECT_TRUE(tool->IsControl());
     EXPECT_EQ(tool->GetControl(), c.combo);
   }
-  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(33666)), 0);
-  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(33667)), 1);
-  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(33674)), 9);
-  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(33681)), 13);
+  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextFace)), 0);
+  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextSize)), 1);
+  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextLineSpacing)), 9);
+  EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextStyle)), 13);
   EXPECT_EQ(bar->lineGapCombo()->GetCount(), 5u);
 
   // The view shows its format: the bar follows and sends nothing back.
@@ -293,8 +296,8 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   EXPECT_EQ(ShownText(bar->sizeCombo()), "11");
   EXPECT_EQ(bar->sizeCombo()->GetSelection(), RowOf(bar->sizeCombo(), "11"));
   EXPECT_EQ(platform::ui::FromWx(bar->faceCombo()->GetStringSelection()), shown.faceName);
-  EXPECT_EQ(ToolPixel(bar, 33672, 8, 7), RGB(255, 0, 0));
-  EXPECT_EQ(ToolPixel(bar, 33673, 8, 7), RGB(255, 255, 0));
+  EXPECT_EQ(ToolPixel(bar, kCommandTextColour, 8, 7), RGB(255, 0, 0));
+  EXPECT_EQ(ToolPixel(bar, kCommandTextBackColour, 8, 7), RGB(255, 255, 0));
   wxTheApp->Yield(true);
   EXPECT_EQ(view.Count(UM_TXFORM_FONT_CHANGED), 0);
 
@@ -327,7 +330,7 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
 
   // The background colour pop-up with "なし": the flag is cleared (mask 128) and the button shows
   // the framed, crossed "none" cell.
-  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33673));
+  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(kCommandTextBackColour));
   ASSERT_FALSE(button.IsEmpty());
   wxPoint openedAt;
   ModalScript script(2, [&](wxDialog* dialog) {
@@ -337,15 +340,15 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
     openedAt = dialog->GetScreenPosition();
     Press(dialog, wxEVT_LEFT_DOWN, Centre(popup->layout().none));
   });
-  DropDown(bar, 33673);
+  DropDown(bar, kCommandTextBackColour);
   EXPECT_EQ(script.entered, 1);
   EXPECT_EQ(openedAt, wxPoint(button.GetLeft(), button.GetTop() + button.GetHeight()));
   ASSERT_EQ(view.masks.size(), 4u);
   EXPECT_EQ(view.masks[3], FONT_BACK);
   EXPECT_EQ(view.formats[3].backFill, 0);
-  EXPECT_EQ(ToolPixel(bar, 33673, 2, 1), 0u);
-  EXPECT_EQ(ToolPixel(bar, 33673, 13, 1), 0u);
-  EXPECT_EQ(ToolPixel(bar, 33673, 4, 3), 0xFFFFFFu);
+  EXPECT_EQ(ToolPixel(bar, kCommandTextBackColour, 2, 1), 0u);
+  EXPECT_EQ(ToolPixel(bar, kCommandTextBackColour, 13, 1), 0u);
+  EXPECT_EQ(ToolPixel(bar, kCommandTextBackColour, 4, 3), 0xFFFFFFu);
   // The default text format took every sent field.
   FONT_INFO defaults;
   GetAppEnv().GetCommForm().GetFormat(&defaults);
@@ -377,7 +380,7 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
   frame->BarManager().GetPane(bar).Row(6).Position(0);
   frame->BarManager().Update();
   wxTheApp->Yield(true);
-  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(33678));
+  const wxRect button = platform::ui::ToolScreenRect(bar, WxIdOfCommand(kCommandAreaVariable));
   ASSERT_FALSE(button.IsEmpty());
 
   struct Case {
@@ -443,14 +446,15 @@ TEST(EditorBars, CheckMarksOfTheRulesReachOnlyToggleButtonsOfABar) {
   ASSERT_TRUE(session.started());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "bars");
   auto* bar = new wxToolBar(frame, wxID_ANY);
-  bar->AddTool(WxIdOfCommand(33668), "bold", ToolButtonBitmap(33668), "bold", wxITEM_CHECK);
-  bar->AddTool(WxIdOfCommand(33660), "colour", ToolButtonBitmap(33660), "colour", wxITEM_DROPDOWN);
-  bar->AddControl(new wxComboBox(bar, WxIdOfCommand(33666)), "face");
+  bar->AddTool(WxIdOfCommand(kCommandTextBold), "bold", ToolButtonBitmap(kCommandTextBold), "bold", wxITEM_CHECK);
+  bar->AddTool(WxIdOfCommand(kCommandDrawingColours), "colour", ToolButtonBitmap(kCommandDrawingColours), "colour",
+               wxITEM_DROPDOWN);
+  bar->AddControl(new wxComboBox(bar, WxIdOfCommand(kCommandTextFace)), "face");
   bar->Realize();
   const struct {
     int command;
     bool checked;
-  } rows[] = {{33668, true}, {33660, false}, {33666, false}};
+  } rows[] = {{kCommandTextBold, true}, {kCommandDrawingColours, false}, {kCommandTextFace, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     wxUpdateUIEvent event(WxIdOfCommand(row.command));

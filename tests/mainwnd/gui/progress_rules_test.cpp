@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/dialog.h>
 
+#include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/commandupdate.h"
 #include "mainwnd/cmdstate.h"
@@ -134,45 +135,47 @@ TEST(CommandRulesGui, MenuItemsAreEnabledAndCheckedByTheRules) {
   g_rules = &rules;
   CommandStateHandler before = SetCommandStateHandler([](CommandUpdateI* request) { g_rules->UpdateCommandUI(request); });
 
+  // A number of the ruled range (33700) that no command has.
+  constexpr int kNoRule = kCommandTreeRename - 100;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "rules");
   auto* menu = new wxMenu;
-  menu->AppendCheckItem(WxIdOfCommand(33000), "grid");
-  menu->AppendCheckItem(WxIdOfCommand(33012), "frame bar");
-  menu->AppendCheckItem(WxIdOfCommand(33700), "no rule");
-  menu->Append(WxIdOfCommand(32910), "text frame");
-  menu->Append(WxIdOfCommand(57643), "undo");
+  menu->AppendCheckItem(WxIdOfCommand(kCommandGrid), "grid");
+  menu->AppendCheckItem(WxIdOfCommand(kCommandFrameInsertBar), "frame bar");
+  menu->AppendCheckItem(WxIdOfCommand(kNoRule), "no rule");
+  menu->Append(WxIdOfCommand(kCommandInsertTextFrame), "text frame");
+  menu->Append(WxIdOfCommand(kCommandUndo), "undo");
   auto* bar = new wxMenuBar;
   bar->Append(menu, "edit");
   frame->SetMenuBar(bar);
   // As every view binds them.
   BindCommandStateRange(*frame, kFirstRuledCommand, kLastRuledCommand);
-  BindCommandStateList(*frame, {57643});
+  BindCommandStateList(*frame, {kCommandUndo});
   frame->Show();
 
   auto item = [&](int command) { return bar->FindItem(WxIdOfCommand(command)); };
-  item(33700)->Check(true);
+  item(kNoRule)->Check(true);
   FakeScreen screen(2), flow(1);
   screen.undo = true;
   env.grid = true;
   env.bars = {3};
   rules.SetCurrentView(&screen);
   frame->UpdateWindowUI();
-  EXPECT_TRUE(item(33000)->IsEnabled());
-  EXPECT_TRUE(item(33000)->IsChecked());
-  EXPECT_TRUE(item(33012)->IsChecked());
-  EXPECT_TRUE(item(32910)->IsEnabled());
-  EXPECT_TRUE(item(57643)->IsEnabled());
-  EXPECT_FALSE(item(33700)->IsEnabled());
-  EXPECT_TRUE(item(33700)->IsChecked()) << "a command without a rule keeps its check mark";
+  EXPECT_TRUE(item(kCommandGrid)->IsEnabled());
+  EXPECT_TRUE(item(kCommandGrid)->IsChecked());
+  EXPECT_TRUE(item(kCommandFrameInsertBar)->IsChecked());
+  EXPECT_TRUE(item(kCommandInsertTextFrame)->IsEnabled());
+  EXPECT_TRUE(item(kCommandUndo)->IsEnabled());
+  EXPECT_FALSE(item(kNoRule)->IsEnabled());
+  EXPECT_TRUE(item(kNoRule)->IsChecked()) << "a command without a rule keeps its check mark";
 
   env.grid = false;
   env.bars.clear();
   rules.SetCurrentView(&flow);
   frame->UpdateWindowUI();
-  EXPECT_FALSE(item(33000)->IsChecked());
-  EXPECT_FALSE(item(33012)->IsChecked());
-  EXPECT_FALSE(item(32910)->IsEnabled());
-  EXPECT_FALSE(item(57643)->IsEnabled());
+  EXPECT_FALSE(item(kCommandGrid)->IsChecked());
+  EXPECT_FALSE(item(kCommandFrameInsertBar)->IsChecked());
+  EXPECT_FALSE(item(kCommandInsertTextFrame)->IsEnabled());
+  EXPECT_FALSE(item(kCommandUndo)->IsEnabled());
 
   SetCommandStateHandler(before);
   g_rules = nullptr;

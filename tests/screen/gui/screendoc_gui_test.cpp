@@ -7,6 +7,7 @@
 
 #include "content/drawing/illustcore.h"
 #include "core/clipboard.h"
+#include "core/commandids.h"
 #include "core/contextmenus.h"
 #include "core/gui/commandid.h"
 #include "core/gui/doctypes.h"
@@ -90,7 +91,7 @@ TEST_F(ScreenGuiTest, AKindsMenuAndTheDrawingMenuWithoutPasteWhileNoShapesAreOnT
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], TableCommands(kContextMenuScreenFrames, 3)) << "the picture's submenu";
   std::vector<int> without_paste = TableCommands(kContextMenuDrawing, 0);
-  std::erase(without_paste, 33913);
+  std::erase(without_paste, kCommandPasteAtPoint);
   ASSERT_EQ(without_paste.size() + 1, TableCommands(kContextMenuDrawing, 0).size());
   EXPECT_EQ(shown[1], without_paste);
   EXPECT_EQ(shown[2], TableCommands(kContextMenuDrawing, 0));
@@ -138,9 +139,9 @@ TEST_F(ScreenGuiTest, TheDocumentOpensTitlesPreviewsAndClosesThroughTheFrame) {
   EXPECT_TRUE(doc->IsModified());
   EXPECT_TRUE(course.Page("d0000001")->IsModified());
 
-  // Command 32964 previews: the course is saved, then the page opened.
+  // Command kCommandPreviewScreen previews: the course is saved, then the page opened.
   main.received.clear();
-  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(32964));
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPreviewScreen));
   view->ProcessEvent(preview);
   ASSERT_EQ(main.received.size(), 1u);
   EXPECT_EQ(main.received[0].message, UM_SAVE_PROJECT);
