@@ -17,7 +17,7 @@
 
 #include "core/appenv.h"
 #include "counting_tree_control.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/coursetree.h"
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/scnanswer.h"

@@ -17,8 +17,8 @@
 
 #include "core/pendingrequests.h"
 #include "flow/flowboxhost.h"
-#include "flow/flowitem.h"
-#include "flow/partstext.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/partstext.h"
 #include "screen/docbase.h"
 
 class DFlowBoxManC;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/strutil.h"
-#include "flow/flowitem.h"
-#include "flow/goalinfo.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/goalinfo.h"
 #include "platform/ui/message_ui.h"
 #include "screen/scndialogs.h"
 

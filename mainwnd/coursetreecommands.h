@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "mainwnd/coursetree.h"
 #include "mainwnd/msghub.h"
 #include "platform/ui/message_ui.h"

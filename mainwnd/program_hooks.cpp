@@ -7,7 +7,7 @@
 #include "flow/coursejumps.h"
 #include "flow/flowchart.h"
 #include "flow/flowcommands.h"
-#include "flow/flowfilekind.h"
+#include "flowfile/flowfilekind.h"
 #include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
 #include "mainwnd/sharedcommands.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/coursetreecommands.h"
 #include "mainwnd/coursetreepart.h"
 #include "storage/filemanager.h"

@@ -16,8 +16,8 @@
 
 #include "core/appenv.h"
 #include "core/progress.h"
-#include "flow/flowitem.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/coursetreepart.h"
 #include "mainwnd/msghub.h"
 #include "markup/screenfiles/contentops.h"

@@ -12,8 +12,8 @@
 
 #include "core/appprofile.h"
 #include "core/winmsg.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
