@@ -19,7 +19,7 @@
 #include "flow/flowboxhost.h"
 #include "flowfile/flowitem.h"
 #include "flowfile/partstext.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 
 class DFlowBoxManC;
 class DFlowLineManC;

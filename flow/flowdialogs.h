@@ -13,7 +13,7 @@
 #include "flowfile/flowitem.h"
 #include "flowfile/goalinfo.h"
 #include "platform/ui/message_ui.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 
 class FlowUndoRecorderI;
 

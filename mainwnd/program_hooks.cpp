@@ -15,7 +15,7 @@
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
-#include "screen/screengroups.h"
+#include "core/screengroups.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"

@@ -12,7 +12,7 @@
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "screen/answerframe.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
 #include "screen/scndoc.h"

@@ -17,7 +17,7 @@
 #include <wx/filedlgcustomize.h>
 
 #include "core/gui/choosers.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 
 class wxFileDialogCheckBox;
 class wxFileDialogButton;

@@ -1,11 +1,11 @@
-#include "screen/docbase.h"
+#include "core/docbase.h"
 
 #include "core/appenv.h"
 #include "core/winmsg.h"
 #include "platform/text/cp932.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screen/scnproperties.h"
-#include "screen/screengroups.h"
+#include "core/screengroups.h"
 
 namespace {
 
