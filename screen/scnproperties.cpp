@@ -253,3 +253,8 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
   if (confirmed) SendToMainWindow(UM_BROADCAST_TO_VIEWS, UM_VIEW_REPAINT, 1);
   return confirmed;
 }
+
+bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
+                                      std::uintptr_t value, bool flag, int extra) {
+  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
+}
