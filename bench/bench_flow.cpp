@@ -18,7 +18,7 @@
 
 #include "bench_once.h"
 #include "bench_text.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"
 

@@ -18,7 +18,7 @@
 
 #include "counting_tree_control.h"
 #include "course/coursetree.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/program_hooks.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"

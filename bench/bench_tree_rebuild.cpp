@@ -18,7 +18,7 @@
 #include "core/appenv.h"
 #include "counting_tree_control.h"
 #include "course/coursetree.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/program_hooks.h"
 #include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_text.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 namespace bench_flowchart {
 

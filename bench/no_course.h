@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/flowenv.h"
+#include "flowfile/flowenv.h"
 
 // A course that answers nothing.
 class NoCourse : public FlowCourseEnv {

@@ -1,11 +1,17 @@
 # vt_check_program_links(<target> ALLOWED <libraries...>)
+# vt_check_library_links(<target> FORBIDDEN <libraries...>)
 #
-# Fails the configuration when <target> links, directly or through another library, a project
-# library (vt_*) that is not in ALLOWED. Tralmet shares the material conversion with Veltrin and
-# nothing above it: a library of the editor slipping into its link would make it a second editor.
-function(vt_check_program_links target)
-  cmake_parse_arguments(A "" "" "ALLOWED" ${ARGN})
+# Fail the configuration when <target> links, directly or through another library, a project
+# library (vt_*) that is not in ALLOWED, or one that is in FORBIDDEN. Tralmet shares the material
+# conversion with Veltrin and nothing above it: a library of the editor slipping into its link would
+# make it a second editor. A library that works on a file's data alone keeps the editors' libraries
+# out of its link the same way.
+
+# Every project library <target> reaches, in the order first reached, into <out_var>; for each, the
+# target it was reached through into <out_var>.via.<library>.
+function(vt_project_links_of target out_var)
   set(seen "")
+  set(reached "")
   set(queue ${target})
   while(queue)
     list(POP_FRONT queue item)
@@ -23,11 +29,33 @@ function(vt_check_program_links target)
         if(NOT link MATCHES "^vt_" OR NOT TARGET ${link})
           continue()
         endif()
-        if(NOT link IN_LIST A_ALLOWED)
-          message(FATAL_ERROR "${target} links ${link} (through ${item}); it may link only ${A_ALLOWED}")
+        if(NOT link IN_LIST reached)
+          list(APPEND reached ${link})
+          set(${out_var}.via.${link} ${item} PARENT_SCOPE)
         endif()
         list(APPEND queue ${link})
       endforeach()
     endforeach()
   endwhile()
+  set(${out_var} ${reached} PARENT_SCOPE)
+endfunction()
+
+function(vt_check_program_links target)
+  cmake_parse_arguments(A "" "" "ALLOWED" ${ARGN})
+  vt_project_links_of(${target} links)
+  foreach(link IN LISTS links)
+    if(NOT link IN_LIST A_ALLOWED)
+      message(FATAL_ERROR "${target} links ${link} (through ${links.via.${link}}); it may link only ${A_ALLOWED}")
+    endif()
+  endforeach()
+endfunction()
+
+function(vt_check_library_links target)
+  cmake_parse_arguments(A "" "" "FORBIDDEN" ${ARGN})
+  vt_project_links_of(${target} links)
+  foreach(link IN LISTS links)
+    if(link IN_LIST A_FORBIDDEN)
+      message(FATAL_ERROR "${target} links ${link} (through ${links.via.${link}}); it must not link ${A_FORBIDDEN}")
+    endif()
+  endforeach()
 endfunction()

@@ -10,7 +10,7 @@
 #include "core/winmsg.h"
 #include "course/courselists.h"
 #include "course/new_course.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "platform/ui/message_ui.h"
 
 class DFlwObjC;

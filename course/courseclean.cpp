@@ -5,7 +5,7 @@
 #include "core/appenv.h"
 #include "core/message.h"
 #include "core/pathutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/screenupkeep.h"
 #include "platform/fs/fs.h"

@@ -6,7 +6,7 @@
 
 #include "core/inifile.h"
 #include "core/pathutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/scnobj.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"

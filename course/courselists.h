@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/strutil.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 
 // One list of strings among several (a group of screens: its code, then the screen ids).
 using StringArrayC = StringList;

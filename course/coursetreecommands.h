@@ -20,7 +20,7 @@
 #include "core/strutil.h"
 #include "course/coursehub.h"
 #include "course/coursetree.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "platform/ui/message_ui.h"
 
 class ContentDialogsI;

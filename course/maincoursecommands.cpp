@@ -10,7 +10,7 @@
 #include "core/viewmsg.h"
 #include "course/course_checks.h"
 #include "course/course_info.h"
-#include "flow/newflow.h"
+#include "flowfile/newflow.h"
 #include "markup/screenfiles/krmobj.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"

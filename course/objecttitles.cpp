@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "flow/flowdataman.h"
-#include "flow/flowitem.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "storage/filemanager.h"
 

@@ -1,10 +1,10 @@
 #include "flow/branchcheck.h"
 
-#include "flow/flowdataman.h"
-#include "flow/flowfilekind.h"
-#include "flow/flowitem.h"
-#include "flow/flowlineman.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flowlineman.h"
+#include "flowfile/flwobj.h"
 #include "storage/filemanager.h"
 
 bool FlowBranchCheckC::IsBranchingScreen(const std::string& flow_id, const std::string& screen_id, int& item_id) {

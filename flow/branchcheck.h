@@ -1,11 +1,11 @@
 // The flow library's answer to whether a screen's flow item branches, for the editing of a
-// screen's properties (screen/scnpropdialogs.h): read from the screen group's flow file in the
+// screen's properties (core/screenbranchcheck.h): read from the screen group's flow file in the
 // course-object file cache.
 #pragma once
 
 #include <string>
 
-#include "screen/scnpropdialogs.h"
+#include "core/screenbranchcheck.h"
 
 class FlowBranchCheckC : public ScreenBranchCheckI {
  public:

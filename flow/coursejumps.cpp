@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/pathutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 namespace {
 

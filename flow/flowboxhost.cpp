@@ -2,7 +2,7 @@
 
 #include "core/appenv.h"
 #include "core/winmsg.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/scnobj.h"
 #include "storage/filemanager.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/strutil.h"
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "core/vcoord.h"
 #include "flow/flowbox.h"
 #include "flow/flowboxhost.h"
-#include "flow/flowitem.h"
+#include "flowfile/flowitem.h"
 
 class DFlowLineManC;
 struct FLOW_LINE;

@@ -17,9 +17,9 @@
 
 #include "core/pendingrequests.h"
 #include "flow/flowboxhost.h"
-#include "flow/flowitem.h"
-#include "flow/partstext.h"
-#include "screen/docbase.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/partstext.h"
+#include "core/docbase.h"
 
 class DFlowBoxManC;
 class DFlowLineManC;

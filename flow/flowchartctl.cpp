@@ -8,10 +8,10 @@
 #include "core/winmsg.h"
 #include "flow/flowboxman.h"
 #include "flow/flowchart.h"
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
 #include "flow/flowundoredo.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "storage/filemanager.h"
 

@@ -20,7 +20,7 @@
 #include "core/vcoord.h"
 #include "flow/flowbox.h"
 #include "flow/flowboxhost.h"
-#include "flow/partstext.h"
+#include "flowfile/partstext.h"
 #include "platform/gfx/backing.h"
 
 class DFlowChartC;

@@ -3,17 +3,17 @@
 // the test run. Dialogs are built for one use, loaded with copies, run modally and read back only
 // after OK. The window layers and later parts of the program install a maker of them; without
 // one every dialog counts as cancelled, and tests install scripted fakes. The rename dialog is
-// the screen documents' (screen/scndialogs.h).
+// the screen documents' (core/scndialogs.h).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/strutil.h"
-#include "flow/flowitem.h"
-#include "flow/goalinfo.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/goalinfo.h"
 #include "platform/ui/message_ui.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 
 class FlowUndoRecorderI;
 

@@ -15,10 +15,10 @@
 #include "flow/flowchart.h"
 #include "flow/flowchartctl.h"
 #include "flow/flowcommands.h"
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
 #include "flow/flowundo.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core/strutil.h"
 #include "flow/flowboxman.h"
 #include "flow/flowchart.h"
-#include "flow/flowdataman.h"
-#include "flow/flowitem.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowitem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/flowlineman.h"
+#include "flowfile/flowlineman.h"
 #include "flow/flowundo.h"
 
 class DFlowChartC;

@@ -6,9 +6,9 @@
 #include "core/strutil.h"
 #include "core/winmsg.h"
 #include "flow/flowboxman.h"
-#include "flow/flowdataman.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "storage/fileacc.h"
 #include "storage/filemanager.h"
 

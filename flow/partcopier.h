@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/flowchart.h"
-#include "flow/partstext.h"
+#include "flowfile/partstext.h"
 
 class DFlowBoxManC;
 

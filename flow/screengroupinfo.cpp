@@ -1,6 +1,6 @@
 #include "flow/screengroupinfo.h"
 
-#include "flow/flowenv.h"
+#include "flowfile/flowenv.h"
 
 bool FlowScreenGroupInfoC::GetScreenGroupTitle(const std::string& flow_id, std::string& title) {
   FlowCourseEnv& env = env_ != nullptr ? *env_ : ProgramFlowCourseEnv();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/screengroups.h"
+#include "core/screengroups.h"
 
 class FlowCourseEnv;
 

@@ -11,7 +11,7 @@
 #include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/progress.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/css_decl.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/pageskeleton.h"

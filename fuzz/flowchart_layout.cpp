@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flow/flowboxman.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "fuzz/fontconfig_caches.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_flow_env.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_flow_env.h"
 

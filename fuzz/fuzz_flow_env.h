@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/flowenv.h"
+#include "flowfile/flowenv.h"
 
 namespace fuzz_flow {
 

@@ -12,9 +12,9 @@
 
 #include "core/appenv.h"
 #include "core/strutil.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
-#include "flow/newflow.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
+#include "flowfile/newflow.h"
 #include "flow/wmfimport.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "flow/flwobj.h"
-#include "flow/partstext.h"
+#include "flowfile/flwobj.h"
+#include "flowfile/partstext.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_flow_env.h"
 

@@ -2,20 +2,22 @@
 
 #include "core/appenv.h"
 #include "core/clipboard.h"
+#include "core/docbase.h"
+#include "core/screengroups.h"
 #include "core/viewcommands.h"
 #include "course/course_checks.h"
 #include "flow/coursejumps.h"
 #include "flow/flowchart.h"
 #include "flow/flowcommands.h"
-#include "flow/flowfilekind.h"
 #include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
+#include "flowfile/flowfilekind.h"
 #include "mainwnd/sharedcommands.h"
 #include "markup/guidance.h"
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
-#include "screen/screengroups.h"
+#include "screen/scnproperties.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -62,6 +64,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"clipboard", GetInstalledProgramClipboard() != nullptr});
   hooks.push_back({"older-format check", HasCourseFormatCheck()});
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
+  hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   return hooks;
 }
 
@@ -86,6 +89,9 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   // code sits above the flow code, so it is handed down here.
   SetCourseFormatCheck([](const std::string& cap) { return CheckOldCourseFormat(cap); });
   DFlowChartC::SetPartCopier(&parts_->part_copier);
+  // The documents' base sits below the screen documents; the screen property editing that both
+  // kinds of document open is handed down here.
+  DDocBaseC::SetPropertiesEditor(&EditScreenPropertiesFromDocument);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
 }
@@ -95,6 +101,7 @@ ProgramHooks::~ProgramHooks() {
   FFileManagerC& files = GetFileManager();
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
+  DDocBaseC::SetPropertiesEditor({});
   SetCourseFormatCheck({});
   if (GetScreenGroupInfo() == &parts_->screen_groups) SetScreenGroupInfo(nullptr);
   if (GetViewSharedCommands() == &parts_->commands) SetViewSharedCommands(nullptr);

@@ -6,7 +6,7 @@
 #include "core/commandids.h"
 #include "core/message.h"
 #include "core/winmsg.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/pageskeleton.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"

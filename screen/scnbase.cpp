@@ -11,7 +11,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "screen/framehints.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"

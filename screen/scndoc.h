@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "screen/docbase.h"
+#include "core/docbase.h"
 
 class DScnBaseC;
 class DScnFrameC;

@@ -15,7 +15,7 @@
 #include "screen/framefacets.h"
 #include "screen/framehints.h"
 #include "screen/layoutrules.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screen/scnbase.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"

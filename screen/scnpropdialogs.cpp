@@ -3,7 +3,6 @@
 namespace {
 
 ScreenPropertyDialogsI* g_dialogs = nullptr;
-ScreenBranchCheckI* g_branch_check = nullptr;
 
 }  // namespace
 
@@ -14,11 +13,3 @@ ScreenPropertyDialogsI* SetScreenPropertyDialogs(ScreenPropertyDialogsI* dialogs
 }
 
 ScreenPropertyDialogsI* GetScreenPropertyDialogs() { return g_dialogs; }
-
-ScreenBranchCheckI* SetScreenBranchCheck(ScreenBranchCheckI* check) {
-  ScreenBranchCheckI* previous = g_branch_check;
-  g_branch_check = check;
-  return previous;
-}
-
-ScreenBranchCheckI* GetScreenBranchCheck() { return g_branch_check; }

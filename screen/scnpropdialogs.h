@@ -3,13 +3,15 @@
 // answers, and whether the screen's flow item branches. The dialogs are interfaces that the window
 // layer fills in and installs a maker of (without one every dialog counts as cancelled; tests
 // install scripted fakes); the branch question is answered by the flow library through
-// ScreenBranchCheckI, which the program's start-up installs, so that screens never read flow files.
+// ScreenBranchCheckI (core/screenbranchcheck.h), which the program's start-up installs, so that
+// screens never read flow files.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/screenbranchcheck.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/ui/message_ui.h"
 
@@ -77,17 +79,3 @@ class ScreenPropertyDialogsI {
 // Installs the maker (not owned; null removes it) and returns the one before.
 ScreenPropertyDialogsI* SetScreenPropertyDialogs(ScreenPropertyDialogsI* dialogs);
 ScreenPropertyDialogsI* GetScreenPropertyDialogs();
-
-// Whether a screen's flow item in its screen group branches.
-class ScreenBranchCheckI {
- public:
-  virtual ~ScreenBranchCheckI() = default;
-  // True when the item named `screen_id` in screen group `flow_id` has a line of its own, or the
-  // item before it on its line is a screen or branch whose branch data is set. The flow item's
-  // id goes to `item_id` (0 when not found).
-  virtual bool IsBranchingScreen(const std::string& flow_id, const std::string& screen_id, int& item_id) = 0;
-};
-
-// Installs the answer (not owned; null removes it) and returns the one before.
-ScreenBranchCheckI* SetScreenBranchCheck(ScreenBranchCheckI* check);
-ScreenBranchCheckI* GetScreenBranchCheck();

@@ -12,7 +12,7 @@
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "screen/answerframe.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
 #include "screen/scndoc.h"
@@ -252,4 +252,9 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
   }
   if (confirmed) SendToMainWindow(UM_BROADCAST_TO_VIEWS, UM_VIEW_REPAINT, 1);
   return confirmed;
+}
+
+bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
+                                      std::uintptr_t value, bool flag, int extra) {
+  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
 }

@@ -2,10 +2,11 @@
 // for a screen without answers, the answer-format sheet for a screen with answers. The screen
 // need not be open: without its document the editing works on a temporary screen object that
 // reads the page from the course-object file cache and is saved at once; an open screen's
-// document is marked modified and saved later with it. DDocBaseC::EditScreenProperties runs it
-// unless another editor was installed there.
+// document is marked modified and saved later with it. The program's start-up installs it as the
+// editor DDocBaseC::EditScreenProperties runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class DDocBaseC;
@@ -19,3 +20,9 @@ struct ANSFORM_DECISION;
 // its changes stored.
 bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
                             int sheet_value, ANSFORM_DECISION* decision);
+
+// The editor to install with DDocBaseC::SetPropertiesEditor: EditScreenPropertiesOf with the answer
+// frame the editing starts from in `value` (0 for none) and the caller's answer-sheet value in
+// `flag`; no decision record.
+bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
+                                      std::uintptr_t value, bool flag, int extra);

@@ -13,7 +13,7 @@
 #include "screen/framefacets.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"
 #include "screen/scnview.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/pathutil.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "platform/text/cp932.h"
 #include "wizard/mirnfilejournal.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/strutil.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "wizard/mirnscnobj.h"
 
 // The header keys of a goal template, in the order of `MirnWizardState::header_values`:

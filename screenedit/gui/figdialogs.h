@@ -13,7 +13,7 @@
 
 #include "screen/answerlayout.h"
 #include "screen/illustlayout.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screen/textlayout.h"
 
 class FigureDialogsC : public IllustDialogsI, public AnswerDialogsI {

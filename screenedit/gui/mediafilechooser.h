@@ -7,7 +7,7 @@
 // The rules are plain code (screenedit/mediaobj.h).
 //
 // Also here: the media chooser that SelectFileDialog runs for its media flag, and the chooser of
-// the screen layouts' interface (screen/scndialogs.h).
+// the screen layouts' interface (core/scndialogs.h).
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@
 #include <wx/filedlgcustomize.h>
 
 #include "core/gui/choosers.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 
 class wxFileDialogCheckBox;
 class wxFileDialogButton;

@@ -2,7 +2,7 @@
 
 #include "core/gui/choosers.h"
 #include "screen/medialayout.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "screenedit/gui/mediafilechooser.h"
 #include "screenedit/gui/mediaobjdlg.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/winmsg.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"

@@ -14,7 +14,7 @@
 
 #include "core/appenv.h"
 #include "core/winmsg.h"
-#include "flow/flowfilekind.h"
+#include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "flow/flowenv.h"
-#include "flow/flowfilekind.h"
+#include "flowfile/flowenv.h"
+#include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"

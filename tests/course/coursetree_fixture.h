@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "course/coursetree.h"
-#include "flow/flowitem.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flwobj.h"
 #include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
-#include "tests/flow/flow_support.h"
+#include "tests/flowfile/flow_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace coursetree_test {

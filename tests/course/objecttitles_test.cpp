@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/flowdataman.h"
-#include "flow/flowfilekind.h"
-#include "flow/flowitem.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "flow/branchcheck.h"
-#include "flow/flowfilekind.h"
-#include "flow/flowitem.h"
-#include "flow/flowdataman.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flwobj.h"
 #include "platform/ui/message_ui.h"
 #include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
-#include "tests/flow/flow_support.h"
+#include "tests/flowfile/flow_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

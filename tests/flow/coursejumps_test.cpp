@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
 #include "storage/materialman.h"
 #include "tests/support/temp_dir.h"

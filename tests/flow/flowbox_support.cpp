@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "flow/flowlineman.h"
+#include "flowfile/flowlineman.h"
 #include "platform/text/cp932.h"
 
 namespace flow_test {

@@ -13,7 +13,7 @@
 #include "flow/flowbox.h"
 #include "flow/flowboxhost.h"
 #include "flow/flowboxman.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 namespace flow_test {
 

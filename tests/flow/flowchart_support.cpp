@@ -6,8 +6,8 @@
 
 #include "core/strutil.h"
 #include "core/vcoord.h"
-#include "flow/flowfilekind.h"
-#include "flow/newflow.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/newflow.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/pageskeleton.h"

@@ -15,9 +15,9 @@
 #include "flow/flowchart.h"
 #include "flow/flowdialogs.h"
 #include "flow/flowundo.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "platform/ui/message_ui.h"
-#include "tests/flow/flow_support.h"
+#include "tests/flowfile/flow_support.h"
 #include "tests/flow/flowbox_support.h"
 #include "tests/storage/course_fixture.h"
 

@@ -3,11 +3,11 @@
 // tiny text file of its own.
 #include <gtest/gtest.h>
 
-#include "flow/flowenv.h"
-#include "flow/flowfilekind.h"
+#include "flowfile/flowenv.h"
+#include "flowfile/flowfilekind.h"
 #include "flow/screengroupinfo.h"
-#include "flow/flwobj.h"
-#include "flow_support.h"
+#include "flowfile/flwobj.h"
+#include "tests/flowfile/flow_support.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"

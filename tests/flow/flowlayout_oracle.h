@@ -7,8 +7,8 @@
 #include <string>
 
 #include "flow/flowboxhost.h"
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
 
 namespace flow_test {
 

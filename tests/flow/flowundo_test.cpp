@@ -13,7 +13,7 @@
 #include "flow/flowboxman.h"
 #include "flow/flowchartctl.h"
 #include "flow/flowundoredo.h"
-#include "flow/newflow.h"
+#include "flowfile/newflow.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "storage/filemanager.h"
 #include "tests/flow/flowchart_support.h"

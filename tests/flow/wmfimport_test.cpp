@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/progress.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
-#include "flow/newflow.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
+#include "flowfile/newflow.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"

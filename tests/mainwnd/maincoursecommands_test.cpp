@@ -20,7 +20,7 @@
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/viewmsg.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/msghub.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"

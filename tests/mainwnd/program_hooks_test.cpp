@@ -56,7 +56,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "markup services", "flow file kind", "learning-control file kind",
                                           "page file kind", "message file kind", "course-jump collector",
                                           "view shared commands", "screen-group titles", "clipboard",
-                                          "older-format check", "flow part copier"}));
+                                          "older-format check", "flow part copier",
+                                          "screen properties editor"}));
 
   MemoryClipboardC clipboard;
   {

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/krmobj.h"

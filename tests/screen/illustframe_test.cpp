@@ -18,7 +18,7 @@
 #include "screen/framekinds.h"
 #include "screen/illustframe.h"
 #include "screen/illustlayout.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/scnbase.h"
 #include "screen/scndoc.h"
 #include "screen_support.h"

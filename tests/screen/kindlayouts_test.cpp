@@ -13,7 +13,7 @@
 #include "core/winmsg.h"
 #include "platform/text/cp932.h"
 #include "screen/appletlayout.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/messagelayout.h"
 #include "screen/scnbase.h"
 #include "screen/scndoc.h"

@@ -13,7 +13,7 @@
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/scndoc.h"
 #include "screen/scnpropdialogs.h"
 #include "tests/screen/answer_support.h"

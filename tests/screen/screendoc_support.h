@@ -16,9 +16,9 @@
 #include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
 #include "screen/frameinsert.h"
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 #include "tests/screen/screen_support.h"
-#include "screen/screengroups.h"
+#include "core/screengroups.h"
 #include "tests/support/temp_dir.h"
 
 namespace screen_test {

@@ -7,7 +7,7 @@
 #include "content/richtext/strediter.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
-#include "screen/docbase.h"
+#include "core/docbase.h"
 #include "screen/scndoc.h"
 #include "tests/support/gfx_support.h"
 #include "textframe_support.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "flow/flowenv.h"
-#include "flow/flowitem.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowenv.h"
+#include "flowfile/flowitem.h"
+#include "flowfile/flwobj.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
-#include "tests/flow/flow_support.h"
+#include "tests/flowfile/flow_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "core/appenv.h"
 #include "core/strutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "scripted_random.h"

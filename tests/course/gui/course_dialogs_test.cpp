@@ -23,7 +23,7 @@
 #include "course/gui/courseinfo_dialog.h"
 #include "course/gui/environment_dialog.h"
 #include "course/gui/newcourse_dialog.h"
-#include "flow/flowfilekind.h"
+#include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/gui/wx_message_ui.h"

@@ -19,10 +19,10 @@
 #include "core/winmsg.h"
 #include "flow/flowbox.h"
 #include "flow/flowboxman.h"
-#include "flow/flowfilekind.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flowlineman.h"
 #include "flow/flowundoredo.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "flow/gui/flowview_wx.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/gui/wx_paths.h"
@@ -81,7 +81,7 @@ class FlowMouseGui : public ::testing::Test {
     previous_tracker_ = VFlowChartC::SetMenuTracker(RecordMenu);
     g_menus.clear();
     // Start, three screens, end: a new screen group's file with three screens put in.
-    std::ifstream in(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw",
+    std::ifstream in(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "new_flow_f0000009.flw",
                      std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t end = text.find("       1\tEnd");

@@ -14,8 +14,8 @@
 #include "core/gui/doctypes.h"
 #include "core/winmsg.h"
 #include "flow/flowbox.h"
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "flow/gui/flowview_wx.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/gui/wx_paths.h"
@@ -88,7 +88,7 @@ TEST_F(FlowViewGui, InstallMakesTheFlowchartTypeUseTheFlowchartClasses) {
 
 TEST_F(FlowViewGui, TheViewOpensPaintsAndForwardsItsEvents) {
   vt_test::CourseFixture course;
-  std::filesystem::copy_file(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw",
+  std::filesystem::copy_file(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw",
                              course / "f0000009.flw");
   auto* manager = new wxDocManager;
   new wxDocTemplate(manager, "flow", "*.flw", "", "flw", "Flowchart", "Flowchart", wxCLASSINFO(FlowChartDocumentC),

@@ -45,10 +45,10 @@
 #include "core/clipboard.h"
 #include "flow/flowbox.h"
 #include "flow/gui/flowview_wx.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "flow/flowboxman.h"
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
 #include "storage/materialman.h"
 #include <wx/dcmemory.h>
 #include <wx/docmdi.h>
@@ -1683,7 +1683,7 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
 
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
   ASSERT_NE(doc, nullptr);
@@ -1894,7 +1894,7 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   {
     // A new screen group's file with three screens put in.
     std::string text =
-        ReadFileBytes((fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "new_flow_f0000009.flw").string());
+        ReadFileBytes((fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "new_flow_f0000009.flw").string());
     const std::size_t end = text.find("       1\tEnd");
     ASSERT_NE(end, std::string::npos);
     text.replace(end, 13,
@@ -2052,7 +2052,7 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flow" / "data" / "branches.flw", course / "f0000009.flw");
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
   ASSERT_NE(doc, nullptr);

@@ -1,8 +1,8 @@
-#include "flow/flowfilekind.h"
+#include "flowfile/flowfilekind.h"
 
 #include <algorithm>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/scnobj.h"
 
 StringList CollectFlowContentCodes(FFileManagerC& cache, const DFlwObjC& flow) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/flowitem.h"
+#include "flowfile/flowitem.h"
 #include "platform/text/cp932.h"
 
 using platform::text::Sjis;

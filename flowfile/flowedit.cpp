@@ -5,7 +5,7 @@
 // returning lines.
 #include <algorithm>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 namespace {
 

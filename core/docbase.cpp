@@ -1,11 +1,10 @@
-#include "screen/docbase.h"
+#include "core/docbase.h"
 
 #include "core/appenv.h"
+#include "core/scndialogs.h"
+#include "core/screengroups.h"
 #include "core/winmsg.h"
 #include "platform/text/cp932.h"
-#include "screen/scndialogs.h"
-#include "screen/scnproperties.h"
-#include "screen/screengroups.h"
 
 namespace {
 
@@ -61,11 +60,10 @@ DDocBaseC::PropertiesEditor DDocBaseC::SetPropertiesEditor(PropertiesEditor edit
   return previous;
 }
 
+bool DDocBaseC::HasPropertiesEditor() { return static_cast<bool>(PropertiesEditorSlot()); }
+
 bool DDocBaseC::EditScreenProperties(void* view, const std::string& key, std::uintptr_t value, bool flag,
                                      int extra) {
   PropertiesEditor& editor = PropertiesEditorSlot();
-  if (editor) return editor(*this, view, key, value, flag, extra);
-  // The value is the answer frame the editing starts from (0 for none); the flag is the caller's
-  // answer-sheet value.
-  return EditScreenPropertiesOf(*this, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
+  return editor && editor(*this, view, key, value, flag, extra);
 }

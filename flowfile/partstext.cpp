@@ -1,4 +1,4 @@
-#include "flow/partstext.h"
+#include "flowfile/partstext.h"
 
 #include <algorithm>
 #include <climits>

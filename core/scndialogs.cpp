@@ -1,4 +1,4 @@
-#include "screen/scndialogs.h"
+#include "core/scndialogs.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "flow/flowitem.h"
+#include "flowfile/flowitem.h"
 
 class DFlwObjC;
 

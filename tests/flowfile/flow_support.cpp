@@ -1,4 +1,4 @@
-#include "flow_support.h"
+#include "tests/flowfile/flow_support.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,11 @@ std::uint32_t FlowBuilder::Arm(std::uint32_t owner, const std::string& expressio
   return line;
 }
 
-std::string Fixture(const std::string& name) { return vt_test::ReadFileBytes(vt_test::DataFile(name)); }
+// The flow files are the flow-file model's fixtures, read from their folder whichever test program
+// (the model's, the editor's, the course tree's) is running.
+std::string Fixture(const std::string& name) {
+  return vt_test::ReadFileBytes(std::filesystem::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / name);
+}
 
 std::string WithCrLf(const std::string& text) {
   std::string out;

@@ -1,7 +1,7 @@
-#include "flow/flowdataman.h"
+#include "flowfile/flowdataman.h"
 
 #include "core/strutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 void DFlowDataManC::MarkModified() {
   if (owner_ != nullptr) owner_->SetModified();

@@ -1,12 +1,12 @@
 // Flow parts as clipboard text: the writer's column layout, the reader's rows (title line,
 // substance-copy line, padding, empty cells), and the temporary flow the paste builds from rows.
-#include "flow/partstext.h"
+#include "flowfile/partstext.h"
 
 #include <gtest/gtest.h>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
-#include "tests/flow/flow_support.h"
+#include "flow_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "formats/flowrows.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "flow_support.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"

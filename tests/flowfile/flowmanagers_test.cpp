@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "flow/flowdataman.h"
-#include "flow/flowlineman.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowlineman.h"
+#include "flowfile/flwobj.h"
 #include "flow_support.h"
 
 namespace {

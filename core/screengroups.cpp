@@ -1,4 +1,4 @@
-#include "screen/screengroups.h"
+#include "core/screengroups.h"
 
 namespace {
 

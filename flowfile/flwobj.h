@@ -18,11 +18,11 @@
 
 #include "core/byterecords.h"
 #include "core/strutil.h"
-#include "flow/flowdataman.h"
-#include "flow/flowenv.h"
-#include "flow/flowlineman.h"
+#include "flowfile/flowdataman.h"
+#include "flowfile/flowenv.h"
+#include "flowfile/flowlineman.h"
 #include "formats/flowrows.h"
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 #include "storage/fileacc.h"
 
 // One row of the file: its fields.

@@ -1,9 +1,9 @@
-#include "flow/newflow.h"
+#include "flowfile/newflow.h"
 
 #include <gtest/gtest.h>
 
-#include "flow/flowfilekind.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "platform/ui/message_ui.h"
 #include "tests/storage/course_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "flow/newflow.h"
+#include "flowfile/newflow.h"
 
 #include "core/pathutil.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 bool CreateFlowFile(const std::string& flow_id, std::string* path_out, const std::vector<int>* extra_kinds) {
   DFlwObjC flow;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/flowrows.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "flow_support.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"

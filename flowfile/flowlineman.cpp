@@ -1,8 +1,8 @@
-#include "flow/flowlineman.h"
+#include "flowfile/flowlineman.h"
 
 #include <algorithm>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 void DFlowLineManC::MarkModified() {
   if (owner_ != nullptr) owner_->SetModified();

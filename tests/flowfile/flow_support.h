@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/flowenv.h"
-#include "flow/flwobj.h"
+#include "flowfile/flowenv.h"
+#include "flowfile/flwobj.h"
 
 namespace flow_test {
 
@@ -79,7 +79,7 @@ class FlowBuilder {
   std::uint32_t end_ = 0;
 };
 
-// The bytes of a fixture file.
+// The bytes of a flow-file fixture of tests/flowfile/data.
 std::string Fixture(const std::string& name);
 // The file form of a text built by the writer (lines end in CR LF).
 std::string WithCrLf(const std::string& text);

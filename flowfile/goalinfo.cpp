@@ -1,4 +1,4 @@
-#include "flow/goalinfo.h"
+#include "flowfile/goalinfo.h"
 
 #include "core/strutil.h"
 #include "platform/text/cp932.h"

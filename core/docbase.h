@@ -67,12 +67,15 @@ class DDocBaseC {
   // The new-document rule: only with a view attached and a course open.
   bool CanCreateNew() const;
 
-  // Opens the properties of the screen `key` (its learning control, background and decisions):
-  // through the editor installed here when there is one, else through the screen property
-  // editing (screen/scnproperties.h). False when nothing changed.
+  // Opens the properties of the screen `key` (its learning control, background and decisions)
+  // through the editor installed here: the program's start-up installs the screen property
+  // editing (screen/scnproperties.h), which lies above this class. False when nothing changed,
+  // and always without an editor.
   using PropertiesEditor = std::function<bool(DDocBaseC& document, void* view, const std::string& key,
                                               std::uintptr_t value, bool flag, int extra)>;
+  // Installs `editor` (empty removes it) and returns the one before.
   static PropertiesEditor SetPropertiesEditor(PropertiesEditor editor);
+  static bool HasPropertiesEditor();
   bool EditScreenProperties(void* view, const std::string& key, std::uintptr_t value, bool flag, int extra);
 
  private:

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "flow/flowitem.h"
+#include "flowfile/flowitem.h"
 
 class DFlwObjC;
 

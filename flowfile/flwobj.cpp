@@ -1,4 +1,4 @@
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "formats/flowrows.h"
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 

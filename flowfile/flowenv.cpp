@@ -1,6 +1,6 @@
-#include "flow/flowenv.h"
+#include "flowfile/flowenv.h"
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
 #include "storage/filemanager.h"

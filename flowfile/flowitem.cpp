@@ -1,4 +1,4 @@
-#include "flow/flowitem.h"
+#include "flowfile/flowitem.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // every edit.
 #include <gtest/gtest.h>
 
-#include "flow/flwobj.h"
+#include "flowfile/flwobj.h"
 #include "flow_support.h"
 
 namespace {
