@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "formats/bigendian.h"
+#include "tests/formats/scn_fixture.h"
 
 namespace {
 
-std::string Be(int bytes, unsigned value) {
-  std::string s;
-  for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return s;
-}
-
-std::string Chunk(const std::string& tag, const std::string& payload) {
-  return tag + Be(4, static_cast<unsigned>(payload.size())) + payload;
-}
-
-// A head chunk with the code "c" and status '1'.
-std::string HeadChunk(const std::string& tag = "QCAI") {
-  return Chunk(tag, std::string(1, '\0') + "c" + std::string(15, ' ') + std::string(3, '\0') + "1");
-}
+using scn_fixture::Be;
+using scn_fixture::Chunk;
+using scn_fixture::HeadChunk;
 
 TEST(ScnCodec, AnswerFormCodesFollowTheTable) {
   const int codes[] = {1, 2, 3, 4, 8, 5, 6, 7, 10, 9, 11};
@@ -102,36 +92,7 @@ TEST(ScnCodec, AtMostNinetySevenColumnsAreListed) {
 
 // Damaged files: the reader keeps what it read before the stop and says why and where.
 TEST(ScnCodec, DamageIsReportedWithItsPlace) {
-  const std::string head = HeadChunk();  // 29 bytes
-  const size_t frme_payload = head.size() + 8;
-  struct Case {
-    const char* name;
-    std::string bytes;
-    ScnLoadStatus status;
-    size_t offset;
-  } cases[] = {
-      {"empty", "", ScnLoadStatus::kEmpty, 0},
-      {"unknown code after TM",
-       head + Chunk("FRME", Be(2, 0) + "CN" + '\2' + "PO" + Be(2, 3) + "WT" + Be(2, 4) + "TM" + '\5' + "ZZ" + "PR" +
-                                Be(2, 2) + "x" + '\0'),
-       ScnLoadStatus::kUnknownCode, frme_payload + 16},
-      {"chunk longer than the file", head + "FRME" + Be(4, 50) + Be(2, 0) + "CN" + '\2', ScnLoadStatus::kTruncated,
-       head.size()},
-      {"stray bytes after the last chunk", head + Chunk("FRME", Be(2, 0)) + "FRM", ScnLoadStatus::kTruncated,
-       head.size() + 10},
-      {"no head chunk", Chunk("FRME", Be(2, 0) + "CN" + '\2'), ScnLoadStatus::kMissingChunk, 13},
-      {"not a learning-control file", "<html><body>hello</body></html>", ScnLoadStatus::kTruncated, 0},
-      {"value cut off", head + Chunk("FRME", Be(2, 0) + "PO" + '\1'), ScnLoadStatus::kTruncated, frme_payload + 2},
-      {"free text without its zero byte", head + Chunk("FRME", Be(2, 0) + "PR" + Be(2, 3) + "abc"),
-       ScnLoadStatus::kTruncated, frme_payload + 2},
-      {"column with an unknown code", head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 5) + '\1' + "QQ" + "xx"),
-       ScnLoadStatus::kUnknownCode, frme_payload + 11},
-      {"decision row cut off",
-       head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 4) + '\1' + "MD" + '\1' + "DECI" + Be(4, 5) + '\1' + Be(2, 2) +
-                                "ab"),
-       ScnLoadStatus::kTruncated, frme_payload + 23},
-  };
-  for (const Case& c : cases) {
+  for (const scn_fixture::DamageCase& c : scn_fixture::DamageCases()) {
     SCOPED_TRACE(c.name);
     ScnContent content;
     const ScnLoadResult result = ReadScnFile(c.bytes, content);
@@ -141,7 +102,7 @@ TEST(ScnCodec, DamageIsReportedWithItsPlace) {
 
   // What was read before the stop stays.
   ScnContent content;
-  ReadScnFile(cases[1].bytes, content);
+  ReadScnFile(scn_fixture::DamageCases()[1].bytes, content);
   EXPECT_EQ(content.frame.attempts, 2);
   EXPECT_EQ(content.frame.lock_time, 3);
   EXPECT_EQ(content.frame.wait_time, 4);

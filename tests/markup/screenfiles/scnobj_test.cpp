@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/formats/scn_fixture.h"
 #include "tests/markup/screenfiles/hex_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,20 +18,9 @@ using vt_test::InternalPath;
 
 using platform::text::Sjis;
 
-std::string Be(int bytes, unsigned value) {
-  std::string s;
-  for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return s;
-}
-
-std::string Chunk(const std::string& tag, const std::string& payload) {
-  return tag + Be(4, static_cast<unsigned>(payload.size())) + payload;
-}
-
-// A head chunk with the code "c" and status '1'.
-std::string HeadChunk(const std::string& tag = "QCAI") {
-  return Chunk(tag, std::string(1, '\0') + "c" + std::string(15, ' ') + std::string(3, '\0') + "1");
-}
+using scn_fixture::Be;
+using scn_fixture::Chunk;
+using scn_fixture::HeadChunk;
 
 // A learning-control object whose file lies in a fresh folder.
 struct ScnFile {
@@ -202,36 +192,7 @@ TEST(ScnObj, ClickAnswerOnlyIsWrittenAsTheFirstColumn) {
 
 // Damaged files: the reader keeps what it read before the stop and says why and where.
 TEST(ScnObj, DamageIsReportedWithItsPlace) {
-  const std::string head = HeadChunk();  // 29 bytes
-  const size_t frme_payload = head.size() + 8;
-  struct Case {
-    const char* name;
-    std::string bytes;
-    ScnLoadStatus status;
-    size_t offset;
-  } cases[] = {
-      {"empty", "", ScnLoadStatus::kEmpty, 0},
-      {"unknown code after TM",
-       head + Chunk("FRME", Be(2, 0) + "CN" + '\2' + "PO" + Be(2, 3) + "WT" + Be(2, 4) + "TM" + '\5' + "ZZ" + "PR" +
-                                Be(2, 2) + "x" + '\0'),
-       ScnLoadStatus::kUnknownCode, frme_payload + 16},
-      {"chunk longer than the file", head + "FRME" + Be(4, 50) + Be(2, 0) + "CN" + '\2', ScnLoadStatus::kTruncated,
-       head.size()},
-      {"stray bytes after the last chunk", head + Chunk("FRME", Be(2, 0)) + "FRM", ScnLoadStatus::kTruncated,
-       head.size() + 10},
-      {"no head chunk", Chunk("FRME", Be(2, 0) + "CN" + '\2'), ScnLoadStatus::kMissingChunk, 13},
-      {"not a learning-control file", "<html><body>hello</body></html>", ScnLoadStatus::kTruncated, 0},
-      {"value cut off", head + Chunk("FRME", Be(2, 0) + "PO" + '\1'), ScnLoadStatus::kTruncated, frme_payload + 2},
-      {"free text without its zero byte", head + Chunk("FRME", Be(2, 0) + "PR" + Be(2, 3) + "abc"),
-       ScnLoadStatus::kTruncated, frme_payload + 2},
-      {"column with an unknown code", head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 5) + '\1' + "QQ" + "xx"),
-       ScnLoadStatus::kUnknownCode, frme_payload + 11},
-      {"decision row cut off",
-       head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 4) + '\1' + "MD" + '\1' + "DECI" + Be(4, 5) + '\1' + Be(2, 2) +
-                                "ab"),
-       ScnLoadStatus::kTruncated, frme_payload + 23},
-  };
-  for (const Case& c : cases) {
+  for (const scn_fixture::DamageCase& c : scn_fixture::DamageCases()) {
     SCOPED_TRACE(c.name);
     DScnObjC obj;
     const ScnLoadResult result = obj.ParseBytes(c.bytes);
@@ -241,7 +202,7 @@ TEST(ScnObj, DamageIsReportedWithItsPlace) {
 
   // What was read before the stop stays.
   DScnObjC obj;
-  obj.ParseBytes(cases[1].bytes);
+  obj.ParseBytes(scn_fixture::DamageCases()[1].bytes);
   SCN_FRAME_INFO frame;
   obj.GetFrameInfo(frame);
   EXPECT_EQ(frame.attempts, 2);
