@@ -281,18 +281,15 @@ std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::st
 }
 
 // A change the program makes to the names of one folder: the state of the folder is taken before
-// it (only when the folder is indexed) and the index brought up to date after it, provided nothing
-// else changed the folder in between; otherwise the index is dropped and made again when needed.
+// it and the index brought up to date after it, provided nothing else changed the folder in
+// between; otherwise the index is dropped and made again when needed. The state is taken even
+// when the folder is not indexed yet: another thread may list it before this change ends, and a
+// change within the same tick of the file system's clock leaves the folder's state as it was, so
+// only this change can add its name to that listing.
 class OwnChange {
  public:
-  explicit OwnChange(const std::string& native_path) : key_(FolderKey(FolderOfNative(native_path))) {
-    bool indexed;
-    {
-      std::lock_guard<std::mutex> lock(index_mutex);
-      indexed = Indexes().count(key_) > 0;
-    }
-    if (indexed) before_ = StateOfFolder(key_);
-  }
+  explicit OwnChange(const std::string& native_path)
+      : key_(FolderKey(FolderOfNative(native_path))), before_(StateOfFolder(key_)) {}
   // After the change: `removed` is gone from the folder and `added` is in it ("" for none; native
   // names without a folder).
   const std::string& key() const { return key_; }
