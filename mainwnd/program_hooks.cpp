@@ -1,8 +1,10 @@
 #include "mainwnd/program_hooks.h"
 
+#include "content/richtext/labelwrapper.h"
 #include "core/appenv.h"
 #include "core/clipboard.h"
 #include "core/docbase.h"
+#include "core/labelwrap.h"
 #include "core/screengroups.h"
 #include "core/viewcommands.h"
 #include "course/course_checks.h"
@@ -46,6 +48,7 @@ struct ProgramHooks::Parts {
   SharedCommandsC commands;
   FlowScreenGroupInfoC screen_groups;
   PartCopier part_copier;
+  RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
 };
 
@@ -65,6 +68,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"older-format check", HasCourseFormatCheck()});
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
+  hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
   return hooks;
 }
 
@@ -92,6 +96,9 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   // The documents' base sits below the screen documents; the screen property editing that both
   // kinds of document open is handed down here.
   DDocBaseC::SetPropertiesEditor(&EditScreenPropertiesFromDocument);
+  // The question-set writer sits below the rich text; the wrapping of its choice labels is handed
+  // down here.
+  SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
 }
@@ -100,6 +107,7 @@ ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
+  if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
   DDocBaseC::SetPropertiesEditor({});
   SetCourseFormatCheck({});

@@ -18,7 +18,7 @@
 #include "wizard/makeframe.h"
 #include "wizard/mirnscnobj.h"
 
-class DocMeasurerC;
+class LabelWrapperI;
 
 // The course texts shown on the start and end screens.
 struct MirnCourseTexts {
@@ -94,8 +94,9 @@ class MirnHtmlObjC {
 
   // The number markers written so far in this run.
   int GetQuestionCounter() const { return question_counter_; }
-  // The measurer that wraps choice labels (not owned; null: the installed fonts).
-  void SetMeasurer(const DocMeasurerC* measurer) { measurer_ = measurer; }
+  // The wrapper that breaks choice labels into lines (not owned; null: the one the program
+  // installed, see core/labelwrap.h).
+  void SetLabelWrapper(const LabelWrapperI* wrapper) { wrapper_ = wrapper; }
 
   // ---- The steps, open for tests ----------------------------------------------------------------
 
@@ -167,6 +168,7 @@ class MirnHtmlObjC {
 
   bool WriteTag(Walk& walk, std::size_t tag_start, std::size_t tag_end);
   void ReadDivStyle(const std::string& tag, const std::string& lower);
+  // A choice's label as the page shows it: the wrapper's lines joined by the break of a label.
   std::string WrapLabel(const std::string& choice) const;
   std::string ChoiceLines(const std::string& format, const std::string& marked_tag, const StringList& choices,
                           int judge_by_number, MirnScnObjC& record) const;
@@ -177,5 +179,5 @@ class MirnHtmlObjC {
   int question_counter_ = 0;
   FONT_INFO wrap_font_;
   int wrap_width_ = 0;
-  const DocMeasurerC* measurer_ = nullptr;
+  const LabelWrapperI* wrapper_ = nullptr;
 };

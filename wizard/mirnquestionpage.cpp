@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "content/richtext/docdata.h"
-#include "content/richtext/docmeasure.h"
 #include "convert/conv_html.h"
+#include "core/labelwrap.h"
 #include "core/message.h"
 #include "core/pathutil.h"
-#include "core/vcoord.h"
 #include "markup/mlmanager.h"
 #include "markup/pagestyle.h"
 #include "platform/fs/fs.h"
@@ -542,6 +540,21 @@ void MirnHtmlObjC::ReadDivStyle(const std::string& tag, const std::string& lower
   if (read("width", value)) wrap_width_ = LeadingInteger(value);
 }
 
+std::string MirnHtmlObjC::WrapLabel(const std::string& choice) const {
+  // Labels are laid out at 96 dpi with the style's font, so the page never depends on the desktop,
+  // at the style's width less 20 pixels. With no wrapper set or installed (a program that installs
+  // none) the labels are not wrapped: each stays one line as written.
+  const LabelWrapperI* wrapper = wrapper_ != nullptr ? wrapper_ : GetLabelWrapper();
+  if (wrapper == nullptr) return choice;
+  const StringList lines = wrapper->WrapLabel(choice, wrap_font_, wrap_width_ > 20 ? wrap_width_ - 20 : 0);
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += kLabelBreak;
+    joined += lines[i];
+  }
+  return joined;
+}
+
 std::string MirnHtmlObjC::ChoiceLines(const std::string& format, const std::string& marked_tag,
                                       const StringList& choices, int judge_by_number, MirnScnObjC& record) const {
   static constexpr const char* kForms[] = {"radio", "check", "text", "combo", "list", "button", "click"};
@@ -553,31 +566,6 @@ std::string MirnHtmlObjC::ChoiceLines(const std::string& format, const std::stri
     }
   }
   const bool wraps = (form == "radio" || form == "check") && !wrap_font_.faceName.empty() && wrap_width_ > 0;
-  // Labels are laid out at 96 dpi with the style's font, so the page never depends on the desktop.
-  VCoordC coord;
-  coord.SetDevice(0, 0, 96, 96);
-  coord.SetOrigin(0, 0);
-  coord.SetScrollPos(0, 0);
-  DocDataC doc;
-  doc.SetCoord(&coord);
-  if (measurer_ != nullptr) doc.SetMeasurer(measurer_);
-  if (wraps) {
-    if (wrap_width_ > 20) doc.SetWrapWidth(wrap_width_ - 20);
-    doc.SetDefaultFont(FONT_FULL & ~FONT_UNDERLINE, &wrap_font_);
-  }
-  auto label = [&](const std::string& choice) {
-    doc.Empty();
-    doc.InsertText(choice);
-    StringList lines;
-    doc.GetLineTexts(lines);
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) joined += kLabelBreak;
-      joined += lines[i];
-    }
-    return joined;
-  };
-
   std::string out;
   for (std::size_t c = 0; c < choices.size(); ++c) {
     const std::string& text = choices[c];
@@ -588,7 +576,7 @@ std::string MirnHtmlObjC::ChoiceLines(const std::string& format, const std::stri
       const std::string head = radio ? "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\""
                                      : "<INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"";
       if (wraps) {
-        out += head + (judge_by_number != 0 ? number : text) + "\">" + label(text) + "<BR>\n";
+        out += head + (judge_by_number != 0 ? number : text) + "\">" + WrapLabel(text) + "<BR>\n";
       } else {
         out += head + text + "\">" + text + "<BR>\n";
       }

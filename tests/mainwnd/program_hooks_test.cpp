@@ -12,6 +12,7 @@
 #include "core/appenv.h"
 #include "core/clipboard.h"
 #include "core/inifile.h"
+#include "core/labelwrap.h"
 #include "markup/markup_services.h"
 #include "markup/screenfiles/screenupkeep.h"
 #include "platform/text/cp932.h"
@@ -57,7 +58,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "page file kind", "message file kind", "course-jump collector",
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
-                                          "screen properties editor"}));
+                                          "screen properties editor", "choice label wrapper"}));
 
   MemoryClipboardC clipboard;
   {
@@ -89,16 +90,23 @@ TEST(ProgramHooks, TeardownLeavesWhatOthersInstalledMeanwhile) {
     std::string GetEditorSetting(const std::string&, const std::string&) override { return ""; }
     bool GetScreenMessages(const std::string&, std::vector<std::string>&) override { return false; }
   } services;
+  class OneLine : public LabelWrapperI {
+   public:
+    StringList WrapLabel(const std::string& text, const FONT_INFO&, int) const override { return {text}; }
+  } wrapper;
   MemoryClipboardC clipboard, other_clipboard;
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard);
     SetDefaultMarkupServices(&services);
     SetProgramClipboard(&other_clipboard);
+    SetLabelWrapper(&wrapper);
   }
   EXPECT_EQ(GetDefaultMarkupServices(), &services);
   EXPECT_EQ(GetInstalledProgramClipboard(), &other_clipboard);
+  EXPECT_EQ(GetLabelWrapper(), &wrapper);
   SetDefaultMarkupServices(nullptr);
   SetProgramClipboard(nullptr);
+  SetLabelWrapper(nullptr);
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
 }
 

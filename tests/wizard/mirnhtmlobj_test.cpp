@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/labelwrap.h"
 #include "core/strutil.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "platform/types.h"
 #include "platform/ui/message_ui.h"
 #include "scripted_random.h"
-#include "tests/content/richtext/doc_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/makeframe.h"
 
@@ -49,12 +50,30 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
   return out;
 }
 
+// A label wrapper that breaks a label where it holds "|" (and nowhere else) and keeps what it was
+// asked, so that a test sees the page assembled from the wrapper's lines.
+class BarLabelWrapper : public LabelWrapperI {
+ public:
+  struct Call {
+    std::string text;
+    FONT_INFO font;
+    int width = 0;
+  };
+  StringList WrapLabel(const std::string& text, const FONT_INFO& font, int width) const override {
+    calls.push_back({text, font, width});
+    StringList lines;
+    SplitString(text, false, '|', lines);
+    return lines;
+  }
+  mutable std::vector<Call> calls;
+};
+
 // A course with one screen folder and a template folder beside it, and one record to fill.
 struct QuestionPageTest {
   QuestionPageTest() : frame(random) {
     fs::create_directories(dir / "course" / "d0000001");
     fs::create_directories(dir / "templates" / "common");
-    writer.SetMeasurer(&measurer);
+    writer.SetLabelWrapper(&wrapper);
   }
 
   // Writes the template (a fixture or given bytes) and the page; the page's bytes, or "(none)".
@@ -81,7 +100,7 @@ struct QuestionPageTest {
   platform::ui::ScopedRecordingUi ui;
   ScriptedRandomSource random;
   CMakeFrame frame;
-  vt_test::FixedMeasurer measurer;
+  BarLabelWrapper wrapper;
   MirnHtmlObjC writer;
   std::string question = "ab1";
   std::string screen_name = "Screen 1";
@@ -334,19 +353,80 @@ TEST(MirnQuestionPage, ChoiceForms) {
   }
 }
 
+// The labels of radio and check choices are the wrapper's lines joined by the break of a label; the
+// wrapper is asked with the DIV's font and its width less 20 pixels (none at all up to 20).
 TEST(MirnQuestionPage, WrappedLabelsFollowTheDivStyle) {
-  QuestionPageTest t;
-  // 10 pixels a single-byte character, 20 a double-byte one: width 80 leaves 60 for a line.
-  const std::string tmpl = Sjis(
-      "<DIV style=\"position:absolute; width:80px; font-size:16px; color:#FF0000\">"
-      "<SPAN tolvexmirn=\"select radio\">x</SPAN></DIV>");
-  ASSERT_TRUE(t.Write(tmpl, {"abcdefghij", Sjis("あいうえ")}, 1));
   const std::string brk = "<br><img src=\"../dmy.png\" dammy=\"y\">";
-  EXPECT_EQ(t.page, Sjis("<DIV style=\"position:absolute; width:80px; font-size:16px; color:#FF0000\">"
-                         "<SPAN tolvexmirn=\"select radio\">") +
-                        "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"1\">abcdef" + brk + "ghij<BR>\n" +
-                        "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"2\">" + Sjis("あいう") + brk + Sjis("え") +
-                        "<BR>\n</SPAN></DIV>");
+  struct Case {
+    const char* name;
+    const char* style;
+    std::size_t calls;  // labels the wrapper was asked for
+    int width;          // the width it was given
+    const char* label1;
+    const char* label2;
+  } cases[] = {
+      {"width, size and colour", "position:absolute; width:80px; font-size:16px; color:#FF0000", 2, 60, "abcdef",
+       "ghij"},
+      {"a width up to 20 sets no limit", "width:20px; font-size:16px; color:#FF0000", 2, 0, "abcdef", "ghij"},
+      {"no width: not wrapped", "font-size:16px; color:#FF0000", 0, 0, "abcdef|ghij", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuestionPageTest t;
+    const std::string div = std::string("<DIV style=\"") + c.style + "\">";
+    ASSERT_TRUE(
+        t.Write(div + "<SPAN tolvexmirn=\"select radio\">x</SPAN></DIV>", {"abcdef|ghij", Sjis("あいう|え")}, 1));
+    const bool wrapped = c.label2 != nullptr;
+    const std::string first = wrapped ? std::string(c.label1) + brk + c.label2 : c.label1;
+    const std::string second = wrapped ? Sjis("あいう") + brk + Sjis("え") : Sjis("あいう|え");
+    // Unwrapped labels keep their texts as values even when judged by number.
+    EXPECT_EQ(t.page, div + "<SPAN tolvexmirn=\"select radio\">" + "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" +
+                          (wrapped ? std::string("1") : first) + "\">" + first + "<BR>\n" +
+                          "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" + (wrapped ? std::string("2") : second) +
+                          "\">" + second + "<BR>\n</SPAN></DIV>");
+    ASSERT_EQ(t.wrapper.calls.size(), c.calls);
+    for (std::size_t i = 0; i < c.calls; ++i) {
+      const BarLabelWrapper::Call& call = t.wrapper.calls[i];
+      EXPECT_EQ(call.text, i == 0 ? std::string("abcdef|ghij") : Sjis("あいう|え"));
+      EXPECT_EQ(call.width, c.width);
+      EXPECT_EQ(call.font.size, 120) << "16 pixels at 96 dpi are 12 points";
+      EXPECT_EQ(call.font.textColor, RGB(255, 0, 0));
+      EXPECT_FALSE(call.font.faceName.empty());
+    }
+  }
+}
+
+// A wrapper set on the writer comes first, else the one the program installed; with none the labels
+// stay as they are written.
+TEST(MirnQuestionPage, LabelsUseTheSetWrapperElseTheInstalledOne) {
+  struct Case {
+    const char* name;
+    bool set;
+    bool installed;
+    const char* label;
+    std::size_t set_calls;
+    std::size_t installed_calls;
+  } cases[] = {
+      {"set and installed", true, true, "ab<br><img src=\"../dmy.png\" dammy=\"y\">cd", 1, 0},
+      {"installed only", false, true, "ab<br><img src=\"../dmy.png\" dammy=\"y\">cd", 0, 1},
+      {"none", false, false, "ab|cd", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuestionPageTest t;
+    BarLabelWrapper installed;
+    const LabelWrapperI* before = SetLabelWrapper(c.installed ? &installed : nullptr);
+    t.writer.SetLabelWrapper(c.set ? &t.wrapper : nullptr);
+    const std::string div = "<DIV style=\"width:200px\">";
+    const bool ok = t.Write(div + "<SPAN tolvexmirn=\"select check\">x</SPAN></DIV>", {"ab|cd"});
+    SetLabelWrapper(before);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(t.page, div +
+                          "<SPAN tolvexmirn=\"select check\"><INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"ab|cd\">" +
+                          c.label + "<BR>\n</SPAN></DIV>");
+    EXPECT_EQ(t.wrapper.calls.size(), c.set_calls);
+    EXPECT_EQ(installed.calls.size(), c.installed_calls);
+  }
 }
 
 // ---- Intact elements ----------------------------------------------------------------------------
