@@ -38,9 +38,26 @@ inline std::vector<DamageCase> DamageCases() {
   const std::string head = HeadChunk();  // 29 bytes
   const std::size_t frme_payload = head.size() + 8;
   return {
-      {"ABC", "ABC" + std::string(13, ' '), "ABC"},
-      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
-      {"", std::string(16, ' '), ""},
+      {"empty", "", ScnLoadStatus::kEmpty, 0},
+      {"unknown code after TM",
+       head + Chunk("FRME", Be(2, 0) + "CN" + '\2' + "PO" + Be(2, 3) + "WT" + Be(2, 4) + "TM" + '\5' + "ZZ" + "PR" +
+                                Be(2, 2) + "x" + '\0'),
+       ScnLoadStatus::kUnknownCode, frme_payload + 16},
+      {"chunk longer than the file", head + "FRME" + Be(4, 50) + Be(2, 0) + "CN" + '\2', ScnLoadStatus::kTruncated,
+       head.size()},
+      {"stray bytes after the last chunk", head + Chunk("FRME", Be(2, 0)) + "FRM", ScnLoadStatus::kTruncated,
+       head.size() + 10},
+      {"no head chunk", Chunk("FRME", Be(2, 0) + "CN" + '\2'), ScnLoadStatus::kMissingChunk, 13},
+      {"not a learning-control file", "<html><body>hello</body></html>", ScnLoadStatus::kTruncated, 0},
+      {"value cut off", head + Chunk("FRME", Be(2, 0) + "PO" + '\1'), ScnLoadStatus::kTruncated, frme_payload + 2},
+      {"free text without its zero byte", head + Chunk("FRME", Be(2, 0) + "PR" + Be(2, 3) + "abc"),
+       ScnLoadStatus::kTruncated, frme_payload + 2},
+      {"column with an unknown code", head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 5) + '\1' + "QQ" + "xx"),
+       ScnLoadStatus::kUnknownCode, frme_payload + 11},
+      {"decision row cut off",
+       head + Chunk("FRME", Be(2, 0) + "CTRL" + Be(4, 4) + '\1' + "MD" + '\1' + "DECI" + Be(4, 5) + '\1' + Be(2, 2) +
+                                "ab"),
+       ScnLoadStatus::kTruncated, frme_payload + 23},
   };
 }
 
