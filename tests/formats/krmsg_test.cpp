@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "tests/formats/krm_fixture.h"
 
 namespace {
 
@@ -44,21 +45,11 @@ TEST(KrmCodec, LinesThatAreMessagesAndLinesPassedOver) {
 }
 
 TEST(KrmCodec, FilesThatAreNotMessageFilesAreRefusedWithTheirPlace) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    KrmLoadStatus status;
-    size_t offset;
-  } cases[] = {
-      {"zero byte", std::string("00000001, a\r\n00000002, b\0c\r\n", 28), KrmLoadStatus::kBinary, 24},
-      {"cut inside a double-byte character", "00000001, " + Sjis("表示").substr(0, 3), KrmLoadStatus::kBrokenCharacter,
-       12},
-      {"no message line", "hello\r\nworld\r\n", KrmLoadStatus::kNoMessages, 0},
-      {"only bad lines after blank ones", "\r\n  \r\nx, y\r\n", KrmLoadStatus::kNoMessages, 6},
-      {"empty", "", KrmLoadStatus::kOk, 0},
-      {"blank lines", " \r\n\r\n", KrmLoadStatus::kOk, 0},
-  };
-  for (const Case& c : cases) {
+  std::vector<krm_fixture::RefusedFile> cases = krm_fixture::RefusedFiles();
+  // Blank files and files of blank lines are empty message files, read without a complaint.
+  cases.push_back({"empty", "", KrmLoadStatus::kOk, 0});
+  cases.push_back({"blank lines", " \r\n\r\n", KrmLoadStatus::kOk, 0});
+  for (const krm_fixture::RefusedFile& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<KRM_MESSAGE> messages{{1, "stale"}};
     const KrmLoadResult result = ReadKrmMessages(c.bytes, messages);

@@ -8,6 +8,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/formats/krm_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -85,19 +86,7 @@ TEST(KrmObj, NothingHappensWithoutAPath) {
 }
 
 TEST(KrmObj, FilesThatAreNotMessageFilesAreRefused) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    KrmLoadStatus status;
-    size_t offset;
-  } cases[] = {
-      {"zero byte", std::string("00000001, a\r\n00000002, b\0c\r\n", 28), KrmLoadStatus::kBinary, 24},
-      {"cut inside a double-byte character", "00000001, " + Sjis("表示").substr(0, 3), KrmLoadStatus::kBrokenCharacter,
-       12},
-      {"no message line", "hello\r\nworld\r\n", KrmLoadStatus::kNoMessages, 0},
-      {"only bad lines after blank ones", "\r\n  \r\nx, y\r\n", KrmLoadStatus::kNoMessages, 6},
-  };
-  for (const Case& c : cases) {
+  for (const krm_fixture::RefusedFile& c : krm_fixture::RefusedFiles()) {
     SCOPED_TRACE(c.name);
     KrmFile f;
     vt_test::WriteFileBytes(f.native, c.bytes);
