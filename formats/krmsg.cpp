@@ -14,8 +14,9 @@ size_t FindSeparatingComma(std::string_view line) {
   return std::string_view::npos;
 }
 
-// Parses one line; false for a line that is not a message.
-bool ParseMessageLine(std::string_view line, KRM_MESSAGE& message) {
+}  // namespace
+
+bool ReadKrmLine(std::string_view line, KRM_MESSAGE& message) {
   const size_t comma = FindSeparatingComma(line);
   if (comma == std::string_view::npos) return false;
   int number = 0;
@@ -24,8 +25,6 @@ bool ParseMessageLine(std::string_view line, KRM_MESSAGE& message) {
   message.text = TrimWhite(line.substr(comma + 1));
   return true;
 }
-
-}  // namespace
 
 KrmLoadResult ReadKrmMessages(std::string_view bytes, std::vector<KRM_MESSAGE>& out) {
   out.clear();
@@ -45,7 +44,7 @@ KrmLoadResult ReadKrmMessages(std::string_view bytes, std::vector<KRM_MESSAGE>& 
     std::string_view line = bytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     KRM_MESSAGE message;
-    if (ParseMessageLine(line, message)) {
+    if (ReadKrmLine(line, message)) {
       out.push_back(std::move(message));
     } else if (first_text_line == std::string_view::npos && !TrimWhite(line).empty()) {
       first_text_line = start;

@@ -37,6 +37,10 @@ struct KrmLoadResult {
 // aside; the text is what follows, blanks trimmed. On refusal `out` is empty.
 KrmLoadResult ReadKrmMessages(std::string_view bytes, std::vector<KRM_MESSAGE>& out);
 
+// One line without its line end: false when it is no message (as the reader above takes lines).
+// For readers that keep going past damage, such as the CSV export.
+bool ReadKrmLine(std::string_view line, KRM_MESSAGE& message);
+
 // The line of one message without its line end: the number as eight digits, ", ", the text.
 std::string KrmLine(int number, std::string_view text);
 

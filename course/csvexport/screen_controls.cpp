@@ -5,6 +5,7 @@
 #include "course/csvexport/csv_text.h"
 #include "formats/bigendian.h"
 #include "formats/framescn.h"
+#include "formats/krmsg.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
@@ -102,24 +103,22 @@ int CMessageColumn::Load() {
 }
 
 int CMessageColumn::LoadText(std::string_view text) {
+  // Line by line through the message file's codec, past lines that are no messages or damaged:
+  // the export shows what it can read. A later line of a number replaces an earlier one.
   table_.clear();
   int lines = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
+    std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lines;
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) continue;
-    const auto number = static_cast<unsigned>(csvexport::LeadingInt(line.substr(0, comma)));
-    std::string_view rest = line.substr(comma + 1);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' ||
-                             rest.front() == '\v' || rest.front() == '\f')) {
-      rest.remove_prefix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    KRM_MESSAGE message;
+    if (ReadKrmLine(line, message) && !message.text.empty()) {
+      table_[static_cast<unsigned>(message.number)] = std::move(message.text);
     }
-    if (!rest.empty()) table_[number] = std::string(rest);
   }
   return lines;
 }

@@ -90,7 +90,11 @@ TEST(ScreenControls, MessageFileLines) {
   EXPECT_EQ(messages.Lookup(4), "");
   EXPECT_EQ(messages.Lookup(7), "seven");
   EXPECT_EQ(messages.Lookup(0), "");  // never a message, even when the file names it
-  EXPECT_EQ(messages.table().count(0xFFFFFFFFu), 1u);
+  EXPECT_EQ(messages.table().count(0xFFFFFFFFu), 0u) << "a number below 1 names no message";
+  // The file as the editor writes it: CR LF line ends, which stay out of the texts.
+  EXPECT_EQ(messages.LoadText("00000005, five \r\n00000006, " + Sjis("六") + "\r\n"), 2);
+  EXPECT_EQ(messages.Lookup(5), "five");
+  EXPECT_EQ(messages.Lookup(6), Sjis("六"));
   CMessageColumn none("\\no\\such\\folder");
   EXPECT_EQ(none.Load(), -1);
   EXPECT_TRUE(none.table().empty());
