@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formats/flowrows.h"
 #include "formats/framescn.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -222,7 +223,7 @@ std::unique_ptr<CourseCap> CourseCap::Advance() {
       continue;
     }
     if (!lines_->Next(line)) return nullptr;
-    const std::vector<std::string> tokens = SplitTokens(line);
+    const std::vector<std::string> tokens = SplitFlowTokens(line);
     if (line.compare(0, prefix_.size(), prefix_) == 0) {
       if (line.compare(9, 3, "End") == 0) {
         ++counter_;
@@ -268,7 +269,7 @@ void CourseCap::EndDecisions() {
 }
 
 std::unique_ptr<CourseCap> CourseCap::DecisionLine(const std::string& line) {
-  const std::vector<std::string> tokens = SplitTokens(line);
+  const std::vector<std::string> tokens = SplitFlowTokens(line);
   std::string text = Quoted("") + "," + Quoted(TokenAt(tokens, 0));
   const std::string& target = TokenAt(tokens, 2);
   if (tokens.size() >= 3 && !target.empty() && target[0] == 'd') {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "course/csvexport/csv_text.h"
-#include "formats/flowrows.h"
 
 // The flow file names already walked during one export, shared by all its walkers: it keeps a
 // screen group from being expanded twice and a group that calls itself from recursing forever.
@@ -60,8 +59,6 @@ class CourseCap {
   int Walk();
   // Writes indent + text + line end.
   void WriteLine(const std::string& text);
-  // The flow-line tokenizer.
-  static std::vector<std::string> SplitTokens(std::string_view line) { return SplitFlowTokens(line); }
 
   const std::string& entry_text() const { return entry_; }
   const std::string& exit_text() const { return exit_; }

@@ -12,10 +12,6 @@ using platform::text::Sjis;
 CGoalCateList::CGoalCateList(const std::string& folder, const std::string& flow_name)
     : path_(folder + "\\" + flow_name) {}
 
-std::vector<std::string> CGoalCateList::SplitTokens(std::string_view line) {
-  return SplitFlowTokens(line);
-}
-
 int CGoalCateList::Read() {
   std::string text;
   if (!platform::fs::ReadTextFile(path_, text)) return 0;
@@ -26,7 +22,7 @@ int CGoalCateList::ReadText(std::string_view text) {
   csvexport::TextLines lines{std::string(text)};
   std::string line;
   while (lines.Next(line)) {
-    const std::vector<std::string> tokens = SplitTokens(line);
+    const std::vector<std::string> tokens = SplitFlowTokens(line);
     const std::string& t = tokens[0];
     if (t.empty()) continue;
     const int n = t.size() >= 3 ? csvexport::LeadingInt(std::string_view(t).substr(1, 2)) : 0;

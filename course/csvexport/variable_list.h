@@ -19,8 +19,6 @@ class CGoalCateList {
   int ReadText(std::string_view text);
   // Appends the file's lines, each ending in "\n", to `out`.
   void Write(std::string& out) const;
-  // Splits a line into tokens as the flow file's lines are split.
-  static std::vector<std::string> SplitTokens(std::string_view line);
 
   // Texts indexed from 1 (index 0 unused).
   std::array<std::string, 17> goals;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/flowrows.h"
 #include "platform/text/cp932.h"
 #include "tests/course/csvexport/scn_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -27,7 +28,7 @@ TEST(GroupStructure, SplitTokens) {
       {"x\r\n", V{"x", ""}},
   };
   for (const auto& [line, tokens] : cases) {
-    EXPECT_EQ(CourseCap::SplitTokens(line), tokens) << line;
+    EXPECT_EQ(SplitFlowTokens(line), tokens) << line;
   }
 }
 
