@@ -14,7 +14,7 @@
 #include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
 #include "flowfile/flowfilekind.h"
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 #include "markup/guidance.h"
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"

@@ -32,7 +32,7 @@
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
 #include "mainwnd/menustate.h"
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 #include "mainwnd/toolbarstate.h"
 #include "platform/fs/fs.h"
 #include "course/course_commands.h"

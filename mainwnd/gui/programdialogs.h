@@ -3,7 +3,7 @@
 // menu items disabled.
 #pragma once
 
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 
 class ProgramDialogsC : public SharedCommandDialogsI {
  public:

@@ -19,7 +19,7 @@
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/program_hooks.h"
 #include "core/viewcommands.h"
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 #include "screen/framekinds.h"
 #include "screen/gui/screendoc_wx.h"
 #include "flow/gui/flowview_wx.h"

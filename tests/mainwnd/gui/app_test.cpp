@@ -90,6 +90,8 @@
 #include "mainwnd/templateeditor.h"
 #include "markup/screenfiles/contentops.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/gui_click.h"
+#include "screen/scnpropdialogs.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -2218,6 +2220,131 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   EXPECT_FALSE(control->CanUndo());
 
   SetMainWindowTarget(before);
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace {
+
+// The screen's learning-control dialog as a script: it records what it was given and gives back
+// a new title. The sheet of a screen with answers is cancelled and counted.
+class TitlingPropertyDialogs : public ScreenPropertyDialogsI {
+ public:
+  TitlingPropertyDialogs() : previous_(SetScreenPropertyDialogs(this)) {}
+  ~TitlingPropertyDialogs() override { SetScreenPropertyDialogs(previous_); }
+  TitlingPropertyDialogs(const TitlingPropertyDialogs&) = delete;
+  TitlingPropertyDialogs& operator=(const TitlingPropertyDialogs&) = delete;
+
+  std::string new_title;
+  std::vector<std::string> given;  // the screen ids the dialogs were opened for
+  int sheets = 0;
+
+  std::unique_ptr<DlgPropScnExplainC> MakeExplainDialog() override { return std::make_unique<Explain>(*this); }
+  std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override {
+    ++sheets;
+    return nullptr;
+  }
+
+ private:
+  class Explain : public DlgPropScnExplainC {
+   public:
+    explicit Explain(TitlingPropertyDialogs& owner) : owner_(owner) {}
+    void SetData(const SCN_EXPLAIN_DATA& data) override {
+      data_ = data;
+      owner_.given.push_back(data.screenId);
+    }
+    int DoModal(platform::ui::OwnerWindow) override {
+      data_.title = owner_.new_title;
+      return platform::ui::IDOK;
+    }
+    void GetData(SCN_EXPLAIN_DATA& data) const override { data = data_; }
+
+   private:
+    TitlingPropertyDialogs& owner_;
+    SCN_EXPLAIN_DATA data_;
+  };
+
+  ScreenPropertyDialogsI* previous_;
+};
+
+}  // namespace
+
+// A screen box clicked in the flowchart and the main window's property command: the screen
+// properties editor installed at start-up opens the screen's learning-control dialog, and what the
+// dialog gives back is saved into the screen's page.
+TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+
+  // A new screen given at the first junction: a page and a learning-control file without answers.
+  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
+  ASSERT_NE(boxes, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  control->ClearSelection();
+  control->SelectBox(true, -1, boxes->GetJunction(0, 0));
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(kCommandNewScreen));
+  insertScreen.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(insertScreen);
+  const std::uint32_t made = lines->GetMemberByPosition(0, 1);
+  ASSERT_EQ(items->GetItemKind(made), kFlowScreen);
+  const std::string screen = items->GetItemName(made);
+  const fs::path page = course / fs::u8path(screen) / "text.html";
+  ASSERT_TRUE(fs::exists(page)) << screen;
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(made);
+  ASSERT_NE(box, nullptr);
+  const VRect bound = box->GetBoundRect();
+  const VPoint middle =
+      box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+
+  TitlingPropertyDialogs dialogs;
+  dialogs.new_title = platform::text::Sjis("題を変えた画面");
+  ASSERT_EQ(ReadFileBytes(page).find(dialogs.new_title), std::string::npos);
+  const std::size_t boxes_before = ui.boxes().size();
+  vt_test::ClickAt(canvas, wxPoint(middle.x, middle.y));
+  ASSERT_TRUE(control->IsSelectingParts()) << "the click at " << middle.x << "," << middle.y << " selects the box";
+  EXPECT_EQ(control->GetSelectedBoxKind(), kBoxScreen);
+
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  CommandMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  SetMainWindowTarget(before);
+  EXPECT_TRUE(target.kept.empty()) << "the screen's properties, not its screen group's";
+  EXPECT_EQ(dialogs.sheets, 0) << "the screen has no answers: its learning-control dialog opens";
+  EXPECT_EQ(dialogs.given, std::vector<std::string>{screen});
+  EXPECT_NE(ReadFileBytes(page).find(dialogs.new_title), std::string::npos)
+      << "the title the dialog gave back is saved into the page";
+  EXPECT_EQ(ui.boxes().size(), boxes_before) << "no message on the way";
+
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);

@@ -1,4 +1,4 @@
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The shared commands of the editing views on a hand-written course: start and end screens, the
 // evaluation-variable usage of the main screen group, the style settings and the course copy, with
 // the dialogs and the main window replaced by recording fakes.
-#include "mainwnd/sharedcommands.h"
+#include "course/sharedcommands.h"
 
 #include <gtest/gtest.h>
 
