@@ -1,0 +1,6 @@
+#include "core/scnprintman.h"
+
+VScnPrintManC& GetScnPrintMan() {
+  static VScnPrintManC manager;
+  return manager;
+}
