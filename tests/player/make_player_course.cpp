@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "converter/conv_batch.h"
+#include "core/appprofile.h"
 #include "flowfile/flwobj.h"
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -517,10 +518,10 @@ bool BuildGenerated(const std::string& course_native, const std::string& program
       "コース最後の正答メッセージ\tぜんぶできました",
   });
   const std::string question_template = TemplateText({
-      "id\t画面\t問題\t画面名\t正答\t目標Ａ\t応答カテゴリー１",
-      "1\tq.html\t3+4は？\t問題1\t7\t1\t",
-      "2\t\t9-4は？\t問題2\t4\t1\t5",
-      "3\t\t8+6は？\t問題3\t14\t1\t",
+      "id\t画面\t問題\t画面名\t回答待ち時間\t正答\t目標Ａ\t応答カテゴリー１",
+      "1\tq.html\t3+4は？\t問題1\t\t7\t1\t",
+      "2\t\t9-4は？\t問題2\t\t4\t1\t5",
+      "3\t\t8+6は？\t問題3\t\t14\t1\t",
   });
   // The screen template: the player's page contract, the question text and a one-line answer.
   const std::string screen_template = TemplateText({
@@ -541,6 +542,15 @@ bool BuildGenerated(const std::string& course_native, const std::string& program
       !WriteNativeFile(templates / "q.html", screen_template)) {
     return false;
   }
+  // The wizard reads the editor settings: a settings folder of the fixture's own, with a
+  // "vtnedit.ini" that sets nothing and an empty application profile beside it.
+  const std::filesystem::path settings = std::filesystem::path(course_native).parent_path() / "settings";
+  std::string profile;
+  if (!WriteNativeFile(settings / "vtnedit.ini", "[SYSTEM]\r\n") || !WriteNativeFile(settings / "Veltrin.ini", "") ||
+      !fs::FromNative((settings / "Veltrin.ini").string(), profile)) {
+    return Fail("cannot make the settings folder");
+  }
+  SetProfilePath(profile);
   std::string folder;
   if (!fs::FromNative(templates.string(), folder)) return Fail("the template folder has no internal form");
   folder += "\\";
@@ -552,7 +562,9 @@ bool BuildGenerated(const std::string& course_native, const std::string& program
   state.retry = true;
   state.wrong_questions_only = true;
   MirnSeededRandomSource random(1);
-  if (!GenerateFromTemplates(state, random)) return Fail("the question set was not generated");
+  const bool generated = GenerateFromTemplates(state, random);
+  SetProfilePath("");
+  if (!generated) return Fail("the question set was not generated");
   if (!WriteTestRun(program, course, options)) return false;
   CloseCourse();
   return true;
