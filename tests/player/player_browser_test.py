@@ -39,9 +39,11 @@ except ImportError as error:
     sys.exit(1)
 
 class Click:
-    """A step that clicks the element an XPath names in the screen's page."""
-    def __init__(self, xpath):
+    """A step that clicks the element an XPath names in the screen's page; `scripted` clicks it
+    through the page's script, for old pages whose elements overlap."""
+    def __init__(self, xpath, scripted=False):
         self.xpath = xpath
+        self.scripted = scripted
 
 
 START = ["t0000001"]
@@ -67,7 +69,7 @@ ONCE_MORE = Click("//input[@value='もう一度する']")
 STOP = Click("//input[@value='やめる']")
 # The converted old course: its start page's link and its screen's next button.
 OLD_START = Click("//a[contains(@href, 'TolvexCAI.Start()')]")
-OLD_NEXT = Click("//input[@value='次へ']")
+OLD_NEXT = Click("//input[@value='次へ']", scripted=True)
 # The calls the links of d0000004 make; the test clicks both each time the screen is shown.
 MEDIA_CALLS = [{"name": "execWinObject", "args": ["picture", "a.png"]}, {"name": "audioPlay", "args": ["s.wav"]}]
 
@@ -229,7 +231,11 @@ def play(driver, case):
             for link in driver.find_elements(By.CSS_SELECTOR, "#text1 a"):
                 link.click()
         if isinstance(step, Click):
-            driver.find_element(By.XPATH, step.xpath).click()
+            element = driver.find_element(By.XPATH, step.xpath)
+            if step.scripted:
+                driver.execute_script("arguments[0].click();", element)
+            else:
+                element.click()
         else:
             inputs = driver.find_elements(By.NAME, "m_5_1")
             if inputs and step:
