@@ -174,10 +174,10 @@
   var MARKER = ';\u76EE\u6A19\uFF06\uFF76\uFF83\uFF7A\uFF9E\uFF98\uFF70';  // ";" goals & categories
 
   // The script rows of a flow file's text (the block after the marker line and the title line) and
-  // the screen group's order words: "random" (its screens in a random order) and "backPermit" (the
-  // learner may go back).
+  // the screen group's order words: "random" (its screens in a random order, with a number: only
+  // that many of them) and "backPermit" (the learner may go back).
   function scriptRows(text) {
-    var script = { rows: [], random: false, backPermit: false };
+    var script = { rows: [], random: false, randomCount: 0, backPermit: false };
     var lines = text.split(/\r\n|\r|\n/);
     var isComment = function (line) {
       return line.length > 0 && line.charAt(0) === ';';
@@ -195,8 +195,9 @@
       if (j < lines.length) {
         var first = splitFields(lines[j]);
         if (first[0] === 'random' || first[0] === 'backPermit') {
-          script.random = first.indexOf('random') >= 0;
-          script.backPermit = first.indexOf('backPermit') >= 0;
+          script.random = first[0] === 'random';
+          script.backPermit = first[0] === 'backPermit';
+          if (script.random && /^[0-9]+$/.test(first[1] || '')) script.randomCount = parseInt(first[1], 10);
           ++j;
         }
       }
@@ -308,7 +309,13 @@
       }
       entries.push(entry);
     }
-    return { key: key, entries: entries, random: script.random, backPermit: script.backPermit };
+    return {
+      key: key,
+      entries: entries,
+      random: script.random,
+      randomCount: script.randomCount,
+      backPermit: script.backPermit
+    };
   }
 
   // ---- The learning-control file -----------------------------------------------------------------
@@ -1138,7 +1145,8 @@
     function newFrame(flow, base, jump) {
       var entries = flow.entries.slice();
       if (flow.random) {
-        // Screens without conditions change places among themselves; everything else stays.
+        // Screens without conditions change places among themselves (the places keep their row
+        // numbers); with a number only that many are shown. Everything else stays.
         var places = [];
         for (var i = 0; i < entries.length; ++i) {
           if (entries[i].kind === 'screen' && !entries[i].arms) places.push(i);
@@ -1152,7 +1160,12 @@
           picked[k] = picked[r];
           picked[r] = t;
         }
-        for (var n = 0; n < places.length; ++n) entries[places[n]] = picked[n];
+        var shown = flow.randomCount > 0 ? Math.min(flow.randomCount, picked.length) : picked.length;
+        for (var n = 0; n < places.length; ++n) {
+          var number = entries[places[n]].number;
+          entries[places[n]] = n < shown ? Object.assign({}, picked[n], { number: number })
+                                         : { kind: 'skip', number: number, word: '', name: '', arms: null };
+        }
       }
       return { flow: flow, entries: entries, index: 0, base: base, history: [], jump: !!jump };
     }
@@ -1340,6 +1353,9 @@
         case 'course':
           frame.index = natural;
           return jumpToCourse(frame, entry.name);
+        case 'skip':  // a screen a random screen group does not show this time
+          frame.index = natural;
+          return GO;
         case 'end':
           if (isAction(entry.action)) execute(entry.action);
           if (entry.word.toUpperCase() === 'ENDD' &&

@@ -5,7 +5,7 @@
 //
 //   make_player_course <course folder> <program folder> [--generated | --converted FIXTURES]
 //                      [--start VALUE] [--no-title] [--restart] [--no-timer] [--damaged-control]
-//                      [--attempts] [--time-limit] [--jump]
+//                      [--attempts] [--time-limit] [--jump] [--random N | --back]
 //
 // The course (screen groups f0000001 and f0000002):
 //
@@ -30,7 +30,9 @@
 // --time-limit d0000002 must be answered within 30 seconds and gets the first decision "T" with the
 // message "時間切れです。". With --jump a course jump C0000000 stands before d0000005; it goes to the
 // course "c0000002" beside this one: d0000001, then a branch whose "Other" arm shows d0000002 and
-// returns, and d0000003, which the return passes over; no start or end pages.
+// returns, and d0000003, which the return passes over; no start or end pages. With --random N or
+// --back f0000001 holds only d0000003, d0000006 and d0000007 between its start and end, marked
+// "random" with N (N of them in a random order) or "backPermit".
 //
 // --generated makes the course with the question-set generator instead: three questions on goal 1
 // (answers "7", "4", "14"; "5" for question 2 is response category 1) with title, evaluation and
@@ -40,6 +42,7 @@
 // converts it as Tralmet does.
 // Exit status 0 when everything was written; any message box the writers show is a failure.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -292,6 +295,7 @@ class FlowWriter {
     flow_.DataMan().GetItem(id)->SetTitle(Sjis(title));
     if (ret) lines.SetLineEnd(line, nullptr, 0, 1);
   }
+  void SetRepetition(std::uint16_t mode, std::uint16_t count) { flow_.SetRepetition(mode, count); }
   bool Save(const std::string& title) {
     flow_.SetTitle(Sjis(title));
     return flow_.Save() || Fail("cannot write the screen group " + flow_.GetId());
@@ -316,10 +320,24 @@ struct Options {
   bool attempts = false;    // d0000001 takes two answers: a retry message, then a retry condition
   bool time_limit = false;  // d0000002 must be answered within 30 seconds
   bool jump = false;        // a course jump to the course "c0000002" beside this one, which comes back
+  int random = 0;           // f0000001 is three screens shown in a random order, this many of them
+  bool back = false;        // f0000001 is three screens the learner may go back through
   std::string fixtures;     // the converted kind: the folder of the converter's old pages
 };
 
+// The screen group of --random and --back: d0000003, d0000006 and d0000007 between the start and
+// the end, in a random order or with going back allowed.
+bool WriteOrderedFlow(const Options& o) {
+  FlowWriter main("f0000001");
+  main.Add(kFlowScreen, "d0000003", "復習");
+  main.Add(kFlowScreen, "d0000006", "補習の画面");
+  main.Add(kFlowScreen, "d0000007", "通らない画面");
+  main.SetRepetition(o.back ? kRepeatBackPermit : kRepeatRandom, static_cast<std::uint16_t>(o.random));
+  return main.Save("順序");
+}
+
 bool WriteFlows(const Options& o) {
+  if (o.random > 0 || o.back) return WriteOrderedFlow(o);
   FlowWriter main("f0000001");
   main.Add(kFlowScreen, "d0000001", "問題１");
   const std::uint32_t branch = main.Add(kFlowBranch, "B0000001", "得点で分ける");
@@ -607,7 +625,8 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--generated | --converted FIXTURES] [--start VALUE] "
-                 "[--no-title] [--restart] [--no-timer] [--damaged-control] [--attempts] [--time-limit] [--jump]\n",
+                 "[--no-title] [--restart] [--no-timer] [--damaged-control] [--attempts] [--time-limit] [--jump] "
+                 "[--random N | --back]\n",
                  argv[0]);
     return 2;
   }
@@ -635,6 +654,11 @@ int main(int argc, char** argv) {
       options.time_limit = true;
     } else if (std::strcmp(argv[i], "--jump") == 0) {
       options.jump = true;
+    } else if (std::strcmp(argv[i], "--random") == 0 && i + 1 < argc) {
+      options.random = std::atoi(argv[++i]);
+      if (options.random < 1 || options.random > 200) return 2;
+    } else if (std::strcmp(argv[i], "--back") == 0) {
+      options.back = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;

@@ -74,6 +74,30 @@ OLD_NEXT = Click("//input[@value='次へ']", scripted=True)
 MEDIA_CALLS = [{"name": "execWinObject", "args": ["picture", "a.png"]}, {"name": "audioPlay", "args": ["s.wav"]}]
 
 
+class Panel:
+    """A step that presses a button of the test run's panel: "back", "next" or "exit"."""
+    def __init__(self, button):
+        self.button = button
+
+
+class AnyOf:
+    """Screens shown: `before`, then `count` different screens of `pool` in any order, then `after`."""
+    def __init__(self, before, pool, count, after):
+        self.before, self.pool, self.count, self.after = before, pool, count, after
+
+    def matches(self, visited):
+        middle = visited[len(self.before):len(visited) - len(self.after)]
+        return (visited[:len(self.before)] == self.before and visited[len(visited) - len(self.after):] == self.after
+                and len(middle) == self.count and len(set(middle)) == self.count
+                and all(screen in self.pool for screen in middle))
+
+    def __len__(self):
+        return len(self.before) + self.count + len(self.after)
+
+    def __repr__(self):
+        return f"{self.before} + {self.count} of {self.pool} + {self.after}"
+
+
 class Case:
     def __init__(self, name, options, answer, visited, score, messages, shown_score=None, i01=0,
                  warnings=(), stop_after=None, steps=None, query="", shown=None, variables=None,
@@ -131,6 +155,11 @@ CASES = [
          query="?yelvotimescale=0"),
     Case("course jump and back", ["--jump"], "4",
          START + ["d0000001", "d0000002", "d0000004"] + JUMPED + END, 20, [RIGHT, BOTH], "20"),
+    Case("random order, two of three screens", ["--random", "2"], "",
+         AnyOf(START, ["d0000003", "d0000006", "d0000007"], 2, ["e0000001"]), 0, [], media_calls=False),
+    Case("going back", ["--back"], "",
+         START + ["d0000003", "d0000006", "d0000003", "d0000006", "d0000007", "e0000001"], 0, [],
+         steps=["", "", Panel("back")], media_calls=False),
     Case("generated question set, all right", ["--generated"], "",
          [G_START, Q1, Q2, Q3, GOALS, RETRY, G_END], 0, [WELL, WELL, ALL_RIGHT],
          steps=["", "7", "4", "14", "", STOP], media_calls=False,
@@ -230,7 +259,13 @@ def play(driver, case):
         if r["current"] == "d0000004" and case.media_calls:
             for link in driver.find_elements(By.CSS_SELECTOR, "#text1 a"):
                 link.click()
-        if isinstance(step, Click):
+        if isinstance(step, Panel):
+            driver.switch_to.default_content()
+            driver.switch_to.frame("yelvo")
+            driver.switch_to.frame("system")
+            button = driver.find_element(By.CSS_SELECTOR, f"a[onclick*=\"'{step.button}'\"]")
+            driver.execute_script("arguments[0].click();", button)
+        elif isinstance(step, Click):
             element = driver.find_element(By.XPATH, step.xpath)
             if step.scripted:
                 driver.execute_script("arguments[0].click();", element)
@@ -272,7 +307,8 @@ def run_case(case, args, work):
         if r is None:
             problems.append("no player object in debug.html")
         else:
-            if r["visited"] != case.visited:
+            if (not case.visited.matches(r["visited"]) if isinstance(case.visited, AnyOf)
+                    else r["visited"] != case.visited):
                 problems.append(f"screens {r['visited']}, expected {case.visited}")
             if r["variables"]["SCR"] != case.score:
                 problems.append(f"SCR {r['variables']['SCR']}, expected {case.score}")
