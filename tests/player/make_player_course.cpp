@@ -5,7 +5,7 @@
 //
 //   make_player_course <course folder> <program folder> [--generated | --converted FIXTURES]
 //                      [--start VALUE] [--no-title] [--restart] [--no-timer] [--damaged-control]
-//                      [--attempts] [--time-limit] [--jump] [--random N | --back]
+//                      [--no-messages] [--attempts] [--time-limit] [--jump] [--random N | --back]
 //
 // The course (screen groups f0000001 and f0000002):
 //
@@ -24,7 +24,8 @@
 //   f0000002  start; B0000002: "T" (the time ran out) goes on to d0000007, "Other" shows d0000006
 //             and returns ("Ret"); end
 //
-// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column.
+// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column;
+// with --no-messages its message file is gone.
 // With --attempts d0000001 takes two answers and gets the last decision "Other" with the retry mark,
 // the message "ちがいます。もう一度。" before the retry and "ざんねんです。" at the end. With
 // --time-limit d0000002 must be answered within 30 seconds and gets the first decision "T" with the
@@ -317,6 +318,7 @@ struct Options {
   bool restart = false;
   bool timer = true;
   bool damaged_control = false;
+  bool no_messages = false;  // d0000001 has lost its message file
   bool attempts = false;    // d0000001 takes two answers: a retry message, then a retry condition
   bool time_limit = false;  // d0000002 must be answered within 30 seconds
   bool jump = false;        // a course jump to the course "c0000002" beside this one, which comes back
@@ -497,6 +499,9 @@ bool BuildPlain(const std::string& course_native, const std::string& program, co
       return Fail("cannot cut the learning-control file of d0000001");
     }
   }
+  if (options.no_messages && !fs::RemoveFile(course + "d0000001\\kr.msg")) {
+    return Fail("cannot remove the message file of d0000001");
+  }
   CloseCourse();
   if (options.jump) {
     const std::filesystem::path target = std::filesystem::path(course_native).parent_path() / "c0000002";
@@ -625,7 +630,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--generated | --converted FIXTURES] [--start VALUE] "
-                 "[--no-title] [--restart] [--no-timer] [--damaged-control] [--attempts] [--time-limit] [--jump] "
+                 "[--no-title] [--restart] [--no-timer] [--damaged-control] [--no-messages] [--attempts] [--time-limit] [--jump] "
                  "[--random N | --back]\n",
                  argv[0]);
     return 2;
@@ -648,6 +653,8 @@ int main(int argc, char** argv) {
       options.timer = false;
     } else if (std::strcmp(argv[i], "--damaged-control") == 0) {
       options.damaged_control = true;
+    } else if (std::strcmp(argv[i], "--no-messages") == 0) {
+      options.no_messages = true;
     } else if (std::strcmp(argv[i], "--attempts") == 0) {
       options.attempts = true;
     } else if (std::strcmp(argv[i], "--time-limit") == 0) {

@@ -101,7 +101,7 @@ class AnyOf:
 class Case:
     def __init__(self, name, options, answer, visited, score, messages, shown_score=None, i01=0,
                  warnings=(), stop_after=None, steps=None, query="", shown=None, variables=None,
-                 media_calls=True):
+                 media_calls=True, failed_fetches=()):
         self.name = name
         self.options = options          # options of the fixture program
         self.answer = answer            # typed into every one-line answer ("" types nothing)
@@ -119,6 +119,8 @@ class Case:
         self.warnings = list(warnings)  # a text in each of the player's warnings, in order
         self.stop_after = stop_after    # end the case after this many screens (the run goes on)
         self.media_calls = media_calls  # the course's d0000004 has the links that make calls
+        # The files whose fetch the browser logs as failed (the player only warns of them).
+        self.failed_fetches = list(failed_fetches)
 
 
 CASES = [
@@ -144,6 +146,10 @@ CASES = [
     Case("damaged learning-control file", ["--damaged-control"], "4",
          START + ["d0000001", "d0000003", "d0000002", "d0000004"] + END, 10, [ONE], "10", i01=6,
          warnings=["d0000001/frame.scn is damaged"]),
+    Case("missing message file", ["--no-messages"], "4",
+         START + ["d0000001", "d0000002", "d0000004"] + END, 20, [BOTH], "20",
+         warnings=["d0000001/kr.msg is missing", "d0000001: message 2 is not in kr.msg"],
+         failed_fetches=["d0000001/kr.msg"]),
     Case("two attempts, right at the second", ["--attempts"], "4",
          START + ["d0000001", "d0000002", "d0000004"] + END, 20, [AGAIN, SECOND, BOTH], "20",
          steps=["", "5", "4"]),
@@ -328,7 +334,11 @@ def run_case(case, args, work):
             if len(r["warnings"]) != len(case.warnings) or any(
                     text not in warning for text, warning in zip(case.warnings, r["warnings"])):
                 problems.append(f"player warnings {r['warnings']}, expected {case.warnings}")
-        errors = [entry for entry in log if entry.get("level") == "SEVERE"]
+        def expected_failure(entry):
+            message = entry.get("message", "")
+            return "Failed to load resource" in message and any(
+                message.split(" ")[0].endswith("/" + name) for name in case.failed_fetches)
+        errors = [entry for entry in log if entry.get("level") == "SEVERE" and not expected_failure(entry)]
         if errors:
             problems.append(f"browser log errors {errors}")
         if problems:
