@@ -1,5 +1,7 @@
 #include "mainwnd/program_hooks.h"
 
+#include <utility>
+
 #include "content/richtext/labelwrapper.h"
 #include "core/appenv.h"
 #include "core/clipboard.h"
@@ -19,6 +21,7 @@
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
+#include "screen/pagebackground.h"
 #include "screen/scnproperties.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
@@ -36,6 +39,17 @@ const char* KindHookName(int kind) {
     default: return "message file kind";
   }
 }
+
+// The page-background painter as installed here, marked with its installer so that teardown can
+// tell it from a painter someone else installed meanwhile.
+struct InstalledBackgroundPainter {
+  PageBackgroundPainter painter;
+  const void* owner = nullptr;
+  bool operator()(platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background,
+                  const std::string& screen_folder) const {
+    return painter(dc, rect, background, screen_folder);
+  }
+};
 
 }  // namespace
 
@@ -69,10 +83,12 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
+  hooks.push_back({"page background painter", HasPageBackgroundPainter()});
   return hooks;
 }
 
-ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Parts>()) {
+ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter)
+    : parts_(std::make_unique<Parts>()) {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   GetAppEnv().SetCourseAccess(&parts_->access);
@@ -101,11 +117,17 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
+  // The screen model paints no pictures itself; the GUI hands down the background dialog's painter.
+  if (backgroundPainter)
+    SetPageBackgroundPainter(InstalledBackgroundPainter{std::move(backgroundPainter), parts_.get()});
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  PageBackgroundPainter painter = SetPageBackgroundPainter({});
+  const auto* ours = painter.target<InstalledBackgroundPainter>();
+  if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
@@ -121,6 +143,6 @@ ProgramHooks::~ProgramHooks() {
   if (GetAppEnv().GetCourseAccess() == &parts_->access) GetAppEnv().SetCourseAccess(nullptr);
 }
 
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard) {
-  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard));
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter) {
+  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard, std::move(backgroundPainter)));
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/pagebackground.h"
+
 class ClipboardI;
 
 // One hook of the program and whether something is installed in it now.
@@ -35,9 +37,10 @@ class ProgramHooks {
   ProgramHooks& operator=(const ProgramHooks&) = delete;
 
  private:
-  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);
+  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
+                                                           PageBackgroundPainter backgroundPainter);
   struct Parts;
-  explicit ProgramHooks(ClipboardI* clipboard);
+  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter);
   std::unique_ptr<Parts> parts_;
 };
 
@@ -53,6 +56,9 @@ class ProgramHooks {
 // - the views' shared commands (without dialogs until the program has them);
 // - the screen groups' titles, which start and end screens are named after, from the flow files;
 // - the rich-text wrapping of the choice labels on the question-set wizard's pages;
-// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory).
+// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory);
+// - the painter of the screens' page backgrounds (the GUI gives the background dialog's, which
+//   needs the display; an empty one leaves the pages without background pictures).
 // Called once the settings are found: the markup services read the settings file named then.
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
+                                                  PageBackgroundPainter backgroundPainter = {});

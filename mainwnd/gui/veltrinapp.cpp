@@ -146,7 +146,7 @@ bool VeltrinAppC::OnInit() {
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
-  programHooks_ = InstallProgramHooks(clipboard_.get());
+  programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize);
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.

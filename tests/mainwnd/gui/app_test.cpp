@@ -2350,3 +2350,142 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+// ---- The child frames of the editing views and the page background painter ----------------------
+
+#include "core/gui/childframe.h"
+#include "core/scnprintman.h"
+
+namespace {
+
+// Lets the window system run until `done` holds, for at most two seconds.
+template <typename Done>
+void SettleUntil(Done done) {
+  for (int wait = 0; wait < 200 && !done(); ++wait) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
+
+wxDocument* OpenInApp(wxDocManager* docs, const fs::path& file) {
+  return docs->CreateDocument(wxString::FromUTF8(file.string()), wxDOC_SILENT);
+}
+
+}  // namespace
+
+// In the running main window: a flowchart and a screen open in the program's child frame; bringing
+// either to the front tells the main window to follow with its property item; the screen of a
+// course whose SCREEN is "640x480" opens with a client area for that page; a screen opened while the
+// print manager prints never shows.
+TEST(VeltrinApp, ChildFramesTellTheirActivationAndAPrintedScreenNeverShows) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  ASSERT_EQ(GetAppEnv().GetCapString("COMMON", "SCREEN", ""), "640x480");
+
+  wxDocument* flow = OpenInApp(docs, course / "f0000009.flw");
+  ASSERT_NE(flow, nullptr);
+  auto* flowFrame = dynamic_cast<ChildFrameC*>(flow->GetFirstView()->GetFrame());
+  ASSERT_NE(flowFrame, nullptr);
+  EXPECT_EQ(flowFrame->kind(), ChildFrameC::Kind::kFlowchart);
+
+  wxDocument* screen = OpenInApp(docs, course / "d0000001" / "text.html");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(DocumentTypeOf(screen->GetDocumentTemplate()), kScreenDocType);
+  auto* screenFrame = dynamic_cast<ChildFrameC*>(screen->GetFirstView()->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  EXPECT_EQ(screenFrame->kind(), ChildFrameC::Kind::kScreen);
+  // The page plus the view's margins, as the frame opens (this platform's main window then lays its
+  // children out as tabs of its own size).
+  EXPECT_EQ(screenFrame->GetClientSize(), wxSize(650, 416));
+  EXPECT_TRUE(screenFrame->wxWindowBase::IsShown());
+
+  // Switching between the two windows tells the main window each time.
+  RecordingMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  for (ChildFrameC* child : {flowFrame, screenFrame, flowFrame}) {
+    SCOPED_TRACE(child == flowFrame ? "flowchart" : "screen");
+    const int sent = target.Count(UM_UPDATE_PROPERTY_MENU);
+    child->Activate();
+    SettleUntil([&] { return target.Count(UM_UPDATE_PROPERTY_MENU) > sent; });
+    EXPECT_EQ(frame->GetActiveChild(), child);
+    EXPECT_EQ(target.Count(UM_UPDATE_PROPERTY_MENU), sent + 1);
+  }
+  SetMainWindowTarget(before);
+
+  // A screen opened for a print run stays out of sight, even when brought to the front.
+  GetScnPrintMan().printing = true;
+  wxDocument* printed = OpenInApp(docs, course / "t0000001" / "text.html");
+  GetScnPrintMan().printing = false;
+  ASSERT_NE(printed, nullptr);
+  auto* printedFrame = dynamic_cast<ChildFrameC*>(printed->GetFirstView()->GetFrame());
+  ASSERT_NE(printedFrame, nullptr);
+  EXPECT_TRUE(printedFrame->IsForPrintOnly());
+  printedFrame->Activate();
+  printed->GetFirstView()->Activate(true);
+  SettleUntil([] { return false; });
+  EXPECT_FALSE(printedFrame->wxWindowBase::IsShown());
+  EXPECT_FALSE(printedFrame->IsShown());
+  EXPECT_NE(frame->GetActiveChild(), printedFrame);
+  EXPECT_FALSE(screenFrame->IsForPrintOnly()) << "the screen opened before is no print run's";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The page background painter that start-up installs paints a page's "../" picture from the
+// screen's folder, wherever the working folder is.
+TEST(VeltrinApp, PageBackgroundPicturesComeFromTheScreensFolderNotTheWorkingFolder) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  // Red in the course, blue in a second course below the working folder: a "../" path taken from
+  // the working folder would paint blue.
+  const auto tile = [](const fs::path& file, unsigned char r, unsigned char g, unsigned char b) {
+    fs::create_directories(file.parent_path());
+    wxImage image(16, 16);
+    image.SetRGB(wxRect(0, 0, 16, 16), r, g, b);
+    return image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_BMP);
+  };
+  ASSERT_TRUE(tile(dir / "Course1" / "common" / "tile.bmp", 255, 0, 0));
+  ASSERT_TRUE(tile(dir / "Other" / "common" / "tile.bmp", 0, 0, 255));
+  fs::create_directories(dir / "Course1" / "d0000001");
+  fs::create_directories(dir / "Other" / "d0000001");
+  const fs::path working = fs::current_path();
+  fs::current_path(dir / "Other" / "d0000001");
+
+  std::unique_ptr<platform::gfx::Bitmap> page = platform::gfx::Bitmap::Create(40, 40);
+  ASSERT_NE(page, nullptr);
+  page->Fill(RGB(1, 2, 3));
+  const BACKGROUND_INFO background{2, 0, "../common/tile.bmp", 3};
+  const struct {
+    const char* name;
+    std::string folder;
+    bool paints;
+  } rows[] = {
+      {"the screen's folder", vt_test::InternalPath(dir / "Course1" / "d0000001") + "\\", true},
+      {"the screen's folder without its separator", vt_test::InternalPath(dir / "Course1" / "d0000001"), true},
+      {"no screen folder", "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    page->Fill(RGB(1, 2, 3));
+    platform::gfx::Dc dc(page.get());
+    EXPECT_EQ(PaintPageBackground(dc, VRect{0, 0, 40, 40}, background, row.folder), row.paints);
+    EXPECT_EQ(page->GetPixel(5, 5), row.paints ? RGB(255, 0, 0) : RGB(1, 2, 3));
+    EXPECT_EQ(page->GetPixel(39, 39), row.paints ? RGB(255, 0, 0) : RGB(1, 2, 3)) << "repeated both ways";
+  }
+  fs::current_path(working);
+}
