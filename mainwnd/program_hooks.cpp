@@ -37,6 +37,14 @@ const char* KindHookName(int kind) {
   }
 }
 
+// Whether a maker of web-area live views is installed (the hook has no getter of its own).
+bool HasWebAreaLiveViewMaker() {
+  WebAreaLiveViewMaker maker = SetWebAreaLiveViewMaker({});
+  const bool installed = static_cast<bool>(maker);
+  SetWebAreaLiveViewMaker(std::move(maker));
+  return installed;
+}
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -50,6 +58,7 @@ struct ProgramHooks::Parts {
   PartCopier part_copier;
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
+  bool live_views = false;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -69,10 +78,12 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
+  hooks.push_back({"web-area live views", HasWebAreaLiveViewMaker()});
   return hooks;
 }
 
-ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Parts>()) {
+ProgramHooks::ProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views)
+    : parts_(std::make_unique<Parts>()) {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   GetAppEnv().SetCourseAccess(&parts_->access);
@@ -101,11 +112,18 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
+  // The screen model sits below the window layer; the hosted browser that shows a web-area
+  // frame's page inside the screen view is handed down here.
+  if (live_views) {
+    SetWebAreaLiveViewMaker(std::move(live_views));
+    parts_->live_views = true;
+  }
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (parts_->live_views) SetWebAreaLiveViewMaker({});
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
@@ -121,6 +139,6 @@ ProgramHooks::~ProgramHooks() {
   if (GetAppEnv().GetCourseAccess() == &parts_->access) GetAppEnv().SetCourseAccess(nullptr);
 }
 
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard) {
-  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard));
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views) {
+  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard, std::move(live_views)));
 }

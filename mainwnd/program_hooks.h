@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/webareaframe.h"
+
 class ClipboardI;
 
 // One hook of the program and whether something is installed in it now.
@@ -35,9 +37,9 @@ class ProgramHooks {
   ProgramHooks& operator=(const ProgramHooks&) = delete;
 
  private:
-  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);
+  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views);
   struct Parts;
-  explicit ProgramHooks(ClipboardI* clipboard);
+  ProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views);
   std::unique_ptr<Parts> parts_;
 };
 
@@ -53,6 +55,8 @@ class ProgramHooks {
 // - the views' shared commands (without dialogs until the program has them);
 // - the screen groups' titles, which start and end screens are named after, from the flow files;
 // - the rich-text wrapping of the choice labels on the question-set wizard's pages;
-// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory).
+// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory);
+// - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
+//   browser's; without one web areas show no live page).
 // Called once the settings are found: the markup services read the settings file named then.
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views = {});

@@ -58,11 +58,13 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "page file kind", "message file kind", "course-jump collector",
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
-                                          "screen properties editor", "choice label wrapper"}));
+                                          "screen properties editor", "choice label wrapper",
+                                          "web-area live views"}));
 
   MemoryClipboardC clipboard;
   {
-    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard);
+    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(
+        &clipboard, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(InstalledHooks(), names);
     EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
@@ -71,11 +73,13 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
   EXPECT_NE(&GetProgramClipboard(), &clipboard);
 
-  // Without the desktop's clipboard the one in memory goes on serving; every other hook is in.
+  // Without the desktop's clipboard the one in memory goes on serving, and without a browser web
+  // areas show no live page; every other hook is in.
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
     std::set<std::string> expected = names;
     expected.erase("clipboard");
+    expected.erase("web-area live views");
     EXPECT_EQ(InstalledHooks(), expected);
   }
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
