@@ -5,6 +5,7 @@
 #include "content/drawing/sdoframe.h"
 #include "content/drawing/sdotracker.h"
 #include "content/richtext/strediter.h"
+#include "core/appenv.h"
 #include "core/commandids.h"
 #include "core/scnprintman.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -21,7 +22,6 @@
 #include "screen/scnframeman.h"
 #include "screen/scnundo.h"
 #include "screen/textlayout.h"
-#include "storage/materialman.h"
 
 namespace {
 
@@ -191,8 +191,7 @@ void ScreenViewControllerC::DrawPageBackground(Dc& dc, const VRect& rect) {
   if (page) page->GetBackground(background);
   if (background.kind == 2) {
     // A picture: "../" paths of the page are the screen folder's, never the working folder's.
-    const std::string folder = screen != nullptr ? GetMaterialMan().GetCourseFolderPath() + screen->GetScreenId() + "\\"
-                                                 : std::string();
+    const std::string folder = screen != nullptr ? GetAppEnv().GetCourseSubFolder(screen->GetScreenId()) : std::string();
     if (PaintPageBackground(dc, rect, background, folder)) return;
   }
   dc.FillSolidRect(rect, background.kind == 1 || background.kind == 2 ? background.color : RGB(255, 255, 255));

@@ -15,6 +15,7 @@
 #include "core/scnprintman.h"
 #include "platform/gfx/bitmap.h"
 #include "screen/layoutrules.h"
+#include "screen/pagebackground.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
 #include "storage/course_access.h"
@@ -574,6 +575,38 @@ TEST_F(ScreenViewTest, PrintingAndBackgroundFlagsComeFromThePrintManager) {
     EXPECT_EQ(view.PrintsBackground(), manager.printBackground);
   }
   manager = kept;
+}
+
+TEST_F(ScreenViewTest, ThePageBackgroundIsAColourFillOrAPictureFromTheScreensFolder) {
+  std::vector<std::string> folders;
+  PageBackgroundPainter previous = SetPageBackgroundPainter(
+      [&folders](platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background, const std::string& folder) {
+        folders.push_back(folder + "|" + background.image);
+        dc.FillSolidRect(rect, RGB(0, 0, 255));
+        return true;
+      });
+  std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(20, 20);
+  platform::gfx::Dc dc(bitmap.get());
+  struct Row {
+    const char* name;
+    BACKGROUND_INFO background;
+    COLORREF pixel;
+    std::size_t painted;
+  } rows[] = {{"colour", {1, RGB(10, 20, 30), "", 0}, RGB(10, 20, 30), 0},
+              {"picture", {2, RGB(10, 20, 30), "../common/bg.png", 0}, RGB(0, 0, 255), 1},
+              {"none", {0, RGB(10, 20, 30), "", 0}, RGB(255, 255, 255), 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    folders.clear();
+    page->SetBackground(row.background);
+    view.DrawPageBackground(dc, {0, 0, 20, 20});
+    EXPECT_EQ(dc.GetPixel(5, 5), row.pixel);
+    ASSERT_EQ(folders.size(), row.painted);
+    if (row.painted != 0) {
+      EXPECT_EQ(folders[0], course.Folder() + "d0000001\\|../common/bg.png");
+    }
+  }
+  SetPageBackgroundPainter(std::move(previous));
 }
 
 // ---- Undo across a re-created message frame ---------------------------------------------------------------------

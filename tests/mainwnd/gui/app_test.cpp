@@ -96,6 +96,8 @@
 #include "screen/scnlayout.h"
 #include "screen/textframe.h"
 #include "screenedit/gui/screenview_wx.h"
+#include "content/richtext/docdata.h"
+#include "content/richtext/gui/strediter_window.h"
 #include "screenedit/screenviewctl.h"
 #include "screen/scnpropdialogs.h"
 
@@ -2435,8 +2437,9 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   Settle(nullptr);
 
   VScreenViewC* view = nullptr;
-  for (wxDocument* doc : docs->GetDocuments()) {
-    if (doc->GetFilename().utf8_string().find("d0000001") != std::string::npos) {
+  for (wxObject* object : docs->GetDocuments()) {
+    auto* doc = dynamic_cast<wxDocument*>(object);
+    if (doc != nullptr && doc->GetFilename().utf8_string().find("d0000001") != std::string::npos) {
       view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
     }
   }
@@ -2510,9 +2513,13 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   canvas->Refresh(false);
   Settle(canvas);
   const VRect r = text->GetRect();
+  // The outline runs one pixel outside the frame's device rectangle.
+  const VRect device = coord->LPtoDPRect(r);
+  platform::gfx::Dc& picture = control->GetBacking().dc();
   int inked = 0;
-  for (int x = r.left; x < r.right; ++x) inked += pixel({x, r.top}) != RGB(255, 255, 255);
-  EXPECT_GT(inked, (r.right - r.left) / 2) << "the frame's outline along its top";
+  for (int x = device.left; x < device.right; ++x) inked += picture.GetPixel(x, device.top - 1) != RGB(255, 255, 255);
+  EXPECT_GT(inked, device.Width() / 2) << "the frame's outline along its top";
+  EXPECT_EQ(picture.GetPixel(device.left + 40, device.bottom - 2), RGB(255, 255, 255)) << "inside the frame";
 
   // The frame is selected and dragged; its corner lands on the grid.
   const VPoint inside = coord->LPtoDPPoint(r.left + 20, r.top + 20);
