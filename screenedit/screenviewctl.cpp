@@ -11,6 +11,7 @@
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/gfx/drawobjects.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/region.h"
 #include "screen/framehints.h"
 #include "screen/frameinsert.h"
 #include "screen/illustlayout.h"
@@ -1203,8 +1204,8 @@ void ScreenViewControllerC::DrawList(Dc& dc, int list, const VRect* area) {
     VRect clip = clip_box;
     if (layout != nullptr && !(layout == page && !object->IsKind(SDOSuperC::kKindFrame))) clip = layout->GetViewRect();
     if (area != nullptr && !Meets(Grown(clip, 4), *area)) continue;
+    ClipTo(dc, clip, clip_box);
     const int saved = dc.SaveDC();
-    dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
     object->Draw(&dc, 0);
     dc.RestoreDC(saved);
     // After a layout's last object: its outline's label, then the outline.
@@ -1227,13 +1228,29 @@ void ScreenViewControllerC::DrawList(Dc& dc, int list, const VRect* area) {
                         (kind == kFrameAnswer && (answer == 5 || answer == 6 || answer == 7 || answer == 10));
       if (!keep) continue;
     }
-    const VRect grown = Grown(layout->GetViewRect(), 4);
+    ClipTo(dc, Grown(layout->GetViewRect(), 4), clip_box);
     const int level = dc.SaveDC();
-    dc.IntersectClipRect(grown.left, grown.top, grown.right, grown.bottom);
     if (!printing) frame_outline->DrawLabel(&dc);
     frame_outline->DrawOutline(&dc);
     dc.RestoreDC(level);
   }
+  if (area != nullptr) {
+    ClipTo(dc, *area, *area);
+  } else {
+    dc.SelectClipRgn(nullptr);
+  }
+}
+
+void ScreenViewControllerC::ClipTo(Dc& dc, const VRect& rect, const VRect& bounds) {
+  // A clip of the rectangle itself: the drawing layer's regions cost what their box covers, so
+  // the clip is never combined with one of the whole picture.
+  const VPoint origin = dc.GetViewportOrg();
+  VRect r{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top), std::min(rect.right, bounds.right),
+          std::min(rect.bottom, bounds.bottom)};
+  if (r.IsEmpty()) r = {0, 0, 0, 0};
+  r.Offset(origin.x, origin.y);
+  const platform::gfx::Region region = platform::gfx::Region::FromRect(r);
+  dc.SelectClipRgn(&region);
 }
 
 void ScreenViewControllerC::DrawMarks(Dc& dc) {
@@ -1266,12 +1283,11 @@ bool ScreenViewControllerC::Paint(int width, int height) {
   last_painted_ = area;
   if (area.IsEmpty()) return true;
   Dc& dc = backing_.dc();
-  const int saved = dc.SaveDC();
-  dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+  ClipTo(dc, area, area);
   dc.FillSolidRect(area, RGB(128, 128, 128));
   DrawList(dc, 0, &area);
   DrawMarks(dc);
-  dc.RestoreDC(saved);
+  dc.SelectClipRgn(nullptr);
   return true;
 }
 

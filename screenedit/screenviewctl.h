@@ -250,6 +250,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   void CloseGestureStep();
   void EraseBand();
   void InvertFrame(platform::gfx::Dc& dc, const VRect& rect);
+  // Clips the device context to the rectangle within the bounds (device pixels).
+  static void ClipTo(platform::gfx::Dc& dc, const VRect& rect, const VRect& bounds);
   VRect InsertDeviceRect() const;
   bool GhostSize(VSize& size) const;
   VRect GhostRect() const;
