@@ -51,6 +51,14 @@ struct InstalledBackgroundPainter {
   }
 };
 
+// Whether a maker of web-area live views is installed (the hook has no getter of its own).
+bool HasWebAreaLiveViewMaker() {
+  WebAreaLiveViewMaker maker = SetWebAreaLiveViewMaker({});
+  const bool installed = static_cast<bool>(maker);
+  SetWebAreaLiveViewMaker(std::move(maker));
+  return installed;
+}
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -64,6 +72,7 @@ struct ProgramHooks::Parts {
   PartCopier part_copier;
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
+  bool live_views = false;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -84,10 +93,12 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
   hooks.push_back({"page background painter", HasPageBackgroundPainter()});
+  hooks.push_back({"web-area live views", HasWebAreaLiveViewMaker()});
   return hooks;
 }
 
-ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter)
+ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
+                           WebAreaLiveViewMaker live_views)
     : parts_(std::make_unique<Parts>()) {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
@@ -120,6 +131,12 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   // The screen model paints no pictures itself; the GUI hands down the background dialog's painter.
   if (backgroundPainter)
     SetPageBackgroundPainter(InstalledBackgroundPainter{std::move(backgroundPainter), parts_.get()});
+  // The screen model sits below the window layer; the hosted browser that shows a web-area
+  // frame's page inside the screen view is handed down here.
+  if (live_views) {
+    SetWebAreaLiveViewMaker(std::move(live_views));
+    parts_->live_views = true;
+  }
 }
 
 ProgramHooks::~ProgramHooks() {
@@ -128,6 +145,7 @@ ProgramHooks::~ProgramHooks() {
   PageBackgroundPainter painter = SetPageBackgroundPainter({});
   const auto* ours = painter.target<InstalledBackgroundPainter>();
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));
+  if (parts_->live_views) SetWebAreaLiveViewMaker({});
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
@@ -143,6 +161,8 @@ ProgramHooks::~ProgramHooks() {
   if (GetAppEnv().GetCourseAccess() == &parts_->access) GetAppEnv().SetCourseAccess(nullptr);
 }
 
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter) {
-  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard, std::move(backgroundPainter)));
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
+                                                  WebAreaLiveViewMaker live_views) {
+  return std::unique_ptr<ProgramHooks>(
+      new ProgramHooks(clipboard, std::move(backgroundPainter), std::move(live_views)));
 }

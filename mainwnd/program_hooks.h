@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "screen/pagebackground.h"
+#include "screen/webareaframe.h"
 
 class ClipboardI;
 
@@ -38,9 +39,10 @@ class ProgramHooks {
 
  private:
   friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
-                                                           PageBackgroundPainter backgroundPainter);
+                                                           PageBackgroundPainter backgroundPainter,
+                                                           WebAreaLiveViewMaker live_views);
   struct Parts;
-  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter);
+  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter, WebAreaLiveViewMaker live_views);
   std::unique_ptr<Parts> parts_;
 };
 
@@ -58,7 +60,9 @@ class ProgramHooks {
 // - the rich-text wrapping of the choice labels on the question-set wizard's pages;
 // - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory);
 // - the painter of the screens' page backgrounds (the GUI gives the background dialog's, which
-//   needs the display; an empty one leaves the pages without background pictures).
+//   needs the display; an empty one leaves the pages without background pictures);
+// - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
+//   browser's; without one web areas show no live page).
 // Called once the settings are found: the markup services read the settings file named then.
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
-                                                  PageBackgroundPainter backgroundPainter = {});
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
+                                                  WebAreaLiveViewMaker live_views = {});

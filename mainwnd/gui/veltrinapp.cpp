@@ -34,6 +34,8 @@
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediainstall.h"
+#include "screenedit/gui/screenview_wx.h"
+#include "mainwnd/gui/webarealive.h"
 #include "storage/filemanager.h"
 
 namespace {
@@ -146,7 +148,7 @@ bool VeltrinAppC::OnInit() {
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
-  programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize);
+  programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -171,6 +173,8 @@ bool VeltrinAppC::OnInit() {
   // The screen type's document class, before its template is made, and the frame kinds its
   // pages are built from.
   InstallScreenGui();
+  // The screen type's view: the screen editor's view over its window-free controller.
+  InstallScreenView();
   RegisterFrameKinds();
   // The flowchart type's document and view classes.
   InstallFlowchartGui();

@@ -38,9 +38,15 @@ ScreenDocumentC::ScreenDocumentC() {
 ScreenDocumentC::~ScreenDocumentC() = default;
 
 void ScreenDocumentC::AttachView(void* view) {
-  // The view base hands itself over; a screen view is also a VScreenC.
+  // The view base hands itself over. A screen view that edits through a window-free controller
+  // named the controller as the screen view before; a view that is itself a VScreenC is taken
+  // as it is; any other view edits nothing.
   auto* base = static_cast<VViewBaseC*>(view);
-  screen_.SetScreenView(dynamic_cast<VScreenC*>(base));
+  if (auto* screen_view = dynamic_cast<VScreenC*>(base)) {
+    screen_.SetScreenView(screen_view);
+  } else if (base == nullptr || screen_.GetScreenView() == nullptr) {
+    screen_.SetScreenView(nullptr);
+  }
   screen_.SetOwnerWindow(base != nullptr ? base->GetFrame() : nullptr);
   screen_.AttachView(view);
 }

@@ -63,7 +63,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
                                           "screen properties editor", "choice label wrapper",
-                                          "page background painter"}));
+                                          "page background painter", "web-area live views"}));
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.
@@ -78,7 +78,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   platform::gfx::Dc dc(page.get());
   const BACKGROUND_INFO background{2, 0, "../common/bg.bmp", 3};
   {
-    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard, painter);
+    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(
+        &clipboard, painter, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(InstalledHooks(), names);
     EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
@@ -91,13 +92,15 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   EXPECT_FALSE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
   EXPECT_EQ(painted.size(), 1u) << "no painter after teardown";
 
-  // Without the desktop's clipboard the one in memory goes on serving, and without the GUI's
-  // painter the pages show no background pictures; every other hook is in.
+  // Without the desktop's clipboard the one in memory goes on serving, without the GUI's painter
+  // the pages show no background pictures and without a browser web areas show no live page; every
+  // other hook is in.
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
     std::set<std::string> expected = names;
     expected.erase("clipboard");
     expected.erase("page background painter");
+    expected.erase("web-area live views");
     EXPECT_EQ(InstalledHooks(), expected);
   }
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});

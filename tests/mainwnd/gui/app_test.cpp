@@ -91,6 +91,14 @@
 #include "markup/screenfiles/contentops.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/gui_click.h"
+#include "screen/scnbase.h"
+#include "screen/scnframe.h"
+#include "screen/scnlayout.h"
+#include "screen/textframe.h"
+#include "screenedit/gui/screenview_wx.h"
+#include "content/richtext/docdata.h"
+#include "content/richtext/gui/strediter_window.h"
+#include "screenedit/screenviewctl.h"
 #include "screen/scnpropdialogs.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
@@ -2488,4 +2496,188 @@ TEST(VeltrinApp, PageBackgroundPicturesComeFromTheScreensFolderNotTheWorkingFold
     EXPECT_EQ(page->GetPixel(39, 39), row.paints ? RGB(255, 0, 0) : RGB(1, 2, 3)) << "repeated both ways";
   }
   fs::current_path(working);
+}
+
+// ---- The screen view ------------------------------------------------------------------------------------
+
+namespace screen_view_test {
+
+// A mouse event of `type` at a client point of the screen view's drawing area, with the left button
+// held while `left`.
+void SendMouse(wxWindow* canvas, wxEventType type, wxPoint at, bool left) {
+  wxMouseEvent event(type);
+  event.SetPosition(at);
+  event.SetLeftDown(left);
+  event.SetEventObject(canvas);
+  canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+// Lets the window paint and the posted messages run.
+void Settle(wxWindow* canvas) {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->Yield(true);
+    DrainPostedMessages();
+    if (canvas != nullptr) canvas->Update();
+    wxMilliSleep(5);
+  }
+}
+
+}  // namespace screen_view_test
+
+TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMouse) {
+  using namespace screen_view_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  // The grid on, 16 pixels wide, for the frames to snap to.
+  EditProfileC* profile = GetAppEnv().GetEditProfile();
+  ASSERT_NE(profile, nullptr);
+  bool grid = false, bar1 = false, bar2 = false, bar3 = false, bar4 = false;
+  int grid_x = 0, grid_y = 0;
+  COLORREF grid_colour = 0;
+  profile->GetBarFlags(&grid, &bar1, &bar2, &bar3, &bar4);
+  profile->GetGrid(&grid_x, &grid_y, &grid_colour);
+  profile->SetBarFlags(true, bar1, bar2, bar3, bar4);
+  profile->SetGrid(16, 16, RGB(0, 0, 0));
+
+  // The screen box of the flowchart, double-clicked.
+  wxDocument* flow = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(flow, nullptr);
+  auto* flowView = dynamic_cast<VFlowChartC*>(flow->GetFirstView());
+  ASSERT_NE(flowView, nullptr);
+  flowView->Activate(true);
+  FlowChartControllerC* chart = flowView->Controller();
+  wxWindow* flowCanvas = flowView->GetCanvas();
+  ASSERT_NE(flowCanvas, nullptr);
+  flowCanvas->SetSize(600, 500);
+  auto* chartDoc = dynamic_cast<FlowChartDocumentC*>(flow);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chartDoc->Chart().GetManagers(&lines, &items));
+  DOSuperC* box = nullptr;
+  for (DOSuperC* candidate : chart->GetBoxList(0).Boxes()) {
+    if (candidate->GetItemId() != 0 && items->GetItemName(candidate->GetItemId()) == "d0000001") box = candidate;
+  }
+  ASSERT_NE(box, nullptr);
+  const VRect bound = box->GetBoundRect();
+  const VPoint middle = box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  const wxPoint at(middle.x, middle.y);
+  SendMouse(flowCanvas, wxEVT_LEFT_DOWN, at, true);
+  SendMouse(flowCanvas, wxEVT_LEFT_UP, at, false);
+  SendMouse(flowCanvas, wxEVT_LEFT_DCLICK, at, true);
+  SendMouse(flowCanvas, wxEVT_LEFT_UP, at, false);
+  Settle(nullptr);
+
+  VScreenViewC* view = nullptr;
+  for (wxObject* object : docs->GetDocuments()) {
+    auto* doc = dynamic_cast<wxDocument*>(object);
+    if (doc != nullptr && doc->GetFilename().utf8_string().find("d0000001") != std::string::npos) {
+      view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+    }
+  }
+  ASSERT_NE(view, nullptr) << "the double click opens the screen in the screen view";
+  ScreenViewControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->GetPageObject(), nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  view->Activate(true);
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  auto pixel = [&](VPoint logical) {
+    const VPoint device = coord->LPtoDPPoint(logical.x, logical.y);
+    return control->GetBacking().dc().GetPixel(device.x, device.y);
+  };
+  // The grid dots on the white page.
+  EXPECT_NE(pixel({160, 160}), RGB(255, 255, 255)) << "a grid point";
+  EXPECT_EQ(pixel({168, 168}), RGB(255, 255, 255)) << "between grid points";
+
+  // The page layout's text insert waits for a rectangle dragged on the page.
+  DScnLayoutC* page = control->GetPageLayout();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->InsertTextFrame(control));
+  EXPECT_EQ(control->GetSubMode(), 1);
+  const VPoint from = coord->LPtoDPPoint(64, 64);
+  const VPoint to = coord->LPtoDPPoint(256, 160);
+  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(from.x, from.y), true);
+  SendMouse(canvas, wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
+  SendMouse(canvas, wxEVT_MOTION, wxPoint(to.x, to.y), true);
+  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(to.x, to.y), false);
+  Settle(canvas);
+  std::vector<DScnFrameC*> frames;
+  control->GetScreen()->CollectFrames(frames);
+  ASSERT_EQ(frames.size(), 1u);
+  DScnFrameC* text = frames[0];
+  EXPECT_EQ(text->GetKind(), kFrameText);
+  EXPECT_EQ(text->GetRect().left, 64);
+  EXPECT_EQ(text->GetRect().top, 64);
+  EXPECT_EQ(control->GetSubMode(), -1);
+
+  // The new frame's editor opens and takes what is typed.
+  ASSERT_NE(view->GetEditorWindow(), nullptr) << "the new text frame is being edited";
+  for (char c : std::string("abc")) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c;
+    key.m_uniChar = c;
+    key.SetEventObject(view->GetEditorWindow());
+    view->GetEditorWindow()->GetEventHandler()->ProcessEvent(key);
+  }
+  EXPECT_TRUE(control->IsModified());
+  // A click beside the frame ends the editing: the frame keeps the text.
+  const VPoint away = coord->LPtoDPPoint(400, 300);
+  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(away.x, away.y), true);
+  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(away.x, away.y), false);
+  Settle(canvas);
+  EXPECT_FALSE(control->IsEditingText());
+  auto* textFrame = dynamic_cast<DScnFrameTextC*>(text);
+  ASSERT_NE(textFrame, nullptr);
+  std::string plain;
+  textFrame->GetDocument()->GetPlainText(plain, true);
+  EXPECT_EQ(plain.substr(0, 3), "abc");
+
+  // The frame is drawn with its outline.
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  Settle(canvas);
+  const VRect r = text->GetRect();
+  // The outline runs one pixel outside the frame's device rectangle.
+  const VRect device = coord->LPtoDPRect(r);
+  platform::gfx::Dc& picture = control->GetBacking().dc();
+  int inked = 0;
+  for (int x = device.left; x < device.right; ++x) inked += picture.GetPixel(x, device.top - 1) != RGB(255, 255, 255);
+  EXPECT_GT(inked, device.Width() / 2) << "the frame's outline along its top";
+  EXPECT_EQ(picture.GetPixel(device.left + 40, device.bottom - 2), RGB(255, 255, 255)) << "inside the frame";
+
+  // The frame is selected and dragged; its corner lands on the grid.
+  const VPoint inside = coord->LPtoDPPoint(r.left + 20, r.top + 20);
+  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(inside.x, inside.y), true);
+  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(inside.x, inside.y), false);
+  EXPECT_TRUE(control->IsSelectedFrameKind(kFrameText));
+  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(inside.x, inside.y), true);
+  SendMouse(canvas, wxEVT_MOTION, wxPoint(inside.x + 21, inside.y + 13), true);
+  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(inside.x + 21, inside.y + 13), false);
+  Settle(canvas);
+  EXPECT_NE(text->GetRect().left, 64) << "the frame moved";
+  EXPECT_EQ(text->GetRect().left % 16, 0);
+  EXPECT_EQ(text->GetRect().top % 16, 0);
+  EXPECT_TRUE(control->CanUndo());
+
+  profile->SetBarFlags(grid, bar1, bar2, bar3, bar4);
+  profile->SetGrid(grid_x, grid_y, grid_colour);
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
 }
