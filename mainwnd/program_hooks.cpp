@@ -23,6 +23,8 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "mainwnd/templateeditor.h"
+#include "wizard/mirntemplatesheet.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ const char* KindHookName(int kind) {
   }
 }
 
+// The question-set template editor of the main window's item: the wizard's editor window, which
+// the GUI installs.
+class WizardTemplateEditor : public MirnTemplateEditorI {
+ public:
+  void RunTemplateEditor(platform::ui::OwnerWindow owner) override { RunMirnTemplateWindow(owner); }
+};
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -50,6 +59,7 @@ struct ProgramHooks::Parts {
   PartCopier part_copier;
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
+  WizardTemplateEditor template_editor;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -69,6 +79,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
+  hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   return hooks;
 }
 
@@ -101,11 +112,14 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
+  // The main window's item "Mirnテンプレートの編集" runs the wizard's template editor.
+  SetMirnTemplateEditor(&parts_->template_editor);
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (GetMirnTemplateEditor() == &parts_->template_editor) SetMirnTemplateEditor(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);

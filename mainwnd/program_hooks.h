@@ -53,6 +53,8 @@ class ProgramHooks {
 // - the views' shared commands (without dialogs until the program has them);
 // - the screen groups' titles, which start and end screens are named after, from the flow files;
 // - the rich-text wrapping of the choice labels on the question-set wizard's pages;
-// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory).
+// - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory);
+// - the question-set template editor of the main window's item, which runs the editor window the
+//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h).
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard);

@@ -1095,3 +1095,21 @@ bool MirnTemplateSheet::PickCellFile(bool screen, int row, int column) {
   modified_ = true;
   return true;
 }
+
+// ---- The window ------------------------------------------------------------------------------
+
+namespace {
+MirnTemplateWindowFn g_window = nullptr;
+}  // namespace
+
+MirnTemplateWindowFn SetMirnTemplateWindow(MirnTemplateWindowFn window) {
+  const MirnTemplateWindowFn previous = g_window;
+  g_window = window;
+  return previous;
+}
+
+bool RunMirnTemplateWindow(platform::ui::OwnerWindow owner) {
+  if (!g_window) return false;
+  g_window(owner);
+  return true;
+}

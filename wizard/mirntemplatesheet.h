@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commandids.h"
 #include "core/controls/flexgrid.h"
+#include "platform/ui/message_ui.h"
 
 // The file operations of the editor; each returns false on failure and tells nothing itself.
 class MirnTemplateFiles {
@@ -67,13 +69,13 @@ class MirnTemplateSheet {
   enum Sheet { kGoalSheet = 2060, kQuestionSheet = 2061, kCompactView = 2062 };
   // Context-menu commands.
   enum Command {
-    kPickScreen = 32896,
-    kPickImage = 32897,
-    kInsertColumn = 32898,
-    kCut = 32899,
-    kCopy = 32900,
-    kPaste = 32901,
-    kClear = 32902,
+    kPickScreen = kCommandMirnPickScreen,
+    kPickImage = kCommandMirnPickImage,
+    kInsertColumn = kCommandMirnInsertAnswer,
+    kCut = kCommandMirnCut,
+    kCopy = kCommandMirnCopy,
+    kPaste = kCommandMirnPaste,
+    kClear = kCommandMirnClear,
   };
   // How opening ended.
   enum class Opened { kOk, kNoWorkFolder, kCancelled, kRefused };
@@ -207,3 +209,10 @@ class MirnTemplateSheet {
   int menu_col_ = -1;
   std::string menu_group_;
 };
+
+// The editor's window, which the GUI installs at start-up: runs the dialog modally over `owner`.
+using MirnTemplateWindowFn = void (*)(platform::ui::OwnerWindow owner);
+// Installs the window (null removes it) and returns the one before.
+MirnTemplateWindowFn SetMirnTemplateWindow(MirnTemplateWindowFn window);
+// Runs the installed window; false, showing nothing, while there is none.
+bool RunMirnTemplateWindow(platform::ui::OwnerWindow owner);

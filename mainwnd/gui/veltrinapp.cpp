@@ -35,6 +35,7 @@
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediainstall.h"
 #include "storage/filemanager.h"
+#include "wizard/gui/mirntemplatedlg.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ bool VeltrinAppC::OnInit() {
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
   programHooks_ = InstallProgramHooks(clipboard_.get());
+  // The window of the question-set template editor that the hooks' editor runs.
+  SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -239,6 +242,7 @@ int VeltrinAppC::OnExit() {
   RemoveAreaDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
+  SetMirnTemplateWindow(nullptr);
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);
