@@ -153,6 +153,14 @@ bool ColumnHasData(const CMSFlexGrid& grid, int column) {
   return false;
 }
 
+// Whether a column holds more than blanks in a data row: a column of blanks is written as an empty
+// one would be.
+bool ColumnHasText(const CMSFlexGrid& grid, int column) {
+  for (int r = 1; r < grid.GetRows(); ++r)
+    if (!TrimWhite(grid.GetTextMatrix(r, column)).empty()) return true;
+  return false;
+}
+
 void CopyRowCells(CMSFlexGrid& grid, int from, int to) {
   for (int c = 1; c < grid.GetCols(); ++c) grid.SetTextMatrix(to, c, grid.GetTextMatrix(from, c));
 }
@@ -521,7 +529,7 @@ void MirnTemplateSheet::LoadGoalSheet(int kind, bool load) {
         const std::string data = TrimWhite(std::string_view(line).substr(tab + 1));
         if (name.empty() || data.empty()) continue;
         const auto found = row_of.find(ToFullWidth(name));
-        if (found != row_of.end()) goal_.SetTextMatrix(found->second, 1, Unquoted(data));
+        if (found != row_of.end()) goal_.SetTextMatrix(found->second, 1, TrimWhite(Unquoted(data)));
       }
     }
   }
@@ -555,7 +563,7 @@ bool MirnTemplateSheet::BuildFiles(std::string& goal_text, std::string& question
     const bool added = written == name && c > 0 &&
                        ((StartsWith(name, w.correct) && name != w.correct) ||
                         (StartsWith(name, w.category) && FindSubstring(name, w.of) >= 0));
-    if (added && !ColumnHasData(question_, c)) {
+    if (added && !ColumnHasText(question_, c)) {
       left_out[static_cast<std::size_t>(c)] = true;
       continue;
     }

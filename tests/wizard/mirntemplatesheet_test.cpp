@@ -315,7 +315,7 @@ TEST_F(Editor, TheFirstKindFieldOfTheHeaderDecidesTheKind) {
 
 TEST_F(Editor, GoalLinesFindTheirRowsByFullWidthNameAndOtherNames) {
   WriteTemplates(FileText({"目標1\t半角の一", "目標Ａ2\t別名の二", "学習者用目標Ａ3\t学習者の三", "応答カテゴリーＯへのメッセージ4\tＯの四",
-                           "  概要  \t  前後に空白  ", "教材名\t", "知らない項目\tどこにも", "タブなし", "目標1\t後の行が勝つ"}),
+                           "  概要  \t  前後に空白  ", "画面タイトル\t\"  引用の中  \"", "教材名\t", "知らない項目\tどこにも", "タブなし", "目標1\t後の行が勝つ"}),
                  "");
   ASSERT_EQ(Open(), MirnTemplateSheet::Opened::kOk);
   EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("目標１"), 1), "後の行が勝つ");
@@ -323,6 +323,7 @@ TEST_F(Editor, GoalLinesFindTheirRowsByFullWidthNameAndOtherNames) {
   EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("学習者用目標３"), 1), "学習者の三");
   EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("応答カテゴリーＺへのメッセージ４"), 1), "Ｏの四");
   EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("概要"), 1), "前後に空白");
+  EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("画面タイトル"), 1), "引用の中");
   EXPECT_EQ(Cell(MirnTemplateSheet::kGoalSheet, RowLabelled("教材名"), 1), "");
 }
 
@@ -352,6 +353,7 @@ TEST_F(Editor, AddedAnswerColumnsAreReadIntoColumnsOfTheirOwnAndAnEmptyOneIsLeft
   EXPECT_EQ(Cell(MirnTemplateSheet::kQuestionSheet, 1, first + 2), "あ");
   EXPECT_EQ(Cell(MirnTemplateSheet::kQuestionSheet, 1, ColumnNamed("応答カテゴリー２の２")), "に");
   EXPECT_EQ(question_.GetColWidth(first + 1), question_.GetColWidth(first));
+  question_.SetTextMatrix(7, first + 1, "  ");  // blanks only: still an empty column
   std::string goal, question;
   ASSERT_TRUE(sheet_.BuildFiles(goal, question));
   std::string expected = HeaderOf(0);

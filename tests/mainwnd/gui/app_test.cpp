@@ -2377,6 +2377,8 @@ TEST(VeltrinApp, TheTemplateEditorOfTheMainWindowEditsAndSavesThroughTheClipboar
   WriteFileBytes(work / fs::u8path("問題テンプレート.txt"),
                  header + categories + S("\t最終メッセージ\r\n1\t問1\t\t\t\t\t\t\tq.html\t1+1\t2\r\n"));
   WriteFileBytes(work / "q.html", "<html></html>");
+  // The splash takes the first key press for itself.
+  CSplashWnd::Hide();
 
   wxSize shown_size;
   vt_test::ModalSteps steps;
