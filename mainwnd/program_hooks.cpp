@@ -26,6 +26,8 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "mainwnd/templateeditor.h"
+#include "wizard/mirntemplatesheet.h"
 
 namespace {
 
@@ -59,6 +61,13 @@ bool HasWebAreaLiveViewMaker() {
   return installed;
 }
 
+// The question-set template editor of the main window's item: the wizard's editor window, which
+// the GUI installs.
+class WizardTemplateEditor : public MirnTemplateEditorI {
+ public:
+  void RunTemplateEditor(platform::ui::OwnerWindow owner) override { RunMirnTemplateWindow(owner); }
+};
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -73,6 +82,7 @@ struct ProgramHooks::Parts {
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
   bool live_views = false;
+  WizardTemplateEditor template_editor;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -94,6 +104,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
   hooks.push_back({"page background painter", HasPageBackgroundPainter()});
   hooks.push_back({"web-area live views", HasWebAreaLiveViewMaker()});
+  hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   return hooks;
 }
 
@@ -137,6 +148,8 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
     SetWebAreaLiveViewMaker(std::move(live_views));
     parts_->live_views = true;
   }
+  // The main window's item "Mirnテンプレートの編集" runs the wizard's template editor.
+  SetMirnTemplateEditor(&parts_->template_editor);
 }
 
 ProgramHooks::~ProgramHooks() {
@@ -146,6 +159,7 @@ ProgramHooks::~ProgramHooks() {
   const auto* ours = painter.target<InstalledBackgroundPainter>();
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));
   if (parts_->live_views) SetWebAreaLiveViewMaker({});
+  if (GetMirnTemplateEditor() == &parts_->template_editor) SetMirnTemplateEditor(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);

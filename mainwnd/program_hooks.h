@@ -62,7 +62,9 @@ class ProgramHooks {
 // - the painter of the screens' page backgrounds (the GUI gives the background dialog's, which
 //   needs the display; an empty one leaves the pages without background pictures);
 // - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
-//   browser's; without one web areas show no live page).
+//   browser's; without one web areas show no live page);
+// - the question-set template editor of the main window's item, which runs the editor window the
+//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h).
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
                                                   WebAreaLiveViewMaker live_views = {});

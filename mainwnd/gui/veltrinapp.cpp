@@ -37,6 +37,7 @@
 #include "screenedit/gui/screenview_wx.h"
 #include "mainwnd/gui/webarealive.h"
 #include "storage/filemanager.h"
+#include "wizard/gui/mirntemplatedlg.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ bool VeltrinAppC::OnInit() {
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
   programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
+  // The window of the question-set template editor that the hooks' editor runs.
+  SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -243,6 +246,7 @@ int VeltrinAppC::OnExit() {
   RemoveAreaDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
+  SetMirnTemplateWindow(nullptr);
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);

@@ -63,7 +63,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
                                           "screen properties editor", "choice label wrapper",
-                                          "page background painter", "web-area live views"}));
+                                          "page background painter", "web-area live views",
+                                          "question-set template editor"}));
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

@@ -100,6 +100,8 @@
 #include "content/richtext/gui/strediter_window.h"
 #include "screenedit/screenviewctl.h"
 #include "screen/scnpropdialogs.h"
+#include "core/appprofile.h"
+#include "wizard/gui/mirntemplatedlg.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -2680,4 +2682,108 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// The main window's item "Mirnテンプレートの編集" opens the question-set template editor on the work
+// folder of the settings: a typed letter opens the edit box, Escape keeps the cell, Enter stores
+// it; a paste through the desktop's clipboard, an inserted answer column and "保存して閉じる" write
+// both files; the window's size goes into [WINDOWSIZE].
+TEST(VeltrinApp, TheTemplateEditorOfTheMainWindowEditsAndSavesThroughTheClipboard) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  std::string native;
+  ASSERT_TRUE(platform::fs::ToNative(GetAppEnv().GetIniString("SYSTEM", "DefaultMirnDir"), native));
+  const fs::path work = fs::path(native);
+  ASSERT_TRUE(fs::is_directory(work)) << native;
+  const auto S = [](const char* utf8) { return platform::text::Sjis(utf8); };
+  const std::string header = S("id\t画面名\t目標Ａ\t目標Ｂ\t配点\t属性\t最大試行回数\t回答待ち時間\t画面\t問題\t正答");
+  std::string categories;
+  for (const char* n : {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２", "１３", "１４", "１５", "１６"})
+    categories += S("\t応答カテゴリー") + S(n);
+  WriteFileBytes(work / fs::u8path("目標テンプレート.txt"), S("教材名\t算数\r\n"));
+  WriteFileBytes(work / fs::u8path("問題テンプレート.txt"),
+                 header + categories + S("\t最終メッセージ\r\n1\t問1\t\t\t\t\t\t\tq.html\t1+1\t2\r\n"));
+  WriteFileBytes(work / "q.html", "<html></html>");
+  // The splash takes the first key press for itself.
+  CSplashWnd::Hide();
+
+  wxSize shown_size;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    auto* editor = dynamic_cast<DlgWizMirnEditTemplateC*>(dialog);
+    ASSERT_NE(editor, nullptr) << dialog->GetClassInfo()->GetClassName();
+    auto endOnFailure = [dialog] { dialog->EndModal(wxID_CANCEL); };
+    MirnTemplateSheet& sheet = editor->Sheet();
+    FlexGridWindowC* goal = editor->GridWindow(MirnTemplateSheet::kGoalSheet);
+    if (!goal->IsShown()) return endOnFailure();
+    const auto send = [](wxWindow* window, wxEventType type, int code, bool ctrl = false) {
+      wxKeyEvent key(type);
+      key.m_keyCode = code;
+      key.m_uniChar = static_cast<wxChar>(code);
+      key.SetControlDown(ctrl);
+      key.SetEventObject(window);
+      window->GetEventHandler()->ProcessEvent(key);
+    };
+    goal->Grid().SetRow(6);
+    goal->Grid().SetCol(1);
+    send(goal, wxEVT_CHAR, 'x');
+    EXPECT_TRUE(editor->EditBox()->IsShown());
+    EXPECT_EQ(editor->EditBox()->GetValue(), "x");
+    send(editor->EditBox(), wxEVT_KEY_DOWN, WXK_ESCAPE);
+    EXPECT_FALSE(editor->EditBox()->IsShown());
+    EXPECT_EQ(goal->Grid().GetTextMatrix(6, 1), S("算数")) << "Escape leaves the cell";
+    EXPECT_FALSE(sheet.modified());
+    goal->Grid().SetRow(13);
+    send(goal, wxEVT_CHAR, 'y');
+    send(editor->EditBox(), wxEVT_KEY_DOWN, WXK_RETURN);
+    EXPECT_EQ(goal->Grid().GetTextMatrix(13, 1), "y") << "Enter stores the text";
+    EXPECT_EQ(goal->GetCellValue(13, 1), "y") << "the window shows it";
+
+    auto* tabs = dynamic_cast<wxNotebook*>(dialog->FindWindow(DlgWizMirnEditTemplateC::kIdTabs));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelection(1);
+    FlexGridWindowC* question = editor->GridWindow(MirnTemplateSheet::kQuestionSheet);
+    EXPECT_TRUE(question->IsShown());
+    EXPECT_FALSE(goal->IsShown());
+    ASSERT_TRUE(GetProgramClipboard().SetText("a\tb\r\nc\td"));
+    question->Grid().SetRow(2);
+    question->Grid().SetCol(1);
+    send(question, wxEVT_KEY_DOWN, 'V', true);
+    EXPECT_EQ(question->Grid().GetTextMatrix(3, 2), "d");
+    EXPECT_EQ(question->GetCellValue(2, 1), "a");
+
+    // The header of "正答" offers the insertion of an answer column.
+    int x = 0;
+    for (int c = 0; c < 10; ++c) x += question->Grid().GetColWidth(c) / CMSFlexGrid::kTwipsPerPixel;
+    const std::vector<MirnMenuItem> items = sheet.ContextMenuAt(x + 5, 5);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, S("正答を挿入"));
+    sheet.RunMenuCommand(items[0].id);
+    EXPECT_EQ(question->GetCellValue(0, 11), wxString::FromUTF8("正答２"));
+    question->Grid().SetTextMatrix(1, 11, "4");
+
+    shown_size = dialog->GetSize();
+    wxWindow* save = dialog->FindWindow(DlgWizMirnEditTemplateC::kIdSaveClose);
+    ASSERT_NE(save, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, DlgWizMirnEditTemplateC::kIdSaveClose);
+    click.SetEventObject(save);
+    save->GetEventHandler()->ProcessEvent(click);
+  });
+  wxCommandEvent item(wxEVT_MENU, WxIdOfCommand(kCommandMirnTemplate));
+  item.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(item);
+  EXPECT_TRUE(steps.done());
+  EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().size();
+
+  EXPECT_EQ(ReadFileBytes(work / fs::u8path("目標テンプレート.txt")), S("教材名\t算数\r\n概要\ty\r\n"));
+  EXPECT_EQ(ReadFileBytes(work / fs::u8path("問題テンプレート.txt")),
+            header + S("\t正答２") + categories +
+                S("\t最終メッセージ\r\n1\t問1\t\t\t\t\t\t\tq.html\t1+1\t2\t4\r\n2\ta\tb\r\n3\tc\td\r\n"));
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateX", 0), shown_size.x);
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateY", 0), shown_size.y);
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateMAX", -1), 0);
 }
