@@ -155,6 +155,10 @@ std::string ContentTooltip(const std::string& text) { return text.size() > 96 ? 
 
 // ---- The guideline selection -----------------------------------------------------------------------
 
+LectureOrgRulesC::LectureOrgRulesC(AppEnvManC& env) : catalog_(env) {}
+
+LectureOrgRulesC::~LectureOrgRulesC() = default;
+
 void LectureOrgRulesC::SetData(const std::string& country, const std::string& school, int subject, int grade) {
   country_ = country;
   school_ = school;

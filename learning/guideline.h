@@ -79,7 +79,8 @@ std::string ContentTooltip(const std::string& text);
 class LectureOrgRulesC {
  public:
   enum OpenResult { kShown, kChooseSchool, kStopped };
-  explicit LectureOrgRulesC(AppEnvManC& env) : catalog_(env) {}
+  explicit LectureOrgRulesC(AppEnvManC& env);
+  ~LectureOrgRulesC();
 
   void SetData(const std::string& country, const std::string& school, int subject, int grade);
   void GetData(std::string& country, std::string& school, int& subject, int& grade) const;

@@ -35,6 +35,7 @@
 #include "screenedit/gui/figdialogs.h"
 #include "screenedit/gui/mediainstall.h"
 #include "storage/filemanager.h"
+#include "learning/gui/learningdialogs.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ bool VeltrinAppC::OnInit() {
   // The applet and web-area dialogs, and the painter of the screens' page backgrounds.
   InstallAreaDialogs();
   mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
+  // The learning design dialogs: the screens' learning control, the curriculum-code choice and the
+  // code panel of the course information sheet.
+  InstallLearningDialogs();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -237,6 +241,7 @@ int VeltrinAppC::OnExit() {
   RemoveScreenGui();
   RemoveFigureDialogs();
   RemoveAreaDialogs();
+  RemoveLearningDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
