@@ -37,6 +37,7 @@
 #include "screenedit/gui/screenview_wx.h"
 #include "mainwnd/gui/webarealive.h"
 #include "storage/filemanager.h"
+#include "learning/gui/learningdialogs.h"
 #include "wizard/gui/mirntemplatedlg.h"
 
 namespace {
@@ -159,6 +160,9 @@ bool VeltrinAppC::OnInit() {
   // The applet and web-area dialogs, and the painter of the screens' page backgrounds.
   InstallAreaDialogs();
   mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
+  // The learning design dialogs: the screens' learning control, the curriculum-code choice and the
+  // code panel of the course information sheet.
+  InstallLearningDialogs();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -244,6 +248,7 @@ int VeltrinAppC::OnExit() {
   RemoveScreenGui();
   RemoveFigureDialogs();
   RemoveAreaDialogs();
+  RemoveLearningDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   SetMirnTemplateWindow(nullptr);

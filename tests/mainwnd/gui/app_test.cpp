@@ -2787,3 +2787,155 @@ TEST(VeltrinApp, TheTemplateEditorOfTheMainWindowEditsAndSavesThroughTheClipboar
   EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateY", 0), shown_size.y);
   EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateMAX", -1), 0);
 }
+
+// ---- The screen learning-control dialog, for real ------------------------------------------------
+
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "learning/gui/learningdialogs.h"
+#include "learning/gui/lecturedlgs.h"
+#include "learning/gui/scnexplaindlg.h"
+#include "markup/screenfiles/scnobj.h"
+#include "tests/learning/guideline_fixture.h"
+
+namespace {
+
+// Chooses row `index` of list `id` of a dialog as a click would.
+void ChooseListRow(wxDialog* dialog, int id, int index) {
+  auto* list = wxDynamicCast(dialog->FindWindow(id), wxListBox);
+  ASSERT_NE(list, nullptr) << id;
+  ASSERT_LT(index, static_cast<int>(list->GetCount())) << id;
+  list->SetSelection(index);
+  wxCommandEvent event(wxEVT_LISTBOX, id);
+  event.SetInt(index);
+  event.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+// A new screen of a flowchart, its box clicked and the main window's property command: the
+// program's own "学習制御" opens; a code is chosen through the guideline dialogs, the name changed,
+// the teacher called, OK; the screen's files then hold the code, the kind byte and the new title.
+TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetLearningDialogs(), nullptr) << "start-up installed the learning dialogs";
+  ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  const fs::path guideline = dir / "guideline";
+  vt_test::WriteGuidelineFiles(guideline, "jp");
+  ASSERT_TRUE(GetAppEnv().WriteIniString("SYSTEM", "GuidancePath", vt_test::InternalPath(guideline)));
+  GetAppEnv().FreeGuidance();
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+
+  // A new screen at the first junction: a page and a learning-control file without answers.
+  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
+  ASSERT_NE(boxes, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  control->ClearSelection();
+  control->SelectBox(true, -1, boxes->GetJunction(0, 0));
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(kCommandNewScreen));
+  insertScreen.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(insertScreen);
+  const std::uint32_t made = lines->GetMemberByPosition(0, 1);
+  ASSERT_EQ(items->GetItemKind(made), kFlowScreen);
+  const std::string screen = items->GetItemName(made);
+  const fs::path page = course / fs::u8path(screen) / "text.html";
+  ASSERT_TRUE(fs::exists(page)) << screen;
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(made);
+  ASSERT_NE(box, nullptr);
+  const VRect bound = box->GetBoundRect();
+  const VPoint middle =
+      box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  vt_test::ClickAt(canvas, wxPoint(middle.x, middle.y));
+  ASSERT_TRUE(control->IsSelectingParts()) << "the click at " << middle.x << "," << middle.y << " selects the box";
+
+  // Whatever the screen may inherit, the author chooses anew: No to the question.
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDNO);
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "学習制御");
+    vt_test::Click(d, DlgPropScnExplainWxC::ID_GUIDELINE);
+    EXPECT_EQ(d->FindWindow(DlgPropScnExplainWxC::ID_CODE)->GetLabel().utf8_string(), "jp100203040506");
+    auto* name = wxDynamicCast(d->FindWindow(DlgPropScnExplainWxC::ID_NAME), wxTextCtrl);
+    ASSERT_NE(name, nullptr);
+    name->SetValue(wxString::FromUTF8("たし算の練習"));
+    auto* teacher = wxDynamicCast(d->FindWindow(DlgPropScnExplainWxC::ID_CALL_TEACHER), wxCheckBox);
+    ASSERT_NE(teacher, nullptr);
+    teacher->SetValue(true);
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {  // the school chooser: no school remembered yet
+    EXPECT_EQ(d->GetTitle().utf8_string(), "学校種選択");
+    ChooseListRow(d, DlgLectureSlctSchoolC::ID_LIST, 0);
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    ChooseListRow(d, DlgLectureOrgC::ID_SUBJECTS, 0);
+    ChooseListRow(d, DlgLectureOrgC::ID_FIELDS, 0);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "目標選択(小学校/算数/第3学年)");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "ｺｰﾄﾞ設定");
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL1, 0);
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL2, 0);
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL3, 0);
+    vt_test::Click(d, wxID_OK);
+  });
+
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  CommandMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  SetMainWindowTarget(before);
+  EXPECT_TRUE(steps.done()) << "the learning-control dialog and the guideline dialogs ran";
+  ASSERT_FALSE(ui.boxes().empty());
+  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("目標コードを継承しますか？"));
+
+  // The screen was saved: the header holds the code and the kind byte of a call for the teacher,
+  // the page the new title.
+  DScnObjC control_file;
+  control_file.SetFullPath(vt_test::InternalPath(course / fs::u8path(screen) / "frame.scn"));
+  ASSERT_TRUE(control_file.Load());
+  SCN_HEAD_INFO head;
+  control_file.GetHeadInfo(head);
+  EXPECT_EQ(head.code, "jp100203040506");
+  EXPECT_EQ(head.status, '2');
+  EXPECT_NE(ReadFileBytes(page).find(platform::text::Sjis("たし算の練習")), std::string::npos);
+  EXPECT_EQ(GetAppEnv().GetIniString("CODE", "SCHOOL"), "1") << "the choice is remembered";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
