@@ -23,6 +23,9 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+// The course test run and the page server it plays through.
+#include "course/testrunserver.h"
+#include "flow/testrun.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ struct ProgramHooks::Parts {
   PartCopier part_copier;
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
+  CourseTestRunC test_run;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -69,6 +73,8 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
+  hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
+  hooks.push_back({"test-run addresser", HasTestRunAddresser()});
   return hooks;
 }
 
@@ -101,11 +107,21 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard) : parts_(std::make_unique<Part
   SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
+  // The flowchart's test run sits below the course session; the run and the server through which
+  // the browser plays the course are handed down here.
+  SetFlowCourseTestRun(&parts_->test_run);
+  SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
+    return GetTestRunServer().AddressOf(course_folder, name);
+  });
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  // At exit no browser is served any longer.
+  SetTestRunAddresser({});
+  GetTestRunServer().Stop();
+  if (GetFlowCourseTestRun() == &parts_->test_run) SetFlowCourseTestRun(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);

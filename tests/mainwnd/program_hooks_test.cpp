@@ -58,7 +58,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "page file kind", "message file kind", "course-jump collector",
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
-                                          "screen properties editor", "choice label wrapper"}));
+                                          "screen properties editor", "choice label wrapper",
+                                          "course test run", "test-run addresser"}));
 
   MemoryClipboardC clipboard;
   {
