@@ -28,6 +28,9 @@
 #include "storage/materialman.h"
 #include "mainwnd/templateeditor.h"
 #include "wizard/mirntemplatesheet.h"
+// The course test run and the page server it plays through.
+#include "course/testrunserver.h"
+#include "flow/testrun.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ struct ProgramHooks::Parts {
   ClipboardI* clipboard = nullptr;
   bool live_views = false;
   WizardTemplateEditor template_editor;
+  CourseTestRunC test_run;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -105,6 +109,8 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"page background painter", HasPageBackgroundPainter()});
   hooks.push_back({"web-area live views", HasWebAreaLiveViewMaker()});
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
+  hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
+  hooks.push_back({"test-run addresser", HasTestRunAddresser()});
   return hooks;
 }
 
@@ -150,6 +156,12 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   }
   // The main window's item "Mirnテンプレートの編集" runs the wizard's template editor.
   SetMirnTemplateEditor(&parts_->template_editor);
+  // The flowchart's test run sits below the course session; the run and the server through which
+  // the browser plays the course are handed down here.
+  SetFlowCourseTestRun(&parts_->test_run);
+  SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
+    return GetTestRunServer().AddressOf(course_folder, name);
+  });
 }
 
 ProgramHooks::~ProgramHooks() {
@@ -160,6 +172,10 @@ ProgramHooks::~ProgramHooks() {
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));
   if (parts_->live_views) SetWebAreaLiveViewMaker({});
   if (GetMirnTemplateEditor() == &parts_->template_editor) SetMirnTemplateEditor(nullptr);
+  // At exit no browser is served any longer.
+  SetTestRunAddresser({});
+  GetTestRunServer().Stop();
+  if (GetFlowCourseTestRun() == &parts_->test_run) SetFlowCourseTestRun(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);

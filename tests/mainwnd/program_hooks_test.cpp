@@ -64,7 +64,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "older-format check", "flow part copier",
                                           "screen properties editor", "choice label wrapper",
                                           "page background painter", "web-area live views",
-                                          "question-set template editor"}));
+                                          "question-set template editor", "course test run",
+                                          "test-run addresser"}));
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

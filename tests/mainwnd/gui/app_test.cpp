@@ -1410,7 +1410,9 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
   ASSERT_NE(opened, nullptr);
   struct RecordingRun : FlowCourseTestRunI {
     std::vector<std::string> runs;
-    void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
+    void RunCourseTest(DFlowChartC& chart, std::uint32_t item) override {
+      runs.push_back(chart.GetObjectId() + ":" + (item != 0 ? std::to_string(item) : std::string()));
+    }
   } courseRun;
   FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
   menu(kCommandCourseTestRun);
@@ -2938,4 +2940,171 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The test run of a course ------------------------------------------------------------------
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include "core/appprofile.h"
+#include "course/testrunserver.h"
+#include "flow/gui/coursedebug_dialog.h"
+#include "tests/support/http_get.h"
+
+namespace {
+
+// The player's pages in the user's program overlay, which is read before the program folder (the
+// test program's own folder, which holds none).
+void InstallPlayerFiles(const Installation& inst) {
+  const fs::path overlay = inst.path("config/yelvo/bin");
+  fs::create_directories(overlay);
+  for (const auto& entry : fs::directory_iterator(Resources() / "player"))
+    fs::copy_file(entry.path(), overlay / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The text of a static label of a dialog, as UTF-8.
+std::string LabelOf(wxDialog* dialog, int id) {
+  wxWindow* window = dialog->FindWindow(id);
+  return window != nullptr ? window->GetLabel().utf8_string() : std::string("<missing>");
+}
+
+}  // namespace
+
+// A course made from the menu, two screens inserted into its flowchart and the one further down
+// chosen: the flowchart's menu item runs the test through the run installed at start-up, its
+// options dialog and the course's page server, and the browser (a recording opener) is handed an
+// address on 127.0.0.1 that serves the course's "debug.html", which starts the player at that
+// screen with the chosen options. A browser that cannot start is reported with the address.
+// Closing the course stops the server and deletes the pages.
+TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
+  Installation inst;
+  InstallPlayerFiles(inst);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  AppEnvManC& env = GetAppEnv();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const auto send = [](wxWindow* window, int command) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+  };
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("動作確認の教材");
+    return true;
+  });
+  send(frame, kCommandNewCourse);
+  const fs::path course = courses / "c0000001";
+  ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
+  EXPECT_TRUE(GetTestRunServer().IsRunning()) << "the server runs while the course is open";
+  EXPECT_EQ(GetTestRunServer().GetCourseFolder(), vt_test::InternalPath(course) + "\\");
+
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandFlowTestRun)), nullptr);
+
+  // Two screens at the first junction: the one made first ends at main-line position 2.
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  std::uint32_t first = 0;
+  for (int n = 0; n < 2; ++n) {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    send(child, kCommandNewScreen);
+    if (n == 0) first = lines->GetMemberByPosition(0, 1);
+  }
+  ASSERT_EQ(lines->GetMemberByPosition(0, 2), first);
+  const std::string screen = items->GetItemName(first);
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(first);
+  ASSERT_NE(box, nullptr);
+  // Chosen as a click chooses it: selected, and the box chosen last.
+  control->SelectBox(true, -1, box);
+  control->SetCurrentBox(box);
+
+  std::vector<std::string> opened;
+  bool browserStarts = true;
+  DFlowChartC::PageOpener previousOpener = DFlowChartC::SetPageOpener([&](const std::string& address) {
+    opened.push_back(address);
+    return browserStarts;
+  });
+  std::vector<std::string> shown;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    EXPECT_NE(dynamic_cast<CCourseDebug*>(dialog), nullptr);
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "動作確認");
+    shown.push_back(LabelOf(dialog, CCourseDebug::kGroupLabelId) + " | " + LabelOf(dialog, CCourseDebug::kScreenLabelId));
+    auto* timer = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kTimerId));
+    auto* title = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kTitleId));
+    auto* restart = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kRestartId));
+    if (timer == nullptr || title == nullptr || restart == nullptr) {
+      ADD_FAILURE() << "the options' check boxes";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    // A fresh profile: time control and the start screen on, restart off.
+    EXPECT_TRUE(timer->GetValue());
+    EXPECT_TRUE(title->GetValue());
+    EXPECT_FALSE(restart->GetValue());
+    timer->SetValue(false);
+    dialog->EndModal(wxID_OK);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  send(child, kCommandFlowTestRun);
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "(f0000001)：" + platform::text::ToUtf8Lossy(chart->Chart().GetDocName()) + " | (" + screen + ")：" +
+                          platform::text::ToUtf8Lossy(items->GetItemTitle(first)));
+  EXPECT_EQ(GetProfileString("DEBUG", "Timer", ""), "FALSE");
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string address = opened[0];
+  EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  const std::string tail = "/c0000001/debug.html";
+  ASSERT_GT(address.size(), tail.size());
+  EXPECT_EQ(address.substr(address.size() - tail.size()), tail);
+  const vt_test::HttpReply page = vt_test::HttpGet(address);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, ReadFileBytes(course / "debug.html"));
+  EXPECT_NE(page.body.find("VALUE=\"f0000001 2\""), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("NAME=\"Time control\""), std::string::npos) << page.body;
+  EXPECT_EQ(vt_test::HttpGet(address.substr(0, address.size() - tail.size()) + "/c0000001/sst41.html").status, 200);
+  for (std::size_t i = boxesBefore; i < ui.boxes().size(); ++i)
+    EXPECT_EQ(ui.boxes()[i].text.find("debug.html"), std::string::npos) << ui.boxes()[i].text;
+
+  // A browser that cannot start: the author is told the address.
+  browserStarts = false;
+  steps.Then([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
+  const std::size_t boxesThen = ui.boxes().size();
+  send(child, kCommandFlowTestRun);
+  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_GT(ui.boxes().size(), boxesThen);
+  EXPECT_NE(ui.boxes().back().text.find(opened[1]), std::string::npos) << ui.boxes().back().text;
+  DFlowChartC::SetPageOpener(std::move(previousOpener));
+
+  // The course closes: the server stops and the pages go.
+  ui.QueueAnswer(platform::ui::IDNO);  // the changes of the course need not be kept
+  send(frame, kCommandCloseCourse);
+  EXPECT_FALSE(env.IsCurrentCourse(""));
+  EXPECT_FALSE(GetTestRunServer().IsRunning());
+  EXPECT_FALSE(vt_test::HttpGet(address).connected);
+  EXPECT_FALSE(fs::exists(course / "debug.html"));
+  EXPECT_FALSE(fs::exists(course / "sst41.html"));
 }
