@@ -2281,23 +2281,18 @@ class TitlingPropertyDialogs : public ScreenPropertyDialogsI {
   ScreenPropertyDialogsI* previous_;
 };
 
-}  // namespace
+// A flowchart open in the running main window, a new screen given at its first junction (a page
+// and a learning-control file without answers) and the middle of that screen's box on the canvas.
+struct FlowchartWithNewScreen {
+  FlowChartControllerC* control = nullptr;
+  wxWindow* canvas = nullptr;
+  std::string screen;
+  fs::path page;
+  VPoint middle;
+};
 
-// A screen box clicked in the flowchart and the main window's property command: the screen
-// properties editor installed at start-up opens the screen's learning-control dialog, and what the
-// dialog gives back is saved into the screen's page.
-TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl) {
-  Installation inst;
-  platform::ui::RecordingMessageUi ui;
-  vt_test::TempDir dir;
-  AppRun run(inst, &ui);
-  ASSERT_TRUE(run.started());
-  wxDocManager* docs = run.app()->GetDocManager();
-  MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
-  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+// Opens f0000009.flw of `course`, the open course, and gives the screen.
+void OpenFlowchartAndGiveAScreen(wxDocManager* docs, const fs::path& course, FlowchartWithNewScreen& given) {
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
   ASSERT_NE(doc, nullptr);
   auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
@@ -2335,6 +2330,37 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   const VRect bound = box->GetBoundRect();
   const VPoint middle =
       box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  given.control = control;
+  given.canvas = canvas;
+  given.screen = screen;
+  given.page = page;
+  given.middle = middle;
+}
+
+}  // namespace
+
+// A screen box clicked in the flowchart and the main window's property command: the screen
+// properties editor installed at start-up opens the screen's learning-control dialog, and what the
+// dialog gives back is saved into the screen's page.
+TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  FlowChartControllerC* control = given.control;
+  wxWindow* canvas = given.canvas;
+  const std::string& screen = given.screen;
+  const fs::path& page = given.page;
+  const VPoint middle = given.middle;
 
   TitlingPropertyDialogs dialogs;
   dialogs.new_title = platform::text::Sjis("題を変えた画面");
@@ -2839,43 +2865,13 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   ASSERT_TRUE(GetAppEnv().WriteIniString("SYSTEM", "GuidancePath", vt_test::InternalPath(guideline)));
   GetAppEnv().FreeGuidance();
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
-  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
-  ASSERT_NE(doc, nullptr);
-  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
-  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
-  ASSERT_NE(view, nullptr);
-  ASSERT_NE(chart, nullptr);
-  view->Activate(true);
-  FlowChartControllerC* control = view->Controller();
-  ASSERT_NE(control, nullptr);
-  wxWindow* canvas = view->GetCanvas();
-  ASSERT_NE(canvas, nullptr);
-  canvas->SetSize(600, 500);
-
-  // A new screen at the first junction: a page and a learning-control file without answers.
-  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
-  ASSERT_NE(boxes, nullptr);
-  DFlowLineManC* lines = nullptr;
-  DFlowDataManC* items = nullptr;
-  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
-  control->ClearSelection();
-  control->SelectBox(true, -1, boxes->GetJunction(0, 0));
-  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
-  ASSERT_NE(child, nullptr);
-  wxCommandEvent insertScreen(wxEVT_MENU, WxIdOfCommand(kCommandNewScreen));
-  insertScreen.SetEventObject(child);
-  child->GetEventHandler()->ProcessEvent(insertScreen);
-  const std::uint32_t made = lines->GetMemberByPosition(0, 1);
-  ASSERT_EQ(items->GetItemKind(made), kFlowScreen);
-  const std::string screen = items->GetItemName(made);
-  const fs::path page = course / fs::u8path(screen) / "text.html";
-  ASSERT_TRUE(fs::exists(page)) << screen;
-  control->ClearSelection();
-  DOSuperC* box = control->GetBoxList(0).FindByItem(made);
-  ASSERT_NE(box, nullptr);
-  const VRect bound = box->GetBoundRect();
-  const VPoint middle =
-      box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  FlowChartControllerC* control = given.control;
+  wxWindow* canvas = given.canvas;
+  const std::string& screen = given.screen;
+  const fs::path& page = given.page;
+  const VPoint middle = given.middle;
   vt_test::ClickAt(canvas, wxPoint(middle.x, middle.y));
   ASSERT_TRUE(control->IsSelectingParts()) << "the click at " << middle.x << "," << middle.y << " selects the box";
 
