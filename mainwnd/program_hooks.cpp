@@ -56,14 +56,6 @@ struct InstalledBackgroundPainter {
   }
 };
 
-// Whether a maker of web-area live views is installed (the hook has no getter of its own).
-bool HasWebAreaLiveViewMaker() {
-  WebAreaLiveViewMaker maker = SetWebAreaLiveViewMaker({});
-  const bool installed = static_cast<bool>(maker);
-  SetWebAreaLiveViewMaker(std::move(maker));
-  return installed;
-}
-
 // The question-set template editor of the main window's item: the wizard's editor window, which
 // the GUI installs.
 class WizardTemplateEditor : public MirnTemplateEditorI {
