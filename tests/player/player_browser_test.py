@@ -20,23 +20,12 @@ them the test fails, it is never skipped.
 import argparse
 import os
 import select
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-WAIT_SECONDS = 10
-
-try:
-    from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError as error:
-    print(f"player browser test: python3-selenium is missing ({error}); scripts/install-deps.sh installs it")
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from browser_cases import (WAIT_SECONDS, By, TimeoutException, WebDriverWait,  # noqa: E402
+                           new_browser, report, run_cases)
 
 class Click:
     """A step that clicks the element an XPath names in the screen's page; `scripted` clicks it
@@ -213,24 +202,6 @@ def stop_server(process):
         raise RuntimeError(f"the serving tool ended with {process.returncode}")
 
 
-def new_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--no-first-run", "--disable-extensions", f"--user-data-dir={profile}"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    # Commands do not wait for pages to load; the test waits for the player instead, with a bound.
-    options.page_load_strategy = "none"
-    driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(WAIT_SECONDS)
-    driver.set_script_timeout(WAIT_SECONDS)
-    return driver
-
-
-def report(driver):
-    return driver.execute_script(
-        "return document.TolvexCAI && document.TolvexCAI.report ? document.TolvexCAI.report() : null;")
 
 
 def wait_for_screen(driver, serial):
@@ -358,34 +329,8 @@ def main():
     parser.add_argument("--old-pages", required=True, help="the converter's old pages")
     parser.add_argument("--case", help="run only the case of this name")
     args = parser.parse_args()
-    cases = [case for case in CASES if args.case is None or case.name == args.case]
-    if not cases:
-        print(f"player browser test: no case named {args.case!r}")
-        return 1
-    for program in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
-        if not os.access(program, os.X_OK):
-            print(f"player browser test: {program} is missing; scripts/install-deps.sh installs it")
-            return 1
-    failed = 0
-    for case in cases:
-        work = tempfile.mkdtemp(prefix="vtplayer-")
-        started = time.monotonic()
-        try:
-            problems = run_case(case, args, work)
-        except Exception as error:  # a case that breaks is a failed case; the others still run
-            problems = [f"{type(error).__name__}: {error}"]
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-        seconds = time.monotonic() - started
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name} ({seconds:.1f} s)")
-            for problem in problems:
-                print(f"    {problem}")
-        else:
-            print(f"ok   {case.name} ({seconds:.1f} s)")
-    print(f"{len(cases) - failed} of {len(cases)} cases passed")
-    return 1 if failed else 0
+    return run_cases("player browser test", CASES, args.case, lambda case, work: run_case(case, args, work),
+                     "vtplayer-")
 
 
 if __name__ == "__main__":

@@ -21,20 +21,12 @@ import select
 import shutil
 import subprocess
 import sys
-import tempfile
 import urllib.error
 import urllib.request
 
-WAIT_SECONDS = 10
-
-try:
-    from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError as error:
-    print(f"test-run browser test: python3-selenium is missing ({error}); scripts/install-deps.sh installs it")
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from browser_cases import (WAIT_SECONDS, TimeoutException, WebDriverWait,  # noqa: E402
+                           new_browser, report, run_cases)
 
 PAGES = ["debug.html", "begin.html", "dyelvo.html", "sst.html", "sst1.html", "sst2.html", "sst3.html",
          "sst4.html", "sst30.html", "sst40.html", "sst31.html", "sst41.html"]
@@ -65,23 +57,6 @@ CASES = [
 ]
 
 
-def new_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--no-first-run", "--disable-extensions", f"--user-data-dir={profile}"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    options.page_load_strategy = "none"
-    driver = webdriver.Chrome(service=Service(executable_path="/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(WAIT_SECONDS)
-    driver.set_script_timeout(WAIT_SECONDS)
-    return driver
-
-
-def report(driver):
-    return driver.execute_script(
-        "return document.TolvexCAI && document.TolvexCAI.report ? document.TolvexCAI.report() : null;")
 
 
 def applet_params(driver):
@@ -189,29 +164,8 @@ def main():
     parser.add_argument("--program-folder", required=True)
     parser.add_argument("--case", help="run only the case of this name")
     args = parser.parse_args()
-    cases = [case for case in CASES if args.case is None or case.name == args.case]
-    if not cases:
-        print(f"test-run browser test: no case named {args.case!r}")
-        return 1
-    for program in ("/usr/bin/chromium", "/usr/bin/chromedriver"):
-        if not os.access(program, os.X_OK):
-            print(f"test-run browser test: {program} is missing; scripts/install-deps.sh installs it")
-            return 1
-    failed = 0
-    for case in cases:
-        work = tempfile.mkdtemp(prefix="vttestrun-")
-        try:
-            problems = run_case(case, args, work)
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name}:")
-            for problem in problems:
-                print(f"  {problem}")
-        else:
-            print(f"ok   {case.name}")
-    return 1 if failed else 0
+    return run_cases("test-run browser test", CASES, args.case, lambda case, work: run_case(case, args, work),
+                     "vttestrun-")
 
 
 if __name__ == "__main__":
