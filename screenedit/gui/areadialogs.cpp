@@ -13,7 +13,6 @@ namespace {
 bool installed = false;
 AppletDialogMaker previousApplet;
 WebAreaDialogMaker previousWebArea;
-PageBackgroundPainter previousPainter;
 
 }  // namespace
 
@@ -27,7 +26,6 @@ void InstallAreaDialogs() {
   if (installed) return;
   previousApplet = SetAppletDialogMaker(&MakeAppletWindowDialog);
   previousWebArea = SetWebAreaDialogMaker(&MakeWebAreaWindowDialog);
-  previousPainter = SetPageBackgroundPainter(&PaintBackgroundWithDisplaySize);
   installed = true;
 }
 
@@ -42,12 +40,7 @@ void RemoveAreaDialogs() {
   using WebMaker = std::unique_ptr<DlgPropInlineFrmC> (*)(int, const std::string&);
   if (!web || web.target<WebMaker>() == nullptr || *web.target<WebMaker>() != &MakeWebAreaWindowDialog)
     SetWebAreaDialogMaker(std::move(web));
-  PageBackgroundPainter painter = SetPageBackgroundPainter(std::move(previousPainter));
-  using Painter = bool (*)(platform::gfx::Dc&, const VRect&, const BACKGROUND_INFO&, const std::string&);
-  if (!painter || painter.target<Painter>() == nullptr || *painter.target<Painter>() != &PaintBackgroundWithDisplaySize)
-    SetPageBackgroundPainter(std::move(painter));
   previousApplet = nullptr;
   previousWebArea = nullptr;
-  previousPainter = nullptr;
   installed = false;
 }

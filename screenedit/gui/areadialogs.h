@@ -1,5 +1,4 @@
-// The program's installation of the applet and web-area dialogs for the screen layouts and of the
-// background painter for the screen view's page backgrounds (screen/pagebackground.h). Start-up
+// The program's installation of the applet and web-area dialogs for the screen layouts. Start-up
 // installs them, exit removes them; a hook that meanwhile holds something else keeps it.
 #pragma once
 
@@ -15,7 +14,8 @@ class Dc;
 void InstallAreaDialogs();
 void RemoveAreaDialogs();
 
-// The page background as the installed painter paints it: the background sample painter with the
-// display's size.
+// The page background as the program paints it: the background sample painter with the display's
+// size. Start-up hands it to the program hooks, which install it for the screen view's page
+// backgrounds (screen/pagebackground.h).
 bool PaintBackgroundWithDisplaySize(platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background,
                                     const std::string& screen_folder);

@@ -419,23 +419,25 @@ TEST_F(AreaDialogs, TheWebAreaDialogInsertsAndEditsAPage) {
   }
 }
 
-TEST_F(AreaDialogs, ThePageBackgroundHookPaintsAFixtureBackground) {
+TEST_F(AreaDialogs, TheDisplaySizedBackgroundPainterPaintsAFixtureBackground) {
   std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(64, 64);
   bitmap->Fill(RGB(1, 2, 3));
   platform::gfx::Dc dc(bitmap.get());
   const std::string screen = InternalPath(course() / "d0000001") + "\\";
+  PageBackgroundPainter previous = SetPageBackgroundPainter(&PaintBackgroundWithDisplaySize);
   EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 64, 64}, BACKGROUND_INFO{2, 0, "../common/tile.bmp", 3}, screen));
   EXPECT_EQ(bitmap->GetPixel(10, 10), RGB(255, 0, 0));
   EXPECT_EQ(bitmap->GetPixel(63, 63), RGB(255, 0, 0)) << "repeated both ways";
   EXPECT_FALSE(PaintPageBackground(dc, VRect{0, 0, 64, 64}, BACKGROUND_INFO{2, 0, "tile.bmp", 3}, screen))
       << "a bare name paints nothing";
+  // The painter belongs to whoever installed it: removing and installing the area dialogs leaves it.
   RemoveAreaDialogs();
-  EXPECT_FALSE(PaintPageBackground(dc, VRect{0, 0, 64, 64}, BACKGROUND_INFO{1, 0, "", 0}, screen))
-      << "no painter after removal";
   EXPECT_EQ(MakeAppletDialog(), nullptr);
-  InstallAreaDialogs();
   EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 64, 64}, BACKGROUND_INFO{1, 0, "", 0}, screen));
   EXPECT_EQ(bitmap->GetPixel(10, 10), RGB(0, 0, 0));
+  InstallAreaDialogs();
+  EXPECT_NE(MakeAppletDialog(), nullptr);
+  SetPageBackgroundPainter(std::move(previous));
 }
 
 TEST_F(AreaDialogs, TheMonitorShowsTheSampleInsideItsScreenArea) {
