@@ -10,6 +10,7 @@
 #include "core/screengroups.h"
 #include "core/viewcommands.h"
 #include "course/course_checks.h"
+#include "course/coursetreecommands.h"
 #include "flow/coursejumps.h"
 #include "flow/flowchart.h"
 #include "flow/flowcommands.h"
@@ -22,6 +23,7 @@
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
 #include "screen/pagebackground.h"
+#include "screen/scnpropdialogs.h"
 #include "screen/scnproperties.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
@@ -103,6 +105,10 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
   hooks.push_back({"test-run addresser", HasTestRunAddresser()});
+  // The learning design's dialogs come with the GUI (learning/gui), which installs them after these
+  // hooks; they are listed so that a check of the running program covers them too.
+  hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
+  hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
   return hooks;
 }
 

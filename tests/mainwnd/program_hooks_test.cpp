@@ -65,7 +65,12 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "screen properties editor", "choice label wrapper",
                                           "page background painter", "web-area live views",
                                           "question-set template editor", "course test run",
-                                          "test-run addresser"}));
+                                          "test-run addresser", "screen property dialogs",
+                                          "course tree dialogs"}));
+  // The learning design's dialogs are the GUI's to install (the running program's test checks them).
+  std::set<std::string> ours = names;
+  ours.erase("screen property dialogs");
+  ours.erase("course tree dialogs");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.
@@ -83,7 +88,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(
         &clipboard, painter, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
     ASSERT_NE(hooks, nullptr);
-    EXPECT_EQ(InstalledHooks(), names);
+    EXPECT_EQ(InstalledHooks(), ours);
     EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
     EXPECT_EQ(GetFileManager().GetCourse(), &GetMaterialMan());
     EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
@@ -99,7 +104,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   // other hook is in.
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
-    std::set<std::string> expected = names;
+    std::set<std::string> expected = ours;
     expected.erase("clipboard");
     expected.erase("page background painter");
     expected.erase("web-area live views");
