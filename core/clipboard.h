@@ -5,8 +5,18 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/bytearray.h"
+
+// Format names with a meaning of their own beside the registered names: the plain text (GetText,
+// SetText), and a picture whose bytes are a packed DIB (the desktop sees a bitmap).
+inline constexpr char kClipboardTextFormat[] = "text";
+inline constexpr char kClipboardBitmapFormat[] = "bitmap";
+
+// One format of a clipboard offer: its name and its bytes.
+using ClipboardItem = std::pair<std::string, ByteArrayC>;
 
 class ClipboardI {
  public:
@@ -22,7 +32,16 @@ class ClipboardI {
   // The plain text the clipboard offers, as CP932; false when it offers none, or text that has no
   // CP932 form.
   virtual bool GetText(std::string& text) = 0;
+  // Gives up everything the clipboard held and offers every item together, under its format
+  // name (kClipboardBitmapFormat: a packed DIB as a picture). False, the clipboard then holding
+  // nothing of the offer, when the clipboard cannot be had or an item cannot be offered.
+  virtual bool SetDataSet(const std::vector<ClipboardItem>& items) = 0;
+  // Whether the clipboard offers the format now (kClipboardTextFormat: any plain text).
+  virtual bool IsOffered(const std::string& format) = 0;
 };
+
+// The first of the formats, in the order given, that the clipboard offers; "" for none.
+std::string FirstOfferedFormat(ClipboardI& clipboard, const std::vector<std::string>& formats);
 
 // A clipboard held in memory.
 class MemoryClipboardC : public ClipboardI {
@@ -31,6 +50,8 @@ class MemoryClipboardC : public ClipboardI {
   bool GetData(const std::string& format, ByteArrayC& bytes) override;
   bool SetText(const std::string& text) override;
   bool GetText(std::string& text) override;
+  bool SetDataSet(const std::vector<ClipboardItem>& items) override;
+  bool IsOffered(const std::string& format) override;
 
  private:
   std::map<std::string, ByteArrayC> data_;

@@ -23,6 +23,7 @@
 #include "screen/scnframeman.h"
 #include "screen/scnundo.h"
 #include "screen/textlayout.h"
+#include "screenedit/screenviewclip.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ ScreenViewControllerC::ScreenViewControllerC(DScreenC* document, VCoordC* displa
     : document_(document), coord_(display), window_(window) {}
 
 ScreenViewControllerC::~ScreenViewControllerC() {
+  // Messages posted to the view (its own commands, a new frame's follow-up) must not outlive it.
+  ForgetPostedMessages(this);
   // The objects still listed belong to the layouts; they must not call back into a dying view.
   for (auto& list : lists_) list.clear();
   multi_.clear();
@@ -865,6 +868,7 @@ DScnLayoutC* ScreenViewControllerC::RecreateLayoutFromBytes(const ByteArrayC& by
   }
   ByteArrayC record;
   if (bytes.GetSize() > 12) record = ByteArrayC(bytes.GetData() + 12, static_cast<std::size_t>(bytes.GetSize() - 12));
+  if (DScnLayoutC* restored = RecreateUndoOnlyLayout(*this, page, record, x, y, index)) return restored;
   std::unique_ptr<CLIP_HINT_BASE> hint;
   if (!page->ReadClipFrame(record, hint) || !hint) return nullptr;
   const bool pending = paste_pending_;
@@ -975,6 +979,10 @@ bool ScreenViewControllerC::HasAnswerFrame() {
 }
 
 std::intptr_t ScreenViewControllerC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message == kViewPostedCommandMessage) {
+    if (window_ != nullptr) window_->RunViewCommand(static_cast<int>(wparam));
+    return 1;
+  }
   if (message != UM_VIEW_NEW_FRAME_FOLLOW_UP) return 0;
   auto* frame = FromParam<DScnFrameC>(lparam);
   // The frame may have gone while the message waited.

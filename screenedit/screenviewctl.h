@@ -79,6 +79,9 @@ class ScreenViewWindowI {
 };
 
 class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public MessageTargetI {
+  // The clipboard commands (screenedit/screenviewclip.h) share the paste fields and the selection.
+  friend struct ScreenViewClipAccess;
+
  public:
   // `document` (may be null; then SetScreen names the screen), the display coordinates (not
   // owned, the frames' level hangs from it) and the window side (may be null).

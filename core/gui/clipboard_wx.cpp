@@ -1,10 +1,120 @@
 #include "core/gui/clipboard_wx.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A packed DIB as a bitmap: the file header a ".bmp" file puts before it is made up, and wx's
+// BMP reader, which checks what it reads, does the rest. False for a block that is no DIB.
+bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
+  const std::int64_t size = dib.GetSize();
+  if (size < 12) return false;
+  const std::uint8_t* p = dib.GetData();
+  const std::uint32_t header = Le32(p);
+  if (header != 12 && (header < 40 || header > static_cast<std::uint64_t>(size))) return false;
+  std::uint64_t table = 0;
+  if (header == 12) {
+    const unsigned bits = static_cast<unsigned>(p[10]) | static_cast<unsigned>(p[11]) << 8;
+    table = bits <= 8 ? (std::uint64_t{1} << bits) * 3 : 0;
+  } else {
+    const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
+    const std::uint32_t compression = Le32(p + 16);
+    const std::uint32_t used = Le32(p + 32);
+    table = used != 0 ? std::uint64_t{used} * 4 : (bits <= 8 ? (std::uint64_t{1} << bits) * 4 : 0);
+    if (header == 40 && compression == 3) table += 12;  // the three colour masks
+  }
+  const std::uint64_t offset = 14 + header + table;
+  if (offset > 14 + static_cast<std::uint64_t>(size)) return false;
+  std::vector<std::uint8_t> file{'B', 'M'};
+  PutLe32(file, static_cast<std::uint32_t>(14 + size));
+  PutLe32(file, 0);
+  PutLe32(file, static_cast<std::uint32_t>(offset));
+  file.insert(file.end(), p, p + size);
+  wxLogNull quiet;  // a damaged DIB is refused here, not reported by wx
+  wxMemoryInputStream in(file.data(), file.size());
+  wxImage image;
+  if (!image.LoadFile(in, wxBITMAP_TYPE_BMP) || !image.IsOk()) return false;
+  bitmap = wxBitmap(image);
+  return bitmap.IsOk();
+}
+
+// The bitmap as a packed DIB: wx's BMP writer without the file header.
+bool DibOfBitmap(const wxBitmap& bitmap, ByteArrayC& dib) {
+  if (!bitmap.IsOk()) return false;
+  const wxImage image = bitmap.ConvertToImage();
+  wxMemoryOutputStream out;
+  if (!image.IsOk() || !image.SaveFile(out, wxBITMAP_TYPE_BMP)) return false;
+  const std::size_t size = out.GetSize();
+  if (size <= 14) return false;
+  std::vector<std::uint8_t> file(size);
+  out.CopyTo(file.data(), size);
+  dib = ByteArrayC(file.data() + 14, size - 14);
+  return true;
+}
+
+// The desktop carries bitmaps as PNG images: wx needs its PNG handler for them.
+void NeedPngHandler() {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+}
+
+}  // namespace
+
+bool WxClipboardC::SetDataSet(const std::vector<ClipboardItem>& items) {
+  NeedPngHandler();
+  auto offer = std::make_unique<wxDataObjectComposite>();
+  for (const ClipboardItem& item : items) {
+    if (item.first == kClipboardTextFormat) {
+      std::string utf8;
+      const std::string text(reinterpret_cast<const char*>(item.second.GetData()),
+                             static_cast<std::size_t>(item.second.GetSize()));
+      if (!platform::text::Cp932ToUtf8(text, utf8)) return false;
+      offer->Add(new wxTextDataObject(wxString::FromUTF8(utf8.data(), utf8.size())));
+    } else if (item.first == kClipboardBitmapFormat) {
+      wxBitmap bitmap;
+      if (!BitmapOfDib(item.second, bitmap)) return false;
+      offer->Add(new wxBitmapDataObject(bitmap));
+    } else {
+      auto* data = new wxCustomDataObject(wxDataFormat(wxString::FromAscii(item.first.c_str())));
+      data->SetData(static_cast<std::size_t>(item.second.GetSize()), item.second.GetData());
+      offer->Add(data);
+    }
+  }
+  wxClipboardLocker lock(wxTheClipboard);
+  if (!lock) return false;
+  return wxTheClipboard->SetData(offer.release());
+}
+
+bool WxClipboardC::IsOffered(const std::string& format) {
+  wxClipboardLocker lock(wxTheClipboard);
+  if (!lock) return false;
+  if (format == kClipboardTextFormat) {
+    return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+  }
+  if (format == kClipboardBitmapFormat) return wxTheClipboard->IsSupported(wxDF_BITMAP);
+  return wxTheClipboard->IsSupported(wxDataFormat(wxString::FromAscii(format.c_str())));
+}
 
 bool WxClipboardC::SetData(const std::string& format, const ByteArrayC& bytes) {
   wxClipboardLocker lock(wxTheClipboard);
@@ -16,6 +126,12 @@ bool WxClipboardC::SetData(const std::string& format, const ByteArrayC& bytes) {
 
 bool WxClipboardC::GetData(const std::string& format, ByteArrayC& bytes) {
   wxClipboardLocker lock(wxTheClipboard);
+  if (format == kClipboardBitmapFormat) {
+    NeedPngHandler();
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_BITMAP)) return false;
+    wxBitmapDataObject data;
+    return wxTheClipboard->GetData(data) && DibOfBitmap(data.GetBitmap(), bytes);
+  }
   const wxDataFormat id(wxString::FromAscii(format.c_str()));
   if (!lock || !wxTheClipboard->IsSupported(id)) return false;
   wxCustomDataObject data(id);

@@ -12,4 +12,8 @@ class WxClipboardC : public ClipboardI {
   // message box.
   bool SetText(const std::string& text) override;
   bool GetText(std::string& text) override;
+  // Several formats as one offer; a packed DIB goes out as a bitmap, and GetData of
+  // kClipboardBitmapFormat gives a bitmap on the clipboard back as a packed DIB.
+  bool SetDataSet(const std::vector<ClipboardItem>& items) override;
+  bool IsOffered(const std::string& format) override;
 };

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "content/richtext/gui/strediter_window.h"
+#include "core/clipboard.h"
 #include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "core/gui/cursors.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 #include "screen/gui/screendoc_wx.h"
+#include "screenedit/screenviewclip.h"
 
 namespace {
 
@@ -119,6 +121,20 @@ void VScreenViewC::OnEditRedo() {
 
 void VScreenViewC::OnEditSelectAll() {
   if (controller_) controller_->OnEditSelectAll();
+}
+
+void VScreenViewC::OnEditCopy() {
+  if (controller_) ScreenViewCopy(*controller_, GetProgramClipboard(), false);
+}
+
+void VScreenViewC::OnEditCut() {
+  if (controller_) ScreenViewCopy(*controller_, GetProgramClipboard(), true);
+  RepaintAll();
+}
+
+void VScreenViewC::OnEditPaste() {
+  if (controller_) ScreenViewPaste(*controller_, GetProgramClipboard());
+  RepaintAll();
 }
 
 bool VScreenViewC::IsModified() { return controller_ ? controller_->IsModified() : VViewBaseC::IsModified(); }

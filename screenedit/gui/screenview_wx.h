@@ -34,6 +34,10 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   void OnEditUndo() override;
   void OnEditRedo() override;
   void OnEditSelectAll() override;
+  // Copy, cut and paste of frames, text and shapes through the program clipboard.
+  void OnEditCopy() override;
+  void OnEditCut() override;
+  void OnEditPaste() override;
   bool IsModified() override;
   void RepaintAll() override;
   void OnLButtonDown(unsigned keyFlags, VPoint point) override;

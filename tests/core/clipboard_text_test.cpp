@@ -25,3 +25,43 @@ TEST(MemoryClipboard, TextAndBlocksReplaceEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MemoryClipboard, AnOfferOfSeveralFormatsReplacesEverythingAndIsFoundInTheGivenOrder) {
+  MemoryClipboardC clipboard;
+  ASSERT_TRUE(clipboard.SetText("old"));
+  EXPECT_TRUE(clipboard.IsOffered(kClipboardTextFormat));
+  EXPECT_EQ(FirstOfferedFormat(clipboard, {"frames", kClipboardBitmapFormat, kClipboardTextFormat}), kClipboardTextFormat);
+  ASSERT_TRUE(clipboard.SetDataSet({{"frames", ByteArrayC(std::string("\x01\x02"))},
+                                    {kClipboardBitmapFormat, ByteArrayC(std::string("dib"))}}));
+  EXPECT_FALSE(clipboard.IsOffered(kClipboardTextFormat)) << "the offer replaced the text";
+  std::string text;
+  EXPECT_FALSE(clipboard.GetText(text));
+  EXPECT_TRUE(clipboard.IsOffered("frames"));
+  EXPECT_TRUE(clipboard.IsOffered(kClipboardBitmapFormat));
+  EXPECT_FALSE(clipboard.IsOffered("other"));
+  ByteArrayC bytes;
+  ASSERT_TRUE(clipboard.GetData(kClipboardBitmapFormat, bytes));
+  EXPECT_EQ(bytes.ToBytes(), "dib");
+  struct Row {
+    std::vector<std::string> order;
+    std::string first;
+  };
+  const Row rows[] = {
+      {{"frames", kClipboardTextFormat, kClipboardBitmapFormat}, "frames"},
+      {{kClipboardTextFormat, kClipboardBitmapFormat, "frames"}, kClipboardBitmapFormat},
+      {{"other", kClipboardTextFormat}, ""},
+      {{}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.first);
+    EXPECT_EQ(FirstOfferedFormat(clipboard, row.order), row.first);
+  }
+  ASSERT_TRUE(clipboard.SetDataSet({{kClipboardTextFormat, ByteArrayC(std::string("new"))}}));
+  EXPECT_FALSE(clipboard.IsOffered("frames"));
+  ASSERT_TRUE(clipboard.GetText(text));
+  EXPECT_EQ(text, "new");
+}
+
+}  // namespace

@@ -3104,3 +3104,200 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   EXPECT_FALSE(fs::exists(course / "debug.html"));
   EXPECT_FALSE(fs::exists(course / "sst41.html"));
 }
+
+// ---- The screen view's clipboard ------------------------------------------------------------------------
+
+#include "screenedit/screenviewclip.h"
+
+namespace screen_clipboard_test {
+
+// The screen view of an open screen whose page's file name holds `id`; null when none is open.
+VScreenViewC* OpenScreenView(wxDocManager* docs, const std::string& id) {
+  for (wxObject* object : docs->GetDocuments()) {
+    auto* doc = dynamic_cast<wxDocument*>(object);
+    if (doc != nullptr && doc->GetFilename().utf8_string().find(id) != std::string::npos) {
+      return dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+    }
+  }
+  return nullptr;
+}
+
+// Opens the screen from the main window, gives its drawing area a size and waits for its first
+// paint.
+VScreenViewC* ShowScreen(wxDocManager* docs, const std::string& id) {
+  if (SendToMainWindow(UM_OPEN_SCREEN, AsWParam(id.c_str()), 0) != 1) return nullptr;
+  VScreenViewC* view = OpenScreenView(docs, id);
+  if (view == nullptr || view->Controller() == nullptr || view->GetCanvas() == nullptr) return nullptr;
+  view->Activate(true);
+  view->GetCanvas()->SetSize(720, 560);
+  view->Controller()->InvalidateView(true);
+  view->GetCanvas()->Refresh(false);
+  for (int wait = 0; wait < 200 && view->Controller()->GetBacking().width() == 0; ++wait) {
+    screen_view_test::Settle(view->GetCanvas());
+  }
+  return view;
+}
+
+// Runs an item of the screen window's own menu bar, as a click on it does; false when the bar
+// has no such item or it is disabled.
+bool RunMenuItem(VScreenViewC* view, int command) {
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  wxMenuBar* bar = child != nullptr ? child->GetMenuBar() : nullptr;
+  wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(command)) : nullptr;
+  if (item == nullptr) return false;
+  child->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  if (!item->IsEnabled()) return false;
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+  event.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(event);
+  screen_view_test::Settle(view->GetCanvas());
+  return true;
+}
+
+void Click(VScreenViewC* view, VPoint logical) {
+  const VPoint at = view->GetCoord()->LPtoDPPoint(logical.x, logical.y);
+  screen_view_test::SendMouse(view->GetCanvas(), wxEVT_LEFT_DOWN, wxPoint(at.x, at.y), true);
+  screen_view_test::SendMouse(view->GetCanvas(), wxEVT_LEFT_UP, wxPoint(at.x, at.y), false);
+  screen_view_test::Settle(view->GetCanvas());
+}
+
+std::vector<DScnFrameC*> FramesOf(VScreenViewC* view) {
+  std::vector<DScnFrameC*> frames;
+  view->Controller()->GetScreen()->CollectFrames(frames);
+  return frames;
+}
+
+std::string PlainTextOf(DScnFrameC* frame) {
+  auto* text = dynamic_cast<DScnFrameTextC*>(frame);
+  std::string plain;
+  if (text != nullptr && text->GetDocument() != nullptr) text->GetDocument()->GetPlainText(plain, true);
+  return plain;
+}
+
+}  // namespace screen_clipboard_test
+
+TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
+  using namespace screen_clipboard_test;
+  using screen_view_test::SendMouse;
+  using screen_view_test::Settle;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetInstalledProgramClipboard(), nullptr) << "the desktop's clipboard serves the program";
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::create_directory(course / "d0000005");
+  for (const char* file : {"text.html", "frame.scn"}) fs::copy_file(course / "d0000001" / file, course / "d0000005" / file);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+
+  // A text frame on the first screen, dragged out and typed into.
+  VScreenViewC* source = ShowScreen(docs, "d0000001");
+  ASSERT_NE(source, nullptr);
+  ScreenViewControllerC* control = source->Controller();
+  Click(source, {500, 400});  // the drawing area takes the focus
+  ASSERT_TRUE(control->GetPageLayout()->InsertTextFrame(control));
+  const VPoint from = source->GetCoord()->LPtoDPPoint(64, 64);
+  const VPoint to = source->GetCoord()->LPtoDPPoint(256, 160);
+  SendMouse(source->GetCanvas(), wxEVT_LEFT_DOWN, wxPoint(from.x, from.y), true);
+  SendMouse(source->GetCanvas(), wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
+  SendMouse(source->GetCanvas(), wxEVT_MOTION, wxPoint(to.x, to.y), true);
+  SendMouse(source->GetCanvas(), wxEVT_LEFT_UP, wxPoint(to.x, to.y), false);
+  Settle(source->GetCanvas());
+  ASSERT_EQ(FramesOf(source).size(), 1u) << "sub-mode " << control->GetSubMode();
+  ASSERT_NE(source->GetEditorWindow(), nullptr);
+  for (char c : std::string("abc")) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c;
+    key.m_uniChar = c;
+    key.SetEventObject(source->GetEditorWindow());
+    source->GetEditorWindow()->GetEventHandler()->ProcessEvent(key);
+  }
+  Click(source, {500, 400});
+  ASSERT_EQ(FramesOf(source).size(), 1u);
+  const VRect original = FramesOf(source)[0]->GetRect();
+
+  // Selected and copied through the window's Edit menu: the desktop's clipboard holds the frames.
+  Click(source, {original.left + 20, original.top + 20});
+  ASSERT_TRUE(control->IsSelectedFrameKind(kFrameText));
+  ASSERT_TRUE(RunMenuItem(source, kCommandCopy));
+  EXPECT_TRUE(GetProgramClipboard().IsOffered(kScreenFrameClipboardFormat));
+  EXPECT_EQ(FramesOf(source).size(), 1u);
+
+  // Pasted into the second screen: the frame and its text, its corner at 16, 16.
+  VScreenViewC* target = ShowScreen(docs, "d0000005");
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(target, source);
+  ASSERT_TRUE(FramesOf(target).empty());
+  ASSERT_TRUE(RunMenuItem(target, kCommandPaste));
+  std::vector<DScnFrameC*> pasted = FramesOf(target);
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_EQ(pasted[0]->GetKind(), kFrameText);
+  EXPECT_EQ(pasted[0]->GetRect().left, 16);
+  EXPECT_EQ(pasted[0]->GetRect().top, 16);
+  EXPECT_EQ(pasted[0]->GetRect().Width(), original.Width());
+  EXPECT_EQ(PlainTextOf(pasted[0]).substr(0, 3), "abc");
+  EXPECT_FALSE(target->Controller()->IsPastePending());
+
+  // Cut within the second screen, then pasted back one step further on.
+  Click(target, {500, 400});
+  Click(target, {36, 36});
+  ASSERT_TRUE(target->Controller()->IsSelectedFrameKind(kFrameText));
+  ASSERT_TRUE(RunMenuItem(target, kCommandCut));
+  EXPECT_TRUE(FramesOf(target).empty());
+  EXPECT_TRUE(target->Controller()->CanUndo()) << "the cut is one undo step";
+  ASSERT_TRUE(RunMenuItem(target, kCommandPaste));
+  pasted = FramesOf(target);
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_EQ(pasted[0]->GetRect().left, 32);
+  EXPECT_EQ(pasted[0]->GetRect().top, 32);
+  EXPECT_EQ(PlainTextOf(pasted[0]).substr(0, 3), "abc");
+
+  // Text and bitmaps finish in the view's insert commands: the paste leaves the pending kind and
+  // queues the command.
+  Click(target, {500, 400});
+  struct Row {
+    const char* name;
+    std::vector<ClipboardItem> offer;
+    int command;
+  };
+  std::string dib(40, '\0');
+  dib[0] = 40;
+  dib[4] = dib[8] = 1;
+  dib[12] = 1;
+  dib[14] = 24;
+  dib += std::string(4, '\x7F');
+  const Row rows[] = {
+      {"text", {{kClipboardTextFormat, ByteArrayC(std::string("xyz"))}}, kCommandInsertTextFrame},
+      {"bitmap", {{kClipboardBitmapFormat, ByteArrayC(dib)}}, kCommandInsertPictureFrame},
+  };
+  std::vector<int> heard;
+  for (int command : {kCommandInsertTextFrame, kCommandInsertPictureFrame}) {
+    target->Bind(wxEVT_MENU, [&heard](wxCommandEvent& event) {
+      heard.push_back(CommandOfWxId(event.GetId()));
+      event.Skip();
+    }, WxIdOfCommand(command));
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(GetProgramClipboard().SetDataSet(row.offer));
+    heard.clear();
+    auto* child = dynamic_cast<wxFrame*>(target->GetFrame());
+    ASSERT_NE(child, nullptr);
+    wxCommandEvent paste(wxEVT_MENU, WxIdOfCommand(kCommandPaste));
+    paste.SetEventObject(child);
+    child->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_TRUE(target->Controller()->IsPastePending());
+    EXPECT_TRUE(IsMessageWaiting(target->Controller(), kViewPostedCommandMessage,
+                                 static_cast<std::uintptr_t>(row.command)));
+    Settle(target->GetCanvas());
+    EXPECT_EQ(heard, std::vector<int>{row.command}) << "the view gives itself the insert command";
+  }
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
