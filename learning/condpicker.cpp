@@ -131,7 +131,7 @@ SPECIAL_CONDITION_LISTS MakeSpecialConditionLists(const std::vector<const FDScnA
       if (!expected->GetAt(i, &answer)) continue;
       const char c = answer.flag1;
       if (c == ' ' || c == 'R' || c == 'Z') continue;
-      AddStringUnique(lists.categories, std::string(1, c));
+      AddStringUnique(lists.categories, std::string(1, c), false);
     }
   }
   lists.categories.push_back("N");

@@ -63,18 +63,18 @@ TEST(CondPicker, ItemsFollowEachCategorysLastAnswerThenTheFixedOnes) {
 
 TEST(CondPicker, NoAnswerOtherAndAnythingStandAlone) {
   const StringList items = AnswerPatternItems(Column({{'C', "x"}, {'A', "y"}, {'B', "b"}}));
-  // A, B, C, N, Z, ?
+  // C, A, B (each category where its last answer stands), then N, Z, ?
   struct Row {
     const char* name;
     std::vector<bool> before;
     std::vector<bool> after;  // as the list box reports it
     const char* want;
   } rows[] = {
-      {"anything while C is selected", {0, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 0, 1}, "?"},
-      {"C while anything is selected", {0, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 1}, "C"},
-      {"no answer clears the others", {1, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 0, 0}, "N"},
-      {"two categories keep list order", {0, 0, 1, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, "AC"},
-      {"deselecting changes nothing else", {1, 0, 1, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, "A"},
+      {"anything while C is selected", {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1}, "?"},
+      {"C while anything is selected", {0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, "C"},
+      {"no answer clears the others", {0, 1, 1, 0, 0, 0}, {0, 1, 1, 1, 0, 0}, "N"},
+      {"two categories keep list order", {0, 0, 1, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, "CB"},
+      {"deselecting changes nothing else", {1, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, "A"},
       {"other over no answer", {0, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 1, 0}, "Z"},
   };
   for (const Row& row : rows) {
@@ -107,6 +107,12 @@ TEST(CondPicker, SheetExpressions) {
   }
 }
 
+SPECIAL_CONDITION_CHOICE Choice(int radio, std::string category = "", std::string count_op = "",
+                                std::string count = "", std::string left = "", std::string op = "",
+                                std::string right = "") {
+  return {radio, category, count_op, count, left, op, right};
+}
+
 TEST(CondPicker, SpecialPageListsAndForms) {
   const FDScnAnswerC a = Column({{'A', "1"}, {'C', "2"}, {' ', "3"}, {'R', "4"}, {'Z', "5"}});
   const FDScnAnswerC b = Column({{'C', "6"}, {'1', "7"}}, 2);  // check boxes
@@ -128,13 +134,13 @@ TEST(CondPicker, SpecialPageListsAndForms) {
     SPECIAL_CONDITION_CHOICE choice;
     const char* want;
   } rows[] = {
-      {"all correct", {kSpecialAllCorrect}, "CCC"},
-      {"categories", {kSpecialCategories, "C", ">", "2"}, "='C'>2"},
-      {"categories against a variable", {kSpecialCategories, "C", ">", "SCR"}, "='C'>SCR"},
-      {"categories against a sum", {kSpecialCategories, "A", "=", "I01+1"}, "='A'=(I01+1)"},
-      {"variable", {kSpecialVariable, "", "", "", "SCR", ">", "80"}, "=SCR>80"},
-      {"time out", {kSpecialTimeOut}, "T"},
-      {"other", {kSpecialOther}, "Z"},
+      {"all correct", Choice(kSpecialAllCorrect), "CCC"},
+      {"categories", Choice(kSpecialCategories, "C", ">", "2"), "='C'>2"},
+      {"categories against a variable", Choice(kSpecialCategories, "C", ">", "SCR"), "='C'>SCR"},
+      {"categories against a sum", Choice(kSpecialCategories, "A", "=", "I01+1"), "='A'=(I01+1)"},
+      {"variable", Choice(kSpecialVariable, "", "", "", "SCR", ">", "80"), "=SCR>80"},
+      {"time out", Choice(kSpecialTimeOut), "T"},
+      {"other", Choice(kSpecialOther), "Z"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -143,7 +149,7 @@ TEST(CondPicker, SpecialPageListsAndForms) {
     EXPECT_EQ(result, row.want);
   }
   std::string result = "old";
-  EXPECT_FALSE(SpecialConditionText({kSpecialNone}, 3, result));
+  EXPECT_FALSE(SpecialConditionText(Choice(kSpecialNone), 3, result));
   EXPECT_EQ(result, "old");
 }
 

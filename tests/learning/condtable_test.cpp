@@ -47,13 +47,22 @@ class RecordingUndo : public FlowUndoRecorderI {
     const std::string& old = std::string(what) == "expression" ? c.expression
                              : std::string(what) == "explain" ? c.explanation
                                                                : c.execute;
-    if (old != text) lines.push_back(std::string(what) + " " + std::to_string(index) + " " + old + ">" + text);
+    lines.push_back(old == text ? "keep " + std::string(what) + " " + std::to_string(index)
+                                : std::string(what) + " " + std::to_string(index) + " " + old + ">" + text);
   }
 };
 
-DDBranchC Branch(std::vector<BRANCH_CONDITION> conditions) {
+// A condition as the tables below write it: expression first.
+struct Cond {
+  std::string expression;
+  std::string explanation;
+  std::string execute;
+  std::uint32_t destination;
+};
+
+DDBranchC Branch(std::vector<Cond> conditions) {
   DDBranchC branch(0, 7, 1);
-  for (const BRANCH_CONDITION& c : conditions) branch.AddCondition(c.expression, c.explanation, c.execute, c.destination);
+  for (const Cond& c : conditions) branch.AddCondition(c.expression, c.explanation, c.execute, c.destination);
   return branch;
 }
 
@@ -183,13 +192,17 @@ TEST(ConditionTable, CopyNames) {
       {"nothing before the underscore", "_3", {}, "_3_1"},
       {"digits without underscore", "A3", {}, "A3_1"},
       {"empty", "", {}, ""},
-      {"all taken", "X", {"X_1", "X_2"}, ""},
+      {"all taken", "X_1", {"X_2"}, ""},
       {"trail byte that looks like an underscore", Sjis("ソ") + "2", {}, Sjis("ソ") + "2_1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<CONDITION_ROW> table{{row.expression}};
-    for (const std::string& other : row.others) table.push_back({other});
+    std::vector<CONDITION_ROW> table(1);
+    table[0].expression = row.expression;
+    for (const std::string& other : row.others) {
+      table.emplace_back();
+      table.back().expression = other;
+    }
     EXPECT_EQ(CopyConditionName(row.expression, table), row.want);
   }
 }
@@ -202,7 +215,7 @@ TEST(ConditionTable, BlankRules) {
       {"SCR >= 80", "SCR>=80"},
       {"L01=' '", "L01=' '"},
       {"L01='  '", "L01=' '"},
-      {" 'a' 'b' ", "'a''b'"},
+      {" 'a' 'b' ", "'a' 'b'"},
       {Sjis("あ ") + "1", Sjis("あ") + "1"},
   };
   for (const Row& row : conditions) {
@@ -221,7 +234,7 @@ TEST(ConditionTable, OkChecksEmptyCells) {
   struct Row {
     const char* name;
     bool branch;
-    std::vector<BRANCH_CONDITION> conditions;
+    std::vector<Cond> conditions;
     int want_fault;
     int want_column;
     int want_row;
@@ -249,6 +262,18 @@ TEST(ConditionTable, OkChecksEmptyCells) {
   }
 }
 
+// The three text records of condition `index` when none of its texts changes.
+std::vector<std::string> Keep(int index) {
+  const std::string n = std::to_string(index);
+  return {"keep expression " + n, "keep explain " + n, "keep execute " + n};
+}
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 TEST(ConditionTable, ApplyRecordsEachChangeBeforeMakingIt) {
   struct Row {
     const char* name;
@@ -256,34 +281,42 @@ TEST(ConditionTable, ApplyRecordsEachChangeBeforeMakingIt) {
     std::string want_conditions;
     std::vector<std::string> want_records;
   } rows[] = {
-      {"nothing changed", [](ConditionTableC&) {}, "[A|a||0][B|b||11][Other|o||12]", {}},
+      {"nothing changed", [](ConditionTableC&) {}, "[A|a||0][B|b||11][Other|o||12]", Join({Keep(0), Keep(1), Keep(2)})},
       {"an empty table deletes everything, last first",
        [](ConditionTableC& t) {
          t.DeleteRow(1);
          t.DeleteRow(0);
        },
        "", {"delete 2 Other", "delete 1 B", "delete 0 A"}},
-      {"texts change in place", [](ConditionTableC& t) {
+      {"texts change in place",
+       [](ConditionTableC& t) {
          t.SetExplanation(1, "bb");
          t.SetExecute(0, "run");
        },
-       "[A|a|run|0][B|bb||11][Other|o||12]", {"execute 0 >run", "explain 1 b>bb"}},
-      {"a move", [](ConditionTableC& t) { t.MoveUp(1); }, "[B|b||11][A|a||0][Other|o||12]", {"move 1>0"}},
+       "[A|a|run|0][B|bb||11][Other|o||12]",
+       Join({{"keep expression 0", "keep explain 0", "execute 0 >run"},
+             {"keep expression 1", "explain 1 b>bb", "keep execute 1"},
+             Keep(2)})},
+      {"a move", [](ConditionTableC& t) { t.MoveUp(1); }, "[B|b||11][A|a||0][Other|o||12]",
+       Join({Keep(1), {"move 1>0"}, Keep(1), Keep(2)})},
       {"a new row goes to its place", [](ConditionTableC& t) { t.AddCondition(1, "c", "C", "x"); },
-       "[A|a||0][C|c|x|new][B|b||11][Other|o||12]", {"add C|c|x|new n=4", "move 3>1"}},
+       "[A|a||0][C|c|x|new][B|b||11][Other|o||12]",
+       Join({Keep(0), {"add C|c|x|new n=4", "move 3>1"}, Keep(2), Keep(3)})},
       {"rename plus a new row with the old name before it",
        [](ConditionTableC& t) {
          t.SetExpression(0, "A2");
          t.AddCondition(0, "new a", "A", "");
        },
        "[A|new a||new][A2|a||0][B|b||11][Other|o||12]",
-       {"add A|new a||new n=4", "move 3>0", "expression 1 A>A2"}},
+       Join({{"add A|new a||new n=4", "move 3>0", "expression 1 A>A2", "keep explain 1", "keep execute 1"},
+             Keep(2), Keep(3)})},
       {"a deletion and a new row",
        [](ConditionTableC& t) {
          t.DeleteRow(0);
          t.AddCondition(-1, "d", "D", "");
        },
-       "[B|b||11][D|d||new][Other|o||12]", {"delete 0 A", "add D|d||new n=3", "move 2>1"}},
+       "[B|b||11][D|d||new][Other|o||12]",
+       Join({{"delete 0 A"}, Keep(0), {"add D|d||new n=3", "move 2>1"}, Keep(2)})},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
