@@ -161,6 +161,16 @@ TEST(ConditionPickers, TheSheetGivesTheActivePagesCondition) {
     ASSERT_EQ(sheet.ShowModal(), wxID_OK);
     EXPECT_EQ(sheet.GetResult(), "???");
   }
+  // A screen without a learning-control file: the special page alone.
+  {
+    platform::ui::ScopedRecordingUi ui;  // the file cache tells of the missing file
+    DlgSlctCondSheetC sheet(Sjis("条件設定"), "d9999999", nullptr, nullptr);
+    EXPECT_EQ(sheet.PageCount(), 1);
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) { vt_test::Click(d, wxID_OK); });
+    ASSERT_EQ(sheet.ShowModal(), wxID_OK);
+    EXPECT_EQ(sheet.GetResult(), "") << "all correct over no columns";
+  }
   // C in the first column, A... B and C in the second, the retry box: the preview follows at once.
   {
     DlgSlctCondSheetC sheet(Sjis("条件設定"), "", &columns, nullptr);
@@ -361,6 +371,32 @@ TEST_F(ConditionDialogs, CancelDropsTheStepAndKeepsTheItem) {
 TEST_F(ConditionDialogs, TheScreenDialogCopiesTheScreensDecisions) {
   auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000001");
   ASSERT_TRUE(control);
+  DDScreenC screen(0, 3);
+  screen.SetName("d0000001");
+  screen.AddCondition("Q", "q", "", 0);
+  screen.AddCondition("Other", "o", "", 12);
+
+  // The fixture's own decision rows: the first speaks with its message before retry, the second
+  // names a message the file does not hold.
+  {
+    std::unique_ptr<DlgEditConditionC> dialog = GetFlowDialogs()->MakeEditCondition();
+    dialog->SetData(screen, {}, nullptr);
+    vt_test::ModalSteps steps;
+    steps.Then([&](wxDialog* d) {
+      ui.QueueAnswer(platform::ui::IDYES);
+      vt_test::Click(d, DlgEditConditionWxC::ID_FROM_ANSWERS);
+      const auto& rows = dynamic_cast<DlgEditConditionWxC*>(d)->Table().Rows();
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_EQ(rows[0].expression, "Q01=1");
+      EXPECT_EQ(rows[0].explanation, "a, b, c");
+      EXPECT_EQ(rows[1].expression, "");
+      EXPECT_EQ(rows[1].explanation, "");
+      EXPECT_EQ(rows[2].expression, "Other");
+      vt_test::Click(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog->DoModal(nullptr), platform::ui::IDCANCEL);
+  }
+
   std::vector<DECISION_INFO> decisions(4);
   decisions[0].condition = "C";
   decisions[0].message_before_retry = 1;
@@ -371,10 +407,7 @@ TEST_F(ConditionDialogs, TheScreenDialogCopiesTheScreensDecisions) {
   decisions[3].condition = "X";
   control->SetControlList(decisions);
 
-  DDScreenC screen(0, 3);
-  screen.SetName("d0000001");
-  screen.AddCondition("Q", "q", "", 0);
-  screen.AddCondition("Other", "o", "", 12);
+  std::string picked;
   std::unique_ptr<DlgEditConditionC> dialog = GetFlowDialogs()->MakeEditCondition();
   ASSERT_NE(dialog, nullptr);
   dialog->SetData(screen, {}, nullptr);
@@ -386,14 +419,25 @@ TEST_F(ConditionDialogs, TheScreenDialogCopiesTheScreensDecisions) {
     EXPECT_TRUE(copy->IsShown());
     ui.QueueAnswer(platform::ui::IDYES);
     vt_test::Click(d, DlgEditConditionWxC::ID_FROM_ANSWERS);
+    vt_test::Click(d, DlgEditConditionWxC::ID_PICK);  // the condition sheet of the screen
     vt_test::Click(d, wxID_OK);
   });
+  steps.Then([&](wxDialog* d) {
+    auto* sheet = dynamic_cast<DlgSlctCondSheetC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "条件設定");
+    EXPECT_GE(sheet->PageCount(), 2) << "a page per answer column of the screen, then the special page";
+    vt_test::Click(d, wxID_OK);
+    picked = sheet->GetResult();
+  });
   ASSERT_EQ(dialog->DoModal(nullptr), platform::ui::IDOK);
+  EXPECT_EQ(picked, std::string(static_cast<std::size_t>(picked.size()), '?'));
   DDBranchC result(0, 3, 0);
   FlowIdList removed;
   dialog->GetData(result, removed);
   EXPECT_EQ(Conditions(result), "[C|" + Sjis("はじめのメッセージ") + "][N|<IMG" + Sjis("　") +
-                                    "SRC=\"obj00001.png\">" + Sjis("よくできました") + "][Other|" + Sjis("その他") + "]");
+                                    "SRC=\"obj00001.png\">" + Sjis("よくできました") + "][" + picked + "|" + picked + "][Other|" +
+                                    Sjis("その他") + "]");
   EXPECT_EQ(removed, (FlowIdList{0, 12}));
 }
 
