@@ -347,9 +347,8 @@ bool ReplaceAll(std::string_view text, std::string_view search, bool case_sensit
 std::string ParenthesizeExpression(std::string_view expression) {
   std::string out(expression);
   if (expression.find_first_of("+-*/%") == std::string_view::npos) return out;
-  if (out.front() != '(') out.insert(out.begin(), '(');
-  if (out.back() != ')') out += ')';
-  return out;
+  if (out.front() == '(' && out.back() == ')') return out;
+  return "(" + out + ")";
 }
 
 // ---- Splitting and reading ----------------------------------------------------------------------

@@ -133,8 +133,8 @@ bool ReplaceAll(std::string_view text, std::string_view search, bool case_sensit
 // stays as it is, and nothing in a value is searched again.
 std::string FillPlaceholders(std::string_view format, const std::vector<std::string>& values);
 
-// Puts an expression that contains any of "+-*/%" in parentheses ("(" unless it already begins with
-// one, ")" unless it already ends with one); other expressions are returned unchanged.
+// Wraps a text holding any of "+-*/%" whole in parentheses ("(A)+B" gives "((A)+B)"), unless it
+// already begins with "(" and ends with ")"; other expressions are returned unchanged.
 std::string ParenthesizeExpression(std::string_view expression);
 
 // ---- Splitting and reading ----------------------------------------------------------------------

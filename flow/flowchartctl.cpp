@@ -505,7 +505,8 @@ void FlowChartControllerC::ApplyConditions(const UNDO_STEP& step, bool undo) {
       case kConditionAdd: {
         const auto& add = static_cast<const UNDOREDO_ADD_BRANCH_CONDITION&>(*record);
         if (!undo) {
-          copy.SetCondition(add.expression, add.explanation, add.execute, add.destination);
+          // An added condition was a new one even when another had the same expression then.
+          copy.AddCondition(add.expression, add.explanation, add.execute, add.destination);
         } else if (in_range(add.index)) {
           remove_arm(add.index);
         }

@@ -313,8 +313,16 @@ void DFlowUndoRedoC::RecordAddBranchCondition(const DDSuperC& item, const std::s
   record->explanation = explanation;
   record->execute = execute;
   record->destination = destination;
+  // The record follows the append, so the new condition is the last one; several new conditions
+  // share the destination of an arm still to be made, which therefore cannot tell them apart.
   const DDBranchC* branching = AsBranching(&item);
-  record->index = branching != nullptr ? branching->FindConditionByDestination(destination) : -1;
+  record->index = -1;
+  if (branching != nullptr && branching->GetConditionCount() > 0) {
+    const BRANCH_CONDITION& last = branching->Conditions().back();
+    record->index = last.expression == RowSafeText(expression) && last.destination == destination
+                        ? branching->GetConditionCount() - 1
+                        : branching->FindConditionByDestination(destination);
+  }
   Add(std::move(record));
 }
 

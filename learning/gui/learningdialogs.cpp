@@ -1,6 +1,7 @@
 #include "learning/gui/learningdialogs.h"
 
 #include "course/gui/courseinfo_dialog.h"
+#include "learning/gui/condeditdlg.h"
 #include "learning/gui/scnexplaindlg.h"
 
 namespace {
@@ -13,6 +14,14 @@ std::unique_ptr<DlgPropScnExplainC> LearningDialogsC::MakeExplainDialog() {
   return std::make_unique<ScnExplainDialogC>();
 }
 
+std::unique_ptr<DlgEditConditionBranchC> LearningDialogsC::MakeEditConditionBranch() {
+  return std::make_unique<BranchConditionDialogC>();
+}
+
+std::unique_ptr<DlgEditConditionC> LearningDialogsC::MakeEditCondition() {
+  return std::make_unique<ScreenConditionDialogC>();
+}
+
 LearningDialogsC* GetLearningDialogs() { return g_installed.get(); }
 
 void InstallLearningDialogs() {
@@ -20,6 +29,7 @@ void InstallLearningDialogs() {
   g_installed = std::make_unique<LearningDialogsC>();
   SetScreenPropertyDialogs(g_installed.get());
   SetCourseTreeDialogs(g_installed.get());
+  SetFlowDialogs(g_installed.get());
   SetLectureDialogs(&g_installed->Lecture());
   SetLectureInfoPanelFactory([](wxWindow* page, const std::string& code) -> wxWindow* {
     auto* panel = new DlgLectureInfoC(page);
@@ -33,6 +43,7 @@ void RemoveLearningDialogs() {
   if (!g_installed) return;
   if (GetScreenPropertyDialogs() == g_installed.get()) SetScreenPropertyDialogs(nullptr);
   if (GetCourseTreeDialogs() == g_installed.get()) SetCourseTreeDialogs(nullptr);
+  if (GetFlowDialogs() == g_installed.get()) SetFlowDialogs(nullptr);
   if (GetLectureDialogs() == &g_installed->Lecture()) SetLectureDialogs(nullptr);
   SetLectureInfoPanelFactory({});
   g_installed.reset();

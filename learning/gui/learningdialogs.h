@@ -1,6 +1,6 @@
 // The program's one implementation of the dialog interfaces of the learning design: the screen
 // properties' dialogs (screen/scnpropdialogs.h), the course tree's dialogs
-// (course/coursetreecommands.h) and the two steps of a curriculum-code choice
+// (course/coursetreecommands.h), the flowchart's dialogs (flow/flowdialogs.h) and the two steps of a curriculum-code choice
 // (learning/lecturecode.h), plus the code panel of the course information sheet's detail pages.
 // A dialog that is not built yet answers "none" (HasDialog false, no dialog made), which keeps the
 // command that needs it disabled or cancelled instead of doing nothing.
@@ -9,11 +9,16 @@
 #include <memory>
 
 #include "course/coursetreecommands.h"
+#include "flow/flowdialogs.h"
 #include "learning/gui/lecturedlgs.h"
 #include "screen/scnpropdialogs.h"
 
-class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogsI {
+class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogsI, public FlowDialogsI {
  public:
+  // The branch-condition dialogs "分岐条件の追加/削除" of a branch and of a screen.
+  std::unique_ptr<DlgEditConditionBranchC> MakeEditConditionBranch() override;
+  std::unique_ptr<DlgEditConditionC> MakeEditCondition() override;
+
   // The screen learning-control dialog "学習制御".
   std::unique_ptr<DlgPropScnExplainC> MakeExplainDialog() override;
   // Not built yet: none.

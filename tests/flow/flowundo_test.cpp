@@ -545,6 +545,38 @@ TEST(FlowUndo, ABranchConditionEditIsTakenBackAsAWhole) {
   ExpectUndoRedo(c, before, after);
 }
 
+// A condition renamed from A to A2 while a new condition A is put before it, and a second new
+// condition after them: both new conditions stay conditions of their own on redo, and undo takes
+// away each new one, not the other new one that shares its arm-to-be.
+TEST(FlowUndo, NewConditionsAreAppendedOnRedoAndTakenBackOneByOne) {
+  UndoCourse c;
+  FlowBuilder build(c.Flow());
+  const std::uint32_t s1 = build.Add(kFlowScreen, "d0000031", "one");
+  const std::uint32_t s2 = build.Add(kFlowScreen, "d0000032", "two");
+  build.FirstArm(s1, "A", false);
+  build.Arm(s1, "B", s2, kFlowScreen, "d0000035", "on B");
+  const std::string before = Snapshot(c);
+
+  EditConditionsAsStep(c, s1, [](DDBranchC& copy, FlowIdList&, FlowUndoRecorderI& undo) {
+    copy.AddCondition("A", "new a", "", kNoLine);
+    undo.RecordAddBranchCondition(copy, "A", "new a", "", kNoLine);
+    undo.RecordMoveBranchCondition(2, 0);
+    copy.MoveCondition(2, 0);
+    undo.RecordChangeConditionExpression(copy, 1, "A2");
+    copy.SetConditionExpression(1, "A2");
+    copy.AddCondition("C", "c", "", kNoLine);
+    undo.RecordAddBranchCondition(copy, "C", "c", "", kNoLine);
+    undo.RecordMoveBranchCondition(3, 3);
+    copy.MoveCondition(3, 3);
+  });
+  const std::string after = Snapshot(c);
+  EXPECT_NE(after.find("[A|new a|] [A2|"), std::string::npos) << after;
+  EXPECT_NE(after.find("[C|c|]"), std::string::npos) << after;
+  const auto& second = dynamic_cast<const UNDOREDO_ADD_BRANCH_CONDITION&>(*c.History().GetStep(0)->records[4]);
+  EXPECT_EQ(second.index, 3) << "the record names the condition just appended";
+  ExpectUndoRedo(c, before, after);
+}
+
 TEST(FlowUndo, TitlesComeBackInTheModelAndInTheTreeMessage) {
   UndoCourse c;
   c.MakeScreen("d0000031", "one");

@@ -3301,3 +3301,179 @@ TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+// ---- The branch-condition dialog of a flowchart's branch ------------------------------------------
+
+#include <wx/combobox.h>
+
+#include "core/controls/gui/spsheet_window.h"
+#include "flow/flowdialogs.h"
+#include "learning/gui/condeditdlg.h"
+#include "learning/gui/condpickerdlg.h"
+
+namespace {
+
+// Types `text` into cell (column, row) of a condition dialog's grid and commits it; the grid's
+// new-entry line is row -1.
+void TypeIntoGrid(DlgEditConditionWxC* dialog, int column, int row, const std::string& text) {
+  CtrlSpSheetC& grid = dialog->Grid()->grid();
+  grid.BeginEdit(column, row < 0 ? grid.rows() - 1 : row);
+  auto* editor = wxDynamicCast(dialog->Grid()->editorWindow(), wxTextCtrl);
+  ASSERT_NE(editor, nullptr);
+  editor->SetValue(platform::ui::ToWx(text));
+  grid.EndEdit();
+}
+
+std::string BranchConditions(const DDBranchC& branch) {
+  std::string text;
+  for (const BRANCH_CONDITION& c : branch.Conditions()) text += "[" + c.expression + "|" + c.explanation + "]";
+  return text;
+}
+
+}  // namespace
+
+// The branch of a fixture flowchart clicked, "分岐条件の追加/削除..." chosen from the Edit menu: the
+// program's own dialog opens on the branch's conditions; the empty cells are filled in, a condition
+// typed, one picked with "条件参照", moved up, copied, the copy deleted, the name changed, OK. The
+// saved flow file holds them, and one undo in the flowchart takes the whole edit back.
+TEST(VeltrinApp, TheBranchConditionsOfAFlowchartAreEditedInTheProgramsDialog) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetFlowDialogs(), nullptr);
+  ASSERT_EQ(GetFlowDialogs(), static_cast<FlowDialogsI*>(GetLearningDialogs()));
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  canvas->SetSize(600, 500);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  std::uint32_t branch_id = 0;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+    const std::uint32_t id = lines->GetMemberByPosition(0, position);
+    if (items->GetItemKind(id) == kFlowBranch) branch_id = id;
+  }
+  ASSERT_NE(branch_id, 0u);
+  const std::string before = BranchConditions(*items->GetBranching(branch_id));
+
+  // The branch's box clicked.
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(branch_id);
+  ASSERT_NE(box, nullptr);
+  // A point inside the branch's diamond.
+  const VRect bound = box->GetBoundRect();
+  long sum_x = 0, sum_y = 0, hits = 0;
+  for (int y = bound.top; y < bound.bottom; ++y)
+    for (int x = bound.left; x < bound.right; ++x)
+      if (box->HitTest(x, y)) sum_x += x, sum_y += y, ++hits;
+  ASSERT_GT(hits, 0);
+  const VPoint inside{static_cast<int>(sum_x / hits), static_cast<int>(sum_y / hits)};
+  const VPoint at = box->GetCoord()->LPtoDPPoint(inside.x, inside.y);
+  vt_test::ClickAt(canvas, wxPoint(at.x, at.y));
+  ASSERT_EQ(control->GetSelectedBoxKind(), kBoxBranch) << "the click at " << at.x << "," << at.y;
+
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    auto* dialog = dynamic_cast<DlgEditConditionWxC*>(d);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "分岐条件の追加/削除");
+    auto* name = wxDynamicCast(d->FindWindow(DlgEditConditionWxC::ID_NAME), wxTextCtrl);
+    ASSERT_NE(name, nullptr);
+    name->SetValue(wxString::FromUTF8("点数で分ける"));
+    // The fixture's conditions with an empty cell get it filled in, as OK would ask.
+    for (int row = 0; row < dialog->Table().Count(); ++row) {
+      const CONDITION_ROW& r = dialog->Table().Rows()[static_cast<std::size_t>(row)];
+      if (r.expression.empty()) TypeIntoGrid(dialog, 0, row, "I02=" + std::to_string(row));
+      if (r.explanation.empty() || r.explanation == " ") TypeIntoGrid(dialog, 1, row, "row" + std::to_string(row));
+    }
+    const int loaded = dialog->Table().Count();
+    TypeIntoGrid(dialog, 0, -1, "SCR >= 80");
+    vt_test::Click(d, DlgEditConditionWxC::ID_PICK);  // the picker's step follows
+    ASSERT_GE(dialog->Table().Count(), loaded + 2);
+    const int picked = dialog->Table().Count() - 2;  // before the otherwise row
+    EXPECT_EQ(dialog->Table().Rows()[static_cast<std::size_t>(picked)].expression, "I01<3");
+    dialog->Grid()->grid().ClearSelection();
+    dialog->Grid()->grid().SelectCell(0, picked);
+    vt_test::Click(d, DlgEditConditionWxC::ID_UP);
+    EXPECT_EQ(dialog->Table().Rows()[static_cast<std::size_t>(picked - 1)].expression, "I01<3");
+    vt_test::Click(d, DlgEditConditionWxC::ID_COPY);
+    EXPECT_EQ(dialog->Table().Rows()[static_cast<std::size_t>(picked)].expression, "I01<3_1");
+    ui.QueueAnswer(platform::ui::IDYES);
+    vt_test::Click(d, DlgEditConditionWxC::ID_DELETE);
+    EXPECT_EQ(dialog->Table().Rows()[static_cast<std::size_t>(picked)].expression, "SCR >= 80");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "条件設定");
+    auto* left = wxDynamicCast(d->FindWindow(DlgSlctCondAloneC::ID_LEFT), wxComboBox);
+    auto* right = wxDynamicCast(d->FindWindow(DlgSlctCondAloneC::ID_RIGHT), wxComboBox);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    left->SetValue("I01");
+    right->SetValue("3");
+    vt_test::Click(d, wxID_OK);
+  });
+
+  // From the Edit menu of the flowchart's window.
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  wxMenu* owner = nullptr;
+  ASSERT_NE(bar->FindItem(WxIdOfCommand(kCommandBranchConditions), &owner), nullptr);
+  int edit_menu = -1;
+  for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+    if (bar->GetMenu(i) == owner) edit_menu = static_cast<int>(i);
+  ASSERT_GE(edit_menu, 0);
+  EXPECT_EQ(bar->GetMenuLabelText(static_cast<std::size_t>(edit_menu)).utf8_string(), "編集");
+  CommandMainTarget target(frame);
+  MessageTargetI* previous = SetMainWindowTarget(&target);
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(kCommandBranchConditions));
+  command.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(command);
+  SetMainWindowTarget(previous);
+  ASSERT_TRUE(steps.done()) << "the condition dialog and its picker ran";
+
+  const DDBranchC* branch = items->GetBranching(branch_id);
+  ASSERT_NE(branch, nullptr);
+  const std::string after = BranchConditions(*branch);
+  EXPECT_NE(after.find("[I01<3|I01<3][SCR>=80|SCR" + platform::text::Sjis("　") + ">=" + platform::text::Sjis("　") +
+                       "80]"),
+            std::string::npos)
+      << after;
+  EXPECT_EQ(branch->GetTitle(), platform::text::Sjis("点数で分ける"));
+  ASSERT_TRUE(doc->Save());
+  const std::string saved = ReadFileBytes(course / "f0000009.flw");
+  EXPECT_NE(saved.find("I01<3"), std::string::npos);
+  EXPECT_NE(saved.find("SCR>=80"), std::string::npos);
+  EXPECT_EQ(saved.find("I01<3_1"), std::string::npos) << "the deleted copy is not saved";
+  EXPECT_NE(saved.find(platform::text::Sjis("点数で分ける")), std::string::npos);
+
+  // One undo takes the whole edit back.
+  ASSERT_TRUE(control->CanUndo());
+  ASSERT_TRUE(control->OnEditUndo());
+  EXPECT_EQ(BranchConditions(*items->GetBranching(branch_id)), before);
+  ASSERT_TRUE(control->OnEditRedo());
+  EXPECT_EQ(BranchConditions(*items->GetBranching(branch_id)), after);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
