@@ -13,6 +13,7 @@
 #include "course/coursetreecommands.h"
 #include "flow/coursejumps.h"
 #include "flow/flowchart.h"
+#include "flow/flowdialogs.h"
 #include "flow/flowcommands.h"
 #include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
@@ -109,6 +110,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   // hooks; they are listed so that a check of the running program covers them too.
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
+  hooks.push_back({"flowchart dialogs", GetFlowDialogs() != nullptr});
   return hooks;
 }
 
