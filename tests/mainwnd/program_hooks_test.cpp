@@ -65,7 +65,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "screen properties editor", "choice label wrapper",
                                           "page background painter", "web-area live views",
                                           "question-set template editor", "course test run",
-                                          "test-run addresser"}));
+                                          "test-run addresser", "question-set wizard of the flowchart",
+                                          "question-set wizard of the course tree"}));
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.
