@@ -3108,6 +3108,8 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
 // ---- The question-set wizard ------------------------------------------------------------------------
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 
 #include "platform/fs/special_folders.h"
@@ -3276,4 +3278,93 @@ TEST(VeltrinApp, TheFlowchartsQuestionSetRunsTheWizardOverTheTemplateFolder) {
   wxCommandEvent closeCourse(wxEVT_MENU, WxIdOfCommand(kCommandCloseCourse));
   closeCourse.SetEventObject(frame);
   frame->GetEventHandler()->ProcessEvent(closeCourse);
+}
+
+namespace {
+
+// Every wxChoice below `window`, in creation order.
+void CollectChoices(wxWindow* window, std::vector<wxChoice*>& found) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* choice = dynamic_cast<wxChoice*>(child)) found.push_back(choice);
+    CollectChoices(child, found);
+  }
+}
+
+// Chooses entry `index` of a list as the author does: the selection and its notification.
+void ChooseEntry(wxChoice* choice, int index) {
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+// The screens' template save dialog as start-up installs it: the three frame lists under the
+// desktop's file dialog; a refused combination is told and the dialog opens again with the same
+// name and choices, and an accepted one hands back the path and the choices.
+TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetScreenDialogs(), nullptr);
+  std::unique_ptr<DlgMirnTemplateTextC> save = GetScreenDialogs()->MakeTemplateSave();
+  ASSERT_NE(save, nullptr);
+  const std::string folder = vt_test::InternalPath(dir.path()) + "\\";
+  save->SetData(platform::text::Sjis("選択肢型|*.html; *.htm|○×orアンケート型|*.html|このまま使用|*.html; *.htm||"),
+                "html", platform::text::Sjis("画面"), platform::text::Sjis("画面テンプレートとして保存"), folder);
+  save->SetFrameLists({"A", "B"}, {"p.gif"}, {});
+  const fs::path target = dir.path() / "t1.html";
+
+  vt_test::ModalSteps steps;
+  std::vector<std::string> lists;
+  steps.Then([&](wxDialog* dialog) {
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (choices.size() < 3) {
+      ADD_FAILURE() << "the three frame lists, found " << choices.size();
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    // The last three lists are the panel's: title, number, question.
+    wxChoice* title = choices[choices.size() - 3];
+    wxChoice* number = choices[choices.size() - 2];
+    wxChoice* question = choices[choices.size() - 1];
+    for (wxChoice* list : {title, number, question}) lists.push_back(list->GetString(list->GetCount() - 1).utf8_string());
+    ChooseEntry(number, 1);
+    ChooseEntry(question, 1);
+    static_cast<wxFileDialog*>(dialog)->SetPath(wxString::FromUTF8(target.string()));
+    vt_test::Click(dialog, wxID_OK);
+  });
+  int number_again = -1;
+  steps.Then([&](wxDialog* dialog) {
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (choices.size() < 3) {
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    number_again = choices[choices.size() - 2]->GetSelection();
+    ChooseEntry(choices[choices.size() - 1], 2);
+    vt_test::Click(dialog, wxID_OK);
+  });
+  const int result = save->DoModal(nullptr);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(lists, (std::vector<std::string>{"画像枠　１　p.gif", "文字枠　２　B", "画像枠　１　p.gif"}));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].caption, "Veltrin");
+  EXPECT_EQ(platform::text::ToUtf8Lossy(ui.boxes()[0].text), "「問題番号」と「問題」に同じ文字枠を選択する事はできません");
+  EXPECT_EQ(number_again, 1) << "the choices stay when the dialog opens again";
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(save->GetPathName(), vt_test::InternalPath(target));
+  const DlgMirnTemplateTextC::Choices chosen = save->GetChoices();
+  EXPECT_EQ(chosen.number_frame, 1);
+  EXPECT_EQ(chosen.item_frame, 2);
+  EXPECT_EQ(chosen.title_frame, 0);
+  EXPECT_EQ(chosen.number_text, "%d");
+  EXPECT_EQ(chosen.item_text, "%s");
+  EXPECT_EQ(save->GetMode(), 1);
 }
