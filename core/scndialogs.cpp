@@ -1,8 +1,15 @@
 #include "core/scndialogs.h"
 
+#include <utility>
+
 namespace {
 
 ScreenDialogsI* g_dialogs = nullptr;
+
+TemplateSaveMaker& TemplateSaveSlot() {
+  static TemplateSaveMaker maker;
+  return maker;
+}
 
 }  // namespace
 
@@ -13,3 +20,15 @@ ScreenDialogsI* SetScreenDialogs(ScreenDialogsI* dialogs) {
 }
 
 ScreenDialogsI* GetScreenDialogs() { return g_dialogs; }
+
+TemplateSaveMaker SetTemplateSaveMaker(TemplateSaveMaker maker) {
+  TemplateSaveMaker previous = std::move(TemplateSaveSlot());
+  TemplateSaveSlot() = std::move(maker);
+  return previous;
+}
+
+bool HasTemplateSaveMaker() { return static_cast<bool>(TemplateSaveSlot()); }
+
+std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave() {
+  return TemplateSaveSlot() ? TemplateSaveSlot()() : nullptr;
+}

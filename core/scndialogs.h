@@ -5,6 +5,7 @@
 // maker of them; without one every dialog counts as cancelled, and tests install scripted fakes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,15 @@ class ScreenDialogsI {
   virtual std::unique_ptr<DlgChgLayerC> MakeChangeLayer() = 0;
   virtual std::unique_ptr<DlgFileSelectC> MakeFileSelect() = 0;
 };
+
+// The screen-template save dialog belongs to the question-set wizard, which the window layer of
+// the screens cannot see: the program installs its maker here (empty removes it) and the screens'
+// dialog makers hand it on. Returns the maker before.
+using TemplateSaveMaker = std::function<std::unique_ptr<DlgMirnTemplateTextC>()>;
+TemplateSaveMaker SetTemplateSaveMaker(TemplateSaveMaker maker);
+bool HasTemplateSaveMaker();
+// A new dialog from the installed maker; null without one.
+std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave();
 
 // Installs `dialogs` (not owned; null removes them) and returns the ones before.
 ScreenDialogsI* SetScreenDialogs(ScreenDialogsI* dialogs);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/winmsg.h"
+#include "flowfile/goalinfo.h"
 
 // A node of the course tree panel, as the panel hands it out (0: none).
 using TreeItemId = std::uintptr_t;
@@ -66,8 +67,9 @@ class CourseTreePanelI {
   virtual void GetFlowChoices(std::vector<std::string>& choices) = 0;
   virtual void CollectFlowPages(const PAGE_COLLECT_REQUEST& request, std::vector<PAGE_GROUP>& groups) = 0;
   virtual void CollectBranchPages(const PAGE_COLLECT_REQUEST& request, PAGE_SELECTION& selection) = 0;
-  // The question-set wizard for a new question-set screen group; its result.
-  virtual int InsertQuestionSetGroup(const std::string& flowPath, std::vector<std::string>& goals,
+  // The question-set wizard for a new question-set screen group (its flow file path without
+  // extension and the values of the screen group it starts from): non-zero when it generated it.
+  virtual int InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals,
                                      std::vector<std::string>& categories, std::vector<std::string>& labelsA,
                                      std::vector<std::string>& labelsB) = 0;
   // One step of find and replace over the tree; true on a hit.

@@ -1,8 +1,8 @@
 // The course tree as the main window's message hub reaches it: rebuilding, the shared flag of an
 // object, and the look-ups over nodes that the tree renames need, all answered from the tree's
 // records. The requests that work on whole screen groups (properties, deleting, lists, printing)
-// go to the tree's commands once they are set; the search step and the question-set insertion
-// answer nothing here.
+// go to the tree's commands once they are set, and so does the question-set insertion; the search
+// step answers nothing here.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,10 @@ class CourseTreeHubPartC : public CourseTreePanelI {
   // Empties the page groups first and drops the empty ones.
   void CollectFlowPages(const PAGE_COLLECT_REQUEST& request, std::vector<PAGE_GROUP>& groups) override;
   void CollectBranchPages(const PAGE_COLLECT_REQUEST& request, PAGE_SELECTION& selection) override;
-  int InsertQuestionSetGroup(const std::string&, std::vector<std::string>&, std::vector<std::string>&,
-                             std::vector<std::string>&, std::vector<std::string>&) override {
-    return 0;
+  // Runs the tree's question-set wizard; 1 when it ended with OK, 0 otherwise and without commands.
+  int InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals, std::vector<std::string>& categories,
+                             std::vector<std::string>& labelsA, std::vector<std::string>& labelsB) override {
+    return commands_ != nullptr && commands_->RunQuestionSetWizard(flowPath, goals, categories, labelsA, labelsB) ? 1 : 0;
   }
   bool SearchStep(FIND_REQUEST&) override { return false; }
 

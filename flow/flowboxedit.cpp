@@ -17,6 +17,7 @@
 #include "flow/wmfimport.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
@@ -553,6 +554,15 @@ void DFlowBoxManC::RunQuestionSetWizard(std::uint32_t id) {
     DOSuperC* box = FindBoxOfItem(id);
     flow->DeleteItem(id);
     if (box != nullptr) box->Detach();
+    // The empty flow file made for the item goes with it: nothing else names it, and it would
+    // hold its id for good.
+    if (IsObjectIdForm(flow_id)) {
+      DFlwObjC made;
+      made.SetId(flow_id);
+      const std::string path = made.GetFileName(true);
+      cache.CloseId(flow_id);
+      if (!path.empty() && FileExists(path)) platform::fs::RemoveFile(path);
+    }
   }
 }
 

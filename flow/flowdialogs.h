@@ -6,6 +6,7 @@
 // the screen documents' (core/scndialogs.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,11 +57,18 @@ class FlowDialogsI {
   virtual std::unique_ptr<DlgEditConditionBranchC> MakeEditConditionBranch() { return nullptr; }
   virtual std::unique_ptr<DlgEditConditionC> MakeEditCondition() { return nullptr; }
   // Runs the question-set wizard for the new screen group `flow_id`; true when it generated the
-  // screen group (the values then hold what the new flow takes).
-  virtual bool RunQuestionSetWizard(const std::string& flow_id, QUESTION_SET_INPUT& values) { return false; }
+  // screen group (the values then hold what the new flow takes). By default the installed
+  // question-set runner below.
+  virtual bool RunQuestionSetWizard(const std::string& flow_id, QUESTION_SET_INPUT& values);
 };
 
 // Installs `dialogs` (not owned; null removes it) and returns the one before.
 FlowDialogsI* SetFlowDialogs(FlowDialogsI* dialogs);
 // The installed maker; null when none is.
 FlowDialogsI* GetFlowDialogs();
+
+// The question-set wizard as the flowchart runs it: the wizard sits above the flowchart, so the
+// program hands it down here. Installs `runner` (empty removes it) and returns the one before.
+using QuestionSetRunner = std::function<bool(const std::string& flow_id, QUESTION_SET_INPUT& values)>;
+QuestionSetRunner SetQuestionSetRunner(QuestionSetRunner runner);
+bool HasQuestionSetRunner();

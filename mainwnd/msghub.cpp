@@ -335,7 +335,7 @@ bool MainMessageHubC::HandleFindMessage(unsigned message, std::uintptr_t wparam,
   }
 }
 
-int MainMessageHubC::InsertQuestionSetGroup(const std::string& flowPath, std::vector<std::string>& goals,
+int MainMessageHubC::InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals,
                                             std::vector<std::string>& categories, std::vector<std::string>& labelsA,
                                             std::vector<std::string>& labelsB) {
   return tree_ ? tree_->InsertQuestionSetGroup(flowPath, goals, categories, labelsA, labelsB) : 0;

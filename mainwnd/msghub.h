@@ -134,7 +134,7 @@ class MainMessageHubC : public PendingRequestsI, public CourseViewsI {
   std::size_t PendingCount() const { return pending_.size(); }
 
   // The tree panel's question-set insertion with the five values unchanged; 0 without a panel.
-  int InsertQuestionSetGroup(const std::string& flowPath, std::vector<std::string>& goals,
+  int InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals,
                              std::vector<std::string>& categories, std::vector<std::string>& labelsA,
                              std::vector<std::string>& labelsB);
   // Renames a tree item and the object behind it (UM_TREE_RENAME_ITEM).

@@ -13,7 +13,6 @@
 #include "course/coursetreecommands.h"
 #include "flow/coursejumps.h"
 #include "flow/flowchart.h"
-#include "flow/flowdialogs.h"
 #include "flow/flowcommands.h"
 #include "flow/partcopier.h"
 #include "flow/screengroupinfo.h"
@@ -34,6 +33,16 @@
 // The course test run and the page server it plays through.
 #include "course/testrunserver.h"
 #include "flow/testrun.h"
+// The question-set wizard as the flowchart and the course tree reach it.
+#include <memory>
+
+#include "core/pathutil.h"
+#include "core/pendingrequests.h"
+#include "course/questionsetwizard.h"
+#include "flow/flowdialogs.h"
+#include "flowfile/flwobj.h"
+#include "mainwnd/msghub.h"
+#include "wizard/mirnwizardform.h"
 
 namespace {
 
@@ -66,6 +75,39 @@ class WizardTemplateEditor : public MirnTemplateEditorI {
   void RunTemplateEditor(platform::ui::OwnerWindow owner) override { RunMirnTemplateWindow(owner); }
 };
 
+// The question-set wizard of the course tree's dialogs: the wizard's window with the tree's
+// request.
+bool RunTreeQuestionSetWizard(const QUESTION_SET_REQUEST& request) {
+  MirnWizardRequest wizard;
+  wizard.default_goal_template = request.goalTemplate;
+  wizard.default_question_template = request.questionTemplate;
+  wizard.goal_template = request.goalTemplateCopy;
+  wizard.question_template = request.questionTemplateCopy;
+  wizard.template_folder = request.templateFolder;
+  wizard.screen_group_path = request.flowPath;
+  wizard.goals = request.goals;
+  wizard.categories = request.categories;
+  wizard.goal_labels = request.labelsA;
+  wizard.category_labels = request.labelsB;
+  return RunMirnWizardWindow(nullptr, wizard);
+}
+
+// The flowchart's "Mirn画面群": the main window's question-set insertion, which the course tree
+// answers with its wizard; afterwards the values are those of the generated screen group.
+bool RunFlowchartQuestionSet(const std::string& flow_id, QUESTION_SET_INPUT& values) {
+  // The program's list of pending requests is its main window's message hub.
+  auto* hub = dynamic_cast<MainMessageHubC*>(GetPendingRequests());
+  if (hub == nullptr) return false;
+  const std::string path = AddTrailingSeparator(values.folder) + flow_id;
+  if (hub->InsertQuestionSetGroup(path, values.goals, values.categories, values.a_labels, values.b_labels) == 0)
+    return false;
+  const std::shared_ptr<DFlwObjC> made = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, flow_id);
+  if (!made) return false;
+  made->GetGoals(values.goals, values.categories);
+  made->GetLabelLists(values.a_labels, values.b_labels);
+  return true;
+}
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -82,6 +124,10 @@ struct ProgramHooks::Parts {
   bool live_views = false;
   WizardTemplateEditor template_editor;
   CourseTestRunC test_run;
+  // The flowchart's dialogs when nothing else provides them: the question-set wizard through the
+  // runner below; every other dialog counts as cancelled.
+  FlowDialogsI flow_dialogs;
+  bool flow_dialogs_installed = false;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -106,11 +152,12 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
   hooks.push_back({"test-run addresser", HasTestRunAddresser()});
+  hooks.push_back({"question-set wizard of the flowchart", HasQuestionSetRunner() && GetFlowDialogs() != nullptr});
+  hooks.push_back({"question-set wizard of the course tree", HasQuestionSetWizard()});
   // The learning design's dialogs come with the GUI (learning/gui), which installs them after these
   // hooks; they are listed so that a check of the running program covers them too.
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
-  hooks.push_back({"flowchart dialogs", GetFlowDialogs() != nullptr});
   return hooks;
 }
 
@@ -162,11 +209,22 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
     return GetTestRunServer().AddressOf(course_folder, name);
   });
+  // The question-set wizard sits above the flowchart and the course tree; its window comes from
+  // the GUI (SetMirnWizardWindow, wizard/mirnwizardform.h).
+  SetQuestionSetWizard(&RunTreeQuestionSetWizard);
+  SetQuestionSetRunner(&RunFlowchartQuestionSet);
+  if (GetFlowDialogs() == nullptr) {
+    SetFlowDialogs(&parts_->flow_dialogs);
+    parts_->flow_dialogs_installed = true;
+  }
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (parts_->flow_dialogs_installed && GetFlowDialogs() == &parts_->flow_dialogs) SetFlowDialogs(nullptr);
+  SetQuestionSetRunner({});
+  SetQuestionSetWizard({});
   PageBackgroundPainter painter = SetPageBackgroundPainter({});
   const auto* ours = painter.target<InstalledBackgroundPainter>();
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));

@@ -64,7 +64,11 @@ class ProgramHooks {
 // - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
 //   browser's; without one web areas show no live page);
 // - the question-set template editor of the main window's item, which runs the editor window the
-//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h).
+//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h);
+// - the question-set wizard of the course tree's dialogs and of the flowchart's "Mirn画面群" (which
+//   goes through the main window's question-set insertion to the tree's), running the wizard window
+//   the GUI installs (SetMirnWizardWindow, wizard/mirnwizardform.h); the flowchart's dialogs are
+//   installed too when nothing else has.
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
                                                   WebAreaLiveViewMaker live_views = {});

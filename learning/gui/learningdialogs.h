@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "course/coursetreecommands.h"
+#include "course/questionsetwizard.h"
 #include "flow/flowdialogs.h"
 #include "learning/gui/lecturedlgs.h"
 #include "screen/scnpropdialogs.h"
@@ -24,12 +25,15 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
   // Not built yet: none.
   std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override { return nullptr; }
 
-  // None of the course tree's dialogs is built yet.
-  bool HasDialog(Dialog) override { return false; }
+  // Of the course tree's dialogs only the question-set wizard, forwarded to the one the program
+  // installs (course/questionsetwizard.h).
+  bool HasDialog(Dialog dialog) override { return dialog == kQuestionSetWizard && HasQuestionSetWizard(); }
   bool RunRenameDialog(const std::string&, const std::string&, std::string&) override { return false; }
   bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES&) override { return false; }
   bool RunJumpCourseDialog(std::string&, std::string&) override { return false; }
-  bool RunQuestionSetWizard(const QUESTION_SET_REQUEST&) override { return false; }
+  bool RunQuestionSetWizard(const QUESTION_SET_REQUEST& request) override {
+    return RunInstalledQuestionSetWizard(request);
+  }
 
   LectureDialogsI& Lecture() { return lecture_; }
 

@@ -39,6 +39,7 @@
 #include "storage/filemanager.h"
 #include "learning/gui/learningdialogs.h"
 #include "wizard/gui/mirntemplatedlg.h"
+#include "wizard/gui/mirnwizarddlg.h"
 
 namespace {
 
@@ -153,6 +154,10 @@ bool VeltrinAppC::OnInit() {
   programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
   // The window of the question-set template editor that the hooks' editor runs.
   SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
+  // The question-set wizard's window that the hooks' wizard runs, and the screen-template save
+  // dialog of the screens' "画面テンプレートとして保存".
+  SetMirnWizardWindow(&RunMirnWizardDialog);
+  SetTemplateSaveMaker([]() -> std::unique_ptr<DlgMirnTemplateTextC> { return std::make_unique<WxMirnTemplateTextC>(); });
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -252,6 +257,8 @@ int VeltrinAppC::OnExit() {
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   SetMirnTemplateWindow(nullptr);
+  SetMirnWizardWindow(nullptr);
+  SetTemplateSaveMaker({});
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);

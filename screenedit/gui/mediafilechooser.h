@@ -90,12 +90,13 @@ class MediaFileChooserC : public MediaFileChooserI {
                     wxString* chosen, int* check) override;
 };
 
-// The screen layouts' dialogs: the media file chooser and the stacking order; the name and
-// template dialogs are not made here (null: the layouts count them as cancelled).
+// The screen layouts' dialogs: the media file chooser and the stacking order; the screen-template
+// save dialog is the installed maker's (core/scndialogs.h); the name dialog is not made here (null:
+// the layouts count it as cancelled).
 class MediaScreenDialogsC : public ScreenDialogsI {
  public:
   std::unique_ptr<DlgInputNameC> MakeInputName() override { return nullptr; }
-  std::unique_ptr<DlgMirnTemplateTextC> MakeTemplateSave() override { return nullptr; }
+  std::unique_ptr<DlgMirnTemplateTextC> MakeTemplateSave() override { return MakeInstalledTemplateSave(); }
   std::unique_ptr<DlgChgLayerC> MakeChangeLayer() override;
   std::unique_ptr<DlgFileSelectC> MakeFileSelect() override;
 };

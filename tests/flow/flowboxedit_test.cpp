@@ -504,6 +504,25 @@ TEST(FlowBoxEdit, AQuestionSetScreenGroupStaysOnlyWhenTheWizardSucceeds) {
   EXPECT_EQ(c.main.Count(UM_PROPAGATE_FLOW_GOALS), 1);
 }
 
+TEST(FlowBoxEdit, ACancelledQuestionSetTakesItsNewFlowFileAlong) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  c.dialogs.wizard_result = false;
+  EXPECT_EQ(c.Boxes().InsertPart(11, c.Junction(0, 0), 0, "", "", nullptr, "", 0, 0), 0u);
+  ASSERT_EQ(c.dialogs.wizard_runs.size(), 1u);
+  const std::string cancelled = c.dialogs.wizard_runs.back();
+  ASSERT_FALSE(cancelled.empty());
+  EXPECT_FALSE(std::filesystem::exists(c.course / (cancelled + ".flw")));
+  EXPECT_FALSE(GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, cancelled));
+
+  // A second attempt is offered the same id again, and a successful one keeps its file.
+  c.dialogs.wizard_result = true;
+  const std::uint32_t id = c.Boxes().InsertPart(11, c.Junction(0, 0), 0, "", "", nullptr, "", 0, 0);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(c.dialogs.wizard_runs.back(), cancelled);
+  EXPECT_TRUE(std::filesystem::exists(c.course / (cancelled + ".flw")));
+}
+
 TEST(FlowChart, NewDocumentWritesAndOpensANewScreenGroup) {
   ChartCourse c;
   ASSERT_TRUE(c.chart.OnNewDocument());
@@ -519,3 +538,21 @@ TEST(FlowChart, NewDocumentWritesAndOpensANewScreenGroup) {
 }
 
 }  // namespace
+
+TEST(FlowDialogs, TheQuestionSetWizardIsTheInstalledRunnerUnlessOverridden) {
+  FlowDialogsI plain;
+  QUESTION_SET_INPUT values;
+  EXPECT_FALSE(plain.RunQuestionSetWizard("f0000002", values));
+  std::string asked;
+  QuestionSetRunner before = SetQuestionSetRunner([&asked](const std::string& flow_id, QUESTION_SET_INPUT& v) {
+    asked = flow_id;
+    v.categories = {"made"};
+    return true;
+  });
+  EXPECT_TRUE(HasQuestionSetRunner());
+  EXPECT_TRUE(plain.RunQuestionSetWizard("f0000002", values));
+  EXPECT_EQ(asked, "f0000002");
+  EXPECT_EQ(values.categories, StringList{"made"});
+  SetQuestionSetRunner(std::move(before));
+  EXPECT_FALSE(HasQuestionSetRunner());
+}

@@ -1054,6 +1054,44 @@ TEST_F(CourseTreeCommandsTest, ScreenGroupPropertiesPassTheValuesAndStoreTheStra
   }
 }
 
+TEST_F(CourseTreeCommandsTest, QuestionSetInsertionRunsTheTreesWizardWithItsValues) {
+  struct Row {
+    const char* name;
+    bool available;
+    bool ok;
+    int result;
+    std::size_t runs;
+  };
+  const Row rows[] = {
+      {"the wizard ends with OK", true, true, 1, 1},
+      {"the wizard is cancelled", true, false, 0, 1},
+      {"the program has no wizard", false, true, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dialogs.wizardRequests.clear();
+    dialogs.wizardOk = row.ok;
+    dialogs.available = {CourseTreeDialogsI::kRenameDialog};
+    if (row.available) dialogs.available.insert(CourseTreeDialogsI::kQuestionSetWizard);
+    GoalList goals = Goals({"g1"});
+    StringList categories{"c1"}, a{"A"}, b;
+    EXPECT_EQ(hub.InsertQuestionSetGroup("C:\\course\\f0000007", goals, categories, a, b), row.result);
+    ASSERT_EQ(dialogs.wizardRequests.size(), row.runs);
+    if (row.runs == 0) continue;
+    const QUESTION_SET_REQUEST& request = dialogs.wizardRequests[0];
+    EXPECT_EQ(request.flowPath, "C:\\course\\f0000007");
+    EXPECT_EQ(request.templateFolder, "C:\\mirn\\");
+    EXPECT_EQ(request.goalTemplate, "C:\\mirn\\" + Sjis("目標テンプレート.txt"));
+    EXPECT_EQ(Texts(request.goals), StringList{"g1"});
+    EXPECT_EQ(request.categories, StringList{"c1"});
+    EXPECT_EQ(request.labelsA, StringList{"A"});
+  }
+  part.SetCommands(nullptr);
+  GoalList goals;
+  StringList none;
+  EXPECT_EQ(hub.InsertQuestionSetGroup("x", goals, none, none, none), 0) << "a tree without commands";
+}
+
 TEST_F(CourseTreeCommandsTest, ScreenGroupPropertiesCancelledOrWithoutTheDialogChangeNothing) {
   course.WriteSample();
   Open();

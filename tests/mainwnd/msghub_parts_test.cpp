@@ -80,11 +80,12 @@ class RecordingTree : public CourseTreePanelI {
   void CollectBranchPages(const PAGE_COLLECT_REQUEST& request, PAGE_SELECTION& selection) override {
     selection.groups.assign(1, PAGE_GROUP{selection.selectedIds, request.key});
   }
-  int InsertQuestionSetGroup(const std::string& path, std::vector<std::string>& goals,
+  int InsertQuestionSetGroup(const std::string& path, GoalList& goals,
                              std::vector<std::string>& categories, std::vector<std::string>& a,
                              std::vector<std::string>& b) override {
     log_.push_back("question set " + path + " " + std::to_string(goals.size() + categories.size() + a.size() + b.size()));
-    goals.push_back("added");
+    goals.push_back(GOAL_INFO{});
+    goals.back().text = "added";
     return 7;
   }
   bool SearchStep(FIND_REQUEST& request) override {
@@ -340,13 +341,16 @@ TEST_F(HubParts, ThePropertyMenuStaysWhilePrinting) {
 }
 
 TEST_F(HubParts, QuestionSetInsertionPassesItsFiveValuesToTheTree) {
-  std::vector<std::string> goals{"g"}, categories{"c1", "c2"}, a, b{"b"};
+  GoalList goals(1);
+  goals[0].text = "g";
+  std::vector<std::string> categories{"c1", "c2"}, a, b{"b"};
   EXPECT_EQ(hub.InsertQuestionSetGroup("x.flw", goals, categories, a, b), 0);
   EXPECT_TRUE(log.empty());
   RegisterAll();
   EXPECT_EQ(hub.InsertQuestionSetGroup("x.flw", goals, categories, a, b), 7);
   EXPECT_EQ(log, Log{"question set x.flw 4"});
-  EXPECT_EQ(goals, (std::vector<std::string>{"g", "added"})) << "the caller's lists themselves";
+  ASSERT_EQ(goals.size(), 2u) << "the caller's lists themselves";
+  EXPECT_EQ(goals[1].text, "added");
 }
 
 TEST_F(HubParts, ActivationMakesTheActiveViewTheRulesCurrentView) {

@@ -65,13 +65,13 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "screen properties editor", "choice label wrapper",
                                           "page background painter", "web-area live views",
                                           "question-set template editor", "course test run",
-                                          "test-run addresser", "screen property dialogs",
-                                          "course tree dialogs", "flowchart dialogs"}));
+                                          "test-run addresser", "question-set wizard of the flowchart",
+                                          "question-set wizard of the course tree", "screen property dialogs",
+                                          "course tree dialogs"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
   ours.erase("course tree dialogs");
-  ours.erase("flowchart dialogs");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

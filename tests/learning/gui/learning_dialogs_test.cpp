@@ -354,4 +354,25 @@ TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem
   EXPECT_EQ(GetLectureDialogs(), nullptr);
 }
 
+// The tree's question-set slot is whatever wizard the program installed: open with one, closed
+// without, and the request reaches it unchanged.
+TEST_F(LearningDialogsTest, TheQuestionSetSlotForwardsToTheInstalledWizard) {
+  LearningDialogsC* installed = GetLearningDialogs();
+  ASSERT_NE(installed, nullptr);
+  QUESTION_SET_REQUEST request;
+  request.flowPath = "C:\\c\\f0000002";
+  EXPECT_FALSE(installed->RunQuestionSetWizard(request));
+  std::vector<std::string> asked;
+  QuestionSetWizardFn before = SetQuestionSetWizard([&asked](const QUESTION_SET_REQUEST& r) {
+    asked.push_back(r.flowPath);
+    return true;
+  });
+  EXPECT_TRUE(installed->HasDialog(CourseTreeDialogsI::kQuestionSetWizard));
+  EXPECT_FALSE(installed->HasDialog(CourseTreeDialogsI::kRenameDialog));
+  EXPECT_TRUE(installed->RunQuestionSetWizard(request));
+  EXPECT_EQ(asked, std::vector<std::string>{"C:\\c\\f0000002"});
+  SetQuestionSetWizard(std::move(before));
+  EXPECT_FALSE(installed->HasDialog(CourseTreeDialogsI::kQuestionSetWizard));
+}
+
 }  // namespace

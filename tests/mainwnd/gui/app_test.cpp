@@ -3477,3 +3477,267 @@ TEST(VeltrinApp, TheBranchConditionsOfAFlowchartAreEditedInTheProgramsDialog) {
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+// ---- The question-set wizard ------------------------------------------------------------------------
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/radiobut.h>
+
+#include "platform/fs/special_folders.h"
+#include "storage/filemanager.h"
+#include "wizard/gui/mirnwizarddlg.h"
+
+namespace {
+
+// The program folder's files the question-set generators copy, put where the program looks first
+// (the per-user overlay), from the build's program folder.
+void InstallGeneratorFiles() {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  std::string overlay;
+  ASSERT_TRUE(platform::fs::ToNative(platform::fs::ProgramOverlayFolder(), overlay));
+  fs::create_directories(overlay);
+  for (const char* name : {"frame.scn", "mirnrty.html", "mirnrty.scn", "評価目標画面.html", "評価応答画面.html"})
+    fs::copy_file(fs::path(bin) / fs::u8path(name), fs::path(overlay) / fs::u8path(name),
+                  fs::copy_options::overwrite_existing);
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The flowchart's "Mirn画面群" in the running main window: the wizard opens over the template
+// folder of the settings, OK generates the screen group from the fixture template set, and the
+// flowchart and the course tree show it; a cancelled wizard leaves neither an item nor a file.
+TEST(VeltrinApp, TheFlowchartsQuestionSetRunsTheWizardOverTheTemplateFolder) {
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  // Start-up installed the wizard's window and the screens' template save dialog.
+  EXPECT_TRUE(HasMirnWizardWindow());
+  ASSERT_NE(GetScreenDialogs(), nullptr);
+  EXPECT_NE(dynamic_cast<WxMirnTemplateTextC*>(GetScreenDialogs()->MakeTemplateSave().get()), nullptr);
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  AppEnvManC& env = GetAppEnv();
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "wizard" / "data" / "mirnset", dir / "mirn", fs::copy_options::recursive);
+  env.WriteIniString("SYSTEM", "DefaultMirnDir", vt_test::InternalPath(dir / "mirn"));
+  // A new course from the main window: its main screen group opens in a flowchart.
+  const fs::path courses = dir / "courses";
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("問題集の教材");
+    return true;
+  });
+  wxCommandEvent newCourse(wxEVT_MENU, WxIdOfCommand(kCommandNewCourse));
+  newCourse.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(newCourse);
+  const fs::path course = courses / "c0000001";
+  ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  const auto insertQuestionSet = [&] {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandNewQuestionSet));
+    event.SetEventObject(child);
+    child->GetEventHandler()->ProcessEvent(event);
+  };
+  const int members = lines->GetMemberCount(0);
+  const auto flowFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(course))
+      if (entry.path().extension() == ".flw") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> filesBefore = flowFiles();
+
+  // Cancelled: the new item and its new flow file go again.
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* dialog) {
+    EXPECT_NE(dynamic_cast<DlgWizMirnC*>(dialog), nullptr);
+    dialog->EndModal(wxID_CANCEL);
+  });
+  insertQuestionSet();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(lines->GetMemberCount(0), members);
+  EXPECT_EQ(flowFiles(), filesBefore) << "no flow file is left behind";
+
+  // OK: the dialog opens as the author first sees it and generates the screen group.
+  std::string seen;
+  steps.Then([&](wxDialog* dialog) {
+    auto* wizard = dynamic_cast<DlgWizMirnC*>(dialog);
+    if (wizard == nullptr) {
+      ADD_FAILURE() << "the wizard";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    seen = dialog->GetTitle().utf8_string();
+    auto checked = [dialog](int id) {
+      wxWindow* window = dialog->FindWindow(id);
+      if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue();
+      if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
+      ADD_FAILURE() << "control " << id;
+      return false;
+    };
+    EXPECT_FALSE(checked(MirnWizardForm::kIdTitle));
+    EXPECT_TRUE(checked(MirnWizardForm::kIdEvaluation));
+    EXPECT_TRUE(checked(MirnWizardForm::kIdRetry));
+    EXPECT_TRUE(checked(MirnWizardForm::kIdWrong));
+    EXPECT_TRUE(dialog->FindWindow(MirnWizardForm::kIdEdit)->IsEnabled());
+    // Retry off closes its options.
+    auto* retry = dynamic_cast<wxCheckBox*>(dialog->FindWindow(MirnWizardForm::kIdRetry));
+    retry->SetValue(false);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, MirnWizardForm::kIdRetry);
+    toggled.SetEventObject(retry);
+    retry->GetEventHandler()->ProcessEvent(toggled);
+    EXPECT_FALSE(dialog->FindWindow(MirnWizardForm::kIdWrong)->IsEnabled());
+    EXPECT_FALSE(dialog->FindWindow(MirnWizardForm::kIdNoRetryAfterCorrection)->IsEnabled());
+    vt_test::Click(dialog, wxID_OK);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  insertQuestionSet();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(seen, "MIRN");
+  for (std::size_t i = boxesBefore; i < ui.boxes().size(); ++i)
+    ADD_FAILURE() << "box: " << platform::text::ToUtf8Lossy(ui.boxes()[i].text);
+  ASSERT_EQ(lines->GetMemberCount(0), members + 1);
+  const std::uint32_t made = lines->GetMemberByPosition(0, 1);
+  ASSERT_EQ(items->GetItemKind(made), kFlowSubFlow);
+  const std::string group = items->GetItemName(made);
+  // The flowchart's box carries the generated screen group's title.
+  const std::shared_ptr<DFlwObjC> madeFlow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, group);
+  ASSERT_NE(madeFlow, nullptr);
+  EXPECT_EQ(madeFlow->GetMethod(), 3);
+  EXPECT_EQ(platform::text::ToUtf8Lossy(madeFlow->GetTitle()), "さんすう");
+  EXPECT_EQ(items->GetItemTitle(made), madeFlow->GetTitle());
+  EXPECT_NE(control->GetBoxList(0).FindByItem(made), nullptr);
+  // The generated flow file holds a row per question screen, and its screens exist.
+  const std::string generated = ReadFileBytes(course / (group + ".flw"));
+  EXPECT_GE(CountOf(generated, "\td0"), 3) << generated;
+  EXPECT_TRUE(fs::exists(course / "mirntemplate" / group));
+  EXPECT_EQ(GetAppEnv().GetIniString("System", "MirnType"), "0");
+
+  // The course tree shows the generated screen group once the main window has rebuilt it.
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  ASSERT_NE(panel, nullptr);
+  SettleUntil([&] { return panel->Model().FindNodeByKey(group, 1) != 0; });
+  EXPECT_NE(panel->Model().FindNodeByKey(group, 1), 0u) << group;
+
+  ui.QueueAnswer(platform::ui::IDNO);  // the changes of the course need not be kept
+  wxCommandEvent closeCourse(wxEVT_MENU, WxIdOfCommand(kCommandCloseCourse));
+  closeCourse.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(closeCourse);
+}
+
+namespace {
+
+// Every wxChoice below `window`, in creation order.
+void CollectChoices(wxWindow* window, std::vector<wxChoice*>& found) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* choice = dynamic_cast<wxChoice*>(child)) found.push_back(choice);
+    CollectChoices(child, found);
+  }
+}
+
+// Chooses entry `index` of a list as the author does: the selection and its notification.
+void ChooseEntry(wxChoice* choice, int index) {
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+// The screens' template save dialog as start-up installs it: the three frame lists under the
+// desktop's file dialog; a refused combination is told and the dialog opens again with the same
+// name and choices, and an accepted one hands back the path and the choices.
+TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetScreenDialogs(), nullptr);
+  std::unique_ptr<DlgMirnTemplateTextC> save = GetScreenDialogs()->MakeTemplateSave();
+  ASSERT_NE(save, nullptr);
+  const std::string folder = vt_test::InternalPath(dir.path()) + "\\";
+  save->SetData(platform::text::Sjis("選択肢型|*.html; *.htm|○×orアンケート型|*.html|このまま使用|*.html; *.htm||"),
+                "html", platform::text::Sjis("画面"), platform::text::Sjis("画面テンプレートとして保存"), folder);
+  save->SetFrameLists({"A", "B"}, {"p.gif"}, {});
+  const fs::path target = dir.path() / "t1.html";
+
+  vt_test::ModalSteps steps;
+  std::vector<std::string> lists;
+  steps.Then([&](wxDialog* dialog) {
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (choices.size() < 3) {
+      ADD_FAILURE() << "the three frame lists, found " << choices.size();
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    // The last three lists are the panel's: title, number, question.
+    wxChoice* title = choices[choices.size() - 3];
+    wxChoice* number = choices[choices.size() - 2];
+    wxChoice* question = choices[choices.size() - 1];
+    for (wxChoice* list : {title, number, question}) lists.push_back(list->GetString(list->GetCount() - 1).utf8_string());
+    ChooseEntry(number, 1);
+    ChooseEntry(question, 1);
+    static_cast<wxFileDialog*>(dialog)->SetPath(wxString::FromUTF8(target.string()));
+    vt_test::Click(dialog, wxID_OK);
+  });
+  int number_again = -1;
+  steps.Then([&](wxDialog* dialog) {
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (choices.size() < 3) {
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    number_again = choices[choices.size() - 2]->GetSelection();
+    ChooseEntry(choices[choices.size() - 1], 2);
+    vt_test::Click(dialog, wxID_OK);
+  });
+  const int result = save->DoModal(nullptr);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(lists, (std::vector<std::string>{"画像枠　１　p.gif", "文字枠　２　B", "画像枠　１　p.gif"}));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].caption, "Veltrin");
+  EXPECT_EQ(platform::text::ToUtf8Lossy(ui.boxes()[0].text), "「問題番号」と「問題」に同じ文字枠を選択する事はできません");
+  EXPECT_EQ(number_again, 1) << "the choices stay when the dialog opens again";
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(save->GetPathName(), vt_test::InternalPath(target));
+  const DlgMirnTemplateTextC::Choices chosen = save->GetChoices();
+  EXPECT_EQ(chosen.number_frame, 1);
+  EXPECT_EQ(chosen.item_frame, 2);
+  EXPECT_EQ(chosen.title_frame, 0);
+  EXPECT_EQ(chosen.number_text, "%d");
+  EXPECT_EQ(chosen.item_text, "%s");
+  EXPECT_EQ(save->GetMode(), 1);
+}
