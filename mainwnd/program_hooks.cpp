@@ -31,6 +31,8 @@
 // The course test run and the page server it plays through.
 #include "course/testrunserver.h"
 #include "flow/testrun.h"
+// Find and replace.
+#include "mainwnd/findreplace.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ struct ProgramHooks::Parts {
   bool live_views = false;
   WizardTemplateEditor template_editor;
   CourseTestRunC test_run;
+  ProgramFindWindowsC find_windows;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -103,6 +106,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
   hooks.push_back({"test-run addresser", HasTestRunAddresser()});
+  hooks.push_back({"find and replace windows", GetFindWindows() != nullptr});
   return hooks;
 }
 
@@ -154,11 +158,15 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
     return GetTestRunServer().AddressOf(course_folder, name);
   });
+  // Find and replace runs its dialog and progress window through the program's find windows,
+  // which show the ones the GUI registers.
+  SetFindWindows(&parts_->find_windows);
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (GetFindWindows() == &parts_->find_windows) SetFindWindows(nullptr);
   PageBackgroundPainter painter = SetPageBackgroundPainter({});
   const auto* ours = painter.target<InstalledBackgroundPainter>();
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));

@@ -64,7 +64,9 @@ class ProgramHooks {
 // - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
 //   browser's; without one web areas show no live page);
 // - the question-set template editor of the main window's item, which runs the editor window the
-//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h).
+//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h);
+// - the windows of find and replace, which show the dialog and progress window the GUI registers
+//   (SetFindWindowsOnScreen, mainwnd/findreplace.h).
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
                                                   WebAreaLiveViewMaker live_views = {});

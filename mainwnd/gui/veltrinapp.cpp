@@ -15,6 +15,7 @@
 #include "core/inifile.h"
 #include "core/recentfiles.h"
 #include "core/startup.h"
+#include "mainwnd/gui/finddlg.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/program_hooks.h"
@@ -153,6 +154,9 @@ bool VeltrinAppC::OnInit() {
   programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
   // The window of the question-set template editor that the hooks' editor runs.
   SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
+  // The find dialog and its progress window on screen.
+  findWindows_ = std::make_unique<WxFindWindowsC>();
+  SetFindWindowsOnScreen(findWindows_.get());
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -252,6 +256,9 @@ int VeltrinAppC::OnExit() {
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   SetMirnTemplateWindow(nullptr);
+  if (FindWindowsI* onScreen = SetFindWindowsOnScreen(nullptr); onScreen != findWindows_.get())
+    SetFindWindowsOnScreen(onScreen);
+  findWindows_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);

@@ -65,7 +65,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "screen properties editor", "choice label wrapper",
                                           "page background painter", "web-area live views",
                                           "question-set template editor", "course test run",
-                                          "test-run addresser"}));
+                                          "test-run addresser", "find and replace windows"}));
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.
