@@ -115,7 +115,8 @@ void RunWaitingEvents(int milliseconds) {
 // Lets paint and input events through during a search, and nothing else: posted messages and
 // timers wait until the search step has returned. Never sleeps.
 void LetInputThrough(int /*milliseconds*/) {
-  if (wxTheApp) wxTheApp->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/evtloop.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -139,21 +138,12 @@ int WxFindWindowsC::RunFindDialog(FindReplaceC& find) {
 }
 
 int WxFindWindowsC::RunProgress(FIND_REQUEST& request, const std::function<void()>& step) {
-  // Modal by hand: every other window is disabled while the window's own loop runs, and the
-  // search step starts from that loop once the window shows.
-  auto* dialog = new DlgFindProcessing(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, request);
-  int result = 2;
-  {
-    wxWindowDisabler others(dialog);
-    dialog->Show();
-    wxGUIEventLoop loop;
-    dialog->CallAfter([&] {
-      step();
-      result = request.cancel ? 2 : 1;
-      loop.ScheduleExit();
-    });
-    loop.Run();
-  }
-  dialog->Destroy();
-  return result;
+  // Modal, so that it takes input over the find dialog's own modal hold: the step starts from the
+  // window's loop once it shows, and the window ends when the step returns.
+  DlgFindProcessing dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, request);
+  dialog.CallAfter([&dialog, &request, &step] {
+    step();
+    dialog.EndModal(request.cancel ? 2 : 1);
+  });
+  return dialog.ShowModal() == 1 ? 1 : 2;
 }

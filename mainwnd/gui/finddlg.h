@@ -56,7 +56,7 @@ class DlgFindProcessing : public wxDialog {
   wxButton* cancel_ = nullptr;
 };
 
-// The installed FindWindowsI: both windows over the application's top window.
+// The windows on screen: both modal over the application's top window.
 class WxFindWindowsC : public FindWindowsI {
  public:
   int RunFindDialog(FindReplaceC& find) override;

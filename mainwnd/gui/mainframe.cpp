@@ -10,6 +10,7 @@
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -372,7 +373,7 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { SendMessage(UM_FIND_NEXT, 0, 0); }, WxIdOfCommand(kCommandFind));
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { SendMessage(UM_FIND_NEXT, 1, 0); }, WxIdOfCommand(kCommandReplace));
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    find_.RunFindNextCommand(*this, [](int) { if (wxTheApp) wxTheApp->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT); });
+    find_.RunFindNextCommand(*this, [this](int milliseconds) { Wait(milliseconds); });
   }, WxIdOfCommand(kCommandFindNext));
   BindMaintenanceCommands();
   // Without a document window the tree panel's command still shows and hides it.
@@ -611,7 +612,12 @@ void MainFrameC::FocusView(ViewTargetI* view) {
   if (base && base->GetCanvas()) base->GetCanvas()->SetFocus();
 }
 
-void MainFrameC::Wait(int milliseconds) { wxMilliSleep(static_cast<unsigned long>(milliseconds)); }
+// The GUI thread never sleeps while a view is awaited: the paint and input events that wait run,
+// posted messages wait until the current one has returned.
+void MainFrameC::Wait(int /*milliseconds*/) {
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+}
 
 ViewTargetI* MainFrameC::ActiveView() {
   wxDocManager* manager = GetDocumentManager();

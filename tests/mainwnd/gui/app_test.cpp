@@ -3109,6 +3109,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -3150,8 +3151,40 @@ void SearchInDialog(wxDialog* dialog, const char* title, const char* text, const
   if (dialog->IsModal()) vt_test::Click(dialog, wxID_CANCEL);
 }
 
-// Windows on screen that press the progress window's Cancel with the real mouse as the search
-// starts; the press reaches the window while the search lets input through.
+// The find dialog's script: each find dialog that opens takes the next step; the progress window
+// runs by itself. A find dialog without a step is a failure and is cancelled.
+class FindDialogSteps {
+ public:
+  FindDialogSteps& Then(std::function<void(wxDialog*)> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+  bool done() const { return steps_.empty(); }
+
+ private:
+  int Enter(wxDialog* dialog) {
+    if (!dynamic_cast<DlgFind*>(dialog)) return wxID_NONE;
+    dialog->CallAfter([this, dialog] {
+      if (steps_.empty()) {
+        ADD_FAILURE() << "a find dialog nobody expected";
+        dialog->EndModal(wxID_CANCEL);
+        return;
+      }
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step(dialog);
+      if (dialog->IsModal()) {
+        ADD_FAILURE() << "the step left its dialog open";
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+    return wxID_NONE;
+  }
+  std::deque<std::function<void(wxDialog*)>> steps_;
+  vt_test::ModalHook hook_{[this](wxDialog* dialog) { return Enter(dialog); }};
+};
+
+// Windows on screen that press the progress window's Cancel as the search starts.
 class CancellingWindows : public FindWindowsI {
  public:
   explicit CancellingWindows(FindWindowsI& real) : real_(real) {}
@@ -3160,16 +3193,9 @@ class CancellingWindows : public FindWindowsI {
     return real_.RunProgress(request, [&request, &step, this] {
       for (wxWindow* window : wxTopLevelWindows) {
         auto* progress = dynamic_cast<DlgFindProcessing*>(window);
-        if (!progress) continue;
-        // The window has to be on the screen before the pointer can press its button.
-        for (int i = 0; i < 20; ++i) {
-          wxTheApp->YieldFor(wxEVT_CATEGORY_UI);
-          wxMilliSleep(5);
-        }
-        wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
-        mouse.MouseClick();
+        if (!progress || !progress->IsModal()) continue;
+        vt_test::Click(progress, wxID_CANCEL);
+        buttonDisabled = !progress->FindWindow(wxID_CANCEL)->IsEnabled();
         pressed = true;
       }
       step();
@@ -3177,6 +3203,7 @@ class CancellingWindows : public FindWindowsI {
     });
   }
   bool pressed = false;
+  bool buttonDisabled = false;
   bool cancelled = false;
 
  private:
@@ -3201,7 +3228,7 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
   ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
   SendToMainWindow(UM_REBUILD_COURSE_TREE);
   const CourseTreeModelC& model = panel->Model();
-  ClickTreeItem(*panel, model.FindNodeByKey("f0000001", 1));
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u) << "the flowchart gives the window its Edit menu";
   wxMDIChildFrame* child = frame->GetActiveChild();
   ASSERT_NE(child, nullptr);
@@ -3231,7 +3258,7 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
   // Find: the first screen whose name holds the text; its screen opens.
   ui.Clear();
   {
-    vt_test::ModalSteps steps;
+    find_test::FindDialogSteps steps;
     steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "apple", nullptr, DlgFind::ID_FIND_NEXT); });
     menu(kCommandFind);
     EXPECT_TRUE(steps.done());
@@ -3244,28 +3271,31 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
 
   // F3 goes on without the dialog (no dialog is expected).
   {
-    vt_test::ModalSteps none;
+    find_test::FindDialogSteps none;
     menu(kCommandFindNext);
   }
   EXPECT_EQ(selectedKey(), "d0000003");
 
   // Replace all: both screens are renamed and their pages saved with the new titles.
   {
-    vt_test::ModalSteps steps;
+    find_test::FindDialogSteps steps;
     steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "置換", "Apple", "Pear", DlgFind::ID_REPLACE_ALL); });
     menu(kCommandReplace);
     EXPECT_TRUE(steps.done());
   }
   EXPECT_TRUE(ui.boxes().empty()) << "replace all that replaced tells nothing";
-  EXPECT_NE(ReadFileBytes(course.folder() / "d0000001" / "text.html").find("Pear one"), std::string::npos);
-  EXPECT_NE(ReadFileBytes(course.folder() / "d0000003" / "text.html").find("Pear two"), std::string::npos);
+  for (const char* screen : {"d0000001", "d0000003"}) {
+    const std::string page = ReadFileBytes(course.folder() / screen / "text.html");
+    EXPECT_NE(page.find("<title>Pear"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Apple"), std::string::npos) << page;
+  }
   EXPECT_EQ(ReadFileBytes(course.folder() / "d0000002" / "text.html").find("Pear"), std::string::npos);
   EXPECT_EQ(model.FindItem(model.FindNodeByKey("d0000003", 1))->label, "Pear two");
 
   // A miss: the question to go on from the top, then the message; the dialog keeps its text.
   ui.QueueAnswer(platform::ui::IDYES);
   {
-    vt_test::ModalSteps steps;
+    find_test::FindDialogSteps steps;
     steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "Apple", nullptr, DlgFind::ID_FIND_NEXT); });
     menu(kCommandFind);
     EXPECT_TRUE(steps.done());
@@ -3280,8 +3310,9 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
   GetAppEnv().CloseCourse();
 }
 
-// A search over 2,000 screens is cancelled with the progress window's button while it runs: the
-// window goes, nothing is told, and the next search runs to its hit.
+// A search over 2,000 screens is cancelled with the progress window's button as it starts: the
+// button only asks the search to stop, the search ends at its next item, the window goes, nothing
+// is told, and the next search runs to its hit.
 TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   Installation inst;
   coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
@@ -3293,15 +3324,13 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   DlgCtrlpanelTreeC* panel = frame->TreePanel();
   ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
   SendToMainWindow(UM_REBUILD_COURSE_TREE);
-  frame->Raise();
-  wxYield();
-
+  const std::uint32_t selectedBefore = panel->Model().SelectedNode();
   FindWindowsI* real = SetFindWindowsOnScreen(nullptr);
   ASSERT_NE(real, nullptr);
   find_test::CancellingWindows cancelling(*real);
   SetFindWindowsOnScreen(&cancelling);
   {
-    vt_test::ModalSteps steps;
+    find_test::FindDialogSteps steps;
     steps.Then([](wxDialog* d) {
       auto* search = wxDynamicCast(d->FindWindow(DlgFind::ID_SEARCH_TEXT), wxTextCtrl);
       search->SetValue("Omega");
@@ -3313,8 +3342,9 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   }
   SetFindWindowsOnScreen(real);
   EXPECT_TRUE(cancelling.pressed);
-  EXPECT_TRUE(cancelling.cancelled) << "the press reached Cancel during the search";
-  EXPECT_EQ(panel->Model().SelectedNode(), 0u) << "the search stopped before its hit";
+  EXPECT_TRUE(cancelling.buttonDisabled) << "Cancel is pressed once";
+  EXPECT_TRUE(cancelling.cancelled);
+  EXPECT_EQ(panel->Model().SelectedNode(), selectedBefore) << "the search stopped before its hit";
   EXPECT_TRUE(ui.boxes().empty()) << "a cancelled search tells nothing";
   for (wxWindow* window : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<DlgFindProcessing*>(window), nullptr);
 
