@@ -23,9 +23,7 @@ bool IsScreenType(int type) {
 // Screens whose learning control holds answers or branch conditions; a plain screen has none.
 bool HasControlType(int type) { return type == kTreeTypeScreen || type == kTreeTypeBranchScreen; }
 // Course jumps are the one kind whose names are never searched.
-bool HasSearchedName(int type) {
-  return type == kTreeTypeGroup || type == kTreeTypeBranch || IsScreenType(type);
-}
+bool HasSearchedName(int type) { return type == kTreeTypeGroup || type == kTreeTypeBranch || IsScreenType(type); }
 
 // A screen's file of a cache kind: the cached one, else the one on disk; null when there is none
 // or it does not load. A missing file is not asked for, so the cache has nothing to report.

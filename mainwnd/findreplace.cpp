@@ -155,7 +155,8 @@ bool FindReplaceC::RunSearch(int mode) {
   return false;
 }
 
-void FindReplaceC::RunFindNextCommand(MessageTargetI& mainWindow, const std::function<void(int milliseconds)>& runLoop) {
+void FindReplaceC::RunFindNextCommand(MessageTargetI& mainWindow,
+                                      const std::function<void(int milliseconds)>& runLoop) {
   if (values_.searchText.empty()) {
     mainWindow.SendMessage(UM_FIND_NEXT, 0, 0);
     return;

@@ -18,8 +18,7 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 }  // namespace
 
-DlgFind::DlgFind(wxWindow* parent, FindReplaceC& find)
-    : wxDialog(parent, wxID_ANY, U("置換")), find_(find) {
+DlgFind::DlgFind(wxWindow* parent, FindReplaceC& find) : wxDialog(parent, wxID_ANY, U("置換")), find_(find) {
   const bool replace = find.ReplaceMode();
   auto du = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   auto size = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
@@ -35,7 +34,8 @@ DlgFind::DlgFind(wxWindow* parent, FindReplaceC& find)
   const char* labels[] = {"画面名", "画面データ", "学習制御"};
   for (int i = 0; i < 3; ++i)
     targets_[i] = new wxCheckBox(this, ID_SCREEN_NAMES + i, U(labels[i]), du(16, 54 - shift + 14 * i), size(150, 10));
-  targets_[3] = new wxCheckBox(this, ID_MATCH_CASE, U("大文字と小文字を区別する(&C)"), du(10, 104 - shift), size(170, 10));
+  targets_[3] =
+      new wxCheckBox(this, ID_MATCH_CASE, U("大文字と小文字を区別する(&C)"), du(10, 104 - shift), size(170, 10));
   new wxButton(this, ID_FIND_NEXT, U("次を検索(&F)"), du(194, 7), size(60, 14));
   if (replace) {
     new wxButton(this, ID_REPLACE_NEXT, U("置換して次に(&R)"), du(194, 24), size(60, 14));
@@ -62,7 +62,8 @@ DlgFind::DlgFind(wxWindow* parent, FindReplaceC& find)
 
   searchText_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtons(); });
   for (int id : {ID_FIND_NEXT, ID_REPLACE_NEXT, ID_REPLACE_ALL})
-    Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnSearch(id - ID_FIND_NEXT); }, id);
+    Bind(
+        wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnSearch(id - ID_FIND_NEXT); }, id);
   // F3 searches on, but a held key does not repeat the search.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_F3) {
@@ -110,7 +111,8 @@ DlgFindProcessing::DlgFindProcessing(wxWindow* parent, FIND_REQUEST& request)
   SetClientSize(ConvertDialogToPixels(wxSize(170, 62)));
   if (parent) CentreOnParent();
   // Cancel, Escape and the close box only ask the search to stop; Enter does nothing.
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE)
       Cancel();

@@ -273,7 +273,8 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
     SetItemText(bar, kCommandProperties, "学習制御");
   }
   // Find and replace, at the end of the Edit menu.
-  AppendToMenuOf(bar, kCommandUndo, {{kCommandFind, "検索..."}, {kCommandReplace, "置換..."}, {kCommandFindNext, "次を検索\tF3"}},
+  AppendToMenuOf(bar, kCommandUndo,
+                 {{kCommandFind, "検索..."}, {kCommandReplace, "置換..."}, {kCommandFindNext, "次を検索\tF3"}},
                  kToolBarCount);
   if (SwitchOn("PrintOfScreen")) InsertBefore(bar, kCommandPreviewScreen, kCommandPrintScreens, "画面の印刷", true);
   if (SwitchOn("CourseUpload"))

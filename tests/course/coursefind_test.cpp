@@ -85,8 +85,7 @@ class FakeHost : public CourseTreeHostI {
         model_.SetLabel(static_cast<std::uint32_t>(wparam), name);
         return 0;
       }
-      default:
-        return 0;
+      default: return 0;
     }
   }
   void PostToOwner(unsigned, std::uintptr_t, std::intptr_t) override {}
@@ -151,8 +150,8 @@ class CourseFindTest : public ::testing::Test {
       b.Add(kFlowCourse, "C0000001", "Apple jump");
     });
     course.Flow("f0000002", "Apple group", [](flow_test::FlowBuilder& b) { b.Add(kFlowScreen, "d0000004", "Cherry"); });
-    for (const char* page : {"t0000001", "e0000001", "t0000002", "e0000002", "d0000001", "d0000002", "d0000003",
-                             "d0000004"})
+    for (const char* page :
+         {"t0000001", "e0000001", "t0000002", "e0000002", "d0000001", "d0000002", "d0000003", "d0000004"})
       course.Page(page);
     for (const char* screen : {"d0000001", "d0000003", "d0000004"}) course.Control(screen, true);
     course.Control("d0000002", false);
