@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "course/coursetreepart.h"
 #include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
@@ -417,6 +418,21 @@ TEST_F(CourseFindTest, AnItemRemovedWhileEventsRunEndsTheStepWithoutAHit) {
   // The tree as it is now is searched normally.
   host.pump = nullptr;
   EXPECT_TRUE(find.SearchStep(request));
+  EXPECT_EQ(SelectedKey(), "d0000004");
+}
+
+}  // namespace
+
+namespace {
+
+// The hub reaches the search step through the tree's part; without a search set it finds nothing.
+TEST_F(CourseFindTest, TheTreesHubPartRunsTheSearchStep) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CourseTreeHubPartC part(model);
+  FIND_REQUEST request = Request("Cherry", 0, true, false, false);
+  EXPECT_FALSE(part.SearchStep(request));
+  part.SetFind(&find);
+  EXPECT_TRUE(part.SearchStep(request));
   EXPECT_EQ(SelectedKey(), "d0000004");
 }
 
