@@ -709,6 +709,17 @@ int CourseTreeModelC::ContextSubmenuFor(std::uint32_t id) const {
   }
 }
 
+std::uint32_t CourseTreeModelC::SelectedNode() const {
+  if (!control_) return 0;
+  const TreeHandle handle = control_->GetSelection();
+  return handle ? FindNodeByHandle(handle) : 0;
+}
+
+void CourseTreeModelC::SelectNode(std::uint32_t id) {
+  const TreeHandle handle = GetHandle(id);
+  if (control_ && handle) control_->Select(handle);
+}
+
 std::string CourseTreeModelC::ObjectToOpen(std::uint32_t id) const {
   const TREE_ITEM* item = FindItem(id);
   if (!item || id == kTreeCourseNode) return std::string();

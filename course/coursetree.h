@@ -192,6 +192,10 @@ class CourseTreeModelC {
   std::string ObjectToOpen(std::uint32_t id) const;
   // Sets a node's label and its control item's text; nothing for an unknown node.
   void SetLabel(std::uint32_t id, const std::string& label);
+  // The node of the control's selected item; 0 without a control, a selection or its node.
+  std::uint32_t SelectedNode() const;
+  // Selects the node's control item; nothing for a node without one.
+  void SelectNode(std::uint32_t id);
 
   const std::vector<std::unique_ptr<TREE_NODE>>& Nodes() const { return nodes_; }
   const std::vector<std::unique_ptr<TREE_ITEM>>& Items() const { return items_; }

@@ -2,13 +2,14 @@
 // object, and the look-ups over nodes that the tree renames need, all answered from the tree's
 // records. The requests that work on whole screen groups (properties, deleting, lists, printing)
 // go to the tree's commands once they are set, and so does the question-set insertion; the search
-// step answers nothing here.
+// step goes to the tree's find and replace.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "course/coursefind.h"
 #include "course/coursehub.h"
 #include "course/coursetree.h"
 #include "course/coursetreecommands.h"
@@ -20,6 +21,8 @@ class CourseTreeHubPartC : public CourseTreePanelI {
 
   // The tree's commands that answer the requests (not owned; null: those requests do nothing).
   void SetCommands(CourseTreeCommandsC* commands) { commands_ = commands; }
+  // The search of find and replace that the search step runs (not owned; null: no step finds).
+  void SetFind(CourseFindC* find) { find_ = find; }
 
   void RebuildCourseTree() override { model_.RebuildTree(); }
   // The screen group above the first node of the id: its key, "Tree Root" for the main screen
@@ -44,7 +47,7 @@ class CourseTreeHubPartC : public CourseTreePanelI {
                              std::vector<std::string>& labelsA, std::vector<std::string>& labelsB) override {
     return commands_ != nullptr && commands_->RunQuestionSetWizard(flowPath, goals, categories, labelsA, labelsB) ? 1 : 0;
   }
-  bool SearchStep(FIND_REQUEST&) override { return false; }
+  bool SearchStep(FIND_REQUEST& request) override { return find_ && find_->SearchStep(request); }
 
   // Every node of the object id, in item order.
   std::vector<TreeItemId> FindItems(const std::string& objectId) override;
@@ -65,4 +68,5 @@ class CourseTreeHubPartC : public CourseTreePanelI {
 
   CourseTreeModelC& model_;
   CourseTreeCommandsC* commands_ = nullptr;
+  CourseFindC* find_ = nullptr;
 };

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   page.ListLinkedFiles(texts);
   std::vector<StringList> choices;
   page.CollectAnswerChoices(choices);
+  page.ListAnswerItems(choices);
   page.FindEditedChoiceColumns();
   page.GetTitle();
   page.FindMap("m1");

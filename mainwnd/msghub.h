@@ -85,7 +85,7 @@ class MainWindowSideI {
   virtual void OpenObject(const std::string& id) = 0;
   // Gives the view the keyboard focus.
   virtual void FocusView(ViewTargetI* view) = 0;
-  // Lets `milliseconds` pass while a document opens.
+  // Lets the waiting events run, for at most `milliseconds`, while a document opens; never sleeps.
   virtual void Wait(int milliseconds) = 0;
 };
 

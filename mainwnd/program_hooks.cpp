@@ -43,6 +43,8 @@
 #include "flowfile/flwobj.h"
 #include "mainwnd/msghub.h"
 #include "wizard/mirnwizardform.h"
+// Find and replace.
+#include "mainwnd/findreplace.h"
 
 namespace {
 
@@ -128,6 +130,7 @@ struct ProgramHooks::Parts {
   // runner below; every other dialog counts as cancelled.
   FlowDialogsI flow_dialogs;
   bool flow_dialogs_installed = false;
+  ProgramFindWindowsC find_windows;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -158,6 +161,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   // hooks; they are listed so that a check of the running program covers them too.
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
+  hooks.push_back({"find and replace windows", GetFindWindows() != nullptr});
   return hooks;
 }
 
@@ -217,6 +221,9 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
     SetFlowDialogs(&parts_->flow_dialogs);
     parts_->flow_dialogs_installed = true;
   }
+  // Find and replace runs its dialog and progress window through the program's find windows,
+  // which show the ones the GUI registers.
+  SetFindWindows(&parts_->find_windows);
 }
 
 ProgramHooks::~ProgramHooks() {
@@ -225,6 +232,7 @@ ProgramHooks::~ProgramHooks() {
   if (parts_->flow_dialogs_installed && GetFlowDialogs() == &parts_->flow_dialogs) SetFlowDialogs(nullptr);
   SetQuestionSetRunner({});
   SetQuestionSetWizard({});
+  if (GetFindWindows() == &parts_->find_windows) SetFindWindows(nullptr);
   PageBackgroundPainter painter = SetPageBackgroundPainter({});
   const auto* ours = painter.target<InstalledBackgroundPainter>();
   if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));

@@ -69,6 +69,8 @@ class ProgramHooks {
 //   goes through the main window's question-set insertion to the tree's), running the wizard window
 //   the GUI installs (SetMirnWizardWindow, wizard/mirnwizardform.h); the flowchart's dialogs are
 //   installed too when nothing else has.
+// - the windows of find and replace, which show the dialog and progress window the GUI registers
+//   (SetFindWindowsOnScreen, mainwnd/findreplace.h).
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
                                                   WebAreaLiveViewMaker live_views = {});

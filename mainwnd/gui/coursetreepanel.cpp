@@ -112,6 +112,13 @@ void RunWaitingEvents(int milliseconds) {
   }
 }
 
+// Lets paint and input events through during a search, and nothing else: posted messages and
+// timers wait until the search step has returned. Never sleeps.
+void LetInputThrough(int /*milliseconds*/) {
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+}
+
 }  // namespace
 
 int DlgCtrlpanelTreeC::StoredWidth() {
@@ -146,6 +153,10 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
                                                static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
   commands_ = std::make_unique<CourseTreeCommandsC>(model_, *host_);
   hubPart_.SetCommands(commands_.get());
+  findHost_ = std::make_unique<HubCourseTreeHostC>(hooks_.owner, hooks_.hub, LetInputThrough,
+                                                   static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
+  find_ = std::make_unique<CourseFindC>(model_, *findHost_);
+  hubPart_.SetFind(find_.get());
   // The item commands run here unless the main window runs them through its own table; commands
   // of the other pop-up items go on to the main window.
   for (int command : kTreeCommands) {
@@ -159,6 +170,7 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
 
 DlgCtrlpanelTreeC::~DlgCtrlpanelTreeC() {
   hubPart_.SetCommands(nullptr);
+  hubPart_.SetFind(nullptr);
   model_.SetControl(nullptr);
   if (width_ != storedWidth_) StoreWidth();
 }

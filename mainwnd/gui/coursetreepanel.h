@@ -15,6 +15,7 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "course/coursefind.h"
 #include "course/coursetree.h"
 #include "course/coursetreecommands.h"
 #include "course/coursetreepart.h"
@@ -103,6 +104,9 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   CourseTreeHubPartC hubPart_{model_};
   std::unique_ptr<HubCourseTreeHostC> host_;
   std::unique_ptr<CourseTreeCommandsC> commands_;
+  // Find and replace over the model; its host lets only paint and input through.
+  std::unique_ptr<HubCourseTreeHostC> findHost_;
+  std::unique_ptr<CourseFindC> find_;
   wxTreeCtrl* tree_ = nullptr;
   int width_;
   int storedWidth_ = -1;  // the width last written, -1 for none

@@ -10,6 +10,7 @@
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -271,6 +272,10 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
   } else {
     SetItemText(bar, kCommandProperties, "学習制御");
   }
+  // Find and replace, at the end of the Edit menu.
+  AppendToMenuOf(bar, kCommandUndo,
+                 {{kCommandFind, "検索..."}, {kCommandReplace, "置換..."}, {kCommandFindNext, "次を検索\tF3"}},
+                 kToolBarCount);
   if (SwitchOn("PrintOfScreen")) InsertBefore(bar, kCommandPreviewScreen, kCommandPrintScreens, "画面の印刷", true);
   if (SwitchOn("CourseUpload"))
     InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);
@@ -362,6 +367,15 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { courseCommands_->RunCommand(id); }, WxIdOfCommand(id));
   // Find, find next and replace are decided by the rules here; the application takes the rest.
   BindCommandStateList(*this, {kCommandFind, kCommandFindNext, kCommandReplace});
+  // Find and replace: the dialog runs through the hub, the search step is the hub's UM_FIND_STEP.
+  find_.SetSearchCallback([this](FIND_REQUEST& request) { SendMessage(UM_FIND_STEP, AsWParam(&request), 0); }, this);
+  find_.SetOwner(static_cast<platform::ui::OwnerWindow>(this));
+  hub_.SetFindPart(&find_);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { SendMessage(UM_FIND_NEXT, 0, 0); }, WxIdOfCommand(kCommandFind));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { SendMessage(UM_FIND_NEXT, 1, 0); }, WxIdOfCommand(kCommandReplace));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    find_.RunFindNextCommand(*this, [this](int milliseconds) { Wait(milliseconds); });
+  }, WxIdOfCommand(kCommandFindNext));
   BindMaintenanceCommands();
   // Without a document window the tree panel's command still shows and hides it.
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowBar(kTreePanelNumber, !IsBarVisible(kTreePanelNumber)); },
@@ -377,6 +391,7 @@ MainFrameC::~MainFrameC() {
   hub_.SetDrawingBar(nullptr);
   hub_.SetTextFormatBar(nullptr);
   hub_.SetAreaBar(nullptr);
+  hub_.SetFindPart(nullptr);
   hub_.Progress().End();
   hub_.Progress().SetDisplay(nullptr);
   if (&CurrentProgressWindow() == &hub_.Progress()) SetProgressWindow(previousProgress_);
@@ -598,7 +613,12 @@ void MainFrameC::FocusView(ViewTargetI* view) {
   if (base && base->GetCanvas()) base->GetCanvas()->SetFocus();
 }
 
-void MainFrameC::Wait(int milliseconds) { wxMilliSleep(static_cast<unsigned long>(milliseconds)); }
+// The GUI thread never sleeps while a view is awaited: the paint and input events that wait run,
+// posted messages wait until the current one has returned.
+void MainFrameC::Wait(int /*milliseconds*/) {
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+}
 
 ViewTargetI* MainFrameC::ActiveView() {
   wxDocManager* manager = GetDocumentManager();

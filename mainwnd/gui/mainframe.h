@@ -12,6 +12,7 @@
 #include "core/gui/commandid.h"
 #include "core/winmsg.h"
 #include "core/commandstate.h"
+#include "mainwnd/findreplace.h"
 #include "mainwnd/gui/progressdlg.h"
 #include "mainwnd/msghub.h"
 #include "course/objecttitles.h"
@@ -76,6 +77,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   DlgCtrlpanelTreeC* TreePanel() const { return treePanel_; }
   // The course commands of the window's command table and their window side (dialogs replaceable).
   MainCourseCommandsC& CourseCommands() { return *courseCommands_; }
+  // Find and replace of the Edit menus.
+  FindReplaceC& Find() { return find_; }
   MainFrameCourseHostC& CourseHost() { return *courseHost_; }
   // The screen editor's bars 5, 6 and 7; the frame owns the windows.
   TBarIllustC* IllustBar() const { return illustBar_; }
@@ -117,6 +120,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
   MainMessageHubC hub_;
+  // Find and replace, its settings kept for the run of the window.
+  FindReplaceC find_;
   DlgProgressBarC progressDisplay_{this};
   ProgramObjectTitlesC objectTitles_;
   ProgressWindowI* previousProgress_ = nullptr;

@@ -15,6 +15,7 @@
 #include "core/inifile.h"
 #include "core/recentfiles.h"
 #include "core/startup.h"
+#include "mainwnd/gui/finddlg.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
 #include "mainwnd/program_hooks.h"
@@ -158,6 +159,9 @@ bool VeltrinAppC::OnInit() {
   // dialog of the screens' "画面テンプレートとして保存".
   SetMirnWizardWindow(&RunMirnWizardDialog);
   SetTemplateSaveMaker([]() -> std::unique_ptr<DlgMirnTemplateTextC> { return std::make_unique<WxMirnTemplateTextC>(); });
+  // The find dialog and its progress window on screen.
+  findWindows_ = std::make_unique<WxFindWindowsC>();
+  SetFindWindowsOnScreen(findWindows_.get());
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -259,6 +263,9 @@ int VeltrinAppC::OnExit() {
   SetMirnTemplateWindow(nullptr);
   SetMirnWizardWindow(nullptr);
   SetTemplateSaveMaker({});
+  if (FindWindowsI* onScreen = SetFindWindowsOnScreen(nullptr); onScreen != findWindows_.get())
+    SetFindWindowsOnScreen(onScreen);
+  findWindows_.reset();
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);

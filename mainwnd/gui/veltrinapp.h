@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "mainwnd/findreplace.h"
 #include "mainwnd/gui/programdialogs.h"
 #include "platform/ui/message_ui.h"
 
@@ -67,6 +68,8 @@ class VeltrinAppC : public wxApp {
   // The process-wide hooks (mainwnd/program_hooks.h), installed from start-up to exit; declared
   // after the clipboard they hold, so that they go first.
   std::unique_ptr<ProgramHooks> programHooks_;
+  // The find dialog and progress window on screen.
+  std::unique_ptr<FindWindowsI> findWindows_;
   // The content dialogs the content operations run (markup/screenfiles/contentops.h), installed
   // beside the hooks.
   std::unique_ptr<ContentDialogsC> contentDialogs_;

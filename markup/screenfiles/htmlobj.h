@@ -152,6 +152,11 @@ class DHtmlObjC : public DFileAccC {
   // The choices of every answer column found in the page, for rebuilding answer columns of an
   // older page; the click-answer texts, when any, come last.
   void CollectAnswerChoices(std::vector<StringList>& choices) const;
+  // The answer items of the page, one list per answer in page order: the VALUE of every radio
+  // button or check box of one NAME, the VALUE (else the text) of every OPTION of a SELECT, the
+  // argument of every "ClickAnswer('x')" AREA of a MAP. Empty items are left out, and so is an
+  // answer without items.
+  void ListAnswerItems(std::vector<StringList>& answers) const;
   // Compares the values of the page's choice controls with their label texts and flags the answer
   // columns whose texts were edited in the page (in the screen's learning-control file). Load
   // runs it.

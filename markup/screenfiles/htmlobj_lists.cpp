@@ -1,5 +1,7 @@
 // Whole-page passes of the page object: lists of frames, files and choices, the marks of the
 // screen template writer, and the check of choice texts against the learning-control file.
+#include <map>
+
 #include "core/pathutil.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/htmlobj_node.h"
@@ -157,6 +159,41 @@ bool DHtmlObjC::MarkAnswerControls(int answer_kind, const std::string& value) {
   }
   for (Node* n : marked) ml_->SetAttribute(n, "TolvexMIRN", 1, value, 1);
   return !marked.empty();
+}
+
+void DHtmlObjC::ListAnswerItems(std::vector<StringList>& answers) const {
+  answers.clear();
+  // The list of each radio or check box NAME (case aside), so that buttons of one name that are
+  // not next to each other still make one answer.
+  std::map<std::string, std::size_t, NoCaseMbLess> groups;
+  std::vector<StringList> lists;
+  for (const Node* n = ml_->GetRoot(); n != nullptr; n = ml_->NextNode(n)) {
+    if (IsChoiceInput(*ml_, n)) {
+      const std::string name = ml_->GetAttribute(n, "NAME");
+      auto [group, added] = groups.emplace(name, lists.size());
+      if (added) lists.emplace_back();
+      const std::string value = ml_->GetAttribute(n, "VALUE");
+      if (!value.empty()) lists[group->second].push_back(value);
+    } else if (IsElement(n, "SELECT")) {
+      StringList& list = lists.emplace_back();
+      for (const Node* o = ml_->NextNode(n, n); o != nullptr; o = ml_->NextNode(o, n)) {
+        if (!IsElement(o, "OPTION")) continue;
+        std::string value = ml_->GetAttribute(o, "VALUE");
+        if (value.empty()) value = o->children.empty() ? LabelAfter(*ml_, o) : ml_->GetInnerText(o);
+        if (!value.empty()) list.push_back(value);
+      }
+    } else if (IsElement(n, "MAP")) {
+      StringList& list = lists.emplace_back();
+      for (const Node* a = ml_->NextNode(n, n); a != nullptr; a = ml_->NextNode(a, n)) {
+        const std::string href = ml_->GetAttribute(a, "HREF");
+        if (!IsElement(a, "AREA") || !StringMatchesAt(href, "javaScript:ClickAnswer(", true, 0)) continue;
+        const std::string value = FirstQuotedArgument(href);
+        if (!value.empty()) list.push_back(value);
+      }
+    }
+  }
+  for (StringList& list : lists)
+    if (!list.empty()) answers.push_back(std::move(list));
 }
 
 void DHtmlObjC::CollectAnswerChoices(std::vector<StringList>& choices) const {

@@ -67,7 +67,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "question-set template editor", "course test run",
                                           "test-run addresser", "question-set wizard of the flowchart",
                                           "question-set wizard of the course tree", "screen property dialogs",
-                                          "course tree dialogs"}));
+                                          "course tree dialogs", "find and replace windows"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");

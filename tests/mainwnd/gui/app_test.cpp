@@ -3741,3 +3741,255 @@ TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain
   EXPECT_EQ(chosen.item_text, "%s");
   EXPECT_EQ(save->GetMode(), 1);
 }
+
+// ---- Find and replace from the Edit menu ---------------------------------------------------------
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/evtloop.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "mainwnd/gui/finddlg.h"
+
+namespace find_test {
+
+// Course c0000001, main screen group f0000001 "Main": screens d0000001 "Apple one", d0000002
+// "Banana", d0000003 "Apple two", then `extra` screens "Filler <n>" and last d0000009 "Omega".
+void WriteFindCourse(coursetree_test::TreeCourse& course, int extra) {
+  course.Cap("f0000001.flw", "Fruit");
+  course.Flow("f0000001", "Main", [extra](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Apple one");
+    b.Add(kFlowScreen, "d0000002", "Banana");
+    b.Add(kFlowScreen, "d0000003", "Apple two");
+    for (int i = 0; i < extra; ++i)
+      b.Add(kFlowScreen, coursetree_test::NumberedId('d', 100 + i), "Filler " + std::to_string(i));
+    b.Add(kFlowScreen, "d0000009", "Omega");
+  });
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000002", "d0000003", "d0000009"}) course.Page(page);
+  for (const char* screen : {"d0000001", "d0000002", "d0000003", "d0000009"}) course.Control(screen, false);
+}
+
+// The text, targets and button of the find dialog, then its Cancel once the search has run.
+void SearchInDialog(wxDialog* dialog, const char* title, const char* text, const char* replacement, int button) {
+  EXPECT_EQ(dialog->GetTitle().utf8_string(), title);
+  auto* search = wxDynamicCast(dialog->FindWindow(DlgFind::ID_SEARCH_TEXT), wxTextCtrl);
+  ASSERT_NE(search, nullptr);
+  search->SetValue(wxString::FromUTF8(text));
+  EXPECT_TRUE(dialog->FindWindow(DlgFind::ID_FIND_NEXT)->IsEnabled());
+  if (replacement) {
+    auto* replace = wxDynamicCast(dialog->FindWindow(DlgFind::ID_REPLACE_TEXT), wxTextCtrl);
+    ASSERT_NE(replace, nullptr);
+    replace->SetValue(wxString::FromUTF8(replacement));
+  } else {
+    EXPECT_EQ(dialog->FindWindow(DlgFind::ID_REPLACE_TEXT), nullptr) << "find shows no replacement";
+  }
+  vt_test::Click(dialog, button);
+  if (dialog->IsModal()) vt_test::Click(dialog, wxID_CANCEL);
+}
+
+// The find dialog's script: each find dialog that opens takes the next step; the progress window
+// runs by itself. A find dialog without a step is a failure and is cancelled.
+class FindDialogSteps {
+ public:
+  FindDialogSteps& Then(std::function<void(wxDialog*)> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+  bool done() const { return steps_.empty(); }
+
+ private:
+  int Enter(wxDialog* dialog) {
+    if (!dynamic_cast<DlgFind*>(dialog)) return wxID_NONE;
+    dialog->CallAfter([this, dialog] {
+      if (steps_.empty()) {
+        ADD_FAILURE() << "a find dialog nobody expected";
+        dialog->EndModal(wxID_CANCEL);
+        return;
+      }
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step(dialog);
+      if (dialog->IsModal()) {
+        ADD_FAILURE() << "the step left its dialog open";
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+    return wxID_NONE;
+  }
+  std::deque<std::function<void(wxDialog*)>> steps_;
+  vt_test::ModalHook hook_{[this](wxDialog* dialog) { return Enter(dialog); }};
+};
+
+// Windows on screen that press the progress window's Cancel as the search starts.
+class CancellingWindows : public FindWindowsI {
+ public:
+  explicit CancellingWindows(FindWindowsI& real) : real_(real) {}
+  int RunFindDialog(FindReplaceC& find) override { return real_.RunFindDialog(find); }
+  int RunProgress(FIND_REQUEST& request, const std::function<void()>& step) override {
+    return real_.RunProgress(request, [&request, &step, this] {
+      for (wxWindow* window : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DlgFindProcessing*>(window);
+        if (!progress || !progress->IsModal()) continue;
+        vt_test::Click(progress, wxID_CANCEL);
+        buttonDisabled = !progress->FindWindow(wxID_CANCEL)->IsEnabled();
+        pressed = true;
+      }
+      step();
+      cancelled = request.cancel != 0;
+    });
+  }
+  bool pressed = false;
+  bool buttonDisabled = false;
+  bool cancelled = false;
+
+ private:
+  FindWindowsI& real_;
+};
+
+}  // namespace find_test
+
+// Find, find next and replace from the Edit menu of a document window: the first hit is a screen's
+// name (the screen opens and its item is selected), F3 finds the next without the dialog, replace
+// all renames both screens in the saved pages, and a miss is told after the wrap-around question.
+TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  find_test::WriteFindCourse(course, 0);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  const CourseTreeModelC& model = panel->Model();
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u) << "the flowchart gives the window its Edit menu";
+  wxMDIChildFrame* child = frame->GetActiveChild();
+  ASSERT_NE(child, nullptr);
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  wxMenu* edit = nullptr;
+  for (int command : {kCommandFind, kCommandReplace, kCommandFindNext}) {
+    wxMenu* holder = nullptr;
+    ASSERT_NE(bar->FindItem(WxIdOfCommand(command), &holder), nullptr) << command;
+    EXPECT_EQ(holder, bar->GetMenu(bar->FindMenu(wxString::FromUTF8("編集(&E)"))));
+    edit = holder;
+  }
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandFindNext))->GetItemLabelText().utf8_string(), "次を検索");
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandFindNext))->GetItemLabel().utf8_string(), "次を検索\tF3");
+  ASSERT_NE(edit, nullptr);
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << "a course is open: " << command;
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  const auto selectedKey = [&] { return model.GetKey(model.SelectedNode()); };
+
+  // Find: the first screen whose name holds the text; its screen opens.
+  ui.Clear();
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "apple", nullptr, DlgFind::ID_FIND_NEXT); });
+    menu(kCommandFind);
+    EXPECT_TRUE(steps.done());
+  }
+  EXPECT_EQ(selectedKey(), "d0000001");
+  const std::vector<std::string> files = OpenDocumentFiles(docs);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_NE(files.back().find("d0000001"), std::string::npos) << files.back();
+  EXPECT_TRUE(ui.boxes().empty());
+
+  // F3 goes on without the dialog (no dialog is expected).
+  {
+    find_test::FindDialogSteps none;
+    menu(kCommandFindNext);
+  }
+  EXPECT_EQ(selectedKey(), "d0000003");
+
+  // Replace all: both screens are renamed and their pages saved with the new titles.
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "置換", "Apple", "Pear", DlgFind::ID_REPLACE_ALL); });
+    menu(kCommandReplace);
+    EXPECT_TRUE(steps.done());
+  }
+  EXPECT_TRUE(ui.boxes().empty()) << "replace all that replaced tells nothing";
+  for (const char* screen : {"d0000001", "d0000003"}) {
+    const std::string page = ReadFileBytes(course.folder() / screen / "text.html");
+    EXPECT_NE(page.find("<title>Pear"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Apple"), std::string::npos) << page;
+  }
+  EXPECT_EQ(ReadFileBytes(course.folder() / "d0000002" / "text.html").find("Pear"), std::string::npos);
+  EXPECT_EQ(model.FindItem(model.FindNodeByKey("d0000003", 1))->label, "Pear two");
+
+  // A miss: the question to go on from the top, then the message; the dialog keeps its text.
+  ui.QueueAnswer(platform::ui::IDYES);
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "Apple", nullptr, DlgFind::ID_FIND_NEXT); });
+    menu(kCommandFind);
+    EXPECT_TRUE(steps.done());
+  }
+  ASSERT_EQ(ui.boxes().size(), 2u);
+  EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("最後まで検索を行いました。最初から検索を行いますか？"));
+  EXPECT_EQ(ui.boxes()[1].text, platform::text::Sjis("\"Apple\"が見つかりません。"));
+  EXPECT_EQ(frame->Find().Values().searchText, "Apple");
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
+
+// A search over 2,000 screens is cancelled with the progress window's button as it starts: the
+// button only asks the search to stop, the search ends at its next item, the window goes, nothing
+// is told, and the next search runs to its hit.
+TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  find_test::WriteFindCourse(course, 2000);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  const std::uint32_t selectedBefore = panel->Model().SelectedNode();
+  FindWindowsI* real = SetFindWindowsOnScreen(nullptr);
+  ASSERT_NE(real, nullptr);
+  find_test::CancellingWindows cancelling(*real);
+  SetFindWindowsOnScreen(&cancelling);
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) {
+      auto* search = wxDynamicCast(d->FindWindow(DlgFind::ID_SEARCH_TEXT), wxTextCtrl);
+      search->SetValue("Omega");
+      vt_test::Click(d, DlgFind::ID_FIND_NEXT);
+      if (d->IsModal()) vt_test::Click(d, wxID_CANCEL);
+    });
+    SendToMainWindow(UM_FIND_NEXT, 0, 0);
+    EXPECT_TRUE(steps.done());
+  }
+  SetFindWindowsOnScreen(real);
+  EXPECT_TRUE(cancelling.pressed);
+  EXPECT_TRUE(cancelling.buttonDisabled) << "Cancel is pressed once";
+  EXPECT_TRUE(cancelling.cancelled);
+  EXPECT_EQ(panel->Model().SelectedNode(), selectedBefore) << "the search stopped before its hit";
+  EXPECT_TRUE(ui.boxes().empty()) << "a cancelled search tells nothing";
+  for (wxWindow* window : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<DlgFindProcessing*>(window), nullptr);
+
+  // The next search starts normally and finds the last screen.
+  EXPECT_FALSE(frame->Find().IsBusy());
+  wxCommandEvent next(wxEVT_MENU, WxIdOfCommand(kCommandFindNext));
+  frame->GetEventHandler()->ProcessEvent(next);
+  EXPECT_EQ(panel->Model().GetKey(panel->Model().SelectedNode()), "d0000009");
+  EXPECT_TRUE(ui.boxes().empty());
+  GetAppEnv().CloseCourse();
+}

@@ -506,4 +506,45 @@ TEST(PageLists, AnswerChoicesOfAnOlderPageAreCollected) {
   EXPECT_EQ(choices[1], (StringList{"no"}));
 }
 
+// The answer items that learning control refers to: the values of each radio or check box name
+// (one answer even when its buttons lie apart), the option values of each list (the text where an
+// option has no value), the click answers of each map; empty items and answers are left out.
+TEST(PageLists, AnswerItemsAreListedOnePerAnswer) {
+  struct Row {
+    const char* name;
+    std::string page;
+    std::vector<StringList> expected;
+  };
+  const std::vector<Row> rows = {
+      {"radio choices by name",
+       R"~(<HTML><BODY><DIV ID=a><INPUT TYPE=radio NAME=q1 VALUE="yes">Yes<INPUT TYPE=Radio NAME=q1 VALUE=no>No</DIV>)~"
+       R"~(<DIV ID=b><INPUT TYPE=checkbox NAME=q2 VALUE=x><INPUT TYPE=checkbox NAME=q2 VALUE=""></DIV>)~"
+       R"~(<DIV ID=c><INPUT TYPE=radio NAME=Q1 VALUE=maybe></DIV></BODY></HTML>)~",
+       {{"yes", "no", "maybe"}, {"x"}}},
+      {"option values",
+       R"~(<HTML><BODY><SELECT NAME=s><OPTION VALUE=v1>one</OPTION><OPTION>two</OPTION></SELECT>)~"
+       R"~(<SELECT NAME=e></SELECT></BODY></HTML>)~",
+       {{"v1", "two"}}},
+      {"map areas",
+       R"~(<HTML><BODY><IMG SRC=m.gif USEMAP="#m"><MAP NAME=m><AREA HREF="javaScript:ClickAnswer('left')">)~"
+       R"~(<AREA HREF="javascript:audioPlay('s.wav')"><AREA HREF="JAVASCRIPT:ClickAnswer('right')"></MAP></BODY></HTML>)~",
+       {{"left", "right"}}},
+      {"page order", R"~(<HTML><BODY><MAP NAME=m><AREA HREF="javaScript:ClickAnswer('k')"></MAP>)~"
+                     R"~(<INPUT TYPE=radio NAME=r VALUE=a><SELECT><OPTION VALUE=o></SELECT></BODY></HTML>)~",
+       {{"k"}, {"a"}, {"o"}}},
+      {"no answers", R"~(<HTML><BODY><INPUT TYPE=text NAME=t VALUE=typed></BODY></HTML>)~", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto page = PageFrom(row.page);
+    std::vector<StringList> answers{{"stale"}};
+    page->ListAnswerItems(answers);
+    EXPECT_EQ(answers, row.expected);
+  }
+  DHtmlObjC empty;
+  std::vector<StringList> none{{"stale"}};
+  empty.ListAnswerItems(none);
+  EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
