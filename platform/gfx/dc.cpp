@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "platform/text/cp932.h"
@@ -433,8 +434,26 @@ void Dc::CosmeticLine(VPoint a, VPoint b, int style, std::vector<VPoint>& on,
 void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& off,
                      const Pen& pen, int rop, const VRect& bounds) {
   if (on.empty() && off.empty()) return;
+  // Only the pixels that can change are handed to Cairo: those outside the clip's box (and the
+  // picture) would be clipped away pixel by pixel, and an outline of a whole page has thousands.
+  std::optional<VRect> keep;
+  if (Writable()) keep = VRect{0, 0, width_, height_};
+  if (st_.clip) keep = keep ? Intersect(*keep, st_.clip->Box()) : st_.clip->Box();
+  std::vector<VPoint> kept_on, kept_off;
+  const std::vector<VPoint>* lit = &on;
+  const std::vector<VPoint>* unlit = &off;
+  if (keep) {
+    auto inside = [&](const VPoint& p) {
+      return p.x >= keep->left && p.x < keep->right && p.y >= keep->top && p.y < keep->bottom;
+    };
+    std::copy_if(on.begin(), on.end(), std::back_inserter(kept_on), inside);
+    std::copy_if(off.begin(), off.end(), std::back_inserter(kept_off), inside);
+    if (kept_on.empty() && kept_off.empty()) return;
+    lit = &kept_on;
+    unlit = &kept_off;
+  }
   // The gaps of a dashed line show the background colour on an opaque background.
-  bool paint_gaps = st_.bk_mode == OPAQUE && !off.empty();
+  bool paint_gaps = st_.bk_mode == OPAQUE && !unlit->empty();
   Render(bounds, rop, [&](cairo_t* cr, bool white) {
     auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
       if (white)
@@ -444,8 +463,8 @@ void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& o
       for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
       cairo_fill(cr);
     };
-    fill(on, pen.colour());
-    if (paint_gaps) fill(off, st_.bk_colour);
+    fill(*lit, pen.colour());
+    if (paint_gaps) fill(*unlit, st_.bk_colour);
   });
 }
 

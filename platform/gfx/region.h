@@ -60,6 +60,9 @@ class Region {
 
   VRect box_;                       // every set pixel lies inside
   std::vector<std::uint8_t> mask_;  // box_.Width() x box_.Height(), 1 for a member pixel
+  // Known to be every pixel of its box (made from a rectangle): Kind and Rects need not scan
+  // the mask, which clipping to a frame's rectangle asks for at every drawing call.
+  bool whole_box_ = false;
 };
 
 }  // namespace platform::gfx
