@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/fs/fs.h"
@@ -240,7 +241,8 @@ struct Font::Impl {
   PangoFontDescription* description = nullptr;
   PangoFont* font = nullptr;
   PangoAttrList* attributes = nullptr;
-  mutable std::unordered_map<std::uint32_t, Glyph> glyphs;
+  std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
+  TextMetrics metrics;
 
   ~Impl() {
     for (auto& [code, g] : glyphs) g_object_unref(g.layout);
@@ -250,22 +252,59 @@ struct Font::Impl {
   }
 };
 
+namespace {
+
+// What a font's Pango objects are made from; two fonts with the same key draw the same pixels.
+using FontKey = std::tuple<std::string, int, bool, int, bool, bool, bool>;
+
+// The fonts made on this thread, by key, shared by every Font made from the same key so that the
+// glyphs laid out once are laid out once for good (views make their fonts anew at each paint).
+// Per thread because Pango objects are not safe to share between threads.
+std::map<FontKey, std::shared_ptr<Font::Impl>>& MadeFonts() {
+  thread_local std::map<FontKey, std::shared_ptr<Font::Impl>> made;
+  return made;
+}
+
+// The most fonts kept when no Font uses them any more.
+constexpr size_t kKeptFonts = 64;
+
+}  // namespace
+
 std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
   std::string face = log_font.face;
   bool at_face = !face.empty() && face[0] == '@';
   if (at_face) face.erase(0, 1);
+  bool vertical = at_face || log_font.escapement == kVerticalEscapement;
+  int weight = log_font.weight <= 0 ? FW_NORMAL : std::clamp(log_font.weight, 100, 1000);
+  FontKey key{face, log_font.height, vertical, weight, log_font.italic, log_font.underline,
+              log_font.strike_out};
+  auto& made = MadeFonts();
+  auto found = made.find(key);
+  if (found != made.end())
+    return std::unique_ptr<Font>(new Font(found->second, log_font, vertical));
+  std::shared_ptr<Impl> impl = MakeImpl(face, log_font, vertical, weight);
+  if (!impl) return nullptr;
+  if (made.size() >= kKeptFonts) {
+    // Drop the fonts nobody holds; those in use stay until their last Font goes.
+    for (auto it = made.begin(); it != made.end();)
+      it = it->second.use_count() == 1 ? made.erase(it) : std::next(it);
+  }
+  made.emplace(std::move(key), impl);
+  return std::unique_ptr<Font>(new Font(std::move(impl), log_font, vertical));
+}
+
+std::shared_ptr<Font::Impl> Font::MakeImpl(const std::string& face, const LogFont& log_font,
+                                           bool vertical, int weight) {
   std::string family;
   if (!platform::text::Cp932ToUtf8(face, family)) return nullptr;
   if (std::abs(log_font.height) > 16384) return nullptr;
-  bool vertical = at_face || log_font.escapement == kVerticalEscapement;
 
   FontSystem& sys = System();
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   impl->context = vertical ? sys.vertical : sys.horizontal;
   impl->description = pango_font_description_new();
   pango_font_description_set_family(impl->description, family.empty() ? "sans-serif"
                                                                       : family.c_str());
-  int weight = log_font.weight <= 0 ? FW_NORMAL : std::clamp(log_font.weight, 100, 1000);
   pango_font_description_set_weight(impl->description, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(impl->description,
                                    log_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -292,22 +331,24 @@ std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
   if (log_font.strike_out)
     pango_attr_list_insert(impl->attributes, pango_attr_strikethrough_new(TRUE));
 
-  std::unique_ptr<Font> f(new Font(std::move(impl), log_font, vertical));
   // Cell metrics from a laid-out blank, so that they describe what Render draws.
-  const Glyph& blank = f->GlyphOf(" ");
+  const Glyph& blank = GlyphIn(*impl, " ");
   PangoRectangle logical;
   pango_layout_get_pixel_extents(blank.layout, nullptr, &logical);
-  f->metrics_.height = logical.height;
-  f->metrics_.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
-  f->metrics_.descent = f->metrics_.height - f->metrics_.ascent;
-  f->metrics_.average_char_width = f->CharWidth("x");
-  f->metrics_.max_char_width = std::max(f->CharWidth(platform::text::Sjis("Ｗ")),
-                                        f->metrics_.average_char_width);
-  return f;
+  TextMetrics& metrics = impl->metrics;
+  metrics.height = logical.height;
+  metrics.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
+  metrics.descent = metrics.height - metrics.ascent;
+  metrics.average_char_width = GlyphIn(*impl, "x").width;
+  metrics.max_char_width =
+      std::max(GlyphIn(*impl, platform::text::Sjis("Ｗ")).width, metrics.average_char_width);
+  return impl;
 }
 
-Font::Font(std::unique_ptr<Impl> impl, const LogFont& log_font, bool vertical)
+Font::Font(std::shared_ptr<Impl> impl, const LogFont& log_font, bool vertical)
     : impl_(std::move(impl)), log_font_(log_font), vertical_(vertical) {}
+
+const TextMetrics& Font::metrics() const { return impl_->metrics; }
 
 Font::~Font() = default;
 
@@ -319,22 +360,24 @@ std::string Font::resolved_family() const {
   return family;
 }
 
-const Font::Glyph& Font::GlyphOf(std::string_view ch) const {
+const Font::Glyph& Font::GlyphOf(std::string_view ch) const { return GlyphIn(*impl_, ch); }
+
+const Font::Glyph& Font::GlyphIn(Impl& impl, std::string_view ch) {
   std::uint32_t code = 0;
   for (unsigned char c : ch) code = (code << 8) | c;
   if (ch.size() == 1 && (code < 0x20 || code == 0x7F)) code = ' ';
-  auto found = impl_->glyphs.find(code);
-  if (found != impl_->glyphs.end()) return found->second;
+  auto found = impl.glyphs.find(code);
+  if (found != impl.glyphs.end()) return found->second;
   std::string utf8 = code == ' ' ? std::string(" ") : platform::text::ToUtf8Lossy(ch);
   Glyph g;
-  g.layout = pango_layout_new(impl_->context);
-  pango_layout_set_font_description(g.layout, impl_->description);
-  pango_layout_set_attributes(g.layout, impl_->attributes);
+  g.layout = pango_layout_new(impl.context);
+  pango_layout_set_font_description(g.layout, impl.description);
+  pango_layout_set_attributes(g.layout, impl.attributes);
   pango_layout_set_text(g.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   PangoRectangle logical;
   pango_layout_get_pixel_extents(g.layout, nullptr, &logical);
   g.width = logical.width;
-  return impl_->glyphs.emplace(code, g).first->second;
+  return impl.glyphs.emplace(code, g).first->second;
 }
 
 int Font::CharWidth(std::string_view character) const {

@@ -104,6 +104,36 @@ TEST_F(Fonts, HeightsAreCharacterHeightsOrCellHeights) {
   EXPECT_EQ(standard->CharWidth(Sjis("あ")), 16);
 }
 
+TEST_F(Fonts, FontsMadeAgainMeasureAsBeforeAndHeldOnesOutliveManyOthers) {
+  // Fonts of one face and height share their glyphs; a font still held keeps working however
+  // many other fonts are made and dropped after it.
+  const std::string gothic = Sjis("ＭＳ ゴシック");
+  auto held = Make(gothic, -20);
+  ASSERT_TRUE(held);
+  const TextMetrics first = held->metrics();
+  for (int h = 8; h < 208; ++h) {
+    SCOPED_TRACE(h);
+    auto font = Make(gothic, -h);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->CharWidth(Sjis("あ")), h);
+    EXPECT_EQ(font->log_font().height, -h);
+  }
+  EXPECT_EQ(held->CharWidth(Sjis("あ")), 20);
+  auto again = Make(gothic, -20);
+  ASSERT_TRUE(again);
+  for (const Font* f : {held.get(), again.get()}) {
+    EXPECT_EQ(f->metrics().height, first.height);
+    EXPECT_EQ(f->metrics().ascent, first.ascent);
+    EXPECT_EQ(f->metrics().average_char_width, first.average_char_width);
+    EXPECT_EQ(f->CharWidth("x"), first.average_char_width);
+  }
+  // The same face and height written vertically is another font.
+  auto vertical = Make(gothic, -20, kVerticalEscapement);
+  ASSERT_TRUE(vertical);
+  EXPECT_TRUE(vertical->vertical());
+  EXPECT_FALSE(again->vertical());
+}
+
 TEST_F(Fonts, FontsThatCannotBeMadeAreReported) {
   EXPECT_EQ(Make("\x82", -12), nullptr);  // a face with a broken double-byte character
   EXPECT_EQ(Make(Sjis("ＭＳ ゴシック"), -20000), nullptr);
