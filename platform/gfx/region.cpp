@@ -15,8 +15,7 @@ Region Region::FromRect(int left, int top, int right, int bottom) {
   box.Normalize();
   if (box.IsEmpty()) return r;
   r.box_ = box;
-  r.mask_.assign(static_cast<size_t>(box.Width()) * box.Height(), 1);
-  r.whole_box_ = true;
+  r.whole_box_ = true;  // no mask: every pixel of the box is a member
   return r;
 }
 
@@ -226,7 +225,9 @@ std::vector<VRect> Region::Rects() const {
 
 bool operator==(const Region& a, const Region& b) {
   if (a.box_ != b.box_) return false;
-  return a.IsEmpty() || a.mask_ == b.mask_;
+  if (a.IsEmpty()) return true;
+  if (a.whole_box_ || b.whole_box_) return a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION;
+  return a.mask_ == b.mask_;
 }
 
 }  // namespace platform::gfx
