@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_once.h"
+#include "one_screen_course.h"
 #include "core/appenv.h"
 #include "core/appprofile.h"
 #include "markup/screenfiles/filekinds.h"
@@ -64,12 +65,6 @@ std::string DivPage(std::size_t size) {
   return page;
 }
 
-std::string Internal(const sfs::path& p) {
-  std::string internal;
-  platform::fs::FromNative(p.string(), internal);
-  return internal;
-}
-
 // Opens the screen d0000001 of the current course and closes it; the wall time in milliseconds
 // and the number of frames built.
 double OpenOnce(int& frames) {
@@ -103,26 +98,11 @@ int main(int argc, char** argv) {
   const std::vector<int> sizes = bench_once::NumberList(mb_arg != nullptr ? mb_arg : "1,4,16");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 5;
 
-  // A course of one screen in a fresh folder, with settings of its own.
-  const sfs::path root = sfs::temp_directory_path() / ("bench_screen_open_" + std::to_string(std::rand()));
-  sfs::create_directories(root / "course" / "d0000001");
-  bench_once::WriteFile((root / "vtnedit.ini").c_str(), "[SYSTEM]\r\n");
-  bench_once::WriteFile((root / "Veltrin.ini").c_str(), "");
-  SetProfilePath(Internal(root / "Veltrin.ini"));
-  bench_once::WriteFile((root / "course" / "course.cap").c_str(), "[COMMON]\r\nCOURSE=bench\r\n");
-  platform::ui::RecordingMessageUi quiet;
-  platform::ui::SetMessageUi(&quiet);
   static const FixedLineMeasurer measurer;
-  static MaterialCourseAccessC access{GetMaterialMan(), GetFileManager()};
-  GetAppEnv().SetCourseAccess(&access);
   SetFrameTextMeasurer(&measurer);
-  RegisterScreenFileKinds(GetFileManager());
-  RegisterFrameKinds();
-  if (!GetMaterialMan().SetCourseFolder(Internal(root / "course" / "course.cap")) ||
-      !CreateScreenControlFile("d0000001")) {
-    std::fprintf(stderr, "the course could not be made\n");
-    return 2;
-  }
+  platform::ui::RecordingMessageUi quiet;
+  const sfs::path root = bench_once::MakeOneScreenCourse("bench_screen_open", quiet);
+  if (root.empty()) return 2;
 
   std::printf("| page | frames | median ms | ns per byte | per byte / at %d MB |\n", sizes.front());
   std::printf("| ---: | ---: | ---: | ---: | ---: |\n");

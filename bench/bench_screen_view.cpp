@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_once.h"
+#include "one_screen_course.h"
 #include "content/richtext/docdata.h"
 #include "core/appenv.h"
 #include "core/appprofile.h"
@@ -48,12 +49,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr int kFrames = 200;
-
-std::string Internal(const sfs::path& p) {
-  std::string internal;
-  platform::fs::FromNative(p.string(), internal);
-  return internal;
-}
 
 std::string FramesPage() {
   bench_page::Random r(11);
@@ -115,23 +110,9 @@ int main(int argc, char** argv) {
   const char* samples_arg = bench_once::Arg(argc, argv, "samples");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 15;
 
-  const sfs::path root = sfs::temp_directory_path() / ("bench_screen_view_" + std::to_string(std::rand()));
-  sfs::create_directories(root / "course" / "d0000001");
-  bench_once::WriteFile((root / "vtnedit.ini").c_str(), "[SYSTEM]\r\n");
-  bench_once::WriteFile((root / "Veltrin.ini").c_str(), "");
-  SetProfilePath(Internal(root / "Veltrin.ini"));
-  bench_once::WriteFile((root / "course" / "course.cap").c_str(), "[COMMON]\r\nCOURSE=bench\r\n");
   platform::ui::RecordingMessageUi quiet;
-  platform::ui::SetMessageUi(&quiet);
-  static MaterialCourseAccessC access{GetMaterialMan(), GetFileManager()};
-  GetAppEnv().SetCourseAccess(&access);
-  RegisterScreenFileKinds(GetFileManager());
-  RegisterFrameKinds();
-  if (!GetMaterialMan().SetCourseFolder(Internal(root / "course" / "course.cap")) ||
-      !CreateScreenControlFile("d0000001")) {
-    std::fprintf(stderr, "the course could not be made\n");
-    return 2;
-  }
+  const sfs::path root = bench_once::MakeOneScreenCourse("bench_screen_view", quiet);
+  if (root.empty()) return 2;
   bench_once::WriteFile((root / "course" / "d0000001" / "text.html").c_str(), FramesPage());
 
   VCoordC coords;

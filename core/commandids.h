@@ -228,3 +228,12 @@ inline constexpr int kStackingBarWindowId = 59415;
 inline constexpr int kDrawingBarWindowId = 59416;
 inline constexpr int kTextFormatBarWindowId = 59417;
 inline constexpr int kClickTextBarWindowId = 59418;
+
+// ---- The question-set template editor's context menu ------------------------------------------------------
+inline constexpr int kCommandMirnPickScreen = 32896;  // "参照": a screen template for the "画面" cell
+inline constexpr int kCommandMirnPickImage = 32897;   // "参照": an image for the "問題" cell
+inline constexpr int kCommandMirnInsertAnswer = 32898;  // group name + "を挿入"
+inline constexpr int kCommandMirnCut = 32899;
+inline constexpr int kCommandMirnCopy = 32900;
+inline constexpr int kCommandMirnPaste = 32901;
+inline constexpr int kCommandMirnClear = 32902;

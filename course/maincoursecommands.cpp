@@ -10,6 +10,7 @@
 #include "core/viewmsg.h"
 #include "course/course_checks.h"
 #include "course/course_info.h"
+#include "course/testrunserver.h"
 #include "flowfile/newflow.h"
 #include "markup/screenfiles/krmobj.h"
 #include "platform/fs/fs.h"
@@ -175,6 +176,9 @@ void MainCourseCommandsC::NewCourse() {
     return;
   }
   host_.OpenDocumentFile(folder + main);
+  // The test run plays the course through this server; a server that cannot start is started
+  // again, and reported, by the run.
+  GetTestRunServer().Start(folder);
   Send(UM_REBUILD_COURSE_TREE);
   env.AddRecentCourse(folder);
   host_.UpdateMenus();
@@ -339,6 +343,7 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
 
   CopyPlayerFiles(folder);
   CopyControlTemplate(folder, env.GetCapString("COMMON", "CONTROL", ""));
+  GetTestRunServer().Start(folder);
 
   std::string date;
   SelectCourseGuidance(cap, date);
@@ -545,6 +550,7 @@ bool MainCourseCommandsC::CloseCourse() {
   Send(UM_REBUILD_COURSE_TREE);
   host_.ShowApplicationCaption();
   Send(UM_REFILL_STYLE_COMBO);
+  GetTestRunServer().Stop();
   for (const std::string& page : TestRunPages()) fs::RemoveFile(folder + page);
   return true;
 }

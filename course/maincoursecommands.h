@@ -1,5 +1,6 @@
 // The main window's commands on the course as a whole, without the window: create, open (with
-// its backup, the course message catalogue, the player files and the control template), reopen
+// its backup, the course message catalogue, the player files, the control template and the test
+// run's page server, which the close stops), reopen
 // from the recent list or through a course jump, close, save, describe and test-run. The current
 // course lives in the settings environment (core/appenv.h) and its files in the file cache; the
 // window, the documents, the tree panel and the dialogs are reached through MainCourseHostI, and

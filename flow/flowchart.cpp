@@ -15,6 +15,7 @@
 #include "flowfile/flwobj.h"
 #include "flowfile/newflow.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -25,8 +26,8 @@ namespace {
 using namespace platform::ui;
 
 DFlowChartC::PageOpener& OpenerSlot() {
-  static DFlowChartC::PageOpener opener = [](const std::string&, const std::string& path) {
-    return platform::process::OpenWithAssociatedProgram(path);
+  static DFlowChartC::PageOpener opener = [](const std::string& address) {
+    return platform::process::OpenUrlInBrowser(address);
   };
   return opener;
 }
@@ -101,14 +102,31 @@ void DFlowChartC::ClearContents() {
 
 VRect DFlowChartC::GetPageRect() { return boxes_[0] ? boxes_[0]->GetExtent() : VRect{}; }
 
-void DFlowChartC::Preview(const std::string& text) {
+void DFlowChartC::Preview(const std::string& text) { Preview(text.empty() ? "1" : text, ReadTestRunOptions()); }
+
+void DFlowChartC::Preview(const std::string& start, const TEST_RUN_OPTIONS& options) {
   if (!IsFlowValid()) return;
-  FlowDialogsI* dialogs = GetFlowDialogs();
-  const std::string page = dialogs != nullptr ? dialogs->WriteTestRunPage(GetObjectId()) : std::string();
-  if (page.empty()) return;
-  std::string verb = GetAppEnv().GetIniString("System", "ShellExecuteIE");
-  if (verb.empty()) verb = "open";
-  if (OpenerSlot()) OpenerSlot()(verb, page);
+  AppEnvManC& env = GetAppEnv();
+  const std::string folder = env.GetPath(4);
+  if (folder.empty()) return;
+  TEST_RUN_SOURCES sources;
+  sources.program_folder = env.GetPath(3);
+  sources.item_pool = env.GetIniString("SYSTEM", "ItemPoolSystemPath");
+  sources.control = env.GetIniString("SYSTEM", "control");
+  WriteTestRunPages(sources, folder, GetObjectId(), start, options);
+  // The browser plays the pages over HTTP: between pages opened as files it refuses the player's
+  // calls across frames. A shell verb of the settings means nothing to the desktop's opener.
+  const std::string address = TestRunAddress(folder, "debug.html");
+  if (address.empty()) {
+    CurrentMessageUi().ShowBox(kCaption,
+                               platform::text::Sjis("動作確認のページをブラウザに渡せません。\n") +
+                                   platform::fs::ToUserPath(folder + "debug.html"),
+                               MB_OK | MB_ICONEXCLAMATION, GetOwnerWindow());
+    return;
+  }
+  if (OpenerSlot() && OpenerSlot()(address)) return;
+  CurrentMessageUi().ShowBox(kCaption, platform::text::Sjis("ブラウザを起動できませんでした。\n") + address,
+                             MB_OK | MB_ICONEXCLAMATION, GetOwnerWindow());
 }
 
 bool DFlowChartC::Rename() {

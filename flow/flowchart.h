@@ -20,6 +20,7 @@
 #include "flowfile/flowitem.h"
 #include "flowfile/partstext.h"
 #include "core/docbase.h"
+#include "flow/testrun.h"
 
 class DFlowBoxManC;
 class DFlowLineManC;
@@ -50,8 +51,8 @@ struct FLOW_ARM_PLACE {
 
 class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
  public:
-  // Opens a written test-run page with the verb of the settings; false when it cannot be opened.
-  using PageOpener = std::function<bool(const std::string& verb, const std::string& path)>;
+  // Hands the address of a written test-run page to the browser; false when none could be started.
+  using PageOpener = std::function<bool(const std::string& address)>;
 
   DFlowChartC();
   ~DFlowChartC() override;
@@ -71,8 +72,14 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   void ClearContents() override;
   // The bounding rectangle of the display boxes.
   VRect GetPageRect() override;
-  // The test run of this screen group: its test page is written and opened.
+  // The test run of this screen group from the start value `text` ("" from the beginning) with
+  // the options of the profile.
   void Preview(const std::string& text) override;
+  // The test run from `start` with `options`: the page set is written into the course folder and
+  // the browser is handed the address of its "debug.html". Nothing when the flow is no longer
+  // cached; a page that cannot be served or a browser that cannot be started is reported with
+  // the page's path or address.
+  void Preview(const std::string& start, const TEST_RUN_OPTIONS& options);
   // Runs the rename dialog with the display name; on OK records a rename step and has the course
   // tree rename the screen group. False without a view or when cancelled.
   bool Rename() override;
@@ -161,7 +168,7 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   DFlowLineManC* GetLineManager() override { return lines_; }
   DFlowDataManC* GetDataManager() override { return items_; }
 
-  // The opener of test-run pages (the desktop's by default); returns the one before.
+  // The opener of test-run addresses (the desktop's browser by default); returns the one before.
   static PageOpener SetPageOpener(PageOpener opener);
 
  private:

@@ -139,13 +139,14 @@ class FlowViewWindowI {
   }
 };
 
-// The course test run that the flowchart view's test-run command starts (course management fills
-// it in); without one the command does nothing.
+// The course test run that the flowchart view's test-run command starts (the program's start-up
+// installs it); without one the command does nothing.
 class FlowCourseTestRunI {
  public:
   virtual ~FlowCourseTestRunI() = default;
-  // Runs the course from the screen group `flow_id`, from the object `from_id` when not empty.
-  virtual void RunCourseTest(const std::string& flow_id, const std::string& from_id) = 0;
+  // Runs the course from the screen group of `chart`, from its flow item `item` (0: from the
+  // beginning).
+  virtual void RunCourseTest(DFlowChartC& chart, std::uint32_t item) = 0;
 };
 // Installs the test run (not owned; null: none) and returns the one before.
 FlowCourseTestRunI* SetFlowCourseTestRun(FlowCourseTestRunI* run);
@@ -266,6 +267,9 @@ class FlowChartControllerC : public FlowBoxViewI {
   // UM_FLOW_TEST_RUN_FROM: selects the first part whose sub-label is exactly the id, then posts
   // the test-run command.
   void TestRunFrom(const std::string& object_id);
+  // Where the test-run command starts: with nothing selected the current box is forgotten; the
+  // flow item of the current box, 0 without one.
+  std::uint32_t TestRunItem();
 
   // The document's history when it keeps one that can be replayed; null otherwise.
   DFlowUndoRedoC* History() const;

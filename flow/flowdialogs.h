@@ -1,7 +1,7 @@
 // The dialogs and program parts that the flowchart document and its box editing open, as
-// interfaces: the branch-condition dialogs of a branch and of a screen, the question-set wizard and
-// the test run. Dialogs are built for one use, loaded with copies, run modally and read back only
-// after OK. The window layers and later parts of the program install a maker of them; without
+// interfaces: the branch-condition dialogs of a branch and of a screen and the question-set
+// wizard. Dialogs are built for one use, loaded with copies, run modally and read back only after
+// OK. The window layers and later parts of the program install a maker of them; without
 // one every dialog counts as cancelled, and tests install scripted fakes. The rename dialog is
 // the screen documents' (core/scndialogs.h).
 #pragma once
@@ -58,8 +58,6 @@ class FlowDialogsI {
   // Runs the question-set wizard for the new screen group `flow_id`; true when it generated the
   // screen group (the values then hold what the new flow takes).
   virtual bool RunQuestionSetWizard(const std::string& flow_id, QUESTION_SET_INPUT& values) { return false; }
-  // Writes the test-run page of the screen group; its full path, "" when it could not be written.
-  virtual std::string WriteTestRunPage(const std::string& flow_id) { return std::string(); }
 };
 
 // Installs `dialogs` (not owned; null removes it) and returns the one before.

@@ -830,3 +830,9 @@ void FlowChartControllerC::TestRunFrom(const std::string& object_id) {
   }
   PostCommand(kCommandFlowTestRun);
 }
+
+std::uint32_t FlowChartControllerC::TestRunItem() {
+  // The run starts from the box chosen last, and only while something is chosen.
+  if (selection_.empty()) current_ = nullptr;
+  return current_ != nullptr ? current_->GetItemId() : 0;
+}

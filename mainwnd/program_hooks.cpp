@@ -1,5 +1,7 @@
 #include "mainwnd/program_hooks.h"
 
+#include <utility>
+
 #include "content/richtext/labelwrapper.h"
 #include "core/appenv.h"
 #include "core/clipboard.h"
@@ -19,10 +21,16 @@
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
+#include "screen/pagebackground.h"
 #include "screen/scnproperties.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "mainwnd/templateeditor.h"
+#include "wizard/mirntemplatesheet.h"
+// The course test run and the page server it plays through.
+#include "course/testrunserver.h"
+#include "flow/testrun.h"
 
 namespace {
 
@@ -37,13 +45,23 @@ const char* KindHookName(int kind) {
   }
 }
 
-// Whether a maker of web-area live views is installed (the hook has no getter of its own).
-bool HasWebAreaLiveViewMaker() {
-  WebAreaLiveViewMaker maker = SetWebAreaLiveViewMaker({});
-  const bool installed = static_cast<bool>(maker);
-  SetWebAreaLiveViewMaker(std::move(maker));
-  return installed;
-}
+// The page-background painter as installed here, marked with its installer so that teardown can
+// tell it from a painter someone else installed meanwhile.
+struct InstalledBackgroundPainter {
+  PageBackgroundPainter painter;
+  const void* owner = nullptr;
+  bool operator()(platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background,
+                  const std::string& screen_folder) const {
+    return painter(dc, rect, background, screen_folder);
+  }
+};
+
+// The question-set template editor of the main window's item: the wizard's editor window, which
+// the GUI installs.
+class WizardTemplateEditor : public MirnTemplateEditorI {
+ public:
+  void RunTemplateEditor(platform::ui::OwnerWindow owner) override { RunMirnTemplateWindow(owner); }
+};
 
 }  // namespace
 
@@ -59,6 +77,8 @@ struct ProgramHooks::Parts {
   RichTextLabelWrapperC label_wrapper;
   ClipboardI* clipboard = nullptr;
   bool live_views = false;
+  WizardTemplateEditor template_editor;
+  CourseTestRunC test_run;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -78,11 +98,16 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"flow part copier", DFlowChartC::GetPartCopier() != nullptr});
   hooks.push_back({"screen properties editor", DDocBaseC::HasPropertiesEditor()});
   hooks.push_back({"choice label wrapper", GetLabelWrapper() != nullptr});
+  hooks.push_back({"page background painter", HasPageBackgroundPainter()});
   hooks.push_back({"web-area live views", HasWebAreaLiveViewMaker()});
+  hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
+  hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
+  hooks.push_back({"test-run addresser", HasTestRunAddresser()});
   return hooks;
 }
 
-ProgramHooks::ProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views)
+ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
+                           WebAreaLiveViewMaker live_views)
     : parts_(std::make_unique<Parts>()) {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
@@ -112,18 +137,37 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_view
   SetLabelWrapper(&parts_->label_wrapper);
   parts_->clipboard = clipboard;
   if (clipboard != nullptr) SetProgramClipboard(clipboard);
+  // The screen model paints no pictures itself; the GUI hands down the background dialog's painter.
+  if (backgroundPainter)
+    SetPageBackgroundPainter(InstalledBackgroundPainter{std::move(backgroundPainter), parts_.get()});
   // The screen model sits below the window layer; the hosted browser that shows a web-area
   // frame's page inside the screen view is handed down here.
   if (live_views) {
     SetWebAreaLiveViewMaker(std::move(live_views));
     parts_->live_views = true;
   }
+  // The main window's item "Mirnテンプレートの編集" runs the wizard's template editor.
+  SetMirnTemplateEditor(&parts_->template_editor);
+  // The flowchart's test run sits below the course session; the run and the server through which
+  // the browser plays the course are handed down here.
+  SetFlowCourseTestRun(&parts_->test_run);
+  SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
+    return GetTestRunServer().AddressOf(course_folder, name);
+  });
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  PageBackgroundPainter painter = SetPageBackgroundPainter({});
+  const auto* ours = painter.target<InstalledBackgroundPainter>();
+  if (painter && (ours == nullptr || ours->owner != parts_.get())) SetPageBackgroundPainter(std::move(painter));
   if (parts_->live_views) SetWebAreaLiveViewMaker({});
+  if (GetMirnTemplateEditor() == &parts_->template_editor) SetMirnTemplateEditor(nullptr);
+  // At exit no browser is served any longer.
+  SetTestRunAddresser({});
+  GetTestRunServer().Stop();
+  if (GetFlowCourseTestRun() == &parts_->test_run) SetFlowCourseTestRun(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);
   if (GetLabelWrapper() == &parts_->label_wrapper) SetLabelWrapper(nullptr);
   if (DFlowChartC::GetPartCopier() == &parts_->part_copier) DFlowChartC::SetPartCopier(nullptr);
@@ -139,6 +183,8 @@ ProgramHooks::~ProgramHooks() {
   if (GetAppEnv().GetCourseAccess() == &parts_->access) GetAppEnv().SetCourseAccess(nullptr);
 }
 
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views) {
-  return std::unique_ptr<ProgramHooks>(new ProgramHooks(clipboard, std::move(live_views)));
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
+                                                  WebAreaLiveViewMaker live_views) {
+  return std::unique_ptr<ProgramHooks>(
+      new ProgramHooks(clipboard, std::move(backgroundPainter), std::move(live_views)));
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/pagebackground.h"
 #include "screen/webareaframe.h"
 
 class ClipboardI;
@@ -37,9 +38,11 @@ class ProgramHooks {
   ProgramHooks& operator=(const ProgramHooks&) = delete;
 
  private:
-  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views);
+  friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
+                                                           PageBackgroundPainter backgroundPainter,
+                                                           WebAreaLiveViewMaker live_views);
   struct Parts;
-  ProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views);
+  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter, WebAreaLiveViewMaker live_views);
   std::unique_ptr<Parts> parts_;
 };
 
@@ -56,7 +59,12 @@ class ProgramHooks {
 // - the screen groups' titles, which start and end screens are named after, from the flow files;
 // - the rich-text wrapping of the choice labels on the question-set wizard's pages;
 // - the clipboard (not owned; the GUI gives the desktop's, null leaves the one in memory);
+// - the painter of the screens' page backgrounds (the GUI gives the background dialog's, which
+//   needs the display; an empty one leaves the pages without background pictures);
 // - the maker of the web-area frames' live views inside the screen view (the GUI gives the hosted
-//   browser's; without one web areas show no live page).
+//   browser's; without one web areas show no live page);
+// - the question-set template editor of the main window's item, which runs the editor window the
+//   GUI installs (SetMirnTemplateWindow, wizard/mirntemplatesheet.h).
 // Called once the settings are found: the markup services read the settings file named then.
-std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, WebAreaLiveViewMaker live_views = {});
+std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
+                                                  WebAreaLiveViewMaker live_views = {});

@@ -15,6 +15,8 @@ PageBackgroundPainter SetPageBackgroundPainter(PageBackgroundPainter painter) {
   return std::exchange(Painter(), std::move(painter));
 }
 
+bool HasPageBackgroundPainter() { return static_cast<bool>(Painter()); }
+
 bool PaintPageBackground(platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background,
                          const std::string& screen_folder) {
   const PageBackgroundPainter& painter = Painter();

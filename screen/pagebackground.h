@@ -24,6 +24,9 @@ using PageBackgroundPainter = std::function<bool(platform::gfx::Dc& dc, const VR
 // Installs the painter (an empty function removes it) and returns the one before.
 PageBackgroundPainter SetPageBackgroundPainter(PageBackgroundPainter painter);
 
+// Whether a painter is installed now.
+bool HasPageBackgroundPainter();
+
 // Paints through the installed painter; false without one or when it painted nothing.
 bool PaintPageBackground(platform::gfx::Dc& dc, const VRect& rect, const BACKGROUND_INFO& background,
                          const std::string& screen_folder);

@@ -72,6 +72,8 @@ WebAreaLiveViewMaker SetWebAreaLiveViewMaker(WebAreaLiveViewMaker maker) {
   return std::exchange(LiveViewMakerSlot(), std::move(maker));
 }
 
+bool HasWebAreaLiveViewMaker() { return static_cast<bool>(LiveViewMakerSlot()); }
+
 void ResolveWebAreaFile(const std::string& name, const std::string& screen_id, std::string& file_name,
                         std::string& full_path) {
   file_name.clear();

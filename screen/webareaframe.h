@@ -29,6 +29,8 @@ inline constexpr int kWebAreaLiveViewId = 0x4000;
 using WebAreaLiveViewMaker = std::function<std::unique_ptr<WebAreaLiveViewI>(VScreenC* view, int child_id)>;
 // Installs the maker (an empty function removes it) and returns the one before.
 WebAreaLiveViewMaker SetWebAreaLiveViewMaker(WebAreaLiveViewMaker maker);
+// Whether a maker is installed.
+bool HasWebAreaLiveViewMaker();
 
 // The file as the page of screen `screen_id` refers to it, from a name as the author or a record
 // gives it ("/" or "\" separators), and the full path. A URL stays as it is. A relative name is

@@ -21,6 +21,14 @@ int CeilingDivide(int extent, int tile) {
 
 bool BeginsWithParent(const std::string& path) { return path.rfind("../", 0) == 0; }
 
+// A folder named from the root (a leading separator, or a drive letter and colon): only such a
+// folder says where a "../" path leads without asking the process's working folder.
+bool IsRootedFolder(const std::string& folder) {
+  if (!folder.empty() && (folder[0] == '\\' || folder[0] == '/')) return true;
+  const unsigned char first = folder.empty() ? 0 : static_cast<unsigned char>(folder[0]);
+  return folder.size() >= 2 && ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && folder[1] == ':';
+}
+
 }  // namespace
 
 VSize BackgroundSampleBox(VSize rect, VSize screen) {
@@ -61,7 +69,7 @@ int BackgroundDrawMode(int repeat) {
 std::string ResolveBackgroundImage(const std::string& image, const std::string& screen_folder) {
   if (image.empty() || IsUrl(image) || !IsSelfContainedPath(image)) return std::string();
   if (!BeginsWithParent(image)) return image;
-  if (screen_folder.empty()) return std::string();
+  if (!IsRootedFolder(screen_folder)) return std::string();
   const std::string folder = RemoveTrailingSeparator(SlashToBackslash(screen_folder)) + "\\";
   std::string resolved;
   if (!CombinePath(resolved, folder, image)) return std::string();

@@ -35,8 +35,9 @@ int BackgroundDrawMode(int repeat);
 // The file a background's image path paints from, or "" when it paints nothing: a URL, an empty
 // path and a name relative to the page (neither absolute nor beginning "../") paint nothing, as the
 // page's own folder decides those in the learner's browser. A "../" path is taken from the screen's
-// folder `screen_folder` (never from the process's working folder) and must stay inside the
-// course, the folder above the screen's; absolute paths are taken as they are.
+// folder `screen_folder` (never from the process's working folder: a screen folder that is not
+// itself named from the root gives nothing) and must stay inside the course, the folder above the
+// screen's; absolute paths are taken as they are.
 std::string ResolveBackgroundImage(const std::string& image, const std::string& screen_folder);
 
 // What DrawBackgroundSample did.

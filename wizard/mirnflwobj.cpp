@@ -71,8 +71,8 @@ void MirnFlwObjC::AddConditionRow(const std::string& first, const std::string& s
 }
 
 bool MirnFlwObjC::Finish(const std::string& argument, const StringList& learner_goals,
-                         const StringList& learner_categories) {
-  AddItemRow("End", argument);
+                         const StringList& learner_categories, bool ending_page) {
+  AddItemRow(ending_page ? "EndD" : "End", argument);
   if (!learner_goals.empty() || !learner_categories.empty()) {
     lines_.push_back(";\n");
     lines_.push_back(";\n");

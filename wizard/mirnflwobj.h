@@ -25,10 +25,12 @@ class MirnFlwObjC {
                        const std::string& fourth, int offset);
   // A line as it is (it carries its own line end).
   void AddLine(const std::string& line) { lines_.push_back(line); }
-  // Adds the End row and, when either learner list has entries, the learner goal (A) and category
-  // (B) lines, then writes the file through a temporary file (CR LF line ends). False when it could
-  // not be written; an old file then stays whole.
-  bool Finish(const std::string& argument, const StringList& learner_goals, const StringList& learner_categories);
+  // Adds the End row ("EndD" when `ending_page`: the screen group has its ending page) and, when
+  // either learner list has entries, the learner goal (A) and category (B) lines, then writes the
+  // file through a temporary file (CR LF line ends). False when it could not be written; an old
+  // file then stays whole.
+  bool Finish(const std::string& argument, const StringList& learner_goals, const StringList& learner_categories,
+              bool ending_page = false);
 
   const std::string& GetPath() const { return path_; }
   const StringList& GetLines() const { return lines_; }

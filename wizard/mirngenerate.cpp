@@ -472,7 +472,10 @@ bool GenerateQuestionSet(MirnWizardState& state, const MirnGoalRows& goal_rows, 
     state.retry = false;
     state.evaluation_screens = false;
   }
-  flow.AddItemRow("Start", state.retry && state.wrong_questions_only ? "A(D0708,I56=0)" : "");
+  // The start and end rows say that the screen group has its title and ending pages, as the
+  // flowchart writes them: the player shows those pages only for "StartD" and "EndD".
+  flow.AddItemRow(state.title_screens ? "StartD" : "Start",
+                  state.retry && state.wrong_questions_only ? "A(D0708,I56=0)" : "");
   if (!PrepareRun(run, goal_rows) || !WriteTitleScreens(run)) return false;
 
   QuestionPass pass;
@@ -502,7 +505,7 @@ bool GenerateQuestionSet(MirnWizardState& state, const MirnGoalRows& goal_rows, 
     }
     if (!WriteRetryScreen(run, flow, 0, "NULL", "1")) return false;
   }
-  return flow.Finish("", Sixteen(texts.learner_goals), Sixteen(texts.learner_categories));
+  return flow.Finish("", Sixteen(texts.learner_goals), Sixteen(texts.learner_categories), state.title_screens);
 }
 
 // ---- The generator with try count -------------------------------------------------------------
@@ -538,7 +541,7 @@ bool GenerateQuestionSetWithTryCount(MirnWizardState& state, const MirnGoalRows&
 
   MirnFlwObjC target(state.course_folder, FlowTitleOf(state.flow_file_name), goals, categories, texts.overview,
                      texts.subject, course_name, 0);
-  target.AddItemRow("Start", retry ? "A(I53=0)" : "");
+  target.AddItemRow(state.title_screens ? "StartD" : "Start", retry ? "A(I53=0)" : "");
   if (!WriteTitleScreens(try_run)) return false;
   const std::string first_try_id = take_flow();
   target.AddItemRow(first_try_id, Sjis(retry ? "１回目" : "問題"));
@@ -617,7 +620,7 @@ bool GenerateQuestionSetWithTryCount(MirnWizardState& state, const MirnGoalRows&
   if (!first_try.Finish("", learner_goals, learner_categories)) return false;
   if (retry_flow && !retry_flow->Finish("A(SCR=I55,ALP=I54)", learner_goals, learner_categories)) return false;
   if (retry_questions && !retry_questions->Finish("", learner_goals, learner_categories)) return false;
-  return target.Finish("", learner_goals, learner_categories);
+  return target.Finish("", learner_goals, learner_categories, state.title_screens);
 }
 
 // ---- The driver -------------------------------------------------------------------------------

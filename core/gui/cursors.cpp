@@ -141,9 +141,78 @@ wxImage FlowCursorImage(int resource) {
   return image;
 }
 
+// The frame-insert cursors of the screen view: a cross hair whose centre is the hot spot, for
+// placing a corner to the pixel, with a mark below right: an empty frame while the first corner is
+// still to be placed (384), and while the rectangle is being dragged out (385) the same frame with
+// the arrow of its corner being pulled.
+constexpr int kInsertHotSpot = 15;
+
+class CursorCanvas {
+ public:
+  CursorCanvas() : image_(32, 32) {
+    image_.SetMaskColour(255, 0, 255);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) image_.SetRGB(x, y, 255, 0, 255);
+  }
+  void Black(int x, int y) { image_.SetRGB(x, y, 0, 0, 0); }
+  // White only where nothing is drawn yet: the rim that keeps black lines visible on dark pages.
+  void Rim(int x, int y) {
+    if (x < 0 || y < 0 || x >= 32 || y >= 32) return;
+    if (image_.GetRed(x, y) == 255 && image_.GetGreen(x, y) == 0 && image_.GetBlue(x, y) == 255)
+      image_.SetRGB(x, y, 255, 255, 255);
+  }
+  void BlackWithRim(int x, int y) {
+    Black(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) Rim(x + dx, y + dy);
+  }
+  void White(int x, int y) { image_.SetRGB(x, y, 255, 255, 255); }
+  wxImage Take(int hotspot_x, int hotspot_y) {
+    image_.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotspot_x);
+    image_.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotspot_y);
+    return image_;
+  }
+
+ private:
+  wxImage image_;
+};
+
+wxImage InsertCursorImage(int resource) {
+  CursorCanvas canvas;
+  constexpr int c = kInsertHotSpot;
+  // The cross hair: arms of 9 pixels with the centre pixel left open, so the point under it shows.
+  for (int d = 2; d <= 10; ++d) {
+    canvas.BlackWithRim(c - d, c);
+    canvas.BlackWithRim(c + d, c);
+    canvas.BlackWithRim(c, c - d);
+    canvas.BlackWithRim(c, c + d);
+  }
+  // The frame mark: a white box with a black outline.
+  constexpr int left = 19, top = 19, right = 29, bottom = 27;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      if (x == left || x == right || y == top || y == bottom)
+        canvas.BlackWithRim(x, y);
+      else
+        canvas.White(x, y);
+    }
+  if (resource == 385) {
+    // The corner being pulled: a diagonal from the frame's top left to beyond its bottom right,
+    // with an arrow head there.
+    constexpr int tip_x = 30, tip_y = 29;
+    for (int d = 0; d <= 9; ++d) canvas.BlackWithRim(left + 1 + d, top + 1 + d * 8 / 9);
+    for (int d = 0; d <= 3; ++d) {
+      canvas.BlackWithRim(tip_x - d, tip_y);
+      canvas.BlackWithRim(tip_x, tip_y - d);
+    }
+  }
+  return canvas.Take(c, c);
+}
+
 }  // namespace
 
 wxImage ProgramCursorImage(int resource) {
+  if (resource == 384 || resource == 385) return InsertCursorImage(resource);
   if (resource == 386) return FromPicture(kVerticalIBeam.data(), kVerticalIBeam.size(), 16, 16);
   if (resource >= 380 && resource <= 383) return FlowCursorImage(resource);
   return wxImage();

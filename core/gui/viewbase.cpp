@@ -9,6 +9,7 @@
 
 #include "core/appenv.h"
 #include "core/commandids.h"
+#include "core/gui/childframe.h"
 #include "core/gui/commandid.h"
 #include "core/gui/commandupdate.h"
 #include "core/gui/doctypes.h"
@@ -296,9 +297,12 @@ void VViewBaseC::ToggleBar(int bar) {
 wxFrame* VViewBaseC::CreateChildFrame(wxDocument* doc) {
   wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   wxFrame* frame = nullptr;
-  if (auto* parent = dynamic_cast<wxDocMDIParentFrame*>(top))
-    frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
-  else
+  if (auto* parent = dynamic_cast<wxDocMDIParentFrame*>(top)) {
+    const ChildFrameC::Kind kind = DocumentTypeOf(doc->GetDocumentTemplate()) == kScreenDocType
+                                       ? ChildFrameC::Kind::kScreen
+                                       : ChildFrameC::Kind::kFlowchart;
+    frame = new ChildFrameC(doc, this, parent, doc->GetUserReadableName(), kind);
+  } else
     frame = new wxDocChildFrame(doc, this, dynamic_cast<wxFrame*>(top), wxID_ANY, doc->GetUserReadableName());
   if (wxMenuBar* menu = CreateDocumentMenuBar(DocumentTypeOf(doc->GetDocumentTemplate()))) frame->SetMenuBar(menu);
   return frame;
@@ -349,8 +353,13 @@ bool VViewBaseC::OnCreate(wxDocument* doc, long flags) {
   SendToMainWindow(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(this), 1);
   registered_ = true;
   OnInitialUpdate();
-  frame->Show(true);
+  if (!KeepsFrameHidden(frame)) frame->Show(true);
   return true;
+}
+
+bool VViewBaseC::KeepsFrameHidden(wxFrame* frame) const {
+  const auto* child = dynamic_cast<const ChildFrameC*>(frame);
+  return child != nullptr && child->IsForPrintOnly();
 }
 
 void VViewBaseC::OnInitialUpdate() {

@@ -160,8 +160,13 @@ class VViewBaseC : public wxView,
   virtual void OnInitialUpdate();
 
  protected:
-  // The child frame the view lives in; the base makes a plain MDI child of the main window.
+  // The child frame the view lives in: a ChildFrameC (core/gui/childframe.h) of the main window,
+  // sized and shown by the document's type; a plain document frame when the top window is no MDI
+  // parent.
   virtual wxFrame* CreateChildFrame(wxDocument* doc);
+  // Whether OnCreate leaves the new frame hidden instead of showing it: true for a screen frame
+  // made while the print manager prints.
+  virtual bool KeepsFrameHidden(wxFrame* frame) const;
   // Places the drawing area and the bars in the child frame's client area.
   void LayoutInFrame();
 

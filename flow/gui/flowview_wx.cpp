@@ -11,6 +11,7 @@
 #include "core/scrollcodes.h"
 #include "core/gui/cursors.h"
 #include "core/gui/doctypes.h"
+#include "flow/gui/coursedebug_dialog.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
@@ -136,10 +137,9 @@ void VFlowChartC::OnEditSelectAll() {
 
 void VFlowChartC::OnTestRun() {
   FlowCourseTestRunI* run = GetFlowCourseTestRun();
-  if (run == nullptr || !controller_) return;
-  std::vector<std::string> names;
-  controller_->GetSelectedNames(names);
-  run->RunCourseTest(GetDocumentKey(), names.empty() ? std::string() : names[0]);
+  auto* doc = dynamic_cast<FlowChartDocumentC*>(GetDocument());
+  if (run == nullptr || !controller_ || doc == nullptr) return;
+  run->RunCourseTest(doc->Chart(), controller_->TestRunItem());
 }
 
 void VFlowChartC::SetViewZoom(int percent) {
@@ -376,4 +376,5 @@ int VFlowChartC::TrackContextMenu(int index, bool gray_property, int x, int y) {
 
 void InstallFlowchartGui() {
   SetDocumentClasses(kFlowchartDocType, wxCLASSINFO(FlowChartDocumentC), wxCLASSINFO(VFlowChartC));
+  SetTestRunOptionsDialog(&RunCourseDebugDialog);
 }

@@ -172,5 +172,6 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
   VRect band_{0, 0, 0, 0};
 };
 
-// Makes FlowChartDocumentC and VFlowChartC the classes of the flowchart document type.
+// Makes FlowChartDocumentC and VFlowChartC the classes of the flowchart document type, and the
+// options dialog CCourseDebug the test run's.
 void InstallFlowchartGui();

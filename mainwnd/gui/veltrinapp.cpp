@@ -37,6 +37,8 @@
 #include "screenedit/gui/screenview_wx.h"
 #include "mainwnd/gui/webarealive.h"
 #include "storage/filemanager.h"
+#include "learning/gui/learningdialogs.h"
+#include "wizard/gui/mirntemplatedlg.h"
 
 namespace {
 
@@ -148,7 +150,9 @@ bool VeltrinAppC::OnInit() {
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
-  programHooks_ = InstallProgramHooks(clipboard_.get(), &MakeWebBrowserLiveView);
+  programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
+  // The window of the question-set template editor that the hooks' editor runs.
+  SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
   contentDialogs_ = std::make_unique<ContentDialogsC>();
   SetContentDialogs(contentDialogs_.get());
   // The drawing, coordinate and position dialogs that the screen layouts run.
@@ -156,6 +160,9 @@ bool VeltrinAppC::OnInit() {
   // The applet and web-area dialogs, and the painter of the screens' page backgrounds.
   InstallAreaDialogs();
   mediaDialogs_ = std::make_unique<MediaDialogsInstallation>();
+  // The learning design dialogs: the screens' learning control, the curriculum-code choice and the
+  // code panel of the course information sheet.
+  InstallLearningDialogs();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -241,8 +248,10 @@ int VeltrinAppC::OnExit() {
   RemoveScreenGui();
   RemoveFigureDialogs();
   RemoveAreaDialogs();
+  RemoveLearningDialogs();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
+  SetMirnTemplateWindow(nullptr);
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
   contentDialogs_.reset();
   if (GetCourseDialogFactory() == &ProgramCourseDialogFactory()) SetCourseDialogFactory(nullptr);

@@ -173,8 +173,11 @@
 
   var MARKER = ';\u76EE\u6A19\uFF06\uFF76\uFF83\uFF7A\uFF9E\uFF98\uFF70';  // ";" goals & categories
 
-  // The script rows of a flow file's text: the block after the marker line and the title line.
+  // The script rows of a flow file's text (the block after the marker line and the title line) and
+  // the screen group's order words: "random" (its screens in a random order, with a number: only
+  // that many of them) and "backPermit" (the learner may go back).
   function scriptRows(text) {
+    var script = { rows: [], random: false, randomCount: 0, backPermit: false };
     var lines = text.split(/\r\n|\r|\n/);
     var isComment = function (line) {
       return line.length > 0 && line.charAt(0) === ';';
@@ -191,16 +194,20 @@
       while (j < lines.length && isComment(lines[j])) ++j;
       if (j < lines.length) {
         var first = splitFields(lines[j]);
-        if (first[0] === 'random' || first[0] === 'backPermit') ++j;
+        if (first[0] === 'random' || first[0] === 'backPermit') {
+          script.random = first[0] === 'random';
+          script.backPermit = first[0] === 'backPermit';
+          if (script.random && /^[0-9]+$/.test(first[1] || '')) script.randomCount = parseInt(first[1], 10);
+          ++j;
+        }
       }
-      var rows = [];
       for (; j < lines.length && !isComment(lines[j]); ++j) {
         var row = splitFields(lines[j]);
-        if (row.length > 0) rows.push(row);
+        if (row.length > 0) script.rows.push(row);
       }
-      return rows;
+      return script;
     }
-    return [];
+    return script;
   }
 
   // The class of a name as the script uses it: 'start', 'end', 'branch', 'screen', 'flow', 'course'
@@ -263,8 +270,10 @@
     return arm;
   }
 
-  // The main line of a screen group: one entry per main row, each branching entry with its arms.
-  function compileFlow(key, rows) {
+  // The main line of a screen group: one entry per main row, each branching entry with its arms;
+  // start and end rows keep their entry and exit actions.
+  function compileFlow(key, script) {
+    var rows = script.rows;
     var entries = [];
     var i = 0;
     while (i < rows.length) {
@@ -279,6 +288,7 @@
         word: row[1],
         name: kind === 'branch' ? (row[4] || row[1]) : row[1],
         title: kind === 'branch' ? (row[3] || '') : (row[2] || ''),
+        action: kind === 'start' || kind === 'end' ? (row[2] || '') : '',
         arms: null
       };
       var count = -1;
@@ -299,7 +309,13 @@
       }
       entries.push(entry);
     }
-    return { key: key, entries: entries };
+    return {
+      key: key,
+      entries: entries,
+      random: script.random,
+      randomCount: script.randomCount,
+      backPermit: script.backPermit
+    };
   }
 
   // ---- The learning-control file -----------------------------------------------------------------
@@ -362,18 +378,19 @@
       var flags = String.fromCharCode(item.int(1), item.int(1), item.int(1));
       var value = item.int(1);
       var text = item.text();
+      var action = '';
       while (item.left() >= 2 && item.peekTag('CM')) {
         item.pos += 2;
-        item.text(item.int(2));
+        action = item.text(item.int(2));
       }
-      list.push({ flags: flags, value: value, text: text });
+      list.push({ flags: flags, value: value, text: text, action: action });
     }
     return list;
   }
 
   function readColumn(r) {
     r.int(1);  // the column's number
-    var column = { code: 1, expected: [] };
+    var column = { code: 1, expected: [], points: 0, goals: [0, 0] };
     while (r.left() > 0) {
       if (r.peekTag('EXPA')) {
         r.pos += 4;
@@ -382,8 +399,9 @@
       }
       if (r.left() < 2) break;
       var code = r.chars(2);
-      if (code === 'SP' || code === 'PS') r.int(1);
-      else if (code === 'GL') r.int(2);
+      if (code === 'SP') column.points = r.int(1);
+      else if (code === 'PS') r.int(1);
+      else if (code === 'GL') column.goals = [r.int(1), r.int(1)];
       else if (code === 'MD') column.code = r.int(1);
       else if (code === 'GP') r.block(r.int(2));
       else throw new Damage('an unknown answer column element ' + code);
@@ -396,13 +414,13 @@
     var list = [];
     for (var i = 0; i < count; ++i) {
       var row = r.block(r.int(2));
-      var decision = { condition: row.text(), before: 0, final: 0 };
+      var decision = { condition: row.text(), before: 0, final: 0, retry: false, action: '' };
       while (row.left() >= 2) {
         var code = row.chars(2);
         if (code === 'MS') decision.before = row.int(1);
         else if (code === 'ME') decision.final = row.int(1);
-        else if (code === 'SY') continue;
-        else if (code === 'CM') row.text(row.int(2));
+        else if (code === 'SY') decision.retry = true;
+        else if (code === 'CM') decision.action = row.text(row.int(2));
         else break;
       }
       list.push(decision);
@@ -411,7 +429,7 @@
   }
 
   function readControlFile(bytes) {
-    var result = { columns: [], click: null, decisions: [] };
+    var result = { columns: [], click: null, decisions: [], attempts: 1, wait: 0, entry: '' };
     var r = new Reader(bytes, 0, bytes.length);
     while (r.left() >= 8) {
       var tag = r.chars(4);
@@ -434,11 +452,13 @@
         }
         if (chunk.left() < 2) break;
         var code = chunk.chars(2);
-        if (code === 'BL' || code === 'QN' || code === 'CN' || code === 'TM') chunk.int(1);
-        else if (code === 'PO' || code === 'WT' || code === 'NX' || code === 'LV') chunk.int(2);
+        if (code === 'CN') result.attempts = Math.max(1, chunk.int(1));
+        else if (code === 'WT') result.wait = chunk.int(2);
+        else if (code === 'BL' || code === 'QN' || code === 'TM') chunk.int(1);
+        else if (code === 'PO' || code === 'NX' || code === 'LV') chunk.int(2);
         else if (code === 'NR') chunk.int(4);
         else if (code === 'BX' || code === 'PD') continue;
-        else if (code === 'PR') chunk.text(chunk.int(2));
+        else if (code === 'PR') result.entry = chunk.text(chunk.int(2));
         else if (code === '??') chunk.block(chunk.int(2));
         else throw new Damage('an unknown element ' + code);
       }
@@ -448,7 +468,7 @@
 
   // The screen's answer columns and decisions; a damaged file gives none, and `report` is told.
   function parseControlFile(id, bytes, report) {
-    var empty = { columns: [], click: null, decisions: [] };
+    var empty = { columns: [], click: null, decisions: [], attempts: 1, wait: 0, entry: '' };
     if (!bytes) return empty;
     try {
       return readControlFile(bytes);
@@ -613,10 +633,13 @@
     return true;
   }
 
-  function termHolds(term, categories, variables) {
+  // `answer` is what the condition is asked about: the answers' categories, whether the time to
+  // answer has run out, and the attempt (1 for the first answer).
+  function termHolds(term, answer, variables) {
+    var categories = answer.categories;
     if (term === 'Other') return true;
     if (term === '') throw new Unreadable('an empty term');
-    if (term === 'T') return false;
+    if (term === 'T') return answer.timeUp;
     if (term.charAt(0) === '=') {
       var rest = term.substring(1);
       var count = /^'(.)'([<>=!])(.+)$/.exec(rest);
@@ -633,6 +656,8 @@
     }
     var cmp = splitComparison(term);
     if (cmp) return compare(evaluate(cmp.left, variables), cmp.op, evaluate(cmp.right, variables));
+    // A time-out answers nothing, so no answer pattern holds for it.
+    if (answer.timeUp) return false;
     return patternHolds(term, categories);
   }
 
@@ -653,15 +678,20 @@
     return terms;
   }
 
-  function conditionHolds(text, categories, variables) {
+  // `answer` as termHolds takes it; a flow's branch asks with the last screen's answer.
+  function conditionHolds(text, answer, variables) {
     var condition = text.trim();
-    // A retry condition applies to answers given again, which are not simulated; RTC and RDY are
-    // variables.
-    if (condition.charAt(0) === 'R' && !/^R(TC|DY)[-+*\/%<>=!]/.test(condition)) return false;
+    // A retry condition ("R" and the rest) holds for an answer given again, when the rest holds;
+    // RTC and RDY are variables.
+    if (condition.charAt(0) === 'R' && !/^R(TC|DY)[-+*\/%<>=!]/.test(condition)) {
+      if (!(answer.attempt > 1)) return false;
+      condition = condition.substring(1);
+      if (condition === '') return true;
+    }
     try {
       var terms = splitTerms(condition);
       for (var i = 0; i < terms.length; ++i) {
-        if (!termHolds(terms[i], categories, variables)) return false;
+        if (!termHolds(terms[i], answer, variables)) return false;
       }
       return true;
     } catch (e) {
@@ -674,28 +704,35 @@
   // ---- The player --------------------------------------------------------------------------------
 
   function installPlayer() {
-    var base = new URL('.', window.location.href).href;
+    var home = new URL('.', window.location.href).href;
     var flows = {};
+    var caps = {};
+    var search = new URLSearchParams(window.location.search);
     var state = {
       params: {},
       startKey: '',
       startValue: [],
       titles: true,
       restart: false,
+      timeControl: true,
+      // Tests shorten the time limits with "?yelvotimescale=<factor>" on the test-run page.
+      timeScale: search.has('yelvotimescale') ? Math.max(0, Number(search.get('yelvotimescale')) || 0) : 1,
       visited: [],
       variables: newVariables(),
       calls: [],
       messages: [],
       notices: [],
       warnings: [],
-      categories: [],
+      answer: { categories: [], timeUp: false, attempt: 1 },
       current: '',
+      attempt: 0,
       serial: 0,
       waiting: false,
       finished: false,
       stopped: false
     };
-    var screen = null;  // the screen on show: { id, control, messages, window, registered, answered }
+    // The screen on show: { id, control, messages, window, answered, attempt, timer, shownAt, done }.
+    var screen = null;
 
     function warnRun(text) {
       state.warnings.push(text);
@@ -726,42 +763,213 @@
       }
     }
 
-    function loadFlow(key) {
-      if (flows[key]) return Promise.resolve(flows[key]);
+    // A screen group of the course at `base`.
+    function loadFlow(key, base) {
+      var id = base + key;
+      if (flows[id]) return Promise.resolve(flows[id]);
       return fetchBytes(base + encodeURIComponent(key) + '.flw').then(function (bytes) {
         if (!bytes) return null;
-        flows[key] = compileFlow(key, scriptRows(decode(bytes)));
-        return flows[key];
+        flows[id] = compileFlow(key, scriptRows(decode(bytes)));
+        return flows[id];
       });
     }
 
-    // Shows one screen and waits until it has been answered and judged; false when the run was
-    // stopped meanwhile.
-    async function showScreen(name) {
-      if (state.stopped) return false;
+    // The sections of a course's "course.cap" (names upper-cased): { SECTION: { KEY: value } }.
+    function loadCap(base) {
+      if (caps[base]) return Promise.resolve(caps[base]);
+      return fetchBytes(base + 'course.cap').then(function (bytes) {
+        if (!bytes) return null;
+        var sections = {};
+        var section = null;
+        var lines = decode(bytes).split(/\r\n|\r|\n/);
+        for (var i = 0; i < lines.length; ++i) {
+          var line = lines[i].trim();
+          var head = /^\[(.*)\]$/.exec(line);
+          if (head) {
+            section = head[1].trim().toUpperCase();
+            if (!sections[section]) sections[section] = {};
+            continue;
+          }
+          var eq = line.indexOf('=');
+          if (section === null || eq < 0) continue;
+          var key = line.substring(0, eq).trim().toUpperCase();
+          if (!(key in sections[section])) sections[section][key] = line.substring(eq + 1).trim();
+        }
+        caps[base] = sections;
+        return sections;
+      });
+    }
+
+    // ---- Actions ----
+
+    // Runs an action text: one or more "A(term,...)" joined by ",". A term is "name=expr" (the
+    // value), a family range such as "D0708" (D07 to D08 back to 0) or a bare name (one more).
+    function execute(text) {
+      var rest = text.trim();
+      while (rest.length > 0) {
+        if (rest.substring(0, 2).toUpperCase() !== 'A(') break;
+        var depth = 0;
+        var close = -1;
+        for (var i = 1; i < rest.length && close < 0; ++i) {
+          if (rest.charAt(i) === '(') ++depth;
+          else if (rest.charAt(i) === ')' && --depth === 0) close = i;
+        }
+        if (close < 0) break;
+        var terms = splitTerms(rest.substring(2, close));
+        for (var k = 0; k < terms.length; ++k) runTerm(text, terms[k].trim());
+        rest = rest.substring(close + 1).trim();
+        if (rest.charAt(0) === ',') rest = rest.substring(1).trim();
+      }
+      if (rest.length > 0) warnRun('action "' + text + '" is not understood at "' + rest + '"');
+      refreshPanel();
+    }
+
+    function runTerm(text, term) {
+      if (term === '') return;
+      var eq = term.indexOf('=');
+      if (eq < 0) {
+        var name = term.toUpperCase();
+        var range = /^([A-Z])([0-9]{2})([0-9]{2})$/.exec(name);
+        if (range && !(name in state.variables)) {
+          var from = parseInt(range[2], 10);
+          var to = parseInt(range[3], 10);
+          var cleared = 0;
+          for (var n = from; n <= to; ++n) {
+            var v = range[1] + (n < 10 ? '0' : '') + n;
+            if (v in state.variables) {
+              state.variables[v] = 0;
+              ++cleared;
+            }
+          }
+          if (cleared === 0) warnRun('action "' + text + '": no variables "' + term + '"');
+          return;
+        }
+        if (name in state.variables) {
+          state.variables[name] = (Number(state.variables[name]) || 0) + 1;
+          return;
+        }
+        warnRun('action "' + text + '": no variable "' + term + '"');
+        return;
+      }
+      var target = term.substring(0, eq).trim().toUpperCase();
+      if (!(target in state.variables)) {
+        warnRun('action "' + text + '": no variable "' + target + '"');
+        return;
+      }
+      try {
+        state.variables[target] = evaluate(term.substring(eq + 1).trim(), state.variables);
+      } catch (e) {
+        if (!(e instanceof Unreadable)) throw e;
+        warnRun('action "' + text + '" is not understood (' + e.what + ')');
+      }
+    }
+
+    // Free texts and comments hold actions only when they begin with "A(".
+    function isAction(text) {
+      return /^\s*A\(/i.test(text || '');
+    }
+
+    // ---- Showing a screen ----
+
+    function needsMessages(control) {
+      for (var i = 0; i < control.decisions.length; ++i) {
+        if (control.decisions[i].before > 0 || control.decisions[i].final > 0) return true;
+      }
+      return false;
+    }
+
+    // Shows one screen (or a start or end page, `special`, which has no control files) and waits
+    // until it has been answered: 'next', 'back' (the learner went back) or 'stop' (the run was
+    // stopped meanwhile).
+    async function showScreen(name, base, special) {
+      if (state.stopped) return 'stop';
       var id = screenFolder(name);
       var win = courseWindow();
       if (!win) throw new Error('the frame top.yelvo.course is missing');
       // Names from the script stay names: a "/" in one cannot lead elsewhere.
       var folder = base + encodeURIComponent(id) + '/';
-      var files = await Promise.all([fetchBytes(folder + 'frame.scn'), fetchBytes(folder + 'kr.msg')]);
-      if (state.stopped) return false;
-      await new Promise(function (resolve) {
+      var control = parseControlFile(id, null, warnRun);
+      var messages = {};
+      if (!special) {
+        var bytes = await fetchBytes(folder + 'frame.scn');
+        if (!bytes) warnRun(id + '/frame.scn is missing: the screen has no answers or decisions');
+        control = parseControlFile(id, bytes, warnRun);
+        if (needsMessages(control)) {
+          var text = await fetchBytes(folder + 'kr.msg');
+          if (!text) warnRun(id + '/kr.msg is missing: the screen shows no messages');
+          messages = parseMessages(text);
+        }
+      }
+      if (state.stopped) return 'stop';
+      // The screen's entry action runs before its page shows the variables.
+      if (isAction(control.entry)) execute(control.entry);
+      return new Promise(function (resolve) {
         screen = {
           id: id,
-          control: parseControlFile(id, files[0], warnRun),
-          messages: parseMessages(files[1]),
+          control: control,
+          messages: messages,
           window: null,
           answered: false,
+          attempt: 1,
+          timer: null,
+          shownAt: Date.now(),
           done: resolve
         };
+        var shown = screen;
         state.current = id;
+        state.attempt = 1;
+        state.variables.RTC = control.attempts;
         state.visited.push(id);
         state.waiting = false;
+        setDateVariables();
         win.location.replace(folder + 'text.html');
+        // Pages of older versions never call frameInit(): the player takes them when they have
+        // loaded.
+        var frame = null;
+        try {
+          frame = win.frameElement;
+        } catch (e) {
+          frame = null;
+        }
+        if (frame) {
+          frame.addEventListener('load', function () {
+            if (screen === shown && !shown.window && !shown.answered) player.registerScreen(frame.contentWindow);
+          }, { once: true });
+        }
         refreshPanel();
       });
-      return !state.stopped;
+    }
+
+    function setDateVariables() {
+      var now = new Date();
+      state.variables.YER = now.getFullYear();
+      state.variables.MON = now.getMonth() + 1;
+      state.variables.DAY = now.getDate();
+      state.variables.WEK = now.getDay();
+      state.variables.APM = now.getHours() < 12 ? 0 : 1;
+    }
+
+    // Starts the time limit of the screen's answer ("WT", seconds) when time is controlled; true
+    // when no time is left at all (a test's time scale of 0), so the screen never waits.
+    function startTimer() {
+      var wait = screen.control.wait;
+      if (!state.timeControl || !(wait > 0)) return false;
+      var timed = screen;
+      var attempt = screen.attempt;
+      timed.timer = setTimeout(function () {
+        timed.timer = null;
+        if (screen !== timed || timed.answered || timed.attempt !== attempt || !timed.window || state.stopped) return;
+        notice(timed.id + ': the time to answer has run out');
+        settle(timed.window.document, collectAnswers(timed.window.document, null), true);
+      }, wait * 1000 * state.timeScale);
+      return state.timeScale === 0;
+    }
+
+    function stopTimer() {
+      if (screen && screen.timer !== null) {
+        clearTimeout(screen.timer);
+        screen.timer = null;
+      }
     }
 
     // The value of one answer control (all elements of one name).
@@ -813,132 +1021,236 @@
       return values;
     }
 
-    // The category of each answer, adding the scores of the expected answers met to SCR.
+    // The number of the response category an expected answer's category character counts into
+    // (C01-C16), or 0: the digits 1-9 and 0 (10), the letters a-f (11-16).
+    function categoryNumber(c) {
+      if (c >= '1' && c <= '9') return c.charCodeAt(0) - 48;
+      if (c === '0') return 10;
+      if (c >= 'a' && c <= 'f') return c.charCodeAt(0) - 97 + 11;
+      return 0;
+    }
+
+    function two(n) {
+      return (n < 10 ? '0' : '') + n;
+    }
+
+    // Judges the answers: the category of each (the first flag of the first expected answer whose
+    // text equals it; "N" for no answer, "Z" for any other), and counts them: the scores into SCR,
+    // the column's points into ALP, the goals' questions and correct answers (Q, G, P), the
+    // response categories (C), and the actions of the expected answers met.
     function judge(values) {
       var listed = screen.control.columns.length;
       var categories = [];
+      var v = state.variables;
       for (var i = 0; i < values.length; ++i) {
         var column = null;
         if (screen.control.click && i === values.length - 1) column = screen.control.click;
         else if (i < listed) column = screen.control.columns[i];
         var expected = column ? column.expected : [];
         var category = values[i] === '' ? 'N' : 'Z';
+        var met = null;
         if (values[i] !== '') {
           for (var k = 0; k < expected.length; ++k) {
             if (expected[k].text === values[i]) {
+              met = expected[k];
               // A blank category is written "-" in conditions.
-              category = expected[k].flags.charAt(0) === ' ' ? '-' : expected[k].flags.charAt(0);
-              state.variables.SCR = Number(state.variables.SCR) + expected[k].value;
+              category = met.flags.charAt(0) === ' ' ? '-' : met.flags.charAt(0);
               break;
             }
           }
         }
         categories.push(category);
+        if (!column) continue;
+        if (met) v.SCR = Number(v.SCR) + met.value;
+        var best = 0;
+        for (var b = 0; b < expected.length; ++b) best = Math.max(best, expected[b].value);
+        v.ALP = Number(v.ALP) + best;
+        for (var g = 0; g < 2; ++g) {
+          var goal = column.goals[g];
+          if (!(goal >= 1 && goal <= 16)) continue;
+          v['Q' + two(goal)] = Number(v['Q' + two(goal)]) + 1;
+          if (category === 'C' || category === 'R') v['G' + two(goal)] = Number(v['G' + two(goal)]) + 1;
+          v['P' + two(goal)] = Math.floor(Number(v['G' + two(goal)]) * 100 / Number(v['Q' + two(goal)]));
+        }
+        var counted = categoryNumber(category);
+        if (counted > 0) v['C' + two(counted)] = Number(v['C' + two(counted)]) + 1;
+        if (met && isAction(met.action)) execute(met.action);
       }
+      if (Number(v.ALP) > 0) v.PSC = Math.floor(Number(v.SCR) * 100 / Number(v.ALP));
       return categories;
     }
 
-    // The final message of the first decision row that holds, into the page's message place.
-    function showDecisionMessage(doc) {
-      var decisions = screen.control.decisions;
-      for (var i = 0; i < decisions.length; ++i) {
-        if (!conditionHolds(decisions[i].condition, state.categories, state.variables)) continue;
-        var number = decisions[i].final;
-        if (number > 0) {
-          var text = screen.messages[number];
-          if (text === undefined) {
-            warnRun(screen.id + ': message ' + number + ' is not in kr.msg');
-          } else {
-            state.messages.push({ screen: screen.id, number: number, text: text });
-            var place = doc.getElementById('yelvomsg');
-            if (place) place.textContent = text;
-          }
-        }
+    function showMessage(doc, number, kind) {
+      if (!(number > 0)) return;
+      var text = screen.messages[number];
+      if (text === undefined) {
+        warnRun(screen.id + ': message ' + number + ' is not in kr.msg');
         return;
       }
+      state.messages.push({ screen: screen.id, number: number, text: text, kind: kind });
+      var place = doc ? doc.getElementById('yelvomsg') : null;
+      if (place) place.textContent = text;
+    }
+
+    // Judges an answer and follows the first decision row that holds: a row with the retry mark
+    // while attempts are left shows its message before a retry and lets the learner answer again
+    // (nothing of the answer is counted); otherwise the answer is counted, the row's final message
+    // shown, its action run, and the screen is done.
+    function settle(doc, values, timeUp) {
+      stopTimer();
+      var control = screen.control;
+      var saved = JSON.parse(JSON.stringify(state.variables));
+      var categories = judge(values);
+      var answer = { categories: categories, timeUp: timeUp, attempt: screen.attempt };
+      state.answer = answer;
+      var row = null;
+      for (var i = 0; i < control.decisions.length && !row; ++i) {
+        if (conditionHolds(control.decisions[i].condition, answer, state.variables)) row = control.decisions[i];
+      }
+      if (row && row.retry && screen.attempt < control.attempts) {
+        state.variables = saved;
+        showMessage(doc, row.before, 'retry');
+        screen.attempt += 1;
+        state.attempt = screen.attempt;
+        state.variables.RTC = control.attempts - screen.attempt + 1;
+        state.serial += 1;
+        state.waiting = !startTimer();
+        refreshPanel();
+        return;
+      }
+      var seconds = timeUp ? control.wait : Math.round((Date.now() - screen.shownAt) / 1000);
+      state.variables.TIM = Number(state.variables.TIM) + seconds;
+      state.variables.TFC = Number(state.variables.TFC) + 1;
+      if (row) {
+        showMessage(doc, row.final, 'final');
+        if (isAction(row.action)) execute(row.action);
+      }
+      screen.answered = true;
+      state.waiting = false;
+      refreshPanel();
+      screen.done('next');
     }
 
     // ---- Walking the script ----
 
-    // Runs an execute text "A(name=expr,...)".
-    function execute(text) {
-      var m = /^A\((.*)\)$/.exec(text.trim());
-      if (!m) {
-        warnRun('execute text "' + text + '" is not understood');
-        return;
-      }
-      var parts = splitTerms(m[1]);
-      for (var i = 0; i < parts.length; ++i) {
-        var eq = parts[i].indexOf('=');
-        var name = eq < 0 ? '' : parts[i].substring(0, eq).trim().toUpperCase();
-        if (!(name in state.variables)) {
-          warnRun('execute text "' + text + '": no variable "' + name + '"');
-          continue;
-        }
-        try {
-          state.variables[name] = evaluate(parts[i].substring(eq + 1).trim(), state.variables);
-        } catch (e) {
-          if (!(e instanceof Unreadable)) throw e;
-          warnRun('execute text "' + text + '" is not understood (' + e.what + ')');
-        }
-      }
-    }
-
-    function entryIndexOfNumber(flow, number) {
-      for (var i = 0; i < flow.entries.length; ++i) {
-        if (flow.entries[i].number === number) return i;
-      }
-      return -1;
-    }
-
-    // The run is a stack of screen-group frames { flow, index }. Every step answers GO (go on),
-    // STOP (the run stops here) or END (the course has ended).
+    // The run is a stack of screen-group frames { flow, entries, index, base, history, jump }:
+    // `entries` the flow's entries in playing order, `history` the entries shown (for going back),
+    // `jump` set on the first frame of a course jumped to. Every step answers GO (go on), STOP (the
+    // run stops here) or END (the course has ended).
     var GO = 'go';
     var STOP = 'stop';
     var END = 'end';
     var stack = [];
+
+    function newFrame(flow, base, jump) {
+      var entries = flow.entries.slice();
+      if (flow.random) {
+        // Screens without conditions change places among themselves (the places keep their row
+        // numbers); with a number only that many are shown. Everything else stays.
+        var places = [];
+        for (var i = 0; i < entries.length; ++i) {
+          if (entries[i].kind === 'screen' && !entries[i].arms) places.push(i);
+        }
+        var picked = places.map(function (p) {
+          return entries[p];
+        });
+        for (var k = picked.length - 1; k > 0; --k) {
+          var r = Math.floor(Math.random() * (k + 1));
+          var t = picked[k];
+          picked[k] = picked[r];
+          picked[r] = t;
+        }
+        var shown = flow.randomCount > 0 ? Math.min(flow.randomCount, picked.length) : picked.length;
+        for (var n = 0; n < places.length; ++n) {
+          var number = entries[places[n]].number;
+          entries[places[n]] = n < shown ? Object.assign({}, picked[n], { number: number })
+                                         : { kind: 'skip', number: number, word: '', name: '', arms: null };
+        }
+      }
+      return { flow: flow, entries: entries, index: 0, base: base, history: [], jump: !!jump };
+    }
+
+    function entryIndexOfNumber(frame, number) {
+      for (var i = 0; i < frame.entries.length; ++i) {
+        if (frame.entries[i].number === number) return i;
+      }
+      return -1;
+    }
 
     function endFlow() {
       stack.pop();
       return stack.length === 0 ? END : GO;
     }
 
-    // Shows an arm's or a row's item: a screen, a sub screen group or a course jump.
-    async function runItem(kind, name) {
-      if (kind === 'screen') return (await showScreen(name)) ? GO : STOP;
-      if (kind === 'flow') return callFlow(name);
-      if (kind === 'course') {
-        state.stopped = true;
-        notice('course jump to ' + name + ': the run stops here');
-        return STOP;
+    // Shows a screen of the top frame; 'back' moves the frame to the screen shown before.
+    async function showEntryScreen(frame, name) {
+      var outcome = await showScreen(name, frame.base, false);
+      if (outcome === 'stop') return STOP;
+      if (outcome === 'back') {
+        frame.index = frame.history.pop();
+        return 'back';
       }
       return GO;
     }
 
+    // Shows an arm's or a row's item: a screen, a sub screen group or a course jump.
+    async function runItem(frame, kind, name) {
+      if (kind === 'screen') {
+        var shown = await showEntryScreen(frame, name);
+        return shown === 'back' ? 'back' : shown;
+      }
+      if (kind === 'flow') return callFlow(name, frame.base, false);
+      if (kind === 'course') return jumpToCourse(frame, name);
+      return GO;
+    }
+
     // Runs a sub screen group to its end; the caller goes on after it.
-    async function callFlow(key) {
-      var flow = await loadFlow(key);
+    async function callFlow(key, base, jump) {
+      var flow = await loadFlow(key, base);
       if (!flow) {
         warnRun('screen group ' + key + ' cannot be read: it is passed over');
         return GO;
       }
       var depth = stack.length;
-      stack.push({ flow: flow, index: 0 });
-      if (!(await startAt(flow, 0))) return STOP;
+      stack.push(newFrame(flow, base, jump));
+      if (!(await startAt(stack[stack.length - 1], 0))) return STOP;
       return runFrames(depth);
     }
 
-    // Positions the top frame at row `number` (0 or 1: after the start), presenting the start
-    // screen first when the screen group has one and titles are presented.
-    async function startAt(flow, number) {
-      var top = stack[stack.length - 1];
-      var at = number > 1 ? entryIndexOfNumber(flow, number) : -1;
-      if (number > 1 && at < 0) warnRun(flow.key + ': no row ' + number + ': the screen group starts at its beginning');
-      var first = flow.entries[0];
+    // A course jump: the target course (a folder beside this course, named in the [succeed]
+    // section of course.cap) plays its main screen group with the same variables; a "Ret" there
+    // comes back after the jump, its end ends the course.
+    async function jumpToCourse(frame, id) {
+      var cap = await loadCap(frame.base);
+      var entry = cap && cap.SUCCEED ? cap.SUCCEED[id.toUpperCase()] : undefined;
+      var folder = entry === undefined ? '' : entry.split(':')[0].trim();
+      if (!folder) {
+        warnRun('course jump ' + id + ' names no course in course.cap: it is passed over');
+        return GO;
+      }
+      var base = new URL('../' + encodeURIComponent(folder) + '/', frame.base).href;
+      var target = await loadCap(base);
+      var main = target && target.COMMON ? (target.COMMON.MAIN || '') : '';
+      main = main.replace(/\.flw$/i, '');
+      if (!main) {
+        warnRun('course jump ' + id + ': the course ' + folder + ' cannot be read: it is passed over');
+        return GO;
+      }
+      notice('course jump ' + id + ' to ' + folder);
+      return callFlow(main, base, true);
+    }
+
+    // Positions a frame at row `number` (0 or 1: after the start), running the entry action and
+    // presenting the start page first when the screen group has one and titles are presented.
+    async function startAt(frame, number) {
+      var at = number > 1 ? entryIndexOfNumber(frame, number) : -1;
+      if (number > 1 && at < 0) warnRun(frame.flow.key + ': no row ' + number + ': the screen group starts at its beginning');
+      var first = frame.entries[0];
       var hasStart = !!first && first.kind === 'start';
-      top.index = at >= 0 ? at : (hasStart ? 1 : 0);
+      frame.index = at >= 0 ? at : (hasStart ? 1 : 0);
+      if (hasStart && isAction(first.action)) execute(first.action);
       if (hasStart && first.word.toUpperCase() === 'STARTD' && state.titles) {
-        return showScreen('t' + flow.key.substring(1));
+        return (await showScreen('t' + frame.flow.key.substring(1), frame.base, true)) !== 'stop';
       }
       return true;
     }
@@ -962,24 +1274,28 @@
         frame.index = natural;
         return GO;
       }
-      if (word === 'Ret') return endFlow();
+      if (word === 'Ret') {
+        if (number > 0) notice(frame.flow.key + ': the return number ' + number + ' is not used');
+        return endFlow();
+      }
       if (word === 'Fin') {
         stack.length = 0;
         return END;
       }
       if (word.charAt(0) === 'G') {
         var key = 'f' + word.substring(1);
-        var flow = await loadFlow(key);
+        var flow = await loadFlow(key, frame.base);
         if (!flow) {
           warnRun('screen group ' + key + ' cannot be read: the run goes on after the branch');
           frame.index = natural;
           return GO;
         }
-        stack[stack.length - 1] = { flow: flow, index: 0 };
-        return (await startAt(flow, number)) ? GO : STOP;
+        var next = newFrame(flow, frame.base, frame.jump);
+        stack[stack.length - 1] = next;
+        return (await startAt(next, number)) ? GO : STOP;
       }
       if (!m && /^[0-9]+$/.test(word)) {
-        var at = entryIndexOfNumber(frame.flow, parseInt(word, 10));
+        var at = entryIndexOfNumber(frame, parseInt(word, 10));
         if (at >= 0) {
           frame.index = at;
           return GO;
@@ -995,14 +1311,15 @@
     async function takeArm(frame, entry, k, natural, runExecute) {
       var arm = entry.arms[k];
       if (runExecute && arm.execute) execute(arm.execute);
-      var outcome = await runItem(arm.kind, arm.item);
+      var outcome = await runItem(frame, arm.kind, arm.item);
+      if (outcome === 'back') return GO;
       if (outcome !== GO) return outcome;
       return afterArm(frame, k === 0 ? 'NULL' : arm.ret, natural);
     }
 
     function choose(frame, entry, natural) {
       for (var k = 0; k < entry.arms.length; ++k) {
-        if (conditionHolds(entry.arms[k].expression, state.categories, state.variables)) {
+        if (conditionHolds(entry.arms[k].expression, state.answer, state.variables)) {
           return takeArm(frame, entry, k, natural, true);
         }
       }
@@ -1013,27 +1330,42 @@
 
     async function step() {
       var frame = stack[stack.length - 1];
-      if (frame.index >= frame.flow.entries.length) return endFlow();
-      var entry = frame.flow.entries[frame.index];
+      if (frame.index >= frame.entries.length) return endFlow();
+      var entry = frame.entries[frame.index];
       var natural = frame.index + 1;
       switch (entry.kind) {
-        case 'screen':
-          if (!(await showScreen(entry.name))) return STOP;
+        case 'screen': {
+          var here = frame.index;
+          var shown = await showEntryScreen(frame, entry.name);
+          if (shown === 'back') return GO;
+          if (shown !== GO) return shown;
+          frame.history.push(here);
           if (entry.arms) return choose(frame, entry, natural);
           frame.index = natural;
           return GO;
+        }
         case 'branch':
           return choose(frame, entry, natural);
         case 'flow': {
-          var outcome = await callFlow(entry.name);
           frame.index = natural;
-          return outcome;
+          return callFlow(entry.name, frame.base, false);
         }
         case 'course':
-          return runItem('course', entry.name);
+          frame.index = natural;
+          return jumpToCourse(frame, entry.name);
+        case 'skip':  // a screen a random screen group does not show this time
+          frame.index = natural;
+          return GO;
         case 'end':
-          if (entry.word.toUpperCase() === 'ENDD' && !(await showScreen('e' + frame.flow.key.substring(1)))) {
+          if (isAction(entry.action)) execute(entry.action);
+          if (entry.word.toUpperCase() === 'ENDD' &&
+              (await showScreen('e' + frame.flow.key.substring(1), frame.base, true)) === 'stop') {
             return STOP;
+          }
+          if (frame.jump) {
+            // The end of a course jumped to is the end of the course.
+            stack.length = 0;
+            return END;
           }
           return endFlow();
         default:  // the start row
@@ -1046,22 +1378,23 @@
     // item reached through condition m of row n.
     async function runOnce() {
       state.variables = newVariables();
-      state.categories = [];
+      state.answer = { categories: [], timeUp: false, attempt: 1 };
       stack = [];
-      var flow = await loadFlow(state.startKey);
+      var flow = await loadFlow(state.startKey, home);
       if (!flow) {
         state.stopped = true;
         notice('screen group ' + state.startKey + ' cannot be read: nothing to play');
         return STOP;
       }
-      stack.push({ flow: flow, index: 0 });
+      var frame = newFrame(flow, home, false);
+      stack.push(frame);
       var n = state.startValue.length > 0 ? state.startValue[0] : 1;
       var m = state.startValue.length > 1 ? state.startValue[1] : 0;
-      var at = n > 1 || m > 0 ? entryIndexOfNumber(flow, n) : -1;
+      var at = n > 1 || m > 0 ? entryIndexOfNumber(frame, n) : -1;
       if (m > 0) {
-        var entry = at >= 0 ? flow.entries[at] : null;
+        var entry = at >= 0 ? frame.entries[at] : null;
         if (entry && entry.arms && m <= entry.arms.length) {
-          var outcome = await takeArm(stack[0], entry, m - 1, at + 1, false);
+          var outcome = await takeArm(frame, entry, m - 1, at + 1, false);
           if (state.stopped) return STOP;
           return outcome === GO ? runFrames(0) : outcome;
         }
@@ -1071,7 +1404,7 @@
         warnRun(flow.key + ': no row ' + n + ': the run starts at the beginning');
         n = 1;
       }
-      if (!(await startAt(flow, n))) return STOP;
+      if (!(await startAt(frame, n))) return STOP;
       return runFrames(0);
     }
 
@@ -1104,6 +1437,8 @@
           if (value.toLowerCase() === 'false') state.titles = false;
         } else if (name === 'End Restart') {
           state.restart = value.toLowerCase() === 'true';
+        } else if (name === 'Time control') {
+          state.timeControl = value.toLowerCase() !== 'false';
         }
         if (!(name in state.params)) state.params[name] = value;
       }
@@ -1115,6 +1450,32 @@
         return v >= 0;
       });
       return state.startKey !== '';
+    }
+
+    // The screen on show goes on without further answers (the next button of the panel and the
+    // calls of older pages).
+    function goOn(click) {
+      if (screen && screen.window && !screen.answered && !state.stopped) {
+        player.answer(screen.window, click === undefined ? null : String(click));
+      }
+    }
+
+    // Goes back to the screen shown before, where the screen group allows it.
+    function goBack() {
+      var frame = stack.length > 0 ? stack[stack.length - 1] : null;
+      if (!screen || screen.answered || !frame) return;
+      if (!frame.flow.backPermit) {
+        notice(frame.flow.key + ' does not let the learner go back');
+        return;
+      }
+      if (frame.history.length === 0) {
+        notice('there is no screen to go back to');
+        return;
+      }
+      stopTimer();
+      screen.answered = true;
+      state.waiting = false;
+      screen.done('back');
     }
 
     var player = {
@@ -1137,39 +1498,59 @@
         refreshPanel();
       },
       registerScreen: function (win) {
-        if (!screen || screen.answered) return;
+        if (!screen || screen.answered || screen.window) return;
         screen.window = win;
-        state.waiting = true;
         state.serial += 1;
+        state.waiting = !startTimer();
         refreshPanel();
       },
       answer: function (win, click) {
         if (!screen || screen.answered || screen.window !== win || state.stopped) return;
-        screen.answered = true;
         state.waiting = false;
-        state.categories = judge(collectAnswers(win.document, click));
-        showDecisionMessage(win.document);
-        refreshPanel();
-        screen.done();
+        settle(win.document, collectAnswers(win.document, click), false);
       },
       recordCall: function (name, args) {
         state.calls.push({ name: name, args: args });
         refreshPanel();
       },
+      // What older pages call: the start page's Start(), the next and back links, an answer.
+      Start: function () {
+        goOn();
+      },
+      NextScreen: function () {
+        goOn();
+      },
+      Go: function () {
+        goOn();
+      },
+      PrevScreen: function () {
+        goBack();
+      },
+      Answer: function (n) {
+        goOn(n === undefined || n === null ? '' : n);
+      },
+      Send: function (n) {
+        goOn(n === undefined || n === null ? '' : n);
+      },
       systemButton: function (which) {
         if (which === 'next') {
-          if (screen && screen.window && !screen.answered) screen.window.decisionAnswer(0);
+          if (screen && screen.window && !screen.answered && typeof screen.window.decisionAnswer === 'function') {
+            screen.window.decisionAnswer(0);
+          } else {
+            goOn();
+          }
         } else if (which === 'exit') {
           if (!state.finished && !state.stopped) {
             state.stopped = true;
             notice('the run was ended by the exit button');
             if (screen && !screen.answered) {
+              stopTimer();
               screen.answered = true;
-              screen.done();
+              screen.done('stop');
             }
           }
         } else {
-          notice('going back is not simulated');
+          goBack();
         }
       },
       // What tests and the panel read: copies, so nothing outside changes the run.
@@ -1182,8 +1563,10 @@
           messages: state.messages,
           notices: state.notices,
           warnings: state.warnings,
-          categories: state.categories,
+          categories: state.answer.categories,
+          timeUp: state.answer.timeUp,
           current: state.current,
+          attempt: state.attempt,
           serial: state.serial,
           waiting: state.waiting,
           finished: state.finished,

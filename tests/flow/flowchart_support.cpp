@@ -131,11 +131,6 @@ bool FakeFlowDialogs::RunQuestionSetWizard(const std::string& flow_id, QUESTION_
   return wizard_result;
 }
 
-std::string FakeFlowDialogs::WriteTestRunPage(const std::string& flow_id) {
-  test_pages_written.push_back(flow_id);
-  return test_page;
-}
-
 std::intptr_t RecordingMainWindow::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   // The layout's questions are not what the editing tests look at.
   if (message == UM_IS_SCREEN_SHARED) return 0;

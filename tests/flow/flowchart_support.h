@@ -63,14 +63,11 @@ class FakeFlowDialogs : public FlowDialogsI {
   FlowIdList last_lines_with_members;
   bool wizard_result = false;
   std::vector<std::string> wizard_runs;
-  std::string test_page;
-  std::vector<std::string> test_pages_written;
 
   std::unique_ptr<DlgInputNameC> MakeInputName() override;
   std::unique_ptr<DlgEditConditionBranchC> MakeEditConditionBranch() override;
   std::unique_ptr<DlgEditConditionC> MakeEditCondition() override;
   bool RunQuestionSetWizard(const std::string& flow_id, QUESTION_SET_INPUT& values) override;
-  std::string WriteTestRunPage(const std::string& flow_id) override;
 };
 
 // One message the main window got: its number and the texts behind its parameters when they are

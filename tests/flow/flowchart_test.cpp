@@ -376,21 +376,4 @@ TEST(FlowChart, EditConditionsDeletesTheArmsTheAuthorDeleted) {
             "C B0000001 bd=0: A->main\n");
 }
 
-TEST(FlowChart, PreviewWritesTheTestPageAndOpensIt) {
-  ChartCourse c;
-  ASSERT_TRUE(c.OpenNew("f0000050"));
-  std::vector<std::string> opened;
-  DFlowChartC::PageOpener previous = DFlowChartC::SetPageOpener([&](const std::string& verb, const std::string& path) {
-    opened.push_back(verb + " " + path);
-    return true;
-  });
-  c.chart.Preview("");
-  EXPECT_TRUE(opened.empty());  // no page written
-  c.dialogs.test_page = "C:\\course\\debug.html";
-  c.chart.Preview("");
-  DFlowChartC::SetPageOpener(std::move(previous));
-  EXPECT_EQ(c.dialogs.test_pages_written, (std::vector<std::string>{"f0000050", "f0000050"}));
-  EXPECT_EQ(opened, std::vector<std::string>{"open C:\\course\\debug.html"});
-}
-
 }  // namespace

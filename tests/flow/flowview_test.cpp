@@ -346,6 +346,22 @@ TEST(FlowView, TestRunFromSelectsTheObjectByItsExactIdAndPostsTheRun) {
   }
 }
 
+TEST(FlowView, TheTestRunStartsFromTheCurrentBoxOnlyWhileSomethingIsSelected) {
+  ViewCourse c;
+  BranchingFlow f(c);
+  c.control.TestRunFrom("d0000014");
+  DOSuperC* current = c.control.GetCurrentBox();
+  ASSERT_NE(current, nullptr);
+  EXPECT_NE(current->GetItemId(), 0u);
+  EXPECT_EQ(c.control.TestRunItem(), current->GetItemId());
+  EXPECT_EQ(c.control.GetCurrentBox(), current);
+  // Nothing selected: the box chosen last is forgotten.
+  c.control.SetSelection(false, {});
+  c.control.SetCurrentBox(current);
+  EXPECT_EQ(c.control.TestRunItem(), 0u);
+  EXPECT_EQ(c.control.GetCurrentBox(), nullptr);
+}
+
 TEST(FlowView, ABoxThatGoesLeavesTheSelection) {
   ViewCourse c;
   BranchingFlow f(c);

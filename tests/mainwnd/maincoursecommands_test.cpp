@@ -20,6 +20,7 @@
 #include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/viewmsg.h"
+#include "course/testrunserver.h"
 #include "flowfile/flwobj.h"
 #include "mainwnd/msghub.h"
 #include "platform/fs/fs.h"
@@ -28,6 +29,7 @@
 #include "storage/filemanager.h"
 #include "tests/course/coursetree_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/http_get.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
 
@@ -1066,6 +1068,23 @@ TEST_F(MainCourseCommandsTest, TheTestRunReachesOnlyTheFlowchartOfTheMainScreenG
   EXPECT_TRUE(host_.viewCommands.empty());
   ASSERT_EQ(ui_.boxes().size(), 1u);
   EXPECT_NE(ui_.boxes()[0].text.find("f0000001.flw"), std::string::npos);
+}
+
+// The test run's page server runs while a course is open: opening starts it on the course, and
+// closing stops it where the test-run pages go, so that the old address answers no more.
+TEST_F(MainCourseCommandsTest, ThePageServerRunsWhileTheCourseIsOpen) {
+  const sfs::path course = MakeCourse("c0000001");
+  WriteFileBytes(course / "debug.html", "the test run");
+  commands_.OpenCourse(Cap(course));
+  ASSERT_TRUE(GetAppEnv().IsCurrentCourse(Cap(course)));
+  EXPECT_TRUE(GetTestRunServer().IsRunning());
+  EXPECT_EQ(GetTestRunServer().GetCourseFolder(), InternalPath(course) + "\\");
+  const std::string address = GetTestRunServer().AddressOf(InternalPath(course) + "\\", "debug.html");
+  EXPECT_EQ(vt_test::HttpGet(address).body, "the test run");
+  EXPECT_TRUE(commands_.CloseCourse());
+  EXPECT_FALSE(GetTestRunServer().IsRunning());
+  EXPECT_FALSE(vt_test::HttpGet(address).connected);
+  EXPECT_FALSE(sfs::exists(course / "debug.html"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/appenv.h"
 #include "core/clipboard.h"
@@ -15,6 +16,9 @@
 #include "core/labelwrap.h"
 #include "markup/markup_services.h"
 #include "markup/screenfiles/screenupkeep.h"
+#include "screen/pagebackground.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
@@ -59,26 +63,45 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "view shared commands", "screen-group titles", "clipboard",
                                           "older-format check", "flow part copier",
                                           "screen properties editor", "choice label wrapper",
-                                          "web-area live views"}));
+                                          "page background painter", "web-area live views",
+                                          "question-set template editor", "course test run",
+                                          "test-run addresser"}));
 
   MemoryClipboardC clipboard;
+  // The GUI's painter, standing in: what reaches it from the screens' drawing.
+  std::vector<std::string> painted;
+  auto painter = [&painted](platform::gfx::Dc&, const VRect&, const BACKGROUND_INFO& background,
+                            const std::string& folder) {
+    painted.push_back(background.image + "|" + folder);
+    return true;
+  };
+  std::unique_ptr<platform::gfx::Bitmap> page = platform::gfx::Bitmap::Create(8, 8);
+  ASSERT_NE(page, nullptr);
+  platform::gfx::Dc dc(page.get());
+  const BACKGROUND_INFO background{2, 0, "../common/bg.bmp", 3};
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(
-        &clipboard, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
+        &clipboard, painter, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(InstalledHooks(), names);
     EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
     EXPECT_EQ(GetFileManager().GetCourse(), &GetMaterialMan());
+    EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
+    EXPECT_EQ(painted, std::vector<std::string>{"../common/bg.bmp|\\c\\d0000001\\"});
   }
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
   EXPECT_NE(&GetProgramClipboard(), &clipboard);
+  EXPECT_FALSE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
+  EXPECT_EQ(painted.size(), 1u) << "no painter after teardown";
 
-  // Without the desktop's clipboard the one in memory goes on serving, and without a browser web
-  // areas show no live page; every other hook is in.
+  // Without the desktop's clipboard the one in memory goes on serving, without the GUI's painter
+  // the pages show no background pictures and without a browser web areas show no live page; every
+  // other hook is in.
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
     std::set<std::string> expected = names;
     expected.erase("clipboard");
+    expected.erase("page background painter");
     expected.erase("web-area live views");
     EXPECT_EQ(InstalledHooks(), expected);
   }
@@ -99,18 +122,30 @@ TEST(ProgramHooks, TeardownLeavesWhatOthersInstalledMeanwhile) {
     StringList WrapLabel(const std::string& text, const FONT_INFO&, int) const override { return {text}; }
   } wrapper;
   MemoryClipboardC clipboard, other_clipboard;
+  int ours = 0, theirs = 0;
+  std::unique_ptr<platform::gfx::Bitmap> page = platform::gfx::Bitmap::Create(8, 8);
+  ASSERT_NE(page, nullptr);
+  platform::gfx::Dc dc(page.get());
   {
-    const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(&clipboard);
+    const std::unique_ptr<ProgramHooks> hooks =
+        InstallProgramHooks(&clipboard, [&ours](platform::gfx::Dc&, const VRect&, const BACKGROUND_INFO&,
+                                                const std::string&) { return ++ours > 0; });
     SetDefaultMarkupServices(&services);
     SetProgramClipboard(&other_clipboard);
     SetLabelWrapper(&wrapper);
+    SetPageBackgroundPainter([&theirs](platform::gfx::Dc&, const VRect&, const BACKGROUND_INFO&,
+                                       const std::string&) { return ++theirs > 0; });
   }
   EXPECT_EQ(GetDefaultMarkupServices(), &services);
   EXPECT_EQ(GetInstalledProgramClipboard(), &other_clipboard);
   EXPECT_EQ(GetLabelWrapper(), &wrapper);
+  EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, BACKGROUND_INFO{1, 0, "", 0}, "\\c\\d0000001\\"));
+  EXPECT_EQ(theirs, 1);
+  EXPECT_EQ(ours, 0);
   SetDefaultMarkupServices(nullptr);
   SetProgramClipboard(nullptr);
   SetLabelWrapper(nullptr);
+  SetPageBackgroundPainter({});
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
 }
 

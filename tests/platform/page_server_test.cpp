@@ -16,60 +16,17 @@
 #include <vector>
 
 #include "platform/net/request_target.h"
+#include "tests/support/http_get.h"
 #include "tests/support/temp_dir.h"
 
 namespace net = platform::net;
 
 namespace {
 
-// One exchange over a fresh loopback connection: the request bytes go out as given, the answer is
-// read until the server closes (every request says "Connection: close"), at most `seconds`.
-struct Reply {
-  int status = 0;
-  std::string head;
-  std::string body;
-  bool connected = false;
-  int connect_error = 0;
-};
+using Reply = vt_test::HttpReply;
 
 Reply Exchange(int port, const std::string& request, int seconds = 5) {
-  Reply reply;
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return reply;
-  timeval timeout{seconds, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    reply.connect_error = errno;
-    ::close(fd);
-    return reply;
-  }
-  reply.connected = true;
-  std::size_t sent = 0;
-  while (sent < request.size()) {
-    const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<std::size_t>(n);
-  }
-  std::string all;
-  char buffer[4096];
-  while (true) {
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    all.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  const std::size_t end = all.find("\r\n\r\n");
-  reply.head = all.substr(0, end);
-  if (end != std::string::npos) reply.body = all.substr(end + 4);
-  if (all.compare(0, 9, "HTTP/1.1 ") == 0 || all.compare(0, 9, "HTTP/1.0 ") == 0) {
-    reply.status = std::atoi(all.c_str() + 9);
-  }
-  return reply;
+  return vt_test::HttpExchange(port, request, seconds);
 }
 
 // A loopback connection to the server; -1 when it could not be made.

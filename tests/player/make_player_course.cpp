@@ -1,17 +1,18 @@
-// Builds the course the browser tests of the learning player play, with the program's own writers:
-// the pages, learning-control files and message files of its screens, its two screen groups, the
+// Builds the courses the browser tests of the learning player play, with the program's own writers:
+// the pages, learning-control files and message files of its screens, its screen groups, the
 // player files copied from the program folder as course creation copies them, and the test-run
 // page "debug.html" with the player applet's PARAM elements as a test run writes them.
 //
-//   make_player_course <course folder> <program folder> [--start VALUE] [--no-title] [--restart]
-//                      [--no-timer] [--damaged-control]
+//   make_player_course <course folder> <program folder> [--generated | --converted FIXTURES]
+//                      [--start VALUE] [--no-title] [--restart] [--no-timer] [--damaged-control]
+//                      [--no-messages] [--attempts] [--time-limit] [--jump] [--random N | --back]
 //
 // The course (screen groups f0000001 and f0000002):
 //
 //   f0000001  start (with its start page t0000001)
 //             d0000001  a one-line answer m_5_1: "4" category C, 10 points; "5" category A; the
-//                       decisions "RC" (a retry: never), "C" (message "正解です。") and "N" (message
-//                       "答えを入れてください。")
+//                       decisions "RC" (a right answer at the second attempt: "２回目で正解です。"),
+//                       "C" (message "正解です。") and "N" (message "答えを入れてください。")
 //             B0000001  branch: "SCR>5" goes on; "Other" sets I01 to (SCR+3)*2 and shows d0000003
 //                       first
 //             d0000002  the same answer; the decisions "=SCR>15,'CA'" (message "２問とも正解です。")
@@ -20,18 +21,37 @@
 //             d0000004  links that show a picture and play a sound
 //             d0000005  shows SCR in FONT "SstSCR"
 //             end (with its end page e0000001)
-//   f0000002  start; B0000002: "T" (never holds) goes on to d0000007, "Other" shows d0000006 and
-//             returns ("Ret"); end
+//   f0000002  start; B0000002: "T" (the time ran out) goes on to d0000007, "Other" shows d0000006
+//             and returns ("Ret"); end
 //
-// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column.
+// With --damaged-control the learning-control file of d0000001 is cut off inside its answer column;
+// with --no-messages its message file is gone.
+// With --attempts d0000001 takes two answers and gets the last decision "Other" with the retry mark,
+// the message "ちがいます。もう一度。" before the retry and "ざんねんです。" at the end. With
+// --time-limit d0000002 must be answered within 30 seconds and gets the first decision "T" with the
+// message "時間切れです。". With --jump a course jump C0000000 stands before d0000005; it goes to the
+// course "c0000002" beside this one: d0000001, then a branch whose "Other" arm shows d0000002 and
+// returns, and d0000003, which the return passes over; no start or end pages. With --random N or
+// --back f0000001 holds only d0000003, d0000006 and d0000007 between its start and end, marked
+// "random" with N (N of them in a random order) or "backPermit".
+//
+// --generated makes the course with the question-set generator instead: three questions on goal 1
+// (answers "7", "4", "14"; "5" for question 2 is response category 1) with title, evaluation and
+// retry screens and "retry only the wrong questions". --converted makes old material (version 1.3)
+// from the converter's old pages in FIXTURES: the start and end page t0000001 and e0000001 and the
+// screen d0000001 with its media, a learning-control file and a flow written by the program, and
+// converts it as Tralmet does.
 // Exit status 0 when everything was written; any message box the writers show is a failure.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "converter/conv_batch.h"
+#include "core/appprofile.h"
 #include "flowfile/flwobj.h"
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -45,6 +65,8 @@
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "wizard/mirngenerate.h"
+#include "wizard/mirnrandom.h"
 
 namespace fs = platform::fs;
 using platform::text::Sjis;
@@ -72,6 +94,15 @@ void Quoted(MLManagerC& ml, TAG_NODE* node, const std::string& name, const std::
   ml.SetAttribute(node, name, 1, value, 1);
 }
 
+// A decision row: its condition, its final message and, for a row with the retry mark, the message
+// shown before the learner answers again (UTF-8; "" for none).
+struct Decision {
+  std::string condition;
+  std::string final_message;
+  std::string before_retry = "";
+  bool retry = false;
+};
+
 // What a screen of the course shows and asks.
 struct Screen {
   std::string id;
@@ -79,8 +110,10 @@ struct Screen {
   std::string text;   // UTF-8, the text frame's content
   bool answer = false;        // the one-line answer m_5_1
   bool show_score = false;    // the text frame shows SCR
-  std::vector<std::pair<std::string, std::string>> decisions;  // condition, final message (UTF-8)
+  std::vector<Decision> decisions;
   bool media_links = false;   // the text frame has links to a picture and a sound
+  int attempts = 1;           // answers the learner may give
+  int wait = 0;               // seconds to answer, 0 for no limit
 };
 
 // The positioned DIV of a frame, as the frames write their element.
@@ -197,13 +230,24 @@ bool WriteControl(const Screen& s) {
     control.GetHeadInfo(head);
     head.status = '0';
     control.SetHeadInfo(head);
+    SCN_FRAME_INFO frame;
+    control.GetFrameInfo(frame);
+    frame.attempts = s.attempts;
+    frame.wait_time = s.wait;
+    control.SetFrameInfo(frame);
   }
+  auto message_number = [&](const std::string& text) {
+    if (text.empty()) return 0;
+    messages.AddMessage(Sjis(text));
+    return messages.GetNumberAt(messages.GetCount() - 1);
+  };
   std::vector<DECISION_INFO> decisions;
-  for (const auto& [condition, message] : s.decisions) {
-    messages.AddMessage(Sjis(message));
+  for (const Decision& d : s.decisions) {
     DECISION_INFO row;
-    row.condition = condition;
-    row.final_message = messages.GetNumberAt(messages.GetCount() - 1);
+    row.condition = d.condition;
+    row.message_before_retry = message_number(d.before_retry);
+    row.final_message = message_number(d.final_message);
+    row.retry_mark = d.retry ? 1 : 0;
     decisions.push_back(row);
   }
   control.SetControlList(decisions);
@@ -252,6 +296,7 @@ class FlowWriter {
     flow_.DataMan().GetItem(id)->SetTitle(Sjis(title));
     if (ret) lines.SetLineEnd(line, nullptr, 0, 1);
   }
+  void SetRepetition(std::uint16_t mode, std::uint16_t count) { flow_.SetRepetition(mode, count); }
   bool Save(const std::string& title) {
     flow_.SetTitle(Sjis(title));
     return flow_.Save() || Fail("cannot write the screen group " + flow_.GetId());
@@ -262,7 +307,39 @@ class FlowWriter {
   std::uint32_t end_ = 0;
 };
 
-bool WriteFlows() {
+// What the fixture builds: the course above; a question set made by the question-set generator;
+// or old material made playable by the converter.
+enum class Kind { kPlain, kGenerated, kConverted };
+
+struct Options {
+  Kind kind = Kind::kPlain;
+  std::string start = "1";
+  bool title = true;
+  bool restart = false;
+  bool timer = true;
+  bool damaged_control = false;
+  bool no_messages = false;  // d0000001 has lost its message file
+  bool attempts = false;    // d0000001 takes two answers: a retry message, then a retry condition
+  bool time_limit = false;  // d0000002 must be answered within 30 seconds
+  bool jump = false;        // a course jump to the course "c0000002" beside this one, which comes back
+  int random = 0;           // f0000001 is three screens shown in a random order, this many of them
+  bool back = false;        // f0000001 is three screens the learner may go back through
+  std::string fixtures;     // the converted kind: the folder of the converter's old pages
+};
+
+// The screen group of --random and --back: d0000003, d0000006 and d0000007 between the start and
+// the end, in a random order or with going back allowed.
+bool WriteOrderedFlow(const Options& o) {
+  FlowWriter main("f0000001");
+  main.Add(kFlowScreen, "d0000003", "復習");
+  main.Add(kFlowScreen, "d0000006", "補習の画面");
+  main.Add(kFlowScreen, "d0000007", "通らない画面");
+  main.SetRepetition(o.back ? kRepeatBackPermit : kRepeatRandom, static_cast<std::uint16_t>(o.random));
+  return main.Save("順序");
+}
+
+bool WriteFlows(const Options& o) {
+  if (o.random > 0 || o.back) return WriteOrderedFlow(o);
   FlowWriter main("f0000001");
   main.Add(kFlowScreen, "d0000001", "問題１");
   const std::uint32_t branch = main.Add(kFlowBranch, "B0000001", "得点で分ける");
@@ -272,6 +349,7 @@ bool WriteFlows() {
   main.FirstArm(second, "C", "正解", true);
   main.Add(kFlowScreen, "d0000004", "よくできました");
   main.Arm(second, "Other", "不正解", kFlowSubFlow, "f0000002", "補習", false);
+  if (o.jump) main.Add(kFlowCourse, "C0000000", "別のコース");
   main.Add(kFlowScreen, "d0000005", "まとめ");
   if (!main.Save("メイン")) return false;
 
@@ -292,14 +370,6 @@ constexpr const char* kPlayerFiles[] = {
 constexpr const char* kTestRunPages[] = {
     "begin.html", "dyelvo.html", "sst.html", "sst1.html", "sst2.html", "sst3.html",
     "sst4.html", "sst30.html", "sst40.html", "sst31.html", "sst41.html",
-};
-
-struct Options {
-  std::string start = "1";
-  bool title = true;
-  bool restart = false;
-  bool timer = true;
-  bool damaged_control = false;
 };
 
 // "debug.html" with the PARAM elements of the player applet.
@@ -329,41 +399,82 @@ bool WriteTestRun(const std::string& program, const std::string& course, const O
   return true;
 }
 
-bool Build(const std::string& course_native, const std::string& program_native, const Options& options) {
-  std::string course, program;
-  if (!fs::FromNative(course_native, course) || !fs::FromNative(program_native, program)) {
-    return Fail("the folders have no internal form");
-  }
+// An empty course folder opened as the current course, with its course.cap and the player files.
+bool OpenNewCourse(const std::string& course_native, const std::string& program, const std::string& version,
+                   std::string& course) {
+  if (!fs::FromNative(course_native, course)) return Fail("the course folder has no internal form");
   course += "\\";
-  program += "\\";
   std::error_code ec;
   std::filesystem::create_directories(course_native, ec);
   if (!std::filesystem::is_empty(course_native, ec)) return Fail("the course folder is not empty");
-
   if (!fs::SaveFileAtomically(course + "course.cap", "")) return Fail("cannot create course.cap");
   MaterialManC& manager = GetMaterialMan();
   if (!manager.SetCourseFolder(course + "course.cap")) return Fail("cannot open the course");
   const std::pair<const char*, std::string> cap[] = {
-      {"COURSE", Sjis("学習プレーヤーの確認")}, {"VER", "2.3"}, {"MAIN", "f0000001.flw"},
+      {"COURSE", Sjis("学習プレーヤーの確認")}, {"VER", version}, {"MAIN", "f0000001.flw"},
       {"SCREEN", "800x600"}, {"CONTROL", Sjis("標準")},
   };
   for (const auto& [key, value] : cap) manager.WriteCapString("COMMON", key, value);
-
   for (const char* name : kPlayerFiles) {
     if (!fs::CopyFileAtomically(program + name, course + name)) return Fail(std::string("cannot copy ") + name);
   }
+  return true;
+}
 
+void CloseCourse() {
+  GetFileManager().DiscardAll();
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The course a course jump of the first course goes to: a screen, a branch whose "Other" arm shows
+// a screen and returns ("Ret"), a screen the return passes over, and no start or end pages.
+bool BuildJumpTarget(const std::string& course_native, const std::string& program) {
+  std::string course;
+  if (!OpenNewCourse(course_native, program, "2.3", course)) return false;
   const std::vector<Screen> screens = {
-      {"d0000001", "問題１", "2 + 2 は？", true, false,
-       {{"RC", "もう一度答えましょう。"}, {"C", "正解です。"}, {"N", "答えを入れてください。"}}},
-      {"d0000002", "問題２", "3 + 1 は？", true, false,
-       {{"=SCR>15,'CA'", "２問とも正解です。"}, {"='C'=1", "１問正解です。"}}},
+      {"d0000001", "別のコース", "別のコースです。", false, false, {}},
+      {"d0000002", "戻る前", "元のコースに戻ります。", false, false, {}},
+      {"d0000003", "通らない画面", "この画面は表示されません。", false, false, {}},
+  };
+  for (const Screen& s : screens) {
+    if (!WriteSkeleton(s, false) || !WriteControl(s) || !WritePage(s, false)) return false;
+  }
+  FlowWriter main("f0000001");
+  main.Add(kFlowScreen, "d0000001", "別のコース");
+  const std::uint32_t back = main.Add(kFlowBranch, "B0000001", "戻る");
+  main.FirstArm(back, "SCR>100", "通らない", false);
+  main.Arm(back, "Other", "戻る", kFlowScreen, "d0000002", "戻る前", true);
+  main.Add(kFlowScreen, "d0000003", "通らない画面");
+  if (!main.Save("別のコース")) return false;
+  CloseCourse();
+  return true;
+}
+
+bool BuildPlain(const std::string& course_native, const std::string& program, const Options& options) {
+  std::string course;
+  if (!OpenNewCourse(course_native, program, "2.3", course)) return false;
+  Screen first = {"d0000001", "問題１", "2 + 2 は？", true, false,
+                  {{"RC", "２回目で正解です。"}, {"C", "正解です。"}, {"N", "答えを入れてください。"}}};
+  if (options.attempts) {
+    first.attempts = 2;
+    first.decisions.push_back({"Other", "ざんねんです。", "ちがいます。もう一度。", true});
+  }
+  Screen second = {"d0000002", "問題２", "3 + 1 は？", true, false,
+                   {{"=SCR>15,'CA'", "２問とも正解です。"}, {"='C'=1", "１問正解です。"}}};
+  if (options.time_limit) {
+    second.wait = 30;
+    second.decisions.insert(second.decisions.begin(), {"T", "時間切れです。"});
+  }
+  const std::vector<Screen> screens = {
+      first,
+      second,
       {"d0000003", "復習", "もう一度考えましょう。", false, false, {}},
       {"d0000004", "よくできました", "よくできました。", false, false, {}, true},
       {"d0000005", "まとめ", "あなたの得点：", false, true, {}},
       {"d0000006", "補習の画面", "補習です。", false, false, {}},
       {"d0000007", "通らない画面", "この画面は表示されません。", false, false, {}},
   };
+  // Start and end pages have no learning-control files.
   const std::vector<Screen> pages = {
       {"t0000001", "始め", "学習を始めます。", false, false, {}},
       {"e0000001", "終わり", "学習を終わります。", false, false, {}},
@@ -372,9 +483,14 @@ bool Build(const std::string& course_native, const std::string& program_native, 
     if (!WriteSkeleton(s, false) || !WriteControl(s) || !WritePage(s, false)) return false;
   }
   for (const Screen& s : pages) {
-    if (!WriteSkeleton(s, true) || !WriteControl(s) || !WritePage(s, true)) return false;
+    if (!WriteSkeleton(s, true) || !WritePage(s, true)) return false;
   }
-  if (!WriteFlows()) return false;
+  if (options.jump) {
+    MaterialManC& manager = GetMaterialMan();
+    manager.WriteCapString("succeed", "ITEMCOUNT", "1");
+    manager.WriteCapString("succeed", "C0000000", "c0000002:all");
+  }
+  if (!WriteFlows(options)) return false;
   if (!WriteTestRun(program, course, options)) return false;
   if (options.damaged_control) {
     std::string bytes;
@@ -383,8 +499,128 @@ bool Build(const std::string& course_native, const std::string& program_native, 
       return Fail("cannot cut the learning-control file of d0000001");
     }
   }
+  if (options.no_messages && !fs::RemoveFile(course + "d0000001\\kr.msg")) {
+    return Fail("cannot remove the message file of d0000001");
+  }
+  CloseCourse();
+  if (options.jump) {
+    const std::filesystem::path target = std::filesystem::path(course_native).parent_path() / "c0000002";
+    if (!BuildJumpTarget(target.string(), program)) return false;
+  }
+  return true;
+}
+
+bool WriteNativeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::string internal;
+  return (fs::FromNative(file.string(), internal) && fs::SaveFileAtomically(internal, bytes)) ||
+         Fail("cannot write " + file.string());
+}
+
+// UTF-8 lines as a CP932 text with CR LF line ends, as the templates are stored.
+std::string TemplateText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += Sjis(line) + "\r\n";
+  return out;
+}
+
+// A question set of three questions on goal 1, generated with title, evaluation and retry screens
+// and "retry only the wrong questions": question 2's answer "5" is response category 1.
+bool BuildGenerated(const std::string& course_native, const std::string& program, const Options& options) {
+  std::string course;
+  if (!OpenNewCourse(course_native, program, "2.3", course)) return false;
+  const std::filesystem::path templates = std::filesystem::path(course_native).parent_path() / "templates";
+  std::error_code ec;
+  std::filesystem::create_directories(templates, ec);
+  const std::string goal_template = TemplateText({
+      "教材コード\tjp000000000000", "教材名\tさんすう", "画面タイトル\tさんすうドリル",
+      "学習者用目標１\tたし算ができる", "学習者用応答カテゴリー１\tくり上がりをわすれる",
+      "目標１\tたし算", "応答カテゴリー１\tくり上がり", "正答へのメッセージ１\tよくできました",
+      "応答カテゴリー１へのメッセージ１\tくり上がりに気をつけよう", "最終メッセージ１\tこたえをみましょう",
+      "コース最後の正答メッセージ\tぜんぶできました",
+  });
+  const std::string question_template = TemplateText({
+      "id\t画面\t問題\t画面名\t回答待ち時間\t正答\t目標Ａ\t応答カテゴリー１",
+      "1\tq.html\t3+4は？\t問題1\t\t7\t1\t",
+      "2\t\t9-4は？\t問題2\t\t4\t1\t5",
+      "3\t\t8+6は？\t問題3\t\t14\t1\t",
+  });
+  // The screen template: the player's page contract, the question text and a one-line answer.
+  const std::string screen_template = TemplateText({
+      "<HTML>", "<HEAD>", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">",
+      "<TITLE>問題</TITLE>", "<SCRIPT language=\"JavaScript1.2\" src=\"../yelvo.js\"></SCRIPT>", "</HEAD>",
+      "<BODY onLoad=\"frameInit()\" BGCOLOR=\"#FFFFFF\">",
+      "<DIV TOLVEXCAI=\"B\" style=\"position:absolute; left:0; top:0\">",
+      "<INPUT TYPE=\"button\" VALUE=\"次へ\" onclick=\"decisionAnswer(0)\"></DIV>",
+      "<DIV style=\"position:absolute; left:20px; top:40px\"><SPAN TolvexMIRN=\"item\">問題文</SPAN></DIV>",
+      "<FORM NAME=\"answercolumn\" onSubmit=\"return decisionAnswer(0)\">",
+      "<DIV style=\"position:absolute; left:20px; top:100px\">"
+      "<INPUT TYPE=\"text\" NAME=\"m_5_1\" SIZE=\"10\" TolvexMIRN=\"intact\"></DIV>",
+      "</FORM>", "<DIV style=\"position:absolute; left:20px; top:140px\"><SPAN id=\"yelvomsg\"></SPAN></DIV>",
+      "</BODY>", "</HTML>",
+  });
+  if (!WriteNativeFile(templates / "goals.txt", goal_template) ||
+      !WriteNativeFile(templates / "questions.txt", question_template) ||
+      !WriteNativeFile(templates / "q.html", screen_template)) {
+    return false;
+  }
+  // The wizard reads the editor settings: a settings folder of the fixture's own, with a
+  // "vtnedit.ini" that sets nothing and an empty application profile beside it.
+  const std::filesystem::path settings = std::filesystem::path(course_native).parent_path() / "settings";
+  std::string profile;
+  if (!WriteNativeFile(settings / "vtnedit.ini", "[SYSTEM]\r\n") || !WriteNativeFile(settings / "Veltrin.ini", "") ||
+      !fs::FromNative((settings / "Veltrin.ini").string(), profile)) {
+    return Fail("cannot make the settings folder");
+  }
+  SetProfilePath(profile);
+  std::string folder;
+  if (!fs::FromNative(templates.string(), folder)) return Fail("the template folder has no internal form");
+  folder += "\\";
+  MirnWizardState state;
+  SetMirnRunData(state, folder + "goals.txt", folder + "questions.txt", folder, course + "f0000001", {}, {}, {}, {});
+  state.program_folder = program;
+  state.title_screens = true;
+  state.evaluation_screens = true;
+  state.retry = true;
+  state.wrong_questions_only = true;
+  MirnSeededRandomSource random(1);
+  const bool generated = GenerateFromTemplates(state, random);
+  SetProfilePath("");
+  if (!generated) return Fail("the question set was not generated");
+  if (!WriteTestRun(program, course, options)) return false;
+  CloseCourse();
+  return true;
+}
+
+// Old material: the converter's old start and screen pages, media files beside the screen, a
+// learning-control file and a flow written by the program; then converted as Tralmet converts it.
+bool BuildConverted(const std::string& course_native, const std::string& program, const Options& options) {
+  std::string course;
+  if (!OpenNewCourse(course_native, program, "1.3", course)) return false;
+  std::string old_screen, old_start;
+  if (!fs::ReadFileBytes(options.fixtures + "screen_old.html", old_screen) ||
+      !fs::ReadFileBytes(options.fixtures + "start_old.html", old_start)) {
+    return Fail("cannot read the converter's old pages in " + options.fixtures);
+  }
+  const std::filesystem::path root(course_native);
+  if (!WriteNativeFile(root / "d0000001" / "text.html", old_screen) ||
+      !WriteNativeFile(root / "d0000001" / "movie.mpg", "") || !WriteNativeFile(root / "d0000001" / "anim.swf", "") ||
+      !WriteNativeFile(root / "t0000001" / "text.html", old_start) ||
+      !WriteNativeFile(root / "e0000001" / "text.html", old_start)) {
+    return false;
+  }
+  if (!CreateScreenControlFile("d0000001")) return Fail("no learning-control file for d0000001");
+  FlowWriter main("f0000001");
+  main.Add(kFlowScreen, "d0000001", "画面１");
+  if (!main.Save("古い教材")) return false;
+  CloseCourse();
+
+  ConvBatchSink sink;
+  CConvBatch batch(program);
+  if (batch.ConvertMaterial(course + "course.cap", sink) != 0) return Fail("the converter did not convert the course");
+  if (!WriteTestRun(program, course, options)) return false;
   GetFileManager().DiscardAll();
-  manager.SetCourseFolder("");
   return true;
 }
 
@@ -393,8 +629,9 @@ bool Build(const std::string& course_native, const std::string& program_native, 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--start VALUE] [--no-title] [--restart] [--no-timer] "
-                 "[--damaged-control]\n",
+                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--generated | --converted FIXTURES] [--start VALUE] "
+                 "[--no-title] [--restart] [--no-timer] [--damaged-control] [--no-messages] [--attempts] [--time-limit] [--jump] "
+                 "[--random N | --back]\n",
                  argv[0]);
     return 2;
   }
@@ -402,6 +639,12 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
       options.start = argv[++i];
+    } else if (std::strcmp(argv[i], "--generated") == 0) {
+      options.kind = Kind::kGenerated;
+    } else if (std::strcmp(argv[i], "--converted") == 0 && i + 1 < argc) {
+      options.kind = Kind::kConverted;
+      if (!fs::FromNative(argv[++i], options.fixtures)) return 2;
+      options.fixtures += "\\";
     } else if (std::strcmp(argv[i], "--no-title") == 0) {
       options.title = false;
     } else if (std::strcmp(argv[i], "--restart") == 0) {
@@ -410,15 +653,36 @@ int main(int argc, char** argv) {
       options.timer = false;
     } else if (std::strcmp(argv[i], "--damaged-control") == 0) {
       options.damaged_control = true;
+    } else if (std::strcmp(argv[i], "--no-messages") == 0) {
+      options.no_messages = true;
+    } else if (std::strcmp(argv[i], "--attempts") == 0) {
+      options.attempts = true;
+    } else if (std::strcmp(argv[i], "--time-limit") == 0) {
+      options.time_limit = true;
+    } else if (std::strcmp(argv[i], "--jump") == 0) {
+      options.jump = true;
+    } else if (std::strcmp(argv[i], "--random") == 0 && i + 1 < argc) {
+      options.random = std::atoi(argv[++i]);
+      if (options.random < 1 || options.random > 200) return 2;
+    } else if (std::strcmp(argv[i], "--back") == 0) {
+      options.back = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;
     }
   }
+  std::string program;
+  if (!fs::FromNative(argv[2], program)) return 2;
+  program += "\\";
   FailingUi ui;
   platform::ui::SetMessageUi(&ui);
   auto hooks = InstallProgramHooks(nullptr);
-  const bool built = Build(argv[1], argv[2], options);
+  bool built = false;
+  switch (options.kind) {
+    case Kind::kPlain: built = BuildPlain(argv[1], program, options); break;
+    case Kind::kGenerated: built = BuildGenerated(argv[1], program, options); break;
+    case Kind::kConverted: built = BuildConverted(argv[1], program, options); break;
+  }
   hooks.reset();
   platform::ui::SetMessageUi(nullptr);
   return built && ui.count == 0 ? 0 : 1;

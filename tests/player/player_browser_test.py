@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""Plays the fixture course in a headless Chromium through the page server.
+"""Plays the fixture courses in a headless Chromium through the page server.
 
-For every case of the table below the fixture program builds the course with the case's test-run
-options, the serving tool serves it on 127.0.0.1, and a fresh browser opens "debug.html". The test
-answers each screen that asks (the one-line answer "m_5_1") and presses the screen's answer button,
-until the player reports the end of the course or the case has seen enough screens. Then it
-compares the screens shown, the score SCR, the score the last screen displayed, the variable I01,
-the calls the links of a screen made and the messages and warnings of the player with the case,
-and requires a browser log without errors.
+For every case of the table below the fixture program builds the course with the case's options
+(the course of its own writers, a question set of the question-set generator, or old material
+converted by the converter), the serving tool serves the folder that holds the courses on
+127.0.0.1, and a fresh browser opens the course's "debug.html". Each time a screen waits for its
+answer the test takes the case's next step: it types the step's text into the one-line answer
+"m_5_1" (when the screen has one) and presses the screen's answer button, or it clicks the element
+the step names. It goes on until the player reports the end of the course or the case has seen
+enough screens. Then it compares the screens shown, variables, what screens displayed, the calls the
+links of a screen made and the messages and warnings of the player with the case, and requires a
+browser log without errors.
 Every wait is bounded (10 s), so a hang fails instead of stalling.
 
 Needs Debian's python3-selenium, chromium and chromium-driver (scripts/install-deps.sh); without
@@ -35,29 +38,89 @@ except ImportError as error:
     print(f"player browser test: python3-selenium is missing ({error}); scripts/install-deps.sh installs it")
     sys.exit(1)
 
+class Click:
+    """A step that clicks the element an XPath names in the screen's page; `scripted` clicks it
+    through the page's script, for old pages whose elements overlap."""
+    def __init__(self, xpath, scripted=False):
+        self.xpath = xpath
+        self.scripted = scripted
+
+
 START = ["t0000001"]
 END = ["d0000005", "e0000001"]
 RIGHT = "正解です。"
 EMPTY = "答えを入れてください。"
 BOTH = "２問とも正解です。"
 ONE = "１問正解です。"
+AGAIN = "ちがいます。もう一度。"
+SECOND = "２回目で正解です。"
+MISSED = "ざんねんです。"
+TIME_UP = "時間切れです。"
+# The course jumped to: its screen, the screen on the arm that returns; the screen it passes over
+# never shows.
+JUMPED = ["d0000001", "d0000002"]
+# The generated question set: start page, questions 1-3, goal and category evaluation, retry page,
+# end page; the retry page's buttons.
+G_START, G_END = "t0000001", "e0000001"
+Q1, Q2, Q3, GOALS, CATEGORIES, RETRY = "d0000001", "d0000002", "d0000003", "d0000004", "d0000005", "d0000006"
+# The generated messages: a right answer, the last question's right answer, any other answer.
+WELL, ALL_RIGHT, SEE_ANSWER = "よくできました", "ぜんぶできました", "こたえをみましょう"
+ONCE_MORE = Click("//input[@value='もう一度する']")
+STOP = Click("//input[@value='やめる']")
+# The converted old course: its start page's link and its screen's next button.
+OLD_START = Click("//a[contains(@href, 'TolvexCAI.Start()')]")
+OLD_NEXT = Click("//input[@value='次へ']", scripted=True)
 # The calls the links of d0000004 make; the test clicks both each time the screen is shown.
 MEDIA_CALLS = [{"name": "execWinObject", "args": ["picture", "a.png"]}, {"name": "audioPlay", "args": ["s.wav"]}]
 
 
+class Panel:
+    """A step that presses a button of the test run's panel: "back", "next" or "exit"."""
+    def __init__(self, button):
+        self.button = button
+
+
+class AnyOf:
+    """Screens shown: `before`, then `count` different screens of `pool` in any order, then `after`."""
+    def __init__(self, before, pool, count, after):
+        self.before, self.pool, self.count, self.after = before, pool, count, after
+
+    def matches(self, visited):
+        middle = visited[len(self.before):len(visited) - len(self.after)]
+        return (visited[:len(self.before)] == self.before and visited[len(visited) - len(self.after):] == self.after
+                and len(middle) == self.count and len(set(middle)) == self.count
+                and all(screen in self.pool for screen in middle))
+
+    def __len__(self):
+        return len(self.before) + self.count + len(self.after)
+
+    def __repr__(self):
+        return f"{self.before} + {self.count} of {self.pool} + {self.after}"
+
+
 class Case:
     def __init__(self, name, options, answer, visited, score, messages, shown_score=None, i01=0,
-                 warnings=(), stop_after=None):
+                 warnings=(), stop_after=None, steps=None, query="", shown=None, variables=None,
+                 media_calls=True, failed_fetches=()):
         self.name = name
         self.options = options          # options of the fixture program
         self.answer = answer            # typed into every one-line answer ("" types nothing)
+        self.steps = steps or []        # the steps of the first waits (str: typed; Click); then `answer`
+        self.query = query              # added to the address of debug.html
         self.visited = visited          # the screens shown, in order
         self.score = score              # SCR when the case ends
         self.messages = messages        # the decision messages shown, in order
-        self.shown_score = shown_score  # what d0000005 displays for SCR (None: not shown)
-        self.i01 = i01                  # I01, which the branch's "Other" arm sets
+        # What screens display when they are first shown: "<screen>/<element id>" -> text.
+        self.shown = dict(shown or {})
+        if shown_score is not None:
+            self.shown["d0000005/SstSCR"] = shown_score
+        self.variables = dict(variables or {})  # further variables when the case ends
+        self.variables["I01"] = i01     # I01, which the branch's "Other" arm sets
         self.warnings = list(warnings)  # a text in each of the player's warnings, in order
         self.stop_after = stop_after    # end the case after this many screens (the run goes on)
+        self.media_calls = media_calls  # the course's d0000004 has the links that make calls
+        # The files whose fetch the browser logs as failed (the player only warns of them).
+        self.failed_fetches = list(failed_fetches)
 
 
 CASES = [
@@ -83,6 +146,47 @@ CASES = [
     Case("damaged learning-control file", ["--damaged-control"], "4",
          START + ["d0000001", "d0000003", "d0000002", "d0000004"] + END, 10, [ONE], "10", i01=6,
          warnings=["d0000001/frame.scn is damaged"]),
+    Case("missing message file", ["--no-messages"], "4",
+         START + ["d0000001", "d0000002", "d0000004"] + END, 20, [BOTH], "20",
+         warnings=["d0000001/kr.msg is missing", "d0000001: message 2 is not in kr.msg"],
+         failed_fetches=["d0000001/kr.msg"]),
+    Case("two attempts, right at the second", ["--attempts"], "4",
+         START + ["d0000001", "d0000002", "d0000004"] + END, 20, [AGAIN, SECOND, BOTH], "20",
+         steps=["", "5", "4"]),
+    Case("two attempts, wrong at both", ["--attempts"], "5",
+         START + ["d0000001", "d0000003", "d0000002", "d0000006"] + END, 0, [AGAIN, MISSED], "0", i01=6,
+         steps=["", "5", "5"]),
+    Case("time limit run out", ["--time-limit"], "4",
+         START + ["d0000001", "d0000002", "d0000007"] + END, 10, [RIGHT, TIME_UP], "10",
+         query="?yelvotimescale=0"),
+    Case("course jump and back", ["--jump"], "4",
+         START + ["d0000001", "d0000002", "d0000004"] + JUMPED + END, 20, [RIGHT, BOTH], "20"),
+    Case("random order, two of three screens", ["--random", "2"], "",
+         AnyOf(START, ["d0000003", "d0000006", "d0000007"], 2, ["e0000001"]), 0, [], media_calls=False),
+    Case("going back", ["--back"], "",
+         START + ["d0000003", "d0000006", "d0000003", "d0000006", "d0000007", "e0000001"], 0, [],
+         steps=["", "", Panel("back")], media_calls=False),
+    Case("generated question set, all right", ["--generated"], "",
+         [G_START, Q1, Q2, Q3, GOALS, RETRY, G_END], 0, [WELL, WELL, ALL_RIGHT],
+         steps=["", "7", "4", "14", "", STOP], media_calls=False,
+         shown={"d0000004/SstQ01": "3", "d0000004/SstG01": "3", "d0000004/SstP01": "100"},
+         variables={"D08": 0, "C01": 0}),
+    Case("generated question set, all wrong, then all again", ["--generated"], "",
+         [G_START, Q1, Q2, Q3, GOALS, RETRY, Q1, Q2, Q3, GOALS, RETRY, G_END], 0,
+         [SEE_ANSWER] * 3 + [WELL, WELL, ALL_RIGHT],
+         steps=["", "0", "0", "0", "", ONCE_MORE, "7", "4", "14", "", STOP], media_calls=False,
+         shown={"d0000004/SstQ01": "3", "d0000004/SstG01": "0", "d0000004/SstP01": "0"},
+         variables={"D08": 0, "C01": 0, "Q01": 6, "G01": 3, "P01": 50}),
+    Case("generated question set, retry only the wrong question", ["--generated"], "",
+         [G_START, Q1, Q2, Q3, GOALS, CATEGORIES, RETRY, Q2, GOALS, CATEGORIES, RETRY, G_END], 0,
+         [WELL, SEE_ANSWER, ALL_RIGHT, WELL],
+         steps=["", "7", "5", "14", "", "", ONCE_MORE, "4", "", "", STOP], media_calls=False,
+         shown={"d0000004/SstQ01": "3", "d0000004/SstG01": "2", "d0000004/SstP01": "66",
+                "d0000005/SstC01": "1"},
+         variables={"D08": 0, "C01": 1, "Q01": 4, "G01": 3, "P01": 75}),
+    Case("converted old course", ["--converted", "OLD_PAGES"], "",
+         ["t0000001", "d0000001", "e0000001"], 0, [],
+         steps=[OLD_START, OLD_NEXT, OLD_START], media_calls=False),
 ]
 
 
@@ -140,72 +244,101 @@ def wait_for_screen(driver, serial):
 
 
 def play(driver, case):
-    """Answers and moves on screen by screen; returns the last report and the score d0000005 showed."""
-    shown_score = None
+    """Takes the case's steps screen by screen; returns the last report and what the screens showed."""
+    shown = {}
     serial = 0
-    for _ in range(len(case.visited) + 5):
+    for index in range(len(case.visited) + len(case.steps) + 5):
         r = wait_for_screen(driver, serial)
         if r["finished"] or r["stopped"]:
-            return r, shown_score
+            return r, shown
         if case.stop_after is not None and len(r["visited"]) >= case.stop_after:
-            return r, shown_score
+            return r, shown
         serial = r["serial"]
+        step = case.steps[index] if index < len(case.steps) else case.answer
         driver.switch_to.frame("yelvo")
         driver.switch_to.frame("course")
-        if r["current"] == "d0000005" and shown_score is None:
-            shown_score = driver.find_element(By.ID, "SstSCR").text
-        if r["current"] == "d0000004":
+        for key in case.shown:
+            screen, element = key.split("/")
+            if r["current"] == screen and key not in shown:
+                found = driver.find_elements(By.ID, element)
+                shown[key] = found[0].text if found else None
+        if r["current"] == "d0000004" and case.media_calls:
             for link in driver.find_elements(By.CSS_SELECTOR, "#text1 a"):
                 link.click()
-        inputs = driver.find_elements(By.NAME, "m_5_1")
-        if inputs and case.answer:
-            inputs[0].send_keys(case.answer)
-        driver.find_element(By.CSS_SELECTOR, "div[tolvexcai='B'] input").click()
+        if isinstance(step, Panel):
+            driver.switch_to.default_content()
+            driver.switch_to.frame("yelvo")
+            driver.switch_to.frame("system")
+            button = driver.find_element(By.CSS_SELECTOR, f"a[onclick*=\"'{step.button}'\"]")
+            driver.execute_script("arguments[0].click();", button)
+        elif isinstance(step, Click):
+            element = driver.find_element(By.XPATH, step.xpath)
+            if step.scripted:
+                driver.execute_script("arguments[0].click();", element)
+            else:
+                element.click()
+        else:
+            inputs = driver.find_elements(By.NAME, "m_5_1")
+            if inputs and step:
+                inputs[0].clear()
+                inputs[0].send_keys(step)
+            driver.find_element(By.CSS_SELECTOR, "div[tolvexcai='B'] input").click()
         driver.switch_to.default_content()
-    return report(driver), shown_score
+    return report(driver), shown
 
 
 def run_case(case, args, work):
-    course = os.path.join(work, "c0000001")
-    built = subprocess.run([args.make_course, course, args.program_folder] + case.options,
-                           capture_output=True, text=True, timeout=120)
+    courses = os.path.join(work, "courses")
+    course = os.path.join(courses, "c0000001")
+    options = [args.old_pages if option == "OLD_PAGES" else option for option in case.options]
+    # The fixture program reads and writes the settings of a user of its own.
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
+    built = subprocess.run([args.make_course, course, args.program_folder] + options,
+                           capture_output=True, text=True, timeout=120, env=env)
     if built.returncode != 0:
         return [f"the fixture program failed: {built.stderr.strip()}"]
-    server, address = start_server(args.serve, course)
+    # The folder that holds the courses is served, so that a course jump reaches the course beside.
+    server, address = start_server(args.serve, courses)
     problems = []
     driver = None
     try:
         driver = new_browser(os.path.join(work, "profile"))
-        driver.get(address + "debug.html")
+        driver.get(address + "c0000001/debug.html" + case.query)
         try:
             r, shown = play(driver, case)
         except TimeoutException:
-            r, shown = report(driver), None
+            r, shown = report(driver), {}
             problems.append(f"no screen came within {WAIT_SECONDS} s")
         log = driver.get_log("browser")
         if r is None:
             problems.append("no player object in debug.html")
         else:
-            if r["visited"] != case.visited:
+            if (not case.visited.matches(r["visited"]) if isinstance(case.visited, AnyOf)
+                    else r["visited"] != case.visited):
                 problems.append(f"screens {r['visited']}, expected {case.visited}")
             if r["variables"]["SCR"] != case.score:
                 problems.append(f"SCR {r['variables']['SCR']}, expected {case.score}")
-            calls = MEDIA_CALLS * case.visited.count("d0000004")
+            calls = MEDIA_CALLS * case.visited.count("d0000004") if case.media_calls else []
             if r["calls"] != calls:
                 problems.append(f"calls {r['calls']}, expected {calls}")
             messages = [m["text"] for m in r["messages"]]
             if messages != case.messages:
                 problems.append(f"messages {messages}, expected {case.messages}")
-            if shown != case.shown_score:
-                problems.append(f"d0000005 showed SCR as {shown!r}, expected {case.shown_score!r}")
+            if shown != case.shown:
+                problems.append(f"the screens showed {shown!r}, expected {case.shown!r}")
             if case.stop_after is None and not r["finished"]:
                 problems.append(f"the run did not finish (notices {r['notices']})")
-            if r["variables"]["I01"] != case.i01:
-                problems.append(f"I01 {r['variables']['I01']}, expected {case.i01}")
+            for name, value in case.variables.items():
+                if r["variables"][name] != value:
+                    problems.append(f"{name} {r['variables'][name]}, expected {value}")
             if len(r["warnings"]) != len(case.warnings) or any(
                     text not in warning for text, warning in zip(case.warnings, r["warnings"])):
                 problems.append(f"player warnings {r['warnings']}, expected {case.warnings}")
-        errors = [entry for entry in log if entry.get("level") == "SEVERE"]
+        def expected_failure(entry):
+            message = entry.get("message", "")
+            return "Failed to load resource" in message and any(
+                message.split(" ")[0].endswith("/" + name) for name in case.failed_fetches)
+        errors = [entry for entry in log if entry.get("level") == "SEVERE" and not expected_failure(entry)]
         if errors:
             problems.append(f"browser log errors {errors}")
         if problems:
@@ -222,6 +355,7 @@ def main():
     parser.add_argument("--make-course", required=True)
     parser.add_argument("--serve", required=True)
     parser.add_argument("--program-folder", required=True)
+    parser.add_argument("--old-pages", required=True, help="the converter's old pages")
     parser.add_argument("--case", help="run only the case of this name")
     args = parser.parse_args()
     cases = [case for case in CASES if args.case is None or case.name == args.case]

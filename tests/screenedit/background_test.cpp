@@ -131,6 +131,10 @@ TEST(BackgroundSample, PathsPaintFromTheScreensFolderOnly) {
        course.Common("big.png")},
       {"../ leaving the course", "../../outside.png", screen, ""},
       {"../ without a screen folder", "../common/big.png", "", ""},
+      {"../ from a relative screen folder", "../common/big.png", "Course1\\d0000001\\", ""},
+      {"../ from a screen folder given as ../", "../common/big.png", "../Course1/d0000001/", ""},
+      {"../ from a screen folder with a drive", "../common/big.png", "C:\\Course1\\d0000001\\",
+       "C:\\Course1\\common\\big.png"},
       {"an absolute path as it is", course.Common("big.png"), "", course.Common("big.png")},
   };
   for (const auto& row : rows) {

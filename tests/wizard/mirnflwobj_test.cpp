@@ -153,7 +153,8 @@ TEST(MirnFlowWriter, WorkedExampleMatchesTheHandWrittenFileAndReadsBack) {
   learner_goals[0] = Sjis("たし算ができる");
   learner_categories[1] = Sjis("くり下がりがわかる");
   MirnFlwObjC flow(folder, "f0000001", goals, categories, "", "", Sjis("さんすう"), 3);
-  flow.AddItemRow("Start", "A(D0708,I56=0)");
+  // The worked example has its title and ending pages.
+  flow.AddItemRow("StartD", "A(D0708,I56=0)");
   const char* const actions[] = {"A(I56=D08/2%2)", "A(I56=D08/4%2)", "A(I56=D08%2)"};
   for (int q = 0; q < 3; ++q) {
     flow.AddItemRow("Branch", "2");
@@ -173,7 +174,7 @@ TEST(MirnFlowWriter, WorkedExampleMatchesTheHandWrittenFileAndReadsBack) {
   flow.AddConditionRow("Decision", "2", " ", " ", 0);
   flow.AddConditionRow("n", Sjis("やめる"), "", "", 0);
   flow.AddConditionRow("Other", Sjis("もう一度する"), "NULL", "1", 0);
-  ASSERT_TRUE(flow.Finish("", learner_goals, learner_categories));
+  ASSERT_TRUE(flow.Finish("", learner_goals, learner_categories, true));
   EXPECT_EQ(flow.GetItemRowCount(), 12);
 
   const std::string written = vt_test::ReadFileBytes(dir / "f0000001.flw");

@@ -363,12 +363,15 @@ TEST(MirnGeneration, OptionsShapeTheFlow) {
     std::vector<std::string> present;  // parts of the flow (UTF-8)
     std::vector<std::string> absent;
     int screen_rows;
+    bool title_screens = true;
   };
   const std::vector<Case> cases = {
       {"a questionnaire: no evaluation, no retry, no final message needed",
        {"id\t画面\t質問\t回答待ち時間", "1\ts.html\tすき？\t", "2\ts.html\tきらい？\t"},
        {"教材コード\tjp000000000000", "組織\t小学校", "教材名\tアンケート"},
-       true, true, {"\tStart\t\t\r\n"}, {"Branch", "再トライ", "評価"}, 2},
+       true, true, {"\tStartD\t\t\r\n", "\tEndD\t\t\r\n"}, {"Branch", "再トライ", "評価"}, 2},
+      {"no title screens: the start and end rows name no pages", Questions(2), GoalLines(), false, false,
+       {"\tStart\t\t\r\n", "\tEnd\t\t\t\r\n"}, {"StartD", "EndD"}, 3, false},
       {"no template category: only the goal evaluation", Questions(2), GoalLines(), false, false,
        {"目標達成－評価"}, {"Branch", "ｶﾃｺﾞﾘｰ？", "ｶﾃｺﾞﾘｰあり"}, 3},
       {"retry of all questions: no bits", Questions(2), GoalLines({"応答カテゴリー１\tc"}), true, false,
@@ -382,6 +385,7 @@ TEST(MirnGeneration, OptionsShapeTheFlow) {
     vt_test::WriteFileBytes(h.dir / "mirn" / "s.html", vt_test::ReadFileBytes(vt_test::DataFile("q_survey.html")));
     h.state.retry = c.retry;
     h.state.wrong_questions_only = c.wrong_only;
+    h.state.title_screens = c.title_screens;
     ASSERT_TRUE(h.Run()) << h.Boxes();
     const std::string flow = h.Flow();
     for (const std::string& part : c.present) EXPECT_NE(flow.find(part), std::string::npos) << part;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/support/wx_session.h"
@@ -67,6 +68,44 @@ TEST_F(EditorCursors, FlowchartCursorsAreArrowsWithAMarkOfTheirKind) {
   }
   for (std::size_t a = 0; a < marks.size(); ++a)
     for (std::size_t b = a + 1; b < marks.size(); ++b) EXPECT_NE(marks[a], marks[b]) << a << " " << b;
+}
+
+// The screen view's frame-insert cursors (table entries 5 and 6): a cross hair centred on the hot
+// spot with the centre left open, and a frame mark below right that differs between placing the
+// first corner (384) and dragging the rectangle (385).
+TEST_F(EditorCursors, FrameInsertCursorsAreCrossHairsWithAFrameMark) {
+  std::vector<std::vector<bool>> marks;
+  for (int resource : {384, 385}) {
+    SCOPED_TRACE(resource);
+    const wxImage image = ProgramCursorImage(resource);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 32);
+    EXPECT_EQ(image.GetHeight(), 32);
+    ASSERT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), 15);
+    ASSERT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 15);
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_FALSE(Opaque(image, 15, 15) && image.GetRed(15, 15) == 0) << "the point under the hot spot shows";
+    // The four arms, black, on the hot spot's row and column.
+    for (const auto& [x, y] : {std::pair{7, 15}, std::pair{23, 15}, std::pair{15, 7}, std::pair{15, 23}}) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      EXPECT_TRUE(Opaque(image, x, y));
+      EXPECT_EQ(image.GetRed(x, y), 0);
+    }
+    EXPECT_FALSE(Opaque(image, 3, 3)) << "nothing up left";
+    EXPECT_FALSE(Opaque(image, 28, 3)) << "nothing up right";
+    EXPECT_FALSE(Opaque(image, 3, 28)) << "nothing down left";
+    std::vector<bool> mark;
+    int inked = 0;
+    for (int y = 18; y < 32; ++y)
+      for (int x = 18; x < 32; ++x) {
+        mark.push_back(Opaque(image, x, y) && image.GetRed(x, y) == 0);
+        inked += Opaque(image, x, y) && image.GetRed(x, y) == 0;
+      }
+    EXPECT_GT(inked, 30) << "a frame mark below right";
+    marks.push_back(mark);
+  }
+  EXPECT_NE(marks[0], marks[1]) << "placing and dragging look different";
+  EXPECT_FALSE(ProgramCursorImage(387).IsOk()) << "a resource not drawn here";
 }
 
 TEST_F(EditorCursors, TableEntriesGiveUsableCursors) {

@@ -14,6 +14,7 @@
 #include "core/gui/doctypes.h"
 #include "core/winmsg.h"
 #include "flow/flowbox.h"
+#include "flowfile/flowdataman.h"
 #include "flowfile/flowfilekind.h"
 #include "flowfile/flwobj.h"
 #include "flow/gui/flowview_wx.h"
@@ -49,8 +50,12 @@ class RecordingMain : public MessageTargetI {
 class RecordingTestRun : public FlowCourseTestRunI {
  public:
   std::vector<std::string> runs;
-  void RunCourseTest(const std::string& flow_id, const std::string& from_id) override {
-    runs.push_back(flow_id + ":" + from_id);
+  // "flow id:name of the item" ("" for no item).
+  void RunCourseTest(DFlowChartC& chart, std::uint32_t item) override {
+    DFlowLineManC* lines = nullptr;
+    DFlowDataManC* items = nullptr;
+    const std::string name = item != 0 && chart.GetManagers(&lines, &items) ? items->GetItemName(item) : "";
+    runs.push_back(chart.GetObjectId() + ":" + name);
   }
 };
 

@@ -100,6 +100,8 @@
 #include "content/richtext/gui/strediter_window.h"
 #include "screenedit/screenviewctl.h"
 #include "screen/scnpropdialogs.h"
+#include "core/appprofile.h"
+#include "wizard/gui/mirntemplatedlg.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -1408,7 +1410,9 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
   ASSERT_NE(opened, nullptr);
   struct RecordingRun : FlowCourseTestRunI {
     std::vector<std::string> runs;
-    void RunCourseTest(const std::string& flow, const std::string& from) override { runs.push_back(flow + ":" + from); }
+    void RunCourseTest(DFlowChartC& chart, std::uint32_t item) override {
+      runs.push_back(chart.GetObjectId() + ":" + (item != 0 ? std::to_string(item) : std::string()));
+    }
   } courseRun;
   FlowCourseTestRunI* previousRun = SetFlowCourseTestRun(&courseRun);
   menu(kCommandCourseTestRun);
@@ -2277,23 +2281,18 @@ class TitlingPropertyDialogs : public ScreenPropertyDialogsI {
   ScreenPropertyDialogsI* previous_;
 };
 
-}  // namespace
+// A flowchart open in the running main window, a new screen given at its first junction (a page
+// and a learning-control file without answers) and the middle of that screen's box on the canvas.
+struct FlowchartWithNewScreen {
+  FlowChartControllerC* control = nullptr;
+  wxWindow* canvas = nullptr;
+  std::string screen;
+  fs::path page;
+  VPoint middle;
+};
 
-// A screen box clicked in the flowchart and the main window's property command: the screen
-// properties editor installed at start-up opens the screen's learning-control dialog, and what the
-// dialog gives back is saved into the screen's page.
-TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl) {
-  Installation inst;
-  platform::ui::RecordingMessageUi ui;
-  vt_test::TempDir dir;
-  AppRun run(inst, &ui);
-  ASSERT_TRUE(run.started());
-  wxDocManager* docs = run.app()->GetDocManager();
-  MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
-  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+// Opens f0000009.flw of `course`, the open course, and gives the screen.
+void OpenFlowchartAndGiveAScreen(wxDocManager* docs, const fs::path& course, FlowchartWithNewScreen& given) {
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
   ASSERT_NE(doc, nullptr);
   auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
@@ -2331,6 +2330,37 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   const VRect bound = box->GetBoundRect();
   const VPoint middle =
       box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  given.control = control;
+  given.canvas = canvas;
+  given.screen = screen;
+  given.page = page;
+  given.middle = middle;
+}
+
+}  // namespace
+
+// A screen box clicked in the flowchart and the main window's property command: the screen
+// properties editor installed at start-up opens the screen's learning-control dialog, and what the
+// dialog gives back is saved into the screen's page.
+TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  FlowChartControllerC* control = given.control;
+  wxWindow* canvas = given.canvas;
+  const std::string& screen = given.screen;
+  const fs::path& page = given.page;
+  const VPoint middle = given.middle;
 
   TitlingPropertyDialogs dialogs;
   dialogs.new_title = platform::text::Sjis("題を変えた画面");
@@ -2357,6 +2387,145 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The child frames of the editing views and the page background painter ----------------------
+
+#include "core/gui/childframe.h"
+#include "core/scnprintman.h"
+
+namespace {
+
+// Lets the window system run until `done` holds, for at most two seconds.
+template <typename Done>
+void SettleUntil(Done done) {
+  for (int wait = 0; wait < 200 && !done(); ++wait) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
+
+wxDocument* OpenInApp(wxDocManager* docs, const fs::path& file) {
+  return docs->CreateDocument(wxString::FromUTF8(file.string()), wxDOC_SILENT);
+}
+
+}  // namespace
+
+// In the running main window: a flowchart and a screen open in the program's child frame; bringing
+// either to the front tells the main window to follow with its property item; the screen of a
+// course whose SCREEN is "640x480" opens with a client area for that page; a screen opened while the
+// print manager prints never shows.
+TEST(VeltrinApp, ChildFramesTellTheirActivationAndAPrintedScreenNeverShows) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  ASSERT_EQ(GetAppEnv().GetCapString("COMMON", "SCREEN", ""), "640x480");
+
+  wxDocument* flow = OpenInApp(docs, course / "f0000009.flw");
+  ASSERT_NE(flow, nullptr);
+  auto* flowFrame = dynamic_cast<ChildFrameC*>(flow->GetFirstView()->GetFrame());
+  ASSERT_NE(flowFrame, nullptr);
+  EXPECT_EQ(flowFrame->kind(), ChildFrameC::Kind::kFlowchart);
+
+  wxDocument* screen = OpenInApp(docs, course / "d0000001" / "text.html");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(DocumentTypeOf(screen->GetDocumentTemplate()), kScreenDocType);
+  auto* screenFrame = dynamic_cast<ChildFrameC*>(screen->GetFirstView()->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  EXPECT_EQ(screenFrame->kind(), ChildFrameC::Kind::kScreen);
+  // The page plus the view's margins, as the frame opens (this platform's main window then lays its
+  // children out as tabs of its own size).
+  EXPECT_EQ(screenFrame->GetClientSize(), wxSize(650, 416));
+  EXPECT_TRUE(screenFrame->wxWindowBase::IsShown());
+
+  // Switching between the two windows tells the main window each time.
+  RecordingMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  for (ChildFrameC* child : {flowFrame, screenFrame, flowFrame}) {
+    SCOPED_TRACE(child == flowFrame ? "flowchart" : "screen");
+    const int sent = target.Count(UM_UPDATE_PROPERTY_MENU);
+    child->Activate();
+    SettleUntil([&] { return target.Count(UM_UPDATE_PROPERTY_MENU) > sent; });
+    EXPECT_EQ(frame->GetActiveChild(), child);
+    EXPECT_EQ(target.Count(UM_UPDATE_PROPERTY_MENU), sent + 1);
+  }
+  SetMainWindowTarget(before);
+
+  // A screen opened for a print run stays out of sight, even when brought to the front.
+  GetScnPrintMan().printing = true;
+  wxDocument* printed = OpenInApp(docs, course / "t0000001" / "text.html");
+  GetScnPrintMan().printing = false;
+  ASSERT_NE(printed, nullptr);
+  auto* printedFrame = dynamic_cast<ChildFrameC*>(printed->GetFirstView()->GetFrame());
+  ASSERT_NE(printedFrame, nullptr);
+  EXPECT_TRUE(printedFrame->IsForPrintOnly());
+  printedFrame->Activate();
+  printed->GetFirstView()->Activate(true);
+  SettleUntil([] { return false; });
+  EXPECT_FALSE(printedFrame->wxWindowBase::IsShown());
+  EXPECT_FALSE(printedFrame->IsShown());
+  EXPECT_NE(frame->GetActiveChild(), printedFrame);
+  EXPECT_FALSE(screenFrame->IsForPrintOnly()) << "the screen opened before is no print run's";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The page background painter that start-up installs paints a page's "../" picture from the
+// screen's folder, wherever the working folder is.
+TEST(VeltrinApp, PageBackgroundPicturesComeFromTheScreensFolderNotTheWorkingFolder) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  // Red in the course, blue in a second course below the working folder: a "../" path taken from
+  // the working folder would paint blue.
+  const auto tile = [](const fs::path& file, unsigned char r, unsigned char g, unsigned char b) {
+    fs::create_directories(file.parent_path());
+    wxImage image(16, 16);
+    image.SetRGB(wxRect(0, 0, 16, 16), r, g, b);
+    return image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_BMP);
+  };
+  ASSERT_TRUE(tile(dir / "Course1" / "common" / "tile.bmp", 255, 0, 0));
+  ASSERT_TRUE(tile(dir / "Other" / "common" / "tile.bmp", 0, 0, 255));
+  fs::create_directories(dir / "Course1" / "d0000001");
+  fs::create_directories(dir / "Other" / "d0000001");
+  const fs::path working = fs::current_path();
+  fs::current_path(dir / "Other" / "d0000001");
+
+  std::unique_ptr<platform::gfx::Bitmap> page = platform::gfx::Bitmap::Create(40, 40);
+  ASSERT_NE(page, nullptr);
+  page->Fill(RGB(1, 2, 3));
+  const BACKGROUND_INFO background{2, 0, "../common/tile.bmp", 3};
+  const struct {
+    const char* name;
+    std::string folder;
+    bool paints;
+  } rows[] = {
+      {"the screen's folder", vt_test::InternalPath(dir / "Course1" / "d0000001") + "\\", true},
+      {"the screen's folder without its separator", vt_test::InternalPath(dir / "Course1" / "d0000001"), true},
+      {"no screen folder", "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    page->Fill(RGB(1, 2, 3));
+    platform::gfx::Dc dc(page.get());
+    EXPECT_EQ(PaintPageBackground(dc, VRect{0, 0, 40, 40}, background, row.folder), row.paints);
+    EXPECT_EQ(page->GetPixel(5, 5), row.paints ? RGB(255, 0, 0) : RGB(1, 2, 3));
+    EXPECT_EQ(page->GetPixel(39, 39), row.paints ? RGB(255, 0, 0) : RGB(1, 2, 3)) << "repeated both ways";
+  }
+  fs::current_path(working);
 }
 
 // ---- The screen view ------------------------------------------------------------------------------------
@@ -2541,4 +2710,397 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// The main window's item "Mirnテンプレートの編集" opens the question-set template editor on the work
+// folder of the settings: a typed letter opens the edit box, Escape keeps the cell, Enter stores
+// it; a paste through the desktop's clipboard, an inserted answer column and "保存して閉じる" write
+// both files; the window's size goes into [WINDOWSIZE].
+TEST(VeltrinApp, TheTemplateEditorOfTheMainWindowEditsAndSavesThroughTheClipboard) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  std::string native;
+  ASSERT_TRUE(platform::fs::ToNative(GetAppEnv().GetIniString("SYSTEM", "DefaultMirnDir"), native));
+  const fs::path work = fs::path(native);
+  ASSERT_TRUE(fs::is_directory(work)) << native;
+  const auto S = [](const char* utf8) { return platform::text::Sjis(utf8); };
+  const std::string header = S("id\t画面名\t目標Ａ\t目標Ｂ\t配点\t属性\t最大試行回数\t回答待ち時間\t画面\t問題\t正答");
+  std::string categories;
+  for (const char* n : {"１", "２", "３", "４", "５", "６", "７", "８", "９", "１０", "１１", "１２", "１３", "１４", "１５", "１６"})
+    categories += S("\t応答カテゴリー") + S(n);
+  WriteFileBytes(work / fs::u8path("目標テンプレート.txt"), S("教材名\t算数\r\n"));
+  WriteFileBytes(work / fs::u8path("問題テンプレート.txt"),
+                 header + categories + S("\t最終メッセージ\r\n1\t問1\t\t\t\t\t\t\tq.html\t1+1\t2\r\n"));
+  WriteFileBytes(work / "q.html", "<html></html>");
+  // The splash takes the first key press for itself.
+  CSplashWnd::Hide();
+
+  wxSize shown_size;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    auto* editor = dynamic_cast<DlgWizMirnEditTemplateC*>(dialog);
+    ASSERT_NE(editor, nullptr) << dialog->GetClassInfo()->GetClassName();
+    auto endOnFailure = [dialog] { dialog->EndModal(wxID_CANCEL); };
+    MirnTemplateSheet& sheet = editor->Sheet();
+    FlexGridWindowC* goal = editor->GridWindow(MirnTemplateSheet::kGoalSheet);
+    if (!goal->IsShown()) return endOnFailure();
+    const auto send = [](wxWindow* window, wxEventType type, int code, bool ctrl = false) {
+      wxKeyEvent key(type);
+      key.m_keyCode = code;
+      key.m_uniChar = static_cast<wxChar>(code);
+      key.SetControlDown(ctrl);
+      key.SetEventObject(window);
+      window->GetEventHandler()->ProcessEvent(key);
+    };
+    goal->Grid().SetRow(6);
+    goal->Grid().SetCol(1);
+    send(goal, wxEVT_CHAR, 'x');
+    EXPECT_TRUE(editor->EditBox()->IsShown());
+    EXPECT_EQ(editor->EditBox()->GetValue(), "x");
+    send(editor->EditBox(), wxEVT_KEY_DOWN, WXK_ESCAPE);
+    EXPECT_FALSE(editor->EditBox()->IsShown());
+    EXPECT_EQ(goal->Grid().GetTextMatrix(6, 1), S("算数")) << "Escape leaves the cell";
+    EXPECT_FALSE(sheet.modified());
+    goal->Grid().SetRow(13);
+    send(goal, wxEVT_CHAR, 'y');
+    send(editor->EditBox(), wxEVT_KEY_DOWN, WXK_RETURN);
+    EXPECT_EQ(goal->Grid().GetTextMatrix(13, 1), "y") << "Enter stores the text";
+    EXPECT_EQ(goal->GetCellValue(13, 1), "y") << "the window shows it";
+
+    auto* tabs = dynamic_cast<wxNotebook*>(dialog->FindWindow(DlgWizMirnEditTemplateC::kIdTabs));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelection(1);
+    FlexGridWindowC* question = editor->GridWindow(MirnTemplateSheet::kQuestionSheet);
+    EXPECT_TRUE(question->IsShown());
+    EXPECT_FALSE(goal->IsShown());
+    ASSERT_TRUE(GetProgramClipboard().SetText("a\tb\r\nc\td"));
+    question->Grid().SetRow(2);
+    question->Grid().SetCol(1);
+    send(question, wxEVT_KEY_DOWN, 'V', true);
+    EXPECT_EQ(question->Grid().GetTextMatrix(3, 2), "d");
+    EXPECT_EQ(question->GetCellValue(2, 1), "a");
+
+    // The header of "正答" offers the insertion of an answer column.
+    int x = 0;
+    for (int c = 0; c < 10; ++c) x += question->Grid().GetColWidth(c) / CMSFlexGrid::kTwipsPerPixel;
+    const std::vector<MirnMenuItem> items = sheet.ContextMenuAt(x + 5, 5);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, S("正答を挿入"));
+    sheet.RunMenuCommand(items[0].id);
+    EXPECT_EQ(question->GetCellValue(0, 11), wxString::FromUTF8("正答２"));
+    question->Grid().SetTextMatrix(1, 11, "4");
+
+    shown_size = dialog->GetSize();
+    wxWindow* save = dialog->FindWindow(DlgWizMirnEditTemplateC::kIdSaveClose);
+    ASSERT_NE(save, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, DlgWizMirnEditTemplateC::kIdSaveClose);
+    click.SetEventObject(save);
+    save->GetEventHandler()->ProcessEvent(click);
+  });
+  wxCommandEvent item(wxEVT_MENU, WxIdOfCommand(kCommandMirnTemplate));
+  item.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(item);
+  EXPECT_TRUE(steps.done());
+  EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().size();
+
+  EXPECT_EQ(ReadFileBytes(work / fs::u8path("目標テンプレート.txt")), S("教材名\t算数\r\n概要\ty\r\n"));
+  EXPECT_EQ(ReadFileBytes(work / fs::u8path("問題テンプレート.txt")),
+            header + S("\t正答２") + categories +
+                S("\t最終メッセージ\r\n1\t問1\t\t\t\t\t\t\tq.html\t1+1\t2\t4\r\n2\ta\tb\r\n3\tc\td\r\n"));
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateX", 0), shown_size.x);
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateY", 0), shown_size.y);
+  EXPECT_EQ(GetProfileInt("WINDOWSIZE", "MirnTemplateMAX", -1), 0);
+}
+
+// ---- The screen learning-control dialog, for real ------------------------------------------------
+
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "learning/gui/learningdialogs.h"
+#include "learning/gui/lecturedlgs.h"
+#include "learning/gui/scnexplaindlg.h"
+#include "markup/screenfiles/scnobj.h"
+#include "tests/learning/guideline_fixture.h"
+
+namespace {
+
+// Chooses row `index` of list `id` of a dialog as a click would.
+void ChooseListRow(wxDialog* dialog, int id, int index) {
+  auto* list = wxDynamicCast(dialog->FindWindow(id), wxListBox);
+  ASSERT_NE(list, nullptr) << id;
+  ASSERT_LT(index, static_cast<int>(list->GetCount())) << id;
+  list->SetSelection(index);
+  wxCommandEvent event(wxEVT_LISTBOX, id);
+  event.SetInt(index);
+  event.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace
+
+// A new screen of a flowchart, its box clicked and the main window's property command: the
+// program's own "学習制御" opens; a code is chosen through the guideline dialogs, the name changed,
+// the teacher called, OK; the screen's files then hold the code, the kind byte and the new title.
+TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetLearningDialogs(), nullptr) << "start-up installed the learning dialogs";
+  ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  const fs::path guideline = dir / "guideline";
+  vt_test::WriteGuidelineFiles(guideline, "jp");
+  ASSERT_TRUE(GetAppEnv().WriteIniString("SYSTEM", "GuidancePath", vt_test::InternalPath(guideline)));
+  GetAppEnv().FreeGuidance();
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  FlowChartControllerC* control = given.control;
+  wxWindow* canvas = given.canvas;
+  const std::string& screen = given.screen;
+  const fs::path& page = given.page;
+  const VPoint middle = given.middle;
+  vt_test::ClickAt(canvas, wxPoint(middle.x, middle.y));
+  ASSERT_TRUE(control->IsSelectingParts()) << "the click at " << middle.x << "," << middle.y << " selects the box";
+
+  // Whatever the screen may inherit, the author chooses anew: No to the question.
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDNO);
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "学習制御");
+    vt_test::Click(d, DlgPropScnExplainWxC::ID_GUIDELINE);
+    EXPECT_EQ(d->FindWindow(DlgPropScnExplainWxC::ID_CODE)->GetLabel().utf8_string(), "jp100203040506");
+    auto* name = wxDynamicCast(d->FindWindow(DlgPropScnExplainWxC::ID_NAME), wxTextCtrl);
+    ASSERT_NE(name, nullptr);
+    name->SetValue(wxString::FromUTF8("たし算の練習"));
+    auto* teacher = wxDynamicCast(d->FindWindow(DlgPropScnExplainWxC::ID_CALL_TEACHER), wxCheckBox);
+    ASSERT_NE(teacher, nullptr);
+    teacher->SetValue(true);
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {  // the school chooser: no school remembered yet
+    EXPECT_EQ(d->GetTitle().utf8_string(), "学校種選択");
+    ChooseListRow(d, DlgLectureSlctSchoolC::ID_LIST, 0);
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    ChooseListRow(d, DlgLectureOrgC::ID_SUBJECTS, 0);
+    ChooseListRow(d, DlgLectureOrgC::ID_FIELDS, 0);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "目標選択(小学校/算数/第3学年)");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "ｺｰﾄﾞ設定");
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL1, 0);
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL2, 0);
+    ChooseListRow(d, DlgLectureCodeC::ID_LEVEL3, 0);
+    vt_test::Click(d, wxID_OK);
+  });
+
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  CommandMainTarget target(frame);
+  MessageTargetI* before = SetMainWindowTarget(&target);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  SetMainWindowTarget(before);
+  EXPECT_TRUE(steps.done()) << "the learning-control dialog and the guideline dialogs ran";
+  ASSERT_FALSE(ui.boxes().empty());
+  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("目標コードを継承しますか？"));
+
+  // The screen was saved: the header holds the code and the kind byte of a call for the teacher,
+  // the page the new title.
+  DScnObjC control_file;
+  control_file.SetFullPath(vt_test::InternalPath(course / fs::u8path(screen) / "frame.scn"));
+  ASSERT_TRUE(control_file.Load());
+  SCN_HEAD_INFO head;
+  control_file.GetHeadInfo(head);
+  EXPECT_EQ(head.code, "jp100203040506");
+  EXPECT_EQ(head.status, '2');
+  EXPECT_NE(ReadFileBytes(page).find(platform::text::Sjis("たし算の練習")), std::string::npos);
+  EXPECT_EQ(GetAppEnv().GetIniString("CODE", "SCHOOL"), "1") << "the choice is remembered";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The test run of a course ------------------------------------------------------------------
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include "core/appprofile.h"
+#include "course/testrunserver.h"
+#include "flow/gui/coursedebug_dialog.h"
+#include "tests/support/http_get.h"
+
+namespace {
+
+// The player's pages in the user's program overlay, which is read before the program folder (the
+// test program's own folder, which holds none).
+void InstallPlayerFiles(const Installation& inst) {
+  const fs::path overlay = inst.path("config/yelvo/bin");
+  fs::create_directories(overlay);
+  for (const auto& entry : fs::directory_iterator(Resources() / "player"))
+    fs::copy_file(entry.path(), overlay / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The text of a static label of a dialog, as UTF-8.
+std::string LabelOf(wxDialog* dialog, int id) {
+  wxWindow* window = dialog->FindWindow(id);
+  return window != nullptr ? window->GetLabel().utf8_string() : std::string("<missing>");
+}
+
+}  // namespace
+
+// A course made from the menu, two screens inserted into its flowchart and the one further down
+// chosen: the flowchart's menu item runs the test through the run installed at start-up, its
+// options dialog and the course's page server, and the browser (a recording opener) is handed an
+// address on 127.0.0.1 that serves the course's "debug.html", which starts the player at that
+// screen with the chosen options. A browser that cannot start is reported with the address.
+// Closing the course stops the server and deletes the pages.
+TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
+  Installation inst;
+  InstallPlayerFiles(inst);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  AppEnvManC& env = GetAppEnv();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const auto send = [](wxWindow* window, int command) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+  };
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("動作確認の教材");
+    return true;
+  });
+  send(frame, kCommandNewCourse);
+  const fs::path course = courses / "c0000001";
+  ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
+  EXPECT_TRUE(GetTestRunServer().IsRunning()) << "the server runs while the course is open";
+  EXPECT_EQ(GetTestRunServer().GetCourseFolder(), vt_test::InternalPath(course) + "\\");
+
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandFlowTestRun)), nullptr);
+
+  // Two screens at the first junction: the one made first ends at main-line position 2.
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  std::uint32_t first = 0;
+  for (int n = 0; n < 2; ++n) {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    send(child, kCommandNewScreen);
+    if (n == 0) first = lines->GetMemberByPosition(0, 1);
+  }
+  ASSERT_EQ(lines->GetMemberByPosition(0, 2), first);
+  const std::string screen = items->GetItemName(first);
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(first);
+  ASSERT_NE(box, nullptr);
+  // Chosen as a click chooses it: selected, and the box chosen last.
+  control->SelectBox(true, -1, box);
+  control->SetCurrentBox(box);
+
+  std::vector<std::string> opened;
+  bool browserStarts = true;
+  DFlowChartC::PageOpener previousOpener = DFlowChartC::SetPageOpener([&](const std::string& address) {
+    opened.push_back(address);
+    return browserStarts;
+  });
+  std::vector<std::string> shown;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    EXPECT_NE(dynamic_cast<CCourseDebug*>(dialog), nullptr);
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "動作確認");
+    shown.push_back(LabelOf(dialog, CCourseDebug::kGroupLabelId) + " | " + LabelOf(dialog, CCourseDebug::kScreenLabelId));
+    auto* timer = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kTimerId));
+    auto* title = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kTitleId));
+    auto* restart = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CCourseDebug::kRestartId));
+    if (timer == nullptr || title == nullptr || restart == nullptr) {
+      ADD_FAILURE() << "the options' check boxes";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    // A fresh profile: time control and the start screen on, restart off.
+    EXPECT_TRUE(timer->GetValue());
+    EXPECT_TRUE(title->GetValue());
+    EXPECT_FALSE(restart->GetValue());
+    timer->SetValue(false);
+    dialog->EndModal(wxID_OK);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  send(child, kCommandFlowTestRun);
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "(f0000001)：" + platform::text::ToUtf8Lossy(chart->Chart().GetDocName()) + " | (" + screen + ")：" +
+                          platform::text::ToUtf8Lossy(items->GetItemTitle(first)));
+  EXPECT_EQ(GetProfileString("DEBUG", "Timer", ""), "FALSE");
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string address = opened[0];
+  EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  const std::string tail = "/c0000001/debug.html";
+  ASSERT_GT(address.size(), tail.size());
+  EXPECT_EQ(address.substr(address.size() - tail.size()), tail);
+  const vt_test::HttpReply page = vt_test::HttpGet(address);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, ReadFileBytes(course / "debug.html"));
+  EXPECT_NE(page.body.find("VALUE=\"f0000001 2\""), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("NAME=\"Time control\""), std::string::npos) << page.body;
+  EXPECT_EQ(vt_test::HttpGet(address.substr(0, address.size() - tail.size()) + "/c0000001/sst41.html").status, 200);
+  for (std::size_t i = boxesBefore; i < ui.boxes().size(); ++i)
+    EXPECT_EQ(ui.boxes()[i].text.find("debug.html"), std::string::npos) << ui.boxes()[i].text;
+
+  // A browser that cannot start: the author is told the address.
+  browserStarts = false;
+  steps.Then([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
+  const std::size_t boxesThen = ui.boxes().size();
+  send(child, kCommandFlowTestRun);
+  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_GT(ui.boxes().size(), boxesThen);
+  EXPECT_NE(ui.boxes().back().text.find(opened[1]), std::string::npos) << ui.boxes().back().text;
+  DFlowChartC::SetPageOpener(std::move(previousOpener));
+
+  // The course closes: the server stops and the pages go.
+  ui.QueueAnswer(platform::ui::IDNO);  // the changes of the course need not be kept
+  send(frame, kCommandCloseCourse);
+  EXPECT_FALSE(env.IsCurrentCourse(""));
+  EXPECT_FALSE(GetTestRunServer().IsRunning());
+  EXPECT_FALSE(vt_test::HttpGet(address).connected);
+  EXPECT_FALSE(fs::exists(course / "debug.html"));
+  EXPECT_FALSE(fs::exists(course / "sst41.html"));
 }

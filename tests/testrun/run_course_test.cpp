@@ -1,0 +1,214 @@
+// Runs the test run of a course as the program does, without windows, so that a browser test can
+// play what it writes: the course opens through the course commands (which start the page server),
+// the flowchart of its main screen group opens on the flowchart controller, and the flowchart's
+// test-run command starts the run installed at start-up, either from a box chosen in the flowchart
+// or from a screen named as the course tree names it (UM_FLOW_TEST_RUN_FROM). The options dialog
+// answers OK with the options given; the browser's opener prints the address it is handed. Then the
+// program waits until its standard input ends and closes the course, which stops the server and
+// deletes the pages.
+//
+//   run_course_test <course folder> <settings folder> (--box ID | --tree ID | --none)
+//                   [--no-title] [--no-timer] [--restart]
+//
+// The settings folder receives an application profile and a settings file without an item pool.
+// The player's pages are read from the program overlay ($XDG_CONFIG_HOME/yelvo/bin). Exit status 0
+// when the run handed over one address and no failure was shown; every message box is printed.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/appenv.h"
+#include "core/appprofile.h"
+#include "core/commandids.h"
+#include "core/vcoord.h"
+#include "core/winmsg.h"
+#include "course/maincoursecommands.h"
+#include "flow/flowbox.h"
+#include "flow/flowchart.h"
+#include "flow/flowchartctl.h"
+#include "flow/testrun.h"
+#include "mainwnd/msghub.h"
+#include "mainwnd/program_hooks.h"
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+
+// fontconfig keeps its cached patterns as offsets from the pattern, which the leak checker cannot
+// follow: the flowchart's layout measures text through it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = platform::fs;
+namespace ui = platform::ui;
+
+namespace {
+
+// Questions are answered Yes; a box that only tells something is a failure of the run.
+class PrintingUi : public ui::MessageUi {
+ public:
+  int ShowBox(const std::string& caption, const std::string& text, std::uint32_t style, ui::OwnerWindow) override {
+    std::fprintf(stderr, "message box: %s\n", platform::text::ToUtf8Lossy(text).c_str());
+    if ((style & ui::MB_TYPEMASK) == ui::MB_OK) {
+      ++failures;
+      return ui::IDOK;
+    }
+    return ui::IDYES;
+  }
+  int failures = 0;
+};
+
+// The main window: its messages go to the hub, where the course commands take theirs.
+class HubWindow : public MessageTargetI {
+ public:
+  explicit HubWindow(MainMessageHubC& hub) : hub_(hub) {}
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    std::intptr_t result = 0;
+    hub_.Handle(message, wparam, lparam, &result);
+    return result;
+  }
+
+ private:
+  MainMessageHubC& hub_;
+};
+
+// The window side of the course commands: no documents and no dialogs.
+class QuietHost : public MainCourseHostI {
+ public:
+  bool OpenDocumentFile(const std::string&) override { return false; }
+  void SaveAllDocuments() override {}
+  void CloseAllDocuments() override {}
+  void SendViewCommand(ViewTargetI*, int) override {}
+  bool HasTreePanel() override { return false; }
+  void ListSortedObjects(StringList&, StringList&) override {}
+  void ShowApplicationCaption() override {}
+  void UpdateMenus() override {}
+  void SetBusy(bool) override {}
+  void SendCommand(int) override {}
+  bool RunNewCourseDialog(NEW_COURSE_INFO&) override { return false; }
+  bool RunCourseChooser(const std::string&, std::string&) override { return false; }
+  bool RunCourseInfo(const std::string&, const std::string&) override { return false; }
+  ui::OwnerWindow Owner() override { return nullptr; }
+};
+
+// The flowchart view's window: its test-run command does what the view's does.
+class FlowWindow : public FlowViewWindowI {
+ public:
+  FlowWindow(DFlowChartC& chart, FlowChartControllerC*& control) : chart_(chart), control_(control) {}
+  void PostViewCommand(int command) override {
+    FlowCourseTestRunI* run = GetFlowCourseTestRun();
+    if (command == kCommandFlowTestRun && run != nullptr && control_ != nullptr)
+      run->RunCourseTest(chart_, control_->TestRunItem());
+  }
+
+ private:
+  DFlowChartC& chart_;
+  FlowChartControllerC*& control_;
+};
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "run_course_test: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "usage: %s COURSE SETTINGS (--box ID | --tree ID | --none) [--no-title] [--no-timer] [--restart]\n",
+                 argv[0]);
+    return 2;
+  }
+  std::string course, settings;
+  if (!fs::FromNative(argv[1], course) || !fs::FromNative(argv[2], settings)) return Fail("folders without internal form");
+  std::string mode, from;
+  TEST_RUN_OPTIONS chosen;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--box" || arg == "--tree") && i + 1 < argc) {
+      mode = arg;
+      from = argv[++i];
+    } else if (arg == "--none") {
+      mode = arg;
+    } else if (arg == "--no-title") {
+      chosen.title = false;
+    } else if (arg == "--no-timer") {
+      chosen.timer = false;
+    } else if (arg == "--restart") {
+      chosen.restart = true;
+    } else {
+      return Fail("unknown argument");
+    }
+  }
+  if (mode.empty()) return Fail("no start given");
+
+  PrintingUi messages;
+  ui::SetMessageUi(&messages);
+  if (!fs::SaveFileAtomically(settings + "\\vtnedit.ini", "[SYSTEM]\r\nItemPoolSystemPath=\r\n") ||
+      !fs::SaveFileAtomically(settings + "\\Veltrin.ini", "")) {
+    return Fail("cannot write the settings");
+  }
+  SetProfilePath(settings + "\\Veltrin.ini");
+  int status = 0;
+  {
+    std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
+    MainMessageHubC hub;
+    HubWindow window(hub);
+    MessageTargetI* previous_main = SetMainWindowTarget(&window);
+    QuietHost host;
+    MainCourseCommandsC commands(hub, window, host);
+    commands.OpenCourse(course + "\\course.cap");
+    if (!GetAppEnv().IsCurrentCourse("")) return Fail("the course did not open");
+
+    int addresses = 0;
+    DFlowChartC::SetPageOpener([&addresses](const std::string& address) {
+      std::printf("%s\n", address.c_str());
+      std::fflush(stdout);
+      ++addresses;
+      return true;
+    });
+    SetTestRunOptionsDialog([&chosen](ui::OwnerWindow, const std::string& group, const std::string& screen,
+                                      TEST_RUN_OPTIONS& options) {
+      std::fprintf(stderr, "options dialog: %s | %s\n", platform::text::ToUtf8Lossy(group).c_str(),
+                   platform::text::ToUtf8Lossy(screen).c_str());
+      options = chosen;
+      return true;
+    });
+    {
+      DFlowChartC chart;
+      FlowChartControllerC* control_slot = nullptr;
+      FlowWindow flow_window(chart, control_slot);
+      VCoordC coord;
+      FlowChartControllerC control(chart);
+      control_slot = &control;
+      control.AttachView(&flow_window, &coord);
+      if (!chart.OpenFlow(course + "\\" + GetAppEnv().GetCapString("COMMON", "MAIN", ""))) {
+        return Fail("the main screen group did not open");
+      }
+      if (mode == "--tree") {
+        control.TestRunFrom(from);
+      } else {
+        if (mode == "--box") {
+          DOSuperC* box = nullptr;
+          for (DOSuperC* candidate : control.GetBoxList(0).Boxes())
+            if (candidate->GetSubLabel() == from) box = candidate;
+          if (box == nullptr) return Fail("no box of that screen");
+          // What a click on the box does.
+          control.SelectBox(true, -1, box);
+          control.SetCurrentBox(box);
+        }
+        flow_window.PostViewCommand(kCommandFlowTestRun);
+      }
+      if (addresses != 1) status = Fail("the run handed over no address");
+      char buffer[256];
+      while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+      }
+      chart.ClearContents();
+    }
+    if (!commands.CloseCourse()) status = Fail("the course did not close");
+    SetMainWindowTarget(previous_main);
+  }
+  SetProfilePath("");
+  ui::SetMessageUi(nullptr);
+  return messages.failures == 0 ? status : 1;
+}
