@@ -234,6 +234,20 @@ std::vector<FontFamily> EnumerateFontFamilies() {
 struct Font::Glyph {
   int width = 0;
   PangoLayout* layout = nullptr;
+  // What showing the layout comes down to, so that drawing can skip Pango's renderer: every
+  // glyph with its Cairo font and its place, as the renderer works the place out (the cell's
+  // left edge plus the run's start plus the glyph's offset; the top plus the baseline plus the
+  // glyph's shift), in pixels. Used only when `plain`: a layout that needs more of the renderer
+  // (a box for a missing character, a shifted run) is shown through it.
+  struct Piece {
+    cairo_scaled_font_t* font;  // owned by the layout's Pango font
+    unsigned long index;
+    double run_x, x, baseline, y;
+    double ink_left, ink_right;  // the glyph's drawn box from its origin, along the line
+  };
+  std::vector<Piece> pieces;
+  bool plain = false;
+  PangoRectangle ink{};  // the drawn pixels' box from the cell's top-left
 };
 
 struct Font::Impl {
@@ -241,6 +255,7 @@ struct Font::Impl {
   PangoFontDescription* description = nullptr;
   PangoFont* font = nullptr;
   PangoAttrList* attributes = nullptr;
+  bool direct = false;  // horizontal, without drawn lines: glyphs may be shown without Pango
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
   TextMetrics metrics;
 
@@ -318,7 +333,8 @@ std::shared_ptr<Font::Impl> Font::MakeImpl(const std::string& face, const LogFon
     int cell = pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m);
     pango_font_metrics_unref(m);
     if (cell > 0) {
-      double scaled = double(log_font.height) * log_font.height * PANGO_SCALE / cell;
+      // The cell is in Pango units: the size wanted is height * height / cell pixels.
+      double scaled = double(log_font.height) * log_font.height * PANGO_SCALE * PANGO_SCALE / cell;
       pango_font_description_set_absolute_size(impl->description, std::max(1.0, scaled));
       g_object_unref(impl->font);
       impl->font = pango_font_map_load_font(sys.map, impl->context, impl->description);
@@ -326,6 +342,7 @@ std::shared_ptr<Font::Impl> Font::MakeImpl(const std::string& face, const LogFon
     }
   }
   impl->attributes = pango_attr_list_new();
+  impl->direct = !vertical && !log_font.underline && !log_font.strike_out;
   if (log_font.underline)
     pango_attr_list_insert(impl->attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (log_font.strike_out)
@@ -375,9 +392,52 @@ const Font::Glyph& Font::GlyphIn(Impl& impl, std::string_view ch) {
   pango_layout_set_attributes(g.layout, impl.attributes);
   pango_layout_set_text(g.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(g.layout, nullptr, &logical);
+  pango_layout_get_pixel_extents(g.layout, &g.ink, &logical);
   g.width = logical.width;
-  return impl.glyphs.emplace(code, g).first->second;
+  if (impl.direct) DescribeGlyphs(g);
+  return impl.glyphs.emplace(code, std::move(g)).first->second;
+}
+
+void Font::DescribeGlyphs(Glyph& g) {
+  if (pango_layout_get_line_count(g.layout) != 1) return;
+  PangoLayoutIter* iter = pango_layout_get_iter(g.layout);
+  PangoRectangle line_box;
+  pango_layout_iter_get_line_extents(iter, nullptr, &line_box);
+  const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+  pango_layout_iter_free(iter);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(g.layout, 0);
+  int run_start = line_box.x;
+  for (GSList* l = line ? line->runs : nullptr; l; l = l->next) {
+    auto* run = static_cast<PangoGlyphItem*>(l->data);
+    if (run->y_offset != 0 || run->start_x_offset != 0 || run->end_x_offset != 0 ||
+        run->item->analysis.extra_attrs != nullptr || !run->item->analysis.font)
+      return;
+    cairo_scaled_font_t* font =
+        pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
+    int x_position = 0;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+      if (gi.glyph != PANGO_GLYPH_EMPTY) {
+        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+          if (gi.glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG)) return;  // drawn as a box
+        } else {
+          cairo_glyph_t alone{gi.glyph, 0, 0};
+          cairo_text_extents_t box;
+          cairo_scaled_font_glyph_extents(font, &alone, 1, &box);
+          // A glyph without ink (a blank) draws nothing: it is left out.
+          if (box.width > 0 && box.height > 0)
+            g.pieces.push_back({font, gi.glyph, double(run_start) / PANGO_SCALE,
+                                double(x_position + gi.geometry.x_offset) / PANGO_SCALE,
+                                baseline, double(gi.geometry.y_offset) / PANGO_SCALE,
+                                box.x_bearing, box.x_bearing + box.width});
+        }
+      }
+      x_position += gi.geometry.width;
+    }
+    run_start += pango_glyph_string_get_width(run->glyphs);
+  }
+  g.plain = true;
 }
 
 int Font::CharWidth(std::string_view character) const {
@@ -386,6 +446,14 @@ int Font::CharWidth(std::string_view character) const {
 }
 
 void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const {
+  if (impl_->direct)
+    RenderDirect(cr, x, y, text, dx);
+  else
+    RenderThroughLayouts(cr, x, y, text, dx);
+}
+
+void Font::RenderThroughLayouts(cairo_t* cr, double x, double y, std::string_view text,
+                                const int* dx) const {
   double pos = 0;
   for (size_t i = 0; i < text.size();) {
     size_t n = CharLength(text, i);
@@ -407,6 +475,81 @@ void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const 
     }
     i += n;
   }
+}
+
+void Font::RenderDirect(cairo_t* cr, double x, double y, std::string_view text,
+                        const int* dx) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+      m.y0 != std::floor(m.y0)) {
+    // Scaled or turned (a print preview): the places below would not round as Pango's do.
+    RenderThroughLayouts(cr, x, y, text, dx);
+    return;
+  }
+  // The glyphs Pango's renderer would show, without laying anything out at drawing time;
+  // characters whose drawn pixels fall wholly outside the clip are not drawn at all. Glyphs of
+  // one font whose boxes stay apart go to Cairo together: Cairo then composites each on its own
+  // exactly as it does a glyph shown alone (glyphs whose boxes meet would be merged into one
+  // mask first, which mixes their edges differently, so a glyph that comes near the ones before
+  // it starts a new call).
+  double clip_left, clip_top, clip_right, clip_bottom;
+  cairo_clip_extents(cr, &clip_left, &clip_top, &clip_right, &clip_bottom);
+  constexpr double kMargin = 2;  // antialiasing may touch a pixel beyond the glyph's box
+  cairo_scaled_font_t* current = nullptr;
+  thread_local std::vector<cairo_glyph_t> batch;
+  batch.clear();
+  double batch_right = 0;
+  auto flush = [&] {
+    if (!batch.empty()) cairo_show_glyphs(cr, batch.data(), static_cast<int>(batch.size()));
+    batch.clear();
+  };
+  double pos = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharLength(text, i);
+    const Glyph& g = GlyphOf(text.substr(i, n));
+    const double left = x + pos;
+    if (!g.plain) {
+      flush();
+      if (current) {
+        cairo_restore(cr);
+        current = nullptr;
+      }
+      cairo_save(cr);
+      cairo_move_to(cr, left, y);
+      pango_cairo_show_layout(cr, g.layout);
+      cairo_restore(cr);
+    } else if (!g.pieces.empty() &&
+               left + g.ink.x + g.ink.width + kMargin > clip_left &&
+               left + g.ink.x - kMargin < clip_right &&
+               y + g.ink.y + g.ink.height + kMargin > clip_top &&
+               y + g.ink.y - kMargin < clip_bottom) {
+      for (const Glyph::Piece& p : g.pieces) {
+        if (p.font != current) {
+          flush();
+          if (current) cairo_restore(cr);
+          cairo_save(cr);
+          cairo_set_scaled_font(cr, p.font);
+          current = p.font;
+        }
+        const double base_x = left + p.run_x, base_y = y + p.baseline;
+        const cairo_glyph_t glyph{p.index, base_x + p.x, p.y == 0 ? base_y : base_y + p.y};
+        const double ink_left = glyph.x + p.ink_left, ink_right = glyph.x + p.ink_right;
+        // Cairo rounds a glyph's place to a whole pixel first: half a pixel either way.
+        if (!batch.empty() && ink_left < batch_right + 1) flush();
+        batch_right = batch.empty() ? ink_right : std::max(batch_right, ink_right);
+        batch.push_back(glyph);
+      }
+    }
+    if (dx) {
+      for (size_t k = 0; k < n; ++k) pos += dx[i + k];
+    } else {
+      pos += g.width;
+    }
+    i += n;
+  }
+  flush();
+  if (current) cairo_restore(cr);
 }
 
 }  // namespace platform::gfx

@@ -99,7 +99,13 @@ class Font {
   // writing) in the Cairo context's current source; character i starts after the widths dx[0..i)
   // of the bytes before it (a trail byte's entry is 0), or after the measured widths when dx is
   // null. Used by the device context.
+  // Horizontal fonts without drawn lines show the glyphs they keep and skip the characters
+  // that lie wholly outside the context's clip; the others show every character's Pango layout.
   void Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const;
+  // The same text shown through every character's Pango layout, whatever the font and the clip:
+  // the drawing Render must match pixel for pixel.
+  void RenderThroughLayouts(cairo_t* cr, double x, double y, std::string_view text,
+                            const int* dx) const;
 
  private:
   struct Glyph;
@@ -115,6 +121,8 @@ class Font {
                                         bool vertical, int weight);
   static const Glyph& GlyphIn(Impl& impl, std::string_view character);
   const Glyph& GlyphOf(std::string_view character) const;
+  static void DescribeGlyphs(Glyph& glyph);
+  void RenderDirect(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const;
 
   std::shared_ptr<Impl> impl_;
   LogFont log_font_;
