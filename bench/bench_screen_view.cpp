@@ -31,6 +31,7 @@
 #include "markup/screenfiles/screenupkeep.h"
 #include "markup_page.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/message_ui.h"
 #include "screen/framekinds.h"
 #include "screen/scnbase.h"
@@ -79,7 +80,9 @@ void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, kWidth, kHeight);
   cairo_fill(cr);
-  PangoFontDescription* font = pango_font_description_from_string("Sans 10.5");
+  // The face the view draws the frames' text in (its default face, mapped by the fonts
+  // configuration) at the text's usual size.
+  PangoFontDescription* font = pango_font_description_from_string("IPAGothic 10.5");
   for (const DirectFrame& f : frames) {
     cairo_save(cr);
     cairo_rectangle(cr, f.rect.left, f.rect.top, f.rect.Width(), f.rect.Height());
@@ -107,6 +110,11 @@ void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
 
 int main(int argc, char** argv) {
   bench_once::WarnUnlessRelease();
+  // The fonts as the installed program has them: the Windows faces mapped to installed ones.
+  if (!platform::gfx::UseFontConfigFile(VT_FONTS_CONF)) {
+    std::fprintf(stderr, "the fonts configuration %s cannot be loaded\n", VT_FONTS_CONF);
+    return 2;
+  }
   const char* samples_arg = bench_once::Arg(argc, argv, "samples");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 15;
 
@@ -187,11 +195,14 @@ int main(int argc, char** argv) {
     const double v = bench_once::Median(view_ms);
     const double d = bench_once::Median(direct_ms);
     const double g = bench_once::Median(drag_ms);
-    std::printf("| frames | view redraw ms | Cairo+Pango ms | ratio | 1-px drag ms | drag / redraw | drag area px |\n");
-    std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-    std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f | %lld of %d |\n", frames.size(), v, d, v / d, g, g / v,
-                painted, kWidth * kHeight);
-    status = (v > 1.5 * d || g > 0.1 * v) ? 1 : 0;
+    std::printf("| frames | view redraw ms | Cairo+Pango ms | ratio | 1-px drag ms | drag / redraw | drag area px | load |\n");
+    std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: | --- |\n");
+    std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f | %lld of %d | %s |\n", frames.size(), v, d, v / d, g,
+                g / v, painted, kWidth * kHeight, bench_once::LoadAverage().c_str());
+    const bool redraw_held = v <= 1.5 * d, drag_held = g <= 0.1 * v;
+    std::printf("redraw goal (at most 1.5x): %s; drag goal (at most 0.1x): %s\n", redraw_held ? "held" : "MISSED",
+                drag_held ? "held" : "MISSED");
+    status = redraw_held && drag_held ? 0 : 1;
     view.ResetEditState();
     screen.ReleaseObjects(false);
     screen.ClearRoot();
