@@ -153,6 +153,20 @@ class RecordingPainter : public FlowBoxPainter {
   std::vector<Drawn>& out_;
 };
 
+// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
+// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
+void UseProgramTextOptions(PangoLayout* layout) {
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96);
+  pango_layout_context_changed(layout);
+}
+
 // The direct drawing: a picture made anew and filled, then every recorded box part.
 void DrawDirect(const std::vector<Drawn>& drawn) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -161,6 +175,7 @@ void DrawDirect(const std::vector<Drawn>& drawn) {
   cairo_paint(cr);
   cairo_set_line_width(cr, 1);
   PangoLayout* layout = pango_cairo_create_layout(cr);
+  UseProgramTextOptions(layout);
   PangoFontDescription* font = pango_font_description_new();
   for (const Drawn& d : drawn) {
     switch (d.kind) {

@@ -74,6 +74,20 @@ struct DirectFrame {
   std::string text;  // UTF-8; empty for pictures
 };
 
+// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
+// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
+void UseProgramTextOptions(PangoLayout* layout) {
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96);
+  pango_layout_context_changed(layout);
+}
+
 void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
   cairo_paint(cr);
@@ -94,6 +108,7 @@ void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
     cairo_stroke(cr);
     if (!f.text.empty()) {
       PangoLayout* layout = pango_cairo_create_layout(cr);
+      UseProgramTextOptions(layout);
       pango_layout_set_font_description(layout, font);
       pango_layout_set_width(layout, f.rect.Width() * PANGO_SCALE);
       pango_layout_set_text(layout, f.text.c_str(), static_cast<int>(f.text.size()));
