@@ -92,4 +92,14 @@ inline std::vector<int> NumberList(const char* text) {
   return numbers;
 }
 
+// The machine's load averages over 1, 5 and 15 minutes ("1.20 0.90 0.75"), to print beside a
+// figure: other work running at the same time slows both sides, not always alike.
+inline std::string LoadAverage() {
+  std::string text;
+  if (!ReadFile("/proc/loadavg", text)) return "unknown";
+  std::size_t end = 0;
+  for (int field = 0; field < 3 && end != std::string::npos; ++field) end = text.find(' ', end + (field ? 1 : 0));
+  return text.substr(0, end);
+}
+
 }  // namespace bench_once

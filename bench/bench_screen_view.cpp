@@ -31,6 +31,7 @@
 #include "markup/screenfiles/screenupkeep.h"
 #include "markup_page.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/message_ui.h"
 #include "screen/framekinds.h"
 #include "screen/scnbase.h"
@@ -73,13 +74,29 @@ struct DirectFrame {
   std::string text;  // UTF-8; empty for pictures
 };
 
+// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
+// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
+void UseProgramTextOptions(PangoLayout* layout) {
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96);
+  pango_layout_context_changed(layout);
+}
+
 void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, kWidth, kHeight);
   cairo_fill(cr);
-  PangoFontDescription* font = pango_font_description_from_string("Sans 10.5");
+  // The face the view draws the frames' text in (its default face, mapped by the fonts
+  // configuration) at the text's usual size.
+  PangoFontDescription* font = pango_font_description_from_string("IPAGothic 10.5");
   for (const DirectFrame& f : frames) {
     cairo_save(cr);
     cairo_rectangle(cr, f.rect.left, f.rect.top, f.rect.Width(), f.rect.Height());
@@ -91,6 +108,7 @@ void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
     cairo_stroke(cr);
     if (!f.text.empty()) {
       PangoLayout* layout = pango_cairo_create_layout(cr);
+      UseProgramTextOptions(layout);
       pango_layout_set_font_description(layout, font);
       pango_layout_set_width(layout, f.rect.Width() * PANGO_SCALE);
       pango_layout_set_text(layout, f.text.c_str(), static_cast<int>(f.text.size()));
@@ -107,6 +125,11 @@ void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
 
 int main(int argc, char** argv) {
   bench_once::WarnUnlessRelease();
+  // The fonts as the installed program has them: the Windows faces mapped to installed ones.
+  if (!platform::gfx::UseFontConfigFile(VT_FONTS_CONF)) {
+    std::fprintf(stderr, "the fonts configuration %s cannot be loaded\n", VT_FONTS_CONF);
+    return 2;
+  }
   const char* samples_arg = bench_once::Arg(argc, argv, "samples");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 15;
 
@@ -187,11 +210,14 @@ int main(int argc, char** argv) {
     const double v = bench_once::Median(view_ms);
     const double d = bench_once::Median(direct_ms);
     const double g = bench_once::Median(drag_ms);
-    std::printf("| frames | view redraw ms | Cairo+Pango ms | ratio | 1-px drag ms | drag / redraw | drag area px |\n");
-    std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-    std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f | %lld of %d |\n", frames.size(), v, d, v / d, g, g / v,
-                painted, kWidth * kHeight);
-    status = (v > 1.5 * d || g > 0.1 * v) ? 1 : 0;
+    std::printf("| frames | view redraw ms | Cairo+Pango ms | ratio | 1-px drag ms | drag / redraw | drag area px | load |\n");
+    std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: | --- |\n");
+    std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f | %lld of %d | %s |\n", frames.size(), v, d, v / d, g,
+                g / v, painted, kWidth * kHeight, bench_once::LoadAverage().c_str());
+    const bool redraw_held = v <= 1.5 * d, drag_held = g <= 0.1 * v;
+    std::printf("redraw goal (at most 1.5x): %s; drag goal (at most 0.1x): %s\n", redraw_held ? "held" : "MISSED",
+                drag_held ? "held" : "MISSED");
+    status = redraw_held && drag_held ? 0 : 1;
     view.ResetEditState();
     screen.ReleaseObjects(false);
     screen.ClearRoot();

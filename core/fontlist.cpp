@@ -1,6 +1,7 @@
 #include "core/fontlist.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/strutil.h"
 #include "platform/text/cp932.h"
@@ -11,10 +12,20 @@ using platform::gfx::LogFont;
 
 FontListC::FontListC() {
   for (const FontFamily& f : platform::gfx::EnumerateFontFamilies()) Insert(f);
+  IndexBlanklessFaces();
 }
 
 FontListC::FontListC(const std::vector<FontFamily>& families) {
   for (const FontFamily& f : families) Insert(f);
+  IndexBlanklessFaces();
+}
+
+void FontListC::IndexBlanklessFaces() {
+  blankless_.clear();
+  blankless_.reserve(records_.size());
+  for (size_t i = 0; i < records_.size(); ++i)
+    blankless_.emplace_back(RemoveChar(records_[i].log_font.face, ' '), static_cast<int>(i));
+  std::sort(blankless_.begin(), blankless_.end());
 }
 
 FontListC::~FontListC() = default;
@@ -56,10 +67,16 @@ const char* FontListC::GetFaceName(int index) const {
 
 int FontListC::FindFace(const char* name) const {
   if (!name) return -1;
-  for (int i = 0; i < GetCount(); ++i)
-    if (records_[static_cast<size_t>(i)].log_font.face == name) return i;
-  for (int i = 0; i < GetCount(); ++i)
-    if (RemoveChar(records_[static_cast<size_t>(i)].log_font.face, ' ') == name) return i;
+  const std::string_view wanted(name);
+  // The records are sorted by face: the first equal one is where the name would go.
+  auto exact = std::lower_bound(records_.begin(), records_.end(), wanted,
+                                [](const FontRecord& r, std::string_view n) { return r.log_font.face < n; });
+  if (exact != records_.end() && exact->log_font.face == wanted)
+    return static_cast<int>(exact - records_.begin());
+  // Equal blankless faces are sorted by index, so the first is the lowest.
+  auto loose = std::lower_bound(blankless_.begin(), blankless_.end(), wanted,
+                                [](const std::pair<std::string, int>& e, std::string_view n) { return e.first < n; });
+  if (loose != blankless_.end() && loose->first == wanted) return loose->second;
   return -1;
 }
 

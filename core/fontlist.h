@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/font.h"
@@ -70,8 +71,13 @@ class FontListC {
   };
 
   void Insert(const platform::gfx::FontFamily& family);
+  // Fills blankless_ once the records are in.
+  void IndexBlanklessFaces();
 
   std::vector<FontRecord> records_;  // sorted by face, byte by byte
+  // Every record's face with its blanks removed and the record's index, sorted: FindFace is
+  // asked at every change of font while text is measured and drawn.
+  std::vector<std::pair<std::string, int>> blankless_;
   std::string default_face_;
   std::vector<CacheEntry> cache_;  // in creation order
 };

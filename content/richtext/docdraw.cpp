@@ -149,6 +149,22 @@ void DrawText(const DPDrawObjC& obj, Dc& dc, const Placement& at, int mode) {
 
 void DPDrawObjC::Draw(Dc& dc, int mode) const {
   const Placement at(*this);
+  if (dc.cairo() != nullptr) {
+    // An object that lies wholly outside the clip would change no pixel: it is neither measured
+    // nor drawn. The margin holds whatever may stand out of the object's box: a character's
+    // overhang, an answer choice's box and indent, the bars under an area's frame.
+    VRect clip;
+    if (dc.GetClipBox(clip) == platform::gfx::NULLREGION) return;
+    const VRect d = at.Rect(rect);
+    const int size = kind != kText ? 0
+                     : coord     ? coord->LPtoDPLength(coord->PointTenthsToLogical(font.size))
+                                 : PointTenthsToPixels(font.size);
+    const int across = vertical ? d.Width() : d.Height();  // the line's thickness
+    const int margin = 2 * std::max(across, size) + kChoiceIndent + 8;
+    if (d.right + margin <= clip.left || d.left - margin >= clip.right || d.bottom + margin <= clip.top ||
+        d.top - margin >= clip.bottom)
+      return;
+  }
   switch (kind) {
     case kBackground:
       dc.FillSolidRect(at.Rect(rect), colour);

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/text/cp932.h"
 
@@ -433,8 +436,59 @@ void Dc::CosmeticLine(VPoint a, VPoint b, int style, std::vector<VPoint>& on,
 void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& off,
                      const Pen& pen, int rop, const VRect& bounds) {
   if (on.empty() && off.empty()) return;
+  // Only the pixels that can change are handed to Cairo: those outside the clip's box (and the
+  // picture) would be clipped away pixel by pixel, and an outline of a whole page has thousands.
+  std::optional<VRect> keep;
+  if (Writable()) keep = VRect{0, 0, width_, height_};
+  if (st_.clip) keep = keep ? Intersect(*keep, st_.clip->Box()) : st_.clip->Box();
+  std::vector<VPoint> kept_on, kept_off;
+  const std::vector<VPoint>* lit = &on;
+  const std::vector<VPoint>* unlit = &off;
+  if (keep) {
+    auto inside = [&](const VPoint& p) {
+      return p.x >= keep->left && p.x < keep->right && p.y >= keep->top && p.y < keep->bottom;
+    };
+    std::copy_if(on.begin(), on.end(), std::back_inserter(kept_on), inside);
+    std::copy_if(off.begin(), off.end(), std::back_inserter(kept_off), inside);
+    if (kept_on.empty() && kept_off.empty()) return;
+    lit = &kept_on;
+    unlit = &kept_off;
+  }
   // The gaps of a dashed line show the background colour on an opaque background.
-  bool paint_gaps = st_.bk_mode == OPAQUE && !off.empty();
+  bool paint_gaps = st_.bk_mode == OPAQUE && !unlit->empty();
+  if (cr_ && Writable() && rop != R2_COPYPEN && rop != R2_NOP) {
+    // The mixing modes read the picture: each pixel is mixed straight into it once, with the
+    // colour it would have in a drawing of the shape (a gap drawn over a dot wins).
+    const VRect area = Intersect(*keep, bounds);
+    std::vector<std::pair<std::int64_t, std::uint32_t>> pixels;
+    pixels.reserve(lit->size() + (paint_gaps ? unlit->size() : 0));
+    auto add = [&](const std::vector<VPoint>& from, COLORREF c) {
+      const std::uint32_t colour = PixelFromColour(c);
+      for (const VPoint& p : from) {
+        if (!area.Contains(p) || (st_.clip && !st_.clip->Contains(p))) continue;
+        pixels.push_back({static_cast<std::int64_t>(p.y) * width_ + p.x, colour});
+      }
+    };
+    add(*lit, pen.colour());
+    if (paint_gaps) add(*unlit, st_.bk_colour);
+    if (pixels.empty()) return;
+    std::stable_sort(pixels.begin(), pixels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    cairo_surface_t* target = bitmap_->surface();
+    cairo_surface_flush(target);
+    const bool mono = bitmap_->monochrome();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      if (i + 1 < pixels.size() && pixels[i + 1].first == pixels[i].first) continue;
+      const int y = static_cast<int>(pixels[i].first / width_);
+      const int x = static_cast<int>(pixels[i].first % width_);
+      std::uint32_t* dst = Row(target, y) + x;
+      std::uint32_t r = Rop2(rop, pixels[i].second, *dst & 0xFFFFFF);
+      if (mono) r = PixelFromColour(MonochromeOf(ColourFromPixel(r)));
+      *dst = r;
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.Width(), area.Height());
+    return;
+  }
   Render(bounds, rop, [&](cairo_t* cr, bool white) {
     auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
       if (white)
@@ -444,8 +498,8 @@ void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& o
       for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
       cairo_fill(cr);
     };
-    fill(on, pen.colour());
-    if (paint_gaps) fill(off, st_.bk_colour);
+    fill(*lit, pen.colour());
+    if (paint_gaps) fill(*unlit, st_.bk_colour);
   });
 }
 

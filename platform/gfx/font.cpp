@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/fs/fs.h"
@@ -233,6 +234,20 @@ std::vector<FontFamily> EnumerateFontFamilies() {
 struct Font::Glyph {
   int width = 0;
   PangoLayout* layout = nullptr;
+  // What showing the layout comes down to, so that drawing can skip Pango's renderer: every
+  // glyph with its Cairo font and its place, as the renderer works the place out (the cell's
+  // left edge plus the run's start plus the glyph's offset; the top plus the baseline plus the
+  // glyph's shift), in pixels. Used only when `plain`: a layout that needs more of the renderer
+  // (a box for a missing character, a shifted run) is shown through it.
+  struct Piece {
+    cairo_scaled_font_t* font;  // owned by the layout's Pango font
+    unsigned long index;
+    double run_x, x, baseline, y;
+    double ink_left, ink_right;  // the glyph's drawn box from its origin, along the line
+  };
+  std::vector<Piece> pieces;
+  bool plain = false;
+  PangoRectangle ink{};  // the drawn pixels' box from the cell's top-left
 };
 
 struct Font::Impl {
@@ -240,7 +255,9 @@ struct Font::Impl {
   PangoFontDescription* description = nullptr;
   PangoFont* font = nullptr;
   PangoAttrList* attributes = nullptr;
-  mutable std::unordered_map<std::uint32_t, Glyph> glyphs;
+  bool direct = false;  // horizontal, without drawn lines: glyphs may be shown without Pango
+  std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
+  TextMetrics metrics;
 
   ~Impl() {
     for (auto& [code, g] : glyphs) g_object_unref(g.layout);
@@ -250,22 +267,59 @@ struct Font::Impl {
   }
 };
 
+namespace {
+
+// What a font's Pango objects are made from; two fonts with the same key draw the same pixels.
+using FontKey = std::tuple<std::string, int, bool, int, bool, bool, bool>;
+
+// The fonts made on this thread, by key, shared by every Font made from the same key so that the
+// glyphs laid out once are laid out once for good (views make their fonts anew at each paint).
+// Per thread because Pango objects are not safe to share between threads.
+std::map<FontKey, std::shared_ptr<Font::Impl>>& MadeFonts() {
+  thread_local std::map<FontKey, std::shared_ptr<Font::Impl>> made;
+  return made;
+}
+
+// The most fonts kept when no Font uses them any more.
+constexpr size_t kKeptFonts = 64;
+
+}  // namespace
+
 std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
   std::string face = log_font.face;
   bool at_face = !face.empty() && face[0] == '@';
   if (at_face) face.erase(0, 1);
+  bool vertical = at_face || log_font.escapement == kVerticalEscapement;
+  int weight = log_font.weight <= 0 ? FW_NORMAL : std::clamp(log_font.weight, 100, 1000);
+  FontKey key{face, log_font.height, vertical, weight, log_font.italic, log_font.underline,
+              log_font.strike_out};
+  auto& made = MadeFonts();
+  auto found = made.find(key);
+  if (found != made.end())
+    return std::unique_ptr<Font>(new Font(found->second, log_font, vertical));
+  std::shared_ptr<Impl> impl = MakeImpl(face, log_font, vertical, weight);
+  if (!impl) return nullptr;
+  if (made.size() >= kKeptFonts) {
+    // Drop the fonts nobody holds; those in use stay until their last Font goes.
+    for (auto it = made.begin(); it != made.end();)
+      it = it->second.use_count() == 1 ? made.erase(it) : std::next(it);
+  }
+  made.emplace(std::move(key), impl);
+  return std::unique_ptr<Font>(new Font(std::move(impl), log_font, vertical));
+}
+
+std::shared_ptr<Font::Impl> Font::MakeImpl(const std::string& face, const LogFont& log_font,
+                                           bool vertical, int weight) {
   std::string family;
   if (!platform::text::Cp932ToUtf8(face, family)) return nullptr;
   if (std::abs(log_font.height) > 16384) return nullptr;
-  bool vertical = at_face || log_font.escapement == kVerticalEscapement;
 
   FontSystem& sys = System();
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   impl->context = vertical ? sys.vertical : sys.horizontal;
   impl->description = pango_font_description_new();
   pango_font_description_set_family(impl->description, family.empty() ? "sans-serif"
                                                                       : family.c_str());
-  int weight = log_font.weight <= 0 ? FW_NORMAL : std::clamp(log_font.weight, 100, 1000);
   pango_font_description_set_weight(impl->description, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(impl->description,
                                    log_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -279,7 +333,8 @@ std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
     int cell = pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m);
     pango_font_metrics_unref(m);
     if (cell > 0) {
-      double scaled = double(log_font.height) * log_font.height * PANGO_SCALE / cell;
+      // The cell is in Pango units: the size wanted is height * height / cell pixels.
+      double scaled = double(log_font.height) * log_font.height * PANGO_SCALE * PANGO_SCALE / cell;
       pango_font_description_set_absolute_size(impl->description, std::max(1.0, scaled));
       g_object_unref(impl->font);
       impl->font = pango_font_map_load_font(sys.map, impl->context, impl->description);
@@ -287,27 +342,30 @@ std::unique_ptr<Font> Font::Create(const LogFont& log_font) {
     }
   }
   impl->attributes = pango_attr_list_new();
+  impl->direct = !vertical && !log_font.underline && !log_font.strike_out;
   if (log_font.underline)
     pango_attr_list_insert(impl->attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (log_font.strike_out)
     pango_attr_list_insert(impl->attributes, pango_attr_strikethrough_new(TRUE));
 
-  std::unique_ptr<Font> f(new Font(std::move(impl), log_font, vertical));
   // Cell metrics from a laid-out blank, so that they describe what Render draws.
-  const Glyph& blank = f->GlyphOf(" ");
+  const Glyph& blank = GlyphIn(*impl, " ");
   PangoRectangle logical;
   pango_layout_get_pixel_extents(blank.layout, nullptr, &logical);
-  f->metrics_.height = logical.height;
-  f->metrics_.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
-  f->metrics_.descent = f->metrics_.height - f->metrics_.ascent;
-  f->metrics_.average_char_width = f->CharWidth("x");
-  f->metrics_.max_char_width = std::max(f->CharWidth(platform::text::Sjis("Ｗ")),
-                                        f->metrics_.average_char_width);
-  return f;
+  TextMetrics& metrics = impl->metrics;
+  metrics.height = logical.height;
+  metrics.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
+  metrics.descent = metrics.height - metrics.ascent;
+  metrics.average_char_width = GlyphIn(*impl, "x").width;
+  metrics.max_char_width =
+      std::max(GlyphIn(*impl, platform::text::Sjis("Ｗ")).width, metrics.average_char_width);
+  return impl;
 }
 
-Font::Font(std::unique_ptr<Impl> impl, const LogFont& log_font, bool vertical)
+Font::Font(std::shared_ptr<Impl> impl, const LogFont& log_font, bool vertical)
     : impl_(std::move(impl)), log_font_(log_font), vertical_(vertical) {}
+
+const TextMetrics& Font::metrics() const { return impl_->metrics; }
 
 Font::~Font() = default;
 
@@ -319,22 +377,67 @@ std::string Font::resolved_family() const {
   return family;
 }
 
-const Font::Glyph& Font::GlyphOf(std::string_view ch) const {
+const Font::Glyph& Font::GlyphOf(std::string_view ch) const { return GlyphIn(*impl_, ch); }
+
+const Font::Glyph& Font::GlyphIn(Impl& impl, std::string_view ch) {
   std::uint32_t code = 0;
   for (unsigned char c : ch) code = (code << 8) | c;
   if (ch.size() == 1 && (code < 0x20 || code == 0x7F)) code = ' ';
-  auto found = impl_->glyphs.find(code);
-  if (found != impl_->glyphs.end()) return found->second;
+  auto found = impl.glyphs.find(code);
+  if (found != impl.glyphs.end()) return found->second;
   std::string utf8 = code == ' ' ? std::string(" ") : platform::text::ToUtf8Lossy(ch);
   Glyph g;
-  g.layout = pango_layout_new(impl_->context);
-  pango_layout_set_font_description(g.layout, impl_->description);
-  pango_layout_set_attributes(g.layout, impl_->attributes);
+  g.layout = pango_layout_new(impl.context);
+  pango_layout_set_font_description(g.layout, impl.description);
+  pango_layout_set_attributes(g.layout, impl.attributes);
   pango_layout_set_text(g.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(g.layout, nullptr, &logical);
+  pango_layout_get_pixel_extents(g.layout, &g.ink, &logical);
   g.width = logical.width;
-  return impl_->glyphs.emplace(code, g).first->second;
+  if (impl.direct) DescribeGlyphs(g);
+  return impl.glyphs.emplace(code, std::move(g)).first->second;
+}
+
+void Font::DescribeGlyphs(Glyph& g) {
+  if (pango_layout_get_line_count(g.layout) != 1) return;
+  PangoLayoutIter* iter = pango_layout_get_iter(g.layout);
+  PangoRectangle line_box;
+  pango_layout_iter_get_line_extents(iter, nullptr, &line_box);
+  const double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+  pango_layout_iter_free(iter);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(g.layout, 0);
+  int run_start = line_box.x;
+  for (GSList* l = line ? line->runs : nullptr; l; l = l->next) {
+    auto* run = static_cast<PangoGlyphItem*>(l->data);
+    if (run->y_offset != 0 || run->start_x_offset != 0 || run->end_x_offset != 0 ||
+        run->item->analysis.extra_attrs != nullptr || !run->item->analysis.font)
+      return;
+    cairo_scaled_font_t* font =
+        pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
+    int x_position = 0;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+      if (gi.glyph != PANGO_GLYPH_EMPTY) {
+        if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+          if (gi.glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG)) return;  // drawn as a box
+        } else {
+          cairo_glyph_t alone{gi.glyph, 0, 0};
+          cairo_text_extents_t box;
+          cairo_scaled_font_glyph_extents(font, &alone, 1, &box);
+          // A glyph without ink (a blank) draws nothing: it is left out.
+          if (box.width > 0 && box.height > 0)
+            g.pieces.push_back({font, gi.glyph, double(run_start) / PANGO_SCALE,
+                                double(x_position + gi.geometry.x_offset) / PANGO_SCALE,
+                                baseline, double(gi.geometry.y_offset) / PANGO_SCALE,
+                                box.x_bearing, box.x_bearing + box.width});
+        }
+      }
+      x_position += gi.geometry.width;
+    }
+    run_start += pango_glyph_string_get_width(run->glyphs);
+  }
+  g.plain = true;
 }
 
 int Font::CharWidth(std::string_view character) const {
@@ -343,6 +446,14 @@ int Font::CharWidth(std::string_view character) const {
 }
 
 void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const {
+  if (impl_->direct)
+    RenderDirect(cr, x, y, text, dx);
+  else
+    RenderThroughLayouts(cr, x, y, text, dx);
+}
+
+void Font::RenderThroughLayouts(cairo_t* cr, double x, double y, std::string_view text,
+                                const int* dx) const {
   double pos = 0;
   for (size_t i = 0; i < text.size();) {
     size_t n = CharLength(text, i);
@@ -364,6 +475,81 @@ void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const 
     }
     i += n;
   }
+}
+
+void Font::RenderDirect(cairo_t* cr, double x, double y, std::string_view text,
+                        const int* dx) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+      m.y0 != std::floor(m.y0)) {
+    // Scaled or turned (a print preview): the places below would not round as Pango's do.
+    RenderThroughLayouts(cr, x, y, text, dx);
+    return;
+  }
+  // The glyphs Pango's renderer would show, without laying anything out at drawing time;
+  // characters whose drawn pixels fall wholly outside the clip are not drawn at all. Glyphs of
+  // one font whose boxes stay apart go to Cairo together: Cairo then composites each on its own
+  // exactly as it does a glyph shown alone (glyphs whose boxes meet would be merged into one
+  // mask first, which mixes their edges differently, so a glyph that comes near the ones before
+  // it starts a new call).
+  double clip_left, clip_top, clip_right, clip_bottom;
+  cairo_clip_extents(cr, &clip_left, &clip_top, &clip_right, &clip_bottom);
+  constexpr double kMargin = 2;  // antialiasing may touch a pixel beyond the glyph's box
+  cairo_scaled_font_t* current = nullptr;
+  thread_local std::vector<cairo_glyph_t> batch;
+  batch.clear();
+  double batch_right = 0;
+  auto flush = [&] {
+    if (!batch.empty()) cairo_show_glyphs(cr, batch.data(), static_cast<int>(batch.size()));
+    batch.clear();
+  };
+  double pos = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharLength(text, i);
+    const Glyph& g = GlyphOf(text.substr(i, n));
+    const double left = x + pos;
+    if (!g.plain) {
+      flush();
+      if (current) {
+        cairo_restore(cr);
+        current = nullptr;
+      }
+      cairo_save(cr);
+      cairo_move_to(cr, left, y);
+      pango_cairo_show_layout(cr, g.layout);
+      cairo_restore(cr);
+    } else if (!g.pieces.empty() &&
+               left + g.ink.x + g.ink.width + kMargin > clip_left &&
+               left + g.ink.x - kMargin < clip_right &&
+               y + g.ink.y + g.ink.height + kMargin > clip_top &&
+               y + g.ink.y - kMargin < clip_bottom) {
+      for (const Glyph::Piece& p : g.pieces) {
+        if (p.font != current) {
+          flush();
+          if (current) cairo_restore(cr);
+          cairo_save(cr);
+          cairo_set_scaled_font(cr, p.font);
+          current = p.font;
+        }
+        const double base_x = left + p.run_x, base_y = y + p.baseline;
+        const cairo_glyph_t glyph{p.index, base_x + p.x, p.y == 0 ? base_y : base_y + p.y};
+        const double ink_left = glyph.x + p.ink_left, ink_right = glyph.x + p.ink_right;
+        // Cairo rounds a glyph's place to a whole pixel first: half a pixel either way.
+        if (!batch.empty() && ink_left < batch_right + 1) flush();
+        batch_right = batch.empty() ? ink_right : std::max(batch_right, ink_right);
+        batch.push_back(glyph);
+      }
+    }
+    if (dx) {
+      for (size_t k = 0; k < n; ++k) pos += dx[i + k];
+    } else {
+      pos += g.width;
+    }
+    i += n;
+  }
+  flush();
+  if (current) cairo_restore(cr);
 }
 
 }  // namespace platform::gfx

@@ -93,24 +93,40 @@ class Font {
   // direction, in whole pixels. Control characters measure as a blank, which is what is drawn
   // for them. Measured once per character and kept.
   int CharWidth(std::string_view character) const;
-  const TextMetrics& metrics() const { return metrics_; }
+  const TextMetrics& metrics() const;
 
   // Draws CP932 text with its cell's top-left at (x, y) (top-right of the column for vertical
   // writing) in the Cairo context's current source; character i starts after the widths dx[0..i)
   // of the bytes before it (a trail byte's entry is 0), or after the measured widths when dx is
   // null. Used by the device context.
+  // Horizontal fonts without drawn lines show the glyphs they keep and skip the characters
+  // that lie wholly outside the context's clip; the others show every character's Pango layout.
   void Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const;
+  // The same text shown through every character's Pango layout, whatever the font and the clip:
+  // the drawing Render must match pixel for pixel.
+  void RenderThroughLayouts(cairo_t* cr, double x, double y, std::string_view text,
+                            const int* dx) const;
 
  private:
   struct Glyph;
-  struct Impl;
-  explicit Font(std::unique_ptr<Impl> impl, const LogFont& log_font, bool vertical);
-  const Glyph& GlyphOf(std::string_view character) const;
 
-  std::unique_ptr<Impl> impl_;
+ public:
+  // The Pango objects, the glyphs and the metrics; shared by the fonts made from the same face,
+  // height and style on one thread.
+  struct Impl;
+
+ private:
+  explicit Font(std::shared_ptr<Impl> impl, const LogFont& log_font, bool vertical);
+  static std::shared_ptr<Impl> MakeImpl(const std::string& face, const LogFont& log_font,
+                                        bool vertical, int weight);
+  static const Glyph& GlyphIn(Impl& impl, std::string_view character);
+  const Glyph& GlyphOf(std::string_view character) const;
+  static void DescribeGlyphs(Glyph& glyph);
+  void RenderDirect(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const;
+
+  std::shared_ptr<Impl> impl_;
   LogFont log_font_;
   bool vertical_;
-  TextMetrics metrics_;
 };
 
 // Length in bytes of the CP932 character that starts at text[i] (1 or 2; 1 for a lead byte at

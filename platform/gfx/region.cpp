@@ -15,7 +15,7 @@ Region Region::FromRect(int left, int top, int right, int bottom) {
   box.Normalize();
   if (box.IsEmpty()) return r;
   r.box_ = box;
-  r.mask_.assign(static_cast<size_t>(box.Width()) * box.Height(), 1);
+  r.whole_box_ = true;  // no mask: every pixel of the box is a member
   return r;
 }
 
@@ -167,6 +167,7 @@ int Region::Combine(const Region& a, const Region& b, int mode) {
 
 int Region::Kind() const {
   if (IsEmpty()) return NULLREGION;
+  if (whole_box_) return SIMPLEREGION;
   for (std::uint8_t m : mask_)
     if (!m) return COMPLEXREGION;
   return SIMPLEREGION;
@@ -191,6 +192,7 @@ bool Region::IntersectsRect(const VRect& rect) const {
 std::vector<VRect> Region::Rects() const {
   std::vector<VRect> out;
   if (IsEmpty()) return out;
+  if (whole_box_) return {box_};
   // Runs of each row; a row whose runs equal the previous row's extends that band downwards.
   std::vector<VRect> band;  // the open band's rectangles
   auto runs_of = [&](int y) {
@@ -223,7 +225,9 @@ std::vector<VRect> Region::Rects() const {
 
 bool operator==(const Region& a, const Region& b) {
   if (a.box_ != b.box_) return false;
-  return a.IsEmpty() || a.mask_ == b.mask_;
+  if (a.IsEmpty()) return true;
+  if (a.whole_box_ || b.whole_box_) return a.Kind() == SIMPLEREGION && b.Kind() == SIMPLEREGION;
+  return a.mask_ == b.mask_;
 }
 
 }  // namespace platform::gfx

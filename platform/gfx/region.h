@@ -53,13 +53,17 @@ class Region {
   // A region built from a figure outline through Cairo's rasteriser.
   static Region Rasterise(const Path& path, int fill_mode);
   bool At(int x, int y) const {
-    return mask_[static_cast<size_t>(y - box_.top) * box_.Width() + (x - box_.left)] != 0;
+    return whole_box_ ||
+           mask_[static_cast<size_t>(y - box_.top) * box_.Width() + (x - box_.left)] != 0;
   }
   // Shrinks the box to the pixels that are set.
   void Tighten();
 
   VRect box_;                       // every set pixel lies inside
   std::vector<std::uint8_t> mask_;  // box_.Width() x box_.Height(), 1 for a member pixel
+  // Every pixel of its box (made from a rectangle), with no mask: making, copying, Kind and
+  // Rects cost nothing, and clipping to a frame's rectangle does all of them at each drawing call.
+  bool whole_box_ = false;
 };
 
 }  // namespace platform::gfx

@@ -56,6 +56,26 @@ TEST_F(FontList, FindFaceTriesExactNamesBeforeNamesWithoutBlanks) {
   EXPECT_EQ(blankless.FindFace(Sjis("ＭＳ ゴシック")), -1);
 }
 
+TEST_F(FontList, FindFaceGivesTheFirstRecordThatMatches) {
+  // Faces that are equal, or equal without their blanks, in several records: the lowest index
+  // wins, as a walk through the records from the front finds it.
+  FontListC list(Families({"B C", "Dup", "A  B", "Dup", "A B", "ABC", "AB", "B  C", "Z"}));
+  // Sorted: "A  B" "A B" "AB" "ABC" "B  C" "B C" "Dup" "Dup" "Z".
+  ASSERT_EQ(std::string(list.GetFaceName(0)), "A  B");
+  struct Case {
+    const char* name;
+    int index;
+  };
+  const Case cases[] = {
+      {"A  B", 0}, {"A B", 1}, {"AB", 2},  {"ABC", 3}, {"BC", 4},   {"B C", 5},
+      {"Dup", 6},  {"Z", 8},   {"A", -1},  {"", -1},   {"ABCD", -1}, {"Zz", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(list.FindFace(c.name), c.index);
+  }
+}
+
 TEST_F(FontList, DefaultFaceIsTheFirstInstalledCandidate) {
   struct Case {
     const char* name;

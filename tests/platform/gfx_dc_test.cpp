@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "tests/support/gfx_support.h"
 
 using namespace platform::gfx;
@@ -253,6 +256,78 @@ TEST(Dc, AnInvertedOutlineDrawnTwiceLeavesNoTrace) {
     cv.dc->Ellipse(8, 8, 20, 18);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) ASSERT_EQ(cv.At(x, y), before->GetPixel(x, y)) << x << "," << y;
+  }
+}
+
+TEST(Dc, AnInvertedOutlineChangesOnlyItsBorderInsideTheClip) {
+  // Every pixel of the outline that lies in the picture and the clip is inverted, and no other;
+  // a dotted pen on a transparent background inverts its dots, the same ones as without a clip.
+  constexpr int kW = 40, kH = 30;
+  auto busy = [](Canvas& cv) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) cv.bitmap->SetPixel(x, y, RGB(x * 6, y * 8, (x ^ y) * 4));
+  };
+  Region combined;
+  combined.Combine(Region::FromRect(0, 0, 12, 30), Region::FromRect(20, 10, 40, 20), RGN_OR);
+  struct Case {
+    const char* name;
+    VRect rect;
+    std::optional<Region> clip;
+  } cases[] = {
+      {"no clip", {5, 4, 30, 25}, std::nullopt},
+      {"over the picture's corner", {-10, -6, 12, 9}, std::nullopt},
+      {"over the picture's far edges", {30, 20, 55, 45}, std::nullopt},
+      {"clipped by a rectangle", {5, 4, 30, 25}, Region::FromRect(10, 0, 40, 12)},
+      {"clipped by an ellipse", {5, 4, 30, 25}, Region::FromEllipse(0, 0, 24, 20)},
+      {"clipped by two rectangles", {2, 2, 38, 28}, combined},
+      {"clip apart from the outline", {5, 4, 30, 25}, Region::FromRect(32, 26, 40, 30)},
+      {"clip inside the outline", {5, 4, 30, 25}, Region::FromRect(8, 8, 20, 20)},
+  };
+  auto dotted = Pen::Create(PS_DOT, 0, kBlack);
+  for (const Case& c : cases) {
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      for (const Pen* pen : {&Pen::Black(), static_cast<const Pen*>(dotted.get())}) {
+        SCOPED_TRACE(std::string(c.name) + (pen == &Pen::Black() ? ", solid" : ", dotted") +
+                     (opaque ? ", opaque" : ", transparent"));
+        Canvas cv(kW, kH), reference(kW, kH);
+        busy(cv);
+        busy(reference);
+        for (Canvas* canvas : {&cv, &reference}) {
+          canvas->dc->SelectPen(pen);
+          canvas->dc->SelectBrush(&Brush::Null());
+          canvas->dc->SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+          canvas->dc->SetROP2(R2_NOT);
+        }
+        if (c.clip) cv.dc->SelectClipRgn(&*c.clip);
+        cv.dc->Rectangle(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        reference.dc->Rectangle(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        const bool every_pixel = pen == &Pen::Black() || opaque;
+        int inverted = 0;
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            const COLORREF was = RGB(x * 6, y * 8, (x ^ y) * 4);
+            const bool border = x >= c.rect.left && x < c.rect.right && y >= c.rect.top &&
+                                y < c.rect.bottom &&
+                                (x == c.rect.left || x == c.rect.right - 1 || y == c.rect.top ||
+                                 y == c.rect.bottom - 1);
+            const bool clipped_in = !c.clip || c.clip->Contains(x, y);
+            if (!border || !clipped_in) {
+              ASSERT_EQ(cv.At(x, y), was) << x << "," << y;
+              continue;
+            }
+            ASSERT_EQ(cv.At(x, y), reference.At(x, y)) << x << "," << y;
+            if (every_pixel) {
+              ASSERT_EQ(cv.At(x, y), ~was & 0xFFFFFF) << x << "," << y;
+            }
+            inverted += cv.At(x, y) != was;
+          }
+        }
+        // The table's clips meet the outline except the two whose names say otherwise.
+        const bool meets = std::string(c.name).find("apart") == std::string::npos &&
+                           std::string(c.name).find("inside") == std::string::npos;
+        EXPECT_EQ(inverted > 0, meets) << inverted;
+      }
+    }
   }
 }
 

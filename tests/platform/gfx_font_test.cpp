@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
@@ -99,9 +103,46 @@ TEST_F(Fonts, HeightsAreCharacterHeightsOrCellHeights) {
   auto standard = Make(Sjis("ＭＳ ゴシック"), 0);
   ASSERT_TRUE(em && cell && standard);
   EXPECT_EQ(em->CharWidth(Sjis("あ")), 20);
+  // A cell of 20 pixels: the character inside it is smaller, but not by much.
+  EXPECT_GE(cell->metrics().height, 19);
   EXPECT_LE(cell->metrics().height, 21);
   EXPECT_LT(cell->CharWidth(Sjis("あ")), 20);
+  EXPECT_GE(cell->CharWidth(Sjis("あ")), 14);
+  auto small_cell = Make(Sjis("ＭＳ ゴシック"), 12);
+  ASSERT_TRUE(small_cell);
+  EXPECT_GE(small_cell->metrics().height, 11);
+  EXPECT_LE(small_cell->metrics().height, 13);
   EXPECT_EQ(standard->CharWidth(Sjis("あ")), 16);
+}
+
+TEST_F(Fonts, FontsMadeAgainMeasureAsBeforeAndHeldOnesOutliveManyOthers) {
+  // Fonts of one face and height share their glyphs; a font still held keeps working however
+  // many other fonts are made and dropped after it.
+  const std::string gothic = Sjis("ＭＳ ゴシック");
+  auto held = Make(gothic, -20);
+  ASSERT_TRUE(held);
+  const TextMetrics first = held->metrics();
+  for (int h = 8; h < 208; ++h) {
+    SCOPED_TRACE(h);
+    auto font = Make(gothic, -h);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->CharWidth(Sjis("あ")), h);
+    EXPECT_EQ(font->log_font().height, -h);
+  }
+  EXPECT_EQ(held->CharWidth(Sjis("あ")), 20);
+  auto again = Make(gothic, -20);
+  ASSERT_TRUE(again);
+  for (const Font* f : {held.get(), again.get()}) {
+    EXPECT_EQ(f->metrics().height, first.height);
+    EXPECT_EQ(f->metrics().ascent, first.ascent);
+    EXPECT_EQ(f->metrics().average_char_width, first.average_char_width);
+    EXPECT_EQ(f->CharWidth("x"), first.average_char_width);
+  }
+  // The same face and height written vertically is another font.
+  auto vertical = Make(gothic, -20, kVerticalEscapement);
+  ASSERT_TRUE(vertical);
+  EXPECT_TRUE(vertical->vertical());
+  EXPECT_FALSE(again->vertical());
 }
 
 TEST_F(Fonts, FontsThatCannotBeMadeAreReported) {
@@ -206,5 +247,111 @@ TEST(FontAliases, AreReadFromTheConfigurationText) {
       EXPECT_EQ(got[i].face, c.want[i].first);
       EXPECT_EQ(got[i].targets, c.want[i].second);
     }
+  }
+}
+
+namespace {
+
+// Every pixel of the two bitmaps that differs, as "x,y"; empty when they are the same.
+std::vector<std::string> Differences(const Bitmap& a, const Bitmap& b, int width, int height) {
+  std::vector<std::string> out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (a.GetPixel(x, y) != b.GetPixel(x, y)) out.push_back(std::to_string(x) + "," + std::to_string(y));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Fonts, KeptGlyphsDrawEveryPixelTheCharactersLayoutsDraw) {
+  // Mixed scripts, a half-width katakana, a control character, a character from the private
+  // area (no font has it: a box is drawn) and characters a Latin face borrows from another font.
+  const std::string text = Sjis("漢字かなカナ、ABC xyz ｶﾅ1/2 ") + "\t" + "\xF0\x40" + Sjis("「引用」Wg.");
+  struct Case {
+    const char* name;
+    std::string face;
+    int height;
+    int weight;
+    bool italic;
+    bool spread;  // explicit advances wider than the characters
+  };
+  const Case cases[] = {
+      {"gothic 16", Sjis("ＭＳ ゴシック"), -16, FW_NORMAL, false, false},
+      {"mincho 13 bold", Sjis("ＭＳ 明朝"), -13, FW_BOLD, false, false},
+      {"proportional gothic 21 italic", Sjis("ＭＳ Ｐゴシック"), -21, FW_NORMAL, true, false},
+      {"cell height 15, spread", Sjis("ＭＳ ゴシック"), 15, FW_NORMAL, false, true},
+      {"Latin face borrowing Japanese", "DejaVu Sans", -14, FW_NORMAL, false, false},
+  };
+  constexpr int kWidth = 700, kHeight = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogFont lf;
+    lf.face = c.face;
+    lf.height = c.height;
+    lf.weight = c.weight;
+    lf.italic = c.italic;
+    auto font = Font::Create(lf);
+    ASSERT_TRUE(font);
+    std::vector<int> dx(text.size(), 0);
+    for (size_t i = 0; i < text.size(); i += CharLength(text, i))
+      dx[i] = font->CharWidth(text.substr(i, CharLength(text, i))) + (c.spread ? 3 : 0);
+    auto ours = Bitmap::Create(kWidth, kHeight);
+    auto layouts = Bitmap::Create(kWidth, kHeight);
+    ours->Fill(0xFFFFFF);
+    layouts->Fill(0xFFFFFF);
+    Dc dc(ours.get());
+    dc.SelectFont(font.get());
+    dc.SetBkMode(TRANSPARENT);
+    dc.ExtTextOut(3, 5, text, dx.data());
+    Dc reference(layouts.get());
+    cairo_t* cr = reference.cairo();
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    font->RenderThroughLayouts(cr, 3, 5, text, dx.data());
+    cairo_surface_flush(cairo_get_target(cr));
+    int inked = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) inked += layouts->GetPixel(x, y) != 0xFFFFFF;
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(Differences(*ours, *layouts, kWidth, kHeight), std::vector<std::string>());
+  }
+}
+
+TEST_F(Fonts, ClippedTextDrawsInsideTheClipAsUnclippedAndNothingOutside) {
+  auto font = Make(Sjis("ＭＳ ゴシック"), -20);
+  ASSERT_TRUE(font);
+  const std::string text = Sjis("切り取られる文字列、Clipped text");
+  constexpr int kWidth = 400, kHeight = 40;
+  auto whole = Bitmap::Create(kWidth, kHeight);
+  whole->Fill(0xFFFFFF);
+  {
+    Dc dc(whole.get());
+    dc.SelectFont(font.get());
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(2, 4, text);
+  }
+  // Clips that cut through characters on every side, one that holds none of them, and one
+  // that lies to the left of where the text starts.
+  const VRect clips[] = {{31, 9, 97, 17}, {0, 0, 11, 40}, {150, 0, 400, 14}, {10, 30, 400, 40}, {0, 0, 2, 40}};
+  for (const VRect& clip : clips) {
+    SCOPED_TRACE(std::to_string(clip.left) + "," + std::to_string(clip.top) + " - " +
+                 std::to_string(clip.right) + "," + std::to_string(clip.bottom));
+    auto part = Bitmap::Create(kWidth, kHeight);
+    part->Fill(0xFFFFFF);
+    Dc dc(part.get());
+    dc.SelectFont(font.get());
+    dc.SetBkMode(TRANSPARENT);
+    dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    dc.TextOut(2, 4, text);
+    int wrong_inside = 0, touched_outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        if (inside)
+          wrong_inside += part->GetPixel(x, y) != whole->GetPixel(x, y);
+        else
+          touched_outside += part->GetPixel(x, y) != 0xFFFFFF;
+      }
+    EXPECT_EQ(wrong_inside, 0);
+    EXPECT_EQ(touched_outside, 0);
   }
 }

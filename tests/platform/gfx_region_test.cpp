@@ -93,3 +93,30 @@ TEST(Region, PolygonFillRules) {
   EXPECT_FALSE(alternate.IntersectsRect({0, 0, 5, 5}));
   EXPECT_TRUE(Region::FromPolygon(star, 2, WINDING).IsEmpty());
 }
+
+TEST(Region, ARectangleAnswersAsTheSameAreaBuiltFromParts) {
+  const Region whole = Region::FromRect(2, 3, 10, 8);
+  Region parts;
+  parts.Combine(Region::FromRect(2, 3, 6, 8), Region::FromRect(6, 3, 10, 8), RGN_OR);
+  EXPECT_TRUE(whole == parts);
+  EXPECT_TRUE(parts == whole);
+  EXPECT_EQ(parts.Kind(), SIMPLEREGION);
+  EXPECT_EQ(whole.Rects(), parts.Rects());
+
+  Region holed;
+  holed.Combine(whole, Region::FromRect(4, 4, 5, 5), RGN_DIFF);
+  EXPECT_FALSE(whole == holed);
+  EXPECT_EQ(holed.Kind(), COMPLEXREGION);
+  EXPECT_FALSE(holed.Contains(4, 4));
+  EXPECT_TRUE(holed.Contains(2, 3));
+  EXPECT_EQ(holed.Rects().size(), 4u);
+
+  Region moved;
+  moved.Combine(whole, whole, RGN_COPY);
+  moved.Offset(1, 1);
+  EXPECT_TRUE(moved.Contains(10, 8));
+  EXPECT_FALSE(moved.Contains(2, 3));
+  EXPECT_TRUE(moved.IntersectsRect({10, 8, 20, 20}));
+  EXPECT_FALSE(moved.IntersectsRect({11, 9, 20, 20}));
+  EXPECT_EQ(moved.Rects(), (std::vector<VRect>{{3, 4, 11, 9}}));
+}

@@ -2,6 +2,8 @@
 // editor's paint with its selection, and layout with the screen's measurer.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/richtext/docdata.h"
 #include "content/richtext/docmeasure.h"
 #include "content/richtext/strediter.h"
@@ -116,6 +118,66 @@ TEST_F(DocDrawTest, TextStaysInItsRectangle) {
   EXPECT_GT(Ink({10, 10, 120, 30}), 20);
   EXPECT_EQ(Ink({0, 32, 200, 100}), 0);
   EXPECT_EQ(Ink({0, 0, 8, 100}), 0);
+}
+
+TEST_F(DocDrawTest, UnderAClipEveryObjectDrawsAsUnclippedInsideAndNothingOutside) {
+  // Lines of text, an answer choice with its box, an underline, a background and an area frame,
+  // drawn whole and then under clips that cut through them, hold none of them, or hold one
+  // line only: objects outside a clip may be left out, but never one that reaches into it.
+  auto draw_all = [](Dc& dc) {
+    for (int line = 0; line < 5; ++line) {
+      const int top = 4 + line * 18;
+      DPDrawObjC back = Object(DPDrawObjC::kBackground, {2, top, 60, top + 16});
+      back.colour = 0x00FFFF;
+      if (line == 1) back.Draw(dc, DPDrawObjC::kPlain);
+      DPDrawObjC text = Object(DPDrawObjC::kText, {2, top, 190, top + 16});
+      text.text = Sjis("行の文字 Line text ") + std::to_string(line);
+      text.font.backFill = 0;
+      text.first_of_paragraph = line == 2;
+      text.Draw(dc, line == 2 ? DPDrawObjC::kRadioButtons : DPDrawObjC::kPlain);
+      if (line == 3) Object(DPDrawObjC::kUnderline, {2, top, 120, top + 16}).Draw(dc, DPDrawObjC::kPlain);
+      if (line == 4) {
+        DPDrawObjC frame = Object(DPDrawObjC::kAreaFrame, {40, top, 100, top + 16});
+        frame.left_edge = frame.right_edge = true;
+        frame.Draw(dc, DPDrawObjC::kPlain);
+      }
+    }
+  };
+  auto whole = Bitmap::Create(200, 100);
+  {
+    Dc dc(whole.get());
+    dc.FillSolidRect({0, 0, 200, 100}, kWhite);
+    draw_all(dc);
+  }
+  int inked = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) inked += whole->GetPixel(x, y) != kWhite;
+  }
+  ASSERT_GT(inked, 500);
+  const VRect clips[] = {{0, 0, 200, 100}, {30, 25, 90, 30}, {0, 60, 200, 100}, {150, 0, 200, 12},
+                         {0, 0, 3, 100},   {195, 95, 200, 100}, {10, 40, 30, 58}};
+  for (const VRect& clip : clips) {
+    SCOPED_TRACE(std::to_string(clip.left) + "," + std::to_string(clip.top) + " - " + std::to_string(clip.right) +
+                 "," + std::to_string(clip.bottom));
+    auto part = Bitmap::Create(200, 100);
+    Dc dc(part.get());
+    dc.FillSolidRect({0, 0, 200, 100}, kWhite);
+    dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    draw_all(dc);
+    int wrong_inside = 0, touched_outside = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        if (inside) {
+          wrong_inside += part->GetPixel(x, y) != whole->GetPixel(x, y);
+        } else {
+          touched_outside += part->GetPixel(x, y) != kWhite;
+        }
+      }
+    }
+    EXPECT_EQ(wrong_inside, 0);
+    EXPECT_EQ(touched_outside, 0);
+  }
 }
 
 TEST_F(DocDrawTest, VerticalWritingStartsAtTheRightEdge) {

@@ -1,0 +1,314 @@
+// Redrawing the flowchart view against drawing the same boxes and texts directly with Cairo and
+// Pango, the two taking turns in one run. The course is a generated 2,000-screen group
+// (bench/flowchart_shape.h) with a page and a learning-control file for every screen, opened as
+// the program opens it. At the top, the middle and the end of the group:
+//   ours    the flowchart view's repaint of its 1,280 x 1,024 client area: its offscreen picture
+//           made anew and filled, every box that meets the area drawn (FlowChartControllerC::Paint)
+//   direct  a 1,280 x 1,024 Cairo picture made anew and filled, then what the view's boxes drew
+//           (recorded once beforehand through the painter): every outline as a polygon, filled
+//           where the box fills it, stroked one pixel wide; every text laid out by Pango in its
+//           face and size, wrapped at its width, at its place; every picture scaled into its box
+//
+//   bench_flowchart_redraw [--samples=15]
+//
+// Build it in a Release tree (see the README's performance notes); it prints the medians, their
+// ratio and the load, and exits 1 when a redraw takes more than 1.5 times the direct drawing.
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_once.h"
+#include "content/drawing/polyobj.h"
+#include "core/appenv.h"
+#include "core/vcoord.h"
+#include "flow/flowbox.h"
+#include "flow/flowboxpictures.h"
+#include "flow/flowchart.h"
+#include "flow/flowchartctl.h"
+#include "flowchart_shape.h"
+#include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
+#include "markup/screenfiles/filekinds.h"
+#include "markup/screenfiles/scnobj.h"
+#include "no_course.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/font.h"
+#include "platform/text/cp932.h"
+#include "storage/course_access.h"
+#include "storage/filemanager.h"
+#include "storage/materialman.h"
+
+namespace {
+
+namespace sfs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreens = 2000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+NoCourse no_course;
+
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// The generated course: the group's flow file, course.cap, and for every screen a page with its
+// title and an empty learning-control file. Returns the flow file's internal path, "" on failure.
+std::string MakeCourse(const sfs::path& folder) {
+  sfs::create_directories(folder);
+  std::string internal;
+  platform::fs::FromNative(folder.string(), internal);
+  DFlwObjC flow;
+  flow.SetCourseEnv(&no_course);
+  flow.SetTitle("bench");
+  bench_flowchart::BuildFlowchartGroup(flow, kScreens);
+  const std::string flow_path = internal + "\\f0000001.flw";
+  flow.SetFullPath(flow_path);
+  if (!flow.Save()) return "";
+  bench_once::WriteFile((folder / "course.cap").string().c_str(),
+                        "[COMMON]\r\nCOURSE=bench\r\nVER=2.4\r\nSCREEN=800x600\r\nMAIN=f0000001.flw\r\n");
+  std::string scn;
+  DScnObjC().BuildBytes(scn);
+  FlowIdList ids;
+  flow.DataMan().GetItemIds(ids);
+  for (std::uint32_t id : ids) {
+    const DDSuperC* item = flow.DataMan().GetItem(id);
+    if (item->GetKind() != kFlowScreen) continue;
+    const sfs::path screen = folder / item->GetName();
+    sfs::create_directories(screen);
+    const std::string page = "<HTML><HEAD><TITLE>" + item->GetTitle() + "</TITLE></HEAD><BODY></BODY></HTML>\r\n";
+    bench_once::WriteFile((screen / "text.html").string().c_str(), page);
+    bench_once::WriteFile((screen / "frame.scn").string().c_str(), scn);
+  }
+  return flow_path;
+}
+
+// What the view's boxes drew, in device pixels, in drawing order.
+struct Drawn {
+  enum Kind { kOutline, kText, kPicture } kind = kOutline;
+  std::vector<VPoint> points;  // outlines
+  bool fill = false;
+  double red = 0, green = 0, blue = 0;  // fill colour
+  bool arrow = false;
+  std::string face, text;  // texts, UTF-8
+  int height = 0, x = 0, y = 0, wrap = 0, width = 0;
+  const platform::gfx::Bitmap* picture = nullptr;
+};
+
+// Records what the boxes draw, and draws it as the view does.
+class RecordingPainter : public FlowBoxPainter {
+ public:
+  RecordingPainter(platform::gfx::Dc* dc, std::vector<Drawn>& out) : FlowBoxPainter(dc), out_(out) {}
+  void Picture(int id, int x, int y, int width, int height) override {
+    Drawn d;
+    d.kind = Drawn::kPicture;
+    d.picture = FlowBoxPictureBitmap(id);
+    d.x = x;
+    d.y = y;
+    d.width = width;
+    d.height = height;
+    if (d.picture != nullptr) out_.push_back(d);
+    FlowBoxPainter::Picture(id, x, y, width, height);
+  }
+  void Text(std::string_view face, int height, std::string_view text, int x, int y, int wrap) override {
+    Drawn d;
+    d.kind = Drawn::kText;
+    platform::text::Cp932ToUtf8(std::string(face), d.face);
+    platform::text::Cp932ToUtf8(std::string(text), d.text);
+    d.height = height;
+    d.x = x;
+    d.y = y;
+    d.wrap = wrap;
+    out_.push_back(std::move(d));
+    FlowBoxPainter::Text(face, height, text, x, y, wrap);
+  }
+  void Outline(const PolyObjC& outline, bool highlighted) override {
+    Drawn d;
+    d.kind = Drawn::kOutline;
+    if (outline.GetCoord() != nullptr) {
+      for (const VPoint& p : outline.GetPoints()) d.points.push_back(outline.GetCoord()->LPtoDPPoint(p.x, p.y));
+    }
+    int pen = 0, width = 0, fill = 0;
+    COLORREF highlight = 0, colour = 0;
+    outline.GetStyle(&pen, &highlight, &width, &fill, &colour);
+    d.fill = fill != 0;
+    d.red = (colour & 0xFF) / 255.0;
+    d.green = ((colour >> 8) & 0xFF) / 255.0;
+    d.blue = ((colour >> 16) & 0xFF) / 255.0;
+    d.arrow = outline.GetArrow() != 0;
+    if (d.points.size() >= 2) out_.push_back(std::move(d));
+    FlowBoxPainter::Outline(outline, highlighted);
+  }
+
+ private:
+  std::vector<Drawn>& out_;
+};
+
+// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
+// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
+void UseProgramTextOptions(PangoLayout* layout) {
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96);
+  pango_layout_context_changed(layout);
+}
+
+// The direct drawing: a picture made anew and filled, then every recorded box part.
+void DrawDirect(const std::vector<Drawn>& drawn) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_line_width(cr, 1);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  UseProgramTextOptions(layout);
+  PangoFontDescription* font = pango_font_description_new();
+  for (const Drawn& d : drawn) {
+    switch (d.kind) {
+      case Drawn::kOutline:
+        cairo_move_to(cr, d.points[0].x + 0.5, d.points[0].y + 0.5);
+        for (size_t i = 1; i < d.points.size(); ++i) cairo_line_to(cr, d.points[i].x + 0.5, d.points[i].y + 0.5);
+        if (d.fill && !d.arrow) {
+          cairo_close_path(cr);
+          cairo_set_source_rgb(cr, d.red, d.green, d.blue);
+          cairo_fill_preserve(cr);
+        }
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        break;
+      case Drawn::kText:
+        pango_font_description_set_family(font, d.face.c_str());
+        pango_font_description_set_absolute_size(font, d.height * double(PANGO_SCALE));
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_width(layout, d.wrap > 0 ? d.wrap * PANGO_SCALE : -1);
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_text(layout, d.text.c_str(), static_cast<int>(d.text.size()));
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, d.x, d.y);
+        pango_cairo_show_layout(cr, layout);
+        break;
+      case Drawn::kPicture: {
+        cairo_surface_t* source = d.picture->surface();
+        cairo_save(cr);
+        cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+        cairo_clip(cr);
+        cairo_translate(cr, d.x, d.y);
+        cairo_scale(cr, double(d.width) / d.picture->width(), double(d.height) / d.picture->height());
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        break;
+      }
+    }
+  }
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench_once::WarnUnlessRelease();
+  const char* samples_arg = bench_once::Arg(argc, argv, "samples");
+  const int samples = samples_arg != nullptr ? std::max(5, std::atoi(samples_arg)) : 15;
+  // The fonts as the installed program has them: the Windows faces mapped to installed ones.
+  if (!platform::gfx::UseFontConfigFile(VT_FONTS_CONF)) {
+    std::fprintf(stderr, "the fonts configuration %s cannot be loaded\n", VT_FONTS_CONF);
+    return 2;
+  }
+  const sfs::path folder = sfs::temp_directory_path() / ("bench_flowchart_redraw_" + std::to_string(::getpid()));
+  const std::string flow_path = MakeCourse(folder);
+  if (flow_path.empty()) {
+    std::fprintf(stderr, "the course could not be made\n");
+    return 2;
+  }
+  int status = 0;
+  {
+    std::string internal;
+    platform::fs::FromNative(folder.string(), internal);
+    MaterialCourseAccessC access(GetMaterialMan(), GetFileManager());
+    if (!GetMaterialMan().SetCourseFolder(internal + "\\course.cap")) {
+      std::fprintf(stderr, "the course did not open\n");
+      return 2;
+    }
+    RegisterScreenFileKinds(GetFileManager());
+    RegisterFlowFileKind(GetFileManager());
+    GetAppEnv().SetCourseAccess(&access);
+    {
+      VCoordC coord;
+      DFlowChartC document;
+      FlowChartControllerC view(document);
+      view.AttachView(nullptr, &coord);
+      if (!document.OpenFlow(flow_path)) {
+        std::fprintf(stderr, "the flow did not open\n");
+        return 2;
+      }
+      const VRect content = view.GetContentRect();
+      const int height = content.bottom - content.top;
+      std::printf("| place | boxes drawn | texts | view redraw ms | Cairo+Pango ms | ratio | load |\n");
+      std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- |\n");
+      const char* places[] = {"top", "middle", "end"};
+      for (int place = 0; place < 3; ++place) {
+        const int y = place == 0 ? 0 : place == 1 ? height / 2 : std::max(0, height - kHeight);
+        coord.SetScrollPos(0, y);
+        view.Paint(kWidth, kHeight);  // the index of the box places is made by a first paint
+        // What the boxes draw there, recorded once through the painter.
+        std::vector<Drawn> drawn;
+        {
+          auto bitmap = platform::gfx::Bitmap::Create(kWidth, kHeight);
+          platform::gfx::Dc dc(bitmap.get());
+          RecordingPainter recorder(&dc, drawn);
+          const VRect area{0, 0, kWidth, kHeight};
+          view.GetBoxList(0).Draw(recorder, &area);
+        }
+        const int boxes = view.GetBoxList(0).LastDrawn();
+        const auto texts = std::count_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.kind == Drawn::kText; });
+        DrawDirect(drawn);
+        std::vector<double> ours, direct;
+        for (int s = 0; s < samples; ++s) {
+          // Turns at going first, so that neither always finds the caches the other warmed.
+          for (int turn = 0; turn < 2; ++turn) {
+            const bool view_now = (turn == 0) == (s % 2 == 0);
+            const auto start = Clock::now();
+            if (view_now) {
+              view.Paint(kWidth, kHeight);
+              ours.push_back(Ms(start));
+            } else {
+              DrawDirect(drawn);
+              direct.push_back(Ms(start));
+            }
+          }
+        }
+        const double o = bench_once::Median(ours), d = bench_once::Median(direct);
+        std::printf("| %s (y %d) | %d | %ld | %.3f | %.3f | %.2f | %s |\n", places[place], y, boxes,
+                    static_cast<long>(texts), o, d, o / d, bench_once::LoadAverage().c_str());
+        if (o > 1.5 * d) status = 1;
+      }
+      std::printf("redraw goal (at most 1.5x the direct drawing at every place): %s\n", status == 0 ? "held" : "MISSED");
+    }
+    GetFileManager().DiscardAll();
+    GetAppEnv().SetCourseAccess(nullptr);
+    GetMaterialMan().SetCourseFolder("");
+  }
+  std::error_code ignored;
+  sfs::remove_all(folder, ignored);
+  return status;
+}
