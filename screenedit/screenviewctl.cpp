@@ -975,7 +975,7 @@ bool ScreenViewControllerC::HasAnswerFrame() {
 }
 
 std::intptr_t ScreenViewControllerC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  if (message != UM_VIEW_NEW_FRAME_FOLLOW_UP) return 0;
+  if (message != UM_VIEW_NEW_FRAME_FOLLOW_UP) return forward_ != nullptr ? forward_->SendMessage(message, wparam, lparam) : 0;
   auto* frame = FromParam<DScnFrameC>(lparam);
   // The frame may have gone while the message waited.
   if (!FrameAlive(frame) || frame->GetLayout() == nullptr) return 0;

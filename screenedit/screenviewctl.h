@@ -232,7 +232,10 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   bool HasAnswerFrame() override;
 
   // ---- MessageTargetI: the follow-up of a new frame ------------------------------------------------
+  // The follow-up of a new frame is handled here; every other message the layouts send to the view
+  // goes on to the forward target (not owned; null drops them).
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+  void SetMessageForward(MessageTargetI* target) { forward_ = target; }
 
  private:
   DScnUndoRedoC* Undo() const;
@@ -300,4 +303,5 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   std::set<int> keys_down_;
   std::vector<DScnLayoutC::Handle> step_layouts_;
   bool step_open_ = false;
+  MessageTargetI* forward_ = nullptr;
 };

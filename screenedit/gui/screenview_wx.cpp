@@ -16,6 +16,7 @@
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 #include "screen/gui/screendoc_wx.h"
+#include "screenedit/gui/screenviewcmds_wx.h"
 
 namespace {
 
@@ -44,7 +45,11 @@ VScreenViewC::~VScreenViewC() {
   if (wxWindow* canvas = GetCanvas(); canvas != nullptr && keyUpBound_ == canvas) {
     canvas->Unbind(wxEVT_KEY_UP, &VScreenViewC::OnCanvasKeyUp, this);
   }
-  if (controller_) controller_->SetWindow(nullptr);
+  if (controller_) {
+    controller_->SetWindow(nullptr);
+    controller_->SetMessageForward(nullptr);
+  }
+  commands_.reset();
   if (auto* doc = dynamic_cast<ScreenDocumentC*>(GetDocument())) {
     if (doc->Screen().GetScreenView() == controller_.get()) {
       doc->Screen().ClearContents();
@@ -62,6 +67,8 @@ bool VScreenViewC::OnCreate(wxDocument* doc, long flags) {
   displayCoord_->SetOrigin(0, 0);
   displayCoord_->SetScrollPos(0, 0);
   controller_ = std::make_unique<ScreenViewControllerC>(&screenDoc->Screen(), displayCoord_.get(), this);
+  commands_ = std::make_unique<ScreenViewCommandBinderC>(*this, *controller_, [this]() -> wxWindow* { return GetFrame(); });
+  controller_->SetMessageForward(this);
   // The document builds the screen with the controller as its view when the base attaches us.
   screenDoc->Screen().SetScreenView(controller_.get());
   if (!VViewBaseC::OnCreate(doc, flags)) return false;
@@ -306,6 +313,22 @@ void VScreenViewC::DestroyTextEditor() {
   } else {
     delete window;
   }
+}
+
+// ---- Commands and messages ------------------------------------------------------------------------------
+
+void VScreenViewC::OnTextFormatCommand(int command) {
+  if (commands_) commands_->Commands().OnTextFormatCommand(command);
+}
+
+void VScreenViewC::OnEditProperties() {
+  if (commands_) commands_->Commands().OnEditProperties();
+}
+
+std::intptr_t VScreenViewC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::intptr_t result = 0;
+  if (commands_ && commands_->Commands().HandleMessage(message, wparam, lparam, &result)) return result;
+  return VViewBaseC::SendMessage(message, wparam, lparam);
 }
 
 wxWindow* ScreenViewCanvasOf(VScreenC* view) {

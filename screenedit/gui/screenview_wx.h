@@ -13,6 +13,7 @@
 #include "core/winmsg.h"
 #include "screenedit/screenviewctl.h"
 
+class ScreenViewCommandBinderC;
 class StrEditorWindow;
 class wxKeyEvent;
 
@@ -80,6 +81,11 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   bool IsEditingText() override { return controller_ && controller_->IsEditingText(); }
   bool HasAnswerFrame() override { return controller_ && controller_->HasAnswerFrame(); }
 
+  // ---- The view's commands and private messages (screenedit/screenviewcmds.h) -----------------
+  void OnTextFormatCommand(int command) override;
+  void OnEditProperties() override;
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
   // The in-place editor's window; null while none is open.
   StrEditorWindow* GetEditorWindow() const { return editorWindow_; }
 
@@ -91,6 +97,7 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   void UpdateInsertCursor();
 
   std::unique_ptr<ScreenViewControllerC> controller_;
+  std::unique_ptr<ScreenViewCommandBinderC> commands_;
   StrEditorWindow* editorWindow_ = nullptr;  // a child window of the drawing area
   VPoint paintedScroll_{0, 0};
   bool titleUpdated_ = false;

@@ -1,0 +1,32 @@
+#include "screenedit/gui/screenviewcmds_wx.h"
+
+#include <utility>
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+#include "core/commandids.h"
+#include "core/gui/commandid.h"
+#include "screenedit/gui/scnoptiondlg.h"
+
+ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, ScreenViewControllerC& controller,
+                                                   std::function<wxWindow*()> owner)
+    : handler_(handler), owner_(std::move(owner)), commands_(controller, this),
+      self_(std::make_shared<ScreenViewCommandBinderC*>(this)) {
+  std::weak_ptr<ScreenViewCommandBinderC*> weak = self_;
+  for (int command = kCommandDelete; command <= kCommandAlignRight; ++command) {
+    if (!ScreenViewCommandsC::IsViewCommand(command)) continue;
+    handler_.Bind(wxEVT_MENU, [weak, command](wxCommandEvent& event) {
+      const auto self = weak.lock();
+      if (!self || *self == nullptr) {
+        event.Skip();
+        return;
+      }
+      (*self)->commands_.RunCommand(command);
+    }, WxIdOfCommand(command));
+  }
+}
+
+ScreenViewCommandBinderC::~ScreenViewCommandBinderC() { *self_ = nullptr; }
+
+bool ScreenViewCommandBinderC::RunScreenOptions() { return RunScreenOptionsCommand(owner_ ? owner_() : nullptr); }

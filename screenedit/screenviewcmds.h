@@ -1,0 +1,77 @@
+// The screen view's commands and the private messages it answers, without a window: one table from
+// command id to action (the frame commands, the screen commands from the background to the
+// stacking order, the drawing tools, the frame inserts, the text-format commands) and the typed
+// handling of the messages that the tool bars, the main window, the layouts and the find function
+// send to the view. It works on the window-free view controller (screenedit/screenviewctl.h) and
+// asks the window layer (ScreenCommandDialogsI) only for the dialogs that need a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/fontinfo.h"
+#include "core/winmsg.h"
+
+class ScreenViewControllerC;
+
+// The dialogs of the commands that live in the window layer; without them the commands do nothing.
+class ScreenCommandDialogsI {
+ public:
+  virtual ~ScreenCommandDialogsI() = default;
+  // The screen-editor options sheet; true after OK.
+  virtual bool RunScreenOptions() { return false; }
+};
+
+class ScreenViewCommandsC : public MessageTargetI {
+ public:
+  // `view` and `dialogs` (may be null) are not owned and outlive the commands.
+  ScreenViewCommandsC(ScreenViewControllerC& view, ScreenCommandDialogsI* dialogs);
+
+  // Whether the command is one of the view's table (the window binds exactly these).
+  static bool IsViewCommand(int command);
+  // Runs a command of the table; false for a command outside it. Commands without a page layout
+  // do nothing.
+  bool RunCommand(int command);
+
+  // The properties of the selected frame, or the screen's learning-control properties when the page
+  // is selected (the Edit menu's "ﾌﾟﾛﾊﾟﾃｨ").
+  void OnEditProperties();
+  // The text-format commands (bold to right-aligned).
+  void OnTextFormatCommand(int command);
+  // Applies the fields of `format` that `mask` names: to the open editor's selection, else to the
+  // selected text-like frame as one undo step; the default text format follows.
+  void ApplyTextFormat(int mask, const FONT_INFO& format);
+  // The line spacing (0 to 4) of the open editor or the selected text-like frame.
+  void ApplyLineGap(int gap);
+
+  // Handles a private message of the view; false (result untouched) for any other message.
+  bool HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::intptr_t* result);
+  // MessageTargetI: HandleMessage with 0 for a message it does not handle.
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
+  // Find and replace in the screen's text frames: bit 0 of `flags` starts at the first frame,
+  // else the search goes on after the one selected frame. True for a hit that ends the search
+  // step; replace-all always gives false (the search goes on to the next screen).
+  bool FindInScreen(FIND_REQUEST& request, unsigned flags);
+  // Find and replace in the screen's learning-control data: answer choices, the targets of answer
+  // click areas, the names the learning-control file refers to and the messages of its message
+  // file, both read and written through the course-object cache. True for a hit (search) or when
+  // anything was replaced (replace-all).
+  bool FindInControl(FIND_REQUEST& request, unsigned flags);
+
+  // Set while a find hit opened the screen's properties and the search goes on from there.
+  bool FindContinues() const { return find_continues_; }
+
+ private:
+  void RunDrawingTool(int tool);
+  void RunInsert(int command);
+  void RunStacking(int command);
+  // The current text format: the open editor's, else the selected text-like frame's, else the
+  // default format.
+  FONT_INFO CurrentFormat() const;
+  bool NamesThisScreen(const char* id) const;
+
+  ScreenViewControllerC& view_;
+  ScreenCommandDialogsI* dialogs_;
+  bool find_continues_ = false;
+};
