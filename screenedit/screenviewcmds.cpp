@@ -444,8 +444,9 @@ bool ScreenViewCommandsC::FindInScreen(FIND_REQUEST& request, unsigned flags) {
       continue;
     }
     view_.EndTextEdit();
-    view_.SetMultiSelection(false, {layout->GetObjects().empty() ? nullptr : layout->GetObjects().front()});
     view_.BeginTextEdit(layout);
+    view_.SetMultiSelection(false, {});
+    if (!layout->GetObjects().empty()) view_.SetMultiSelection(true, {layout->GetObjects().front()});
     CtrlStrEditorC* editor = view_.GetTextEditor();
     if (editor != nullptr && editor->FindText(request.searchText, match_case, nullptr, false)) return true;
   }

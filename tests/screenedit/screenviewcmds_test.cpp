@@ -20,6 +20,8 @@
 #include "screen/scnundo.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
+#include "markup/screenfiles/filekinds.h"
+#include "markup/screenfiles/krmobj.h"
 #include "screenedit/screenviewctl.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
@@ -28,6 +30,30 @@
 
 namespace {
 
+// The in-place editor's window, doing nothing but holding its rectangle.
+class QuietEditorHost : public StrEditorHostC {
+ public:
+  bool CreateCaret(int, int) override { return true; }
+  void ShowCaret() override {}
+  void HideCaret() override {}
+  void SetCaretPos(int, int) override {}
+  VRect GetWindowRect() const override { return rect; }
+  void MoveWindow(const VRect& r) override { rect = r; }
+  void SetFocus() override {}
+  void Redraw(bool) override {}
+  VPoint ClientToScreen(VPoint p) const override { return p; }
+  bool CreateScrollBar(const VRect&) override { return true; }
+  void SetScrollInfo(int, int, int) override {}
+  void NotifyAreaDoubleClick(int, VPoint) override {}
+  void ShowContextMenu(VPoint, int) override {}
+  void SetToolTip(const std::string&) override {}
+  void SetCompositionWindow(VPoint, const FONT_INFO&) override {}
+  void SetClipboard(const std::string&, const ByteArrayC*) override {}
+  bool GetClipboardFragment(ByteArrayC&) override { return false; }
+  bool GetClipboardText(std::string&) override { return false; }
+  VRect rect{0, 0, 0, 0};
+};
+
 class FakeWindow : public ScreenViewWindowI {
  public:
   VSize GetClientSize() override { return {800, 600}; }
@@ -35,8 +61,12 @@ class FakeWindow : public ScreenViewWindowI {
     editor = std::make_unique<CtrlStrEditorC>();
     return editor.get();
   }
-  bool ShowTextEditor(const VRect&) override { return true; }
+  bool ShowTextEditor(const VRect& rect) override {
+    host.rect = rect;
+    return editor != nullptr && editor->Create(&host, 96, 96);
+  }
   void DestroyTextEditor() override { editor.reset(); }
+  QuietEditorHost host;
   std::unique_ptr<CtrlStrEditorC> editor;
 };
 
@@ -425,7 +455,8 @@ TEST_F(ScreenCommandsTest, TheEndOfAFindRunClosesTheEditorAndClearsTheMultiSelec
   DScnFrameC* text = AddText({10, 10, 110, 60});
   DScnFrameC* other = Add(kFramePicture, {200, 200, 260, 260});
   ASSERT_TRUE(view.OpenTextEditor(text->GetLayout()));
-  view.SetMultiSelection(false, {other->GetLayout()->GetObjects().front()});
+  view.SetMultiSelection(true, {other->GetLayout()->GetObjects().front()});
+  ASSERT_EQ(view.GetMultiSelection().size(), 1u);
   std::intptr_t result = 0;
   EXPECT_TRUE(commands.HandleMessage(UM_VIEW_FIND_END, 0, 0, &result));
   EXPECT_EQ(result, 1);
@@ -448,6 +479,137 @@ TEST_F(ScreenCommandsTest, MessagesOutsideTheTableAreLeftToTheViewBase) {
   EXPECT_FALSE(commands.HandleMessage(UM_VIEW_SAVE, 0, 0, &result));
   EXPECT_FALSE(commands.HandleMessage(UM_VIEW_EDIT_SCREEN_PROPERTIES, 0, 0, &result));
   EXPECT_EQ(result, 7);
+}
+
+// ---- Find and replace ------------------------------------------------------------------------------------
+
+class ScreenFindTest : public ScreenCommandsTest {
+ protected:
+  DScnFrameC* AddTextWith(VRect rect, const std::string& text) {
+    DScnFrameC* frame = AddText(rect);
+    static_cast<DScnFrameTextC*>(frame)->GetDocument()->InsertText(text);
+    return frame;
+  }
+  std::string TextOf(DScnFrameC* frame) {
+    std::string plain;
+    static_cast<DScnFrameTextC*>(frame)->GetDocument()->GetPlainText(plain, true);
+    return plain;
+  }
+  bool Send(unsigned message, FIND_REQUEST& request, unsigned flags) {
+    std::intptr_t result = -1;
+    EXPECT_TRUE(commands.HandleMessage(message, AsWParam(&request), static_cast<std::intptr_t>(flags), &result));
+    return result != 0;
+  }
+  DScnLayoutC* SelectedByFind() {
+    const auto& multi = view.GetMultiSelection();
+    return multi.size() == 1 ? dynamic_cast<DScnLayoutC*>(multi.front()->GetLayout()) : nullptr;
+  }
+};
+
+TEST_F(ScreenFindTest, FindInTheScreenStartsOverWithBitZeroAndGoesOnAfterTheOneSelectedFrame) {
+  DScnFrameC* first = AddTextWith({10, 10, 210, 60}, "one apple");
+  AddTextWith({10, 100, 210, 160}, "no fruit");
+  DScnFrameC* third = AddTextWith({10, 200, 210, 260}, "an APPLE");
+  FIND_REQUEST request;
+  request.searchText = "apple";
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1));
+  EXPECT_EQ(SelectedByFind(), first->GetLayout());
+  EXPECT_EQ(view.GetEditedLayout(), first->GetLayout()) << "its editor opens on the hit";
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_SCREEN, request, 0));
+  EXPECT_EQ(SelectedByFind(), third->GetLayout()) << "the search went on after the selected frame, case aside";
+  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 0)) << "nothing after the last frame";
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1)) << "bit 0 starts over";
+  EXPECT_EQ(SelectedByFind(), first->GetLayout());
+
+  request.matchCase = 1;
+  request.searchText = "APPLE";
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1));
+  EXPECT_EQ(SelectedByFind(), third->GetLayout()) << "with case only the third";
+  request.screenData = 0;
+  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1)) << "the screen data are not a target";
+}
+
+TEST_F(ScreenFindTest, ReplaceAllInTheScreenReplacesEveryFrameAndGivesFalse) {
+  DScnFrameC* first = AddTextWith({10, 10, 210, 60}, "cat and cat");
+  DScnFrameC* second = AddTextWith({10, 100, 210, 160}, "dog");
+  DScnFrameC* third = AddTextWith({10, 200, 210, 260}, "a cat");
+  FIND_REQUEST request;
+  request.searchText = "cat";
+  request.replaceText = "cats";  // holds the search text: each replacement is passed over
+  request.mode = 2;
+  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1));
+  EXPECT_EQ(TextOf(first).substr(0, 13), "cats and cats");
+  EXPECT_EQ(TextOf(second).substr(0, 3), "dog");
+  EXPECT_EQ(TextOf(third).substr(0, 6), "a cats");
+  EXPECT_GT(screen.modified, 0);
+}
+
+TEST_F(ScreenFindTest, ReplaceAllInTheMessagesAndReferencedNamesSurvivesALaterSaveOfTheCache) {
+  FFileManagerC& cache = GetFileManager();
+  auto messages = cache.GetAs<DKrmObjC>(kFileKindMessage, "d0000001");
+  ASSERT_NE(messages, nullptr);
+  messages->AddMessage("well done, Taro");
+  messages->SetModified();
+  ASSERT_TRUE(cache.Save(messages));
+  auto control = cache.GetAs<DScnObjC>(kFileKindControl, "d0000001");
+  ASSERT_NE(control, nullptr);
+  SCN_FRAME_INFO info;
+  control->GetFrameInfo(info);
+  info.free_text = "ask Taro";
+  control->SetFrameInfo(info);
+  // The cached message file has a change of its own, not yet saved.
+  messages->AddMessage("try again");
+  messages->SetModified();
+
+  FIND_REQUEST request;
+  request.searchText = "Taro";
+  request.replaceText = "Hanako";
+  request.mode = 2;
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_CONTROL, request, 1)) << "something was replaced";
+  EXPECT_TRUE(control->IsModified()) << "the replaced names are saved with the cache";
+  ASSERT_TRUE(cache.SaveAll());
+
+  const std::string on_disk = vt_test::ReadFileBytes(course.NativeFolder() / "d0000001" / "kr.msg");
+  EXPECT_NE(on_disk.find("well done, Hanako"), std::string::npos) << on_disk;
+  EXPECT_EQ(on_disk.find("Taro"), std::string::npos) << on_disk;
+  EXPECT_NE(on_disk.find("try again"), std::string::npos) << "the cache's own change is kept too";
+  cache.DiscardAll();
+  auto reread = cache.GetAs<DScnObjC>(kFileKindControl, "d0000001");
+  ASSERT_NE(reread, nullptr);
+  reread->GetFrameInfo(info);
+  EXPECT_EQ(info.free_text, "ask Hanako");
+}
+
+TEST_F(ScreenFindTest, FindInTheLearningControlSearchesNamesAndMessagesAndNamesTheScreen) {
+  FFileManagerC& cache = GetFileManager();
+  auto messages = cache.GetAs<DKrmObjC>(kFileKindMessage, "d0000001");
+  ASSERT_NE(messages, nullptr);
+  messages->AddMessage("Good morning");
+  auto control = cache.GetAs<DScnObjC>(kFileKindControl, "d0000001");
+  ASSERT_NE(control, nullptr);
+  SCN_FRAME_INFO info;
+  control->GetFrameInfo(info);
+  info.free_text = "Evening";
+  control->SetFrameInfo(info);
+  struct Row {
+    const char* search;
+    unsigned char match_case;
+    bool hit;
+  } rows[] = {{"morning", 0, true}, {"MORNING", 1, false}, {"evening", 0, true}, {"noon", 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.search);
+    FIND_REQUEST request;
+    request.searchText = row.search;
+    request.matchCase = row.match_case;
+    EXPECT_EQ(Send(UM_VIEW_FIND_IN_CONTROL, request, 1), row.hit);
+    EXPECT_EQ(request.found, row.hit ? 1 : 0);
+    EXPECT_EQ(request.resultKey, row.hit ? "d0000001" : "");
+  }
+  FIND_REQUEST off;
+  off.searchText = "morning";
+  off.learningControl = 0;
+  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_CONTROL, off, 1));
+  EXPECT_FALSE(messages->IsModified()) << "a search changes nothing";
 }
 
 }  // namespace
