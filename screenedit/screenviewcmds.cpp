@@ -1,10 +1,12 @@
 #include "screenedit/screenviewcmds.h"
 
+#include <memory>
 #include <vector>
 
 #include "content/drawing/illustcore.h"
 #include "content/drawing/sdotracker.h"
 #include "content/richtext/strediter.h"
+#include "content/richtext/textarea.h"
 #include "core/appenv.h"
 #include "core/clickarea.h"
 #include "core/commandids.h"
@@ -12,8 +14,10 @@
 #include "core/editprofile.h"
 #include "core/strutil.h"
 #include "markup/screenfiles/scnobj.h"
+#include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/krmobj.h"
+#include "platform/text/cp932.h"
 #include "screen/answerframe.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
@@ -75,6 +79,11 @@ bool ScreenViewCommandsC::IsViewCommand(int command) {
     case kCommandTextUnderline:
     case kCommandTextVertical:
     case kCommandTextSeparator:
+    case kCommandAreaAnswerText:
+    case kCommandAreaWebPage:
+    case kCommandAreaObject:
+    case kCommandAreaVariable:
+    case kCommandTextRuby:
     case kCommandAlignLeft:
     case kCommandAlignCenter:
     case kCommandAlignRight:
@@ -270,6 +279,17 @@ void ScreenViewCommandsC::OnTextFormatCommand(int command) {
         editor->Redraw(true);
       }
       break;
+    case kCommandAreaAnswerText:
+    case kCommandAreaWebPage:
+    case kCommandAreaObject:
+      EditTextArea(TXAreaDataC::kClickArea, command - kCommandAreaAnswerText + 1, 0, nullptr);
+      break;
+    case kCommandAreaVariable:
+      EditTextArea(TXAreaDataC::kVariable, 0, 0, nullptr);
+      break;
+    case kCommandTextRuby:
+      EditTextArea(TXAreaDataC::kRuby, 0, 0, nullptr);
+      break;
     default:
       break;
   }
@@ -307,6 +327,93 @@ void ScreenViewCommandsC::ApplyLineGap(int gap) {
   GetAppEnv().GetCommForm().SetLineGap(gap);
   SendToMainWindow(UM_TXFORM_SELECT, static_cast<std::uintptr_t>(gap), 0);
   view_.InvalidateView(true);
+}
+
+// ---- Text areas -----------------------------------------------------------------------------------------
+
+void ScreenViewCommandsC::EditTextArea(int area_kind, int action_kind, int area_id, const VPoint* screen_point) {
+  CtrlStrEditorC* editor = view_.GetTextEditor();
+  if (editor == nullptr) return;
+  int id = area_id;
+  bool made = false;
+  if (id == 0) id = editor->GetCurrentTextAreaId(area_kind);
+  if (id == 0) {
+    id = editor->AddTextArea();
+    if (id <= 0) return;
+    auto data = std::make_unique<TXAreaDataC>(area_kind);
+    if (area_kind == TXAreaDataC::kClickArea) {
+      data->GetAction().SetOption(action_kind);
+      if (action_kind == 1) {
+        std::string text;
+        editor->GetTextAreaText(text, id);
+        data->GetAction().SetTarget(text);
+      }
+    }
+    if (!editor->SetTextAreaData(id, std::move(data))) {
+      editor->RemoveTextArea(id);
+      return;
+    }
+    if (area_kind == TXAreaDataC::kRuby) editor->MarkRubyArea(id);
+    made = true;
+  }
+  auto* data = dynamic_cast<TXAreaDataC*>(editor->FindTextArea(id));
+  if (data == nullptr) return;
+  enum { kCancel, kRemove, kChange } outcome = kCancel;
+  switch (data->GetKind()) {
+    case TXAreaDataC::kClickArea: {
+      ContentDialogsI* dialogs = GetContentDialogs();
+      DScnBaseC* screen = view_.GetScreen();
+      if (dialogs == nullptr || screen == nullptr) break;
+      const VRect box = editor->HasWindow() ? VRect{0, 0, editor->GetEditWidth(), editor->GetEditHeight()} : VRect{};
+      const int answer = EditClickAreaAction(*dialogs, view_.GetOwnerWindow(), data->GetAction().GetOption(),
+                                             &data->GetAction(), box.Width(), box.Height(), false, screen->GetScreenId());
+      outcome = answer == 1 ? kCancel : kChange;
+      break;
+    }
+    case TXAreaDataC::kVariable: {
+      const std::string before = data->GetValueName();
+      std::string name = before;
+      SendToMainWindow(UM_SHOW_AREA_VARIABLES, AsWParam(&name), AsLParam(screen_point));
+      // No answer, an empty answer or the same name: nothing to do.
+      if (name.empty() || name == before) break;
+      if (name == platform::text::Sjis("設定解除")) {
+        outcome = kRemove;
+      } else {
+        data->SetValueName(name);
+        outcome = kChange;
+      }
+      break;
+    }
+    case TXAreaDataC::kRuby: {
+      std::string base;
+      editor->GetTextAreaText(base, id);
+      std::string ruby = data->GetRuby();
+      if (dialogs_ == nullptr || !dialogs_->EditRuby(base, ruby)) break;
+      if (ruby.empty()) {
+        outcome = kRemove;
+      } else {
+        data->SetRuby(ruby);
+        outcome = kChange;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (outcome == kRemove || (outcome == kCancel && made)) editor->RemoveTextArea(id);
+  if (outcome != kCancel) {
+    editor->document().Relayout();
+    editor->MarkModified();
+  }
+  editor->Redraw(true);
+}
+
+void ScreenViewCommandsC::OnAreaDoubleClick(int area_id, VPoint screen_point) {
+  CtrlStrEditorC* editor = view_.GetTextEditor();
+  if (editor == nullptr || area_id == 0) return;
+  auto* data = dynamic_cast<TXAreaDataC*>(editor->FindTextArea(area_id));
+  if (data == nullptr) return;
+  EditTextArea(data->GetKind(), data->GetAction().GetOption(), area_id, &screen_point);
 }
 
 // ---- Messages -------------------------------------------------------------------------------------------
@@ -357,6 +464,20 @@ bool ScreenViewCommandsC::HandleMessage(unsigned message, std::uintptr_t wparam,
       if (request != nullptr) {
         const bool hit = message == UM_VIEW_FIND_IN_SCREEN ? FindInScreen(*request, flags) : FindInControl(*request, flags);
         *result = hit ? 1 : 0;
+      }
+      return true;
+    }
+    case UM_VIEW_FIND_CONTINUE: {
+      // The posted message owns the settings; they are released here whatever happens.
+      std::unique_ptr<FIND_SETTINGS> settings(FromParam<FIND_SETTINGS>(wparam));
+      *result = 0;
+      DScnBaseC* screen = view_.GetScreen();
+      DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
+      if (settings == nullptr || document == nullptr) return true;
+      const bool edited = document->EditScreenProperties(document->GetView(), screen->GetScreenId(), 0, false, 0);
+      if (edited && lparam != 0) {
+        find_continues_ = true;
+        PostToTarget(GetMainWindowTarget(), UM_FIND_NEXT, static_cast<std::uintptr_t>(lparam), 1);
       }
       return true;
     }

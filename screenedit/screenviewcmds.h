@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/fontinfo.h"
+#include "platform/types.h"
 #include "core/winmsg.h"
 
 class ScreenViewControllerC;
@@ -20,6 +21,8 @@ class ScreenCommandDialogsI {
   virtual ~ScreenCommandDialogsI() = default;
   // The screen-editor options sheet; true after OK.
   virtual bool RunScreenOptions() { return false; }
+  // The ruby dialog over a base text and its ruby (changed after OK); false for Cancel.
+  virtual bool EditRuby(const std::string& base, std::string& ruby) { return false; }
 };
 
 class ScreenViewCommandsC : public MessageTargetI {
@@ -43,6 +46,14 @@ class ScreenViewCommandsC : public MessageTargetI {
   void ApplyTextFormat(int mask, const FONT_INFO& format);
   // The line spacing (0 to 4) of the open editor or the selected text-like frame.
   void ApplyLineGap(int gap);
+
+  // Edits a text area of the open editor: the area of `area_kind` (0 click text with the action kind
+  // `action_kind`, 1 evaluation-variable display, 3 ruby) at the selection, made from the selection
+  // when there is none, or the area `area_id` when it is not 0. `screen_point` (may be null) is
+  // where a double click asked for it. A new area that is cancelled is removed again.
+  void EditTextArea(int area_kind, int action_kind, int area_id, const VPoint* screen_point);
+  // A double click on a text area of the open editor (its id, the screen point).
+  void OnAreaDoubleClick(int area_id, VPoint screen_point);
 
   // Handles a private message of the view; false (result untouched) for any other message.
   bool HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam, std::intptr_t* result);

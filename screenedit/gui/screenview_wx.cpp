@@ -44,6 +44,7 @@ VScreenViewC::VScreenViewC() = default;
 VScreenViewC::~VScreenViewC() {
   if (wxWindow* canvas = GetCanvas(); canvas != nullptr && keyUpBound_ == canvas) {
     canvas->Unbind(wxEVT_KEY_UP, &VScreenViewC::OnCanvasKeyUp, this);
+    canvas->Unbind(EVT_STR_EDITOR_AREA_DCLICK, &VScreenViewC::OnEditorAreaDoubleClick, this);
   }
   if (controller_) {
     controller_->SetWindow(nullptr);
@@ -75,6 +76,8 @@ bool VScreenViewC::OnCreate(wxDocument* doc, long flags) {
   if (wxWindow* canvas = GetCanvas()) {
     canvas->Bind(wxEVT_KEY_UP, &VScreenViewC::OnCanvasKeyUp, this);
     keyUpBound_ = canvas;
+    // A double click on a text area of the in-place editor edits that area.
+    canvas->Bind(EVT_STR_EDITOR_AREA_DCLICK, &VScreenViewC::OnEditorAreaDoubleClick, this);
   }
   return true;
 }
@@ -319,6 +322,10 @@ void VScreenViewC::DestroyTextEditor() {
 
 void VScreenViewC::OnTextFormatCommand(int command) {
   if (commands_) commands_->Commands().OnTextFormatCommand(command);
+}
+
+void VScreenViewC::OnEditorAreaDoubleClick(StrEditorAreaEvent& event) {
+  if (commands_) commands_->Commands().OnAreaDoubleClick(event.GetInt(), VPoint{event.GetPoint().x, event.GetPoint().y});
 }
 
 void VScreenViewC::OnEditProperties() {

@@ -14,6 +14,7 @@
 #include "screenedit/screenviewctl.h"
 
 class ScreenViewCommandBinderC;
+class StrEditorAreaEvent;
 class StrEditorWindow;
 class wxKeyEvent;
 
@@ -92,6 +93,7 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
  private:
   wxDECLARE_DYNAMIC_CLASS(VScreenViewC);
   void OnCanvasKeyUp(wxKeyEvent& event);
+  void OnEditorAreaDoubleClick(StrEditorAreaEvent& event);
   // The modifiers of the event being forwarded, with Alt read from the keyboard.
   static unsigned InputFlags(unsigned keyFlags);
   void UpdateInsertCursor();

@@ -7,6 +7,7 @@
 
 #include "core/commandids.h"
 #include "core/gui/commandid.h"
+#include "screenedit/gui/rubydlg.h"
 #include "screenedit/gui/scnoptiondlg.h"
 
 ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, ScreenViewControllerC& controller,
@@ -30,3 +31,11 @@ ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, Screen
 ScreenViewCommandBinderC::~ScreenViewCommandBinderC() { *self_ = nullptr; }
 
 bool ScreenViewCommandBinderC::RunScreenOptions() { return RunScreenOptionsCommand(owner_ ? owner_() : nullptr); }
+
+bool ScreenViewCommandBinderC::EditRuby(const std::string& base, std::string& ruby) {
+  DlgPropRubyC dialog(owner_ ? owner_() : nullptr);
+  dialog.SetData(base, ruby);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  ruby = dialog.GetRuby();
+  return true;
+}

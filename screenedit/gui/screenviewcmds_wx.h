@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "screenedit/screenviewcmds.h"
 
@@ -27,6 +28,7 @@ class ScreenViewCommandBinderC : public ScreenCommandDialogsI {
 
   // ScreenCommandDialogsI
   bool RunScreenOptions() override;
+  bool EditRuby(const std::string& base, std::string& ruby) override;
 
  private:
   wxEvtHandler& handler_;

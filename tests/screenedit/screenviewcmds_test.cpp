@@ -14,6 +14,8 @@
 #include "content/drawing/illustcore.h"
 #include "content/drawing/sdotracker.h"
 #include "content/richtext/strediter.h"
+#include "content/richtext/textarea.h"
+#include "platform/text/cp932.h"
 #include "core/appenv.h"
 #include "core/commandids.h"
 #include "core/editprofile.h"
@@ -75,6 +77,13 @@ class RecordingTarget : public MessageTargetI {
  public:
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
     messages.push_back(message);
+    if (message == UM_SHOW_AREA_VARIABLES) {
+      if (auto* value = FromParam<std::string>(wparam)) {
+        asked_variable.push_back(*value);
+        *value = variable_answer;
+      }
+      asked_at.push_back(lparam != 0 ? *FromParam<const VPoint>(lparam) : VPoint{-1, -1});
+    }
     if (message == UM_TXFORM_SHOW_FONT) {
       masks.push_back(static_cast<int>(wparam));
       if (const auto* format = FromParam<const FONT_INFO>(lparam)) shown.push_back(*format);
@@ -83,6 +92,10 @@ class RecordingTarget : public MessageTargetI {
   }
   int Count(unsigned message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
   std::vector<unsigned> messages;
+  // The variable list's answer, and what it was asked with.
+  std::string variable_answer;
+  std::vector<std::string> asked_variable;
+  std::vector<VPoint> asked_at;
   std::vector<int> masks;
   std::vector<FONT_INFO> shown;
 };
@@ -610,6 +623,122 @@ TEST_F(ScreenFindTest, FindInTheLearningControlSearchesNamesAndMessagesAndNamesT
   off.learningControl = 0;
   EXPECT_FALSE(Send(UM_VIEW_FIND_IN_CONTROL, off, 1));
   EXPECT_FALSE(messages->IsModified()) << "a search changes nothing";
+}
+
+TEST_F(ScreenFindTest, APostedFindHitIsReleasedByTheViewAndWithoutADocumentGoesNoFurther) {
+  std::intptr_t result = -1;
+  // The settings belong to the message: the view releases them (the leak check would see them).
+  EXPECT_TRUE(commands.HandleMessage(UM_VIEW_FIND_CONTINUE, AsWParam(new FIND_SETTINGS()), 1, &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(commands.FindContinues());
+  EXPECT_FALSE(IsMessageWaiting(nullptr, UM_FIND_NEXT));
+}
+
+// ---- Text areas ----------------------------------------------------------------------------------------------
+
+class RubyDialogStandIn : public ScreenCommandDialogsI {
+ public:
+  bool EditRuby(const std::string& base, std::string& ruby) override {
+    bases.push_back(base);
+    if (!confirm) return false;
+    ruby = answer;
+    return true;
+  }
+  bool confirm = true;
+  std::string answer;
+  std::vector<std::string> bases;
+};
+
+class ScreenTextAreaTest : public ScreenCommandsTest {
+ protected:
+  // An editor over a text frame holding "abcdef", with "bcd" selected.
+  CtrlStrEditorC* OpenWithSelection() {
+    DScnFrameC* text = AddText({10, 10, 310, 60});
+    static_cast<DScnFrameTextC*>(text)->GetDocument()->InsertText("abcdef");
+    EXPECT_TRUE(view.OpenTextEditor(text->GetLayout()));
+    CtrlStrEditorC* editor = view.GetTextEditor();
+    if (editor != nullptr) editor->document().SetCaretAndAnchor(4, 1);
+    return editor;
+  }
+  TXAreaDataC* Area(CtrlStrEditorC* editor, int kind) {
+    const int id = editor->GetCurrentTextAreaId(kind);
+    return id != 0 ? dynamic_cast<TXAreaDataC*>(editor->FindTextArea(id)) : nullptr;
+  }
+  RubyDialogStandIn ruby_dialog;
+  ScreenViewCommandsC with_dialogs{view, &ruby_dialog};
+};
+
+TEST_F(ScreenTextAreaTest, AVariableAreaTakesTheChosenNameAndIsRemovedByTheClearingChoice) {
+  CtrlStrEditorC* editor = OpenWithSelection();
+  ASSERT_NE(editor, nullptr);
+  main_window.variable_answer = "";
+  commands.RunCommand(kCommandAreaVariable);
+  EXPECT_EQ(Area(editor, TXAreaDataC::kVariable), nullptr) << "a new area cancelled is removed";
+  EXPECT_EQ(main_window.asked_at.back().x, -1) << "under the bar's button, not at a point";
+
+  main_window.variable_answer = "score";
+  commands.RunCommand(kCommandAreaVariable);
+  TXAreaDataC* area = Area(editor, TXAreaDataC::kVariable);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->GetValueName(), "score");
+  EXPECT_TRUE(editor->IsModified());
+
+  main_window.variable_answer = "";
+  commands.RunCommand(kCommandAreaVariable);
+  EXPECT_EQ(main_window.asked_variable.back(), "score") << "the list starts at the area's name";
+  ASSERT_NE(Area(editor, TXAreaDataC::kVariable), nullptr) << "a cancel keeps an older area";
+
+  main_window.variable_answer = platform::text::Sjis("設定解除");
+  commands.RunCommand(kCommandAreaVariable);
+  EXPECT_EQ(Area(editor, TXAreaDataC::kVariable), nullptr) << "the clearing choice removes the area";
+}
+
+TEST_F(ScreenTextAreaTest, ARubyAreaStoresTheRubyAndAnEmptyRubyRemovesIt) {
+  CtrlStrEditorC* editor = OpenWithSelection();
+  ASSERT_NE(editor, nullptr);
+  ruby_dialog.answer = "BCD";
+  with_dialogs.RunCommand(kCommandTextRuby);
+  ASSERT_EQ(ruby_dialog.bases, std::vector<std::string>{"bcd"});
+  TXAreaDataC* area = Area(editor, TXAreaDataC::kRuby);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->GetRuby(), "BCD");
+
+  ruby_dialog.confirm = false;
+  with_dialogs.RunCommand(kCommandTextRuby);
+  ASSERT_NE(Area(editor, TXAreaDataC::kRuby), nullptr) << "Cancel keeps the older area";
+
+  ruby_dialog.confirm = true;
+  ruby_dialog.answer = "";
+  with_dialogs.RunCommand(kCommandTextRuby);
+  EXPECT_EQ(Area(editor, TXAreaDataC::kRuby), nullptr);
+}
+
+TEST_F(ScreenTextAreaTest, ADoubleClickOnAnAreaEditsItAtThatPoint) {
+  CtrlStrEditorC* editor = OpenWithSelection();
+  ASSERT_NE(editor, nullptr);
+  main_window.variable_answer = "score";
+  commands.RunCommand(kCommandAreaVariable);
+  const int id = editor->GetCurrentTextAreaId(TXAreaDataC::kVariable);
+  ASSERT_NE(id, 0);
+  editor->document().SetCaretAndAnchor(0, 0);
+  main_window.variable_answer = "total";
+  commands.OnAreaDoubleClick(id, {300, 400});
+  ASSERT_FALSE(main_window.asked_at.empty());
+  EXPECT_EQ(main_window.asked_at.back().x, 300);
+  EXPECT_EQ(main_window.asked_at.back().y, 400);
+  auto* area = dynamic_cast<TXAreaDataC*>(editor->FindTextArea(id));
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->GetValueName(), "total");
+}
+
+TEST_F(ScreenTextAreaTest, AreaCommandsNeedAnOpenEditor) {
+  AddText({10, 10, 310, 60});
+  Click({20, 20});
+  main_window.variable_answer = "score";
+  commands.RunCommand(kCommandAreaVariable);
+  EXPECT_EQ(main_window.Count(UM_SHOW_AREA_VARIABLES), 0);
+  with_dialogs.RunCommand(kCommandTextRuby);
+  EXPECT_TRUE(ruby_dialog.bases.empty());
 }
 
 }  // namespace
