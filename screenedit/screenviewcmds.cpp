@@ -209,7 +209,10 @@ void ScreenViewCommandsC::RunInsert(int command) {
   DScnLayoutC* page = view_.GetPageLayout();
   if (page == nullptr) return;
   switch (command) {
-    case kCommandInsertTextFrame: page->InsertTextFrame(&view_); break;
+    case kCommandInsertTextFrame:
+      // A pasted text becomes a new text frame at the paste place, its editor open on the text.
+      if (page->InsertTextFrame(&view_) && view_.IsPastePending() && view_.GetPasteKind() == 1) PlacePaste();
+      break;
     case kCommandInsertDrawingFrame: page->InsertIllustFrame(&view_, true); break;
     case kCommandInsertAnswerFrame: page->InsertAnswerFrame(&view_); break;
     case kCommandInsertPictureFrame: page->InsertPictureFrame(&view_, nullptr, 0); break;
@@ -220,6 +223,12 @@ void ScreenViewCommandsC::RunInsert(int command) {
     case kCommandInsertAppletFrame: page->InsertAppletFrame(&view_); break;
     default: break;
   }
+}
+
+void ScreenViewCommandsC::PlacePaste() {
+  const VPoint place = view_.TakePastePlace();
+  view_.OnLButtonDown(0, place);
+  view_.OnLButtonUp(0, place);
 }
 
 void ScreenViewCommandsC::OnEditProperties() {

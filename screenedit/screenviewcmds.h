@@ -77,6 +77,8 @@ class ScreenViewCommandsC : public MessageTargetI {
   void RunDrawingTool(int tool);
   void RunInsert(int command);
   void RunStacking(int command);
+  // Places the pending insert of a text or picture paste by a press and release at the paste place.
+  void PlacePaste();
   // The current text format: the open editor's, else the selected text-like frame's, else the
   // default format.
   FONT_INFO CurrentFormat() const;

@@ -165,6 +165,14 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
     paste_pending_ = pending;
   }
   bool IsPastePending() const { return paste_pending_; }
+  int GetPasteKind() const { return paste_kind_; }
+  // Where the next text or picture paste is placed, (counter + 1) x 16 client pixels on both axes;
+  // the counter moves on (sixteen places, then round again).
+  VPoint TakePastePlace() {
+    const int step = (paste_counter_ + 1) * 16;
+    paste_counter_ = (paste_counter_ + 1) % 16;
+    return {step, step};
+  }
   // The topmost object at a client point: a frame outline in frame editing, another object in
   // drawing editing; null for none.
   SDOSuperC* HitTestObject(VPoint point);

@@ -271,6 +271,16 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
   } else {
     SetItemText(bar, kCommandProperties, "学習制御");
   }
+  if (index == 1) {
+    // The screen's own settings and the selected frame's click areas.
+    AppendToMenuOf(bar, kCommandProperties,
+                   {{0, ""},
+                    {kCommandScreenBackground, "背景色"},
+                    {kCommandScreenSound, "背景音"},
+                    {kCommandClickAreas, "ｸﾘｯｸ領域"},
+                    {kCommandScreenOptions, "ｵﾌﾟｼｮﾝ"}},
+                   kToolBarCount);
+  }
   if (SwitchOn("PrintOfScreen")) InsertBefore(bar, kCommandPreviewScreen, kCommandPrintScreens, "画面の印刷", true);
   if (SwitchOn("CourseUpload"))
     InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);

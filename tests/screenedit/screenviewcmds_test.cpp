@@ -52,8 +52,12 @@ class QuietEditorHost : public StrEditorHostC {
   void SetCompositionWindow(VPoint, const FONT_INFO&) override {}
   void SetClipboard(const std::string&, const ByteArrayC*) override {}
   bool GetClipboardFragment(ByteArrayC&) override { return false; }
-  bool GetClipboardText(std::string&) override { return false; }
+  bool GetClipboardText(std::string& text) override {
+    text = clipboard_text;
+    return !clipboard_text.empty();
+  }
   VRect rect{0, 0, 0, 0};
+  std::string clipboard_text;
 };
 
 class FakeWindow : public ScreenViewWindowI {
@@ -256,6 +260,29 @@ TEST_F(ScreenCommandsTest, InsertCommandsActOnThePageLayoutWhateverIsSelected) {
     const auto frames = Order();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back()->GetKind(), row.kind);
+  }
+}
+
+TEST_F(ScreenCommandsTest, APendingTextPasteBecomesATextFrameAtTheNextPastePlaceWithItsEditorOpen) {
+  RegisterTextFrameKind();
+  window.host.clipboard_text = "pasted";
+  for (int place : {16, 32}) {
+    SCOPED_TRACE(place);
+    view.SetPastePending(1, true);
+    commands.RunCommand(kCommandInsertTextFrame);
+    EXPECT_FALSE(view.IsPastePending());
+    const auto frames = Order();
+    ASSERT_FALSE(frames.empty());
+    DScnFrameC* text = frames.back();
+    EXPECT_EQ(text->GetKind(), kFrameText);
+    EXPECT_EQ(text->GetRect().left, place);
+    EXPECT_EQ(text->GetRect().top, place);
+    ASSERT_TRUE(view.IsEditingText());
+    EXPECT_EQ(view.GetEditedLayout(), text->GetLayout());
+    std::string typed;
+    view.GetTextEditor()->document().GetPlainText(typed, true);
+    EXPECT_EQ(typed.substr(0, 6), "pasted");
+    EXPECT_EQ(view.GetSubMode(), -1);
   }
 }
 
