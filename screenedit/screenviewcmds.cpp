@@ -215,7 +215,18 @@ void ScreenViewCommandsC::RunInsert(int command) {
       break;
     case kCommandInsertDrawingFrame: page->InsertIllustFrame(&view_, true); break;
     case kCommandInsertAnswerFrame: page->InsertAnswerFrame(&view_); break;
-    case kCommandInsertPictureFrame: page->InsertPictureFrame(&view_, nullptr, 0); break;
+    case kCommandInsertPictureFrame: {
+      const int kind = view_.GetPasteKind();
+      if (!view_.IsPastePending() || (kind != 2 && kind != 3 && kind != 14)) {
+        page->InsertPictureFrame(&view_, nullptr, 0);
+        break;
+      }
+      // A pasted picture becomes a picture frame at the paste place; the paste ends either way.
+      std::unique_ptr<platform::gfx::Bitmap> picture = dialogs_ != nullptr ? dialogs_->TakeClipboardPicture() : nullptr;
+      if (picture != nullptr && page->InsertPictureFrame(&view_, picture.get(), 2)) PlacePaste();
+      view_.SetPastePending(kind, false);
+      break;
+    }
     case kCommandInsertMovieFrame: page->InsertMovieFrame(&view_); break;
     case kCommandInsertWebFrame: page->InsertTextFileFrame(&view_); break;
     case kCommandInsertMessageFrame: page->InsertMessageFrame(&view_); break;

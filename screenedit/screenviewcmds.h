@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/fontinfo.h"
 #include "platform/types.h"
 #include "core/winmsg.h"
+#include "platform/gfx/bitmap.h"
 
 class ScreenViewControllerC;
 
@@ -23,6 +25,8 @@ class ScreenCommandDialogsI {
   virtual bool RunScreenOptions() { return false; }
   // The ruby dialog over a base text and its ruby (changed after OK); false for Cancel.
   virtual bool EditRuby(const std::string& base, std::string& ruby) { return false; }
+  // The picture the clipboard offers; null when it offers none.
+  virtual std::unique_ptr<platform::gfx::Bitmap> TakeClipboardPicture() { return nullptr; }
 };
 
 class ScreenViewCommandsC : public MessageTargetI {

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/event.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include "core/commandids.h"
@@ -38,4 +41,22 @@ bool ScreenViewCommandBinderC::EditRuby(const std::string& base, std::string& ru
   if (dialog.ShowModal() != wxID_OK) return false;
   ruby = dialog.GetRuby();
   return true;
+}
+
+std::unique_ptr<platform::gfx::Bitmap> ScreenViewCommandBinderC::TakeClipboardPicture() {
+  wxBitmapDataObject data;
+  {
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_BITMAP) || !wxTheClipboard->GetData(data)) return nullptr;
+  }
+  const wxImage image = data.GetBitmap().ConvertToImage();
+  if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1) return nullptr;
+  std::unique_ptr<platform::gfx::Bitmap> picture = platform::gfx::Bitmap::Create(image.GetWidth(), image.GetHeight());
+  if (!picture) return nullptr;
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      picture->SetPixel(x, y, RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+    }
+  }
+  return picture;
 }

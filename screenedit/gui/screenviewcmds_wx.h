@@ -29,6 +29,7 @@ class ScreenViewCommandBinderC : public ScreenCommandDialogsI {
   // ScreenCommandDialogsI
   bool RunScreenOptions() override;
   bool EditRuby(const std::string& base, std::string& ruby) override;
+  std::unique_ptr<platform::gfx::Bitmap> TakeClipboardPicture() override;
 
  private:
   wxEvtHandler& handler_;

@@ -19,6 +19,7 @@
 #include "core/appenv.h"
 #include "core/commandids.h"
 #include "core/editprofile.h"
+#include "platform/gfx/bitmap.h"
 #include "screen/scnundo.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
@@ -284,6 +285,57 @@ TEST_F(ScreenCommandsTest, APendingTextPasteBecomesATextFrameAtTheNextPastePlace
     EXPECT_EQ(typed.substr(0, 6), "pasted");
     EXPECT_EQ(view.GetSubMode(), -1);
   }
+}
+
+// The clipboard's picture for the picture paste.
+class ClipboardPictureStandIn : public ScreenCommandDialogsI {
+ public:
+  std::unique_ptr<platform::gfx::Bitmap> TakeClipboardPicture() override {
+    ++asked;
+    if (!offers) return nullptr;
+    auto picture = platform::gfx::Bitmap::Create(40, 30);
+    if (picture) picture->Fill(RGB(200, 0, 0));
+    return picture;
+  }
+  bool offers = true;
+  int asked = 0;
+};
+
+// The editor profile's grid switched off for one test (a click insert snaps to it), put back
+// afterwards.
+class GridOff {
+ public:
+  GridOff() {
+    GetAppEnv().GetEditProfile()->GetBarFlags(&grid_, &a_, &b_, &c_, &d_);
+    GetAppEnv().GetEditProfile()->SetBarFlags(false, a_, b_, c_, d_);
+  }
+  ~GridOff() { GetAppEnv().GetEditProfile()->SetBarFlags(grid_, a_, b_, c_, d_); }
+
+ private:
+  bool grid_ = false, a_ = false, b_ = false, c_ = false, d_ = false;
+};
+
+TEST_F(ScreenCommandsTest, APendingPicturePasteBecomesAPictureFrameAtTheNextPastePlace) {
+  GridOff grid_off;
+  ClipboardPictureStandIn clipboard;
+  ScreenViewCommandsC with_clipboard{view, &clipboard};
+  view.SetPastePending(2, true);
+  with_clipboard.RunCommand(kCommandInsertPictureFrame);
+  EXPECT_FALSE(view.IsPastePending());
+  auto frames = Order();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0]->GetKind(), kFramePicture);
+  EXPECT_EQ(frames[0]->GetRect().left, 16);
+  EXPECT_EQ(frames[0]->GetRect().top, 16);
+  EXPECT_EQ(view.GetSubMode(), -1);
+
+  // A clipboard that offers no picture ends the paste without a frame.
+  clipboard.offers = false;
+  view.SetPastePending(2, true);
+  with_clipboard.RunCommand(kCommandInsertPictureFrame);
+  EXPECT_FALSE(view.IsPastePending());
+  EXPECT_EQ(Order().size(), 1u);
+  EXPECT_EQ(clipboard.asked, 2);
 }
 
 // ---- Stacking --------------------------------------------------------------------------------------------
