@@ -983,7 +983,7 @@ std::intptr_t ScreenViewControllerC::SendMessage(unsigned message, std::uintptr_
     if (window_ != nullptr) window_->RunViewCommand(static_cast<int>(wparam));
     return 1;
   }
-  if (message != UM_VIEW_NEW_FRAME_FOLLOW_UP) return 0;
+  if (message != UM_VIEW_NEW_FRAME_FOLLOW_UP) return forward_ != nullptr ? forward_->SendMessage(message, wparam, lparam) : 0;
   auto* frame = FromParam<DScnFrameC>(lparam);
   // The frame may have gone while the message waited.
   if (!FrameAlive(frame) || frame->GetLayout() == nullptr) return 0;

@@ -168,6 +168,14 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
     paste_pending_ = pending;
   }
   bool IsPastePending() const { return paste_pending_; }
+  int GetPasteKind() const { return paste_kind_; }
+  // Where the next text or picture paste is placed, (counter + 1) x 16 client pixels on both axes;
+  // the counter moves on (sixteen places, then round again).
+  VPoint TakePastePlace() {
+    const int step = (paste_counter_ + 1) * 16;
+    paste_counter_ = (paste_counter_ + 1) % 16;
+    return {step, step};
+  }
   // The topmost object at a client point: a frame outline in frame editing, another object in
   // drawing editing; null for none.
   SDOSuperC* HitTestObject(VPoint point);
@@ -235,7 +243,10 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   bool HasAnswerFrame() override;
 
   // ---- MessageTargetI: the follow-up of a new frame ------------------------------------------------
+  // The follow-up of a new frame is handled here; every other message the layouts send to the view
+  // goes on to the forward target (not owned; null drops them).
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+  void SetMessageForward(MessageTargetI* target) { forward_ = target; }
 
  private:
   DScnUndoRedoC* Undo() const;
@@ -303,4 +314,5 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   std::set<int> keys_down_;
   std::vector<DScnLayoutC::Handle> step_layouts_;
   bool step_open_ = false;
+  MessageTargetI* forward_ = nullptr;
 };

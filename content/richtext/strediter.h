@@ -182,6 +182,8 @@ class CtrlStrEditorC {
   int GetOwnerValue() const { return owner_value_; }
   int GetMode() const { return mode_; }
   bool IsModified() const { return modified_ != 0; }
+  // A change made from outside the editor (a text area's attribute) counts as an edit.
+  void MarkModified() { modified_ = 1; }
   int GetEditWidth() const { return width_; }
   int GetEditHeight() const { return height_; }
   int GetScrollOffset() const { return v_scroll_; }

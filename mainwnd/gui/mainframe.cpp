@@ -272,6 +272,16 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
   } else {
     SetItemText(bar, kCommandProperties, "学習制御");
   }
+  if (index == 1) {
+    // The screen's own settings and the selected frame's click areas.
+    AppendToMenuOf(bar, kCommandProperties,
+                   {{0, ""},
+                    {kCommandScreenBackground, "背景色"},
+                    {kCommandScreenSound, "背景音"},
+                    {kCommandClickAreas, "ｸﾘｯｸ領域"},
+                    {kCommandScreenOptions, "ｵﾌﾟｼｮﾝ"}},
+                   kToolBarCount);
+  }
   // Find and replace, at the end of the Edit menu.
   AppendToMenuOf(bar, kCommandUndo,
                  {{kCommandFind, "検索..."}, {kCommandReplace, "置換..."}, {kCommandFindNext, "次を検索\tF3"}},

@@ -17,6 +17,7 @@
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 #include "screen/gui/screendoc_wx.h"
+#include "screenedit/gui/screenviewcmds_wx.h"
 #include "screenedit/screenviewclip.h"
 
 namespace {
@@ -45,8 +46,13 @@ VScreenViewC::VScreenViewC() = default;
 VScreenViewC::~VScreenViewC() {
   if (wxWindow* canvas = GetCanvas(); canvas != nullptr && keyUpBound_ == canvas) {
     canvas->Unbind(wxEVT_KEY_UP, &VScreenViewC::OnCanvasKeyUp, this);
+    canvas->Unbind(EVT_STR_EDITOR_AREA_DCLICK, &VScreenViewC::OnEditorAreaDoubleClick, this);
   }
-  if (controller_) controller_->SetWindow(nullptr);
+  if (controller_) {
+    controller_->SetWindow(nullptr);
+    controller_->SetMessageForward(nullptr);
+  }
+  commands_.reset();
   if (auto* doc = dynamic_cast<ScreenDocumentC*>(GetDocument())) {
     if (doc->Screen().GetScreenView() == controller_.get()) {
       doc->Screen().ClearContents();
@@ -64,12 +70,16 @@ bool VScreenViewC::OnCreate(wxDocument* doc, long flags) {
   displayCoord_->SetOrigin(0, 0);
   displayCoord_->SetScrollPos(0, 0);
   controller_ = std::make_unique<ScreenViewControllerC>(&screenDoc->Screen(), displayCoord_.get(), this);
+  commands_ = std::make_unique<ScreenViewCommandBinderC>(*this, *controller_, [this]() -> wxWindow* { return GetFrame(); });
+  controller_->SetMessageForward(this);
   // The document builds the screen with the controller as its view when the base attaches us.
   screenDoc->Screen().SetScreenView(controller_.get());
   if (!VViewBaseC::OnCreate(doc, flags)) return false;
   if (wxWindow* canvas = GetCanvas()) {
     canvas->Bind(wxEVT_KEY_UP, &VScreenViewC::OnCanvasKeyUp, this);
     keyUpBound_ = canvas;
+    // A double click on a text area of the in-place editor edits that area.
+    canvas->Bind(EVT_STR_EDITOR_AREA_DCLICK, &VScreenViewC::OnEditorAreaDoubleClick, this);
   }
   return true;
 }
@@ -322,6 +332,26 @@ void VScreenViewC::DestroyTextEditor() {
   } else {
     delete window;
   }
+}
+
+// ---- Commands and messages ------------------------------------------------------------------------------
+
+void VScreenViewC::OnTextFormatCommand(int command) {
+  if (commands_) commands_->Commands().OnTextFormatCommand(command);
+}
+
+void VScreenViewC::OnEditorAreaDoubleClick(StrEditorAreaEvent& event) {
+  if (commands_) commands_->Commands().OnAreaDoubleClick(event.GetInt(), VPoint{event.GetPoint().x, event.GetPoint().y});
+}
+
+void VScreenViewC::OnEditProperties() {
+  if (commands_) commands_->Commands().OnEditProperties();
+}
+
+std::intptr_t VScreenViewC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::intptr_t result = 0;
+  if (commands_ && commands_->Commands().HandleMessage(message, wparam, lparam, &result)) return result;
+  return VViewBaseC::SendMessage(message, wparam, lparam);
 }
 
 wxWindow* ScreenViewCanvasOf(VScreenC* view) {

@@ -13,6 +13,8 @@
 #include "core/winmsg.h"
 #include "screenedit/screenviewctl.h"
 
+class ScreenViewCommandBinderC;
+class StrEditorAreaEvent;
 class StrEditorWindow;
 class wxKeyEvent;
 
@@ -84,17 +86,24 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   bool IsEditingText() override { return controller_ && controller_->IsEditingText(); }
   bool HasAnswerFrame() override { return controller_ && controller_->HasAnswerFrame(); }
 
+  // ---- The view's commands and private messages (screenedit/screenviewcmds.h) -----------------
+  void OnTextFormatCommand(int command) override;
+  void OnEditProperties() override;
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+
   // The in-place editor's window; null while none is open.
   StrEditorWindow* GetEditorWindow() const { return editorWindow_; }
 
  private:
   wxDECLARE_DYNAMIC_CLASS(VScreenViewC);
   void OnCanvasKeyUp(wxKeyEvent& event);
+  void OnEditorAreaDoubleClick(StrEditorAreaEvent& event);
   // The modifiers of the event being forwarded, with Alt read from the keyboard.
   static unsigned InputFlags(unsigned keyFlags);
   void UpdateInsertCursor();
 
   std::unique_ptr<ScreenViewControllerC> controller_;
+  std::unique_ptr<ScreenViewCommandBinderC> commands_;
   StrEditorWindow* editorWindow_ = nullptr;  // a child window of the drawing area
   VPoint paintedScroll_{0, 0};
   bool titleUpdated_ = false;

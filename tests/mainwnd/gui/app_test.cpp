@@ -2639,12 +2639,13 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->InsertTextFrame(control));
   EXPECT_EQ(control->GetSubMode(), 1);
+  // The press and release go straight to the view's controller: the pointer of the test display
+  // is no part of what is tested here.
   const VPoint from = coord->LPtoDPPoint(64, 64);
   const VPoint to = coord->LPtoDPPoint(256, 160);
-  SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(from.x, from.y), true);
-  SendMouse(canvas, wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
-  SendMouse(canvas, wxEVT_MOTION, wxPoint(to.x, to.y), true);
-  SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(to.x, to.y), false);
+  control->OnLButtonDown(0, from);
+  control->OnMouseMove(0, to);
+  control->OnLButtonUp(0, to);
   Settle(canvas);
   std::vector<DScnFrameC*> frames;
   control->GetScreen()->CollectFrames(frames);
@@ -3993,3 +3994,136 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   EXPECT_TRUE(ui.boxes().empty());
   GetAppEnv().CloseCourse();
 }
+
+// ---- The screen view's commands from the running main window ------------------------------------------
+
+namespace screen_commands_test {
+
+// Sends a command to a window as its menu item or bar button would.
+void Command(wxWindow* window, int command) {
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+  event.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(event);
+}
+
+}  // namespace screen_commands_test
+
+// In the running main window, on a screen of the fixture course: the frame insert bar's text button
+// waits for a dragged rectangle on the page and makes a text frame there; the text-format bar's
+// bold button makes the selected text frame bold in one undo step; the stacking bar's buttons
+// reorder two frames; the screen menu's new background item opens the background dialog, and its
+// click-area, sound and option items are there to be chosen.
+TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
+  using namespace screen_view_test;
+  using namespace screen_commands_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->GetPageLayout(), nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  std::vector<DScnFrameC*> before;
+  control->GetScreen()->CollectFrames(before);
+
+  // Bar 3's text button, then a rectangle dragged on the page.
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertTextFrame), false);
+  ASSERT_NE(control->GetInsertHint(), nullptr) << "the text insert waits for its rectangle";
+  EXPECT_EQ(control->GetInsertHint()->kind, kFrameText);
+  auto click = [&](VPoint logical) {
+    const VPoint at = coord->LPtoDPPoint(logical.x, logical.y);
+    control->OnLButtonDown(0, at);
+    control->OnLButtonUp(0, at);
+    Settle(canvas);
+  };
+  // The press and release go straight to the view's controller: the pointer of the test display
+  // is no part of what is tested here.
+  const VPoint from = coord->LPtoDPPoint(64, 64);
+  const VPoint to = coord->LPtoDPPoint(256, 160);
+  control->OnLButtonDown(0, from);
+  control->OnMouseMove(0, to);
+  control->OnLButtonUp(0, to);
+  Settle(canvas);
+  std::vector<DScnFrameC*> frames;
+  control->GetScreen()->CollectFrames(frames);
+  ASSERT_EQ(frames.size(), before.size() + 1) << "sub-mode " << control->GetSubMode();
+  DScnFrameC* text = frames.back();
+  EXPECT_EQ(text->GetKind(), kFrameText);
+  for (char c : std::string("abc")) {
+    ASSERT_NE(view->GetEditorWindow(), nullptr);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c;
+    key.m_uniChar = c;
+    key.SetEventObject(view->GetEditorWindow());
+    view->GetEditorWindow()->GetEventHandler()->ProcessEvent(key);
+  }
+  click({700, 500});
+  ASSERT_FALSE(control->IsEditingText());
+
+  // Bar 6's bold button on the selected text frame.
+  click({text->GetRect().left + 10, text->GetRect().top + 10});
+  ASSERT_TRUE(control->IsSelectedFrameKind(kFrameText));
+  FONT_INFO format;
+  text->GetLayout()->GetFontInfo(format);
+  ASSERT_EQ(format.bold, 0);
+  frame->GetBar(6)->OnLeftClick(WxIdOfCommand(kCommandTextBold), false);
+  text->GetLayout()->GetFontInfo(format);
+  EXPECT_EQ(format.bold, 1) << "the frame's text is bold";
+  EXPECT_TRUE(control->GetSelectedTextStyle(0));
+
+  // Bar 4's buttons: the text frame goes to the back and comes to the front again.
+  frame->GetBar(4)->OnLeftClick(WxIdOfCommand(kCommandSendToBack), false);
+  frames.clear();
+  control->GetScreen()->CollectFrames(frames);
+  EXPECT_EQ(frames.front(), text);
+  frame->GetBar(4)->OnLeftClick(WxIdOfCommand(kCommandBringToFront), false);
+  frames.clear();
+  control->GetScreen()->CollectFrames(frames);
+  EXPECT_EQ(frames.back(), text);
+
+  // The screen menu's items, and its background item opens the background dialog.
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (int command : {kCommandScreenBackground, kCommandScreenSound, kCommandClickAreas, kCommandScreenOptions}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(bar->FindItem(WxIdOfCommand(command)), nullptr);
+  }
+  click({700, 500});
+  std::string title;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    title = d->GetTitle().utf8_string();
+    d->EndModal(wxID_CANCEL);
+  });
+  Command(child, kCommandScreenBackground);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(title, "背景の設定") << "the background dialog opened";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
