@@ -226,8 +226,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     EXPECT_EQ(frame->GetStatusBar()->GetId(), WxIdOfCommand(kCommandStatusBar));
     ASSERT_NE(run.app()->GetDocManager(), nullptr);
-    ASSERT_NE(run.app()->GetDocManager()->GetFileHistory(), nullptr);
-    EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory()->GetMaxFiles(), 4u);
+    EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory(), nullptr) << "the recent courses are the File menu's list";
     EXPECT_NE(CSplashWnd::Current(), nullptr);
 
     // The flowchart template comes first, then the screen template; without a file on the
@@ -441,8 +440,9 @@ TEST(VeltrinApp, TheExitSavesTheProfileOnceForTheWindowAndOnceForTheRest) {
   run.Stop();
   EXPECT_EQ(platform::fs::testing::WriteStepsTaken(), 2 * oneSave);
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
-  for (const char* section : {"[ToolBarState-Bar7]", "[System]", "[Edit]", "[Font]", "[Recent File List]"})
+  for (const char* section : {"[ToolBarState-Bar7]", "[System]", "[Edit]", "[Font]"})
     EXPECT_NE(profile.find(section), std::string::npos) << section;
+  EXPECT_EQ(profile.find("[Recent File List]"), std::string::npos) << "no document history is kept";
   EXPECT_TRUE(ui.boxes().empty());
 }
 
