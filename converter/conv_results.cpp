@@ -19,6 +19,11 @@ std::string NoPath() { return Sjis("教材パスを指定して下さい。"); }
 std::string NoMaterial() { return Sjis("指定したフォルダには、変換できる教材はありませんでした。"); }
 std::string AbortNotice() { return Sjis("ｷｬﾝｾﾙが押されました。現在変換中の教材が終了しだい中断します。"); }
 std::string AbortedLine() { return Sjis("中断しました。"); }
+std::string NoSuchFolder(const std::string& path_text) {
+  std::string text = Sjis("指定されたフォルダが見つかりません。");
+  if (!path_text.empty()) text += "\n" + path_text;
+  return text;
+}
 std::string BrowseTitle() { return Sjis("変換する教材又は教材フォルダを選択して下さい"); }
 
 std::string RemainingText(int remaining) {
@@ -100,6 +105,7 @@ ConvStart ReadCommandLine(const std::vector<std::string>& args) {
     native += a;
   }
   if (native.empty()) return start;
+  start.named = true;
   std::string path;
   if (!platform::fs::FromNative(native, path)) return start;
   start.path_text = platform::fs::ToUserPath(path);

@@ -17,6 +17,8 @@ std::string NoMaterial();         // a run that converted nothing
 std::string AbortNotice();        // shown when the user asks to stop
 std::string AbortedLine();        // the first result line after an aborted run
 std::string BrowseTitle();        // the title of the folder chooser
+// The command line named no folder there is: the path as given ("" when it has no CP932 form).
+std::string NoSuchFolder(const std::string& path_text);
 
 // "残りあと、%d教材です。" while materials remain, else "最後の教材です。".
 std::string RemainingText(int remaining);
@@ -71,7 +73,11 @@ ConvRunEnd DecideRunEnd(int converted, bool aborted, bool automatic, bool any_fa
 struct ConvStart {
   std::string path_text;  // for the path box (CP932, the user's form); "" when it has no CP932 form
   std::string folder;     // the folder to convert at once (internal path); "" for no automatic run
+  bool named = false;     // the command line named a path
   bool automatic() const { return !folder.empty(); }
+  // The command line named something that is not a folder to convert: the program says so and
+  // ends with a failure instead of waiting for a user who may not be there.
+  bool refused() const { return named && folder.empty(); }
 };
 // `args` are the arguments after the program's name, as native bytes. They are joined by single
 // blanks into one path, so an unquoted path with blanks names its folder; an existing folder

@@ -152,6 +152,10 @@ void DFlowChartC::SetDocModified() {
   if (IsFlowValid() && items_ != nullptr) items_->MarkModified();
 }
 
+void DFlowChartC::ClearDocModified() {
+  if (IsFlowValid()) flow_->ClearModified();
+}
+
 int DFlowChartC::SaveWithRetry() {
   FFileManagerC& cache = GetFileManager();
   const auto object = cache.Find(kFileKindFlow, GetObjectId());

@@ -84,7 +84,9 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // tree rename the screen group. False without a view or when cancelled.
   bool Rename() override;
   void SetDocModified() override;
-  void ClearDocModified() override {}
+  // The flow's changes are given up: a close that follows asks nothing (the caller drops the
+  // cached flow or reads it again).
+  void ClearDocModified() override;
   // Saves the flow, asking to retry while the save fails; false when the flow is gone or the
   // author gives up.
   bool SaveDocument() override;

@@ -20,13 +20,22 @@ bool ConverterAppC::OnInit() {
   previous_ui_ = platform::ui::SetMessageUi(ui_override_ != nullptr ? ui_override_ : wx_ui_.get());
   ui_installed_ = true;
 
-  dialog_ = new DlgConverterC(nullptr, ReadCommandLine(args_), program_folder_, &exit_status_);
+  const ConvStart start = ReadCommandLine(args_);
+  if (start.refused()) {
+    platform::ui::CurrentMessageUi().ShowBox(conv_texts::Caption(), conv_texts::NoSuchFolder(start.path_text),
+                                             platform::ui::MB_OK | platform::ui::MB_ICONSTOP, nullptr);
+    exit_status_ = 1;
+    refused_ = true;
+    return true;
+  }
+  dialog_ = new DlgConverterC(nullptr, start, program_folder_, &exit_status_);
   SetTopWindow(dialog_.get());
   dialog_->Show();
   return true;
 }
 
 int ConverterAppC::OnRun() {
+  if (refused_) return exit_status_;
   wxApp::OnRun();
   return exit_status_;
 }

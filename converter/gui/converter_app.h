@@ -40,4 +40,5 @@ class ConverterAppC : public wxApp {
   bool ui_installed_ = false;
   wxWeakRef<DlgConverterC> dialog_;
   int exit_status_ = 0;
+  bool refused_ = false;  // the command line named no folder: the program ends without a window
 };

@@ -385,6 +385,8 @@ bool VViewBaseC::OnClose(bool deleteWindow) {
 void VViewBaseC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (ViewDocumentI* doc = GetViewDocument()) doc->OnViewActivated(activate, activeView, deactiveView);
   wxView::OnActivateView(activate, activeView, deactiveView);
+  // The commands follow the window brought to the front at once, not only after a click in it.
+  if (activate) SendToMainWindow(UM_VIEW_ACTIVATED, 1, AsLParam<ViewTargetI>(this));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include <wx/aboutdlg.h>
@@ -32,6 +33,7 @@
 #include "mainwnd/gui/editorbars.h"
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "mainwnd/menukeys.h"
 #include "mainwnd/menustate.h"
 #include "course/sharedcommands.h"
 #include "mainwnd/toolbarstate.h"
@@ -43,6 +45,7 @@
 #include "platform/types.h"
 #include "course/csvexport/gui/csv_export_dialog.h"
 #include "mainwnd/cmdrouting.h"
+#include "mainwnd/cmdstate.h"
 #include "course/courseclean.h"
 #include "course/gui/cleanupdlg.h"
 #include "mainwnd/templateeditor.h"
@@ -83,6 +86,14 @@ struct Item {
   wxItemKind kind = wxITEM_NORMAL;
 };
 
+// An item's text with its command's key after a tab, which makes the key work wherever the item
+// is enabled; a text that names its key already keeps it.
+wxString WithMenuKey(int command, const char* text) {
+  const char* key = MenuKeyOfCommand(command);
+  if (!key || std::strchr(text, '\t')) return U(text);
+  return U(text) + "\t" + key;
+}
+
 // A menu whose plain items show the picture of the bar button of the same command, for the bars
 // numbered up to `lastBar`.
 wxMenu* MakeMenu(std::initializer_list<Item> items, int lastBar) {
@@ -93,7 +104,7 @@ wxMenu* MakeMenu(std::initializer_list<Item> items, int lastBar) {
       continue;
     }
     auto* entry = new wxMenuItem(menu, item.command == wxID_EXIT ? wxID_EXIT : WxIdOfCommand(item.command),
-                                 U(item.text), wxString(), item.kind);
+                                 WithMenuKey(item.command, item.text), wxString(), item.kind);
     // The picture has to be there before the item joins the menu.
     const int bar = item.kind == wxITEM_NORMAL ? ToolBarOfCommand(item.command) : 0;
     if (bar != 0 && bar <= lastBar) entry->SetBitmap(ToolButtonBitmap(item.command));
@@ -882,6 +893,12 @@ void MainFrameC::BindMaintenanceCommands() {
     DlgCsvToolC dialog(this, GetAppEnv().GetCourseFile(0));
     dialog.ShowModal();
   }, WxIdOfCommand(kCommandCourseCsv));
+  // The information comes from the open course: without one there is nothing to save.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ProgramCmdStateEnv().IsCourseOpen()); },
+       WxIdOfCommand(kCommandCourseCsv));
+  // The editing commands without a document window (which decides them itself): the rules keep
+  // them off while no course is open, on the bars as in the menus.
+  BindCommandStateList(*this, {kCommandUndo, kCommandRedo, kCommandCut, kCommandCopy, kCommandPaste});
 
   Bind(wxEVT_MENU, [owner](wxCommandEvent&) { RunMirnTemplateEditor(owner); }, WxIdOfCommand(kCommandMirnTemplate));
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(IsMirnTemplateEditorAvailable()); },

@@ -1,7 +1,6 @@
 #include "mainwnd/gui/veltrinapp.h"
 
 #include <wx/docview.h>
-#include <wx/filehistory.h>
 
 #include "core/commandids.h"
 #include "core/gui/clipboard_wx.h"
@@ -13,7 +12,6 @@
 #include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
 #include "core/inifile.h"
-#include "core/recentfiles.h"
 #include "core/startup.h"
 #include "mainwnd/gui/finddlg.h"
 #include "mainwnd/gui/mainframe.h"
@@ -56,13 +54,14 @@ const TemplateText kTemplates[kDocTypeCount] = {
     {"提示画面ﾌｧｲﾙ(*.html)", "*.html", "html", "NewVeltrinDocument(Screen)"},
 };
 
-// The document manager with the short recent-file list of the program. Only the flowchart type
-// has a new-file name, so New makes a flowchart without asking for the type.
+// The document manager of the program. It keeps no file history: the documents are the course's
+// own files, opened from the course tree, and the recent courses are the list the File menu shows.
+// Only the flowchart type has a new-file name, so New makes a flowchart without asking for the type.
 class VeltrinDocManager : public wxDocManager {
  public:
   // Not initialised by the base: its file history would be made before this class exists.
   VeltrinDocManager() : wxDocManager(0, false) {}
-  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFileCount); }
+  wxFileHistory* OnCreateFileHistory() override { return nullptr; }
   wxDocTemplate* SelectDocumentType(wxDocTemplate** templates, int count, bool sort) override {
     for (int i = 0; i < count; ++i)
       if (DocumentTypeOf(templates[i]) == kFlowchartDocType) return templates[i];
@@ -91,9 +90,6 @@ class SplashClosingMessageUi : public platform::ui::MessageUi {
   std::unique_ptr<platform::ui::MessageUi> wxBoxes_;
   platform::ui::MessageUi* boxes_;
 };
-
-using platform::ui::InternalPathOf;
-using platform::ui::WxPathOf;
 
 }  // namespace
 
@@ -142,12 +138,6 @@ bool VeltrinAppC::OnInit() {
   env.GetScnPropMan()->LoadFromProfile(env.GetEditProfile(), env.GetCommForm());
   docManager_ = std::make_unique<VeltrinDocManager>();
   docManager_->Initialize();
-  // The recent files are kept in the profile; the file history only shows them.
-  const std::vector<std::string> recent = LoadRecentFiles();
-  for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
-    const wxString native = WxPathOf(*it);
-    if (!native.empty()) docManager_->GetFileHistory()->AddFileToHistory(native);
-  }
   PrepareDataFolders(env, programFolder_);
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
@@ -238,15 +228,6 @@ int VeltrinAppC::OnExit() {
     {
       IniWriteBatch batch;
       profileSaved = GetAppEnv().SaveProfileSections() && profileSaved;
-      if (docManager_ && docManager_->GetFileHistory()) {
-        std::vector<std::string> recent;
-        wxFileHistory* history = docManager_->GetFileHistory();
-        for (size_t i = 0; i < history->GetCount(); ++i) {
-          std::string file = InternalPathOf(history->GetHistoryFile(i));
-          if (!file.empty()) recent.push_back(std::move(file));
-        }
-        profileSaved = SaveRecentFiles(recent) && profileSaved;
-      }
       profileSaved = batch.Commit() && profileSaved;
     }
     if (!profileSaved) ReportProfileNotSaved();

@@ -70,6 +70,26 @@ wxWindow* DefaultParent() {
   return top;
 }
 
+// The buttons carry the program's own Japanese labels whatever the desktop's language, so that
+// they match the Japanese texts of the boxes.
+void SetJapaneseLabels(wxMessageDialog& box, std::uint32_t type) {
+  const wxString ok = "OK";
+  const wxString cancel = wxString::FromUTF8("キャンセル");
+  const wxString yes = wxString::FromUTF8("はい");
+  const wxString no = wxString::FromUTF8("いいえ");
+  const wxString retry = wxString::FromUTF8("再試行");
+  switch (type) {
+    case MB_OKCANCEL: box.SetOKCancelLabels(ok, cancel); break;
+    case MB_RETRYCANCEL: box.SetOKCancelLabels(retry, cancel); break;
+    case MB_YESNOCANCEL: box.SetYesNoCancelLabels(yes, no, cancel); break;
+    case MB_YESNO: box.SetYesNoLabels(yes, no); break;
+    case MB_ABORTRETRYIGNORE:
+      box.SetYesNoCancelLabels(wxString::FromUTF8("中止"), retry, wxString::FromUTF8("無視"));
+      break;
+    default: box.SetOKLabel(ok); break;
+  }
+}
+
 }  // namespace
 
 int WxMessageUi::ShowBox(const std::string& caption, const std::string& text, std::uint32_t style,
@@ -79,8 +99,7 @@ int WxMessageUi::ShowBox(const std::string& caption, const std::string& text, st
   const std::uint32_t type = style & MB_TYPEMASK;
   wxMessageDialog box(parent, ToWx(text), ToWx(caption),
                       ButtonStyle(type) | IconStyle(style & MB_ICONMASK));
-  if (type == MB_RETRYCANCEL) box.SetOKCancelLabels(_("Retry"), _("Cancel"));
-  if (type == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels(_("Abort"), _("Retry"), _("Ignore"));
+  SetJapaneseLabels(box, type);
   return Answer(type, box.ShowModal());
 }
 

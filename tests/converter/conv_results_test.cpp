@@ -145,3 +145,29 @@ TEST(ConvResults, CommandLine) {
 }
 
 }  // namespace
+
+// Which command lines are refused: a named path that is no folder to convert; none refuses nothing.
+TEST(ConvResults, CommandLineThatNamesNoFolderIsRefused) {
+  vt_test::TempDir dir;
+  sfs::create_directories(dir / "plain");
+  vt_test::WriteFileBytes(dir / "file.txt", "x");
+  const std::string root = dir.path().string();
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"no argument", {}, false},
+      {"a folder", {root + "/plain"}, false},
+      {"a missing path", {root + "/missing"}, true},
+      {"a file", {root + "/file.txt"}, true},
+      {"not UTF-8", {root + "/\xFF"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ReadCommandLine(row.args).refused(), row.refused);
+  }
+  EXPECT_EQ(conv_texts::NoSuchFolder(""), Sjis("指定されたフォルダが見つかりません。"));
+  EXPECT_EQ(conv_texts::NoSuchFolder("/m/gone"), Sjis("指定されたフォルダが見つかりません。\n/m/gone"));
+}

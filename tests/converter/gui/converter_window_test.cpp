@@ -233,3 +233,39 @@ TEST_F(ConverterWindowTest, AnAutomaticRunWithoutMaterialSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command line that names no folder to convert (missing, a file, no CP932 form) is said in a box
+// and ends the program with a failure at once: no window waits for a user who may not be there.
+TEST(ConverterCommandLine, ANamedPathThatIsNoFolderEndsWithAFailure) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "file.txt", "x");
+  struct Row {
+    const char* name;
+    std::string arg;
+    std::string shown;  // the path in the box (UTF-8 here)
+  };
+  const Row rows[] = {
+      {"a missing folder", (dir / "missing").string(), (dir / "missing").string()},
+      {"a file", (dir / "file.txt").string(), (dir / "file.txt").string()},
+      {"no CP932 form", (dir / "\xF0\x9F\x98\x80").string(), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::ui::RecordingMessageUi boxes;
+    auto* app = new ConverterAppC;
+    app->SetArguments({row.arg});
+    app->SetMessageUiOverride(&boxes);
+    vt_test::WxSession session(app);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(app->CallOnInit());
+    EXPECT_EQ(app->GetDialog(), nullptr) << "no window to wait in";
+    EXPECT_NE(app->OnRun(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, conv_texts::NoSuchFolder(Sjis(row.shown)));
+    app->OnExit();
+  }
+}
+
+}  // namespace

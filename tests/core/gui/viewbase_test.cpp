@@ -106,7 +106,9 @@ TEST_F(ViewBaseTest, ViewJoinsTheMainWindowsListWhenMadeAndLeavesWhenClosed) {
   ContentView* view = Open();
   ASSERT_NE(view, nullptr);
   const std::uintptr_t self = AsWParam<ViewTargetI>(view);
-  EXPECT_EQ(main_.sent, (std::vector<Sent>{{UM_REGISTER_VIEW, self, 1}}));
+  // The new view joins the list, and as the window brought to the front the commands follow it.
+  EXPECT_EQ(main_.sent, (std::vector<Sent>{{UM_REGISTER_VIEW, self, 1},
+                                           {UM_VIEW_ACTIVATED, 1, AsLParam<ViewTargetI>(view)}}));
   ASSERT_NE(view->GetFrame(), nullptr);
   EXPECT_NE(view->GetFrame()->FindWindow(kViewVScrollBarId), nullptr);
   EXPECT_NE(view->GetFrame()->FindWindow(kViewHScrollBarId), nullptr);

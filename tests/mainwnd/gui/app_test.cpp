@@ -226,8 +226,7 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     EXPECT_EQ(frame->GetStatusBar()->GetId(), WxIdOfCommand(kCommandStatusBar));
     ASSERT_NE(run.app()->GetDocManager(), nullptr);
-    ASSERT_NE(run.app()->GetDocManager()->GetFileHistory(), nullptr);
-    EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory()->GetMaxFiles(), 4u);
+    EXPECT_EQ(run.app()->GetDocManager()->GetFileHistory(), nullptr) << "the recent courses are the File menu's list";
     EXPECT_NE(CSplashWnd::Current(), nullptr);
 
     // The flowchart template comes first, then the screen template; without a file on the
@@ -441,8 +440,9 @@ TEST(VeltrinApp, TheExitSavesTheProfileOnceForTheWindowAndOnceForTheRest) {
   run.Stop();
   EXPECT_EQ(platform::fs::testing::WriteStepsTaken(), 2 * oneSave);
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
-  for (const char* section : {"[ToolBarState-Bar7]", "[System]", "[Edit]", "[Font]", "[Recent File List]"})
+  for (const char* section : {"[ToolBarState-Bar7]", "[System]", "[Edit]", "[Font]"})
     EXPECT_NE(profile.find(section), std::string::npos) << section;
+  EXPECT_EQ(profile.find("[Recent File List]"), std::string::npos) << "no document history is kept";
   EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -713,28 +713,38 @@ TEST(VeltrinApp, SplashPictureIsFoundInAFolderEndingInADoubleByteCharacter) {
   CSplashWnd::Hide();
 }
 
-TEST(VeltrinApp, RecentFilesComeFromTheProfileAndGoBackThere) {
+// The documents are the course's own files: the document manager keeps no history of them, the
+// File menu lists none (an old list in the profile included) and none is stored at the exit.
+TEST(VeltrinApp, TheFileMenuListsNoDocumentHistory) {
   Installation inst;
+  vt_test::TempDir dir;
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   const std::string old = vt_test::InternalPath(inst.path("courses/c0000001/f0000001.flw"));
-  const std::string added = vt_test::InternalPath(inst.path("courses/c0000002/f0000004.flw"));
   fs::create_directories(inst.path("config/yelvo"));
   fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
   WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), "[Recent File List]\r\nFile1=" + old + "\r\n");
   platform::ui::RecordingMessageUi ui;
   {
-    AppRun run(inst, &ui);
+    AppRun run(inst, &ui, /*openDocuments=*/false);
     ASSERT_TRUE(run.started());
-    wxFileHistory* history = run.app()->GetDocManager()->GetFileHistory();
-    ASSERT_EQ(history->GetCount(), 1u);
-    EXPECT_EQ(history->GetHistoryFile(0).utf8_string(), inst.path("courses/c0000001/f0000001.flw").string());
-    // The file menu shows it.
-    EXPECT_NE(run.app()->GetMainFrame()->GetMenuBar()->FindItem(wxID_FILE1), nullptr);
-    history->AddFileToHistory(wxString::FromUTF8(inst.path("courses/c0000002/f0000004.flw").string()));
+    wxDocManager* docs = run.app()->GetDocManager();
+    EXPECT_EQ(docs->GetFileHistory(), nullptr);
+    ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+    ASSERT_NE(docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT), nullptr);
+    wxMDIChildFrame* child = run.app()->GetMainFrame()->GetActiveChild();
+    for (wxMenuBar* bar : {run.app()->GetMainFrame()->GetMenuBar(), child ? child->GetMenuBar() : nullptr}) {
+      if (!bar) continue;
+      for (int id = wxID_FILE1; id <= wxID_FILE9; ++id) EXPECT_EQ(bar->FindItem(id), nullptr) << id;
+    }
+    SetSaveWithoutAsking(1);
+    docs->CloseDocuments(false);
+    SetSaveWithoutAsking(0);
   }
+  GetMaterialMan().SetCourseFolder("");
   const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
-  EXPECT_NE(profile.find("File1=" + added + "\r\n"), std::string::npos) << profile;
-  EXPECT_NE(profile.find("File2=" + old + "\r\n"), std::string::npos) << profile;
-  EXPECT_TRUE(ui.boxes().empty());
+  EXPECT_EQ(profile.find("f0000009.flw"), std::string::npos) << profile;
 }
 
 TEST(VeltrinApp, RecentCoursesAreListedInTheFileMenuByTitle) {
@@ -4127,3 +4137,250 @@ TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
   GetMaterialMan().SetCourseFolder("");
 }
 
+
+// ---- What a new user meets first: keys, enable states, message boxes, quitting ---------------------
+
+#include <gtk/gtk.h>
+
+namespace {
+
+// Presses and releases a key with `modifiers` held, delivered to the top window of `window` the way
+// the window system delivers a key: the focused widget first, then the window's menu keys.
+void PressKey(wxWindow* window, guint keyval, guint modifiers) {
+  GtkWidget* top = gtk_widget_get_toplevel(static_cast<GtkWidget*>(window->GetHandle()));
+  GdkWindow* native = gtk_widget_get_window(top);
+  ASSERT_NE(native, nullptr);
+  GdkDisplay* display = gdk_window_get_display(native);
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count));
+  ASSERT_GT(count, 0);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(native));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = modifiers;
+    event->key.keyval = keyval;
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  g_free(keys);
+  // The menus' states follow in idle time, as after a real press.
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+
+// Undo, redo and save by their keys while the flowchart has the focus, as from the menu.
+TEST(VeltrinApp, TheEditingKeysWorkInTheFlowchart) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(docs->GetCurrentDocument());
+  ASSERT_NE(chart, nullptr);
+  given.canvas->SetFocus();
+  wxTheApp->ProcessIdle();
+  const std::string saved = ReadFileBytes(course / "f0000009.flw");
+  ASSERT_TRUE(given.control->CanUndo());
+  ASSERT_FALSE(given.control->CanRedo());
+
+  ASSERT_NO_FATAL_FAILURE(PressKey(given.canvas, GDK_KEY_z, GDK_CONTROL_MASK));
+  EXPECT_FALSE(given.control->CanUndo()) << "Ctrl+Z takes the new screen back";
+  EXPECT_TRUE(given.control->CanRedo());
+  ASSERT_NO_FATAL_FAILURE(PressKey(given.canvas, GDK_KEY_y, GDK_CONTROL_MASK));
+  EXPECT_TRUE(given.control->CanUndo()) << "Ctrl+Y puts it in again";
+  EXPECT_FALSE(given.control->CanRedo());
+  ASSERT_NE(chart->Chart().GetModifiedRaw(), 0);
+  ASSERT_NO_FATAL_FAILURE(PressKey(given.canvas, GDK_KEY_s, GDK_CONTROL_MASK));
+  EXPECT_EQ(chart->Chart().GetModifiedRaw(), 0) << "Ctrl+S saves";
+  EXPECT_NE(ReadFileBytes(course / "f0000009.flw"), saved);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace {
+
+// Whether the command is enabled for the menus and bars of `window`, asked the way they ask.
+bool EnabledIn(wxWindow* window, int command) {
+  wxUpdateUIEvent event(WxIdOfCommand(command));
+  event.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(event);
+  return !event.GetSetEnabled() || event.GetEnabled();
+}
+
+}  // namespace
+
+// Without a course the editing and course commands are off, on the bars as in the menus; a new
+// course's flowchart offers its insert commands at once.
+TEST(VeltrinApp, CommandsAreOfferedOnlyWhereTheyWork) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  AppEnvManC& env = GetAppEnv();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  wxTheApp->ProcessIdle();
+
+  wxToolBar* edit = frame->GetBar(kEditBarNumber);
+  ASSERT_NE(edit, nullptr);
+  for (int command : {kCommandUndo, kCommandRedo, kCommandCut, kCommandCopy, kCommandPaste, kCommandSaveAll}) {
+    SCOPED_TRACE(command);
+    if (edit->FindById(WxIdOfCommand(command))) {
+      EXPECT_FALSE(edit->GetToolEnabled(WxIdOfCommand(command)));
+    }
+    EXPECT_FALSE(EnabledIn(frame, command));
+  }
+  EXPECT_FALSE(EnabledIn(frame, kCommandCourseCsv)) << "no course to take the information from";
+
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("テスト教材");
+    return true;
+  });
+  wxCommandEvent newCourse(wxEVT_MENU, WxIdOfCommand(kCommandNewCourse));
+  newCourse.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(newCourse);
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  // Nothing clicked yet: the flowchart of the new course is the window the commands work on.
+  for (int command : {kCommandNewGroup, kCommandNewScreen, kCommandNewBranch, kCommandEditEndScreen, kCommandCourseCsv}) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(EnabledIn(frame, command));
+  }
+
+  ui.QueueAnswer(platform::ui::IDNO);
+  wxCommandEvent close(wxEVT_MENU, WxIdOfCommand(kCommandCloseCourse));
+  close.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(close);
+}
+
+// Quitting with a changed flowchart asks once whether to keep the course's changes; No closes the
+// window and keeps the flow file as it was.
+TEST(VeltrinApp, QuittingWithAChangeAsksOnce) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("テスト教材");
+    return true;
+  });
+  wxCommandEvent newCourse(wxEVT_MENU, WxIdOfCommand(kCommandNewCourse));
+  newCourse.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(newCourse);
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  auto* flow = dynamic_cast<FlowChartDocumentC*>(static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData()));
+  ASSERT_NE(flow, nullptr);
+  const fs::path file = courses / "c0000001" / fs::u8path(flow->Chart().GetObjectId() + ".flw");
+  ASSERT_TRUE(fs::exists(file));
+  const std::string before = ReadFileBytes(file);
+  flow->Chart().SetDocModified();
+  ASSERT_NE(flow->Chart().GetModifiedRaw(), 0);
+
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDNO);
+  ui.QueueAnswer(platform::ui::IDCANCEL);  // a second question would keep the window open
+  EXPECT_TRUE(frame->Close(false));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("教材に変更があります。\n変更を保存しますか？"));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+  EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+namespace {
+
+// The buttons of every GTK widget under `widget`, in the order they are packed.
+void CollectButtons(GtkWidget* widget, std::vector<GtkButton*>& buttons) {
+  if (GTK_IS_BUTTON(widget)) buttons.push_back(GTK_BUTTON(widget));
+  if (!GTK_IS_CONTAINER(widget)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child; child = child->next) CollectButtons(GTK_WIDGET(child->data), buttons);
+  g_list_free(children);
+}
+
+// A button's label as the user reads it (without the mnemonic's underscore).
+std::string ButtonText(GtkButton* button) {
+  const char* label = gtk_button_get_label(button);
+  std::string text = label ? label : "";
+  text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
+  return text;
+}
+
+}  // namespace
+
+// The program's message boxes have Japanese buttons whatever the desktop's language: each box's
+// buttons, as the window system shows them, and the answer of the button clicked.
+TEST(WxMessageUi, TheButtonsCarryTheProgramsJapaneseLabels) {
+  vt_test::ScopedEnv language("LANGUAGE", "C");
+  vt_test::WxSession session;
+  ASSERT_TRUE(session.started());
+  struct Row {
+    std::uint32_t style;
+    std::vector<std::string> labels;
+    std::string click;
+    int answer;
+  };
+  const Row rows[] = {
+      {platform::ui::MB_OK, {"OK"}, "OK", platform::ui::IDOK},
+      {platform::ui::MB_OKCANCEL, {"キャンセル", "OK"}, "キャンセル", platform::ui::IDCANCEL},
+      {platform::ui::MB_YESNO, {"いいえ", "はい"}, "いいえ", platform::ui::IDNO},
+      {platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION, {"いいえ", "キャンセル", "はい"}, "はい",
+       platform::ui::IDYES},
+      {platform::ui::MB_RETRYCANCEL, {"キャンセル", "再試行"}, "再試行", platform::ui::IDRETRY},
+  };
+  platform::ui::WxMessageUi boxes;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.click);
+    std::vector<std::string> shown;
+    bool clicked = false;
+    vt_test::ModalHook hook([&](wxDialog*) {
+      wxTheApp->CallAfter([&] {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* top = tops; top; top = top->next) {
+          if (!GTK_IS_MESSAGE_DIALOG(top->data) || !gtk_widget_get_visible(GTK_WIDGET(top->data))) continue;
+          std::vector<GtkButton*> buttons;
+          CollectButtons(GTK_WIDGET(top->data), buttons);
+          for (GtkButton* button : buttons) shown.push_back(ButtonText(button));
+          for (GtkButton* button : buttons)
+            if (!clicked && ButtonText(button) == row.click) {
+              clicked = true;
+              gtk_button_clicked(button);
+            }
+          if (!clicked) gtk_dialog_response(GTK_DIALOG(top->data), GTK_RESPONSE_DELETE_EVENT);
+        }
+        g_list_free(tops);
+      });
+      return wxID_NONE;
+    });
+    const int answer = boxes.ShowBox("Veltrin", platform::text::Sjis("変更を保存しますか？"), row.style, nullptr);
+    std::vector<std::string> expected = row.labels;
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(answer, row.answer);
+  }
+}
