@@ -244,17 +244,51 @@ DScnLayoutC* RecreateUndoOnlyLayout(ScreenViewControllerC& view, DScnLayoutC* pa
 
 // ---- Copy and cut -----------------------------------------------------------------------------------
 
-bool CopyScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, bool cut) {
-  SDOTrackerC* tracker = Access::Tracker(view);
-  DScnBaseC* screen = view.GetScreen();
-  if (tracker == nullptr || screen == nullptr) return false;
+std::vector<DScnLayoutC*> SelectedFrameLayouts(ScreenViewControllerC& view) {
   std::vector<DScnLayoutC*> layouts;
+  DScnLayoutC* page = view.GetPageLayout();
   for (SDOSuperC* member : Access::Multi(view)) {
-    if (DScnLayoutC* layout = Access::LayoutOf(view, member)) layouts.push_back(layout);
+    DScnLayoutC* layout = Access::LayoutOf(view, member);
+    if (layout != nullptr && layout != page) layouts.push_back(layout);
   }
   if (layouts.empty()) {
-    if (DScnLayoutC* layout = view.GetTrackerLayout()) layouts.push_back(layout);
+    DScnLayoutC* layout = view.GetTrackerLayout();
+    if (layout != nullptr && layout != page) layouts.push_back(layout);
   }
+  return layouts;
+}
+
+void DeleteScreenLayouts(ScreenViewControllerC& view, std::vector<DScnLayoutC*> layouts) {
+  SDOTrackerC* tracker = Access::Tracker(view);
+  DScnBaseC* screen = view.GetScreen();
+  if (tracker == nullptr || screen == nullptr || layouts.empty()) return;
+  view.EndMouseCapture();
+  view.InvalidateView(true);
+  tracker->Reset();
+  DScnUndoRedoC* undo = screen->GetUndoRedo();
+  if (undo != nullptr) undo->BeginStep(kUndoDeleted);
+  view.SetMultiSelection(false, {});
+  std::stable_sort(layouts.begin(), layouts.end(), [](DScnLayoutC* a, DScnLayoutC* b) {
+    const int ia = a->GetFrame() != nullptr ? a->GetFrame()->GetIndexInParent() : 0;
+    const int ib = b->GetFrame() != nullptr ? b->GetFrame()->GetIndexInParent() : 0;
+    return ia < ib;
+  });
+  if (undo != nullptr) {
+    for (DScnLayoutC* layout : layouts) undo->AddSnapshot(layout, true, true);
+  }
+  for (DScnLayoutC* layout : layouts) {
+    view.RemoveRecentLayout(layout);
+    // The after-snapshot names the layout while it still lives; it carries no bytes.
+    if (undo != nullptr) undo->AddSnapshot(layout, false, false);
+    screen->DeleteFrame(layout);
+  }
+  if (undo != nullptr) undo->CommitStep(true, false);
+  view.InvalidateView(true);
+}
+
+bool CopyScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, bool cut) {
+  if (Access::Tracker(view) == nullptr || view.GetScreen() == nullptr) return false;
+  std::vector<DScnLayoutC*> layouts = SelectedFrameLayouts(view);
   if (layouts.empty()) return false;
   Access::SelectTool(view);
 
@@ -286,30 +320,7 @@ bool CopyScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, bool c
     }
   }
   if (!clipboard.SetDataSet(items)) return false;
-  if (!cut) return true;
-
-  view.EndMouseCapture();
-  view.InvalidateView(true);
-  tracker->Reset();
-  DScnUndoRedoC* undo = screen->GetUndoRedo();
-  if (undo != nullptr) undo->BeginStep(kUndoDeleted);
-  view.SetMultiSelection(false, {});
-  std::stable_sort(layouts.begin(), layouts.end(), [](DScnLayoutC* a, DScnLayoutC* b) {
-    const int ia = a->GetFrame() != nullptr ? a->GetFrame()->GetIndexInParent() : 0;
-    const int ib = b->GetFrame() != nullptr ? b->GetFrame()->GetIndexInParent() : 0;
-    return ia < ib;
-  });
-  if (undo != nullptr) {
-    for (DScnLayoutC* layout : layouts) undo->AddSnapshot(layout, true, true);
-  }
-  for (DScnLayoutC* layout : layouts) {
-    view.RemoveRecentLayout(layout);
-    // The after-snapshot names the layout while it still lives; it carries no bytes.
-    if (undo != nullptr) undo->AddSnapshot(layout, false, false);
-    screen->DeleteFrame(layout);
-  }
-  if (undo != nullptr) undo->CommitStep(true, false);
-  view.InvalidateView(true);
+  if (cut) DeleteScreenLayouts(view, std::move(layouts));
   return true;
 }
 

@@ -136,6 +136,13 @@ void ScreenViewCopy(ScreenViewControllerC& view, ClipboardI& clipboard, bool cut
 // nothing. A cut then deletes every selected frame, those without records too, in one undo step
 // that restores them. True when the clipboard took the copy.
 bool CopyScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, bool cut);
+// The frames a cut or a delete takes: the multi-selection's, else the tracker's frame; never the
+// page.
+std::vector<DScnLayoutC*> SelectedFrameLayouts(ScreenViewControllerC& view);
+// Deletes the layouts' frames in one undo step (aspect 6) that restores them: the capture ends, the
+// tracker and the multi-selection are emptied, all before-snapshots are taken first (in the order of
+// the frames among their siblings), then each layout leaves the recent layouts and its frame goes.
+void DeleteScreenLayouts(ScreenViewControllerC& view, std::vector<DScnLayoutC*> layouts);
 // Paste (57637): the open text editor pastes; the drawing being edited pastes its shapes (at the
 // point, or where it chooses); else the first of the clipboard's formats in the order frames,
 // rich text, plain text, bitmap decides: frames are pasted at once, text and bitmaps leave the

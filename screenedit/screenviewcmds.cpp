@@ -8,6 +8,7 @@
 #include "content/richtext/strediter.h"
 #include "content/richtext/textarea.h"
 #include "core/appenv.h"
+#include "core/clipboard.h"
 #include "core/clickarea.h"
 #include "core/commandids.h"
 #include "core/docbase.h"
@@ -18,6 +19,7 @@
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/krmobj.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screen/answerframe.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
@@ -25,6 +27,7 @@
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
 #include "screen/textlayout.h"
+#include "screenedit/screenviewclip.h"
 #include "screenedit/screenviewctl.h"
 #include "storage/filemanager.h"
 
@@ -54,6 +57,9 @@ ScreenViewCommandsC::ScreenViewCommandsC(ScreenViewControllerC& view, ScreenComm
 
 bool ScreenViewCommandsC::IsViewCommand(int command) {
   switch (command) {
+    case kCommandDelete:
+    case kCommandClear:
+    case kCommandPasteAtPoint:
     case kCommandEditFrame:
     case kCommandFrameProperties:
     case kCommandScreenBackground:
@@ -116,6 +122,13 @@ bool ScreenViewCommandsC::RunCommand(int command) {
     return true;
   }
   switch (command) {
+    case kCommandDelete:
+    case kCommandClear:
+      DeleteSelection();
+      break;
+    case kCommandPasteAtPoint:
+      ScreenViewPasteAtMenuPoint(view_, GetProgramClipboard());
+      break;
     case kCommandEditFrame:
       view_.DeselectAll();
       selected->Activate(&view_, target);
@@ -154,6 +167,28 @@ bool ScreenViewCommandsC::RunCommand(int command) {
       break;
   }
   return true;
+}
+
+void ScreenViewCommandsC::DeleteSelection() {
+  if (CtrlStrEditorC* editor = view_.GetTextEditor()) {
+    editor->DeleteKey();
+    return;
+  }
+  if (view_.GetEditModeValue() == 1) {
+    DScnLayoutC* layout = view_.GetTrackerLayout();
+    if (layout == nullptr) layout = view_.GetPageLayout();
+    if (layout != nullptr && layout->GetFrameKind() == kFrameDrawing) layout->DeleteSelection();
+    return;
+  }
+  if (view_.GetEditModeValue() != 0) return;
+  std::vector<DScnLayoutC*> layouts = SelectedFrameLayouts(view_);
+  if (layouts.empty()) return;
+  // One question for the whole selection.
+  const int answer = platform::ui::CurrentMessageUi().ShowBox(
+      "Veltrin", platform::text::Sjis("削除してもよろしいですか？"),
+      platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION, nullptr);
+  if (answer != platform::ui::IDYES) return;
+  DeleteScreenLayouts(view_, std::move(layouts));
 }
 
 void ScreenViewCommandsC::RunStacking(int command) {

@@ -78,6 +78,10 @@ class ScreenViewCommandsC : public MessageTargetI {
   bool FindContinues() const { return find_continues_; }
 
  private:
+  // Delete (32800, the Delete key, and the context menus' 削除): the open editor deletes as for its
+  // Delete key; drawing editing deletes the drawing's selected shapes; frame editing deletes the
+  // selected frames after one question.
+  void DeleteSelection();
   void RunDrawingTool(int tool);
   void RunInsert(int command);
   void RunStacking(int command);

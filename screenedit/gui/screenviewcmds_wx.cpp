@@ -18,8 +18,7 @@ ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, Screen
     : handler_(handler), owner_(std::move(owner)), commands_(controller, this),
       self_(std::make_shared<ScreenViewCommandBinderC*>(this)) {
   std::weak_ptr<ScreenViewCommandBinderC*> weak = self_;
-  for (int command = kCommandDelete; command <= kCommandAlignRight; ++command) {
-    if (!ScreenViewCommandsC::IsViewCommand(command)) continue;
+  auto bind = [this, &weak](int command) {
     handler_.Bind(wxEVT_MENU, [weak, command](wxCommandEvent& event) {
       const auto self = weak.lock();
       if (!self || *self == nullptr) {
@@ -28,7 +27,13 @@ ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, Screen
       }
       (*self)->commands_.RunCommand(command);
     }, WxIdOfCommand(command));
+  };
+  for (int command = kCommandDelete; command <= kCommandAlignRight; ++command) {
+    if (ScreenViewCommandsC::IsViewCommand(command)) bind(command);
   }
+  // The context menus' paste at their point and their 削除.
+  bind(kCommandPasteAtPoint);
+  bind(kCommandClear);
 }
 
 ScreenViewCommandBinderC::~ScreenViewCommandBinderC() { *self_ = nullptr; }

@@ -15,12 +15,15 @@
 #include "core/clipboard.h"
 #include "core/commandids.h"
 #include "core/winmsg.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screen/framekinds.h"
 #include "screen/messageframe.h"
 #include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
 #include "screen/scnundo.h"
 #include "screen/textframe.h"
+#include "screenedit/screenviewcmds.h"
 #include "screenedit/screenviewctl.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
@@ -465,6 +468,55 @@ TEST_F(ScreenClipboard, ACutOfTextAndPasswordDeletesBothInOneStepThatUndoRestore
   EXPECT_EQ(restored->GetRect().left, password_rect.left);
   EXPECT_EQ(restored->GetRect().top, password_rect.top);
   EXPECT_EQ(Frames()[0]->GetRect(), (VRect{40, 50, 140, 90}));
+}
+
+TEST_F(ScreenClipboard, DeleteAsksOnceAndDeletesTheSelectedFramesInOneStepThatUndoRestores) {
+  DScnFrameC* first = Text({40, 50, 140, 90});
+  DScnFrameC* password = Password({200, 10, 300, 40});
+  DScnFrameC* last = Text({300, 200, 400, 260});
+  ASSERT_NE(last, nullptr);
+  view.GetTracker();
+  ScreenViewCommandsC commands(view, nullptr);
+  platform::ui::ScopedRecordingUi ui;
+  const std::string question = platform::text::Sjis("削除してもよろしいですか？");
+
+  // No keeps everything.
+  SelectAll({password, first});
+  ui.QueueAnswer(platform::ui::IDNO);
+  EXPECT_TRUE(commands.RunCommand(kCommandDelete));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, question);
+  EXPECT_EQ(ui.boxes()[0].style & 0xF, platform::ui::MB_YESNO);
+  EXPECT_EQ(Frames().size(), 3u);
+  EXPECT_EQ(screen.undo.GetStepCount(), 0);
+
+  // Yes (here through the context menus' 削除) deletes both members in one step, after one question.
+  ui.QueueAnswer(platform::ui::IDYES);
+  EXPECT_TRUE(commands.RunCommand(kCommandClear));
+  EXPECT_EQ(ui.boxes().size(), 2u);
+  EXPECT_EQ(Frames(), std::vector<DScnFrameC*>{last});
+  EXPECT_TRUE(view.GetMultiSelection().empty());
+  ASSERT_EQ(screen.undo.GetStepCount(), 1);
+  EXPECT_EQ(screen.undo.GetStep(0)->aspect, kUndoDeleted);
+  EXPECT_EQ(screen.undo.GetStep(0)->before.size(), 2u);
+
+  // With nothing selected nothing is asked.
+  EXPECT_TRUE(commands.RunCommand(kCommandDelete));
+  EXPECT_EQ(ui.boxes().size(), 2u);
+
+  // The tracker's one frame.
+  view.OnLButtonDown(0, {350, 230});
+  view.OnLButtonUp(0, {350, 230});
+  ASSERT_EQ(view.GetTrackerLayout(), last->GetLayout());
+  ui.QueueAnswer(platform::ui::IDYES);
+  EXPECT_TRUE(commands.RunCommand(kCommandDelete));
+  EXPECT_EQ(ui.boxes().size(), 3u);
+  EXPECT_TRUE(Frames().empty());
+  EXPECT_EQ(screen.undo.GetStepCount(), 2);
+
+  view.OnEditUndo();
+  view.OnEditUndo();
+  EXPECT_EQ(Kinds(), (std::vector<int>{kFrameText, kFramePassword, kFrameText}));
 }
 
 TEST_F(ScreenClipboard, OnlySoundAndPasswordFramesLeaveTheClipboardAndTheScreenAlone) {

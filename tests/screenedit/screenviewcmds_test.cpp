@@ -212,14 +212,14 @@ class ScreenCommandsTest : public ::testing::Test {
 
 // ---- The table ------------------------------------------------------------------------------------------
 
-TEST_F(ScreenCommandsTest, TheTableHoldsTheViewsCommandsAndLeavesTheClipboardOnesAndOtherIds) {
+TEST_F(ScreenCommandsTest, TheTableHoldsTheViewsCommandsAndLeavesTheEditMenusClipboardOnesAndOtherIds) {
   struct Row {
     int command;
     bool in_table;
   } rows[] = {{kCommandInsertTextFrame, true},  {kCommandInsertAppletFrame, true}, {kCommandDrawSelect, true},
               {kCommandDrawText, true},         {kCommandBringToFront, true},      {kCommandScreenBackground, true},
-              {kCommandTextBold, true},         {kCommandAlignRight, true},        {kCommandDelete, false},
-              {kCommandCopy, false},            {kCommandPasteAtPoint, false},     {kCommandAlignFirst, false},
+              {kCommandTextBold, true},         {kCommandAlignRight, true},        {kCommandDelete, true},
+              {kCommandCopy, false},            {kCommandPasteAtPoint, true},      {kCommandAlignFirst, false},
               {kCommandTextFace, false},        {kCommandPreviewScreen, false},    {kCommandEditSource, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
