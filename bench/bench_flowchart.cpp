@@ -38,6 +38,7 @@
 #include "flow/flowchartctl.h"
 #include "flowfile/flowfilekind.h"
 #include "flowfile/flwobj.h"
+#include "flowchart_course.h"
 #include "flowchart_shape.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
@@ -117,23 +118,7 @@ const Fixture& Course() {
     made.small_flow_path = folder + "\\f0000002.flw";
     small.SetFullPath(made.small_flow_path);
     if (!small.Save()) std::abort();
-    // The course around it: course.cap and, for every screen, a page with its title and an empty
-    // learning-control file.
-    bench_once::WriteFile((made.folder / "course.cap").string().c_str(),
-                          "[COMMON]\r\nCOURSE=bench\r\nVER=2.4\r\nSCREEN=800x600\r\nMAIN=f0000001.flw\r\n");
-    std::string scn;
-    DScnObjC().BuildBytes(scn);
-    FlowIdList ids;
-    flow.DataMan().GetItemIds(ids);
-    for (std::uint32_t id : ids) {
-      const DDSuperC* item = flow.DataMan().GetItem(id);
-      if (item->GetKind() != kFlowScreen) continue;
-      const std::filesystem::path screen = made.folder / item->GetName();
-      std::filesystem::create_directories(screen);
-      const std::string page = "<HTML><HEAD><TITLE>" + item->GetTitle() + "</TITLE></HEAD><BODY></BODY></HTML>\r\n";
-      bench_once::WriteFile((screen / "text.html").string().c_str(), page);
-      bench_once::WriteFile((screen / "frame.scn").string().c_str(), scn);
-    }
+    bench_flowchart::WriteCourseAround(made.folder, flow);
     return made;
   }();
   return f;

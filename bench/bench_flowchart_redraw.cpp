@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "bench_once.h"
+#include "flowchart_course.h"
+#include "program_text_options.h"
 #include "content/drawing/polyobj.h"
 #include "core/appenv.h"
 #include "core/vcoord.h"
@@ -74,21 +76,7 @@ std::string MakeCourse(const sfs::path& folder) {
   const std::string flow_path = internal + "\\f0000001.flw";
   flow.SetFullPath(flow_path);
   if (!flow.Save()) return "";
-  bench_once::WriteFile((folder / "course.cap").string().c_str(),
-                        "[COMMON]\r\nCOURSE=bench\r\nVER=2.4\r\nSCREEN=800x600\r\nMAIN=f0000001.flw\r\n");
-  std::string scn;
-  DScnObjC().BuildBytes(scn);
-  FlowIdList ids;
-  flow.DataMan().GetItemIds(ids);
-  for (std::uint32_t id : ids) {
-    const DDSuperC* item = flow.DataMan().GetItem(id);
-    if (item->GetKind() != kFlowScreen) continue;
-    const sfs::path screen = folder / item->GetName();
-    sfs::create_directories(screen);
-    const std::string page = "<HTML><HEAD><TITLE>" + item->GetTitle() + "</TITLE></HEAD><BODY></BODY></HTML>\r\n";
-    bench_once::WriteFile((screen / "text.html").string().c_str(), page);
-    bench_once::WriteFile((screen / "frame.scn").string().c_str(), scn);
-  }
+  bench_flowchart::WriteCourseAround(folder, flow);
   return flow_path;
 }
 
@@ -152,20 +140,6 @@ class RecordingPainter : public FlowBoxPainter {
  private:
   std::vector<Drawn>& out_;
 };
-
-// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
-// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
-void UseProgramTextOptions(PangoLayout* layout) {
-  PangoContext* context = pango_layout_get_context(layout);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context, 96);
-  pango_layout_context_changed(layout);
-}
 
 // The direct drawing: a picture made anew and filled, then every recorded box part.
 void DrawDirect(const std::vector<Drawn>& drawn) {

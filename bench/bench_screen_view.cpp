@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_once.h"
+#include "program_text_options.h"
 #include "one_screen_course.h"
 #include "content/richtext/docdata.h"
 #include "core/appenv.h"
@@ -73,20 +74,6 @@ struct DirectFrame {
   VRect rect;
   std::string text;  // UTF-8; empty for pictures
 };
-
-// The text options the program's fonts use (grey antialiasing, no hinting, whole-pixel
-// advances at 96 dots per inch), so that both sides draw the same pixels' worth of text.
-void UseProgramTextOptions(PangoLayout* layout) {
-  PangoContext* context = pango_layout_get_context(layout);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context, 96);
-  pango_layout_context_changed(layout);
-}
 
 void DrawDirect(cairo_t* cr, const std::vector<DirectFrame>& frames) {
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);

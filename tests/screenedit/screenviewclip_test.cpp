@@ -30,6 +30,7 @@
 #include "storage/materialman.h"
 #include "tests/screen/media_support.h"
 #include "tests/screen/screen_support.h"
+#include "tests/screenedit/screen_view_support.h"
 
 namespace {
 
@@ -216,21 +217,9 @@ class FakeWindow : public ScreenViewWindowI {
   std::vector<int> commands;
 };
 
-class ScopedCourseAccess {
- public:
-  ScopedCourseAccess() : previous_(GetAppEnv().GetCourseAccess()) { GetAppEnv().SetCourseAccess(&access_); }
-  ~ScopedCourseAccess() { GetAppEnv().SetCourseAccess(previous_); }
-  ScopedCourseAccess(const ScopedCourseAccess&) = delete;
-  ScopedCourseAccess& operator=(const ScopedCourseAccess&) = delete;
-
- private:
-  MaterialCourseAccessC access_{GetMaterialMan(), GetFileManager()};
-  CourseAccessI* previous_;
-};
-
 // Screen d0000001 of a temporary course edited by a controller at 96 dpi (client pixels are the
 // page's logical units), with the real frame kinds, except answer frames, which stand in.
-class ScreenClipboard : public ::testing::Test {
+class ScreenClipboard : public screen_view_test::OpenScreenTest<FakeWindow> {
  protected:
   ScreenClipboard() {
     RegisterFrameKinds();
@@ -239,21 +228,9 @@ class ScreenClipboard : public ::testing::Test {
       frame->SetLayout(std::make_unique<DScnLayoutC>(v, frame.get(), frame->GetCoordinates()));
       return std::unique_ptr<DScnFrameC>(std::move(frame));
     });
-    coords.SetDevice(VCoordC::kDisplay, VCoordC::kUnitPixels, 96, 96);
-    course.WriteScreen("d0000001", screen_test::kPlainPage, screen_test::kNewScreenScnHex);
-    view.SetScreen(&screen);
-    screen.CreateRoot(&view);
-    std::string title;
-    EXPECT_TRUE(screen.Open("d0000001", &view, title));
-    page = screen.GetPageObject();
-    screen.SetRootSize(&view, 640, 480);
     SetProgramClipboard(&clipboard);
   }
-  ~ScreenClipboard() override {
-    SetProgramClipboard(nullptr);
-    view.ResetEditState();
-    screen.ClearRoot();
-  }
+  ~ScreenClipboard() override { SetProgramClipboard(nullptr); }
 
   DScnFrameC* Place(FRAME_HINT_BASE& hint, VRect rect, int form = kPageFormAnswer) {
     hint.coordinates = screen.GetCoordinates();
@@ -281,7 +258,6 @@ class ScreenClipboard : public ::testing::Test {
     FRAME_HINT_BASE hint(kFrameAnswer);
     return Place(hint, rect);
   }
-  SDOSuperC* Outline(DScnFrameC* frame) { return frame->GetLayout()->GetObjects().front(); }
   void SelectAll(const std::vector<DScnFrameC*>& frames) {
     std::vector<SDOSuperC*> outlines;
     for (DScnFrameC* frame : frames) outlines.push_back(Outline(frame));
@@ -293,23 +269,15 @@ class ScreenClipboard : public ::testing::Test {
     return frames;
   }
   std::vector<int> Kinds() {
-    std::vector<int> kinds;
-    for (DScnFrameC* frame : Frames()) kinds.push_back(frame->GetKind());
-    return kinds;
+    std::vector<int> found;
+    for (DScnFrameC* frame : Frames()) found.push_back(frame->GetKind());
+    return found;
   }
   void OfferStream(const std::string& entries) {
     clipboard.SetData(kScreenFrameClipboardFormat,
                       ByteArrayC(Be32(static_cast<std::uint32_t>(entries.size())) + entries));
   }
 
-  ScopedCourseAccess access;
-  screen_test::TempCourse course;
-  screen_test::StandInKinds stand_ins;
-  std::shared_ptr<DHtmlObjC> page;
-  VCoordC coords;
-  screen_test::StandInScreen screen{"d0000001"};
-  FakeWindow window;
-  ScreenViewControllerC view{nullptr, &coords, &window};
   MemoryClipboardC clipboard;
 };
 

@@ -30,6 +30,7 @@
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/screen/screen_support.h"
+#include "tests/screenedit/screen_view_support.h"
 
 namespace {
 
@@ -132,58 +133,13 @@ class ScopedDefaultFormat {
   int gap_ = 0;
 };
 
-class ScopedCourseAccess {
- public:
-  ScopedCourseAccess() : previous_(GetAppEnv().GetCourseAccess()) { GetAppEnv().SetCourseAccess(&access_); }
-  ~ScopedCourseAccess() { GetAppEnv().SetCourseAccess(previous_); }
-  ScopedCourseAccess(const ScopedCourseAccess&) = delete;
-  ScopedCourseAccess& operator=(const ScopedCourseAccess&) = delete;
-
- private:
-  MaterialCourseAccessC access_{GetMaterialMan(), GetFileManager()};
-  CourseAccessI* previous_;
-};
-
 // One screen "d0000001" at 96 dpi and zoom 100: client pixels equal the page's logical units.
-class ScreenCommandsTest : public ::testing::Test {
+class ScreenCommandsTest : public screen_view_test::OpenScreenTest<FakeWindow> {
  protected:
-  ScreenCommandsTest() {
-    coords.SetDevice(VCoordC::kDisplay, VCoordC::kUnitPixels, 96, 96);
-    course.WriteScreen("d0000001", screen_test::kPlainPage, screen_test::kNewScreenScnHex);
-    view.SetScreen(&screen);
-    view.SetMessageForward(&forward);
-    screen.CreateRoot(&view);
-    std::string title;
-    EXPECT_TRUE(screen.Open("d0000001", &view, title));
-    page = screen.GetPageObject();
-    screen.SetRootSize(&view, 640, 480);
-  }
-  ~ScreenCommandsTest() override {
-    view.ResetEditState();
-    screen.ClearRoot();
-  }
+  ScreenCommandsTest() { view.SetMessageForward(&forward); }
+  // The screen is closed after this fixture's own members are gone: nothing may reach them then.
+  ~ScreenCommandsTest() override { view.SetMessageForward(nullptr); }
 
-  DScnFrameC* Add(int kind, VRect rect) {
-    FRAME_HINT_BASE hint(kind);
-    hint.coordinates = screen.GetCoordinates();
-    if (page) hint.element = page->MakeForm(kPageFormAnswer);
-    DScnFrameC* frame = screen.GetRoot()->CreateChildFrame(&view, &hint);
-    if (frame != nullptr) frame->SetRect(&view, rect.left, rect.top, rect.right, rect.bottom);
-    return frame;
-  }
-  DScnFrameC* AddText(VRect rect) {
-    RegisterTextFrameKind();
-    FRAME_HINT_TEXT hint;
-    hint.coordinates = screen.GetCoordinates();
-    if (page) hint.element = page->MakeForm(kPageFormAnswer);
-    DScnFrameC* frame = screen.GetRoot()->CreateChildFrame(&view, &hint);
-    if (frame != nullptr) frame->SetRect(&view, rect.left, rect.top, rect.right, rect.bottom);
-    return frame;
-  }
-  void Click(VPoint p) {
-    view.OnLButtonDown(0, p);
-    view.OnLButtonUp(0, p);
-  }
   std::vector<DScnFrameC*> Order() {
     std::vector<DScnFrameC*> frames;
     screen.CollectFrames(frames);
@@ -195,14 +151,6 @@ class ScreenCommandsTest : public ::testing::Test {
     return format;
   }
 
-  ScopedCourseAccess access;
-  screen_test::TempCourse course;
-  screen_test::StandInKinds kinds;
-  std::shared_ptr<DHtmlObjC> page;
-  VCoordC coords;
-  screen_test::StandInScreen screen{"d0000001"};
-  FakeWindow window;
-  ScreenViewControllerC view{nullptr, &coords, &window};
   ScreenViewCommandsC commands{view, nullptr};
   RecordingTarget forward;
   RecordingTarget main_window;

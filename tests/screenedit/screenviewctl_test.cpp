@@ -22,6 +22,7 @@
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/screen/screen_support.h"
+#include "tests/screenedit/screen_view_support.h"
 
 namespace {
 
@@ -111,82 +112,21 @@ class MessageStandIn : public StandInFrame {
   }
 };
 
-// The program's course manager as the settings environment's course access while a test runs, as
-// the program's start-up installs it.
-class ScopedCourseAccess {
- public:
-  ScopedCourseAccess() : previous_(GetAppEnv().GetCourseAccess()) { GetAppEnv().SetCourseAccess(&access_); }
-  ~ScopedCourseAccess() { GetAppEnv().SetCourseAccess(previous_); }
-  ScopedCourseAccess(const ScopedCourseAccess&) = delete;
-  ScopedCourseAccess& operator=(const ScopedCourseAccess&) = delete;
-
- private:
-  MaterialCourseAccessC access_{GetMaterialMan(), GetFileManager()};
-  CourseAccessI* previous_;
-};
-
 // One screen "d0000001" edited by the controller, 96 dpi, zoom 100: client pixels equal the
 // page's logical units.
-class ScreenViewTest : public ::testing::Test {
+class ScreenViewTest : public screen_view_test::OpenScreenTest<FakeWindow> {
  protected:
-  ScreenViewTest() {
-    coords.SetDevice(VCoordC::kDisplay, VCoordC::kUnitPixels, 96, 96);
-    course.WriteScreen("d0000001", screen_test::kPlainPage, screen_test::kNewScreenScnHex);
-    view.SetScreen(&screen);
-    screen.CreateRoot(&view);
-    std::string title;
-    EXPECT_TRUE(screen.Open("d0000001", &view, title));
-    page = screen.GetPageObject();
-    screen.SetRootSize(&view, 640, 480);
-  }
-  ~ScreenViewTest() override {
-    view.ResetEditState();
-    screen.ClearRoot();
-  }
-
-  // A frame of `kind` at a rectangle, its outline in the view.
-  DScnFrameC* Add(int kind, VRect rect) {
-    FRAME_HINT_BASE hint(kind);
-    hint.coordinates = screen.GetCoordinates();
-    if (page) hint.element = page->MakeForm(kPageFormAnswer);
-    DScnFrameC* frame = screen.GetRoot()->CreateChildFrame(&view, &hint);
-    if (frame != nullptr) frame->SetRect(&view, rect.left, rect.top, rect.right, rect.bottom);
-    return frame;
-  }
-  DScnFrameC* AddText(VRect rect) {
-    RegisterTextFrameKind();
-    FRAME_HINT_TEXT hint;
-    hint.coordinates = screen.GetCoordinates();
-    if (page) hint.element = page->MakeForm(kPageFormAnswer);
-    DScnFrameC* frame = screen.GetRoot()->CreateChildFrame(&view, &hint);
-    if (frame != nullptr) frame->SetRect(&view, rect.left, rect.top, rect.right, rect.bottom);
-    return frame;
-  }
-  SDOSuperC* Outline(DScnFrameC* frame) { return frame->GetLayout()->GetObjects().front(); }
   DScnUndoRedoC& History() { return screen.undo; }
   std::vector<int> Aspects() {
     std::vector<int> aspects;
     for (int i = 0; i < History().GetStepCount(); ++i) aspects.push_back(History().GetStep(i)->aspect);
     return aspects;
   }
-  void Click(VPoint p, unsigned flags = 0) {
-    view.OnLButtonDown(flags, p);
-    view.OnLButtonUp(flags, p);
-  }
   void Drag(VPoint from, VPoint to, unsigned flags = 0) {
     view.OnLButtonDown(flags, from);
     view.OnMouseMove(flags, to);
     view.OnLButtonUp(flags, to);
   }
-
-  ScopedCourseAccess access;
-  screen_test::TempCourse course;
-  screen_test::StandInKinds kinds;
-  std::shared_ptr<DHtmlObjC> page;
-  VCoordC coords;
-  screen_test::StandInScreen screen{"d0000001"};
-  FakeWindow window;
-  ScreenViewControllerC view{nullptr, &coords, &window};
 };
 
 std::unique_ptr<FRAME_HINT_BASE> HintOf(int kind, VCoordC* coordinates) {
