@@ -114,7 +114,6 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnCloseAll(wxCommandEvent& event);
-  void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
   MainMessageHubC hub_;
   DlgProgressBarC progressDisplay_{this};
