@@ -50,6 +50,7 @@
 #include "course/gui/cleanupdlg.h"
 #include "mainwnd/templateeditor.h"
 #include "mainwnd/uploadpage.h"
+#include "mainwnd/gui/scnprintdlg.h"
 
 namespace {
 
@@ -75,10 +76,6 @@ void ForgetPreviewFrame(MainFrameC* frame) {
 namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
-
-// Commands outside the enable-state rules whose work comes with the course commands: shown, but
-// not offered yet.
-constexpr int kCourseCommands[] = {kCommandPrintScreens};
 
 struct Item {
   int command;  // 0: separator
@@ -373,7 +370,16 @@ MainFrameC::MainFrameC(wxDocManager* manager)
       event.Enable(shared && shared->IsCommandAvailable(id));
     }, WxIdOfCommand(id));
   }
-  for (int id : kCourseCommands) Bind(wxEVT_UPDATE_UI, &MainFrameC::OnUpdateNotYetAvailable, this, WxIdOfCommand(id));
+  // Screen printing: the active screen view's key as the screen, the active flowchart view's as
+  // the flowchart; offered while a course is open.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    ViewTargetI* view = ActiveView();
+    const std::string key = view ? view->GetDocumentKey() : std::string();
+    const bool screen = view && view->IsViewType(2), flow = view && view->IsViewType(1);
+    PrintScreens(this, screen ? key : std::string(), flow ? key : std::string(), view);
+  }, WxIdOfCommand(kCommandPrintScreens));
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(!GetAppEnv().GetCourseFolderName().empty()); },
+       WxIdOfCommand(kCommandPrintScreens));
   // The course commands of the window's own table.
   MainFrameCourseHostC::WindowParts courseParts;
   courseParts.updateMenus = [this] { UpdateMenus(); };
@@ -814,8 +820,6 @@ void MainFrameC::OnAbout(wxCommandEvent&) {
 }
 
 void MainFrameC::OnExit(wxCommandEvent&) { Close(); }
-
-void MainFrameC::OnUpdateNotYetAvailable(wxUpdateUIEvent& event) { event.Enable(false); }
 
 // ---- Command routing and the course maintenance commands --------------------------------------
 

@@ -117,7 +117,6 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnCloseAll(wxCommandEvent& event);
-  void OnUpdateNotYetAvailable(wxUpdateUIEvent& event);
 
   MainMessageHubC hub_;
   // Find and replace, its settings kept for the run of the window.

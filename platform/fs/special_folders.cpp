@@ -120,6 +120,11 @@ std::string UserDocumentsFolder() {
   return Internal(dir.empty() ? NativeHome() : dir);
 }
 
+std::string UserPicturesFolder() {
+  std::filesystem::path dir = NativeUserDir("XDG_PICTURES_DIR");
+  return Internal(dir.empty() ? NativeHome() : dir);
+}
+
 std::string UserDesktopFolder() {
   std::filesystem::path dir = NativeUserDir("XDG_DESKTOP_DIR");
   if (dir.empty()) {

@@ -15,9 +15,10 @@
 //                             choice (a control-button template) leaves the others' alone
 //   user's profile folder     the home folder ($HOME, else the password database); this is what
 //                             "%USERPROFILE%" in a settings value stands for
-//   user's documents/desktop  the XDG user folders (XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR in
-//                             user-dirs.dirs of the application-data folder); without an entry
-//                             the documents folder is the home folder and the desktop ~/Desktop
+//   user's documents/desktop  the XDG user folders (XDG_DOCUMENTS_DIR, XDG_DESKTOP_DIR,
+//   and pictures              XDG_PICTURES_DIR in user-dirs.dirs of the application-data
+//                             folder); without an entry the documents and pictures folders are
+//                             the home folder and the desktop ~/Desktop
 //
 // The build tree has the same layout as an installation, so the program runs from the build.
 // Every result is an internal path (CP932, "\" separators) without a trailing separator unless
@@ -38,6 +39,8 @@ std::string UserProfileFolder();
 std::string UserAppDataFolder();
 std::string UserDocumentsFolder();
 std::string UserDesktopFolder();
+// The user's pictures folder (XDG_PICTURES_DIR); the home folder without an entry.
+std::string UserPicturesFolder();
 
 // The per-user program overlay ("yelvo\bin" in the user's application-data folder), with a
 // trailing separator; "" when the application-data folder cannot be determined. Nothing is

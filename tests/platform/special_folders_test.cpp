@@ -54,6 +54,7 @@ TEST(SpecialFolders, UserFoldersFollowHomeAndXdg) {
     EXPECT_EQ(UserAppDataFolder(), InternalPath(home + "/.config"));
     EXPECT_EQ(UserDocumentsFolder(), InternalPath(home));
     EXPECT_EQ(UserDesktopFolder(), InternalPath(home + "/Desktop"));
+    EXPECT_EQ(UserPicturesFolder(), InternalPath(home));
   }
   {
     ScopedEnv x("XDG_CONFIG_HOME", "relative/ignored");
@@ -65,9 +66,11 @@ TEST(SpecialFolders, UserFoldersFollowHomeAndXdg) {
   vt_test::WriteFileBytes(dir / "cfg" / "user-dirs.dirs",
                           "# written by xdg-user-dirs-update\n"
                           "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                          "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
                           "XDG_DOCUMENTS_DIR=\"/data/docs\"\n"
                           "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\x9B\xB8\"\n");
   EXPECT_EQ(UserDesktopFolder(), InternalPath(home + "/Schreibtisch"));
+  EXPECT_EQ(UserPicturesFolder(), InternalPath(home + "/Bilder"));
   // The later line wins, and a Japanese name arrives as CP932.
   EXPECT_EQ(UserDocumentsFolder(), InternalPath(home) + "\\" + platform::text::Sjis("文書"));
 }

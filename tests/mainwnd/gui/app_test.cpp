@@ -102,6 +102,18 @@
 #include "screen/scnpropdialogs.h"
 #include "core/appprofile.h"
 #include "wizard/gui/mirntemplatedlg.h"
+// Screen printing.
+#include <wx/checkbox.h>
+#include <wx/eventfilter.h>
+#include <wx/radiobut.h>
+#include "content/images/metafile.h"
+#include "core/gui/choosers.h"
+#include "core/scnprintman.h"
+#include "mainwnd/gui/scnprintdlg.h"
+#include "markup/screenfiles/htmlobj.h"
+#include "platform/fs/special_folders.h"
+#include "platform/gui/wx_paths.h"
+#include "platform/muldiv.h"
 
 extern "C" const char* __lsan_default_suppressions() { return vt_test::kGtkLeakSuppressions; }
 
@@ -4383,4 +4395,194 @@ TEST(WxMessageUi, TheButtonsCarryTheProgramsJapaneseLabels) {
     EXPECT_TRUE(clicked);
     EXPECT_EQ(answer, row.answer);
   }
+}
+
+// ---- Screen printing from the main window -----------------------------------------------------
+
+namespace {
+
+// The folder chooser of the run: records what it was asked and gives a folder.
+class PrintFolderChoice : public ChooserRunnerI {
+ public:
+  bool RunFile(const FileChooserRequest&, wxString*) override { return false; }
+  bool RunFolder(const FolderChooserRequest& request, wxString* chosen, int*) override {
+    titles.push_back(request.title.utf8_string());
+    starts.push_back(request.start);
+    *chosen = folder;
+    return true;
+  }
+  wxString folder;
+  std::vector<std::string> titles;
+  std::vector<wxString> starts;
+};
+
+// Presses "中止" of the progress window as soon as it shows.
+class AbortWhenProgressShows : public wxEventFilter {
+ public:
+  AbortWhenProgressShows() { wxEvtHandler::AddFilter(this); }
+  ~AbortWhenProgressShows() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+    if (event.GetEventType() == wxEVT_INIT_DIALOG && dialog && dialog->GetTitle().utf8_string() == "進捗経過...") {
+      wxCommandEvent click(wxEVT_BUTTON, DlgProgressAbortC::kAbortId);
+      click.SetEventObject(dialog);
+      wxPostEvent(dialog, click);
+      ++pressed;
+    }
+    return Event_Skip;
+  }
+  int pressed = 0;
+};
+
+bool ScreenIsOpen(const std::string& id) {
+  ViewTargetI* view = nullptr;
+  SendToMainWindow(UM_FIND_VIEW, AsWParam(id.c_str()), AsLParam(&view));
+  return view != nullptr;
+}
+
+}  // namespace
+
+// With the item switched on, a course of two screens, one of them open: "画面の印刷" of the main
+// window opens the options dialog, which without a printer destination offers only the files; OK
+// asks for a folder starting in the pictures folder and the run writes one metafile a page into
+// the folder named after the course, read back here through the metafile code. The screen opened
+// only for the pictures is closed afterwards, the open one stays. A second run stopped with "中止"
+// as the progress window shows writes nothing and reports no failure.
+TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
+  // A failed check of wx goes to the test's output instead of a box nobody closes. The MDI frame's
+  // idle handling reports its child's menu bar as attached twice while a modal dialog runs over
+  // this window arrangement; that is wx's own bookkeeping, not the printing's.
+  const wxAssertHandler_t previousAssert =
+      wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
+        std::cerr << "wx check failed: " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line << "\n";
+      });
+  Installation inst;
+  fs::create_directories(inst.path("config/yelvo"));
+  WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"), "[System]\r\nPrintOfScreen=ON\r\n");
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  AppEnvManC& env = GetAppEnv();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const auto send = [](wxWindow* window, int command) {
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+  };
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("印刷の教材");
+    return true;
+  });
+  send(frame, kCommandNewCourse);
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandPrintScreens)), nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  for (int n = 0; n < 2; ++n) {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    send(child, kCommandNewScreen);
+  }
+  const std::string first = items->GetItemName(lines->GetMemberByPosition(0, 1));
+  const std::string second = items->GetItemName(lines->GetMemberByPosition(0, 2));
+  ASSERT_EQ(first.size(), 8u);
+  ASSERT_EQ(second.size(), 8u);
+  // Whichever screens the insertions left open stay open; the others are opened only for the
+  // pictures and closed again.
+  const bool firstOpen = ScreenIsOpen(first), secondOpen = ScreenIsOpen(second);
+  control->ClearSelection();
+
+  vt_test::TempDir out;
+  PrintFolderChoice folders;
+  folders.folder = out.path().string();
+  ChooserRunnerI* previousRunner = SetChooserRunner(&folders);
+  std::string dialogState;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "画面の印刷");
+    auto* files = dynamic_cast<wxCheckBox*>(dialog->FindWindow(kScnPrintToFiles));
+    auto* group = dynamic_cast<wxRadioButton*>(dialog->FindWindow(kScnPrintRangeGroup));
+    auto* current = dynamic_cast<wxRadioButton*>(dialog->FindWindow(kScnPrintRangeCurrent));
+    if (files == nullptr || group == nullptr || current == nullptr) {
+      ADD_FAILURE() << "the dialog's controls";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    // No printer here: the files are the only output.
+    dialogState = std::string(files->GetValue() ? "files" : "printer") + (files->IsEnabled() ? " open" : " fixed");
+    // The whole screen group of the flowchart.
+    group->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, kScnPrintRangeGroup);
+    choose.SetEventObject(group);
+    group->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel().utf8_string(), "ﾌｧｲﾙ保存");
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->GetEventHandler()->ProcessEvent(ok);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  send(child, kCommandPrintScreens);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(dialogState, "files fixed");
+  ASSERT_EQ(folders.titles.size(), 1u);
+  EXPECT_EQ(folders.titles[0], "EMFファイル保存先フォルダの選択");
+  EXPECT_EQ(vt_test::InternalPath(fs::path(folders.starts[0].utf8_string())),
+            platform::fs::UserPicturesFolder());
+  EXPECT_EQ(ui.boxes().size(), boxesBefore) << ui.boxes().back().text;
+  const fs::path pages = out.path() / fs::u8path("印刷の教材");
+  int w = 0, h = 0;
+  FilePageSize(SplitPrintSizes("")[0], false, w, h);
+  for (const auto& [name, id] : {std::pair{"p0001.emf", first}, std::pair{"p0002.emf", second}}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadFileBytes(pages / name);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    int hmWidth = 0, hmHeight = 0;
+    ASSERT_TRUE(MetafileFrameSize(span, hmWidth, hmHeight));
+    EXPECT_EQ(hmWidth, MulDiv(w, 2540, 96));
+    EXPECT_EQ(hmHeight, MulDiv(h, 2540, 96));
+    std::string svg;
+    ASSERT_TRUE(MetafileToSvg(span, svg));
+    EXPECT_NE(svg.find("画面コード：" + id), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(pages / "p0003.emf"));
+  // The posted closes run with the main loop: the screen opened for printing goes, the other stays.
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(ScreenIsOpen(first), firstOpen);
+  EXPECT_EQ(ScreenIsOpen(second), secondOpen);
+
+  // Again, stopped as the progress window shows: nothing is written and no failure is reported.
+  fs::remove_all(pages);
+  {
+    AbortWhenProgressShows abort;
+    steps.Then([](wxDialog* dialog) {
+      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+      ok.SetEventObject(dialog->FindWindow(wxID_OK));
+      dialog->GetEventHandler()->ProcessEvent(ok);
+    });
+    send(child, kCommandPrintScreens);
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(abort.pressed, 1);
+  }
+  EXPECT_EQ(ui.boxes().size(), boxesBefore);
+  EXPECT_FALSE(fs::exists(pages / "p0001.emf"));
+  EXPECT_FALSE(GetScnPrintMan().printing);
+  SetChooserRunner(previousRunner);
+  ui.QueueAnswer(platform::ui::IDNO);
+  send(frame, kCommandCloseCourse);
+  wxSetAssertHandler(previousAssert);
 }
