@@ -282,6 +282,7 @@ void DeleteScreenLayouts(ScreenViewControllerC& view, std::vector<DScnLayoutC*> 
     if (undo != nullptr) undo->AddSnapshot(layout, false, false);
     screen->DeleteFrame(layout);
   }
+  view.UpdateHoverAtCursor();
   if (undo != nullptr) undo->CommitStep(true, false);
   view.InvalidateView(true);
 }

@@ -141,7 +141,8 @@ bool CopyScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, bool c
 std::vector<DScnLayoutC*> SelectedFrameLayouts(ScreenViewControllerC& view);
 // Deletes the layouts' frames in one undo step (aspect 6) that restores them: the capture ends, the
 // tracker and the multi-selection are emptied, all before-snapshots are taken first (in the order of
-// the frames among their siblings), then each layout leaves the recent layouts and its frame goes.
+// the frames among their siblings), then each layout leaves the recent layouts and its frame goes;
+// the cursor then follows what is under the mouse.
 void DeleteScreenLayouts(ScreenViewControllerC& view, std::vector<DScnLayoutC*> layouts);
 // Paste (57637): the open text editor pastes; the drawing being edited pastes its shapes (at the
 // point, or where it chooses); else the first of the clipboard's formats in the order frames,

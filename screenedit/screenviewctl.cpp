@@ -6,6 +6,7 @@
 #include "content/drawing/sdotracker.h"
 #include "content/richtext/strediter.h"
 #include "core/appenv.h"
+#include "core/clipboard.h"
 #include "core/commandids.h"
 #include "core/scnprintman.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -542,6 +543,25 @@ void ScreenViewControllerC::RecordInsert(DScnLayoutC* layout) {
   undo->CommitStep(true, false);
 }
 
+void ScreenViewControllerC::UpdateHover(VPoint point) {
+  // The objects set the cursor: a multi-selection member that claims the point, else the tracker
+  // or the object under it.
+  for (SDOSuperC* member : multi_) {
+    const VPoint p = ToObject(member, point);
+    if (member->OnSetCursor(p.x, p.y) != 0) return;
+  }
+  SDOSuperC* under = tracker_->IsActive() ? tracker_.get() : HitTestObject(point);
+  if (under != nullptr) {
+    const VPoint p = ToObject(under, point);
+    under->SetCursor(p.x, p.y);
+  }
+}
+
+void ScreenViewControllerC::UpdateHoverAtCursor() {
+  if (hover_point_.x == kNone || !GetTracker()) return;
+  UpdateHover(hover_point_);
+}
+
 void ScreenViewControllerC::OnMouseMove(unsigned flags, VPoint point) {
   flags_ = flags;
   GetTracker();
@@ -557,22 +577,8 @@ void ScreenViewControllerC::OnMouseMove(unsigned flags, VPoint point) {
     SendToMainWindow(UM_SET_STATUS_POS, static_cast<std::uintptr_t>(shown.x), shown.y);
   }
 
-  // Hover: the objects set the cursor.
-  bool claimed = false;
-  for (SDOSuperC* member : multi_) {
-    const VPoint p = ToObject(member, point);
-    if (member->OnSetCursor(p.x, p.y) != 0) {
-      claimed = true;
-      break;
-    }
-  }
-  if (!claimed) {
-    SDOSuperC* under = tracker_->IsActive() ? tracker_.get() : HitTestObject(point);
-    if (under != nullptr) {
-      const VPoint p = ToObject(under, point);
-      under->SetCursor(p.x, p.y);
-    }
-  }
+  hover_point_ = point;
+  UpdateHover(point);
 
   if (!(mode_ == 1 && GetTrackerLayout() != nullptr)) {
     if (last_point_.x == kNoValue) {
@@ -977,6 +983,10 @@ bool ScreenViewControllerC::HasAnswerFrame() {
   DScnBaseC* screen = GetScreen();
   return screen != nullptr && screen->HasAnswerFrame();
 }
+
+void ScreenViewControllerC::CopyFrames() { CopyScreenFrames(*this, GetProgramClipboard(), false); }
+
+void ScreenViewControllerC::PasteFrames() { ScreenViewPaste(*this, GetProgramClipboard()); }
 
 std::intptr_t ScreenViewControllerC::SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   if (message == kViewPostedCommandMessage) {

@@ -99,6 +99,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   // ---- Abstract input (client pixels, kScreenInput* modifiers) ---------------------------------
   void OnLButtonDown(unsigned flags, VPoint point);
   void OnMouseMove(unsigned flags, VPoint point);
+  // The cursor for where the mouse last moved, after frames under it went or came.
+  void UpdateHoverAtCursor();
   void OnLButtonUp(unsigned flags, VPoint point);
   void OnLButtonDblClk(unsigned flags, VPoint point);
   void OnRButtonDown(unsigned flags, VPoint point);
@@ -221,9 +223,9 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   void FinishTextEdit() override { CloseTextEditor(nullptr); }
   void RemoveLayout(DScnLayoutC* layout) override;
   DScnLayoutC* RecreateLayoutFromBytes(const ByteArrayC& bytes) override;
-  // The clipboard of frames belongs to the view's clipboard commands; nothing here.
-  void CopyFrames() override {}
-  void PasteFrames() override {}
+  // The selected frames to the program's clipboard, and a paste from it (screenviewclip.h).
+  void CopyFrames() override;
+  void PasteFrames() override;
   void InvalidateView(bool erase) override;
   void UpdateScrollSizes() override;
   VCoordC* GetDisplayCoordinates() override { return coord_; }
@@ -272,6 +274,7 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   void MoveGhost(VPoint point);
   void DrawMarks(platform::gfx::Dc& dc);
   bool FrameAlive(const DScnFrameC* frame) const;
+  void UpdateHover(VPoint point);
   void Refresh(const VRect& area);
 
   DScreenC* document_;
@@ -292,6 +295,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   bool capture_ = false;
   static constexpr int kNone = static_cast<int>(0x80000000u);
   VPoint last_point_{kNone, kNone};
+  // Where the mouse last moved over the drawing area (client pixels).
+  VPoint hover_point_{kNone, kNone};
   std::unique_ptr<SDOTrackerC> tracker_;
   VPoint insert_start_{kNone, kNone};
   VPoint insert_end_{kNone, kNone};

@@ -214,7 +214,9 @@ class FakeWindow : public ScreenViewWindowI {
  public:
   VSize GetClientSize() override { return {800, 600}; }
   void RunViewCommand(int command) override { commands.push_back(command); }
+  void SetViewCursor(const EditorCursor& cursor) override { cursors.push_back(cursor); }
   std::vector<int> commands;
+  std::vector<EditorCursor> cursors;
 };
 
 // Screen d0000001 of a temporary course edited by a controller at 96 dpi (client pixels are the
@@ -476,15 +478,33 @@ TEST_F(ScreenClipboard, DeleteAsksOnceAndDeletesTheSelectedFramesInOneStepThatUn
   view.OnLButtonDown(0, {350, 230});
   view.OnLButtonUp(0, {350, 230});
   ASSERT_EQ(view.GetTrackerLayout(), last->GetLayout());
+  view.OnMouseMove(0, {350, 230});
+  const size_t cursors = window.cursors.size();
   ui.QueueAnswer(platform::ui::IDYES);
   EXPECT_TRUE(commands.RunCommand(kCommandDelete));
   EXPECT_EQ(ui.boxes().size(), 3u);
   EXPECT_TRUE(Frames().empty());
+  EXPECT_GT(window.cursors.size(), cursors) << "the cursor follows what is under the mouse now";
   EXPECT_EQ(screen.undo.GetStepCount(), 2);
 
   view.OnEditUndo();
   view.OnEditUndo();
   EXPECT_EQ(Kinds(), (std::vector<int>{kFrameText, kFramePassword, kFrameText}));
+}
+
+// The screen documents' own copy and paste of frames (the view interface) go through the program's
+// clipboard like the Edit menu's.
+TEST_F(ScreenClipboard, TheViewInterfacesCopyAndPasteUseTheProgramsClipboard) {
+  DScnFrameC* text = Text({40, 50, 140, 90});
+  view.GetTracker();
+  SelectAll({text});
+  VScreenC& screen_view = view;
+  screen_view.CopyFrames();
+  ByteArrayC block;
+  ASSERT_TRUE(clipboard.GetData(kScreenFrameClipboardFormat, block));
+  EXPECT_EQ(ReadFrameStream(block).entries.size(), 1u);
+  screen_view.PasteFrames();
+  EXPECT_EQ(Kinds(), (std::vector<int>{kFrameText, kFrameText}));
 }
 
 TEST_F(ScreenClipboard, OnlySoundAndPasswordFramesLeaveTheClipboardAndTheScreenAlone) {

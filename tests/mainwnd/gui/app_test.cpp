@@ -3305,6 +3305,10 @@ TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // The text row's insert command places the text in a new frame with its editor open; a paste
+    // then goes to that editor, so each row starts with the frames deselected.
+    target->Controller()->EndTextEdit();
+    target->Controller()->DeselectAll();
     ASSERT_TRUE(GetProgramClipboard().SetDataSet(row.offer));
     heard.clear();
     auto* child = dynamic_cast<wxFrame*>(target->GetFrame());
