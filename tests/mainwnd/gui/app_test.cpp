@@ -195,6 +195,28 @@ class AppRun {
   bool started_ = false;
 };
 
+// Sends a command to a window as its menu item or bar button would.
+void SendCommand(wxWindow* window, int command) {
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+  event.SetEventObject(window);
+  window->GetEventHandler()->ProcessEvent(event);
+}
+
+// A new course named `name` made in `courses` through the main window's "新規作成", the new-course
+// dialog answered with the name; gives the course's folder (the first course there is
+// "c0000001"). Its main screen group opens in a flowchart.
+fs::path NewCourseFromTheMainWindow(MainFrameC* frame, const fs::path& courses, const char* name) {
+  fs::create_directories(courses);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const std::string sjis = platform::text::Sjis(name);
+  frame->CourseHost().SetNewCourseDialog([sjis](NEW_COURSE_INFO& info) {
+    info.name = sjis;
+    return true;
+  });
+  SendCommand(frame, kCommandNewCourse);
+  return courses / "c0000001";
+}
+
 // Whether `frame` covers about three quarters of the work area of its display each way (within
 // what the window system adds or takes for the frame's border) with its middle in the area's.
 ::testing::AssertionResult CoversThreeQuartersOfTheWorkArea(const wxWindow& frame) {
@@ -3006,19 +3028,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   wxDocManager* docs = run.app()->GetDocManager();
   AppEnvManC& env = GetAppEnv();
   const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  const auto send = [](wxWindow* window, int command) {
-    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-  };
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("動作確認の教材");
-    return true;
-  });
-  send(frame, kCommandNewCourse);
-  const fs::path course = courses / "c0000001";
+  const fs::path course = NewCourseFromTheMainWindow(frame, courses, "動作確認の教材");
   ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
   EXPECT_TRUE(GetTestRunServer().IsRunning()) << "the server runs while the course is open";
   EXPECT_EQ(GetTestRunServer().GetCourseFolder(), vt_test::InternalPath(course) + "\\");
@@ -3047,7 +3057,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   for (int n = 0; n < 2; ++n) {
     control->ClearSelection();
     control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
-    send(child, kCommandNewScreen);
+    SendCommand(child, kCommandNewScreen);
     if (n == 0) first = lines->GetMemberByPosition(0, 1);
   }
   ASSERT_EQ(lines->GetMemberByPosition(0, 2), first);
@@ -3087,7 +3097,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
     dialog->EndModal(wxID_OK);
   });
   const std::size_t boxesBefore = ui.boxes().size();
-  send(child, kCommandFlowTestRun);
+  SendCommand(child, kCommandFlowTestRun);
   EXPECT_TRUE(steps.done());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "(f0000001)：" + platform::text::ToUtf8Lossy(chart->Chart().GetDocName()) + " | (" + screen + ")：" +
@@ -3112,7 +3122,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   browserStarts = false;
   steps.Then([](wxDialog* dialog) { dialog->EndModal(wxID_OK); });
   const std::size_t boxesThen = ui.boxes().size();
-  send(child, kCommandFlowTestRun);
+  SendCommand(child, kCommandFlowTestRun);
   ASSERT_EQ(opened.size(), 2u);
   ASSERT_GT(ui.boxes().size(), boxesThen);
   EXPECT_NE(ui.boxes().back().text.find(opened[1]), std::string::npos) << ui.boxes().back().text;
@@ -3120,7 +3130,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
 
   // The course closes: the server stops and the pages go.
   ui.QueueAnswer(platform::ui::IDNO);  // the changes of the course need not be kept
-  send(frame, kCommandCloseCourse);
+  SendCommand(frame, kCommandCloseCourse);
   EXPECT_FALSE(env.IsCurrentCourse(""));
   EXPECT_FALSE(GetTestRunServer().IsRunning());
   EXPECT_FALSE(vt_test::HttpGet(address).connected);
@@ -3560,16 +3570,7 @@ TEST(VeltrinApp, TheFlowchartsQuestionSetRunsTheWizardOverTheTemplateFolder) {
   env.WriteIniString("SYSTEM", "DefaultMirnDir", vt_test::InternalPath(dir / "mirn"));
   // A new course from the main window: its main screen group opens in a flowchart.
   const fs::path courses = dir / "courses";
-  fs::create_directories(courses);
-  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("問題集の教材");
-    return true;
-  });
-  wxCommandEvent newCourse(wxEVT_MENU, WxIdOfCommand(kCommandNewCourse));
-  newCourse.SetEventObject(frame);
-  frame->GetEventHandler()->ProcessEvent(newCourse);
-  const fs::path course = courses / "c0000001";
+  const fs::path course = NewCourseFromTheMainWindow(frame, courses, "問題集の教材");
   ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
@@ -4023,16 +4024,6 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
 
 // ---- The screen view's commands from the running main window ------------------------------------------
 
-namespace screen_commands_test {
-
-// Sends a command to a window as its menu item or bar button would.
-void Command(wxWindow* window, int command) {
-  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
-  event.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(event);
-}
-
-}  // namespace screen_commands_test
 
 // In the running main window, on a screen of the fixture course: the frame insert bar's text button
 // waits for a dragged rectangle on the page and makes a text frame there; the text-format bar's
@@ -4041,7 +4032,6 @@ void Command(wxWindow* window, int command) {
 // click-area, sound and option items are there to be chosen.
 TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
   using namespace screen_view_test;
-  using namespace screen_commands_test;
   Installation inst;
   platform::ui::RecordingMessageUi ui;
   vt_test::TempDir dir;
@@ -4143,7 +4133,7 @@ TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
     title = d->GetTitle().utf8_string();
     d->EndModal(wxID_CANCEL);
   });
-  Command(child, kCommandScreenBackground);
+  SendCommand(child, kCommandScreenBackground);
   EXPECT_TRUE(steps.done());
   EXPECT_EQ(title, "背景の設定") << "the background dialog opened";
 
@@ -4298,15 +4288,7 @@ TEST(VeltrinApp, QuittingWithAChangeAsksOnce) {
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("テスト教材");
-    return true;
-  });
-  wxCommandEvent newCourse(wxEVT_MENU, WxIdOfCommand(kCommandNewCourse));
-  newCourse.SetEventObject(frame);
-  frame->GetEventHandler()->ProcessEvent(newCourse);
+  NewCourseFromTheMainWindow(frame, courses, "テスト教材");
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   auto* flow = dynamic_cast<FlowChartDocumentC*>(static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData()));
   ASSERT_NE(flow, nullptr);
@@ -4468,20 +4450,8 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
-  AppEnvManC& env = GetAppEnv();
   const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  env.WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  const auto send = [](wxWindow* window, int command) {
-    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-  };
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("印刷の教材");
-    return true;
-  });
-  send(frame, kCommandNewCourse);
+  NewCourseFromTheMainWindow(frame, courses, "印刷の教材");
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
   auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
@@ -4500,7 +4470,7 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   for (int n = 0; n < 2; ++n) {
     control->ClearSelection();
     control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
-    send(child, kCommandNewScreen);
+    SendCommand(child, kCommandNewScreen);
   }
   const std::string first = items->GetItemName(lines->GetMemberByPosition(0, 1));
   const std::string second = items->GetItemName(lines->GetMemberByPosition(0, 2));
@@ -4540,7 +4510,7 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
     dialog->GetEventHandler()->ProcessEvent(ok);
   });
   const std::size_t boxesBefore = ui.boxes().size();
-  send(child, kCommandPrintScreens);
+  SendCommand(child, kCommandPrintScreens);
   EXPECT_TRUE(steps.done());
   EXPECT_EQ(dialogState, "files fixed");
   ASSERT_EQ(folders.titles.size(), 1u);
@@ -4578,7 +4548,7 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
       ok.SetEventObject(dialog->FindWindow(wxID_OK));
       dialog->GetEventHandler()->ProcessEvent(ok);
     });
-    send(child, kCommandPrintScreens);
+    SendCommand(child, kCommandPrintScreens);
     EXPECT_TRUE(steps.done());
     EXPECT_EQ(abort.pressed, 1);
   }
@@ -4587,6 +4557,6 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   EXPECT_FALSE(GetScnPrintMan().printing);
   SetChooserRunner(previousRunner);
   ui.QueueAnswer(platform::ui::IDNO);
-  send(frame, kCommandCloseCourse);
+  SendCommand(frame, kCommandCloseCourse);
   wxSetAssertHandler(previousAssert);
 }
