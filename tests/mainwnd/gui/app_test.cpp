@@ -4560,3 +4560,85 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   SendCommand(frame, kCommandCloseCourse);
   wxSetAssertHandler(previousAssert);
 }
+
+// ---- Document window titles --------------------------------------------------------------------------
+
+namespace {
+
+// The flowchart's name dialog, answered with the next name of a list.
+class NamingFlowDialogs : public FlowDialogsI {
+ public:
+  std::unique_ptr<DlgInputNameC> MakeInputName() override {
+    struct Dialog : DlgInputNameC {
+      explicit Dialog(std::string answer) : name(std::move(answer)) {}
+      void SetData(const std::string& preset) override { shown = preset; }
+      int DoModal(platform::ui::OwnerWindow) override { return platform::ui::IDOK; }
+      std::string GetData() const override { return name; }
+      std::string name, shown;
+    };
+    return std::make_unique<Dialog>(next);
+  }
+  std::string next;
+};
+
+// The caption of the window that shows the open document whose file ends in `ending`, "" when none.
+std::string DocumentWindowTitle(wxDocManager* docs, const std::string& ending) {
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+    auto* doc = static_cast<wxDocument*>(node->GetData());
+    const std::string file = platform::ui::InternalPathOf(doc->GetFilename());
+    if (file.size() < ending.size() || file.compare(file.size() - ending.size(), ending.size(), ending) != 0) continue;
+    wxView* view = doc->GetFirstView();
+    if (view == nullptr || view->GetFrame() == nullptr) return "";
+    return view->GetFrame()->GetLabel().utf8_string();
+  }
+  return "";
+}
+
+}  // namespace
+
+// A document's window is titled with its name, " : " and its id: the new course's screen group
+// carries its id as its name until it is renamed, and a rename started from the course tree
+// retitles the open flowchart's window and the tree item.
+TEST(VeltrinApp, ADocumentWindowIsTitledWithItsNameAndId) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  NewCourseFromTheMainWindow(frame, inst.path("courses"), "テスト教材");
+  wxTheApp->ProcessPendingEvents();
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  NamingFlowDialogs dialogs;
+  FlowDialogsI* const previous = SetFlowDialogs(&dialogs);
+
+  struct Row {
+    const char* name;
+    const char* rename_to;  // nullptr: as the course is made
+    const char* title;
+  };
+  const Row rows[] = {
+      {"a new screen group", nullptr, "f0000001 : f0000001"},
+      {"renamed from the course tree", "さんすう", "さんすう : f0000001"},
+      {"renamed again", "こくご", "こくご : f0000001"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::uint32_t node = panel->Model().FindNodeByKey("f0000001", 1);
+    ASSERT_NE(node, 0u);
+    if (row.rename_to != nullptr) {
+      dialogs.next = platform::text::Sjis(row.rename_to);
+      panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(node)));
+      SendCommand(frame, kCommandTreeRename);
+      wxTheApp->ProcessPendingEvents();
+    }
+    EXPECT_EQ(DocumentWindowTitle(docs, "f0000001.flw"), row.title);
+    if (row.rename_to != nullptr) {
+      EXPECT_EQ(panel->Tree()->GetItemText(TreeItemOf(panel->Model().GetHandle(node))).utf8_string(), row.rename_to);
+    }
+  }
+  SetFlowDialogs(previous);
+  SendCommand(frame, kCommandCloseCourse);
+}
