@@ -4642,3 +4642,128 @@ TEST(VeltrinApp, ADocumentWindowIsTitledWithItsNameAndId) {
   SetFlowDialogs(previous);
   SendCommand(frame, kCommandCloseCourse);
 }
+
+// ---- Find and replace in the texts of screens ---------------------------------------------------------
+
+namespace find_text_test {
+
+// A page with one text frame per text, one under the other.
+std::string PageWithTextFrames(const std::vector<std::string>& texts) {
+  std::string body;
+  int top = 10;
+  for (std::size_t i = 0; i < texts.size(); ++i, top += 60) {
+    body += "<DIV ID=\"Frame" + std::to_string(i + 1) + "\" style=\"position:absolute; left:10px; top:" +
+            std::to_string(top) + "px; width:300px; height:40px\">" + texts[i] + "</DIV>\r\n";
+  }
+  return "<HTML>\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n<BODY>\r\n" + body + "</BODY>\r\n</HTML>\r\n";
+}
+
+// The text selected in the open text editor of the screen `id`; "" when it has none open.
+std::string SelectedTextOf(wxDocManager* docs, const std::string& id) {
+  VScreenViewC* view = screen_clipboard_test::OpenScreenView(docs, id);
+  ScreenViewControllerC* control = view != nullptr ? view->Controller() : nullptr;
+  CtrlStrEditorC* editor = control != nullptr ? control->GetTextEditor() : nullptr;
+  std::string text;
+  if (editor != nullptr && control->GetEditedLayout() != nullptr) editor->document().GetSelectedText(text);
+  return text;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace find_text_test
+
+// From the Edit menu, over screens that are not open: find stops at the text frame of a closed
+// screen, which opens with the hit selected in its text editor; replace all then changes every
+// frame text, the one being edited included, and the message file of a screen with answers, and
+// the saved pages and kr.msg hold the replacements.
+TEST(VeltrinApp, FindAndReplaceReachTheTextFramesAndMessagesOfClosedScreens) {
+  using find_text_test::Count;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowScreen, "d0000002", "Beta");
+    b.Add(kFlowScreen, "d0000003", "Gamma");
+  });
+  for (const char* page : {"t0000001", "e0000001"}) course.Page(page);
+  const fs::path folder = course.folder();
+  WriteFileBytes(folder / "d0000001" / "text.html", find_text_test::PageWithTextFrames({"Nothing to see"}));
+  WriteFileBytes(folder / "d0000002" / "text.html",
+                 find_text_test::PageWithTextFrames({"Only apples", "A Cherry pie, a cherry tart"}));
+  WriteFileBytes(folder / "d0000003" / "text.html", find_text_test::PageWithTextFrames({"Cherry jam"}));
+  course.Control("d0000001", false);
+  course.Control("d0000002", false);
+  course.Control("d0000003", true);
+  WriteFileBytes(folder / "d0000003" / "kr.msg", "1,Well done\r\n2,Cherry is the answer\r\n");
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const CourseTreeModelC& model = frame->TreePanel()->Model();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u) << "the flowchart gives the window its Edit menu";
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << command;
+    SendCommand(frame, command);
+  };
+
+  // Find: the second frame of "Beta" holds the text; the screen opens with the hit selected.
+  ui.Clear();
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "cherry", nullptr, DlgFind::ID_FIND_NEXT); });
+    menu(kCommandFind);
+    EXPECT_TRUE(steps.done());
+  }
+  EXPECT_TRUE(ui.boxes().empty());
+  EXPECT_EQ(model.GetKey(model.SelectedNode()), "d0000002");
+  ASSERT_NE(screen_clipboard_test::OpenScreenView(docs, "d0000002"), nullptr) << "the screen with the hit opens";
+  EXPECT_EQ(find_text_test::SelectedTextOf(docs, "d0000002"), "Cherry");
+  EXPECT_EQ(screen_clipboard_test::OpenScreenView(docs, "d0000003"), nullptr) << "the search stopped at its hit";
+
+  // F3: the second hit in the same frame is selected next.
+  menu(kCommandFindNext);
+  EXPECT_EQ(model.GetKey(model.SelectedNode()), "d0000002");
+  EXPECT_EQ(find_text_test::SelectedTextOf(docs, "d0000002"), "cherry");
+
+  // Replace all, then save: every frame text and the message file hold the replacement.
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "置換", "Cherry", "Plum", DlgFind::ID_REPLACE_ALL); });
+    menu(kCommandReplace);
+    EXPECT_TRUE(steps.done());
+  }
+  EXPECT_TRUE(ui.boxes().empty()) << "replace all that replaced tells nothing";
+  menu(kCommandSaveAll);
+  screen_view_test::Settle(nullptr);
+  const std::string beta = ReadFileBytes(folder / "d0000002" / "text.html");
+  EXPECT_EQ(Count(beta, "Plum"), 2) << beta;
+  EXPECT_EQ(Count(beta, "herry"), 0) << beta;
+  EXPECT_EQ(Count(beta, "apples"), 1) << "the frame without the text is kept: " << beta;
+  const std::string gamma = ReadFileBytes(folder / "d0000003" / "text.html");
+  EXPECT_EQ(Count(gamma, "Plum"), 1) << gamma;
+  EXPECT_EQ(Count(gamma, "jam"), 1) << gamma;
+  EXPECT_EQ(Count(gamma, "Cherry"), 0) << gamma;
+  const std::string messages = ReadFileBytes(folder / "d0000003" / "kr.msg");
+  EXPECT_NE(messages.find("Plum is the answer"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("Well done"), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("Cherry"), std::string::npos) << messages;
+  EXPECT_EQ(ReadFileBytes(folder / "d0000001" / "text.html"), find_text_test::PageWithTextFrames({"Nothing to see"}))
+      << "a screen without the text is neither opened nor saved";
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
