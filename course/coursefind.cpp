@@ -1,5 +1,6 @@
 #include "course/coursefind.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/appenv.h"
@@ -209,6 +210,16 @@ bool CourseFindC::SearchName(FIND_REQUEST& request, std::uint32_t node, bool rep
   return true;
 }
 
+bool CourseFindC::OpenOnMatch(FIND_REQUEST& request, std::uint32_t node, const std::string& key,
+                              const StringList& texts, unsigned message) {
+  if (std::none_of(texts.begin(), texts.end(), [&](const std::string& text) { return Matches(request, text); }))
+    return false;
+  // A closed screen with a hit opens; its view then finds the hit itself.
+  OpenAndSelect(node);
+  ViewTargetI* view = ViewOf(key, true);
+  return view && view->SendMessage(message, AsWParam(&request), 1) != 0;
+}
+
 bool CourseFindC::SearchScreenData(FIND_REQUEST& request, std::uint32_t node) {
   const TREE_ITEM* item = model_.FindItem(node);
   if (!request.screenData || !item || !IsScreenType(item->type)) return false;
@@ -223,13 +234,7 @@ bool CourseFindC::SearchScreenData(FIND_REQUEST& request, std::uint32_t node) {
   DHtmlObjC::NodeList divs;
   StringList texts;
   page->ListFrameDivs(divs, texts, false);
-  bool hit = false;
-  for (const std::string& text : texts)
-    if ((hit = Matches(request, text))) break;
-  if (!hit) return false;
-  OpenAndSelect(node);
-  ViewTargetI* view = ViewOf(key, true);
-  return view && view->SendMessage(UM_VIEW_FIND_IN_SCREEN, AsWParam(&request), 1) != 0;
+  return OpenOnMatch(request, node, key, texts, UM_VIEW_FIND_IN_SCREEN);
 }
 
 bool CourseFindC::SearchLearningControl(FIND_REQUEST& request, std::uint32_t node) {
@@ -260,11 +265,5 @@ bool CourseFindC::SearchLearningControl(FIND_REQUEST& request, std::uint32_t nod
     for (StringList& answer : answers)
       for (std::string& text : answer) texts.push_back(std::move(text));
   }
-  bool hit = false;
-  for (const std::string& text : texts)
-    if ((hit = Matches(request, text))) break;
-  if (!hit) return false;
-  OpenAndSelect(node);
-  ViewTargetI* view = ViewOf(key, true);
-  return view && view->SendMessage(UM_VIEW_FIND_IN_CONTROL, AsWParam(&request), 1) != 0;
+  return OpenOnMatch(request, node, key, texts, UM_VIEW_FIND_IN_CONTROL);
 }

@@ -47,6 +47,10 @@ class CourseFindC {
   bool SearchName(FIND_REQUEST& request, std::uint32_t node, bool replace);
   bool SearchScreenData(FIND_REQUEST& request, std::uint32_t node);
   bool SearchLearningControl(FIND_REQUEST& request, std::uint32_t node);
+  // When one of the texts (from the closed screen's files) matches: the screen opens and its view
+  // is asked with `message`; true when the view shows a hit.
+  bool OpenOnMatch(FIND_REQUEST& request, std::uint32_t node, const std::string& key, const StringList& texts,
+                   unsigned message);
   // Opens the object of the node and selects it.
   void OpenAndSelect(std::uint32_t node);
   // The view of a document key: asked once, or up to kViewTries times with the event loop running
