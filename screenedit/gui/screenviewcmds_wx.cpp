@@ -2,15 +2,16 @@
 
 #include <utility>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/event.h>
-#include <wx/image.h>
 #include <wx/window.h>
 
+#include "content/images/dib_draw.h"
+#include "core/clipboard.h"
 #include "core/commandids.h"
 #include "core/gui/commandid.h"
 #include "screenedit/gui/rubydlg.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/image.h"
 #include "screenedit/gui/scnoptiondlg.h"
 
 ScreenViewCommandBinderC::ScreenViewCommandBinderC(wxEvtHandler& handler, ScreenViewControllerC& controller,
@@ -49,19 +50,17 @@ bool ScreenViewCommandBinderC::EditRuby(const std::string& base, std::string& ru
 }
 
 std::unique_ptr<platform::gfx::Bitmap> ScreenViewCommandBinderC::TakeClipboardPicture() {
-  wxBitmapDataObject data;
-  {
-    wxClipboardLocker locker;
-    if (!locker || !wxTheClipboard->IsSupported(wxDF_BITMAP) || !wxTheClipboard->GetData(data)) return nullptr;
-  }
-  const wxImage image = data.GetBitmap().ConvertToImage();
-  if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1) return nullptr;
-  std::unique_ptr<platform::gfx::Bitmap> picture = platform::gfx::Bitmap::Create(image.GetWidth(), image.GetHeight());
+  // The program's clipboard hands a desktop picture over as a packed DIB.
+  ByteArrayC dib;
+  if (!GetProgramClipboard().GetData(kClipboardBitmapFormat, dib)) return nullptr;
+  const std::unique_ptr<platform::gfx::Image> image =
+      ImageFromDib({dib.GetData(), static_cast<std::size_t>(dib.GetSize())});
+  if (!image) return nullptr;
+  std::unique_ptr<platform::gfx::Bitmap> picture = platform::gfx::Bitmap::Create(image->width(), image->height());
   if (!picture) return nullptr;
-  for (int y = 0; y < image.GetHeight(); ++y) {
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      picture->SetPixel(x, y, RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    }
-  }
+  platform::gfx::Dc dc(picture.get());
+  if (!platform::gfx::DrawImage(dc, *image, 0, 0, image->width(), image->height(), 0, 0, image->width(),
+                                image->height()))
+    return nullptr;
   return picture;
 }
