@@ -70,6 +70,19 @@ bool KeyNumber(const std::string& key, long long limit, long long& number) {
   return number >= 1 && number <= limit;
 }
 
+// A value read as the profile calls read an integer: blanks and one sign allowed in front, the
+// digits up to the first other character (none: 0); far too large values stay large.
+long long LeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min<long long>(value * 10 + (text[i] - '0'), 1'000'000'000'000'000LL);
+  return negative ? -value : value;
+}
+
 bool Matches(const std::string& text, const FIND_PARAMS& params) {
   return ReplaceAll(text, params.searchText, params.matchCase != 0);
 }
@@ -150,7 +163,9 @@ RESPONSE_CODE_LISTS ReadResponseCodeLists(const std::string& path, const StringL
   IniFile ini;
   if (!path.empty() && ini.Load(path)) {
     for (std::size_t s = 0; s < 4; ++s) {
-      const long long size = ReadPrivateProfileInt(kSections[s], "size", 0, path);
+      std::string sizeText;
+      if (!ini.Get(kSections[s], "size", sizeText)) continue;
+      const long long size = LeadingNumber(sizeText);
       if (size <= 0) continue;
       std::vector<std::string> keys;
       if (!ini.GetKeys(kSections[s], keys)) continue;

@@ -6,6 +6,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -23,6 +24,7 @@
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -271,6 +273,51 @@ TEST_F(AnsformPageTest, MaskRadiosChangeEveryPageOfTheFrameThroughTheSheet) {
   EXPECT_EQ(sheet->answers.GetAt(3)->FormatPtr()->form_code, 10) << "the other page of the frame";
   EXPECT_EQ(sheet->pages[3]->AnswerKind(), 8);
   EXPECT_EQ(sheet->answers.GetAt(1)->FormatPtr()->form_code, 2) << "another frame keeps its kind";
+
+  // Vertical writing of a mask column goes to the frame too.
+  auto* vertical = wxDynamicCast(sheet->pages[2]->FindWindow(DlgAnsformInfoC::ID_VERTICAL), wxCheckBox);
+  ASSERT_NE(vertical, nullptr);
+  ClickRadio(sheet->pages[2], AnswerKindRadioId(9));
+  ASSERT_TRUE(vertical->IsEnabled());
+  vertical->SetValue(true);
+  wxCommandEvent toggled(wxEVT_CHECKBOX, DlgAnsformInfoC::ID_VERTICAL);
+  toggled.SetInt(1);
+  toggled.SetEventObject(vertical);
+  vertical->GetEventHandler()->ProcessEvent(toggled);
+  ASSERT_EQ(sheet->verticals.size(), 1u);
+  EXPECT_EQ(sheet->verticals[0], (std::vector<int>{2, 1}));
+}
+
+TEST_F(AnsformPageTest, TheGroupListKeepsItsOwnColumnAndTheSheetMirrorsIt) {
+  sheet->Choose(1);
+  auto* list = wxDynamicCast(sheet->pages[1]->FindWindow(DlgAnsformInfoC::ID_GROUP), wxListBox);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 4u);
+  EXPECT_TRUE(list->IsSelected(1)) << "its own column";
+  list->SetSelection(0);
+  list->Deselect(1);
+  wxCommandEvent changed(wxEVT_LISTBOX, DlgAnsformInfoC::ID_GROUP);
+  changed.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(changed);
+  EXPECT_TRUE(list->IsSelected(1));
+  ASSERT_EQ(sheet->mirrored.size(), 1u);
+  EXPECT_EQ(sheet->mirrored[0].first, 1);
+  EXPECT_EQ(sheet->mirrored[0].second, (std::vector<bool>{true, true, false, false}));
+  sheet->PressSheetOk();
+  EXPECT_EQ(sheet->answers.GetAt(1)->FormatPtr()->groups, std::vector<unsigned>{1}) << "without its own column";
+}
+
+TEST(SelectStringDialog, OkWithoutASelectionKeepsTheDialogOpen) {
+  DlgSelectStringC dialog(nullptr);
+  dialog.SetData({"a", "b"}, -1);
+  dialog.SetReturnCode(0);
+  vt_test::Click(&dialog, wxID_OK);
+  EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
+  EXPECT_EQ(dialog.Result(), -1);
+  dialog.SetData({"a", "b"}, 1);
+  vt_test::Click(&dialog, wxID_OK);
+  EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+  EXPECT_EQ(dialog.Result(), 1);
 }
 
 TEST_F(AnsformPageTest, ReplaceAllReachesNeverShownPagesAndTheirValuesSurvive) {
