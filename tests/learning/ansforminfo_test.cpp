@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/appenv.h"
+#include "flowfile/flwobj.h"
 #include "platform/text/cp932.h"
+#include "storage/fileacc.h"
+#include "storage/filemanager.h"
+#include "tests/storage/course_fixture.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -169,7 +175,25 @@ TEST(AnsformGoals, LabelsAndThePicker) {
   const GOAL_PICK_LIST pick = MakeGoalPickList(sixteen, 17);
   ASSERT_GE(pick.preselect, 0);
   EXPECT_EQ(pick.values[static_cast<std::size_t>(pick.preselect)], 16);
-  EXPECT_EQ(kGoalTooltipBytes, 97u);
+}
+
+TEST(AnsformGoals, TheMainScreenGroupGivesGoalsAndCategories) {
+  vt_test::CourseFixture course;
+  GoalList goals;
+  StringList categories = {"stale"};
+  EXPECT_FALSE(ReadMainFlowGoals(goals, categories)) << "no MAIN entry";
+  EXPECT_TRUE(categories.empty());
+
+  ASSERT_TRUE(GetAppEnv().WriteCapString("COMMON", "MAIN", "f0000001.flw"));
+  std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(flow, nullptr);
+  GoalList stored(1);
+  stored[0] = {"text", "a", "b", "c", "ce"};
+  flow->SetGoals(stored, {"first", "", "third"});
+  ASSERT_TRUE(ReadMainFlowGoals(goals, categories));
+  EXPECT_EQ(goals, stored);
+  EXPECT_EQ(categories, (StringList{"first", "", "third"}));
+  GetFileManager().DiscardAll();
 }
 
 TEST(AnsformPoints, EmptyTakesTheLargestScoreAndADifferentValueAsks) {

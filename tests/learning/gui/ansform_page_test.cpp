@@ -18,7 +18,12 @@
 #include <vector>
 
 #include "core/controls/gui/spsheet_window.h"
+#include "core/appenv.h"
 #include "core/winmsg.h"
+#include "flowfile/flwobj.h"
+#include "storage/fileacc.h"
+#include "storage/filemanager.h"
+#include "tests/storage/course_fixture.h"
 #include "learning/gui/findlearndlg.h"
 #include "learning/learnsearch.h"
 #include "platform/gui/wx_message_ui.h"
@@ -305,6 +310,30 @@ TEST_F(AnsformPageTest, TheGroupListKeepsItsOwnColumnAndTheSheetMirrorsIt) {
   EXPECT_EQ(sheet->mirrored[0].second, (std::vector<bool>{true, true, false, false}));
   sheet->PressSheetOk();
   EXPECT_EQ(sheet->answers.GetAt(1)->FormatPtr()->groups, std::vector<unsigned>{1}) << "without its own column";
+}
+
+TEST_F(AnsformPageTest, GoalLabelsShowTheMainScreenGroupsGoalsWithATipWhenLong) {
+  vt_test::CourseFixture course;
+  ASSERT_TRUE(GetAppEnv().WriteCapString("COMMON", "MAIN", "f0000001.flw"));
+  std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(flow, nullptr);
+  GoalList goals(16);
+  goals[0] = {std::string(70, 'x'), "a", "b", "c", "ce"};  // a sentence of exactly 97 bytes
+  goals[15] = {"last", "a", "b", "c", "ce"};
+  flow->SetGoals(goals, {});
+  ANS_FORMAT* format = sheet->answers.GetAt(1)->FormatPtr();
+  format->goal_a = 1;
+  format->goal_b = 17;
+  sheet->Choose(1);
+  wxWindow* labelA = sheet->pages[1]->FindWindow(DlgAnsformInfoC::ID_GOAL_A_LABEL);
+  wxWindow* labelB = sheet->pages[1]->FindWindow(DlgAnsformInfoC::ID_GOAL_B_LABEL);
+  const std::string sentenceA = GoalSentences(goals)[0];
+  ASSERT_EQ(sentenceA.size(), kGoalTooltipBytes);
+  EXPECT_EQ(labelA->GetLabel().utf8_string(), platform::ui::ToWx(sentenceA).utf8_string());
+  ASSERT_NE(labelA->GetToolTip(), nullptr);
+  EXPECT_EQ(labelB->GetLabel().utf8_string(), "last(a)b(によって)c(事ができる)") << "17 reads as 16";
+  EXPECT_EQ(labelB->GetToolTip(), nullptr);
+  GetFileManager().DiscardAll();
 }
 
 TEST(SelectStringDialog, OkWithoutASelectionKeepsTheDialogOpen) {
