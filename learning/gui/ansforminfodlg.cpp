@@ -33,8 +33,12 @@ const char* const kKindLabels[kAnswerKindCount] = {
     "ﾗｼﾞｵﾎﾞﾀﾝ", "ﾁｪｯｸﾎﾞｯｸｽ", "ｺﾝﾎﾞﾎﾞｯｸｽ", "ﾘｽﾄﾎﾞｯｸｽ(1個)", "ﾘｽﾄﾎﾞｯｸｽ(複数)", "１行入力",
     "複数行入力", "ｸﾘｯｸ回答", "マスク(ｺﾝﾎﾞﾎﾞｯｸｽ)", "マスク(文字入力)", "Javaｱﾌﾟﾚｯﾄ"};
 
-constexpr int kChoicesWidth = 200;
-constexpr int kExpectedWidth = 560;
+// Widths of the grids' windows; their columns fill them up to the vertical bar.
+constexpr int kChoicesWidth = 220;
+constexpr int kExpectedWidth = 580;
+constexpr int kPointsWidth = 30 + 56;
+constexpr int kRowHeight = 19;
+constexpr int kDataWidth(int window) { return window - CtrlSpSheetC::kBarWidth - 2; }
 
 std::string CellText(const CtrlSpSheetC& grid, int column, int row) {
   std::string text;
@@ -102,7 +106,7 @@ void DlgAnsformInfoC::BuildControls() {
   choicesGrid_->grid().rowSelect = false;
   choicesGrid_->Create(box, ID_CHOICES, wxRect(0, 0, kChoicesWidth, 120));
   choicesGrid_->SetMinSize(wxSize(kChoicesWidth, 120));
-  choiceBody->Add(choicesGrid_, 1, wxEXPAND | wxRIGHT, 4);
+  choiceBody->Add(choicesGrid_, 0, wxEXPAND | wxRIGHT, 4);
   auto* choiceButtons = new wxBoxSizer(wxVERTICAL);
   const std::pair<int, const char*> choiceButtonLabels[] = {
       {ID_CHOICE_COPY, "複写"}, {ID_CHOICE_DELETE, "削除"}, {ID_CHOICE_UP, "↑"}, {ID_CHOICE_DOWN, "↓"}};
@@ -120,8 +124,9 @@ void DlgAnsformInfoC::BuildControls() {
   points.showHeader = true;
   points.rowSelect = false;
   points.newEntryRow = false;
-  pointsGrid_->Create(this, ID_POINTS, wxRect(0, 0, 90, CtrlSpSheetC::kHeaderHeight + 22));
-  pointsGrid_->SetMinSize(wxSize(90, CtrlSpSheetC::kHeaderHeight + 22));
+  const wxSize pointsSize(kPointsWidth + CtrlSpSheetC::kBarWidth + 2, CtrlSpSheetC::kHeaderHeight + kRowHeight + 4);
+  pointsGrid_->Create(this, ID_POINTS, wxRect(wxPoint(0, 0), pointsSize));
+  pointsGrid_->SetMinSize(pointsSize);
   right->Add(pointsGrid_, 0, wxBOTTOM, 6);
   for (bool goalA : {true, false}) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -160,7 +165,7 @@ void DlgAnsformInfoC::BuildControls() {
   exp.dropColumns = {static_cast<unsigned>(kExpContent)};
   expectedGrid_->Create(expBox, ID_EXPECTED, wxRect(0, 0, kExpectedWidth, 130));
   expectedGrid_->SetMinSize(wxSize(kExpectedWidth, 130));
-  expected->Add(expectedGrid_, 1, wxEXPAND | wxRIGHT, 4);
+  expected->Add(expectedGrid_, 0, wxEXPAND | wxRIGHT, 4);
   auto* expButtons = new wxBoxSizer(wxVERTICAL);
   const std::pair<int, const char*> expButtonLabels[] = {
       {ID_EXP_COPY, "複写"}, {ID_EXP_DELETE, "削除"}, {ID_EXP_UP, "↑"}, {ID_EXP_DOWN, "↓"}};
@@ -240,11 +245,12 @@ void DlgAnsformInfoC::FillChoicesGrid(int select) {
   grid.newEntryRow = !click;
   grid.readOnlyColumns.clear();
   if (click) grid.readOnlyColumns = {0, 1};
-  const std::vector<unsigned> widths = judgeByNumber_ ? std::vector<unsigned>{20, kChoicesWidth - 20 - 4}
-                                                      : std::vector<unsigned>{kChoicesWidth - 4};
+  const std::vector<unsigned> widths = judgeByNumber_
+                                            ? std::vector<unsigned>{20, kDataWidth(kChoicesWidth) - 20}
+                                            : std::vector<unsigned>{kDataWidth(kChoicesWidth)};
   if (judgeByNumber_) grid.readOnlyColumns.push_back(0);
   grid.DeleteAllRows();
-  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, 19, &widths, 2, false, nullptr, false);
+  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
   for (std::size_t i = 0; i < texts_.choices.size(); ++i) {
     const int row = static_cast<int>(i);
     grid.InsertRow(row);
@@ -263,7 +269,7 @@ void DlgAnsformInfoC::FillPointsGrid() {
   CtrlSpSheetC& grid = pointsGrid_->grid();
   const std::vector<unsigned> widths = {30, 56};
   grid.DeleteAllRows();
-  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, 19, &widths, 2, false, nullptr, false);
+  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
   grid.SetColumnTitle(0, Sjis("配点"));
   grid.SetColumnTitle(1, Sjis("加工"));
   grid.SetColumnType(0, 2);
@@ -276,10 +282,10 @@ void DlgAnsformInfoC::FillPointsGrid() {
 
 void DlgAnsformInfoC::FillExpectedGrid(int select) {
   CtrlSpSheetC& grid = expectedGrid_->grid();
-  const unsigned width = static_cast<unsigned>(std::max(kExpectedWidth - 335, 40));
+  const unsigned width = static_cast<unsigned>(std::max(kDataWidth(kExpectedWidth) - 335, 40));
   const std::vector<unsigned> widths = {15, 15, 15, 40, 250, width};
   grid.DeleteAllRows();
-  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, 19, &widths, 2, false, nullptr, false);
+  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
   const char* const titles[] = {"C", "T", "S", "得点", "予想内容", "自由記述"};
   for (int c = 0; c < 6; ++c) grid.SetColumnTitle(c, Sjis(titles[c]));
   for (int c = 0; c < 4; ++c) grid.SetColumnType(c, 2);
