@@ -336,6 +336,53 @@ TEST_F(AnsformPageTest, GoalLabelsShowTheMainScreenGroupsGoalsWithATipWhenLong) 
   GetFileManager().DiscardAll();
 }
 
+TEST_F(AnsformPageTest, ChoiceButtonsNumberingAndSizeBoxes) {
+  sheet->Choose(1);
+  DlgAnsformInfoC* boxes = sheet->pages[1];
+  CtrlSpSheetC& grid = boxes->ChoicesGrid()->grid();
+  struct Step {
+    int select;
+    int button;
+    StringList choices;
+  };
+  const Step steps[] = {
+      {0, DlgAnsformInfoC::ID_CHOICE_DOWN, {"pear", "apple"}},
+      {1, DlgAnsformInfoC::ID_CHOICE_COPY, {"pear", "apple", "apple"}},
+      {0, DlgAnsformInfoC::ID_CHOICE_DELETE, {"apple", "apple"}},
+      {1, DlgAnsformInfoC::ID_CHOICE_UP, {"apple", "apple"}},
+      {2, DlgAnsformInfoC::ID_CHOICE_DELETE, {"apple", "apple"}},  // the new-entry row stays
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    grid.ClearSelection();
+    grid.SelectCell(0, step.select);
+    vt_test::Click(boxes, step.button);
+    EXPECT_EQ(boxes->Choices(), step.choices);
+    EXPECT_TRUE(grid.IsNewEntryRow(grid.rows() - 1));
+  }
+
+  // Judging by number puts a number column in front of the choices.
+  auto* judge = wxDynamicCast(boxes->FindWindow(DlgAnsformInfoC::ID_JUDGE_BY_NUMBER), wxCheckBox);
+  judge->SetValue(true);
+  wxCommandEvent toggled(wxEVT_CHECKBOX, DlgAnsformInfoC::ID_JUDGE_BY_NUMBER);
+  toggled.SetEventObject(judge);
+  judge->GetEventHandler()->ProcessEvent(toggled);
+  ASSERT_EQ(grid.columns(), 2);
+  EXPECT_EQ(Cell(boxes->ChoicesGrid(), 0, 1), "2");
+  EXPECT_EQ(Cell(boxes->ChoicesGrid(), 1, 1), "apple");
+  EXPECT_EQ(boxes->Choices(), (StringList{"apple", "apple"}));
+
+  // At OK a size box that reads replaces the value; one that does not keeps it.
+  sheet->Choose(0);
+  DlgAnsformInfoC* line = sheet->pages[0];
+  wxDynamicCast(line->FindWindow(DlgAnsformInfoC::ID_WIDTH), wxTextCtrl)->ChangeValue("15");
+  wxDynamicCast(line->FindWindow(DlgAnsformInfoC::ID_HEIGHT), wxTextCtrl)->ChangeValue("x");
+  sheet->PressSheetOk();
+  EXPECT_EQ(line->Width(), 15);
+  EXPECT_EQ(line->Height(), 1);
+  EXPECT_EQ(boxes->JudgeByNumber(), 1);
+}
+
 TEST(SelectStringDialog, OkWithoutASelectionKeepsTheDialogOpen) {
   DlgSelectStringC dialog(nullptr);
   dialog.SetData({"a", "b"}, -1);
