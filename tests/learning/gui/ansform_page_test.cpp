@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,6 +382,32 @@ TEST_F(AnsformPageTest, ChoiceButtonsNumberingAndSizeBoxes) {
   EXPECT_EQ(line->Width(), 15);
   EXPECT_EQ(line->Height(), 1);
   EXPECT_EQ(boxes->JudgeByNumber(), 1);
+}
+
+// Click answers take their choices from the click areas: no new-entry row, no typing, no buttons.
+TEST(AnsformClickPage, ChoicesAreTheClickAreasAndStayClosed) {
+  auto* frame = new wxDialog(nullptr, wxID_ANY, "sheet");
+  auto* book = new wxNotebook(frame, wxID_ANY);
+  ANS_FORMAT format;
+  format.form_code = 7;
+  FDScnExpAnssC none;
+  auto* page = new DlgAnsformInfoC(book, "d0000001", nullptr, 0);
+  page->SetFrameData({"area1", "area2"}, 0, 0, 0, 0, 0);
+  page->SetColumnData(1, 0, &format, none);
+  book->AddPage(page, "1");
+  page->Start();
+  const CtrlSpSheetC& grid = page->ChoicesGrid()->grid();
+  EXPECT_EQ(grid.rows(), 2);
+  EXPECT_FALSE(grid.IsNewEntryRow(1));
+  EXPECT_NE(std::find(grid.readOnlyColumns.begin(), grid.readOnlyColumns.end(), 0u), grid.readOnlyColumns.end());
+  for (int id : {DlgAnsformInfoC::ID_CHOICE_COPY, DlgAnsformInfoC::ID_CHOICE_DELETE, DlgAnsformInfoC::ID_CHOICE_UP,
+                 DlgAnsformInfoC::ID_CHOICE_DOWN})
+    EXPECT_FALSE(page->FindWindow(id)->IsShown()) << id;
+  EXPECT_TRUE(page->FindWindow(AnswerKindRadioId(kClickKind))->IsEnabled());
+  EXPECT_FALSE(page->FindWindow(AnswerKindRadioId(0))->IsEnabled());
+  EXPECT_EQ(page->Choices(), (StringList{"area1", "area2"}));
+  frame->Destroy();
+  wxYield();
 }
 
 TEST(SelectStringDialog, OkWithoutASelectionKeepsTheDialogOpen) {
