@@ -37,11 +37,11 @@ DlgMesLibSheetC::DlgMesLibSheetC(const std::string& caption, const std::string&,
   }
 
   auto* top = new wxBoxSizer(wxVERTICAL);
-  pages_ = new wxNotebook(this, ID_PAGES);
+  pages_ = new wxNotebook(this, ID_PAGES, wxDefaultPosition, wxSize(400, 300));
 
   auto* common = new wxPanel(pages_);
   auto* common_sizer = new wxBoxSizer(wxVERTICAL);
-  tabs_ = new wxNotebook(common, ID_TABS);
+  tabs_ = new wxNotebook(common, ID_TABS, wxDefaultPosition, wxSize(380, 240));
   for (std::size_t i = 0; i < tabs_data_.size(); ++i) {
     auto* list = new wxListBox(tabs_, ID_LIST, wxDefaultPosition, wxSize(360, 200), 0, nullptr, wxLB_MULTIPLE);
     Fill(list, tabs_data_[i].messages);

@@ -277,4 +277,56 @@ TEST_F(AnsformLearnPageTest, OkRefusesRowsTheFileCannotHold) {
   EXPECT_NE(DiskBytes("frame.scn"), old_frame);
 }
 
+// The sheet's search: find selects the cell, replace-all reaches the free-text box, a replacement at
+// a message cell changes the message everywhere it shows, and the message columns of the decision
+// grid refuse with a word. Cancel stores nothing.
+TEST_F(AnsformLearnPageTest, TheSearchFindsAndReplacesWhereTheAuthorLooks) {
+  const std::string old_msg = DiskBytes("kr.msg");
+  TestSheet sheet(services, false);
+  DlgAnsformLearnC* page = sheet.page;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    FIND_PARAMS params;
+    params.searchText = "a, b";
+    EXPECT_TRUE(page->SearchStep(params, LearnSearchFrom::kStart));
+    EXPECT_TRUE(page->MessageGrid()->grid().IsSelected(0, 2));
+    params.searchText = "nowhere";
+    EXPECT_FALSE(page->SearchStep(params, LearnSearchFrom::kStart));
+
+    params.searchText = "memo";
+    params.replaceText = "note";
+    params.mode = 2;
+    EXPECT_TRUE(page->SearchStep(params, LearnSearchFrom::kStart));
+    EXPECT_EQ(GetDlgItemTextStr(page, DlgAnsformLearnC::ID_FREE_TEXT), "note1");
+
+    // The decision row's "再試行前" shows message 12: it is edited in the message list only.
+    params.mode = 1;
+    params.searchText = "b";
+    params.replaceText = "B";
+    CtrlSpSheetC& decisions = page->DecisionGrid()->grid();
+    ASSERT_EQ(Cell(page->DecisionGrid(), kLearnBeforeRetry, 0), "a, b, c");
+    decisions.ClearSelection();
+    decisions.SelectCell(kLearnBeforeRetry, 0);
+    page->DecisionGrid()->SetFocus();
+    page->SetActiveSearchPage(true);
+    EXPECT_FALSE(page->ReplaceAtPosition(params));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find(Sjis("「再試行前」列")), std::string::npos);
+
+    CtrlSpSheetC& messages = page->MessageGrid()->grid();
+    messages.ClearSelection();
+    messages.SelectCell(0, 2);
+    page->MessageGrid()->SetFocus();
+    page->SetActiveSearchPage(true);
+    EXPECT_TRUE(page->ReplaceAtPosition(params));
+    EXPECT_EQ(page->Model().MessageText(2), "a, B, c");
+    EXPECT_EQ(Cell(page->DecisionGrid(), kLearnBeforeRetry, 0), "a, B, c");
+    page->SetActiveSearchPage(false);
+    EXPECT_FALSE(page->ReplaceAtPosition(params)) << "no position once the page is not the active one";
+    d->EndModal(wxID_CANCEL);
+  });
+  EXPECT_EQ(sheet.ShowModal(), wxID_CANCEL);
+  EXPECT_EQ(DiskBytes("kr.msg"), old_msg);
+}
+
 }  // namespace
