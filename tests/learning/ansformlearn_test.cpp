@@ -293,6 +293,9 @@ TEST_F(AnsformLearnTest, OkStoresEverythingInTheScreensFiles) {
   std::filesystem::copy_file(course / kScreen / "obj00001.png", picture);
   page.Background().kind = 2;
   page.Background().image = vt_test::InternalPath(picture);
+  const std::filesystem::path sound = course.dir() / "bell.wav";
+  std::filesystem::copy_file(course / kScreen / "obj00001.png", sound);
+  page.Sound().file = vt_test::InternalPath(sound);
 
   LEARN_PAGE_BOXES boxes = page.Boxes();
   boxes.name = "two words";
@@ -347,6 +350,10 @@ TEST_F(AnsformLearnTest, OkStoresEverythingInTheScreensFiles) {
   EXPECT_EQ(rows[0].message_before_retry, 0);
   EXPECT_EQ(rows[0].retry_mark, 1);
   EXPECT_EQ(rows[0].comment, "cm");
+  // The decision chunk by hand: size, one row of 21 bytes: the condition, no message before retry,
+  // final message 101, the retry mark, the comment with its length and end.
+  const std::string decisions("DECI\0\0\0\x18\x01\0\x15Q01=1\0MS\0ME\x65SYCM\0\x03" "cm\0", 32);
+  EXPECT_NE(frame.find(decisions), std::string::npos);
 
   // The page: the name's blank widened, the picture copied into the screen's folder.
   auto html = GetFileManager().GetAs<DHtmlObjC>(kFileKindPage, kScreen);
@@ -357,6 +364,10 @@ TEST_F(AnsformLearnTest, OkStoresEverythingInTheScreensFiles) {
   EXPECT_EQ(background.kind, 2);
   EXPECT_NE(background.image, vt_test::InternalPath(picture));
   EXPECT_NE(background.image.find(course.Folder() + kScreen), std::string::npos) << background.image;
+  MEDIA_PLAY_INFO stored_sound;
+  html->GetBgSound(stored_sound);
+  EXPECT_NE(stored_sound.file.find(course.Folder() + kScreen), std::string::npos) << stored_sound.file;
+  EXPECT_TRUE(std::filesystem::exists(course / kScreen / "bell.wav"));
   ASSERT_EQ(window.renamed.size(), 1u);
   EXPECT_EQ(window.renamed[0], (std::pair<std::string, std::string>{kScreen, Sjis("two　words")}));
   EXPECT_TRUE(ui.boxes().empty());

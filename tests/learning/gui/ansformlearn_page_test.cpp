@@ -329,4 +329,60 @@ TEST_F(AnsformLearnPageTest, TheSearchFindsAndReplacesWhereTheAuthorLooks) {
   EXPECT_EQ(DiskBytes("kr.msg"), old_msg);
 }
 
+// The library alone: Enter in the search box searches and keeps the sheet open; a tab change
+// forgets the other tab's selection; OK gives the shown page's selection, cancel nothing.
+TEST_F(AnsformLearnPageTest, TheLibraryReturnsTheShownPagesSelection) {
+  const std::vector<MESLIB_TAB> library = LoadMessageLibrary(MessageLibraryPath());
+  ASSERT_GE(library.size(), 2u);
+  const auto choose = [](wxListBox* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_LISTBOX, DlgMesLibSheetC::ID_LIST);
+    event.SetInt(index);
+    event.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(event);
+  };
+  {
+    DlgMesLibSheetC sheet(Sjis("ﾗｲﾌﾞﾗﾘ"), kScreen, nullptr);
+    vt_test::ModalSteps steps;
+    steps.Then([&](wxDialog* d) {
+      choose(sheet.TabList(0), 0);
+      sheet.Tabs()->SetSelection(1);
+      wxArrayInt selected;
+      EXPECT_EQ(sheet.TabList(0)->GetSelections(selected), 0) << "the first tab's selection is cleared";
+      choose(sheet.TabList(1), 1);
+      vt_test::Click(d, wxID_OK);
+    });
+    ASSERT_EQ(sheet.ShowModal(), wxID_OK);
+    EXPECT_EQ(sheet.GetData(), StringList{library[1].messages[1]});
+  }
+  {
+    DlgMesLibSheetC sheet(Sjis("ﾗｲﾌﾞﾗﾘ"), kScreen, nullptr, DlgMesLibSheetC::kCoursePage);
+    vt_test::ModalSteps steps;
+    steps.Then([&](wxDialog* d) {
+      EXPECT_EQ(sheet.Pages()->GetSelection(), DlgMesLibSheetC::kCoursePage);
+      EXPECT_EQ(sheet.CourseList()->GetCount(), 4u);
+      auto* search = wxDynamicCast(d->FindWindow(DlgMesLibSheetC::ID_SEARCH_TEXT), wxTextCtrl);
+      ASSERT_NE(search, nullptr);
+      search->ChangeValue(wxString::FromUTF8("示"));
+      wxCommandEvent enter(wxEVT_TEXT_ENTER, DlgMesLibSheetC::ID_SEARCH_TEXT);
+      enter.SetEventObject(search);
+      search->GetEventHandler()->ProcessEvent(enter);
+      EXPECT_TRUE(d->IsModal()) << "Enter keeps the sheet open";
+      ASSERT_EQ(sheet.CourseList()->GetCount(), 1u);
+      choose(sheet.CourseList(), 0);
+      vt_test::Click(d, wxID_OK);
+    });
+    ASSERT_EQ(sheet.ShowModal(), wxID_OK);
+    EXPECT_EQ(sheet.GetData(), StringList{Sjis("表示")});
+  }
+  DlgMesLibSheetC sheet(Sjis("ﾗｲﾌﾞﾗﾘ"), kScreen, nullptr);
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    choose(sheet.TabList(0), 0);
+    vt_test::Click(d, wxID_CANCEL);
+  });
+  EXPECT_EQ(sheet.ShowModal(), wxID_CANCEL);
+  EXPECT_TRUE(sheet.GetData().empty());
+}
+
 }  // namespace
