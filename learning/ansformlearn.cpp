@@ -373,6 +373,21 @@ bool AnsformLearnC::Apply(const LEARN_PAGE_BOXES& boxes, FFileManagerC& cache, M
     return false;
   }
 
+  // The messages go first: when they cannot be written nothing else changes and the page stays
+  // open, with the reason told once (by the message object when it has told it).
+  if (!messages_.Save()) {
+    if (!messages_.SaveFailureShown()) {
+      problem = Sjis("メッセージファイルを保存できませんでした。\n") + messages_.GetFileName(true);
+    }
+    return false;
+  }
+  // The cache may hold this screen's messages too: read it again so that no later save of the
+  // cache writes the old messages back over the new file.
+  if (auto cached = cache.Find(kFileKindMessage, screen_id_)) {
+    cached->Load();
+    cached->ClearModified();
+  }
+
   title_ = WidenBlanks(boxes.name);
   control_.resume_allowed = boxes.resumeForbidden ? 0 : 1;
   const char attribute = ReadAttributeBox(boxes.attribute);
@@ -401,15 +416,6 @@ bool AnsformLearnC::Apply(const LEARN_PAGE_BOXES& boxes, FFileManagerC& cache, M
     frame.free_text = control_.free_text;
     control->SetFrameInfo(frame);
     control->SetControlList(decisions_);
-  }
-
-  if (messages_.Save()) {
-    // The cache may hold this screen's messages too: read it again so that no later save of the
-    // cache writes the old messages back over the new file.
-    if (auto cached = cache.Find(kFileKindMessage, screen_id_)) {
-      cached->Load();
-      cached->ClearModified();
-    }
   }
 
   if (background_.kind == 2) {

@@ -132,9 +132,11 @@ class AnsformLearnC {
   // Why OK cannot store the page; "" when it can: too many decision rows, or a row naming a
   // message the learning-control file cannot hold.
   std::string CheckLimits() const;
-  // Stores the page: checks the limits (false with `problem` and nothing written), then the
-  // control values, content code and decision rows into the cached learning-control object, the
-  // messages into "kr.msg" (a cached message object of the screen is read again from it), the
+  // Stores the page: checks the limits (false with `problem` and nothing written), writes the
+  // messages into "kr.msg" (false when that fails, nothing else changed; `problem` names the file
+  // unless the message object has told the user already) and reads a cached message object of the screen again from
+  // it, then stores the control values, content code and decision rows into the cached
+  // learning-control object, the
   // background and sound copied into the course, name, background and sound into the cached
   // page object, and the main window (`window`, may be null) told the new name.
   bool Apply(const LEARN_PAGE_BOXES& boxes, FFileManagerC& cache, MessageTargetI* window, std::string& problem);

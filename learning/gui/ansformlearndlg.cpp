@@ -484,8 +484,10 @@ bool DlgAnsformLearnC::ApplyOk() {
   model_.SetCode(common_.GetCode());
   std::string problem;
   if (!model_.Apply(ReadBoxes(), GetFileManager(), GetMainWindowTarget(), problem)) {
-    platform::ui::CurrentMessageUi().ShowBox(Sjis("応答処理"), problem,
-                                             platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, this);
+    if (!problem.empty()) {
+      platform::ui::CurrentMessageUi().ShowBox(Sjis("応答処理"), problem,
+                                               platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, this);
+    }
     return false;
   }
   return true;

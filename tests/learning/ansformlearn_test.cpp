@@ -409,6 +409,22 @@ TEST_F(AnsformLearnTest, ValuesTheFileCannotHoldAreRefused) {
     EXPECT_EQ(DiskBytes("kr.msg"), old_msg);
     EXPECT_EQ(DiskBytes("frame.scn"), old_frame);
   }
+  // "kr.msg" that cannot be written: the problem names it, nothing else changes.
+  {
+    AnsformLearnC p;
+    p.Load(kScreen, GetFileManager());
+    p.AddMessage("new");
+    std::filesystem::remove(course / kScreen / "kr.msg");
+    std::filesystem::create_directory(course / kScreen / "kr.msg");
+    std::string problem;
+    RecordingWindow window;
+    EXPECT_FALSE(p.Apply(p.Boxes(), GetFileManager(), &window, problem));
+    EXPECT_NE(problem.find("kr.msg"), std::string::npos) << problem;
+    EXPECT_TRUE(window.renamed.empty());
+    EXPECT_FALSE(GetFileManager().GetAs<DScnObjC>(kFileKindControl, kScreen)->IsModified());
+    EXPECT_EQ(DiskBytes("frame.scn"), old_frame);
+    std::filesystem::remove(course / kScreen / "kr.msg");
+  }
   // Exactly 255 rows naming message 255 fit.
   AnsformLearnC p;
   p.Load(kScreen, GetFileManager());
