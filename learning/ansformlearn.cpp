@@ -88,7 +88,7 @@ LEARN_PAGE_BOXES AnsformLearnC::Boxes() const {
   LEARN_PAGE_BOXES boxes;
   boxes.name = title_;
   boxes.resumeForbidden = control_.resume_allowed == 0;
-  boxes.attribute = control_.attribute == '0' ? std::string() : AttributeBoxText(control_.attribute);
+  boxes.attribute = AttributeBoxText(control_.attribute);
   boxes.attempts = control_.attempts >= 0 ? Decimal(control_.attempts) : std::string();
   boxes.lockTime = control_.lock_time > 0 ? Decimal(control_.lock_time) : std::string();
   boxes.waitTime = control_.wait_time > 0 ? Decimal(control_.wait_time) : std::string();

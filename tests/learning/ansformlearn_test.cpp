@@ -435,4 +435,48 @@ TEST_F(AnsformLearnTest, ValuesTheFileCannotHoldAreRefused) {
   EXPECT_TRUE(p.Apply(p.Boxes(), GetFileManager(), nullptr, problem)) << problem;
 }
 
+// Opening the page and confirming it keeps every value, whatever the screen held.
+TEST_F(AnsformLearnTest, ConfirmingUnchangedKeepsTheValues) {
+  struct Row {
+    const char* name;
+    int attempts, lock, wait, display;
+    char attribute;
+    int resume;
+  };
+  const std::vector<Row> rows = {
+      {"attempts 0", 0, 0, 0, 0, ' ', 1},
+      {"everything set", 9, 12, 300, 45, 'Q', 0},
+      {"attribute digit 0", 1, 0, 0, 0, '0', 1},
+  };
+  const std::string old_msg = DiskBytes("kr.msg");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, kScreen);
+    ASSERT_TRUE(control);
+    SCN_FRAME_INFO info;
+    control->GetFrameInfo(info);
+    info.attempts = row.attempts;
+    info.lock_time = row.lock;
+    info.wait_time = row.wait;
+    info.display_time = row.display;
+    info.attribute = row.attribute;
+    info.resume_allowed = row.resume;
+    control->SetFrameInfo(info);
+    std::vector<DECISION_INFO> decisions;
+    control->GetControlList(decisions);
+
+    AnsformLearnC opened;
+    opened.Load(kScreen, GetFileManager());
+    std::string problem;
+    ASSERT_TRUE(opened.Apply(opened.Boxes(), GetFileManager(), nullptr, problem)) << problem;
+    SCN_FRAME_INFO after;
+    control->GetFrameInfo(after);
+    EXPECT_EQ(after, info);
+    std::vector<DECISION_INFO> decisions_after;
+    control->GetControlList(decisions_after);
+    EXPECT_EQ(decisions_after, decisions);
+    EXPECT_EQ(DiskBytes("kr.msg"), old_msg);
+  }
+}
+
 }  // namespace
