@@ -19,6 +19,7 @@
 #include "learning/gui/lecturedlgs.h"
 #include "learning/gui/msgboxdlg.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 
@@ -161,7 +162,7 @@ int FlowSheetPageC::OnSpSheetNotify(CtrlSpSheetC&, SPSHEET_NOTIFY& notify) {
 // ---- The goal page -----------------------------------------------------------------------------------
 
 DlgPropFlowGoalPageC::DlgPropFlowGoalPageC(wxWindow* parent) : FlowSheetPageC(parent, ID_GRID, 4) {
-  database_.Load(GetAppEnv().GetPath(3) + kGoalDatabaseFile);
+  database_.Load(platform::fs::ProgramDataFile(kGoalDatabaseFile, GetAppEnv().GetPath(3)));
 }
 
 DlgPropFlowGoalPageC::~DlgPropFlowGoalPageC() {

@@ -62,7 +62,8 @@ class DlgPropFlowGoalPageC : public FlowSheetPageC {
  public:
   enum { ID_GRID = 1703 };
 
-  // Reads "GoalDB.dat" of the program folder (a missing one offers nothing).
+  // Reads "GoalDB.dat" of the program folder, or of the user's overlay of it (a missing one offers
+  // nothing).
   explicit DlgPropFlowGoalPageC(wxWindow* parent);
   // Keeps the content column's width in the settings ([State] GoalContentColumnWidth).
   ~DlgPropFlowGoalPageC() override;
