@@ -211,12 +211,20 @@ TEST_F(FlowSheetDialog, MirnIsOfferedUnderStrategyThreeAndCancelReturnsNothing) 
 TEST_F(FlowSheetDialog, CodesInUseHideTheGuidelineChoiceAndOkLeavesItAlone) {
   ASSERT_TRUE(GetAppEnv().WriteCapString("COMMON", "GUIDANCE", "20110401"));
   DlgPropFlowSheetC sheet(nullptr);
-  sheet.SetData(false, "", "", {}, {}, {"jp100203040506"}, {}, {}, {}, {});
+  sheet.SetData(false, Sjis("算数"), "", {}, {}, {"jp100203040506"}, {}, {}, {}, {});
   EXPECT_FALSE(sheet.FindWindow(DlgPropFlowSheetC::ID_GUIDELINES)->IsShown());
   EXPECT_TRUE(sheet.FindWindow(DlgPropFlowSheetC::ID_SHOW_CODES)->IsEnabled());
   vt_test::ModalSteps steps;
-  steps.Then([](wxDialog* d) { vt_test::Click(d, wxID_OK); });
+  steps.Then([](wxDialog* d) {
+    vt_test::Click(d, DlgPropFlowSheetC::ID_SHOW_CODES);
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {  // the codes in use, shown
+    EXPECT_EQ(d->GetTitle().utf8_string(), "ｺｰﾄﾞ(詳細表示) - 算数");
+    d->EndModal(wxID_CANCEL);
+  });
   EXPECT_EQ(sheet.ShowModal(), wxID_OK);
+  EXPECT_TRUE(steps.done());
   EXPECT_EQ(CapValue("GUIDANCE"), "20110401");
   EXPECT_EQ(GetAppEnv().GetIniString("SYSTEM", "GuidancePath"), "old");
 }
