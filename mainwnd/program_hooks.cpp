@@ -45,6 +45,8 @@
 #include "wizard/mirnwizardform.h"
 // Find and replace.
 #include "mainwnd/findreplace.h"
+// The goals sheet of the course information sheet.
+#include "course/course_info.h"
 
 namespace {
 
@@ -162,6 +164,9 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
   hooks.push_back({"find and replace windows", GetFindWindows() != nullptr});
+  // The goals and response categories sheet of the course information sheet, which the learning
+  // design's dialogs install with the rest of the GUI.
+  hooks.push_back({"course information goals sheet", GetCourseInfoDesignDialogs() != nullptr});
   return hooks;
 }
 

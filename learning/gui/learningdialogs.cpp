@@ -2,6 +2,7 @@
 
 #include "course/gui/courseinfo_dialog.h"
 #include "learning/gui/condeditdlg.h"
+#include "learning/gui/flowsheetdlg.h"
 #include "learning/gui/scnexplaindlg.h"
 
 namespace {
@@ -37,6 +38,8 @@ void InstallLearningDialogs() {
     panel->ShowCode();
     return panel;
   });
+  // The goals and response categories sheet behind the course information sheet's goals button.
+  InstallFlowSheetDialogs();
 }
 
 void RemoveLearningDialogs() {
@@ -46,5 +49,6 @@ void RemoveLearningDialogs() {
   if (GetFlowDialogs() == g_installed.get()) SetFlowDialogs(nullptr);
   if (GetLectureDialogs() == &g_installed->Lecture()) SetLectureDialogs(nullptr);
   SetLectureInfoPanelFactory({});
+  RemoveFlowSheetDialogs();
   g_installed.reset();
 }

@@ -4767,3 +4767,123 @@ TEST(VeltrinApp, FindAndReplaceReachTheTextFramesAndMessagesOfClosedScreens) {
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
 }
+
+// ---- The goals and response categories sheet of the course information sheet ----------------------
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+#include "core/controls/gui/spsheet_window.h"
+#include "core/inifile.h"
+#include "core/pathutil.h"
+#include "course/gui/courseinfo_dialog.h"
+#include "learning/gui/flowsheetdlg.h"
+#include "storage/fileacc.h"
+#include "storage/filemanager.h"
+
+namespace goals_sheet_test {
+
+// Opens the drop-down of a goal cell, chooses `utf8` in it and commits it; gives what it offered.
+std::vector<std::string> ChooseInCell(DlgPropFlowGoalPageC* page, int column, int row, const char* utf8) {
+  std::vector<std::string> offered;
+  CtrlSpSheetC& grid = page->Grid()->grid();
+  grid.BeginEdit(column, row);
+  auto* combo = wxDynamicCast(page->Grid()->editorWindow(), wxComboBox);
+  if (combo == nullptr || !grid.editing()) return offered;
+  for (unsigned i = 0; i < combo->GetCount(); ++i) offered.push_back(combo->GetString(i).utf8_string());
+  combo->SetValue(wxString::FromUTF8(utf8));
+  grid.EndEdit();
+  return offered;
+}
+
+}  // namespace goals_sheet_test
+
+// A course made from the menu: its course information sheet's goals button opens the goals sheet
+// installed at start-up, which offers the goal database shipped in the program folder; a goal
+// chosen through the drop-downs and a category inserted (confirmed with "変更する") come back to
+// the course's main screen group, the renumbering is offered, and the installed guideline folder
+// with the course's date is offered, chosen and recorded in the settings.
+TEST(VeltrinApp, TheCourseInformationSheetOpensTheGoalsSheet) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  // The program folder's data files are read from the user's overlay first: the test program's own
+  // folder holds none.
+  fs::create_directories(inst.path("config/yelvo/bin"));
+  fs::copy_file(Resources() / "bin" / "GoalDB.dat", inst.path("config/yelvo/bin/GoalDB.dat"));
+  // The installed guideline, as a new course records its date, in a folder the sheet offers.
+  const fs::path guideline = inst.path("inst/system/courseofyelvo20020401");
+  fs::copy(inst.path("inst/system/guidance/20020401"), guideline);
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetCourseInfoDesignDialogs(), nullptr) << "start-up installed the goals sheet";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = NewCourseFromTheMainWindow(frame, inst.path("courses"), "目標の教材");
+  const std::string cap = vt_test::InternalPath(course / "course.cap");
+  ASSERT_TRUE(GetAppEnv().IsCurrentCourse(cap));
+
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {  // the course information sheet
+    vt_test::Click(d, DlgCourseInfoBasicC::ID_GOALS, vt_test::ClickRoute::kThroughButton);
+    vt_test::Click(d, wxID_OK, vt_test::ClickRoute::kThroughButton);
+  });
+  steps.Then([](wxDialog* d) {  // the goals sheet
+    EXPECT_EQ(d->GetTitle().utf8_string(), "目標・応答ｶﾃｺﾞﾘｰ・指導要領");
+    auto* sheet = dynamic_cast<DlgPropFlowSheetC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    d->SetSize(wxSize(100, 100));
+    EXPECT_GE(d->GetSize().x, DlgPropFlowSheetC::kMinWidth);
+    EXPECT_GE(d->GetSize().y, DlgPropFlowSheetC::kMinHeight);
+    DlgPropFlowGoalPageC* goals = sheet->GoalPage();
+    const std::string content = platform::text::Sjis("分数の意味");
+    goals->Grid()->grid().SetCell(1, 0, &content, nullptr, nullptr);
+    EXPECT_EQ(goals_sheet_test::ChooseInCell(goals, 2, 0, "概念"),
+              (std::vector<std::string>{"概念", "手続き", "原理", "事実"}));
+    EXPECT_FALSE(goals_sheet_test::ChooseInCell(goals, 3, 0, "理解").empty());
+    EXPECT_FALSE(goals_sheet_test::ChooseInCell(goals, 4, 0, "説明する").empty());
+    FlowSheetPageC* categories = sheet->CategoryPage();
+    const std::string answer = platform::text::Sjis("正答");
+    categories->Grid()->grid().SetCell(1, 0, &answer, nullptr, nullptr);
+    categories->Grid()->grid().SelectCell(1, 0);
+    vt_test::Click(categories, FlowSheetPageC::ID_INSERT_ROW);
+    auto* dates = wxDynamicCast(d->FindWindow(DlgPropFlowSheetC::ID_GUIDELINES), wxChoice);
+    ASSERT_NE(dates, nullptr);
+    EXPECT_TRUE(dates->IsShown());
+    EXPECT_EQ(dates->GetStringSelection().utf8_string(), "2002/04/01");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {  // the confirmation of the changed categories
+    EXPECT_EQ(d->FindWindow(wxID_OK)->GetLabel().utf8_string(), "変更する");
+    EXPECT_EQ(d->FindWindow(wxID_CANCEL)->GetLabel().utf8_string(), "やめる");
+    vt_test::Click(d, wxID_OK);
+  });
+  ASSERT_TRUE(GetAppEnv().WriteIniString("SYSTEM", "GuidancePath", "elsewhere"));
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDNO);
+  SendCommand(frame, kCommandCourseInfo);
+  EXPECT_TRUE(steps.done()) << "the course information, goals and confirmation dialogs ran";
+  ASSERT_EQ(ui.boxes().size(), 1u) << "the renumbering of the moved category is offered";
+  EXPECT_NE(ui.boxes()[0].text.find(platform::text::Sjis("目標、応答カテゴリーの情報")), std::string::npos);
+
+  const std::string main = GetIniString("COMMON", "MAIN", "", cap);
+  const std::shared_ptr<DFlwObjC> flow =
+      GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, GetPathFileName(main, false));
+  ASSERT_NE(flow, nullptr);
+  GoalList stored_goals;
+  StringList stored_categories;
+  flow->GetGoals(stored_goals, stored_categories);
+  ASSERT_FALSE(stored_goals.empty());
+  EXPECT_EQ(stored_goals[0].text, platform::text::Sjis("分数の意味"));
+  EXPECT_EQ(stored_goals[0].bracket2, platform::text::Sjis("理解"));
+  EXPECT_EQ(stored_goals[0].prefix, "c3") << "the code of the shipped database's chain";
+  ASSERT_GE(stored_categories.size(), 2u);
+  EXPECT_EQ(stored_categories[0], "");
+  EXPECT_EQ(stored_categories[1], platform::text::Sjis("正答"));
+  EXPECT_EQ(GetIniString("COMMON", "GUIDANCE", "", cap), "2002/04/01");
+  EXPECT_EQ(GetAppEnv().GetIniString("SYSTEM", "GuidancePath"), vt_test::InternalPath(guideline));
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetAppEnv().CloseCourse();
+}
