@@ -35,7 +35,8 @@ const char kRefreshing[] = "更新中...";
 const char kGoalTemplate[] = "目標テンプレート.txt";
 const char kQuestionTemplate[] = "問題テンプレート.txt";
 const char kJumpTargetRefused[] =
-    "ジャンプ先の教材フォルダの名前『%s』は使えません。\n同じフォルダにある教材の、「:」を含まない名前のフォルダを選んでください。";
+    "ジャンプ先の教材フォルダの名前『%s』は使えません。\n"
+    "同じフォルダにある教材の、「:」を含まない名前のフォルダを選んでください。";
 
 // Tries of the test run's view look-up, and the most the event loop runs between two of them.
 constexpr int kViewLookUps = 4;

@@ -4923,6 +4923,62 @@ TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
               std::string::npos)
         << ReadFileBytes(inst.path("courses/c0000001/course.cap"));
   }
+
+  // The main flowchart's properties command on a sub screen group's box and on the jump's box opens
+  // the same dialogs.
+  {
+    wxDocManager* docs = run.app()->GetDocManager();
+    wxDocument* doc =
+        docs->CreateDocument(wxString::FromUTF8(inst.path("courses/c0000001/f0000001.flw").string()), wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+    auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(chart, nullptr);
+    view->Activate(true);
+    FlowChartControllerC* control = view->Controller();
+    ASSERT_NE(control, nullptr);
+    wxWindow* canvas = view->GetCanvas();
+    canvas->SetSize(600, 500);
+    DFlowLineManC* lines = nullptr;
+    DFlowDataManC* items = nullptr;
+    ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+    struct Row {
+      int kind;
+      int box;
+      const char* title;
+    };
+    for (const Row& row : {Row{kFlowSubFlow, kBoxSubFlow, "画面群ﾌﾟﾛﾊﾟﾃｨ - "}, Row{kFlowCourse, kBoxCourse, "他の教材へジャンプ"}}) {
+      SCOPED_TRACE(row.title);
+      std::uint32_t item = 0;
+      for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+        const std::uint32_t id = lines->GetMemberByPosition(0, position);
+        if (item == 0 && items->GetItemKind(id) == row.kind) item = id;
+      }
+      ASSERT_NE(item, 0u);
+      control->ClearSelection();
+      DOSuperC* box = control->GetBoxList(0).FindByItem(item);
+      ASSERT_NE(box, nullptr);
+      const VRect bound = box->GetBoundRect();
+      long sumX = 0, sumY = 0, hits = 0;
+      for (int y = bound.top; y < bound.bottom; ++y)
+        for (int x = bound.left; x < bound.right; ++x)
+          if (box->HitTest(x, y)) sumX += x, sumY += y, ++hits;
+      ASSERT_GT(hits, 0);
+      const VPoint at = box->GetCoord()->LPtoDPPoint(static_cast<int>(sumX / hits), static_cast<int>(sumY / hits));
+      vt_test::ClickAt(canvas, wxPoint(at.x, at.y));
+      ASSERT_EQ(control->GetSelectedBoxKind(), row.box);
+      vt_test::ModalSteps steps;
+      steps.Then([&row](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle().utf8_string(), row.title);
+        vt_test::Click(d, wxID_CANCEL);
+      });
+      wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+      event.SetEventObject(frame);
+      frame->GetEventHandler()->ProcessEvent(event);
+      EXPECT_TRUE(steps.done()) << "the dialog opened from the flowchart";
+    }
+  }
   SetSaveWithoutAsking(1);
   run.app()->GetDocManager()->CloseDocuments(false);
   SetSaveWithoutAsking(0);
