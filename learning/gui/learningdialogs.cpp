@@ -1,8 +1,12 @@
 #include "learning/gui/learningdialogs.h"
 
+#include <wx/app.h>
+
 #include "course/gui/courseinfo_dialog.h"
 #include "learning/gui/condeditdlg.h"
+#include "learning/gui/flowpropsdlg.h"
 #include "learning/gui/flowsheetdlg.h"
+#include "learning/gui/jumpcoursedlg.h"
 #include "learning/gui/scnexplaindlg.h"
 
 namespace {
@@ -21,6 +25,21 @@ std::unique_ptr<DlgEditConditionBranchC> LearningDialogsC::MakeEditConditionBran
 
 std::unique_ptr<DlgEditConditionC> LearningDialogsC::MakeEditCondition() {
   return std::make_unique<ScreenConditionDialogC>();
+}
+
+bool LearningDialogsC::RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES& values) {
+  DlgPropFlowWxC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, values);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  values = dialog.Result();
+  return true;
+}
+
+bool LearningDialogsC::RunJumpCourseDialog(std::string& course, std::string& inherit) {
+  DlgPropJumpCourseWxC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, course, inherit);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  course = dialog.Target();
+  inherit = dialog.Inherit();
+  return true;
 }
 
 LearningDialogsC* GetLearningDialogs() { return g_installed.get(); }

@@ -25,12 +25,17 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
   // Not built yet: none.
   std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override { return nullptr; }
 
-  // Of the course tree's dialogs only the question-set wizard, forwarded to the one the program
-  // installs (course/questionsetwizard.h).
-  bool HasDialog(Dialog dialog) override { return dialog == kQuestionSetWizard && HasQuestionSetWizard(); }
+  // Of the course tree's dialogs the screen-group and course-jump properties, and the question-set
+  // wizard, forwarded to the one the program installs (course/questionsetwizard.h).
+  bool HasDialog(Dialog dialog) override {
+    return dialog == kFlowPropertiesDialog || dialog == kJumpCourseDialog ||
+           (dialog == kQuestionSetWizard && HasQuestionSetWizard());
+  }
   bool RunRenameDialog(const std::string&, const std::string&, std::string&) override { return false; }
-  bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES&) override { return false; }
-  bool RunJumpCourseDialog(std::string&, std::string&) override { return false; }
+  // "画面群ﾌﾟﾛﾊﾟﾃｨ - " over the main window; after OK the values hold what it gave back.
+  bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES& values) override;
+  // "他の教材へジャンプ" over the main window; after OK the target folder and inheritance text.
+  bool RunJumpCourseDialog(std::string& course, std::string& inherit) override;
   bool RunQuestionSetWizard(const QUESTION_SET_REQUEST& request) override {
     return RunInstalledQuestionSetWizard(request);
   }

@@ -327,17 +327,18 @@ TEST_F(LearningDialogsTest, TheSelectionSheetTakesTheShownTab) {
   EXPECT_EQ(chosen, "jp100203040000");
 }
 
-// Installed, the learning dialogs answer the screen properties, the course tree (with no dialog
-// yet), the code choice and the course information sheet's detail pages; removed, none.
+// Installed, the learning dialogs answer the screen properties, the course tree (its screen-group
+// and course-jump properties), the code choice and the course information sheet's detail pages; removed, none.
 TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem) {
   LearningDialogsC* installed = GetLearningDialogs();
   ASSERT_NE(installed, nullptr);
   EXPECT_EQ(GetScreenPropertyDialogs(), installed);
   EXPECT_EQ(GetCourseTreeDialogs(), installed);
   EXPECT_EQ(GetLectureDialogs(), &installed->Lecture());
-  for (auto kind : {CourseTreeDialogsI::kRenameDialog, CourseTreeDialogsI::kFlowPropertiesDialog,
-                    CourseTreeDialogsI::kJumpCourseDialog, CourseTreeDialogsI::kQuestionSetWizard})
+  for (auto kind : {CourseTreeDialogsI::kRenameDialog, CourseTreeDialogsI::kQuestionSetWizard})
     EXPECT_FALSE(installed->HasDialog(kind)) << kind;
+  for (auto kind : {CourseTreeDialogsI::kFlowPropertiesDialog, CourseTreeDialogsI::kJumpCourseDialog})
+    EXPECT_TRUE(installed->HasDialog(kind)) << kind;
   EXPECT_EQ(installed->MakeAnsformSheet(), nullptr);
   {
     wxFrame frame(nullptr, wxID_ANY, "host");

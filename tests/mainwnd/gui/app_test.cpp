@@ -4887,3 +4887,219 @@ TEST(VeltrinApp, TheCourseInformationSheetOpensTheGoalsSheet) {
   SetSaveWithoutAsking(0);
   GetAppEnv().CloseCourse();
 }
+
+// ---- The screen-group and course-jump property dialogs from the course tree ------------------------
+
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+
+#include "core/gui/dlgctrl.h"
+#include "course/gui/selectproj_dialog.h"
+#include "learning/gui/flowpropsdlg.h"
+#include "learning/gui/jumpcoursedlg.h"
+#include "storage/filemanager.h"
+
+namespace property_dialogs_test {
+
+void ChooseItem(wxDialog* dialog, int id, const std::string& utf8) {
+  auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
+  ASSERT_NE(choice, nullptr) << id;
+  const int index = choice->FindString(wxString::FromUTF8(utf8), true);
+  ASSERT_NE(index, wxNOT_FOUND) << utf8;
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetInt(index);
+  event.SetEventObject(choice);
+  choice->GetEventHandler()->ProcessEvent(event);
+}
+
+void Toggle(wxDialog* dialog, int id, bool on) {
+  wxWindow* item = dialog->FindWindow(id);
+  ASSERT_NE(item, nullptr) << id;
+  wxEventType type = wxEVT_CHECKBOX;
+  if (auto* radio = dynamic_cast<wxRadioButton*>(item)) {
+    radio->SetValue(on);
+    type = wxEVT_RADIOBUTTON;
+  } else if (auto* box = dynamic_cast<wxCheckBox*>(item)) {
+    box->SetValue(on);
+  }
+  wxCommandEvent event(type, id);
+  event.SetInt(on ? 1 : 0);
+  event.SetEventObject(item);
+  item->GetEventHandler()->ProcessEvent(event);
+}
+
+void TypeInto(wxDialog* dialog, int id, const std::string& utf8) {
+  auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+  ASSERT_NE(edit, nullptr) << id;
+  edit->SetValue(wxString::FromUTF8(utf8));
+}
+
+}  // namespace property_dialogs_test
+
+// On the sample course: the tree's properties of the sub screen group open the program's
+// "画面群ﾌﾟﾛﾊﾟﾃｨ - " through its flowchart, and of the course jump "他の教材へジャンプ", whose course
+// chooser takes the course beside; after OK the flow object holds the new values and, once saved,
+// course.cap the jump's entry.
+TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
+  using namespace property_dialogs_test;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.WriteSample();
+  WriteFileBytes(inst.path("courses/c0000001/course.cap"),
+                 "[COMMON]\r\nVER=2.4\r\nCOURSE=Sample\r\nMAIN=f0000001.flw\r\n[succeed]\r\nITEMCOUNT=1\r\n"
+                 "C0000001=:all\r\n");
+  WriteFileBytes(inst.path("courses/c0000002/course.cap"),
+                 "[COMMON]\r\nVER=2.4\r\nCOURSE=" + platform::text::Sjis("隣の教材") + "\r\nMAIN=f0000001.flw\r\n");
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_EQ(GetCourseTreeDialogs(), GetLearningDialogs()) << "start-up installed the learning dialogs";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  panel->Tree()->ExpandAll();
+  const auto properties = [&](const char* key) {
+    const CourseTreeModelC& model = panel->Model();
+    const std::uint32_t node = model.FindNodeByKey(key, 1);
+    ASSERT_NE(node, 0u) << key;
+    panel->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandTreeProperties));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
+  };
+
+  // The sub screen group: renamed, a game, random presentation of 1 question, entry and exit.
+  {
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) {
+      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - ");
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_NAME), "Sub");
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_COUNT), "/ 1") << "one plain screen on its main line";
+      TypeInto(d, DlgPropFlowWxC::ID_NAME, "Sub group");
+      ChooseItem(d, DlgPropFlowWxC::ID_STRATEGY, "ゲーム・シミュレーション");
+      Toggle(d, DlgPropFlowWxC::ID_RANDOM, true);
+      Toggle(d, DlgPropFlowWxC::ID_SOME, true);
+      TypeInto(d, DlgPropFlowWxC::ID_ENTRY, "A(I01=1)");
+      TypeInto(d, DlgPropFlowWxC::ID_EXIT, "A(I02=2)");
+      vt_test::Click(d, wxID_OK);
+    });
+    properties("f0000002");
+    EXPECT_TRUE(steps.done()) << "the screen group's dialog ran";
+    auto flow = GetFileManager().GetAs<DFlwObjC>(1, "f0000002");
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->GetTitle(), platform::text::Sjis("Sub　group"));
+    EXPECT_EQ(flow->GetMethod(), 4) << "the game, stored by its number in the full list";
+    EXPECT_EQ(flow->GetEntryText(), "A(I01=1)");
+    EXPECT_EQ(flow->GetExitText(), "A(I02=2)");
+    EXPECT_EQ(flow->GetRepetitionMode(), 1);
+    EXPECT_EQ(flow->GetRepetitionCount(), 1);
+    EXPECT_TRUE(flow->IsModified());
+  }
+
+  // The course jump: the chooser opens beside the course and takes c0000002; G03 to G07 go into
+  // the same I numbers.
+  {
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) {
+      EXPECT_EQ(d->GetTitle().utf8_string(), "他の教材へジャンプ");
+      EXPECT_TRUE(IsDlgItemChecked(d, DlgPropJumpCourseWxC::ID_ALL));
+      vt_test::Click(d, DlgPropJumpCourseWxC::ID_CHOOSE);
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropJumpCourseWxC::ID_TITLE), platform::text::Sjis("隣の教材"));
+      Toggle(d, DlgPropJumpCourseWxC::ID_PARTIAL, true);
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
+      vt_test::Click(d, DlgPropJumpCourseWxC::ID_ADD);
+      vt_test::Click(d, wxID_OK);
+    });
+    steps.Then([](wxDialog* d) {
+      auto* chooser = dynamic_cast<DlgSelectProjC*>(d);
+      ASSERT_NE(chooser, nullptr) << "the course chooser";
+      auto* list = dynamic_cast<wxListCtrl*>(d->FindWindow(DlgSelectProjC::ID_LIST));
+      ASSERT_NE(list, nullptr);
+      int row = -1;
+      const auto& entries = chooser->rules().entries();
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == "c0000002") row = static_cast<int>(i);
+      ASSERT_GE(row, 0) << "the chooser starts beside the course";
+      vt_test::DoubleClickRow(list, row);
+      if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    ui.Clear();
+    properties("C0000001");
+    EXPECT_TRUE(steps.done()) << "the jump dialog and the chooser ran";
+    for (const auto& box : ui.boxes()) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+    std::string target, inherit;
+    GetAppEnv().GetSucceedValues("C0000001", &target, &inherit);
+    EXPECT_EQ(target, "c0000002");
+    EXPECT_EQ(inherit, "G0307=I03");
+    SendToMainWindow(UM_SAVE_ALL);
+    EXPECT_NE(ReadFileBytes(inst.path("courses/c0000001/course.cap")).find("C0000001=c0000002:G0307=I03"),
+              std::string::npos)
+        << ReadFileBytes(inst.path("courses/c0000001/course.cap"));
+  }
+
+  // The main flowchart's properties command on a sub screen group's box and on the jump's box opens
+  // the same dialogs.
+  {
+    wxDocManager* docs = run.app()->GetDocManager();
+    wxDocument* doc =
+        docs->CreateDocument(wxString::FromUTF8(inst.path("courses/c0000001/f0000001.flw").string()), wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+    auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(chart, nullptr);
+    view->Activate(true);
+    FlowChartControllerC* control = view->Controller();
+    ASSERT_NE(control, nullptr);
+    wxWindow* canvas = view->GetCanvas();
+    canvas->SetSize(600, 500);
+    DFlowLineManC* lines = nullptr;
+    DFlowDataManC* items = nullptr;
+    ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+    struct Row {
+      int kind;
+      int box;
+      const char* title;
+    };
+    for (const Row& row : {Row{kFlowSubFlow, kBoxSubFlow, "画面群ﾌﾟﾛﾊﾟﾃｨ - "}, Row{kFlowCourse, kBoxCourse, "他の教材へジャンプ"}}) {
+      SCOPED_TRACE(row.title);
+      std::uint32_t item = 0;
+      for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+        const std::uint32_t id = lines->GetMemberByPosition(0, position);
+        if (item == 0 && items->GetItemKind(id) == row.kind) item = id;
+      }
+      ASSERT_NE(item, 0u);
+      control->ClearSelection();
+      DOSuperC* box = control->GetBoxList(0).FindByItem(item);
+      ASSERT_NE(box, nullptr);
+      const VRect bound = box->GetBoundRect();
+      long sumX = 0, sumY = 0, hits = 0;
+      for (int y = bound.top; y < bound.bottom; ++y)
+        for (int x = bound.left; x < bound.right; ++x)
+          if (box->HitTest(x, y)) sumX += x, sumY += y, ++hits;
+      ASSERT_GT(hits, 0);
+      const VPoint at = box->GetCoord()->LPtoDPPoint(static_cast<int>(sumX / hits), static_cast<int>(sumY / hits));
+      vt_test::ClickAt(canvas, wxPoint(at.x, at.y));
+      ASSERT_EQ(control->GetSelectedBoxKind(), row.box);
+      vt_test::ModalSteps steps;
+      steps.Then([&row](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle().utf8_string(), row.title);
+        vt_test::Click(d, wxID_CANCEL);
+      });
+      wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+      event.SetEventObject(frame);
+      frame->GetEventHandler()->ProcessEvent(event);
+      EXPECT_TRUE(steps.done()) << "the dialog opened from the flowchart";
+    }
+  }
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
