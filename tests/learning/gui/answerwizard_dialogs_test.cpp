@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,87 @@ TEST_F(AnswerPagesTest, TheWizardRunsItsPagesForAMaskedAnswer) {
   EXPANS_ITEM item;
   ASSERT_TRUE(lists[1].GetAt(0, &item));
   EXPECT_EQ(item.text1, "de");
+}
+
+TEST_F(AnswerPagesTest, TheNumberPagesTakeOnlyAWholeNumberAboveZeroAndTheChoicesNeedARow) {
+  vt_test::SettingsSandbox settings{std::map<std::string, std::string>{}};
+  AnswerAreaWizardC wizard(std::make_unique<WxAnswerWizardPagesC>(frame));
+  auto choose = [](wxDialog* d, int id) {
+    auto* radio = wxDynamicCast(d->FindWindow(id), wxRadioButton);
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent pick(wxEVT_RADIOBUTTON, id);
+    pick.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(pick);
+    vt_test::Click(d, kIdAnswerNext);
+  };
+  auto type = [](wxDialog* d, const char* text) {
+    auto* edit = wxDynamicCast(d->FindWindow(kIdAnswerNumber), wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(text);
+  };
+  std::vector<std::string> shown;
+  auto steps = std::make_unique<vt_test::ModalSteps>();
+  steps->Then([&](wxDialog* d) { choose(d, 1330); })  // multi-line input
+      .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
+      .Then([&](wxDialog* d) {
+        shown.push_back(static_cast<wxTextCtrl*>(d->FindWindow(kIdAnswerNumber))->GetValue().utf8_string());
+        for (const char* refused : {"0", "", "x"}) {
+          type(d, refused);
+          vt_test::Click(d, kIdAnswerNext);
+          EXPECT_TRUE(d->IsModal()) << "the width page stays open for \"" << refused << "\"";
+        }
+        type(d, "12");
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([&](wxDialog* d) {
+        shown.push_back(static_cast<wxTextCtrl*>(d->FindWindow(kIdAnswerNumber))->GetValue().utf8_string());
+        vt_test::Click(d, kIdAnswerBack);
+      })
+      .Then([&](wxDialog* d) {
+        shown.push_back(static_cast<wxTextCtrl*>(d->FindWindow(kIdAnswerNumber))->GetValue().utf8_string());
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([&](wxDialog* d) {
+        type(d, "3");
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  ASSERT_EQ(wizard.Run(), 0);
+  EXPECT_TRUE(steps->done());
+  steps.reset();
+  EXPECT_EQ(shown, (std::vector<std::string>{"10", "1", "12"}));
+  int kind = 0, rows = 0, columns = 0;
+  StringList choices;
+  std::string text;
+  FONT_INFO font;
+  wizard.GetResult(kind, choices, rows, columns, text, font);
+  EXPECT_EQ(kind, 6);
+  EXPECT_EQ(columns, 12);
+  EXPECT_EQ(rows, 3);
+
+  // Radio buttons: the choices page cannot go on without a row, and takes its rows as typed.
+  AnswerAreaWizardC choices_wizard(std::make_unique<WxAnswerWizardPagesC>(frame));
+  vt_test::ModalSteps more;
+  more.Then([&](wxDialog* d) { choose(d, 1324); })
+      .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
+      .Then([](wxDialog* d) {
+        EXPECT_FALSE(d->FindWindow(kIdAnswerNext)->IsEnabled());
+        vt_test::Click(d, kIdAnswerNext);
+        ASSERT_TRUE(d->IsModal()) << "no choice yet";
+        auto* grid = wxDynamicCast(d->FindWindow(kIdCandidateGrid), SpSheetWindow);
+        ASSERT_NE(grid, nullptr);
+        for (const std::string& row : {std::string("yes"), std::string()}) {
+          const int at = grid->grid().rows() - 1;
+          grid->grid().InsertRow(at);
+          grid->grid().SetCell(0, at, &row, nullptr, nullptr);
+        }
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  ASSERT_EQ(choices_wizard.Run(), 0);
+  EXPECT_TRUE(more.done());
+  choices_wizard.GetResult(kind, choices, rows, columns, text, font);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(choices, (StringList{"yes", ""}));
 }
 
 }  // namespace
