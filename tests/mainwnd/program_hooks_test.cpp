@@ -68,12 +68,15 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "test-run addresser", "question-set wizard of the flowchart",
                                           "question-set wizard of the course tree", "screen property dialogs",
                                           "course tree dialogs", "find and replace windows",
-                                          "course information goals sheet"}));
+                                          "course information goals sheet", "answer-area wizard",
+                                          "answer mask editing"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
   ours.erase("course tree dialogs");
   ours.erase("course information goals sheet");
+  // So are the answer-area wizard's pages.
+  ours.erase("answer-area wizard");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

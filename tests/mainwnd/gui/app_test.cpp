@@ -5103,3 +5103,127 @@ TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
   run.app()->GetDocManager()->CloseDocuments(false);
   SetSaveWithoutAsking(0);
 }
+
+
+// ---- The answer-area wizard of the screen view's insert command ------------------------------------
+
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+
+#include "content/richtext/gui/strediter_window.h"
+#include "learning/gui/answerwizarddlg.h"
+#include "screen/answerframe.h"
+
+// Bar 3's answer button runs the wizard over the screen: a sentence with two masks typed into
+// input masks, the format confirmed, the frame dragged out; the saved screen has one answer column
+// per mask and the profile the chosen size.
+TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
+  using namespace screen_clipboard_test;
+  using screen_view_test::Settle;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  // The screen starts without answer columns, as its page has no answer frames.
+  {
+    DScnObjC control_file;
+    control_file.SetFullPath(vt_test::InternalPath(course / "d0000001" / "frame.scn"));
+    ASSERT_TRUE(control_file.Load());
+    FDScnAnssC none;
+    control_file.SetAnswers(&none, nullptr);
+    ASSERT_TRUE(control_file.Save());
+  }
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  VScreenViewC* view = ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  auto columns = [&course] {
+    DScnObjC control_file;
+    control_file.SetFullPath(vt_test::InternalPath(course / "d0000001" / "frame.scn"));
+    FDScnAnssC list;
+    std::unique_ptr<FDScnAnswerC> click;
+    if (control_file.Load()) control_file.GetAnswers(list, click);
+    std::vector<std::string> described;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      std::string column;
+      const FDScnExpAnssC* expected = list.GetAt(i)->GetExpectedList();
+      for (int j = 0; expected != nullptr && j < expected->GetCount(); ++j) {
+        EXPANS_ITEM item;
+        expected->GetAt(j, &item);
+        column += std::string(1, item.flag1) + ":" + item.text1 + " ";
+      }
+      described.push_back(column);
+    }
+    return described;
+  };
+  const std::vector<std::string> before = columns();
+
+  vt_test::ModalSteps steps;
+  steps
+      .Then([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle().utf8_string(), "回答領域設定");
+        auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
+        ASSERT_NE(masks, nullptr);
+        masks->SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
+        pick.SetEventObject(masks);
+        masks->GetEventHandler()->ProcessEvent(pick);
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) {
+        auto* size = wxDynamicCast(d->FindWindow(kIdFontSize), wxComboBox);
+        ASSERT_NE(size, nullptr);
+        size->SetValue("12.5");
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) {
+        auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
+        ASSERT_NE(page, nullptr);
+        page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
+        for (auto [from, to] : {std::pair{4, 7}, std::pair{8, 11}}) {
+          page->editor()->editor().document().SetCaretAndAnchor(to, from);
+          page->UpdateControls();
+          vt_test::Click(d, kIdMaskButton);
+        }
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
+  EXPECT_TRUE(steps.done());
+  ASSERT_NE(control->GetInsertHint(), nullptr) << "the wizard finished and the frame waits for its place";
+  EXPECT_EQ(control->GetInsertHint()->kind, kFrameAnswer);
+  EXPECT_EQ(GetProfileString("AnsFont", "FontSize", ""), "12.5") << "the half point is kept";
+
+  std::vector<DScnFrameC*> frames_before;
+  control->GetScreen()->CollectFrames(frames_before);
+  const VPoint from = coord->LPtoDPPoint(40, 300);
+  const VPoint to = coord->LPtoDPPoint(400, 360);
+  control->OnLButtonDown(0, from);
+  control->OnMouseMove(0, to);
+  control->OnLButtonUp(0, to);
+  Settle(view->GetCanvas());
+  std::vector<DScnFrameC*> frames_after;
+  control->GetScreen()->CollectFrames(frames_after);
+  ASSERT_EQ(frames_after.size(), frames_before.size() + 1) << "sub-mode " << control->GetSubMode();
+  EXPECT_EQ(frames_after.back()->GetKind(), kFrameAnswer);
+  auto* made = dynamic_cast<DScnFrameAnswerC*>(frames_after.back());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetAnswerType(), kAnswerMaskInput);
+  EXPECT_EQ(made->GetInputCount(), 2) << "one input per mask";
+
+  ASSERT_TRUE(view->GetDocument()->Save());
+  std::vector<std::string> expected = before;
+  expected.push_back("C:cat Z: ");
+  expected.push_back("C:sat Z: ");
+  EXPECT_EQ(columns(), expected);
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
