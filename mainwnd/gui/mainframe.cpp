@@ -148,13 +148,19 @@ void SetItemText(wxMenuBar* bar, int command, const char* text) {
   if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
 }
 
+VRect ToVRect(const wxRect& r) { return VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
+
 // The screen rectangles of the displays there are now.
 std::vector<VRect> DisplayRects() {
   std::vector<VRect> rects;
-  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-    const wxRect r = wxDisplay(i).GetGeometry();
-    rects.push_back(VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
-  }
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) rects.push_back(ToVRect(wxDisplay(i).GetGeometry()));
+  return rects;
+}
+
+// Their work areas (without the desktop's panels), in the same order.
+std::vector<VRect> WorkAreaRects() {
+  std::vector<VRect> rects;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) rects.push_back(ToVRect(wxDisplay(i).GetClientArea()));
   return rects;
 }
 
@@ -307,11 +313,15 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   EditProfileC& profile = *GetAppEnv().GetEditProfile();
   profile.GetWindowRect(&rect);
   const bool stored = profile.HasStoredWindowRect();
-  if (!stored || !IsReachableWindowPlace(rect, DisplayRects())) {
+  // A stored place is taken back inside the work area of its display: no panel covers the
+  // window and no edge of it is off the screen.
+  const VRect place = stored ? StoredMainWindowRect(rect, DisplayRects(), WorkAreaRects()) : VRect{};
+  if (!place.IsEmpty()) {
+    rect = place;
+  } else {
     // A first start, or a stored place where nobody could reach the window (a display gone, a
     // profile edited by hand): a main window's usual size on the display the window opens on.
-    const wxRect area = wxDisplay(this).GetClientArea();
-    rect = FirstMainWindowRect(VRect{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+    rect = FirstMainWindowRect(ToVRect(wxDisplay(this).GetClientArea()));
     // The unreachable place is dropped, so that it is not written back even if the window never
     // moves or stays maximized.
     if (stored) profile.SetWindowRect(rect.left, rect.top, rect.right, rect.bottom);

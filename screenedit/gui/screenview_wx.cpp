@@ -250,7 +250,10 @@ void VScreenViewC::OnDraw(wxDC* dc) {
 void VScreenViewC::OnPrint(wxDC* dc, wxObject*) {
   if (dc == nullptr || !controller_) return;
   std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
-  if (out) controller_->DrawList(*out, 1, nullptr);
+  if (!out) return;
+  // The texts are sized for the printer the page was laid out for, also on a preview's picture.
+  if (VCoordC* coord = GetPrintCoord()) out->SetResolution(coord->GetResolutionX(), coord->GetResolutionY());
+  controller_->DrawList(*out, 1, nullptr);
 }
 
 void VScreenViewC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {

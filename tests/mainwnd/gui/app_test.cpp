@@ -1232,8 +1232,8 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   EXPECT_FALSE(enabled(view, kCommandGrid));
   EXPECT_FALSE(enabled(view, kCommandTreeRename - 100)) << "no rule";  // 33700: no command has it
   EXPECT_TRUE(enabled(view, kCommandAbout));
-  // The views' shared commands keep their own answer.
-  EXPECT_TRUE(enabled(view, kCommandEditStartScreen));
+  // The views' shared commands also follow the rules: without a course no start screen is made.
+  EXPECT_FALSE(enabled(view, kCommandEditStartScreen));
 }
 
 }  // namespace
@@ -5226,4 +5226,288 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- What a new user meets first: the window's place, the print preview, the splash, the tools --------
+
+namespace first_minutes_test {
+
+// The work area of the first display, read in a run of its own: the places below are written
+// into the profile before the program that reads them starts.
+wxRect FirstWorkArea() {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  return run.started() ? wxDisplay(0u).GetClientArea() : wxRect();
+}
+
+// Runs the menu item of `frame`'s own menu bar as a click on it does; false when the bar has no
+// such item or it is disabled.
+bool RunMenuItemOf(wxFrame* frame, int command) {
+  wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+  wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(command)) : nullptr;
+  if (item == nullptr) return false;
+  frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  if (!item->IsEnabled()) return false;
+  SendCommand(frame, command);
+  wxTheApp->ProcessIdle();
+  return true;
+}
+
+// The number of pixels in which two pictures of one size differ.
+int InkBetween(const wxImage& one, const wxImage& other) {
+  int ink = 0;
+  for (int y = 0; y < one.GetHeight(); ++y) {
+    for (int x = 0; x < one.GetWidth(); ++x) {
+      if (one.GetRed(x, y) != other.GetRed(x, y) || one.GetGreen(x, y) != other.GetGreen(x, y) ||
+          one.GetBlue(x, y) != other.GetBlue(x, y)) {
+        ++ink;
+      }
+    }
+  }
+  return ink;
+}
+
+}  // namespace first_minutes_test
+
+// The main window opens where it was left, kept inside the work area of its display: moved in
+// where an edge was off it, made smaller where it was larger; the exit stores the place it took.
+TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
+  using first_minutes_test::FirstWorkArea;
+  const wxRect area = FirstWorkArea();
+  ASSERT_GT(area.width, 700);
+  ASSERT_GT(area.height, 500);
+  struct Row {
+    const char* name;
+    wxRect stored;
+    wxRect expected;
+  };
+  const int right = area.GetRight() + 1, bottom = area.GetBottom() + 1;
+  const Row rows[] = {
+      {"inside: as stored", {area.x + 30, area.y + 40, 600, 400}, {area.x + 30, area.y + 40, 600, 400}},
+      {"off the right and the bottom", {right - 200, bottom - 100, 600, 400}, {right - 600, bottom - 400, 600, 400}},
+      {"off the left", {area.x - 300, area.y + 50, 600, 400}, {area.x, area.y + 50, 600, 400}},
+      {"larger than the work area", {area.x + 10, area.y + 10, area.width + 200, area.height + 100}, area},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
+                   "[Edit]\r\nLeft=" + std::to_string(row.stored.x) + "\r\nTop=" + std::to_string(row.stored.y) +
+                       "\r\nWidth=" + std::to_string(row.stored.width) + "\r\nHeight=" +
+                       std::to_string(row.stored.height) + "\r\n");
+    platform::ui::RecordingMessageUi ui;
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      ASSERT_NE(frame, nullptr);
+      wxTheApp->ProcessIdle();
+      EXPECT_EQ(frame->GetRect(), row.expected);
+    }
+    const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+    for (const std::string& key :
+         {"Left=" + std::to_string(row.expected.x), "Top=" + std::to_string(row.expected.y),
+          "Width=" + std::to_string(row.expected.width), "Height=" + std::to_string(row.expected.height)}) {
+      EXPECT_NE(profile.find("\n" + key + "\r\n"), std::string::npos) << key << "\n" << profile;
+    }
+    EXPECT_TRUE(ui.boxes().empty());
+  }
+}
+
+// The print preview from the flowchart's File menu draws the chart on its page at every zoom, as
+// the printer would print it, and its window lies wholly on the work area.
+TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
+  using first_minutes_test::InkBetween;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(docs->GetCurrentDocument());
+  ASSERT_NE(chart, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(chart->GetFirstView()->GetFrame());
+  ASSERT_NE(child, nullptr);
+
+  ASSERT_TRUE(first_minutes_test::RunMenuItemOf(child, kCommandPrintPreview));
+  wxPreviewFrame* previewFrame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) previewFrame = found;
+  ASSERT_NE(previewFrame, nullptr);
+  wxTheApp->ProcessIdle();
+  const wxRect area = wxDisplay(frame).GetClientArea();
+  EXPECT_TRUE(area.Contains(previewFrame->GetRect()))
+      << previewFrame->GetRect().x << "," << previewFrame->GetRect().y << " " << previewFrame->GetRect().width << "x"
+      << previewFrame->GetRect().height << " in " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+
+  ASSERT_NE(previewFrame->GetControlBar(), nullptr);
+  wxPrintPreviewBase* preview = previewFrame->GetControlBar()->GetPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  wxPreviewCanvas* canvas = preview->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  int previous = 0;
+  for (int zoom : {10, 35, 75, 100, 150}) {
+    SCOPED_TRACE(zoom);
+    preview->SetZoom(zoom);
+    preview->UpdatePageRendering();
+    // The canvas paints the rendered page over the blank one; here both into pictures of their own,
+    // whose difference is what the page shows.
+    const wxSize size = canvas->GetVirtualSize();
+    ASSERT_GT(size.x, 0);
+    ASSERT_GT(size.y, 0);
+    wxBitmap blank(size, 24), painted(size, 24);
+    for (wxBitmap* picture : {&blank, &painted}) {
+      wxMemoryDC dc(*picture);
+      dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+      dc.Clear();
+      if (picture == &blank)
+        preview->DrawBlankPage(canvas, dc);
+      else
+        ASSERT_TRUE(preview->PaintPage(canvas, dc));
+    }
+    const int ink = InkBetween(blank.ConvertToImage(), painted.ConvertToImage());
+    EXPECT_GT(ink, 20) << "the chart's boxes and lines on the page";
+    EXPECT_GT(ink, previous) << "a larger page shows more of them";
+    previous = ink;
+  }
+  previewFrame->Close(true);
+  wxTheApp->ProcessIdle();
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The start and end screens belong to a flowchart's screen group: while a screen's window is the
+// active one, Tools > 終了画面 and 開始画面 are off and make nothing; back in the flowchart they
+// open (and make) the group's screens.
+TEST(VeltrinApp, TheEndScreenCommandIsOffOverAScreensWindow) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(docs->GetCurrentDocument());
+  ASSERT_NE(chart, nullptr);
+  auto* flowFrame = dynamic_cast<wxMDIChildFrame*>(chart->GetFirstView()->GetFrame());
+  ASSERT_NE(flowFrame, nullptr);
+  ASSERT_FALSE(fs::exists(course / "e0000009"));
+
+  VScreenViewC* screen = screen_clipboard_test::ShowScreen(docs, given.screen);
+  ASSERT_NE(screen, nullptr);
+  wxTheApp->ProcessIdle();
+  auto* screenFrame = dynamic_cast<wxMDIChildFrame*>(screen->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  screenFrame->Activate();
+  SettleUntil([&] { return frame->GetActiveChild() == screenFrame; });
+  ASSERT_EQ(frame->GetActiveChild(), screenFrame);
+  const size_t documents = docs->GetDocuments().GetCount();
+  for (int command : {kCommandEditEndScreen, kCommandEditStartScreen}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(first_minutes_test::RunMenuItemOf(screenFrame, command)) << "off in the screen's menu";
+    EXPECT_FALSE(EnabledIn(frame, command)) << "off for the main window's bars and menus";
+  }
+  EXPECT_FALSE(fs::exists(course / "e0000009"));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), documents);
+
+  flowFrame->Activate();
+  SettleUntil([&] { return frame->GetActiveChild() == flowFrame; });
+  ASSERT_EQ(frame->GetActiveChild(), flowFrame);
+  EXPECT_TRUE(EnabledIn(frame, kCommandEditEndScreen));
+  ASSERT_TRUE(first_minutes_test::RunMenuItemOf(flowFrame, kCommandEditEndScreen));
+  EXPECT_TRUE(fs::exists(course / "e0000009" / "text.html")) << "the end screen was made";
+  EXPECT_EQ(docs->GetDocuments().GetCount(), documents + 1) << "and opened";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The place of `window`'s top X window in the stacking order of the display's top windows, lowest
+// first; -1 when it is not found.
+int StackingPlace(wxWindow* window) {
+  // The X calls are looked up as the program runs them: their headers' macros would clash here.
+  using XWindow = unsigned long;
+  using QueryTree = int (*)(void*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*);
+  using Free = int (*)(void*);
+  using XidOf = XWindow (*)(GdkWindow*);
+  using XDisplayOf = void* (*)(GdkDisplay*);
+  static const auto queryTree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
+  static const auto xFree = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "XFree"));
+  static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+  static const auto xDisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+  GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  if (!queryTree || !xFree || !xidOf || !xDisplayOf || native == nullptr) return -1;
+  void* display = xDisplayOf(gdk_window_get_display(native));
+  XWindow root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  // A window manager may have put the window into a frame of its own: the frame is what stacks.
+  XWindow top = xidOf(native);
+  for (;;) {
+    if (!queryTree(display, top, &root, &parent, &children, &count)) return -1;
+    if (children != nullptr) xFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  if (!queryTree(display, root, &root, &parent, &children, &count)) return -1;
+  int place = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == top) place = static_cast<int>(i);
+  if (children != nullptr) xFree(children);
+  return place;
+}
+
+// A start as the program makes it: once the window system has run a little, the splash is on the
+// display at the picture's size, above the main window that opened meanwhile.
+TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
+  Installation inst;
+  GError* error = nullptr;
+  GdkPixbuf* picture = gdk_pixbuf_new_from_file(inst.path("inst/bin/splash.png").c_str(), &error);
+  ASSERT_NE(picture, nullptr) << (error != nullptr ? error->message : "");
+  const wxSize pictureSize(gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture));
+  g_object_unref(picture);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  // The main loop's first moments: the windows are mapped and laid out.
+  for (int i = 0; i < 30; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr) << "the splash is still up";
+  EXPECT_TRUE(splash->IsShownOnScreen());
+  const wxRect at = splash->GetScreenRect();
+  EXPECT_EQ(at.GetSize(), pictureSize);
+  EXPECT_EQ(splash->GetClientSize(), pictureSize);
+  const wxRect area = wxDisplay(frame).GetGeometry();
+  EXPECT_TRUE(area.Contains(at)) << at.x << "," << at.y << " " << at.width << "x" << at.height;
+  // Both are centred on the display, so the splash would be hidden below the main window.
+  EXPECT_TRUE(at.Intersects(frame->GetScreenRect()));
+  const int splashPlace = StackingPlace(splash), framePlace = StackingPlace(frame);
+  ASSERT_GE(splashPlace, 0);
+  ASSERT_GE(framePlace, 0);
+  EXPECT_GT(splashPlace, framePlace) << "the splash is above the main window";
 }
