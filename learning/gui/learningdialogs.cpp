@@ -1,5 +1,7 @@
 #include "learning/gui/learningdialogs.h"
 
+#include <wx/app.h>
+
 #include "course/gui/courseinfo_dialog.h"
 #include "learning/gui/condeditdlg.h"
 #include "learning/gui/scnexplaindlg.h"
@@ -22,6 +24,12 @@ std::unique_ptr<DlgEditConditionC> LearningDialogsC::MakeEditCondition() {
   return std::make_unique<ScreenConditionDialogC>();
 }
 
+std::unique_ptr<DlgInputNameC> LearningDialogsC::MakeInputName() { return std::make_unique<InputNameDialogC>(); }
+
+bool LearningDialogsC::RunRenameDialog(const std::string& caption, const std::string& label, std::string& name) {
+  return RunNameDialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, caption, label, name);
+}
+
 LearningDialogsC* GetLearningDialogs() { return g_installed.get(); }
 
 void InstallLearningDialogs() {
@@ -37,6 +45,9 @@ void InstallLearningDialogs() {
     panel->ShowCode();
     return panel;
   });
+  // The flowchart commands' dialogs, and the rename dialog of the screen documents.
+  SetFlowCommandDialogs(&g_installed->FlowCommands());
+  SetInputNameMaker([]() -> std::unique_ptr<DlgInputNameC> { return std::make_unique<InputNameDialogC>(); });
 }
 
 void RemoveLearningDialogs() {
@@ -46,5 +57,7 @@ void RemoveLearningDialogs() {
   if (GetFlowDialogs() == g_installed.get()) SetFlowDialogs(nullptr);
   if (GetLectureDialogs() == &g_installed->Lecture()) SetLectureDialogs(nullptr);
   SetLectureInfoPanelFactory({});
+  if (GetFlowCommandDialogs() == &g_installed->FlowCommands()) SetFlowCommandDialogs(nullptr);
+  SetInputNameMaker({});
   g_installed.reset();
 }
