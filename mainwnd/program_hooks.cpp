@@ -45,6 +45,8 @@
 #include "wizard/mirnwizardform.h"
 // Find and replace.
 #include "mainwnd/findreplace.h"
+// The flowchart commands' dialogs and the screens' rename dialog.
+#include "core/scndialogs.h"
 
 namespace {
 
@@ -162,6 +164,10 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
   hooks.push_back({"find and replace windows", GetFindWindows() != nullptr});
+  // The flowchart commands' dialogs and the screens' rename dialog come with the learning design's
+  // dialogs too.
+  hooks.push_back({"flowchart command dialogs", GetFlowCommandDialogs() != nullptr});
+  hooks.push_back({"screen rename dialog", HasInputNameMaker()});
   return hooks;
 }
 
