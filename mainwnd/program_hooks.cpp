@@ -50,6 +50,8 @@
 // The answer-area wizard of the screen view's insert command and the answer frames' mask editing.
 #include "learning/answerwizard.h"
 #include "screen/answerlayout.h"
+// The flowchart commands' dialogs and the screens' rename dialog.
+#include "core/scndialogs.h"
 
 namespace {
 
@@ -178,6 +180,10 @@ std::vector<ProgramHookState> ListProgramHooks() {
   // The wizard's pages come with the GUI (learning/gui), which installs them after these hooks.
   hooks.push_back({"answer-area wizard", GetFrameInsertDialogs() != nullptr && HasAnswerWizardPagesMaker()});
   hooks.push_back({"answer mask editing", HasInputDocumentMaker()});
+  // The flowchart commands' dialogs and the screens' rename dialog come with the learning design's
+  // dialogs too.
+  hooks.push_back({"flowchart command dialogs", GetFlowCommandDialogs() != nullptr});
+  hooks.push_back({"screen rename dialog", HasInputNameMaker()});
   return hooks;
 }
 

@@ -42,6 +42,12 @@ bool LearningDialogsC::RunJumpCourseDialog(std::string& course, std::string& inh
   return true;
 }
 
+std::unique_ptr<DlgInputNameC> LearningDialogsC::MakeInputName() { return std::make_unique<InputNameDialogC>(); }
+
+bool LearningDialogsC::RunRenameDialog(const std::string& caption, const std::string& label, std::string& name) {
+  return RunNameDialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, caption, label, name);
+}
+
 LearningDialogsC* GetLearningDialogs() { return g_installed.get(); }
 
 void InstallLearningDialogs() {
@@ -59,6 +65,9 @@ void InstallLearningDialogs() {
   });
   // The goals and response categories sheet behind the course information sheet's goals button.
   InstallFlowSheetDialogs();
+  // The flowchart commands' dialogs, and the rename dialog of the screen documents.
+  SetFlowCommandDialogs(&g_installed->FlowCommands());
+  SetInputNameMaker([]() -> std::unique_ptr<DlgInputNameC> { return std::make_unique<InputNameDialogC>(); });
 }
 
 void RemoveLearningDialogs() {
@@ -69,5 +78,7 @@ void RemoveLearningDialogs() {
   if (GetLectureDialogs() == &g_installed->Lecture()) SetLectureDialogs(nullptr);
   SetLectureInfoPanelFactory({});
   RemoveFlowSheetDialogs();
+  if (GetFlowCommandDialogs() == &g_installed->FlowCommands()) SetFlowCommandDialogs(nullptr);
+  SetInputNameMaker({});
   g_installed.reset();
 }

@@ -11,6 +11,7 @@
 #include "course/coursetreecommands.h"
 #include "course/questionsetwizard.h"
 #include "flow/flowdialogs.h"
+#include "learning/gui/flowdlgs.h"
 #include "learning/gui/lecturedlgs.h"
 #include "screen/scnpropdialogs.h"
 
@@ -25,13 +26,14 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
   // Not built yet: none.
   std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override { return nullptr; }
 
-  // Of the course tree's dialogs the screen-group and course-jump properties, and the question-set
-  // wizard, forwarded to the one the program installs (course/questionsetwizard.h).
+  // Of the course tree's dialogs the rename dialog, the screen-group and course-jump properties, and
+  // the question-set wizard, forwarded to the one the program installs (course/questionsetwizard.h).
   bool HasDialog(Dialog dialog) override {
-    return dialog == kFlowPropertiesDialog || dialog == kJumpCourseDialog ||
+    return dialog == kRenameDialog || dialog == kFlowPropertiesDialog || dialog == kJumpCourseDialog ||
            (dialog == kQuestionSetWizard && HasQuestionSetWizard());
   }
-  bool RunRenameDialog(const std::string&, const std::string&, std::string&) override { return false; }
+  // "名前の変更" with the caller's caption and label ("" keeps the dialog's own).
+  bool RunRenameDialog(const std::string& caption, const std::string& label, std::string& name) override;
   // "画面群ﾌﾟﾛﾊﾟﾃｨ - " over the main window; after OK the values hold what it gave back.
   bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES& values) override;
   // "他の教材へジャンプ" over the main window; after OK the target folder and inheritance text.
@@ -42,8 +44,15 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
 
   LectureDialogsI& Lecture() { return lecture_; }
 
+  // The flowchart's rename dialog "名前の変更" and the dialogs of its editing commands: the pick
+  // list of existing screen groups and screens, the return position, the part code, the return
+  // value and the course chooser (learning/gui/flowdlgs.h).
+  std::unique_ptr<DlgInputNameC> MakeInputName() override;
+  FlowCommandDialogsI& FlowCommands() { return flow_commands_; }
+
  private:
   WxLectureDialogsC lecture_;
+  FlowCommandDialogsC flow_commands_;
 };
 
 // The installed dialogs; null before InstallLearningDialogs and after RemoveLearningDialogs.

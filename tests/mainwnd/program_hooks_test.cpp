@@ -69,7 +69,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "question-set wizard of the course tree", "screen property dialogs",
                                           "course tree dialogs", "find and replace windows",
                                           "course information goals sheet", "answer-area wizard",
-                                          "answer mask editing"}));
+                                          "answer mask editing", "flowchart command dialogs",
+                                          "screen rename dialog"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
@@ -77,6 +78,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   ours.erase("course information goals sheet");
   // So are the answer-area wizard's pages.
   ours.erase("answer-area wizard");
+  ours.erase("flowchart command dialogs");
+  ours.erase("screen rename dialog");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

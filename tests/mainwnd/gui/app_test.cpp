@@ -5511,3 +5511,269 @@ TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
   ASSERT_GE(framePlace, 0);
   EXPECT_GT(splashPlace, framePlace) << "the splash is above the main window";
 }
+
+// ---- The flowchart's editing dialogs, the rename dialog and the usage sheet ---------------------------
+
+#include <wx/listbox.h>
+
+#include "learning/gui/flowdlgs.h"
+#include "learning/gui/varusagedlg.h"
+
+namespace flow_dialogs_test {
+
+// The open document's flowchart view whose file ends in `ending`; null when none.
+VFlowChartC* FlowViewOf(wxDocManager* docs, const std::string& ending) {
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+    auto* doc = static_cast<wxDocument*>(node->GetData());
+    const std::string file = platform::ui::InternalPathOf(doc->GetFilename());
+    if (file.size() < ending.size() || file.compare(file.size() - ending.size(), ending.size(), ending) != 0) continue;
+    return dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  }
+  return nullptr;
+}
+
+// The number of open documents whose file ends in `ending`.
+int DocumentsEndingIn(wxDocManager* docs, const std::string& ending) {
+  int count = 0;
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+    const std::string file = platform::ui::InternalPathOf(static_cast<wxDocument*>(node->GetData())->GetFilename());
+    if (file.size() >= ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0) ++count;
+  }
+  return count;
+}
+
+// Chooses the row of list `id` that reads `line` (UTF-8), as a click would.
+void ChooseLine(wxDialog* dialog, int id, const std::string& line) {
+  auto* list = wxDynamicCast(dialog->FindWindow(id), wxListBox);
+  ASSERT_NE(list, nullptr);
+  const int row = list->FindString(wxString::FromUTF8(line), true);
+  ASSERT_NE(row, wxNOT_FOUND) << line;
+  list->SetSelection(row);
+  wxCommandEvent event(wxEVT_LISTBOX, id);
+  event.SetInt(row);
+  event.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(event);
+}
+
+// The ids on the main line of a flowchart, in order.
+std::vector<std::string> MainLineNames(DFlowLineManC* lines, DFlowDataManC* items) {
+  std::vector<std::string> names;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position)
+    names.push_back(items->GetItemName(lines->GetMemberByPosition(0, position)));
+  return names;
+}
+
+}  // namespace flow_dialogs_test
+
+// On a course whose main screen group calls a sub screen group with a branch, the flowchart's
+// commands run from the main window's menus open the program's own dialogs, and what is chosen in
+// them reaches the flow: an existing screen group and an existing screen inserted, a part opened by
+// its code, a screen group renamed, the main screen group's return value, and the evaluation-variable
+// notes saved into the main flow file; the course tree's renames use the program's name dialog.
+TEST(VeltrinApp, TheFlowchartsEditingDialogsRunFromTheMainWindowsMenus) {
+  using namespace flow_dialogs_test;
+  using platform::text::Sjis;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowSubFlow, "f0000005", "Sub");
+  });
+  course.Flow("f0000005", "Sub", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowBranch, "B0000001", "Split");
+  });
+  course.Flow("f0000006", "Extra", [](flow_test::FlowBuilder&) {});
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000007"}) course.Page(page);
+  course.Control("d0000001", false);
+  course.Control("d0000007", false);
+  const fs::path folder = course.folder();
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(dynamic_cast<FlowCommandDialogsC*>(GetFlowCommandDialogs()), nullptr);
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* view = FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  ASSERT_NE(chart, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << command;
+    SendCommand(frame, command);
+  };
+  const auto atFirstJunction = [&] {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+  };
+
+  // "既存画面群の追加": the screen group picked from the course's list comes in.
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<DlgItempoolTmpWxC*>(d), nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "既存他画面群選択");
+    auto* list = wxDynamicCast(d->FindWindow(DlgItempoolTmpWxC::ID_LIST), wxListBox);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FindString("f0000001：Main"), wxNOT_FOUND) << "the flowchart's own screen group";
+    ChooseLine(d, DlgItempoolTmpWxC::ID_LIST, "f0000006：Extra");
+    vt_test::Click(d, wxID_OK);
+  });
+  atFirstJunction();
+  menu(kCommandInsertExistingGroup);
+  EXPECT_TRUE(steps.done());
+  std::vector<std::string> names = MainLineNames(lines, items);
+  EXPECT_NE(std::find(names.begin(), names.end(), "f0000006"), names.end());
+
+  // "既存画面の追加": a screen of the course.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "既存画面選択");
+    ChooseLine(d, DlgItempoolTmpWxC::ID_LIST, "d0000007：t");
+    vt_test::Click(d, wxID_OK);
+  });
+  atFirstJunction();
+  menu(kCommandInsertExistingScreen);
+  EXPECT_TRUE(steps.done());
+  names = MainLineNames(lines, items);
+  EXPECT_NE(std::find(names.begin(), names.end(), "d0000007"), names.end());
+
+  // "ﾊﾟｰﾂ名前変更...": the screen group's box gets the name typed, blanks widened.
+  const std::uint32_t extra = items->FindItemByName("f0000006") != nullptr ? items->FindItemByName("f0000006")->GetId() : 0;
+  ASSERT_NE(extra, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "名前の変更");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "Extra");
+    edit->SetValue(wxString::FromUTF8("New Sub"));
+    vt_test::Click(d, wxID_OK);
+  });
+  DOSuperC* box = control->GetBoxList(0).FindByItem(extra);
+  ASSERT_NE(box, nullptr);
+  control->ClearSelection();
+  control->SelectBox(true, -1, box);
+  control->SetCurrentBox(box);
+  menu(kCommandRenamePart);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(items->GetItemTitle(extra), Sjis("New　Sub"));
+  auto renamed = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000006");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->GetTitle(), Sjis("New　Sub"));
+
+  // "画面群の戻り値" with no screen-group box: the flowchart's own screen group.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "返り値の変更");
+    EXPECT_EQ(d->FindWindow(DlgEditFlowRetWxC::ID_NAME)->GetLabel().utf8_string(), "Main");
+    wxDynamicCast(d->FindWindow(DlgEditFlowRetWxC::ID_EXIT), wxTextCtrl)->SetValue(wxString::FromUTF8("A(I01=1)"));
+    vt_test::Click(d, wxID_OK);
+  });
+  control->ClearSelection();
+  control->SetCurrentBox(nullptr);
+  menu(kCommandGroupReturnValue);
+  EXPECT_TRUE(steps.done());
+  auto main = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetExitText(), "A(I01=1)");
+
+  // "ﾊﾟｰﾂの編集" with no box current: a code that escapes the course is refused, a short code opens
+  // its screen.
+  steps.Then([&ui](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "パーツの編集");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputPartsNameWxC::ID_CODE), wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    const std::size_t before = ui.boxes().size();
+    edit->SetValue(wxString::FromUTF8("d1/../.."));
+    vt_test::Click(d, wxID_OK);
+    ASSERT_EQ(ui.boxes().size(), before + 1);
+    EXPECT_EQ(ui.boxes().back().text, Sjis("有効な画面、画面群コードではありません。"));
+    edit->SetValue(wxString::FromUTF8("d7"));
+    vt_test::Click(d, wxID_OK);
+  });
+  control->ClearSelection();
+  control->SetCurrentBox(nullptr);
+  menu(kCommandEditPart);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(DocumentsEndingIn(docs, "d0000007\\text.html"), 1) << "the screen opened";
+
+  // "評価変数の使用目的": the sheet's notes are saved into the main flow file.
+  steps.Then([](wxDialog* d) {
+    auto* sheet = dynamic_cast<DlgEditSstUsageWxC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "Orchard : 評価変数の使用目的");
+    ASSERT_NE(sheet->Grid(0), nullptr);
+    const std::string note = "count of tries";
+    sheet->Grid(0)->grid().SetCell(1, 1, &note, nullptr, nullptr);
+    vt_test::Click(d, wxID_OK);
+  });
+  menu(kCommandVariableUsage);
+  EXPECT_TRUE(steps.done());
+  DataUnitList notes;
+  main->GetVariablePurposes(notes);
+  EXPECT_EQ(notes, (DataUnitList{{"I01", ""}, {"I02", "count of tries"}}));
+  EXPECT_TRUE(main->IsModified());
+  menu(kCommandSaveAll);
+  const std::string saved = ReadFileBytes(folder / "f0000001.flw");
+  EXPECT_NE(saved.find("count of tries"), std::string::npos) << saved;
+
+  // The course tree's renames: a screen that is not open, then the course with the tree's caption.
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  const std::uint32_t screenNode = panel->Model().FindNodeByKey("d0000001", 1);
+  ASSERT_NE(screenNode, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "名前の変更");
+    EXPECT_EQ(d->FindWindow(DlgInputNameWxC::ID_LABEL)->GetLabel().utf8_string(), "名前");
+    wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl)->SetValue(wxString::FromUTF8("Intro page"));
+    vt_test::Click(d, wxID_OK);
+  });
+  ui.QueueAnswer(platform::ui::IDOK);  // renaming a screen saves it
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(screenNode)));
+  SendCommand(frame, kCommandTreeRename);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(panel->Tree()->GetItemText(TreeItemOf(panel->Model().GetHandle(screenNode))).utf8_string(),
+            "Intro　page");
+  // An open screen renames itself through the screens' rename dialog; its window is retitled.
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  const std::uint32_t openNode = panel->Model().FindNodeByKey("d0000007", 1);
+  ASSERT_NE(openNode, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<DlgInputNameWxC*>(d), nullptr);
+    wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl)->SetValue(wxString::FromUTF8("Seven"));
+    vt_test::Click(d, wxID_OK);
+  });
+  ui.QueueAnswer(platform::ui::IDOK);  // renaming a screen saves it
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(openNode)));
+  SendCommand(frame, kCommandTreeRename);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(DocumentWindowTitle(docs, "d0000007\\text.html"), "Seven : d0000007");
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "教材名の変更");
+    EXPECT_EQ(d->FindWindow(DlgInputNameWxC::ID_LABEL)->GetLabel().utf8_string(), "教材名");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "Orchard");
+    edit->SetValue(wxString::FromUTF8("Grove"));
+    vt_test::Click(d, wxID_OK);
+  });
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(kTreeCourseNode)));
+  SendCommand(frame, kCommandRenameCourse);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(GetAppEnv().GetCourseTitle(""), "Grove");
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
