@@ -1442,7 +1442,8 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     return false;
   });
   menu(kCommandCourseInfo);
-  EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
+  EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") +
+                         platform::fs::ToUserPath(vt_test::InternalPath(courses / "c0000001")) + "]");
 
   // The test run reaches the flowchart view of the main screen group once: the one the course
   // opened, listed first, which runs the course test through its own test run and hands nothing
@@ -5777,3 +5778,89 @@ TEST(VeltrinApp, TheFlowchartsEditingDialogsRunFromTheMainWindowsMenus) {
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
 }
+
+// ---- What a new user meets: native paths, whole texts, a quiet standard error ----
+
+#include "course/gui/environment_dialog.h"
+#include "course/gui/newcourse_dialog.h"
+#include "tests/support/stderr_capture.h"
+#include "tests/support/text_fit.h"
+
+namespace {
+
+// The text of the edit `id` of `dialog`, as UTF-8.
+std::string FieldText(wxDialog* dialog, int id) {
+  auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(id));
+  return entry ? entry->GetValue().utf8_string() : std::string("(no edit)");
+}
+
+// Every dialog the menus open: its texts are checked and it is cancelled. Records the titles seen.
+class DialogWalk {
+ public:
+  std::vector<std::string> titles;
+
+ private:
+  vt_test::ModalScript script_{[this](wxDialog* dialog) {
+    titles.push_back(dialog->GetTitle().utf8_string());
+    EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+    dialog->EndModal(wxID_CANCEL);
+  }};
+};
+
+TEST(VeltrinApp, TheDialogsOfTheMenusShowNativePathsTheirTextsWholeAndNoToolkitWarning) {
+  Installation inst;
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  {
+    platform::ui::RecordingMessageUi ui;
+    ui.SetDefaultAnswer(platform::ui::IDNO);
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    run.app()->ProcessIdle();
+    const fs::path courses = inst.path("courses");
+    fs::create_directories(courses);
+    // A folder stored with a drive letter, as settings written elsewhere have it: the user sees
+    // the folder the program uses.
+    GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", "C:" + vt_test::InternalPath(courses));
+    {
+      vt_test::ModalSteps steps;
+      steps.Then([&](wxDialog* dialog) {
+        EXPECT_EQ(FieldText(dialog, DlgCreateCourseC::ID_DIRECTORY), courses.string());
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+        dialog->EndModal(wxID_CANCEL);
+      });
+      SendCommand(frame, kCommandNewCourse);
+      EXPECT_TRUE(steps.done());
+    }
+    NewCourseFromTheMainWindow(frame, courses, "表示の確認");
+    ASSERT_TRUE(GetAppEnv().IsCurrentCourse(vt_test::InternalPath(courses / "c0000001" / "course.cap")));
+    GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", "C:" + vt_test::InternalPath(courses));
+    {
+      vt_test::ModalSteps steps;
+      steps.Then([&](wxDialog* dialog) {
+        EXPECT_EQ(FieldText(dialog, DlgEnvironmentC::ID_COURSE_DIR), courses.string());
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+        dialog->EndModal(wxID_CANCEL);
+      });
+      SendCommand(frame, kCommandEnvironment);
+      EXPECT_TRUE(steps.done());
+    }
+    {
+      DialogWalk walk;
+      for (int command : {kCommandCourseInfo, kCommandCourseCopy, kCommandCompressCourse, kCommandExpandCourse,
+                          kCommandCourseCsv, kCommandStyleSettings, kCommandVariableUsage, kCommandFind,
+                          kCommandReplace, kCommandOpenCourse, kCommandAbout}) {
+        SCOPED_TRACE(command);
+        SendCommand(frame, command);
+        run.app()->ProcessIdle();
+      }
+      for (const std::string& title : walk.titles) std::cout << "dialog: " << title << "\n";
+      EXPECT_GE(walk.titles.size(), 8u);
+    }
+    GetAppEnv().CloseCourse();
+  }
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+}
+
+}  // namespace
