@@ -5399,6 +5399,8 @@ TEST(VeltrinApp, TheOpenFlowchartOfAScreenGroupTurnedIntoAQuestionSetShowsTheGen
   FlowChartControllerC* control = view->Controller();
   ASSERT_NE(control, nullptr);
   control->ClearSelection();
+  // The shared menu shows the screens' template command here too, but a flowchart has no screen.
+  EXPECT_FALSE(EnabledIn(frame, kCommandSaveAsScreenTemplate));
 
   vt_test::ModalSteps steps;
   bool offered = false;
