@@ -201,6 +201,7 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {kCommandCloseCourse, "教材を閉じる"},
                         {0, ""},
                         {kCommandSaveAll, "保存(&S)"},
+                        {kCommandSaveAsScreenTemplate, "画面テンプレートとして保存"},
                         {0, ""},
                         {kCommandCourseInfo, "教材基本情報..."},
                         {kCommandCleanUpCourse, "教材のｸﾘｰﾝｱｯﾌﾟ"},

@@ -5864,3 +5864,326 @@ TEST(VeltrinApp, TheDialogsOfTheMenusShowNativePathsTheirTextsWholeAndNoToolkitW
 }
 
 }  // namespace
+
+// ---- Question sets from a screen group's property dialog and from a saved screen template ---------
+
+namespace question_set_routes_test {
+
+// The fixture course: the main screen group "Main" holds the screen d0000001 "Intro" and the screen
+// group f0000002 "Quiz", which has nothing between its start and its end; d0000002 "Question" is a
+// screen with two text frames and an answer frame of two radio buttons, not yet in any group.
+void WriteCourse(coursetree_test::TreeCourse& course) {
+  course.Cap("f0000001.flw", "Sample");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Intro");
+    b.Add(kFlowSubFlow, "f0000002", "Quiz");
+  });
+  course.Flow("f0000002", "Quiz", [](flow_test::FlowBuilder&) {});
+  for (const char* page : {"t0000001", "d0000001"}) course.Page(page);
+  course.Control("d0000001", false);
+  WriteFileBytes(course.folder() / "d0000002" / "text.html",
+                 "<HTML>\r\n<HEAD>\r\n<TITLE>Question</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                 "<DIV ID=\"Frame1\" style=\"position:absolute; left:10px; top:10px\">Unnumbered</DIV>\r\n"
+                 "<DIV ID=\"Frame2\" style=\"position:absolute; left:10px; top:60px\">Question text</DIV>\r\n"
+                 "<FORM NAME=\"answercolumn\">\r\n"
+                 "<DIV ID=\"ans1\" style=\"position:absolute; left:10px; top:120px\"><SPAN>"
+                 "<INPUT TYPE=\"radio\" NAME=\"q1\" VALUE=\"a\">Choice A<BR>"
+                 "<INPUT TYPE=\"radio\" NAME=\"q1\" VALUE=\"b\">Choice B<BR></SPAN></DIV>\r\n"
+                 "</FORM>\r\n</BODY>\r\n</HTML>\r\n");
+  course.Control("d0000002", true);
+}
+
+// The fixture template set, copied to `folder` and named the template folder of the settings.
+void UseTemplateFolder(const fs::path& folder) {
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "wizard" / "data" / "mirnset", folder, fs::copy_options::recursive);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultMirnDir", vt_test::InternalPath(folder));
+}
+
+// The course open in the running main window with its tree expanded.
+void OpenCourse(MainFrameC* frame, const coursetree_test::TreeCourse& course) {
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  frame->TreePanel()->Tree()->ExpandAll();
+}
+
+// The tree's properties command on the item of `key`, the dialogs that follow run by `steps`.
+void ShowProperties(MainFrameC* frame, const std::string& key) {
+  const CourseTreeModelC& model = frame->TreePanel()->Model();
+  const std::uint32_t node = model.FindNodeByKey(key, 1);
+  ASSERT_NE(node, 0u) << key;
+  frame->TreePanel()->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandTreeProperties));
+  event.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(event);
+  wxTheApp->ProcessPendingEvents();
+}
+
+// The screen group's dialog: the strategy list offers "ＭＩＲＮ" to the empty screen group and
+// takes it; OK. The wizard then opens and is confirmed with its first settings.
+void ChooseQuestionSetAndConfirm(vt_test::ModalSteps& steps, bool& offered) {
+  steps.Then([&offered](wxDialog* d) {
+    auto* strategies = wxDynamicCast(d->FindWindow(DlgPropFlowWxC::ID_STRATEGY), wxChoice);
+    if (strategies == nullptr) {
+      ADD_FAILURE() << "the screen group's property dialog, got " << d->GetTitle().utf8_string();
+      d->EndModal(wxID_CANCEL);
+      return;
+    }
+    offered = strategies->FindString(wxString::FromUTF8("ＭＩＲＮ"), true) != wxNOT_FOUND;
+    property_dialogs_test::ChooseItem(d, DlgPropFlowWxC::ID_STRATEGY, "ＭＩＲＮ");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    if (dynamic_cast<DlgWizMirnC*>(d) == nullptr) {
+      ADD_FAILURE() << "the question-set wizard, got " << d->GetTitle().utf8_string();
+      d->EndModal(wxID_CANCEL);
+      return;
+    }
+    vt_test::Click(d, wxID_OK);
+  });
+}
+
+// Fails for every message box shown but the wizard's note on the variables its retry uses.
+void ExpectNoOtherBoxes(const platform::ui::RecordingMessageUi& ui) {
+  const std::string note = platform::text::Sjis("指定された再トライ制御のため");
+  for (const auto& box : ui.boxes())
+    if (box.text.rfind(note, 0) != 0) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+}
+
+// The screens of the main line of a flow, in order.
+std::vector<std::string> ScreensOf(const DFlwObjC& flow) {
+  std::vector<std::string> screens;
+  DFlowLineManC& lines = flow.LineMan();
+  for (int position = 0; position < lines.GetMemberCount(0); ++position) {
+    const std::uint32_t item = lines.GetMemberByPosition(0, position);
+    if (flow.DataMan().GetItemKind(item) == kFlowScreen) screens.push_back(flow.DataMan().GetItemName(item));
+  }
+  return screens;
+}
+
+}  // namespace question_set_routes_test
+
+// On a fixture course in the running main window: the tree's properties of an empty screen group,
+// its strategy changed to "ＭＩＲＮ", run the question-set wizard over the fixture template set; OK
+// generates the screen group, the course tree shows its screens under it, and the saved flow file
+// holds the generated rows.
+TEST(VeltrinApp, AScreenGroupsStrategyChangedToTheQuestionSetRunsTheWizard) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  UseTemplateFolder(dir / "mirn");
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+
+  vt_test::ModalSteps steps;
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  ShowProperties(frame, "f0000002");
+  EXPECT_TRUE(steps.done()) << "the property dialog and then the wizard ran";
+  EXPECT_TRUE(offered) << "an empty screen group may become a question set";
+  ExpectNoOtherBoxes(ui);
+
+  const std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000002");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->GetMethod(), 3);
+  EXPECT_EQ(platform::text::ToUtf8Lossy(flow->GetTitle()), "さんすう") << "the goal template's course name";
+  const std::vector<std::string> screens = ScreensOf(*flow);
+  ASSERT_GE(screens.size(), 3u) << "a screen per question";
+  for (const std::string& screen : screens) EXPECT_TRUE(fs::exists(course.folder() / screen / "text.html")) << screen;
+
+  // The tree, rebuilt by the main window, shows the generated screens under the renamed group.
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  SettleUntil([&] { return panel->Model().FindNodeByKey(screens.front(), 1) != 0; });
+  const std::uint32_t group = panel->Model().FindNodeByKey("f0000002", 1);
+  ASSERT_NE(group, 0u);
+  EXPECT_EQ(platform::text::ToUtf8Lossy(panel->Model().FindItem(group)->label), "さんすう");
+  for (const std::string& screen : screens) EXPECT_NE(panel->Model().FindNodeByKey(screen, 1), 0u) << screen;
+
+  // Saved, the flow file holds the generated rows and the question-set strategy.
+  SendToMainWindow(UM_SAVE_ALL);
+  const std::string saved = ReadFileBytes(course.folder() / "f0000002.flw");
+  for (const std::string& screen : screens) EXPECT_NE(saved.find(screen), std::string::npos) << screen << "\n" << saved;
+  EXPECT_GE(CountOf(saved, "\td0"), 3);
+  DFlwObjC reread;
+  reread.LoadFromText(saved);
+  EXPECT_EQ(reread.GetMethod(), 3);
+  EXPECT_EQ(ScreensOf(reread), screens);
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+// On the fixture course in the running main window: the screen menu's "画面テンプレートとして保存"
+// on a screen with two text frames and a choice answer opens the template save dialog in the
+// template folder; the second text frame chosen as the question, the template is written there.
+// A question template naming it, the wizard run from a screen group's properties generates the
+// question screens from it: each page carries its question in that frame and keeps the rest.
+TEST(VeltrinApp, AScreenSavedAsATemplateFromTheMenuGeneratesTheQuestionSet) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path templates = dir / "mirn";
+  UseTemplateFolder(templates);
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+
+  // The screen open in its view; the menu offers the command.
+  wxDocument* doc = run.app()->GetDocManager()->CreateDocument(
+      wxString::FromUTF8((course.folder() / "d0000002" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxMenuItem* item = child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandSaveAsScreenTemplate));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetItemLabelText().utf8_string(), "画面テンプレートとして保存");
+  EXPECT_TRUE(EnabledIn(frame, kCommandSaveAsScreenTemplate));
+
+  vt_test::ModalSteps steps;
+  std::vector<std::string> questions;
+  std::string title, folder;
+  steps.Then([&](wxDialog* dialog) {
+    auto* save = dynamic_cast<wxFileDialog*>(dialog);
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (save == nullptr || choices.size() < 3) {
+      ADD_FAILURE() << "the template save dialog with its three frame lists";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    title = save->GetMessage().utf8_string();
+    folder = save->GetDirectory().utf8_string();
+    wxChoice* question = choices[choices.size() - 1];
+    for (unsigned i = 0; i < question->GetCount(); ++i) questions.push_back(question->GetString(i).utf8_string());
+    const int entry = question->FindString(wxString::FromUTF8("文字枠　２　Question text"), true);
+    if (entry != wxNOT_FOUND) ChooseEntry(question, entry);
+    save->SetPath(wxString::FromUTF8((templates / "mine.html").string()));
+    vt_test::Click(dialog, wxID_OK);
+  });
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(kCommandSaveAsScreenTemplate));
+  command.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(command);
+  EXPECT_TRUE(steps.done()) << "the menu item opened the save dialog";
+  EXPECT_EQ(title, "画面テンプレートとして保存");
+  EXPECT_EQ(fs::path(folder), templates) << "the template folder of the settings";
+  ASSERT_GE(questions.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(questions.begin(), questions.begin() + 3),
+            (std::vector<std::string>{"なし", "文字枠　１　Unnumbered", "文字枠　２　Question text"}));
+  ExpectNoOtherBoxes(ui);
+  ui.Clear();
+  const std::string written = ReadFileBytes(templates / "mine.html");
+  // The page writer keeps a blank of a text frame as "&nbsp;".
+  EXPECT_NE(written.find("TolvexMIRN=\"ITEM%s\">Question&nbsp;text"), std::string::npos) << written;
+  EXPECT_NE(written.find("<SPAN TolvexMIRN=\"SELECT=radio-t\"><INPUT TYPE=\"radio\""), std::string::npos) << written;
+  EXPECT_EQ(ReadFileBytes(course.folder() / "d0000002" / "text.html").find("TolvexMIRN"), std::string::npos)
+      << "the screen itself is unchanged";
+
+  // A question template of two choice questions on the new screen template.
+  WriteFileBytes(templates / fs::u8path("問題テンプレート.txt"),
+                 platform::text::Sjis("id\t画面\t問題\t画面名\t回答待ち時間\t選択肢１\t選択肢２\t正答\r\n"
+                                      "1\tmine.html\t3+4は？\t問題1\t\tseven\teight\t1\r\n"
+                                      "2\t\t9-5は？\t問題2\t\tfour\tfive\t1\r\n"));
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  ShowProperties(frame, "f0000002");
+  EXPECT_TRUE(steps.done()) << "the property dialog and then the wizard ran";
+  ExpectNoOtherBoxes(ui);
+
+  const std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000002");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->GetMethod(), 3);
+  // Each question's page is the template with the question in the chosen frame.
+  struct Row {
+    const char* question;
+    const char* choices[2];
+  };
+  for (const Row& row : {Row{"3+4は？", {"seven", "eight"}}, Row{"9-5は？", {"four", "five"}}}) {
+    SCOPED_TRACE(row.question);
+    const std::string question = platform::text::Sjis(row.question);
+    int pages = 0;
+    for (const std::string& screen : ScreensOf(*flow)) {
+      const std::string page = ReadFileBytes(course.folder() / screen / "text.html");
+      if (page.find(question) == std::string::npos) continue;
+      ++pages;
+      EXPECT_NE(page.find("Unnumbered"), std::string::npos) << page;
+      EXPECT_EQ(page.find("Question&nbsp;text"), std::string::npos) << "the template's own question is replaced\n" << page;
+      for (const char* choice : row.choices) EXPECT_NE(page.find(choice), std::string::npos) << choice << "\n" << page;
+      EXPECT_EQ(page.find("Choice&nbsp;A"), std::string::npos) << "the template's choices are replaced\n" << page;
+    }
+    EXPECT_EQ(pages, 1);
+  }
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+// The flowchart of the empty screen group open in the running main window: its own properties
+// command, the strategy changed to "ＭＩＲＮ" and the wizard confirmed, the open flowchart shows the
+// generated screens at once.
+TEST(VeltrinApp, TheOpenFlowchartOfAScreenGroupTurnedIntoAQuestionSetShowsTheGeneratedScreens) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  UseTemplateFolder(dir / "mirn");
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+  wxDocument* doc = run.app()->GetDocManager()->CreateDocument(
+      wxString::FromUTF8((course.folder() / "f0000002.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  control->ClearSelection();
+  // The shared menu shows the screens' template command here too, but a flowchart has no screen.
+  EXPECT_FALSE(EnabledIn(frame, kCommandSaveAsScreenTemplate));
+
+  vt_test::ModalSteps steps;
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  EXPECT_TRUE(steps.done()) << "the flowchart's properties opened the dialog and then the wizard";
+  ExpectNoOtherBoxes(ui);
+
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  int screens = 0;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+    const std::uint32_t item = lines->GetMemberByPosition(0, position);
+    if (items->GetItemKind(item) != kFlowScreen) continue;
+    ++screens;
+    EXPECT_NE(control->GetBoxList(0).FindByItem(item), nullptr) << items->GetItemName(item);
+  }
+  EXPECT_GE(screens, 3) << "a screen per question";
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
