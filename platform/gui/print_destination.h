@@ -1,0 +1,31 @@
+// The print system's destinations: choosing one in the toolkit's print dialog, and telling a
+// printer from the "print to file" destination, which the toolkit cannot reach without its dialog
+// (its job would wait for a printer by that name for ever), so that the program writes the file
+// itself.
+#pragma once
+
+#include <string>
+
+#include <wx/cmndata.h>
+
+class wxWindow;
+
+namespace platform::ui {
+
+// Runs the toolkit's print dialog titled `title` over `parent`, starting from `data`: every
+// printer of the print system and the "print to file" destination, with paper and orientation.
+// After its print button the chosen destination, its settings (the output file included) and the
+// paper replace `data`, which then has a destination of its own, and true is returned. Cancelled,
+// closed or left without a destination: `data` is unchanged and false is returned.
+bool ChoosePrinter(wxWindow* parent, const wxString& title, wxPrintData& data);
+
+// Where the pages of a "print to file" destination go.
+struct PrintFile {
+  std::string path;    // the program's path of the file
+  std::string format;  // "pdf", "ps" or "svg"
+};
+
+// True with the file when `data`'s destination is "print to file"; false for a printer.
+bool PrintFileDestination(const wxPrintData& data, PrintFile& file);
+
+}  // namespace platform::ui
