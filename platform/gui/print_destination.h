@@ -1,7 +1,8 @@
 // The print system's destinations: choosing one in the toolkit's print dialog, and telling a
-// printer from the "print to file" destination, which the toolkit cannot reach without its dialog
-// (its job would wait for a printer by that name for ever), so that the program writes the file
-// itself.
+// printer from the "print to file" destination. A job the toolkit runs without its dialog looks
+// for its destination by name among the real printers only: for the file destination it waits
+// for ever when there is no print server, or prints on another printer when there is one. So the
+// program writes that file itself.
 #pragma once
 
 #include <string>
