@@ -555,6 +555,8 @@ ScnPrintResult PrintOnPrinter(wxWindow* parent, const wxPrintData& data, const S
   // file destination is written here, through the same page drawing.
   platform::ui::PrintFile file;
   if (platform::ui::PrintFileDestination(data, file)) return PrintToFile(file, data, input, source, progress);
+  // The toolkit's job would wait for a printer that is not there for as long as it takes.
+  if (!platform::ui::PrinterIsReachable(data, 10000)) return ScnPrintResult::kFailed;
   wxPrintDialogData dialogData(data);
   wxPrinter printer(&dialogData);
   ScreenPrintout printout(input, source, progress);

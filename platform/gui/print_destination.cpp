@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <memory>
+#include <string>
+
 #include <wx/gtk/print.h>
 #include <wx/window.h>
 
@@ -92,6 +95,37 @@ bool PrintFileDestination(const wxPrintData& data, PrintFile& file) {
   file.path = path;
   file.format = format != nullptr ? format : "pdf";
   return true;
+}
+
+bool PrinterIsReachable(const wxPrintData& data, int milliseconds) {
+  struct Search {
+    std::string name;
+    bool found = false;
+    bool done = false;
+  };
+  auto search = std::make_shared<Search>();
+  search->name = data.GetPrinterName().utf8_string();
+  if (search->name.empty()) return false;
+  // The search outlives this call when the time runs out first: the toolkit ends it later.
+  auto* held = new std::shared_ptr<Search>(search);
+  gtk_enumerate_printers(
+      [](GtkPrinter* printer, gpointer data) -> gboolean {
+        Search& s = **static_cast<std::shared_ptr<Search>*>(data);
+        if (!gtk_printer_is_virtual(printer) && s.name == gtk_printer_get_name(printer)) s.found = true;
+        return s.found;
+      },
+      held,
+      [](gpointer data) {
+        auto* s = static_cast<std::shared_ptr<Search>*>(data);
+        (*s)->done = true;
+        delete s;
+      },
+      FALSE);
+  const gint64 deadline = g_get_monotonic_time() + gint64{milliseconds} * 1000;
+  while (!search->found && !search->done && g_get_monotonic_time() < deadline) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(10000);
+  }
+  return search->found;
 }
 
 }  // namespace platform::ui

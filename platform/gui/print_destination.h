@@ -29,4 +29,9 @@ struct PrintFile {
 // True with the file when `data`'s destination is "print to file"; false for a printer.
 bool PrintFileDestination(const wxPrintData& data, PrintFile& file);
 
+// True when the print system lists `data`'s destination among its real printers within
+// `milliseconds`; false when it does not (a print server gone away, a queue removed), so that a
+// job is not started that would wait for it for ever. The toolkit's own events run meanwhile.
+bool PrinterIsReachable(const wxPrintData& data, int milliseconds);
+
 }  // namespace platform::ui
