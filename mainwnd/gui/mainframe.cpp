@@ -855,6 +855,25 @@ bool ComesFrom(const wxEvent& event, const wxWindow* window) {
 
 }  // namespace
 
+void MainFrameC::OnInternalIdle() {
+#ifdef __WXGTK__
+  // After a child is inserted, the toolkit's frame brings the last notebook page to the front and
+  // attaches the front child's menu bar, which must not be attached yet. A hidden page (a screen
+  // opened only for printing) cannot come to the front, and one may already be closed again
+  // before the next idle time, so the child in front keeps its place with its menu bar attached.
+  // Then there is nothing to bring forward, and the ordinary idle handling shows the right bar.
+  if (m_justInserted && GetClientWindow() != nullptr) {
+    const wxWindowList& children = GetClientWindow()->GetChildren();
+    wxWindow* newest = children.empty() ? nullptr : children.GetLast()->GetData();
+    wxMDIChildFrame* front = newest != nullptr && newest->IsShown() ? dynamic_cast<wxMDIChildFrame*>(newest)
+                                                                    : GetActiveChild();
+    if (front == nullptr || (front->GetMenuBar() != nullptr && front->GetMenuBar()->IsAttached()))
+      m_justInserted = false;
+  }
+#endif
+  wxDocMDIParentFrame::OnInternalIdle();
+}
+
 bool MainFrameC::TryBefore(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI) return wxDocMDIParentFrame::TryBefore(event);

@@ -18,6 +18,7 @@
 #include <wx/toolbar.h>
 
 #include <dlfcn.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <chrono>
@@ -4421,6 +4422,24 @@ class AbortWhenProgressShows : public wxEventFilter {
   int pressed = 0;
 };
 
+// A failed check of wx is a failure of the test; the toolkit's own box would wait for a click.
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE() << "wx check failed: " << cond.utf8_string() << " (" << msg.utf8_string() << ") in "
+                << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
+}
+
+// Routes wx's failed checks into failures of the running test while it lives.
+class FailOnWxAsserts {
+ public:
+  FailOnWxAsserts() : previous_(wxSetAssertHandler(FailOnWxAssert)) {}
+  ~FailOnWxAsserts() { wxSetAssertHandler(previous_); }
+  FailOnWxAsserts(const FailOnWxAsserts&) = delete;
+  FailOnWxAsserts& operator=(const FailOnWxAsserts&) = delete;
+
+ private:
+  wxAssertHandler_t previous_;
+};
+
 bool ScreenIsOpen(const std::string& id) {
   ViewTargetI* view = nullptr;
   SendToMainWindow(UM_FIND_VIEW, AsWParam(id.c_str()), AsLParam(&view));
@@ -4436,13 +4455,8 @@ bool ScreenIsOpen(const std::string& id) {
 // only for the pictures is closed afterwards, the open one stays. A second run stopped with "中止"
 // as the progress window shows writes nothing and reports no failure.
 TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
-  // A failed check of wx goes to the test's output instead of a box nobody closes. The MDI frame's
-  // idle handling reports its child's menu bar as attached twice while a modal dialog runs over
-  // this window arrangement; that is wx's own bookkeeping, not the printing's.
-  const wxAssertHandler_t previousAssert =
-      wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
-        std::cerr << "wx check failed: " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line << "\n";
-      });
+  // A failed check of wx fails the test instead of opening a box nobody closes.
+  FailOnWxAsserts failOnAsserts;
   Installation inst;
   fs::create_directories(inst.path("config/yelvo"));
   WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"), "[System]\r\nPrintOfScreen=ON\r\n");
@@ -4559,7 +4573,6 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   SetChooserRunner(previousRunner);
   ui.QueueAnswer(platform::ui::IDNO);
   SendCommand(frame, kCommandCloseCourse);
-  wxSetAssertHandler(previousAssert);
 }
 
 // ---- Document window titles --------------------------------------------------------------------------
@@ -6186,4 +6199,186 @@ TEST(VeltrinApp, TheOpenFlowchartOfAScreenGroupTurnedIntoAQuestionSetShowsTheGen
   SetSaveWithoutAsking(1);
   run.app()->GetDocManager()->CloseDocuments(false);
   SetSaveWithoutAsking(0);
+}
+
+// ---- Screen printing on the print system's file destination ------------------------------------
+
+namespace {
+
+// Answers the toolkit's print dialog as a user picking "print to file" into `uri` as PDF: it waits
+// for the dialog and for that destination to be selected, then presses the dialog's print button.
+// The wait is bounded; a dialog that never gets there is cancelled and `answered` stays false.
+class PrintToFileAnswer {
+ public:
+  explicit PrintToFileAnswer(std::string uri) : uri_(std::move(uri)) { source_ = g_timeout_add(50, &Poll, this); }
+  ~PrintToFileAnswer() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  PrintToFileAnswer(const PrintToFileAnswer&) = delete;
+  PrintToFileAnswer& operator=(const PrintToFileAnswer&) = delete;
+  bool answered = false;
+  std::string title;
+
+ private:
+  static gboolean Poll(gpointer data) {
+    auto* self = static_cast<PrintToFileAnswer*>(data);
+    const std::string fileDestination = g_dgettext("gtk30", "Print to File");
+    GtkPrintUnixDialog* dialog = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* top = tops; top; top = top->next)
+      if (GTK_IS_PRINT_UNIX_DIALOG(top->data) && gtk_widget_get_visible(GTK_WIDGET(top->data)))
+        dialog = GTK_PRINT_UNIX_DIALOG(top->data);
+    g_list_free(tops);
+    if (dialog != nullptr && self->title.empty()) {
+      self->title = gtk_window_get_title(GTK_WINDOW(dialog));
+      GtkPrintSettings* settings = gtk_print_settings_new();
+      gtk_print_settings_set_printer(settings, fileDestination.c_str());
+      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, self->uri_.c_str());
+      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+      gtk_print_unix_dialog_set_settings(dialog, settings);
+      g_object_unref(settings);
+    } else if (dialog != nullptr) {
+      GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+      if (printer != nullptr && gtk_printer_get_name(printer) == fileDestination) {
+        self->answered = true;
+        self->source_ = 0;
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        return G_SOURCE_REMOVE;
+      }
+    }
+    // About twenty seconds for the dialog and its destinations to come up.
+    if (++self->polls_ > 400) {
+      if (dialog != nullptr) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+      self->source_ = 0;
+      return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::string uri_;
+  guint source_ = 0;
+  int polls_ = 0;
+};
+
+// What a command line prints on its standard output ("" when it cannot run).
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Without a printer the options dialog offers only the files; "ﾌﾟﾘﾝﾀの設定" runs the toolkit's
+// print dialog, where "print to file" with a PDF file is chosen. The printer output is then open,
+// and the run prints every planned page into that file without asking again: one page a screen,
+// each with its header and caption, read back with poppler's tools.
+TEST(VeltrinApp, ScreenPrintingOnThePrintToFileDestinationWritesAPdf) {
+  FailOnWxAsserts failOnAsserts;
+  Installation inst;
+  fs::create_directories(inst.path("config/yelvo"));
+  WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"), "[System]\r\nPrintOfScreen=ON\r\n");
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  NewCourseFromTheMainWindow(frame, inst.path("courses"), "印刷の教材");
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  for (int n = 0; n < 2; ++n) {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    SendCommand(child, kCommandNewScreen);
+  }
+  const std::string first = items->GetItemName(lines->GetMemberByPosition(0, 1));
+  const std::string second = items->GetItemName(lines->GetMemberByPosition(0, 2));
+  ASSERT_EQ(first.size(), 8u);
+  ASSERT_EQ(second.size(), 8u);
+  control->ClearSelection();
+  view->Activate(true);
+
+  vt_test::TempDir out;
+  const fs::path pdf = out.path() / "screens.pdf";
+  gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+  ASSERT_NE(uri, nullptr);
+  const std::string pdfUri = uri;
+  g_free(uri);
+  std::string before, after, printerShown, dialogTitle, okLabel;
+  bool answered = false;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    auto* files = dynamic_cast<wxCheckBox*>(dialog->FindWindow(kScnPrintToFiles));
+    auto* group = dynamic_cast<wxRadioButton*>(dialog->FindWindow(kScnPrintRangeGroup));
+    auto* printer = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kScnPrintPrinterName));
+    if (files == nullptr || group == nullptr || printer == nullptr) {
+      ADD_FAILURE() << "the dialog's controls";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    const auto state = [files] {
+      return std::string(files->GetValue() ? "files" : "printer") + (files->IsEnabled() ? " open" : " fixed");
+    };
+    before = state();
+    {
+      PrintToFileAnswer answer(pdfUri);
+      wxCommandEvent setup(wxEVT_BUTTON, kScnPrintPrinterSetup);
+      setup.SetEventObject(dialog->FindWindow(kScnPrintPrinterSetup));
+      dialog->GetEventHandler()->ProcessEvent(setup);
+      answered = answer.answered;
+      dialogTitle = answer.title;
+    }
+    printerShown = printer->GetValue().utf8_string();
+    after = state();
+    files->SetValue(false);
+    wxCommandEvent untick(wxEVT_CHECKBOX, kScnPrintToFiles);
+    untick.SetEventObject(files);
+    files->GetEventHandler()->ProcessEvent(untick);
+    okLabel = dialog->FindWindow(wxID_OK)->GetLabel().utf8_string();
+    group->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, kScnPrintRangeGroup);
+    choose.SetEventObject(group);
+    group->GetEventHandler()->ProcessEvent(choose);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->GetEventHandler()->ProcessEvent(ok);
+    if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  SendCommand(child, kCommandPrintScreens);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(before, "files fixed");
+  ASSERT_TRUE(answered) << "the print dialog with its file destination";
+  EXPECT_EQ(dialogTitle, "ﾌﾟﾘﾝﾀの設定");
+  EXPECT_EQ(printerShown, g_dgettext("gtk30", "Print to File"));
+  EXPECT_EQ(after, "files open");
+  EXPECT_EQ(okLabel, "印刷する");
+  EXPECT_EQ(ui.boxes().size(), boxesBefore) << ui.boxes().back().text;
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string info = OutputOf("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  const std::string text = OutputOf("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+  for (const std::string& id : {first, second}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(text.find("画面コード：" + id), std::string::npos) << text;
+  }
+  EXPECT_FALSE(GetScnPrintMan().printing);
+  ui.QueueAnswer(platform::ui::IDNO);
+  SendCommand(frame, kCommandCloseCourse);
 }
