@@ -20,6 +20,8 @@
 #include "core/commandids.h"
 #include "core/editprofile.h"
 #include "platform/gfx/bitmap.h"
+#include "screen/answerframe.h"
+#include "formats/framescn.h"
 #include "screen/scnundo.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
@@ -29,6 +31,7 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/screen/answer_support.h"
 #include "tests/screen/screen_support.h"
 #include "tests/screenedit/screen_view_support.h"
 
@@ -650,6 +653,72 @@ TEST_F(ScreenFindTest, FindInTheLearningControlSearchesNamesAndMessagesAndNamesT
   off.learningControl = 0;
   EXPECT_FALSE(Send(UM_VIEW_FIND_IN_CONTROL, off, 1));
   EXPECT_FALSE(messages->IsModified()) << "a search changes nothing";
+}
+
+// A mask answer's strings are those of its blanks: both kinds are searched there, and replace-all
+// changes the candidates of a choice blank but leaves the expected answers of an input blank.
+TEST_F(ScreenFindTest, TheBlanksOfMaskAnswersAreSearchedAndOnlyChoiceBlanksReplaced) {
+  RegisterAnswerFrameKind();
+  auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000001");
+  ASSERT_NE(control, nullptr);
+  // Two blanks each: answers 0 and 1 are the choice frame's, 2 and 3 the input frame's.
+  FDScnAnssC list;
+  for (int kind : {kAnswerMaskChoice, kAnswerMaskChoice, kAnswerMaskInput, kAnswerMaskInput}) {
+    FDScnAnswerC column;
+    column.FormatPtr()->form_code = AnswerKindToFileCode(kind);
+    list.AddCopy(&column);
+  }
+  control->SetAnswers(&list, nullptr);
+  const auto mask = [&](int kind, VRect rect, const StringList& first, const StringList& second) {
+    FRAME_HINT_ANSWER hint;
+    hint.answerKind = kind;
+    hint.choices = {"frame choice"};
+    auto* frame = dynamic_cast<DScnFrameAnswerC*>(Place(hint, rect));
+    if (frame == nullptr) return frame;
+    answer_test::AppendBlank(*frame->GetDocument(), "first", first);
+    answer_test::AppendBlank(*frame->GetDocument(), "second", second);
+    return frame;
+  };
+  DScnFrameAnswerC* choice = mask(kAnswerMaskChoice, {10, 10, 310, 60}, {"apple", "cherry"}, {"banana", "green Pear"});
+  DScnFrameAnswerC* input = mask(kAnswerMaskInput, {10, 100, 310, 160}, {"kiwi"}, {"pear tree"});
+  ASSERT_NE(choice, nullptr);
+  ASSERT_NE(input, nullptr);
+  ASSERT_EQ(choice->GetAnswerType(), kAnswerMaskChoice);
+  ASSERT_EQ(input->GetAnswerType(), kAnswerMaskInput);
+  const auto blanks = [](DScnFrameAnswerC* frame) {
+    std::vector<int> ids;
+    frame->GetDocument()->GetTextAreaIds(ids);
+    std::vector<StringList> out;
+    for (int id : ids) out.push_back(dynamic_cast<TXAreaDataC*>(frame->GetDocument()->FindTextArea(id))->GetChoices());
+    return out;
+  };
+
+  struct Row {
+    const char* search;
+    bool hit;
+  } rows[] = {{"cherry", true}, {"PEAR", true}, {"kiwi", true}, {"frame choice", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.search);
+    FIND_REQUEST request;
+    request.searchText = row.search;
+    EXPECT_EQ(Send(UM_VIEW_FIND_IN_CONTROL, request, 1), row.hit);
+    EXPECT_EQ(request.resultKey, row.hit ? "d0000001" : "");
+  }
+
+  screen.modified = 0;
+  FIND_REQUEST replace;
+  replace.searchText = "pear";
+  replace.replaceText = "plum";
+  replace.mode = 2;
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_CONTROL, replace, 1));
+  EXPECT_EQ(blanks(choice), (std::vector<StringList>{{"apple", "cherry"}, {"banana", "green plum"}}));
+  EXPECT_EQ(blanks(input), (std::vector<StringList>{{"kiwi"}, {"pear tree"}})) << "expected answers stay";
+  EXPECT_GT(screen.modified, 0);
+  for (DScnFrameAnswerC* frame : {choice, input}) {
+    StringList choices;
+    frame->GetChoiceList(&choices, nullptr, nullptr, nullptr);
+    EXPECT_EQ(choices, StringList{"frame choice"});
+  }
 }
 
 TEST_F(ScreenFindTest, APostedFindHitIsReleasedByTheViewAndWithoutADocumentGoesNoFurther) {
