@@ -27,6 +27,7 @@
 #include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
+#include "screen/scnproperties.h"
 #include "screen/textlayout.h"
 #include "screenedit/screenviewclip.h"
 #include "screenedit/screenviewctl.h"
@@ -529,9 +530,16 @@ bool ScreenViewCommandsC::HandleMessage(unsigned message, std::uintptr_t wparam,
       *result = 0;
       DScnBaseC* screen = view_.GetScreen();
       DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-      if (settings == nullptr || document == nullptr) return true;
-      const bool edited = document->EditScreenProperties(document->GetView(), screen->GetScreenId(), 0, false, 0);
-      if (edited && lparam != 0) {
+      // The hit is shown only when it lies in the learning control, which the settings searched.
+      if (settings == nullptr || document == nullptr || settings->learningControl == 0) return true;
+      // The go-on field, preset from the replace mode; the properties may answer otherwise.
+      settings->mode = lparam != 0 ? 1 : 0;
+      bool edited = false;
+      {
+        ScopedPropertiesFindHit on_hit(settings.get());
+        edited = document->EditScreenProperties(document->GetView(), screen->GetScreenId(), 0, false, 0);
+      }
+      if (edited && settings->mode == 1) {
         find_continues_ = true;
         PostToTarget(GetMainWindowTarget(), UM_FIND_NEXT, static_cast<std::uintptr_t>(lparam), 1);
       }
