@@ -140,7 +140,7 @@ bool EditScreenLearning(EditedScreen& edited, const std::string& id) {
 }
 
 bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* answer_frame, int sheet_value,
-                      ANSFORM_DECISION* decision) {
+                      ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
   DScnBaseC* screen = edited.screen;
   std::vector<DScnFrameC*> frames;
   screen->CollectFrames(frames);
@@ -171,8 +171,10 @@ bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* a
   if (!sheet) return false;
   sheet->SetData(platform::text::Sjis("学習制御"), frames, id, edited.view, first, sheet_value, branch);
   if (decision != nullptr) sheet->SetDecision(*decision);
+  if (hit != nullptr) sheet->SetFindHit(*hit);
   if (sheet->DoModal(edited.owner) != platform::ui::IDOK) return false;
   if (decision != nullptr) decision->value = sheet->GetDecisionValue();
+  if (hit != nullptr) sheet->TakeFindAnswer(*hit);
 
   for (DScnFrameC* frame : frames) {
     if (frame->GetKind() == kFrameAnswer) frame->FitToContent(edited.view);
@@ -205,8 +207,22 @@ bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* a
 
 }  // namespace
 
+namespace {
+
+FIND_SETTINGS* current_find_hit = nullptr;
+
+}  // namespace
+
+ScopedPropertiesFindHit::ScopedPropertiesFindHit(FIND_SETTINGS* hit) : previous_(current_find_hit) {
+  current_find_hit = hit;
+}
+
+ScopedPropertiesFindHit::~ScopedPropertiesFindHit() { current_find_hit = previous_; }
+
+FIND_SETTINGS* CurrentPropertiesFindHit() { return current_find_hit; }
+
 bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision) {
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
   EditedScreen edited;
   edited.owner = document.GetOwnerWindow();
   auto* screen_document = dynamic_cast<DScreenC*>(&document);
@@ -242,7 +258,7 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
     edited.temporary = true;
   }
 
-  const bool confirmed = has_answers ? EditAnswerFormat(edited, screen_id, answer_frame, sheet_value, decision)
+  const bool confirmed = has_answers ? EditAnswerFormat(edited, screen_id, answer_frame, sheet_value, decision, hit)
                                      : EditScreenLearning(edited, screen_id);
   if (temporary) {
     // Whatever happened, the cache keeps the objects; the temporary object only lets go of them.
@@ -256,5 +272,6 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
 
 bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
                                       std::uintptr_t value, bool flag, int extra) {
-  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
+  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr,
+                                CurrentPropertiesFindHit());
 }

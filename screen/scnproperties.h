@@ -12,17 +12,36 @@
 class DDocBaseC;
 class DScnFrameC;
 struct ANSFORM_DECISION;
+struct FIND_SETTINGS;
+
+// While one of these lives, the screen properties opened through the installed editor are opened
+// on the find hit `hit` (not owned; null for none): the answer-format sheet gets the hit's search
+// and writes its go-on answer into the hit's mode. A view that goes on with a search in its
+// screen's properties holds one around the call; scopes do not nest, the inner one wins.
+class ScopedPropertiesFindHit {
+ public:
+  explicit ScopedPropertiesFindHit(FIND_SETTINGS* hit);
+  ~ScopedPropertiesFindHit();
+  ScopedPropertiesFindHit(const ScopedPropertiesFindHit&) = delete;
+  ScopedPropertiesFindHit& operator=(const ScopedPropertiesFindHit&) = delete;
+
+ private:
+  FIND_SETTINGS* previous_;
+};
+
+// The find hit of the innermost ScopedPropertiesFindHit alive; null when none is.
+FIND_SETTINGS* CurrentPropertiesFindHit();
 
 // The properties of screen `screen_id` for the view of `document` (when it is that screen's
 // document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
 // frame of the document's screen; `sheet_value` is the caller's answer-sheet value (0 or 1) and
 // `decision` (may be null) the caller's decision record. True when a dialog was confirmed and
-// its changes stored.
+// its changes stored. `hit` (may be null) is a find hit the answer-format sheet opens on.
 bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision);
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit = nullptr);
 
 // The editor to install with DDocBaseC::SetPropertiesEditor: EditScreenPropertiesOf with the answer
 // frame the editing starts from in `value` (0 for none) and the caller's answer-sheet value in
-// `flag`; no decision record.
+// `flag`; no decision record; the find hit of the ScopedPropertiesFindHit alive, if any.
 bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
                                       std::uintptr_t value, bool flag, int extra);

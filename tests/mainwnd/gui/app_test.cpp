@@ -6382,3 +6382,223 @@ TEST(VeltrinApp, ScreenPrintingOnThePrintToFileDestinationWritesAPdf) {
   ui.QueueAnswer(platform::ui::IDNO);
   SendCommand(frame, kCommandCloseCourse);
 }
+
+// ---- The screen view's clipboard, delete, ruby and print preview from the running main window -----------
+
+#include "content/richtext/strediter.h"
+#include "content/richtext/textarea.h"
+#include "screenedit/gui/rubydlg.h"
+
+namespace screen_paste_test {
+
+// A packed DIB of a `size` x `size` picture in one colour, 24 bits a pixel.
+ByteArrayC SolidDib(int size, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  std::vector<std::uint8_t> dib(40, 0);
+  const auto put32 = [&dib](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, static_cast<std::uint32_t>(size));
+  put32(8, static_cast<std::uint32_t>(size));
+  dib[12] = 1;
+  dib[14] = 24;
+  const std::size_t row = (static_cast<std::size_t>(size) * 3 + 3) / 4 * 4;
+  put32(20, static_cast<std::uint32_t>(row * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      dib.push_back(blue);
+      dib.push_back(green);
+      dib.push_back(red);
+    }
+    dib.resize(40 + row * (y + 1), 0);
+  }
+  return ByteArrayC(dib.data(), dib.size());
+}
+
+// The pixels of the print preview's first page: the preview opened from the view, its printout
+// drawing the first page at the preview's scale, the preview closed again.
+struct PreviewCount {
+  bool shown = false;
+  int dark = 0;  // pixels of black text
+};
+PreviewCount CountPreviewPixels(wxView* view) {
+  PreviewCount count;
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
+  view->ProcessEvent(preview);
+  wxPreviewFrame* frame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) frame = found;
+  if (frame == nullptr || frame->GetControlBar() == nullptr) return count;
+  wxPrintPreviewBase* print = frame->GetControlBar()->GetPrintPreview();
+  wxPrintout* printout = print != nullptr && print->IsOk() ? print->GetPrintout() : nullptr;
+  int pageWidth = 0, pageHeight = 0;
+  if (printout != nullptr) printout->GetPageSizePixels(&pageWidth, &pageHeight);
+  if (pageWidth > 0 && pageHeight > 0) {
+    // The preview's printout draws its page into a bitmap 800 pixels wide, scaled down from the
+    // printer's pixels as the preview window scales it.
+    const double scale = 800.0 / pageWidth;
+    wxBitmap page(800, static_cast<int>(pageHeight * scale) + 1);
+    {
+      wxMemoryDC dc(page);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      dc.SetUserScale(scale, scale);
+      printout->SetDC(&dc);
+      printout->OnBeginPrinting();
+      count.shown = printout->OnPrintPage(1);
+      printout->OnEndPrinting();
+      printout->SetDC(nullptr);
+    }
+    const wxImage image = page.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        if (r < 80 && g < 80 && b < 80) ++count.dark;
+      }
+    }
+  }
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  return count;
+}
+
+}  // namespace screen_paste_test
+
+// In the running main window, on a screen of the fixture course: a text on the desktop clipboard,
+// pasted from the Edit menu, becomes a text frame at the first paste place with its editor open on
+// the text; a picture pasted the same way becomes a picture frame at the next place; bar 6's ruby
+// button puts a ruby over the editor's selection through the ruby dialog; the print preview of the
+// screen shows the text frame's pixels, which the empty screen's preview did not; Delete
+// asks its question, keeps the frame on No and deletes it on Yes.
+TEST(VeltrinApp, TheScreenViewPastesFromTheDesktopClipboardPutsARubyPreviewsAndDeletes) {
+  using namespace screen_view_test;
+  using namespace screen_paste_test;
+  // A failed check of wx fails the test instead of opening a box nobody closes.
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  const auto click = [&](VPoint logical) {
+    const VPoint at = coord->LPtoDPPoint(logical.x, logical.y);
+    control->OnLButtonDown(0, at);
+    control->OnLButtonUp(0, at);
+    Settle(canvas);
+  };
+  const auto frames = [&] {
+    std::vector<DScnFrameC*> out;
+    control->GetScreen()->CollectFrames(out);
+    return out;
+  };
+  ASSERT_TRUE(frames().empty());
+  // The paste places are checked without the grid, to which a picture's place snaps.
+  bool grid = false, a = false, b = false, c = false, d = false;
+  GetAppEnv().GetEditProfile()->GetBarFlags(&grid, &a, &b, &c, &d);
+  GetAppEnv().GetEditProfile()->SetBarFlags(false, a, b, c, d);
+
+  const PreviewCount empty = CountPreviewPixels(view);
+  ASSERT_TRUE(empty.shown);
+
+  // A text from the desktop clipboard.
+  ASSERT_TRUE(GetProgramClipboard().SetText("pasted text"));
+  SendCommand(child, kCommandPaste);
+  Settle(canvas);
+  ASSERT_EQ(frames().size(), 1u) << "the posted insert made the frame";
+  DScnFrameC* text = frames().back();
+  EXPECT_EQ(text->GetKind(), kFrameText);
+  EXPECT_EQ(text->GetRect().left, 16);
+  EXPECT_EQ(text->GetRect().top, 16);
+  ASSERT_TRUE(control->IsEditingText()) << "its editor is open on the pasted text";
+  CtrlStrEditorC* editor = control->GetTextEditor();
+  ASSERT_NE(editor, nullptr);
+  std::string plain;
+  editor->document().GetPlainText(plain, true);
+  EXPECT_EQ(plain.substr(0, 11), "pasted text");
+
+  // Bar 6's ruby over "ste" of the open editor, through the ruby dialog.
+  editor->document().SetCaretAndAnchor(5, 2);
+  std::string base;
+  vt_test::ModalSteps ruby;
+  ruby.Then([&](wxDialog* d) {
+    ASSERT_NE(dynamic_cast<DlgPropRubyC*>(d), nullptr);
+    if (auto* label = d->FindWindow(DlgPropRubyC::ID_BASE)) base = label->GetLabel().utf8_string();
+    auto* field = wxDynamicCast(d->FindWindow(DlgPropRubyC::ID_RUBY), wxTextCtrl);
+    ASSERT_NE(field, nullptr);
+    field->SetValue(wxString::FromUTF8("すて"));
+    vt_test::Click(d, wxID_OK);
+  });
+  frame->GetBar(6)->OnLeftClick(WxIdOfCommand(kCommandTextRuby), false);
+  EXPECT_TRUE(ruby.done());
+  EXPECT_NE(base.find("ste"), std::string::npos) << base;
+  std::vector<int> areas;
+  editor->document().GetTextAreaIds(areas);
+  ASSERT_EQ(areas.size(), 1u) << "the selection became a ruby area";
+  auto* data = dynamic_cast<TXAreaDataC*>(editor->FindTextArea(areas[0]));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->GetKind(), TXAreaDataC::kRuby);
+  EXPECT_EQ(data->GetRuby(), platform::text::Sjis("すて"));
+  click({700, 500});
+  ASSERT_FALSE(control->IsEditingText());
+
+  // A picture from the desktop clipboard.
+  ASSERT_TRUE(GetProgramClipboard().SetDataSet({{kClipboardBitmapFormat, SolidDib(64, 255, 0, 0)}}));
+  SendCommand(child, kCommandPaste);
+  Settle(canvas);
+  ASSERT_EQ(frames().size(), 2u);
+  DScnFrameC* picture = frames().back();
+  EXPECT_EQ(picture->GetKind(), kFramePicture);
+  EXPECT_EQ(picture->GetRect().left, 32) << "the next paste place";
+  EXPECT_EQ(picture->GetRect().top, 32);
+  EXPECT_GT(picture->GetRect().Width(), 0);
+
+  // The print preview shows the frames.
+  click({700, 500});
+  const PreviewCount filled = CountPreviewPixels(view);
+  ASSERT_TRUE(filled.shown);
+  EXPECT_GT(filled.dark, empty.dark) << "the text is on the page";
+
+  // Delete with its question: No keeps the picture, Yes deletes it.
+  click({picture->GetRect().left + 20, picture->GetRect().top + 50});
+  ASSERT_TRUE(control->IsSelectedFrameKind(kFramePicture));
+  for (int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+    SCOPED_TRACE(answer);
+    ui.Clear();
+    ui.QueueAnswer(answer);
+    SendCommand(child, kCommandDelete);
+    Settle(canvas);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("削除してもよろしいですか？"));
+    EXPECT_EQ(frames().size(), answer == platform::ui::IDYES ? 1u : 2u);
+  }
+  EXPECT_EQ(frames().front(), text);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+  GetAppEnv().GetEditProfile()->SetBarFlags(grid, a, b, c, d);
+}
