@@ -1310,22 +1310,11 @@ bool ScreenViewControllerC::Paint(int width, int height) {
 }
 
 void ScreenViewControllerC::DrawPageForPrint(Dc& dc) {
-  if (coord_ == nullptr) return;
   auto& print = GetScnPrintMan();
   const bool was_printing = print.printing;
   print.printing = true;
-  const VPoint scroll = coord_->GetScrollPos();
-  const VPoint origin = coord_->GetOrigin();
-  const int zoom = coord_->GetZoom();
-  coord_->SetScrollPos(0, 0);
-  coord_->SetOrigin(0, 0);
-  coord_->SetZoom(100);
-  DrawList(dc, 0, nullptr);
-  coord_->SetScrollPos(scroll.x, scroll.y);
-  coord_->SetOrigin(origin.x, origin.y);
-  coord_->SetZoom(zoom);
+  DrawListAtFullSize(dc);
   print.printing = was_printing;
-  InvalidateView(true);
 }
 
 void ScreenViewControllerC::DrawForPrint(Dc& dc) {
@@ -1333,6 +1322,10 @@ void ScreenViewControllerC::DrawForPrint(Dc& dc) {
   mode_ = 0;
   sub_mode_ = -1;
   SetMultiSelection(false, {});
+  DrawListAtFullSize(dc);
+}
+
+void ScreenViewControllerC::DrawListAtFullSize(Dc& dc) {
   if (coord_ == nullptr) return;
   const VPoint scroll = coord_->GetScrollPos();
   const VPoint origin = coord_->GetOrigin();

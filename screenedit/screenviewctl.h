@@ -282,6 +282,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   bool FrameAlive(const DScnFrameC* frame) const;
   void UpdateHover(VPoint point);
   void Refresh(const VRect& area);
+  // The display list drawn with zoom 100 from the page's origin, the coordinates put back after.
+  void DrawListAtFullSize(platform::gfx::Dc& dc);
 
   DScreenC* document_;
   DScnBaseC* screen_ = nullptr;
