@@ -17,6 +17,7 @@
 
 class DScnFrameC;
 class VScreenC;
+struct FIND_SETTINGS;
 
 // What the learning-control dialog shows and gives back.
 struct SCN_EXPLAIN_DATA {
@@ -67,6 +68,10 @@ class DlgAnsformC {
   virtual int GetDecisionValue() const = 0;
   // 1 when the screen group's branch conditions are to be edited next.
   virtual int GetResultValue() const = 0;
+  // A course-wide search goes on in this screen: the sheet opens with its settings and searches
+  // at once. After OK, true when the author asked to search the next screen.
+  virtual void SetCourseSearch(const FIND_SETTINGS& settings) { (void)settings; }
+  virtual bool GoOnWithNextScreen() const { return false; }
 };
 
 class ScreenPropertyDialogsI {

@@ -12,6 +12,7 @@
 class DDocBaseC;
 class DScnFrameC;
 struct ANSFORM_DECISION;
+struct FIND_SETTINGS;
 
 // The properties of screen `screen_id` for the view of `document` (when it is that screen's
 // document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
@@ -20,6 +21,14 @@ struct ANSFORM_DECISION;
 // its changes stored.
 bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
                             int sheet_value, ANSFORM_DECISION* decision);
+
+// A course-wide search goes on in screen `screen_id` (open in `document`): a screen with answers
+// gets its answer-area sheet opened with `settings`, and `go_on` becomes the author's answer whether
+// to search the next screen (false when the sheet was cancelled); a screen without answers is
+// edited as EditScreenPropertiesOf does and leaves `go_on` as the caller set it. True when
+// confirmed.
+bool EditScreenPropertiesForSearch(DDocBaseC& document, const std::string& screen_id, const FIND_SETTINGS& settings,
+                                   bool& go_on);
 
 // The editor to install with DDocBaseC::SetPropertiesEditor: EditScreenPropertiesOf with the answer
 // frame the editing starts from in `value` (0 for none) and the caller's answer-sheet value in

@@ -23,6 +23,7 @@
 #include "screen/answerframe.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
+#include "screen/scnproperties.h"
 #include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
@@ -529,8 +530,11 @@ bool ScreenViewCommandsC::HandleMessage(unsigned message, std::uintptr_t wparam,
       DScnBaseC* screen = view_.GetScreen();
       DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
       if (settings == nullptr || document == nullptr) return true;
-      const bool edited = document->EditScreenProperties(document->GetView(), screen->GetScreenId(), 0, false, 0);
-      if (edited && lparam != 0) {
+      // The answer-area sheet searches the screen with the settings and asks whether to go on;
+      // a screen without answers goes on as the replace mode says.
+      bool go_on = lparam != 0;
+      const bool edited = EditScreenPropertiesForSearch(*document, screen->GetScreenId(), *settings, go_on);
+      if (edited && go_on) {
         find_continues_ = true;
         PostToTarget(GetMainWindowTarget(), UM_FIND_NEXT, static_cast<std::uintptr_t>(lparam), 1);
       }

@@ -1,6 +1,7 @@
 #include "learning/gui/learningdialogs.h"
 
 #include "course/gui/courseinfo_dialog.h"
+#include "learning/gui/ansformsheetdlg.h"
 #include "learning/gui/condeditdlg.h"
 #include "learning/gui/scnexplaindlg.h"
 
@@ -21,6 +22,8 @@ std::unique_ptr<DlgEditConditionBranchC> LearningDialogsC::MakeEditConditionBran
 std::unique_ptr<DlgEditConditionC> LearningDialogsC::MakeEditCondition() {
   return std::make_unique<ScreenConditionDialogC>();
 }
+
+std::unique_ptr<DlgAnsformC> LearningDialogsC::MakeAnsformSheet() { return std::make_unique<AnsformSheetC>(); }
 
 LearningDialogsC* GetLearningDialogs() { return g_installed.get(); }
 

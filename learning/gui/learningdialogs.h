@@ -22,8 +22,8 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
 
   // The screen learning-control dialog "学習制御".
   std::unique_ptr<DlgPropScnExplainC> MakeExplainDialog() override;
-  // Not built yet: none.
-  std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override { return nullptr; }
+  // The answer-area property sheet "学習制御".
+  std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override;
 
   // Of the course tree's dialogs only the question-set wizard, forwarded to the one the program
   // installs (course/questionsetwizard.h).

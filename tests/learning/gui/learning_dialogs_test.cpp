@@ -338,7 +338,7 @@ TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem
   for (auto kind : {CourseTreeDialogsI::kRenameDialog, CourseTreeDialogsI::kFlowPropertiesDialog,
                     CourseTreeDialogsI::kJumpCourseDialog, CourseTreeDialogsI::kQuestionSetWizard})
     EXPECT_FALSE(installed->HasDialog(kind)) << kind;
-  EXPECT_EQ(installed->MakeAnsformSheet(), nullptr);
+  EXPECT_NE(installed->MakeAnsformSheet(), nullptr) << "the answer-area sheet";
   {
     wxFrame frame(nullptr, wxID_ANY, "host");
     DlgCourseInfoDetailC detail(&frame, "jp100203040506");
