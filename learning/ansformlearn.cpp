@@ -1,6 +1,7 @@
 #include "learning/ansformlearn.h"
 
 #include <string_view>
+#include <tuple>
 
 #include "core/strutil.h"
 #include "core/winmsg.h"

@@ -4,7 +4,6 @@
 // library only reads; the sheet in learning/gui presents it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -385,4 +385,31 @@ TEST_F(AnsformLearnPageTest, TheLibraryReturnsTheShownPagesSelection) {
   EXPECT_TRUE(sheet.GetData().empty());
 }
 
+// "削除" on a message that a decision row shows asks once; Yes empties the row's cell.
+TEST_F(AnsformLearnPageTest, DeletingAMessageInUseAsksFirst) {
+  TestSheet sheet(services, false);
+  DlgAnsformLearnC* page = sheet.page;
+  ui.QueueAnswer(platform::ui::IDNO);
+  ui.QueueAnswer(platform::ui::IDYES);
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    CtrlSpSheetC& messages = page->MessageGrid()->grid();
+    ASSERT_EQ(Cell(page->DecisionGrid(), kLearnBeforeRetry, 0), "a, b, c");
+    messages.ClearSelection();
+    messages.SelectCell(0, 2);
+    vt_test::Click(page, DlgAnsformLearnC::ID_MESSAGE_DELETE);
+    EXPECT_EQ(messages.rows(), 5) << "No keeps the message";
+    messages.ClearSelection();
+    messages.SelectCell(0, 2);
+    vt_test::Click(page, DlgAnsformLearnC::ID_MESSAGE_DELETE);
+    EXPECT_EQ(messages.rows(), 4);
+    EXPECT_EQ(Cell(page->DecisionGrid(), kLearnBeforeRetry, 0), "");
+    EXPECT_EQ(page->Model().Decision(0).message_before_retry, 0);
+    d->EndModal(wxID_CANCEL);
+  });
+  EXPECT_EQ(sheet.ShowModal(), wxID_CANCEL);
+  ASSERT_EQ(ui.boxes().size(), 2u);
+  EXPECT_EQ(ui.boxes()[0].caption, Sjis("削除確認"));
+}
+
 }  // namespace
