@@ -533,6 +533,8 @@ bool ScreenViewCommandsC::HandleMessage(unsigned message, std::uintptr_t wparam,
       // The answer-area sheet searches the screen with the settings and asks whether to go on;
       // a screen without answers goes on as the replace mode says.
       bool go_on = lparam != 0;
+      // Found from the replace dialog: the sheet's own find dialog opens for replacing too.
+      if (lparam != 0 && settings->mode == 0) settings->mode = 1;
       const bool edited = EditScreenPropertiesForSearch(*document, screen->GetScreenId(), *settings, go_on);
       if (edited && go_on) {
         find_continues_ = true;
