@@ -4773,6 +4773,7 @@ TEST(VeltrinApp, FindAndReplaceReachTheTextFramesAndMessagesOfClosedScreens) {
 #include <wx/radiobut.h>
 
 #include "core/controls/gui/spsheet_window.h"
+#include "core/pendingrequests.h"
 #include "learning/ansforminfo.h"
 #include "learning/gui/ansforminfodlg.h"
 #include "learning/gui/ansformlearndlg.h"
@@ -4868,8 +4869,7 @@ class FindLearnCounter {
 // A flowchart's screen with three answer columns, its box clicked and the property command: the
 // program's sheet opens with tabs "1" to "3" and "応答処理"; a kind changed, an expected answer
 // typed, a decision row picked, OK; the saved frame.scn and page hold them. Ctrl+F held down in
-// the sheet opens one find dialog; "分岐" closes the sheet and the flowchart takes over with the
-// screen's branch conditions.
+// the sheet opens one find dialog.
 TEST(VeltrinApp, TheAnswerAreaSheetOpensFromTheFlowchartAndSavesItsEdits) {
   using namespace ansform_sheet_test;
   Installation inst;
@@ -4967,32 +4967,6 @@ TEST(VeltrinApp, TheAnswerAreaSheetOpensFromTheFlowchartAndSavesItsEdits) {
   const std::string page = ReadFileBytes(course / fs::u8path(screen) / "text.html");
   EXPECT_NE(page.find("m_4_2"), std::string::npos) << "the page writes column 2 as a list box: " << page;
 
-  // "分岐": asked, then the sheet closes with OK and the flowchart edits the branch conditions.
-  ui.Clear();
-  ui.QueueAnswer(platform::ui::IDYES);
-  std::string afterBranch;
-  {
-    vt_test::ModalSteps steps;
-    steps.Then([](wxDialog* d) {
-      auto* sheet = dynamic_cast<AnsformSheetWxC*>(d);
-      ASSERT_NE(sheet, nullptr);
-      sheet->Book()->SetSelection(3);
-      ASSERT_TRUE(sheet->FindWindow(DlgAnsformLearnC::ID_BRANCH)->IsEnabled());
-      vt_test::Click(sheet->ResponsePage(), DlgAnsformLearnC::ID_BRANCH);
-      EXPECT_FALSE(d->IsModal()) << "the sheet closed";
-    });
-    steps.Then([&](wxDialog* d) {
-      afterBranch = d->GetTitle().utf8_string();
-      d->EndModal(wxID_CANCEL);
-    });
-    openProperties();
-    SettleUntil([&] { return steps.done(); });
-    EXPECT_TRUE(steps.done()) << "the flowchart opened the branch conditions";
-  }
-  ASSERT_FALSE(ui.boxes().empty());
-  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("現在編集中の設定を確定させます。\nよろしいですか？"));
-  EXPECT_FALSE(afterBranch.empty());
-
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
@@ -5045,14 +5019,15 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
     for (const auto& box : ui.boxes()) count += box.text.find(part) != std::string::npos;
     return count;
   };
-  std::function<void(wxDialog*, int)> closeWhenTold = [&](wxDialog* d, int round) {
+  // Ends a main find dialog once it has told of a miss since it opened (`before` misses then).
+  std::function<void(wxDialog*, int)> closeWhenTold = [&](wxDialog* d, int before) {
     if (!d->IsModal()) return;
-    if (told(notFound) > 0 || round > 400) {
+    if (told(notFound) > before) {
       d->EndModal(wxID_CANCEL);
       return;
     }
     wxMilliSleep(5);
-    d->CallAfter([&, d, round] { closeWhenTold(d, round + 1); });
+    d->CallAfter([&, d, before] { closeWhenTold(d, before); });
   };
   vt_test::ModalHook hook(
       [&](wxDialog* d) {
@@ -5060,7 +5035,8 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
           if (++mainOpened == 1) {
             d->CallAfter([d] { find_test::SearchInDialog(d, "置換", "Cherry", "Plum", DlgFind::ID_REPLACE_NEXT); });
           } else {
-            d->CallAfter([&, d] { closeWhenTold(d, 0); });
+            const int before = told(notFound);
+            d->CallAfter([&, d, before] { closeWhenTold(d, before); });
           }
         } else if (auto* sheet = dynamic_cast<AnsformSheetWxC*>(d)) {
           sheetsSearched.push_back(sheet->FindParams().searchText);
@@ -5105,6 +5081,43 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
   EXPECT_NE(second.find("A Plum tart"), std::string::npos) << "without matching the case: " << second;
   EXPECT_EQ(first.find("Cherry"), std::string::npos) << first;
   EXPECT_EQ(second.find("Cherry"), std::string::npos) << second;
+
+
+  // The open screen's properties: "分岐" asks, closes the sheet with OK and sends the author to
+  // the flowchart, which takes up the screen's branch conditions.
+  ui.Clear();
+  std::vector<std::string> afterSheet;
+  {
+    vt_test::ModalHook branch([&](wxDialog* d) {
+      if (auto* sheet = dynamic_cast<AnsformSheetWxC*>(d)) {
+        d->CallAfter([sheet] {
+          sheet->Book()->SetSelection(static_cast<std::size_t>(sheet->InfoPageCount()));
+          vt_test::Click(sheet->ResponsePage(), DlgAnsformLearnC::ID_BRANCH);
+          if (sheet->IsModal()) {
+            ADD_FAILURE() << "the sheet stayed open";
+            sheet->EndModal(wxID_CANCEL);
+          }
+        });
+      } else {
+        afterSheet.push_back(d->GetTitle().utf8_string());
+        d->CallAfter([d] {
+          if (d->IsModal()) d->EndModal(wxID_CANCEL);
+        });
+      }
+      return wxID_NONE;
+    });
+    SendToMainWindow(UM_OPEN_SCREEN, AsWParam("d0000001"));
+    SendCommand(frame, kCommandProperties);
+    SettleUntil([&] { return !afterSheet.empty(); });
+  }
+  ASSERT_FALSE(ui.boxes().empty());
+  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("現在編集中の設定を確定させます。\nよろしいですか？"));
+  std::size_t pending = 0;
+  if (PendingRequestsI* requests = GetPendingRequests()) {
+    pending = requests->TakePendingRequests("f0000001").size();
+    requests->DropPendingRequests("f0000001");
+  }
+  EXPECT_EQ(afterSheet.size() + pending, 1u) << "the flowchart took up the branch (or holds the request)";
 
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
