@@ -5019,24 +5019,28 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
     for (const auto& box : ui.boxes()) count += box.text.find(part) != std::string::npos;
     return count;
   };
-  // Ends a main find dialog once it has told of a miss since it opened (`before` misses then).
-  std::function<void(wxDialog*, int)> closeWhenTold = [&](wxDialog* d, int before) {
-    if (!d->IsModal()) return;
-    if (told(notFound) > before) {
-      d->EndModal(wxID_CANCEL);
-      return;
+  // The later main find dialogs, each with the misses told before it opened: one ends once it has
+  // told of a miss itself. A timer looks, so that the dialogs' own searches run undisturbed.
+  std::map<wxDialog*, int> waiting;
+  wxTimer poll;
+  poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      if (it->first->IsModal() && told(notFound) > it->second) {
+        it->first->EndModal(wxID_CANCEL);
+        it = waiting.erase(it);
+      } else {
+        ++it;
+      }
     }
-    wxMilliSleep(5);
-    d->CallAfter([&, d, before] { closeWhenTold(d, before); });
-  };
+  });
+  poll.Start(20);
   vt_test::ModalHook hook(
       [&](wxDialog* d) {
         if (dynamic_cast<DlgFind*>(d) != nullptr) {
           if (++mainOpened == 1) {
             d->CallAfter([d] { find_test::SearchInDialog(d, "置換", "Cherry", "Plum", DlgFind::ID_REPLACE_NEXT); });
           } else {
-            const int before = told(notFound);
-            d->CallAfter([&, d, before] { closeWhenTold(d, before); });
+            waiting[d] = told(notFound);
           }
         } else if (auto* sheet = dynamic_cast<AnsformSheetWxC*>(d)) {
           sheetsSearched.push_back(sheet->FindParams().searchText);
@@ -5056,7 +5060,10 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
         return wxID_NONE;
       },
       [&](wxDialog* d) {
-        if (dynamic_cast<DlgFind*>(d) != nullptr) ++mainClosed;
+        if (dynamic_cast<DlgFind*>(d) != nullptr) {
+          ++mainClosed;
+          waiting.erase(d);
+        }
       });
 
   wxUpdateUIEvent update(WxIdOfCommand(kCommandReplace));
@@ -5065,6 +5072,7 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
   ASSERT_TRUE(update.GetEnabled());
   SendCommand(frame, kCommandReplace);
   SettleUntil([&] { return mainClosed >= 3 && mainClosed == mainOpened; });
+  poll.Stop();
 
   EXPECT_EQ(sheetsSearched, (std::vector<std::string>{"Cherry", "Cherry"})) << "both sheets, in course-search mode";
   EXPECT_EQ(learnOpened, 2);
