@@ -52,16 +52,28 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr int kFrames = 200;
 
+// A busy screen as a teacher builds one: the frames spread over the whole view, about two deep,
+// in the sizes of text blocks and pictures on a screen.
 std::string FramesPage() {
+  bench_page::FrameSpread spread;
+  spread.max_left = kWidth - 240;
+  spread.max_top = kHeight - 160;
+  spread.min_width = 80;
+  spread.max_width = 240;
+  spread.min_height = 20;
+  spread.max_height = 160;
+  spread.min_picture = 50;
+  spread.max_picture_width = 200;
+  spread.max_picture_height = 150;
   bench_page::Random r(11);
   std::string page =
       "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n<TITLE>t"
       "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   for (int n = 1; n <= kFrames; ++n) {
     if (r.Below(10) < 7) {
-      bench_page::TextFrame(page, r, n);
+      bench_page::TextFrame(page, r, n, spread);
     } else {
-      bench_page::PictureWithMap(page, r, n);
+      bench_page::PictureWithMap(page, r, n, spread);
     }
   }
   return page + "</BODY>\r\n</HTML>\r\n";

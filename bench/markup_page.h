@@ -26,9 +26,19 @@ inline std::string Colour(Random& r) {
   return kColours[r.Below(6)];
 }
 
-inline std::string PositionStyle(Random& r, bool sized) {
-  std::string s = "position:absolute; left:" + Px(r.Between(0, 620)) + "; top:" + Px(r.Between(0, 460));
-  if (sized) s += "; width:" + Px(r.Between(80, 400)) + "; height:" + Px(r.Between(20, 300));
+// Where frames go and how large they are. The default piles them into the top-left 1,020 x 760
+// pixels, which only the parsers see; a page that is drawn spreads them over its view.
+struct FrameSpread {
+  int max_left = 620, max_top = 460;
+  int min_width = 80, max_width = 400, min_height = 20, max_height = 300;
+  int min_picture = 50, max_picture_width = 400, max_picture_height = 300;
+};
+
+inline std::string PositionStyle(Random& r, bool sized, const FrameSpread& spread = {}) {
+  std::string s = "position:absolute; left:" + Px(r.Between(0, spread.max_left)) + "; top:" + Px(r.Between(0, spread.max_top));
+  if (sized)
+    s += "; width:" + Px(r.Between(spread.min_width, spread.max_width)) + "; height:" +
+         Px(r.Between(spread.min_height, spread.max_height));
   if (r.Below(3) == 0) s += "; z-index:" + std::to_string(r.Between(1, 40));
   return s;
 }
@@ -67,17 +77,18 @@ inline std::string ParagraphLine(Random& r, int n) {
   return line;
 }
 
-inline void TextFrame(std::string& page, Random& r, int n) {
-  page += "<DIV ID=txt" + std::to_string(n) + " style=\"" + PositionStyle(r, true) + "\">\r\n<P>\r\n";
+inline void TextFrame(std::string& page, Random& r, int n, const FrameSpread& spread = {}) {
+  page += "<DIV ID=txt" + std::to_string(n) + " style=\"" + PositionStyle(r, true, spread) + "\">\r\n<P>\r\n";
   for (int k = r.Between(2, 5); k > 0; --k) page += ParagraphLine(r, n) + (k > 1 ? "<BR>\r\n" : "\r\n");
   page += "</P>\r\n</DIV>\r\n";
 }
 
-inline void PictureWithMap(std::string& page, Random& r, int n) {
+inline void PictureWithMap(std::string& page, Random& r, int n, const FrameSpread& spread = {}) {
   const std::string id = std::to_string(n);
-  page += "<DIV ID=pic" + id + " style=\"" + PositionStyle(r, false) + "\">\r\n";
-  page += "<IMG SRC=\"obj" + id + ".png\" WIDTH=" + std::to_string(r.Between(50, 400)) + " HEIGHT=" +
-          std::to_string(r.Between(50, 300)) + " BORDER=0 USEMAP=\"#map" + id + "\">\r\n";
+  page += "<DIV ID=pic" + id + " style=\"" + PositionStyle(r, false, spread) + "\">\r\n";
+  page += "<IMG SRC=\"obj" + id + ".png\" WIDTH=" + std::to_string(r.Between(spread.min_picture, spread.max_picture_width)) +
+          " HEIGHT=" + std::to_string(r.Between(spread.min_picture, spread.max_picture_height)) + " BORDER=0 USEMAP=\"#map" +
+          id + "\">\r\n";
   page += "<MAP NAME=\"map" + id + "\">\r\n";
   for (int k = r.Between(2, 6); k > 0; --k) {
     const int x = r.Between(0, 300);

@@ -1,5 +1,6 @@
 #include "core/editprofile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/appprofile.h"
@@ -17,6 +18,13 @@ const char kFont[] = "Font";
 constexpr int kTitleBarHeight = 20;
 
 bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
+
+// One axis of KeepInsideWorkArea: the start and length of the window kept inside [low, high).
+void KeepInside(int& start, int& length, int low, int high) {
+  length = std::min(length, high - low);
+  if (start + length > high) start = high - length;
+  if (start < low) start = low;
+}
 
 int KeepHandleMode(int mode) { return (mode == 1 || mode == 3) ? mode : 2; }
 int KeepBrushStyle(int style) { return (style == 0 || (style >= 2 && style <= 7)) ? style : 1; }
@@ -40,6 +48,21 @@ bool IsReachableWindowPlace(const VRect& window, const std::vector<VRect>& displ
     for (const VPoint& corner : corners)
       if (display.Contains(corner)) return true;
   return false;
+}
+
+VRect KeepInsideWorkArea(const VRect& window, const VRect& workArea) {
+  if (workArea.IsEmpty()) return window;
+  // Beyond kMaxWindowCoordinate nothing is ours: such values would overflow the sums below.
+  const auto sane = [](const VRect& r) {
+    const auto ok = [](int v) { return InRange(v, -kMaxWindowCoordinate, kMaxWindowCoordinate); };
+    return ok(r.left) && ok(r.top) && ok(r.right) && ok(r.bottom);
+  };
+  if (!sane(window) || !sane(workArea)) return window;
+  int left = window.left, top = window.top;
+  int width = std::max(window.Width(), 0), height = std::max(window.Height(), 0);
+  KeepInside(left, width, workArea.left, workArea.right);
+  KeepInside(top, height, workArea.top, workArea.bottom);
+  return VRect{left, top, left + width, top + height};
 }
 
 EditProfileC::EditProfileC() {

@@ -23,6 +23,12 @@ inline constexpr int kMaxWindowCoordinate = 32000;
 // 20 pixels (all of it when the window is lower), which no desktop draws smaller.
 bool IsReachableWindowPlace(const VRect& window, const std::vector<VRect>& displays);
 
+// `window` (screen pixels) kept inside `workArea`, a display's area without its panels: made no
+// wider and no higher than the area, then moved the least distance that brings it wholly in.
+// `window` unchanged when the work area is empty or either rectangle has a coordinate beyond
+// kMaxWindowCoordinate; an empty window stays empty (its corner is still brought in).
+VRect KeepInsideWorkArea(const VRect& window, const VRect& workArea);
+
 class EditProfileC {
  public:
   // Takes the defaults and remembers the per-user settings file "VtnEdit.ini" in the user's

@@ -11,6 +11,11 @@ TemplateSaveMaker& TemplateSaveSlot() {
   return maker;
 }
 
+InputNameMaker& InputNameSlot() {
+  static InputNameMaker maker;
+  return maker;
+}
+
 }  // namespace
 
 ScreenDialogsI* SetScreenDialogs(ScreenDialogsI* dialogs) {
@@ -32,3 +37,13 @@ bool HasTemplateSaveMaker() { return static_cast<bool>(TemplateSaveSlot()); }
 std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave() {
   return TemplateSaveSlot() ? TemplateSaveSlot()() : nullptr;
 }
+
+InputNameMaker SetInputNameMaker(InputNameMaker maker) {
+  InputNameMaker previous = std::move(InputNameSlot());
+  InputNameSlot() = std::move(maker);
+  return previous;
+}
+
+bool HasInputNameMaker() { return static_cast<bool>(InputNameSlot()); }
+
+std::unique_ptr<DlgInputNameC> MakeInstalledInputName() { return InputNameSlot() ? InputNameSlot()() : nullptr; }

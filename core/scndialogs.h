@@ -96,6 +96,15 @@ bool HasTemplateSaveMaker();
 // A new dialog from the installed maker; null without one.
 std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave();
 
+// The rename dialog belongs to the learning design dialogs, which the window layer of the screens
+// cannot see either: the program installs its maker here (empty removes it) and the screens'
+// dialog makers hand it on. Returns the maker before.
+using InputNameMaker = std::function<std::unique_ptr<DlgInputNameC>()>;
+InputNameMaker SetInputNameMaker(InputNameMaker maker);
+bool HasInputNameMaker();
+// A new dialog from the installed maker; null without one.
+std::unique_ptr<DlgInputNameC> MakeInstalledInputName();
+
 // Installs `dialogs` (not owned; null removes them) and returns the ones before.
 ScreenDialogsI* SetScreenDialogs(ScreenDialogsI* dialogs);
 // The installed maker; null when none is.

@@ -34,6 +34,9 @@ const char kRenameCourseLabel[] = "教材名";
 const char kRefreshing[] = "更新中...";
 const char kGoalTemplate[] = "目標テンプレート.txt";
 const char kQuestionTemplate[] = "問題テンプレート.txt";
+const char kJumpTargetRefused[] =
+    "ジャンプ先の教材フォルダの名前『%s』は使えません。\n"
+    "同じフォルダにある教材の、「:」を含まない名前のフォルダを選んでください。";
 
 // Tries of the test run's view look-up, and the most the event loop runs between two of them.
 constexpr int kViewLookUps = 4;
@@ -490,7 +493,8 @@ void CourseTreeCommandsC::ShowFlowProperties(const std::string& flowId) {
   FLOW_PROPERTY_VALUES values;
   values.mode = 0;
   values.title = flow->GetTitle();
-  values.path = WithoutExtension(flow->GetFileName(true));
+  // The dialog shows where the flow file lies: its folder, without the trailing separator.
+  values.path = RemoveTrailingSeparator(GetPathFolder(flow->GetFileName(true)));
   values.strategy = flow->GetMethod();
   values.entryText = flow->GetEntryText();
   values.exitText = flow->GetExitText();
@@ -502,7 +506,7 @@ void CourseTreeCommandsC::ShowFlowProperties(const std::string& flowId) {
   // A question set needs at least one screen between the start and the end of the main line.
   if (values.strategy == 0 && lines.GetMemberCount(lines.GetLineIdAt(0)) < 3) values.strategy = -1;
   const int passedIn = values.strategy;
-  const std::string path = values.path;
+  const std::string path = WithoutExtension(flow->GetFileName(true));
   if (!Dialogs()->RunFlowPropertiesDialog(values)) return;
 
   flow->SetRepetition(values.repetitionMode, values.repetitionCount);
@@ -511,6 +515,8 @@ void CourseTreeCommandsC::ShowFlowProperties(const std::string& flowId) {
   // The dialog leaves out the question-set choice unless it was offered: above it the numbers it
   // returns are one lower than the stored ones.
   if (passedIn != 3 && passedIn != -1 && strategy > 2) ++strategy;
+  // Nothing chosen from a list that showed no strategy keeps the plain 0 that was stored.
+  if (strategy < 0) strategy = 0;
   flow->SetTitle(values.title);
   flow->SetMethod(strategy);
   flow->SetEntryText(values.entryText);
@@ -547,7 +553,15 @@ void CourseTreeCommandsC::ShowCourseJumpProperties(const std::string& jumpId) {
   std::string course, inherit;
   manager.GetSucceedValues(jumpId, &course, &inherit);
   if (!Dialogs()->RunJumpCourseDialog(course, inherit)) return;
-  manager.SetSucceedValue1(jumpId, course);
+  // The entry is kept as "folder:inheritance": a target that is no plain folder name beside the
+  // course (a ":" in it above all) could not be read back, and changes nothing.
+  if (!manager.SetSucceedValue1(jumpId, course) && manager.FindSucceed(jumpId) != nullptr) {
+    std::string text = platform::text::Sjis(kJumpTargetRefused);
+    text.replace(text.find("%s"), 2, course);
+    platform::ui::CurrentMessageUi().ShowBox(kCaption, text, platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION,
+                                             host_.Owner());
+    return;
+  }
   manager.SetSucceedValue2(jumpId, inherit);
 
   StringList groups;

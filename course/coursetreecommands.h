@@ -26,10 +26,12 @@
 class ContentDialogsI;
 class FFileManagerC;
 
-// What the screen group property dialog shows and gives back: mode, title, the flow file's path
-// without extension (shown only), the strategy (-1: question-set not offered), the entry and exit
-// texts, the goals and response categories of the top screen group, the repetition mode and count
-// and the number of plain screens on the main line (shown only).
+// What the screen group property dialog shows and gives back: mode (non-zero: the question set is
+// offered whatever the strategy), title, the folder of the flow file without its trailing separator
+// (shown only), the strategy (-1: none; the question set is offered), the entry and exit texts, the
+// goals and response categories of the top screen group, the presentation mode (0 plain, 1 random,
+// 2 back button) and question choice (bit 15 all questions, else the number in the low byte), and
+// the number of questions: the plain screens on the main line (shown only).
 struct FLOW_PROPERTY_VALUES {
   int mode = 0;
   std::string title;

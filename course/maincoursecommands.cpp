@@ -665,7 +665,9 @@ int MainCourseCommandsC::SaveProject() {
 void MainCourseCommandsC::CourseInfo() {
   AppEnvManC& env = GetAppEnv();
   if (!env.IsCurrentCourse("")) return;
-  const std::string caption = Sjis(kInfoCaption) + RemoveTrailingSeparator(CourseFolder()) + "]";
+  // The folder in the form the user knows it, as the course information sheet itself shows it.
+  const std::string caption =
+      Sjis(kInfoCaption) + platform::fs::ToUserPath(RemoveTrailingSeparator(CourseFolder())) + "]";
   if (!host_.RunCourseInfo(caption, env.GetCourseFile(0))) return;
   Send(UM_SET_COURSE_TITLE, 0, 0);
   Send(UM_UPDATE_TITLE_BAR);

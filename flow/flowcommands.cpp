@@ -260,7 +260,7 @@ void FlowChartControllerC::InsertExistingObject(int kind) {
   ITEMPOOL_RESULT chosen;
   const bool group = kind == 5;
   if (dialogs == nullptr ||
-      !dialogs->RunItemPool(group ? 26004 : 26005, group, document_.GetObjectId(), "", 0, chosen)) {
+      !dialogs->RunItemPool(group ? 26004 : 26005, group, document_.GetObjectId(), "", 0, false, chosen)) {
     return;
   }
   if (InsertTarget(false) != nullptr) {
@@ -536,7 +536,7 @@ bool FlowChartControllerC::ChooseJump(std::uint32_t line, std::string& target, i
   lines->GetLineEnd(line, &current, &current_number, &kind);
   ITEMPOOL_RESULT chosen;
   if (!dialogs->RunItemPool(26004, true, document_.GetObjectId(), current,
-                            kind == kLineEndJump ? current_number : 0, chosen)) {
+                            kind == kLineEndJump ? current_number : 0, true, chosen)) {
     return false;
   }
   target = chosen.id;
@@ -576,7 +576,7 @@ bool FlowChartControllerC::ChooseReturn(std::uint32_t line, int& number) {
   lines->GetLineEnd(line, &target, &current, &kind);
   FlowCommandDialogsI* dialogs = GetFlowCommandDialogs();
   return dialogs != nullptr &&
-         dialogs->RunReturnToParent(flow->GetTitle(), positions, kind == kLineEndReturn ? current : 0, number);
+         dialogs->RunReturnToParent(parent, flow->GetTitle(), positions, kind == kLineEndReturn ? current : 0, number);
 }
 
 void FlowChartControllerC::SetLineEndCommand(int kind) {

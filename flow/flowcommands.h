@@ -25,15 +25,18 @@ class FlowCommandDialogsI {
  public:
   virtual ~FlowCommandDialogsI() = default;
   // The chooser of an existing object, captioned by string `caption_id` (26004 screen groups,
-  // 26005 screens), preset with the current jump target and number ("" and 0 when none).
+  // 26005 screens), without the screen group `document_key`, preset with the current jump target
+  // and number ("" and 0 when none). `jump` asks for a position in the chosen screen group too
+  // (the result's number); otherwise the author may pick from another course (source 6).
   virtual bool RunItemPool(int caption_id, bool screen_group, const std::string& document_key,
-                           const std::string& current_id, int current_number, ITEMPOOL_RESULT& result) {
+                           const std::string& current_id, int current_number, bool jump, ITEMPOOL_RESULT& result) {
     return false;
   }
-  // The return to the parent screen group: the parent's title and numbered call positions, the
-  // current number (0: none); the chosen number after OK.
-  virtual bool RunReturnToParent(const std::string& parent_title, const StringList& positions, int current,
-                                 int& chosen) {
+  // The return to the parent screen group: the parent's id, title and call positions (entry k is
+  // number k, the first the call position itself), the current number (0: none); the chosen
+  // number after OK.
+  virtual bool RunReturnToParent(const std::string& parent_id, const std::string& parent_title,
+                                 const StringList& positions, int current, int& chosen) {
     return false;
   }
   // Asks for a part code (a screen or screen group id).

@@ -48,12 +48,13 @@ char FirstByteOr(const std::string& cell, char blank) { return cell.empty() ? bl
 
 std::string FlagCell(char flag) { return flag == ' ' || flag == 0 || flag == '0' ? std::string() : std::string(1, flag); }
 
-// The text cut to at most `limit` bytes, never inside a double-byte character.
+// The text cut to at most `limit` bytes, never inside a double-byte character; a lead byte the
+// text ends on, without its second byte, is left out too.
 std::string CutAtCharacter(const std::string& text, std::size_t limit) {
   std::size_t end = 0;
   while (end < text.size()) {
     const std::size_t next = end + static_cast<std::size_t>(CharSizeAt(text, end));
-    if (next > limit) break;
+    if (next > limit || next > text.size()) break;
     end = next;
   }
   return text.substr(0, end);
@@ -179,7 +180,8 @@ RESPONSE_CODE_LISTS ReadResponseCodeLists(const std::string& path, const StringL
       for (const auto& [number, key] : numbered) {
         std::string value;
         if (!ini.Get(kSections[s], key, value) || value.empty()) continue;
-        result.lists[s].push_back(CutAtCharacter(value, 259));
+        std::string item = CutAtCharacter(value, 259);
+        if (!item.empty()) result.lists[s].push_back(std::move(item));
       }
     }
   }

@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/winmsg.h"
 #include "formats/scnanswer.h"
 
 // The search parameters shared by the main find dialog, the learning-control find dialog and the
-// answer-area sheet. `mode`: 0 find next, 1 replace and find next, 2 replace all; after the sheet
-// has run, its caller reuses it for the go-on answer (1 go on with the next screen, 0 stop).
-struct FIND_PARAMS {
-  std::string searchText;
-  std::string replaceText;
-  int mode = 0;
-  unsigned char screenNames = 1;
-  unsigned char screenData = 1;
-  unsigned char learningControl = 1;
-  unsigned char matchCase = 0;
-};
+// answer-area sheet: the settings a screen view searches its learning control with. `mode`: 0 find
+// next, 1 replace and find next, 2 replace all; after the sheet has run, its caller reuses it for
+// the go-on answer (1 go on with the next screen, 0 stop).
+using FIND_PARAMS = FIND_SETTINGS;
 
 // Where a page's own search starts.
 enum class LearnSearchFrom {

@@ -45,7 +45,11 @@ bool MainMessageHubC::Handle(unsigned message, std::uintptr_t wparam, std::intpt
   if (HandleFindMessage(message, wparam, lparam, result)) return true;
   switch (message) {
     case UM_VIEW_ACTIVATED: {
-      ViewTargetI* view = ActiveView();
+      // A view that tells of its own activation is the current one, even before the window side
+      // has learnt of it (the document manager switches its current view only afterwards).
+      ViewTargetI* told = wparam != 0 ? FromParam<ViewTargetI>(lparam) : nullptr;
+      if (told != nullptr && std::find(views_.begin(), views_.end(), told) == views_.end()) told = nullptr;
+      ViewTargetI* view = told != nullptr ? told : ActiveView();
       commandState_->SetCurrentView(view);
       *result = view && view->IsViewType(1) ? 1 : 0;
       return true;

@@ -45,6 +45,13 @@
 #include "wizard/mirnwizardform.h"
 // Find and replace.
 #include "mainwnd/findreplace.h"
+// The goals sheet of the course information sheet.
+#include "course/course_info.h"
+// The answer-area wizard of the screen view's insert command and the answer frames' mask editing.
+#include "learning/answerwizard.h"
+#include "screen/answerlayout.h"
+// The flowchart commands' dialogs and the screens' rename dialog.
+#include "core/scndialogs.h"
 
 namespace {
 
@@ -131,6 +138,11 @@ struct ProgramHooks::Parts {
   FlowDialogsI flow_dialogs;
   bool flow_dialogs_installed = false;
   ProgramFindWindowsC find_windows;
+  // The screen view's frame-insert dialogs with the answer-area wizard; the dialogs found installed
+  // before answer the message and applet inserts.
+  AnswerInsertDialogsC answer_insert;
+  bool answer_insert_installed = false;
+  bool input_document_installed = false;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -162,6 +174,16 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"screen property dialogs", GetScreenPropertyDialogs() != nullptr});
   hooks.push_back({"course tree dialogs", GetCourseTreeDialogs() != nullptr});
   hooks.push_back({"find and replace windows", GetFindWindows() != nullptr});
+  // The goals and response categories sheet of the course information sheet, which the learning
+  // design's dialogs install with the rest of the GUI.
+  hooks.push_back({"course information goals sheet", GetCourseInfoDesignDialogs() != nullptr});
+  // The wizard's pages come with the GUI (learning/gui), which installs them after these hooks.
+  hooks.push_back({"answer-area wizard", GetFrameInsertDialogs() != nullptr && HasAnswerWizardPagesMaker()});
+  hooks.push_back({"answer mask editing", HasInputDocumentMaker()});
+  // The flowchart commands' dialogs and the screens' rename dialog come with the learning design's
+  // dialogs too.
+  hooks.push_back({"flowchart command dialogs", GetFlowCommandDialogs() != nullptr});
+  hooks.push_back({"screen rename dialog", HasInputNameMaker()});
   return hooks;
 }
 
@@ -224,11 +246,22 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   // Find and replace runs its dialog and progress window through the program's find windows,
   // which show the ones the GUI registers.
   SetFindWindows(&parts_->find_windows);
+  // The screen model sits below the learning design: the answer-area wizard that the insert
+  // command runs and the mask editing of an answer frame are handed down here.
+  parts_->answer_insert.SetNext(SetFrameInsertDialogs(&parts_->answer_insert));
+  parts_->answer_insert_installed = true;
+  if (!HasInputDocumentMaker()) {
+    SetInputDocumentMaker(&MakeMaskedTextDialog);
+    parts_->input_document_installed = true;
+  }
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (parts_->input_document_installed) SetInputDocumentMaker({});
+  if (parts_->answer_insert_installed && GetFrameInsertDialogs() == &parts_->answer_insert)
+    SetFrameInsertDialogs(parts_->answer_insert.GetNext());
   if (parts_->flow_dialogs_installed && GetFlowDialogs() == &parts_->flow_dialogs) SetFlowDialogs(nullptr);
   SetQuestionSetRunner({});
   SetQuestionSetWizard({});

@@ -55,6 +55,25 @@ AnswerDialogsI* SetAnswerDialogs(AnswerDialogsI* dialogs) { return std::exchange
 
 AnswerDialogsI* GetAnswerDialogs() { return Dialogs(); }
 
+namespace {
+
+InputDocumentMaker& InstalledInputDocumentMaker() {
+  static InputDocumentMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+InputDocumentMaker SetInputDocumentMaker(InputDocumentMaker maker) {
+  return std::exchange(InstalledInputDocumentMaker(), std::move(maker));
+}
+
+bool HasInputDocumentMaker() { return static_cast<bool>(InstalledInputDocumentMaker()); }
+
+std::unique_ptr<DlgWizInsansInpDocC> MakeInstalledInputDocument() {
+  return InstalledInputDocumentMaker() ? InstalledInputDocumentMaker()() : nullptr;
+}
+
 DScnLayoutAnswerC::DScnLayoutAnswerC(VScreenC* view, DScnFrameC* frame, VCoordC* coordinates)
     : DScnLayoutC(view, frame, coordinates) {}
 

@@ -9,6 +9,7 @@
 // scripted fakes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/bytearray.h"
@@ -61,6 +62,14 @@ class AnswerDialogsI {
 // Installs the maker (not owned; null removes it) and returns the one before.
 AnswerDialogsI* SetAnswerDialogs(AnswerDialogsI* dialogs);
 AnswerDialogsI* GetAnswerDialogs();
+
+// The mask editing dialog belongs to the learning design, which installs its maker here; the
+// dialog makers above hand out what it makes (null while none is installed).
+using InputDocumentMaker = std::function<std::unique_ptr<DlgWizInsansInpDocC>()>;
+// Installs the maker and returns the one before.
+InputDocumentMaker SetInputDocumentMaker(InputDocumentMaker maker);
+bool HasInputDocumentMaker();
+std::unique_ptr<DlgWizInsansInpDocC> MakeInstalledInputDocument();
 
 class DScnLayoutAnswerC : public DScnLayoutC {
  public:

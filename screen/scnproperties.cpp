@@ -264,22 +264,32 @@ bool EditProperties(DDocBaseC& document, const std::string& screen_id, DScnFrame
   return confirmed;
 }
 
+FIND_SETTINGS* current_find_hit = nullptr;
+
 }  // namespace
 
-bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision) {
-  return EditProperties(document, screen_id, answer_frame, sheet_value, decision, nullptr);
+ScopedPropertiesFindHit::ScopedPropertiesFindHit(FIND_SETTINGS* hit) : previous_(current_find_hit) {
+  current_find_hit = hit;
 }
 
-bool EditScreenPropertiesForSearch(DDocBaseC& document, const std::string& screen_id, const FIND_SETTINGS& settings,
-                                   bool& go_on) {
+ScopedPropertiesFindHit::~ScopedPropertiesFindHit() { current_find_hit = previous_; }
+
+FIND_SETTINGS* CurrentPropertiesFindHit() { return current_find_hit; }
+
+bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
+  if (hit == nullptr) return EditProperties(document, screen_id, answer_frame, sheet_value, decision, nullptr);
+  bool go_on = hit->mode == 1;
   CourseSearchLink search;
-  search.settings = &settings;
+  search.settings = hit;
   search.go_on = &go_on;
-  return EditProperties(document, screen_id, nullptr, 0, nullptr, &search);
+  const bool confirmed = EditProperties(document, screen_id, answer_frame, sheet_value, decision, &search);
+  if (confirmed) hit->mode = go_on ? 1 : 0;
+  return confirmed;
 }
 
 bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
                                       std::uintptr_t value, bool flag, int extra) {
-  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr);
+  return EditScreenPropertiesOf(document, key, reinterpret_cast<DScnFrameC*>(value), flag ? 1 : 0, nullptr,
+                                CurrentPropertiesFindHit());
 }

@@ -18,20 +18,33 @@ struct FIND_SETTINGS;
 // document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
 // frame of the document's screen; `sheet_value` is the caller's answer-sheet value (0 or 1) and
 // `decision` (may be null) the caller's decision record. True when a dialog was confirmed and
-// its changes stored.
+// its changes stored. `hit` (may be null) is the find hit of a course-wide search, with which the
+// answer-area sheet searches the screen; see ScopedPropertiesFindHit for its mode.
 bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision);
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit = nullptr);
 
-// A course-wide search goes on in screen `screen_id` (open in `document`): a screen with answers
-// gets its answer-area sheet opened with `settings`, and `go_on` becomes the author's answer whether
-// to search the next screen (false when the sheet was cancelled); a screen without answers is
-// edited as EditScreenPropertiesOf does and leaves `go_on` as the caller set it. True when
-// confirmed.
-bool EditScreenPropertiesForSearch(DDocBaseC& document, const std::string& screen_id, const FIND_SETTINGS& settings,
-                                   bool& go_on);
+// While one of these lives, the screen properties opened through the installed editor are opened
+// on the find hit `hit` (not owned; null for none): the answer-area sheet searches the screen with
+// the hit's settings, and after OK its answer whether to search the next screen replaces the hit's
+// mode (1 go on, 0 stop); a screen without answers and a cancelled sheet leave the mode as the
+// caller preset it. A view that goes on with a search in its screen's properties holds one around
+// the call; scopes do not nest, the inner one wins.
+class ScopedPropertiesFindHit {
+ public:
+  explicit ScopedPropertiesFindHit(FIND_SETTINGS* hit);
+  ~ScopedPropertiesFindHit();
+  ScopedPropertiesFindHit(const ScopedPropertiesFindHit&) = delete;
+  ScopedPropertiesFindHit& operator=(const ScopedPropertiesFindHit&) = delete;
+
+ private:
+  FIND_SETTINGS* previous_;
+};
+
+// The find hit of the innermost ScopedPropertiesFindHit alive; null when none is.
+FIND_SETTINGS* CurrentPropertiesFindHit();
 
 // The editor to install with DDocBaseC::SetPropertiesEditor: EditScreenPropertiesOf with the answer
 // frame the editing starts from in `value` (0 for none) and the caller's answer-sheet value in
-// `flag`; no decision record.
+// `flag`; no decision record; the find hit of the ScopedPropertiesFindHit alive, if any.
 bool EditScreenPropertiesFromDocument(DDocBaseC& document, void* view, const std::string& key,
                                       std::uintptr_t value, bool flag, int extra);

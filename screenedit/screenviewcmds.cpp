@@ -5,6 +5,7 @@
 
 #include "content/drawing/illustcore.h"
 #include "content/drawing/sdotracker.h"
+#include "content/richtext/docdata.h"
 #include "content/richtext/strediter.h"
 #include "content/richtext/textarea.h"
 #include "core/appenv.h"
@@ -529,14 +530,16 @@ bool ScreenViewCommandsC::HandleMessage(unsigned message, std::uintptr_t wparam,
       *result = 0;
       DScnBaseC* screen = view_.GetScreen();
       DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-      if (settings == nullptr || document == nullptr) return true;
-      // The answer-area sheet searches the screen with the settings and asks whether to go on;
-      // a screen without answers goes on as the replace mode says.
-      bool go_on = lparam != 0;
-      // Found from the replace dialog: the sheet's own find dialog opens for replacing too.
-      if (lparam != 0 && settings->mode == 0) settings->mode = 1;
-      const bool edited = EditScreenPropertiesForSearch(*document, screen->GetScreenId(), *settings, go_on);
-      if (edited && go_on) {
+      // The hit is shown only when it lies in the learning control, which the settings searched.
+      if (settings == nullptr || document == nullptr || settings->learningControl == 0) return true;
+      // The go-on field, preset from the replace mode; the properties may answer otherwise.
+      settings->mode = lparam != 0 ? 1 : 0;
+      bool edited = false;
+      {
+        ScopedPropertiesFindHit on_hit(settings.get());
+        edited = document->EditScreenProperties(document->GetView(), screen->GetScreenId(), 0, false, 0);
+      }
+      if (edited && settings->mode == 1) {
         find_continues_ = true;
         PostToTarget(GetMainWindowTarget(), UM_FIND_NEXT, static_cast<std::uintptr_t>(lparam), 1);
       }
@@ -659,17 +662,37 @@ bool ScreenViewCommandsC::FindInControl(FIND_REQUEST& request, unsigned flags) {
   screen->CollectFrames(frames);
   for (DScnFrameC* frame : frames) {
     if (auto* answer = dynamic_cast<DScnFrameAnswerC*>(frame)) {
-      StringList choices;
-      std::string text;
-      answer->GetChoiceList(&choices, nullptr, nullptr, &text);
-      StringList& list = choices;
-      if (replace_all) {
-        if (answer->GetAnswerType() != 9 && ReplaceInTexts(list, request)) {
-          answer->SetChoiceList(list, text, -1);
-          replaced = true;
+      const int type = answer->GetAnswerType();
+      if (type == kAnswerMaskChoice || type == kAnswerMaskInput) {
+        // A mask answer keeps its strings in its blanks: the candidates of a choice blank, the
+        // expected answers of an input blank (those are never replaced here).
+        std::vector<int> ids;
+        DocDataC* document = answer->GetDocument();
+        if (document != nullptr) document->GetTextAreaIds(ids);
+        for (int id : ids) {
+          auto* area = dynamic_cast<TXAreaDataC*>(document->FindTextArea(id));
+          if (area == nullptr) continue;
+          StringList list = area->GetChoices();
+          if (!replace_all) {
+            if (AnyTextHas(list, request)) return hit();
+          } else if (type != kAnswerMaskInput && ReplaceInTexts(list, request)) {
+            area->SetChoices(list);
+            answer->MarkScreenModified();
+            replaced = true;
+          }
         }
-      } else if (AnyTextHas(list, request)) {
-        return hit();
+      } else {
+        StringList list;
+        std::string text;
+        answer->GetChoiceList(&list, nullptr, nullptr, &text);
+        if (replace_all) {
+          if (ReplaceInTexts(list, request)) {
+            answer->SetChoiceList(list, text, -1);
+            replaced = true;
+          }
+        } else if (AnyTextHas(list, request)) {
+          return hit();
+        }
       }
     }
     if (frame->HasClickAreas() != 0 && frame->HasAnswerClickAreas()) {

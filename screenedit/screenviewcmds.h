@@ -68,8 +68,9 @@ class ScreenViewCommandsC : public MessageTargetI {
   // else the search goes on after the one selected frame. True for a hit that ends the search
   // step; replace-all always gives false (the search goes on to the next screen).
   bool FindInScreen(FIND_REQUEST& request, unsigned flags);
-  // Find and replace in the screen's learning-control data: answer choices, the targets of answer
-  // click areas, the names the learning-control file refers to and the messages of its message
+  // Find and replace in the screen's learning-control data: answer choices (of a mask answer the
+  // strings of its blanks; an input blank's expected answers are searched, never replaced), the
+  // targets of answer click areas, the names the learning-control file refers to and the messages of its message
   // file, both read and written through the course-object cache. True for a hit (search) or when
   // anything was replaced (replace-all).
   bool FindInControl(FIND_REQUEST& request, unsigned flags);

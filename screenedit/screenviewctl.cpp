@@ -1309,11 +1309,23 @@ bool ScreenViewControllerC::Paint(int width, int height) {
   return true;
 }
 
+void ScreenViewControllerC::DrawPageForPrint(Dc& dc) {
+  auto& print = GetScnPrintMan();
+  const bool was_printing = print.printing;
+  print.printing = true;
+  DrawListAtFullSize(dc);
+  print.printing = was_printing;
+}
+
 void ScreenViewControllerC::DrawForPrint(Dc& dc) {
   tool_ = 0;
   mode_ = 0;
   sub_mode_ = -1;
   SetMultiSelection(false, {});
+  DrawListAtFullSize(dc);
+}
+
+void ScreenViewControllerC::DrawListAtFullSize(Dc& dc) {
   if (coord_ == nullptr) return;
   const VPoint scroll = coord_->GetScrollPos();
   const VPoint origin = coord_->GetOrigin();

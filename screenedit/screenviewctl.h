@@ -125,6 +125,12 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   // Draws the display list into a device context with zoom 100 from the page's origin, leaving
   // the edit state in select mode and the coordinates as they were.
   void DrawForPrint(platform::gfx::Dc& dc);
+  // Draws the display list into a device context as printed (no grid, labels or marks) with zoom 100
+  // from the page's origin, leaving the selection and the coordinates as they were. The platform's
+  // print and print preview use it while nothing is laid out on the print list.
+  void DrawPageForPrint(platform::gfx::Dc& dc);
+  // Whether list `list` holds any object.
+  bool HasListObjects(int list) const { return list >= 0 && list <= 1 && !lists_[list].empty(); }
   // Draws list `list` (0 display, 1 print) over the area of a device context, without the
   // selection and insert marks.
   void DrawList(platform::gfx::Dc& dc, int list, const VRect* area);
@@ -276,6 +282,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   bool FrameAlive(const DScnFrameC* frame) const;
   void UpdateHover(VPoint point);
   void Refresh(const VRect& area);
+  // The display list drawn with zoom 100 from the page's origin, the coordinates put back after.
+  void DrawListAtFullSize(platform::gfx::Dc& dc);
 
   DScreenC* document_;
   DScnBaseC* screen_ = nullptr;

@@ -13,6 +13,7 @@ packages=(
   libwxgtk-media3.2-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x gstreamer1.0-tools
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
+  poppler-utils
   zip unzip python3
   fonts-ipafont-gothic fonts-ipafont-mincho
   libmicrohttpd-dev

@@ -74,7 +74,9 @@ void SDOSuperC::Draw(Dc* dc, int flag) {
 void SDOSuperC::DrawOutline(Dc* dc) {
   const int fill = fill_on_;
   fill_on_ = 0;
-  Draw(dc, 1);
+  // The outline alone: the view drew the frame's content in its object pass, and drawing it again
+  // here laid its text out a second time and darkened the edges of its glyphs.
+  SDOSuperC::Draw(dc, 1);
   fill_on_ = fill;
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/docmdi.h>
 #include <wx/print.h>
 #include <wx/scrolbar.h>
@@ -9,6 +10,7 @@
 
 #include "core/appenv.h"
 #include "core/commandids.h"
+#include "core/editprofile.h"
 #include "core/gui/childframe.h"
 #include "core/gui/commandid.h"
 #include "core/gui/commandupdate.h"
@@ -152,14 +154,17 @@ void VViewBaseC::BindCommands() {
     });
   }
   // Every command of the program's range and the standard commands of both views are decided by
-  // the command enable-state rules; the shared commands above keep their own answer, which says
-  // whether the dialog they open is part of the program.
+  // the command enable-state rules; the shared commands above also need the dialog they open to
+  // be part of the program. The rules still decide where they work: the start and end screens,
+  // for one, belong to a flowchart's screen group, and a screen's view has none.
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
     const int command = CommandOfWxId(event.GetId());
     if (IsViewSharedCommand(command)) {
       ViewSharedCommandsI* commands = GetViewSharedCommands();
-      event.Enable(commands && commands->IsCommandAvailable(command));
-      return;
+      if (!commands || !commands->IsCommandAvailable(command)) {
+        event.Enable(false);
+        return;
+      }
     }
     OnCommandStateUpdate(event);
   }, WxIdOfCommand(kFirstRuledCommand), WxIdOfCommand(kLastRuledCommand));
@@ -427,6 +432,14 @@ class ViewPrintoutC : public wxPrintout {
   }
   bool OnPrintPage(int page) override {
     if (page != 1 || !GetDC()) return false;
+    // The page is laid out in the printer's pixels. A printer's page has that size; a print
+    // preview hands a picture of the page at its zoom instead, onto which the page is scaled down
+    // whole, as the printer would print it.
+    int pageWidth = 0, pageHeight = 0;
+    GetPageSizePixels(&pageWidth, &pageHeight);
+    const wxSize device = GetDC()->GetSize();
+    if (pageWidth > 0 && pageHeight > 0 && device.x > 0 && device.y > 0 && device != wxSize(pageWidth, pageHeight))
+      GetDC()->SetUserScale(static_cast<double>(device.x) / pageWidth, static_cast<double>(device.y) / pageHeight);
     // Through the view's print handler, so that a view can tell printing from painting.
     view_->OnPrint(GetDC(), nullptr);
     return true;
@@ -501,5 +514,14 @@ void VViewBaseC::Preview() {
     event.Skip();
   });
   frame->Initialize();
+  // Wherever the toolkit would put it, the whole window goes on the work area of the display the
+  // main window is on: its buttons and the page must not lie off the screen.
+  wxWindow* main = wxTheApp->GetTopWindow();
+  const int display = wxDisplay::GetFromWindow(main != nullptr ? main : frame);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxRect r = frame->GetRect();
+  const VRect kept = KeepInsideWorkArea(VRect{r.x, r.y, r.x + r.width, r.y + r.height},
+                                        VRect{area.x, area.y, area.x + area.width, area.y + area.height});
+  frame->SetSize(kept.left, kept.top, kept.Width(), kept.Height());
   frame->Show();
 }

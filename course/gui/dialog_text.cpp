@@ -11,6 +11,7 @@
 
 #include "core/gui/choosers.h"
 #include "core/gui/dlgctrl.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 
@@ -71,15 +72,25 @@ bool ReadTypedText(wxWindow* dlg, int id, std::string& text) {
   return true;
 }
 
+void ShowPathIn(wxWindow* dlg, int id, const std::string& path) {
+  SetDlgItemTextStr(dlg, id, platform::fs::ToUserPath(path));
+}
+
+bool ReadPathField(wxWindow* dlg, int id, const std::string& shown_from, std::string& path) {
+  if (!ReadTypedText(dlg, id, path)) return false;
+  path = platform::fs::FromUserPath(path, shown_from);
+  return true;
+}
+
 void ChooseFolderInto(wxWindow* dlg, int field) {
   bool unnamable = false;
-  const std::string chosen =
-      BrowseForFolder(Sjis("フォルダの選択"), GetDlgItemTextStr(dlg, field), 0, nullptr, nullptr, &unnamable);
+  const std::string start = platform::fs::FromUserPath(GetDlgItemTextStr(dlg, field));
+  const std::string chosen = BrowseForFolder(Sjis("フォルダの選択"), start, 0, nullptr, nullptr, &unnamable);
   if (unnamable) {
     RefuseUnnamable(dlg);
     return;
   }
-  if (!chosen.empty()) SetDlgItemTextStr(dlg, field, chosen);
+  if (!chosen.empty()) ShowPathIn(dlg, field, chosen);
 }
 
 void EndCourseDialog(wxDialog* dlg, int code) {

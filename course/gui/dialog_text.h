@@ -22,8 +22,15 @@ inline wxString DlgLabel(const char* utf8) { return wxString::FromUTF8(utf8); }
 // text selected, and false is returned.
 bool ReadTypedText(wxWindow* dlg, int id, std::string& text);
 
+// Shows an internal path in edit `id` of `dlg` in the form the user knows (the native path).
+void ShowPathIn(wxWindow* dlg, int id, const std::string& path);
+
+// Reads back a path field shown by ShowPathIn from `shown_from`: as ReadTypedText, the text then
+// in the internal form (`shown_from` itself while the user left the text as shown).
+bool ReadPathField(wxWindow* dlg, int id, const std::string& shown_from, std::string& path);
+
 // The folder chooser titled "フォルダの選択" over `dlg`, starting at the text of `field`; the chosen
-// folder is written into `field`, which keeps its text when the chooser is cancelled. A folder
+// folder is written into `field` in the user's form, which keeps its text when the chooser is cancelled. A folder
 // whose path has no CP932 form is refused with a message.
 void ChooseFolderInto(wxWindow* dlg, int field);
 

@@ -1,5 +1,8 @@
 #include "course/gui/environment_dialog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -88,12 +91,12 @@ DlgEnvironmentC::DlgEnvironmentC(wxWindow* parent, const std::string& user_setti
 
 void DlgEnvironmentC::ShowValues() {
   const ENVIRONMENT_VALUES& v = settings_.values();
-  SetDlgItemTextStr(this, ID_COURSE_DIR, v.course_dir);
-  SetDlgItemTextStr(this, ID_OBJECT_DIR, v.object_dir);
-  SetDlgItemTextStr(this, ID_BACKUP_DIR, v.backup_dir);
-  SetDlgItemTextStr(this, ID_ZIP_DIR, v.zip_dir);
-  SetDlgItemTextStr(this, ID_MIRN_DIR, v.mirn_dir);
-  SetDlgItemTextStr(this, ID_MIRN_USER, v.mirn_user);
+  ShowPathIn(this, ID_COURSE_DIR, v.course_dir);
+  ShowPathIn(this, ID_OBJECT_DIR, v.object_dir);
+  ShowPathIn(this, ID_BACKUP_DIR, v.backup_dir);
+  ShowPathIn(this, ID_ZIP_DIR, v.zip_dir);
+  ShowPathIn(this, ID_MIRN_DIR, v.mirn_dir);
+  ShowPathIn(this, ID_MIRN_USER, v.mirn_user);
   SetDlgItemTextStr(this, ID_ORGANISATION, v.organisation);
   SetDlgItemTextStr(this, ID_ORGANISATION_ID, v.organisation_id);
   SetDlgItemTextStr(this, ID_MOVIE_HEIGHT, v.movie_height);
@@ -131,8 +134,14 @@ void DlgEnvironmentC::OnOK() {
                 {ID_MIRN_DIR, &shown.mirn_dir},         {ID_MIRN_USER, &shown.mirn_user},
                 {ID_ORGANISATION_ID, &shown.organisation_id}, {ID_MOVIE_HEIGHT, &shown.movie_height},
                 {ID_UPLOAD_URL, &shown.upload_url}};
-  for (const auto& field : fields)
-    if (!ReadTypedText(this, field.id, *field.text)) return;
+  for (const auto& field : fields) {
+    // The folders are shown in the user's form and come back in the program's.
+    const bool folder =
+        std::find(std::begin(kFolderFields), std::end(kFolderFields), field.id) != std::end(kFolderFields);
+    const std::string shown_from = *field.text;
+    if (!(folder ? ReadPathField(this, field.id, shown_from, *field.text) : ReadTypedText(this, field.id, *field.text)))
+      return;
+  }
   shown.backup = dynamic_cast<wxCheckBox*>(FindWindow(ID_BACKUP))->GetValue();
   shown.url_view = dynamic_cast<wxCheckBox*>(FindWindow(ID_URL_VIEW))->GetValue();
   shown.school = dynamic_cast<wxChoice*>(FindWindow(ID_SCHOOL))->GetSelection();

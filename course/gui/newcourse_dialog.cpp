@@ -10,6 +10,7 @@
 #include "core/appenv.h"
 #include "core/gui/dlgctrl.h"
 #include "course/gui/dialog_text.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 
@@ -61,7 +62,9 @@ DlgCreateCourseC::DlgCreateCourseC(wxWindow* parent) : wxDialog(parent, wxID_ANY
   auto* directory_edit = new wxTextCtrl(this, ID_DIRECTORY, wxString(), wxDefaultPosition, wxSize(260, -1));
   directory_edit->Disable();
   directory->Add(directory_edit, 1, wxRIGHT, 4);
-  directory->Add(new wxButton(this, ID_BROWSE, DlgLabel("..."), wxDefaultPosition, wxSize(32, -1)));
+  // As narrow as its label lets it be: a width below what the toolkit draws a button in leaves the
+  // label no room at all.
+  directory->Add(new wxButton(this, ID_BROWSE, DlgLabel("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
   grid->Add(directory, 1, wxEXPAND);
   AddLabelledEdit(this, grid, ID_FOLDER, "教材ﾌｫﾙﾀﾞ：")->SetMaxLength(128);
   AddLabelledEdit(this, grid, ID_TIME, "時間：");
@@ -100,7 +103,7 @@ void DlgCreateCourseC::OnInitDialog() {
   summary_font_ = MakeSummaryFont();
   if (summary_font_) FindWindow(ID_SUMMARY)->SetFont(*summary_font_);
   SetDlgItemTextStr(this, ID_NAME, info_.name);
-  SetDlgItemTextStr(this, ID_DIRECTORY, info_.directory);
+  ShowPathIn(this, ID_DIRECTORY, info_.directory);
   SetDlgItemTextStr(this, ID_TIME, std::to_string(info_.time));
   SetDlgItemTextStr(this, ID_EDITION, info_.edition);
   size_->SetValue(ToWx(FormatScreenSize(info_.width, info_.height)));
@@ -137,6 +140,7 @@ void DlgCreateCourseC::OnOK() {
                 {ID_FOLDER, &info.folder_name}};
   for (const auto& field : fields)
     if (!ReadTypedText(this, field.id, *field.text)) return;
+  directory = platform::fs::FromUserPath(directory, info_.directory);
   switch (CheckNewCourse(info, directory, time, this)) {
     case NewCourseCheck::kAccept:
       info_ = info;

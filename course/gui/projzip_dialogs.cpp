@@ -12,6 +12,7 @@
 #include "core/pathutil.h"
 #include "course/gui/courseinfo_dialog.h"
 #include "course/gui/dialog_text.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 
@@ -27,11 +28,11 @@ void Warn(wxWindow* dlg, const std::string& text) {
 // The folder browser over the field `field`, started at its text or at `fallback`; a chosen folder
 // goes into the field without its trailing separator, a cancelled browser leaves it.
 void BrowseInto(wxWindow* dlg, int field, const std::string& fallback, const char* title_utf8) {
-  std::string start = GetDlgItemTextStr(dlg, field);
+  std::string start = platform::fs::FromUserPath(GetDlgItemTextStr(dlg, field));
   if (start.empty()) start = fallback;
   bool unnamable = false;
   const std::string chosen = BrowseForFolder(Sjis(title_utf8), start, 1, nullptr, nullptr, &unnamable);
-  if (!chosen.empty()) SetDlgItemTextStr(dlg, field, RemoveTrailingSeparator(chosen));
+  if (!chosen.empty()) ShowPathIn(dlg, field, RemoveTrailingSeparator(chosen));
 }
 
 wxButton* AddButton(wxWindow* dlg, wxSizer* sizer, int id, const char* label, int flags = 0) {
@@ -94,7 +95,7 @@ void DlgProjCompressC::OnInit(wxInitDialogEvent& event) {
   event.Skip();
   rules_.Start();
   RefreshInformation();
-  SetDlgItemTextStr(this, ID_ARCHIVE_FOLDER, rules_.archive_path());
+  ShowPathIn(this, ID_ARCHIVE_FOLDER, rules_.archive_path());
   SetDlgItemCheck(this, ID_LEAVE_OUT_WORK, rules_.leave_out_work_files());
   SetDlgItemCheck(this, ID_LEAVE_OUT_TEMPLATES, rules_.leave_out_templates());
 }
@@ -110,8 +111,8 @@ void DlgProjCompressC::RefreshInformation() {
 
 void DlgProjCompressC::Compress() {
   std::string folder, name, typed;
-  if (!ReadTypedText(this, ID_ARCHIVE_FOLDER, folder) || !ReadTypedText(this, ID_ARCHIVE_NAME, name) ||
-      !ReadTypedText(this, ID_FOLDER_NAME, typed))
+  if (!ReadPathField(this, ID_ARCHIVE_FOLDER, rules_.archive_path(), folder) ||
+      !ReadTypedText(this, ID_ARCHIVE_NAME, name) || !ReadTypedText(this, ID_FOLDER_NAME, typed))
     return;
   std::string warning;
   if (rules_.Accept(folder, name, typed, IsDlgItemChecked(this, ID_LEAVE_OUT_WORK),
@@ -184,7 +185,7 @@ void DlgProjDecompressC::OnInit(wxInitDialogEvent& event) {
   event.Skip();
   rules_.Start();
   RefreshInformation();
-  SetDlgItemTextStr(this, ID_TARGET, rules_.target_folder());
+  ShowPathIn(this, ID_TARGET, rules_.target_folder());
 }
 
 void DlgProjDecompressC::RefreshInformation() {
@@ -195,7 +196,8 @@ void DlgProjDecompressC::RefreshInformation() {
 
 void DlgProjDecompressC::Expand() {
   std::string target, typed;
-  if (!ReadTypedText(this, ID_TARGET, target) || !ReadTypedText(this, ID_FILE_NAME, typed)) return;
+  if (!ReadPathField(this, ID_TARGET, rules_.target_folder(), target) || !ReadTypedText(this, ID_FILE_NAME, typed))
+    return;
   std::string warning;
   if (rules_.Accept(target, typed, warning)) {
     EndCourseDialog(this, wxID_OK);

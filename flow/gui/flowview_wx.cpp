@@ -212,6 +212,8 @@ void VFlowChartC::OnPrint(wxDC* dc, wxObject*) {
   if (dc == nullptr || !controller_) return;
   std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
   if (!out) return;
+  // The texts are sized for the printer the page was laid out for, also on a preview's picture.
+  if (VCoordC* coord = GetPrintCoord()) out->SetResolution(coord->GetResolutionX(), coord->GetResolutionY());
   controller_->PaintPrint(*out);
   lastPrinted_ = true;
 }

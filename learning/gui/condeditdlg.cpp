@@ -70,8 +70,10 @@ DlgEditConditionWxC::DlgEditConditionWxC(wxWindow* parent, bool branch, const DD
   top->Add(grid_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(this, ID_UP, DlgLabel("↑"), wxDefaultPosition, wxSize(30, -1)), 0, wxRIGHT, 4);
-  buttons->Add(new wxButton(this, ID_DOWN, DlgLabel("↓"), wxDefaultPosition, wxSize(30, -1)), 0, wxRIGHT, 4);
+  buttons->Add(new wxButton(this, ID_UP, DlgLabel("↑"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxRIGHT,
+               4);
+  buttons->Add(new wxButton(this, ID_DOWN, DlgLabel("↓"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxRIGHT,
+               4);
   buttons->Add(new wxButton(this, ID_COPY, DlgLabel("コピー")), 0, wxRIGHT, 4);
   buttons->Add(new wxButton(this, ID_DELETE, DlgLabel("削除")), 0, wxRIGHT, 12);
   buttons->Add(new wxButton(this, ID_PICK, DlgLabel("条件参照")), 0, wxRIGHT, 4);

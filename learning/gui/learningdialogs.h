@@ -11,6 +11,7 @@
 #include "course/coursetreecommands.h"
 #include "course/questionsetwizard.h"
 #include "flow/flowdialogs.h"
+#include "learning/gui/flowdlgs.h"
 #include "learning/gui/lecturedlgs.h"
 #include "screen/scnpropdialogs.h"
 
@@ -25,20 +26,33 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
   // The answer-area property sheet "学習制御".
   std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override;
 
-  // Of the course tree's dialogs only the question-set wizard, forwarded to the one the program
-  // installs (course/questionsetwizard.h).
-  bool HasDialog(Dialog dialog) override { return dialog == kQuestionSetWizard && HasQuestionSetWizard(); }
-  bool RunRenameDialog(const std::string&, const std::string&, std::string&) override { return false; }
-  bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES&) override { return false; }
-  bool RunJumpCourseDialog(std::string&, std::string&) override { return false; }
+  // Of the course tree's dialogs the rename dialog, the screen-group and course-jump properties, and
+  // the question-set wizard, forwarded to the one the program installs (course/questionsetwizard.h).
+  bool HasDialog(Dialog dialog) override {
+    return dialog == kRenameDialog || dialog == kFlowPropertiesDialog || dialog == kJumpCourseDialog ||
+           (dialog == kQuestionSetWizard && HasQuestionSetWizard());
+  }
+  // "名前の変更" with the caller's caption and label ("" keeps the dialog's own).
+  bool RunRenameDialog(const std::string& caption, const std::string& label, std::string& name) override;
+  // "画面群ﾌﾟﾛﾊﾟﾃｨ - " over the main window; after OK the values hold what it gave back.
+  bool RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES& values) override;
+  // "他の教材へジャンプ" over the main window; after OK the target folder and inheritance text.
+  bool RunJumpCourseDialog(std::string& course, std::string& inherit) override;
   bool RunQuestionSetWizard(const QUESTION_SET_REQUEST& request) override {
     return RunInstalledQuestionSetWizard(request);
   }
 
   LectureDialogsI& Lecture() { return lecture_; }
 
+  // The flowchart's rename dialog "名前の変更" and the dialogs of its editing commands: the pick
+  // list of existing screen groups and screens, the return position, the part code, the return
+  // value and the course chooser (learning/gui/flowdlgs.h).
+  std::unique_ptr<DlgInputNameC> MakeInputName() override;
+  FlowCommandDialogsI& FlowCommands() { return flow_commands_; }
+
  private:
   WxLectureDialogsC lecture_;
+  FlowCommandDialogsC flow_commands_;
 };
 
 // The installed dialogs; null before InstallLearningDialogs and after RemoveLearningDialogs.

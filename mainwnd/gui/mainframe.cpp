@@ -148,13 +148,19 @@ void SetItemText(wxMenuBar* bar, int command, const char* text) {
   if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
 }
 
+VRect ToVRect(const wxRect& r) { return VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; }
+
 // The screen rectangles of the displays there are now.
 std::vector<VRect> DisplayRects() {
   std::vector<VRect> rects;
-  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-    const wxRect r = wxDisplay(i).GetGeometry();
-    rects.push_back(VRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1});
-  }
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) rects.push_back(ToVRect(wxDisplay(i).GetGeometry()));
+  return rects;
+}
+
+// Their work areas (without the desktop's panels), in the same order.
+std::vector<VRect> WorkAreaRects() {
+  std::vector<VRect> rects;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) rects.push_back(ToVRect(wxDisplay(i).GetClientArea()));
   return rects;
 }
 
@@ -195,6 +201,7 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {kCommandCloseCourse, "教材を閉じる"},
                         {0, ""},
                         {kCommandSaveAll, "保存(&S)"},
+                        {kCommandSaveAsScreenTemplate, "画面テンプレートとして保存"},
                         {0, ""},
                         {kCommandCourseInfo, "教材基本情報..."},
                         {kCommandCleanUpCourse, "教材のｸﾘｰﾝｱｯﾌﾟ"},
@@ -307,11 +314,15 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   EditProfileC& profile = *GetAppEnv().GetEditProfile();
   profile.GetWindowRect(&rect);
   const bool stored = profile.HasStoredWindowRect();
-  if (!stored || !IsReachableWindowPlace(rect, DisplayRects())) {
+  // A stored place is taken back inside the work area of its display: no panel covers the
+  // window and no edge of it is off the screen.
+  const VRect place = stored ? StoredMainWindowRect(rect, DisplayRects(), WorkAreaRects()) : VRect{};
+  if (!place.IsEmpty()) {
+    rect = place;
+  } else {
     // A first start, or a stored place where nobody could reach the window (a display gone, a
     // profile edited by hand): a main window's usual size on the display the window opens on.
-    const wxRect area = wxDisplay(this).GetClientArea();
-    rect = FirstMainWindowRect(VRect{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
+    rect = FirstMainWindowRect(ToVRect(wxDisplay(this).GetClientArea()));
     // The unreachable place is dropped, so that it is not written back even if the window never
     // moves or stays maximized.
     if (stored) profile.SetWindowRect(rect.left, rect.top, rect.right, rect.bottom);
@@ -843,6 +854,25 @@ bool ComesFrom(const wxEvent& event, const wxWindow* window) {
 }
 
 }  // namespace
+
+void MainFrameC::OnInternalIdle() {
+#ifdef __WXGTK__
+  // After a child is inserted, the toolkit's frame brings the last notebook page to the front and
+  // attaches the front child's menu bar, which must not be attached yet. A hidden page (a screen
+  // opened only for printing) cannot come to the front, and one may already be closed again
+  // before the next idle time, so the child in front keeps its place with its menu bar attached.
+  // Then there is nothing to bring forward, and the ordinary idle handling shows the right bar.
+  if (m_justInserted && GetClientWindow() != nullptr) {
+    const wxWindowList& children = GetClientWindow()->GetChildren();
+    wxWindow* newest = children.empty() ? nullptr : children.GetLast()->GetData();
+    wxMDIChildFrame* front = newest != nullptr && newest->IsShown() ? dynamic_cast<wxMDIChildFrame*>(newest)
+                                                                    : GetActiveChild();
+    if (front == nullptr || (front->GetMenuBar() != nullptr && front->GetMenuBar()->IsAttached()))
+      m_justInserted = false;
+  }
+#endif
+  wxDocMDIParentFrame::OnInternalIdle();
+}
 
 bool MainFrameC::TryBefore(wxEvent& event) {
   const wxEventType type = event.GetEventType();

@@ -149,6 +149,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   // Every command and update request goes to the tree panel first, then to the active document
   // window; the window's own table and the application follow as wx routes them.
   bool TryBefore(wxEvent& event) override;
+  // Keeps a child window made hidden (a screen opened only for printing) from counting as the
+  // newest one brought to the front.
+  void OnInternalIdle() override;
 
  private:
   void BindMaintenanceCommands();

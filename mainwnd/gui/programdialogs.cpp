@@ -4,6 +4,7 @@
 
 #include "course/gui/environment_dialog.h"
 #include "course/gui/projcopy_dialog.h"
+#include "learning/gui/varusagedlg.h"
 #include "screenedit/gui/styledlg.h"
 
 void ProgramDialogsC::RunEnvironmentDialog() { ::RunEnvironmentDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
@@ -20,4 +21,8 @@ void ProgramDialogsC::RunCourseCopyDialog(const std::string& start_folder) {
   DlgProjectCopyC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
   dialog.SetStartFolder(start_folder);
   dialog.ShowModal();
+}
+
+bool ProgramDialogsC::RunVariableUsageDialog(DataUnitList& usage, const std::string& title) {
+  return RunVariableUsageSheet(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, usage, title);
 }

@@ -7,11 +7,12 @@
 
 class ProgramDialogsC : public SharedCommandDialogsI {
  public:
-  bool HasVariableUsageDialog() override { return false; }
+  bool HasVariableUsageDialog() override { return true; }
   bool HasCourseCopyDialog() override { return true; }
   bool HasEnvironmentDialog() override { return true; }
   bool HasStyleDialog() override { return true; }
-  bool RunVariableUsageDialog(DataUnitList&, const std::string&) override { return false; }
+  // The evaluation-variable usage sheet over the application's top window, on a copy of `usage`.
+  bool RunVariableUsageDialog(DataUnitList& usage, const std::string& title) override;
   // The course copy dialog over the application's top window, starting in `start_folder`.
   void RunCourseCopyDialog(const std::string& start_folder) override;
   // The environment settings dialog over the application's top window.

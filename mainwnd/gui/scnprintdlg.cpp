@@ -29,11 +29,14 @@
 #include "flow/gui/flowview_wx.h"
 #include "flow/flowchartctl.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/pagefile.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
+#include "platform/gui/print_destination.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -225,13 +228,10 @@ void DlgScnPrintC::UpdateOutputControls() {
 }
 
 void DlgScnPrintC::OnPrinterSetup() {
-  wxPrintDialogData data(*printData_);
-  data.SetNoCopies(copies_->GetValue());
-  wxPrintDialog dialog(this, &data);
-  if (dialog.ShowModal() != wxID_OK) return;
-  *printData_ = dialog.GetPrintDialogData().GetPrintData();
+  printData_->SetNoCopies(copies_->GetValue());
+  if (!platform::ui::ChoosePrinter(this, U("ﾌﾟﾘﾝﾀの設定"), *printData_)) return;
   printerName_->SetValue(printData_->GetPrinterName());
-  copies_->SetValue(ClampCopies(dialog.GetPrintDialogData().GetNoCopies()));
+  copies_->SetValue(ClampCopies(printData_->GetNoCopies()));
   UpdateOutputControls();
 }
 
@@ -471,6 +471,76 @@ class ScreenPrintout : public wxPrintout {
   std::unique_ptr<ScnPrintRunC> run_;
 };
 
+// The pages of a "print to file" destination: a document of the chosen paper at the printer
+// resolution the print data asks for, drawn page by page on our device context and saved when
+// the last page is done. A stopped or failed job writes nothing.
+class ScnPageFileOutput : public ScnPageOutputI {
+ public:
+  ScnPageFileOutput(std::string path, platform::gfx::PageFile::Format format, double widthPt, double heightPt, int dpi)
+      : path_(std::move(path)), file_(format, widthPt, heightPt, dpi) {}
+  int DpiX() override { return file_.dpi(); }
+  int DpiY() override { return file_.dpi(); }
+  int TextHeight(int tenths) override {
+    ScnDcCanvas measure(file_.Page());
+    return measure.TextHeight(tenths);
+  }
+  bool StartDocument(const std::string&) override { return file_.ok(); }
+  ScnPageCanvasI* BeginPage() override {
+    if (!file_.ok()) return nullptr;
+    canvas_ = std::make_unique<ScnDcCanvas>(file_.Page());
+    return canvas_.get();
+  }
+  bool EndPage() override {
+    canvas_.reset();
+    return file_.EndPage();
+  }
+  bool EndDocument() override {
+    std::string bytes;
+    return file_.Finish(bytes) && platform::fs::SaveFileAtomically(path_, bytes);
+  }
+  void AbortDocument() override { canvas_.reset(); }
+  int width() const { return file_.width(); }
+  int height() const { return file_.height(); }
+
+ private:
+  std::string path_;
+  platform::gfx::PageFile file_;
+  std::unique_ptr<ScnDcCanvas> canvas_;
+};
+
+// The paper of the print data in points, turned for the orientation; false when it has none.
+bool PaperInPoints(const wxPrintData& data, double& width, double& height) {
+  wxSize tenths(0, 0);
+  if (wxThePrintPaperDatabase) {
+    if (const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()))
+      tenths = paper->GetSize();
+  }
+  if (tenths.x <= 0 || tenths.y <= 0) tenths = data.GetPaperSize() * 10;
+  if (tenths.x <= 0 || tenths.y <= 0) return false;
+  width = tenths.x * 72.0 / 254.0;
+  height = tenths.y * 72.0 / 254.0;
+  if ((data.GetOrientation() == wxLANDSCAPE) != (width > height)) std::swap(width, height);
+  return true;
+}
+
+// The printer resolution a print quality stands for, as the toolkit's printer pages have it.
+int DpiOfQuality(wxPrintQuality quality) {
+  if (quality > 0) return quality;
+  if (quality >= wxPRINT_QUALITY_DRAFT) return (1 << (quality + 4)) * 150;
+  return 600;
+}
+
+ScnPrintResult PrintToFile(const platform::ui::PrintFile& file, const wxPrintData& data, ScnPrintRunInput input,
+                           ScnScreenSourceI& source, ScnPrintProgressI& progress) {
+  using Format = platform::gfx::PageFile::Format;
+  const Format format = file.format == "ps" ? Format::kPostScript : file.format == "svg" ? Format::kSvg : Format::kPdf;
+  double width = 0, height = 0;
+  if (!PaperInPoints(data, width, height)) return ScnPrintResult::kFailed;
+  ScnPageFileOutput output(file.path, format, width, height, DpiOfQuality(data.GetQuality()));
+  input.options.page = {0, 0, output.width(), output.height()};
+  return RunScreenPrint(input, output, source, progress);
+}
+
 // The print data the run starts from: the print system's current destination.
 wxPrintData& CurrentPrintData() {
   static wxPrintData data;
@@ -481,6 +551,12 @@ wxPrintData& CurrentPrintData() {
 
 ScnPrintResult PrintOnPrinter(wxWindow* parent, const wxPrintData& data, const ScnPrintRunInput& input,
                               ScnScreenSourceI& source, ScnPrintProgressI& progress) {
+  // The toolkit's own job finds its destination by name among the real printers only, so the
+  // file destination is written here, through the same page drawing.
+  platform::ui::PrintFile file;
+  if (platform::ui::PrintFileDestination(data, file)) return PrintToFile(file, data, input, source, progress);
+  // The toolkit's job would wait for a printer that is not there for as long as it takes.
+  if (!platform::ui::PrinterIsReachable(data, 10000)) return ScnPrintResult::kFailed;
   wxPrintDialogData dialogData(data);
   wxPrinter printer(&dialogData);
   ScreenPrintout printout(input, source, progress);

@@ -46,7 +46,7 @@ enum ScnPrintDialogIds {
 };
 
 // The options dialog. The print data is the print system's current destination and its settings;
-// the dialog works on its own copy, which "ﾌﾟﾘﾝﾀの設定" replaces.
+// the dialog works on its own copy, which "ﾌﾟﾘﾝﾀの設定" (the toolkit's print dialog) replaces.
 class DlgScnPrintC : public wxDialog {
  public:
   DlgScnPrintC(wxWindow* parent, const wxPrintData& printData, const std::vector<std::string>& flowChoices);
@@ -116,7 +116,9 @@ class DlgProgressAbortC {
 };
 
 // Prints the run as a job of the print system with `data`, without its dialog: the printable
-// area of the chosen paper is the page, each page drawn at the printer's resolution.
+// area of the chosen paper is the page, each page drawn at the printer's resolution. The "print
+// to file" destination is written here instead (the whole paper is the page, at the resolution
+// the print quality stands for), as a PDF, PostScript or SVG file as chosen.
 ScnPrintResult PrintOnPrinter(wxWindow* parent, const wxPrintData& data, const ScnPrintRunInput& input,
                               ScnScreenSourceI& source, ScnPrintProgressI& progress);
 

@@ -44,7 +44,8 @@ CSplashWnd::CSplashWnd(wxWindow* parent, std::unique_ptr<DIBImageC> picture, con
   // The splash closes by itself, so no dialog may take it as its parent: one that did would be
   // left with a destroyed parent when the splash's time runs out under it.
   SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
-  SetClientSize(size.cx, size.cy);
+  // The window has no border, so the size it was made with is the picture's. Setting the client
+  // size again before the window is shown would leave GTK a window of one pixel by one.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   if (parent)
     CentreOnParent();
@@ -52,7 +53,9 @@ CSplashWnd::CSplashWnd(wxWindow* parent, std::unique_ptr<DIBImageC> picture, con
     CentreOnScreen();
   Bind(wxEVT_PAINT, &CSplashWnd::OnPaint, this);
   Bind(wxEVT_TIMER, &CSplashWnd::OnTimer, this);
-  timer_.StartOnce(kSplashMilliseconds);
+  // The three seconds count from when the window system first gets to show the splash, not from
+  // its making: a start-up that is slow before its main loop runs would otherwise use them up.
+  CallAfter([this] { timer_.StartOnce(kSplashMilliseconds); });
 }
 
 CSplashWnd::~CSplashWnd() {

@@ -1,6 +1,7 @@
 // The splash window: the picture "splash.png" of the program folder in a borderless topmost
-// window while the program starts. It closes after three seconds or at the first key or
-// mouse-button press, which it swallows. It is never a dialog's parent: it goes away by itself.
+// window while the program starts. It closes three seconds after the main loop first runs, or at
+// the first key or mouse-button press, which it swallows. It is never a dialog's parent: it goes
+// away by itself.
 #pragma once
 
 #include <memory>

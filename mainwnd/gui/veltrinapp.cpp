@@ -37,6 +37,7 @@
 #include "mainwnd/gui/webarealive.h"
 #include "storage/filemanager.h"
 #include "learning/gui/learningdialogs.h"
+#include "learning/gui/answerwizarddlg.h"
 #include "wizard/gui/mirntemplatedlg.h"
 #include "wizard/gui/mirnwizarddlg.h"
 
@@ -162,6 +163,8 @@ bool VeltrinAppC::OnInit() {
   // The learning design dialogs: the screens' learning control, the curriculum-code choice and the
   // code panel of the course information sheet.
   InstallLearningDialogs();
+  // The answer-area wizard's pages, which the screen view's answer insert and mask editing show.
+  InstallAnswerWizardPages();
   // The dialogs of the views' shared commands: their menu items are enabled from now on.
   if (auto* shared = dynamic_cast<SharedCommandsC*>(GetViewSharedCommands())) shared->SetDialogs(&programDialogs_);
   // The compress and expand commands' dialogs.
@@ -239,6 +242,7 @@ int VeltrinAppC::OnExit() {
   RemoveFigureDialogs();
   RemoveAreaDialogs();
   RemoveLearningDialogs();
+  RemoveAnswerWizardPages();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
   SetMirnTemplateWindow(nullptr);

@@ -496,6 +496,10 @@ std::string ToUserPath(const std::string& path) { return MapSeparators(path); }
 
 std::string FromUserPath(const std::string& text) { return ReplaceSeparator(text, '/', '\\'); }
 
+std::string FromUserPath(const std::string& text, const std::string& shown_from) {
+  return text == ToUserPath(shown_from) ? shown_from : FromUserPath(text);
+}
+
 std::string FoldName(std::string_view name) {
   std::string out(name);
   for (size_t i = 0; i < out.size();) {

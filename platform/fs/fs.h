@@ -70,6 +70,9 @@ bool GetDiskSpelling(const std::string& path, std::string& spelled);
 std::string ToUserPath(const std::string& path);
 // A path the user typed ("/" or "\" separators) in the internal form.
 std::string FromUserPath(const std::string& text);
+// A path field read back: `shown_from` itself while the text is still the user form it was shown
+// in, so that a drive letter the user form leaves out is kept; otherwise FromUserPath(text).
+std::string FromUserPath(const std::string& text, const std::string& shown_from);
 
 // Folds the case of a name as names on disk compare (to upper case); double-byte characters stay
 // whole, so a trail byte is never folded.

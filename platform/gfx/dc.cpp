@@ -398,11 +398,53 @@ void Dc::FillArea(const Path& outline, int fill_mode, const Brush& brush, int ro
   });
 }
 
+std::optional<VRect> Dc::PaintableBox() const {
+  std::optional<VRect> keep;
+  if (Writable()) keep = VRect{0, 0, width_, height_};
+  if (st_.clip) keep = keep ? Intersect(*keep, st_.clip->Box()) : st_.clip->Box();
+  return keep;
+}
+
 void Dc::CosmeticLine(VPoint a, VPoint b, int style, std::vector<VPoint>& on,
                       std::vector<VPoint>& off) {
   const std::vector<int>& pattern = StylePattern(style);
   int total = 0;
   for (int n : pattern) total += n;
+  const std::optional<VRect> keep = PaintableBox();
+  if (keep && (a.x == b.x) != (a.y == b.y)) {
+    // An axis-parallel line (a frame's outline) keeps only its pixels inside the box where pixels
+    // can change, which a small repaint makes a small part of the line; the dash pattern still
+    // counts the pixels left out.
+    const bool across = a.y == b.y;
+    const int from = across ? a.x : a.y, to = across ? b.x : b.y, step = from < to ? 1 : -1;
+    const int count = std::abs(to - from);
+    const int fixed = across ? a.y : a.x;
+    const int lo = across ? keep->left : keep->top, hi = across ? keep->right : keep->bottom;
+    const int fixed_lo = across ? keep->top : keep->left, fixed_hi = across ? keep->bottom : keep->right;
+    const int base = style_pos_;
+    int first = 0, last = 0;  // steps [first, last) lie inside
+    if (fixed >= fixed_lo && fixed < fixed_hi) {
+      first = step > 0 ? std::max(0, lo - from) : std::max(0, from - hi + 1);
+      last = step > 0 ? std::min(count, hi - from) : std::min(count, from - lo + 1);
+    }
+    for (int k = first; k < last; ++k) {
+      bool lit = true;
+      if (total > 0) {
+        int pos = (base + k) % total;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+          if (pos < pattern[i]) {
+            lit = i % 2 == 0;
+            break;
+          }
+          pos -= pattern[i];
+        }
+      }
+      const int along = from + k * step;
+      (lit ? on : off).push_back(across ? VPoint{along, fixed} : VPoint{fixed, along});
+    }
+    if (total > 0) style_pos_ = base + count;
+    return;
+  }
   int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
   int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
   int err = dx + dy;
@@ -438,9 +480,7 @@ void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& o
   if (on.empty() && off.empty()) return;
   // Only the pixels that can change are handed to Cairo: those outside the clip's box (and the
   // picture) would be clipped away pixel by pixel, and an outline of a whole page has thousands.
-  std::optional<VRect> keep;
-  if (Writable()) keep = VRect{0, 0, width_, height_};
-  if (st_.clip) keep = keep ? Intersect(*keep, st_.clip->Box()) : st_.clip->Box();
+  const std::optional<VRect> keep = PaintableBox();
   std::vector<VPoint> kept_on, kept_off;
   const std::vector<VPoint>* lit = &on;
   const std::vector<VPoint>* unlit = &off;
@@ -789,6 +829,16 @@ bool Dc::ExtTextOut(int x, int y, std::string_view text, const int* dx) {
   }
   double X = DX(x), Y = DY(y);
   int h = f->metrics().height;
+  // A run wholly outside the clip draws nothing: it is skipped before Cairo shapes and clips
+  // every glyph of it (a repaint of a small area passes over long texts of the frames it meets).
+  // The margin of a line height keeps overhanging glyphs (italics, accents) of runs near the edge.
+  {
+    const VRect clip = st_.clip ? st_.clip->Box() : VRect{0, 0, width_, height_};
+    const double left = f->vertical() ? X - h : X, top = Y;
+    const double right = f->vertical() ? X : X + std::max(total, 0), bottom = f->vertical() ? Y + std::max(total, 0) : Y + h;
+    if (right + h <= clip.left || left - h >= clip.right || bottom + h <= clip.top || top - h >= clip.bottom)
+      return true;
+  }
   cairo_new_path(cr_);
   if (st_.bk_mode == OPAQUE && total > 0) {
     SetSource(cr_, st_.bk_colour);

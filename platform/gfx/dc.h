@@ -220,6 +220,9 @@ class Dc {
   void CosmeticLine(VPoint a, VPoint b, int style, std::vector<VPoint>& on,
                     std::vector<VPoint>& off);
   bool Writable() const { return bitmap_ != nullptr; }
+  // The device pixels a drawing call can change (the picture within the clip's box); nullopt when
+  // nothing bounds them (a device without a picture and without a clip).
+  std::optional<VRect> PaintableBox() const;
   bool Clipped(int dx, int dy) const;
   // The colour a brush gives the device pixel; `transparent` where a hatch's gap shows through.
   COLORREF PatternAt(const Brush& brush, int dx, int dy, bool& transparent) const;

@@ -136,13 +136,29 @@ int Region::Combine(const Region& a, const Region& b, int mode) {
     return Kind();
   }
   VRect box;
-  if (a.IsEmpty())
-    box = b.box_;
-  else if (b.IsEmpty())
+  if (mode == RGN_AND) {
+    // Only where both boxes meet; two rectangles meet in a rectangle, which clipping to a frame
+    // asks for at every drawing call and which needs no mask.
+    box = {std::max(a.box_.left, b.box_.left), std::max(a.box_.top, b.box_.top),
+           std::min(a.box_.right, b.box_.right), std::min(a.box_.bottom, b.box_.bottom)};
+    if (box.IsEmpty() || a.IsEmpty() || b.IsEmpty()) {
+      *this = Region();
+      return NULLREGION;
+    }
+    if (a.whole_box_ && b.whole_box_) {
+      *this = FromRect(box);
+      return Kind();
+    }
+  } else if (mode == RGN_DIFF) {
     box = a.box_;
-  else
+  } else if (a.IsEmpty()) {
+    box = b.box_;
+  } else if (b.IsEmpty()) {
+    box = a.box_;
+  } else {
     box = {std::min(a.box_.left, b.box_.left), std::min(a.box_.top, b.box_.top),
            std::max(a.box_.right, b.box_.right), std::max(a.box_.bottom, b.box_.bottom)};
+  }
   Region out;
   if (!box.IsEmpty()) {
     out.box_ = box;

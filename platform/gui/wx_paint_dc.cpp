@@ -20,7 +20,9 @@ std::unique_ptr<Dc> WxDcOver(wxDC& dc) {
   if (dc.GetImpl() == nullptr) return nullptr;
   auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
   if (cr == nullptr) return nullptr;
-  const wxSize size = dc.GetSize();
+  // A scaled page (a print preview's) covers more drawing units than device pixels.
+  const wxSize device = dc.GetSize();
+  const wxSize size(dc.DeviceToLogicalXRel(device.x), dc.DeviceToLogicalYRel(device.y));
   const wxSize ppi = dc.GetPPI();
   auto out = std::make_unique<Dc>(cr, size.x, size.y);
   out->SetResolution(ppi.x > 0 ? ppi.x : 96, ppi.y > 0 ? ppi.y : 96);

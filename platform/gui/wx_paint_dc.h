@@ -17,7 +17,8 @@ namespace platform::gfx {
 std::unique_ptr<Dc> WindowPaintDc(wxPaintDC& paint);
 
 // A device context over any wx device context that draws through Cairo (a printer's page, a print
-// preview's page): its size in device pixels and its resolution. Null without a Cairo context.
+// preview's page): its size in the wx context's drawing units (its device pixels unless a scale
+// was set on it) and its resolution. Null without a Cairo context.
 std::unique_ptr<Dc> WxDcOver(wxDC& dc);
 
 }  // namespace platform::gfx

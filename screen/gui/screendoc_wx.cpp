@@ -33,6 +33,8 @@ ScreenDocumentC::ScreenDocumentC() {
       if (wxWindow* frame = view->GetFrame()) frame->SetLabel(text);
     }
   });
+  // The screen menu's "画面テンプレートとして保存" reaches the document through its view.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { screen_.SaveAsTemplate(); }, WxIdOfCommand(kCommandSaveAsScreenTemplate));
 }
 
 ScreenDocumentC::~ScreenDocumentC() = default;

@@ -5,8 +5,9 @@
 // the owner window when it runs and hands back its values only after OK.
 //
 // The drawing frame's click areas open the clickable-map dialog (gui/clickmapdlg.h). The answer
-// frames' input-document page is not among these dialogs: its maker answers null, which the
-// layouts take as a cancelled dialog.
+// frames' input-document page belongs to the learning design: its maker hands out the one
+// installed there (screen/answerlayout.h), and null while none is, which the layouts take as a
+// cancelled dialog.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,7 @@ class FigureDialogsC : public IllustDialogsI, public AnswerDialogsI {
   std::unique_ptr<DlgEditClickableMapImgC> MakeClickableMap() override;
   // x and y from 0, the columns and rows (when shown) from 1.
   std::unique_ptr<DlgEditPositionC> MakeEditPosition() override;
-  std::unique_ptr<DlgWizInsansInpDocC> MakeInputDocument() override { return nullptr; }
+  std::unique_ptr<DlgWizInsansInpDocC> MakeInputDocument() override { return MakeInstalledInputDocument(); }
 };
 
 // The frame-coordinates dialog as the text and web-area layouts run it.

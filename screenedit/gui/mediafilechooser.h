@@ -91,11 +91,10 @@ class MediaFileChooserC : public MediaFileChooserI {
 };
 
 // The screen layouts' dialogs: the media file chooser and the stacking order; the screen-template
-// save dialog is the installed maker's (core/scndialogs.h); the name dialog is not made here (null:
-// the layouts count it as cancelled).
+// save dialog and the name dialog are the installed makers' (core/scndialogs.h).
 class MediaScreenDialogsC : public ScreenDialogsI {
  public:
-  std::unique_ptr<DlgInputNameC> MakeInputName() override { return nullptr; }
+  std::unique_ptr<DlgInputNameC> MakeInputName() override { return MakeInstalledInputName(); }
   std::unique_ptr<DlgMirnTemplateTextC> MakeTemplateSave() override { return MakeInstalledTemplateSave(); }
   std::unique_ptr<DlgChgLayerC> MakeChangeLayer() override;
   std::unique_ptr<DlgFileSelectC> MakeFileSelect() override;

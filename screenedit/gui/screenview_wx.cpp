@@ -250,7 +250,25 @@ void VScreenViewC::OnDraw(wxDC* dc) {
 void VScreenViewC::OnPrint(wxDC* dc, wxObject*) {
   if (dc == nullptr || !controller_) return;
   std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
-  if (out) controller_->DrawList(*out, 1, nullptr);
+  if (!out) return;
+  VCoordC* printer = GetPrintCoord();
+  if (controller_->HasListObjects(1)) {
+    // The texts are sized for the printer the page was laid out for, also on a preview's picture.
+    if (printer != nullptr) out->SetResolution(printer->GetResolutionX(), printer->GetResolutionY());
+    controller_->DrawList(*out, 1, nullptr);
+    return;
+  }
+  // Nothing is laid out on the printer's coordinates: the page is drawn as the view lays it out,
+  // scaled from the view's resolution to the printer's, so that the paper shows the frames rather
+  // than nothing.
+  VCoordC* screen = GetCoord();
+  if (printer == nullptr || screen == nullptr || screen->GetResolutionX() <= 0 || screen->GetResolutionY() <= 0) return;
+  double x = 1.0, y = 1.0;
+  dc->GetUserScale(&x, &y);
+  dc->SetUserScale(x * printer->GetResolutionX() / screen->GetResolutionX(),
+                   y * printer->GetResolutionY() / screen->GetResolutionY());
+  controller_->DrawPageForPrint(*out);
+  dc->SetUserScale(x, y);
 }
 
 void VScreenViewC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {

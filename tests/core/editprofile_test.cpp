@@ -521,3 +521,33 @@ TEST(EditProfile, TheChoosersCopyBoxIsKeptAsNotZero) {
     EXPECT_EQ(GetProfileString("Edit", "CommonCpy", "absent"), row.written);
   }
 }
+
+TEST(WindowPlace, AWindowIsKeptInsideTheWorkArea) {
+  struct Row {
+    const char* name;
+    VRect window;
+    VRect workArea;
+    VRect expected;
+  };
+  const VRect area{0, 30, 1280, 1024};  // a panel of 30 pixels at the top
+  const Row rows[] = {
+      {"inside: unchanged", {100, 100, 800, 600}, area, {100, 100, 800, 600}},
+      {"fills the area exactly", {0, 30, 1280, 1024}, area, {0, 30, 1280, 1024}},
+      {"under the panel: moved down", {100, 0, 800, 500}, area, {100, 30, 800, 530}},
+      {"off the left edge", {-300, 100, 400, 600}, area, {0, 100, 700, 600}},
+      {"off the right and bottom edges", {1000, 900, 1500, 1300}, area, {780, 624, 1280, 1024}},
+      {"wider than the area: narrowed to it", {-50, 100, 1500, 600}, area, {0, 100, 1280, 600}},
+      {"larger both ways: the whole area", {-100, -100, 3000, 3000}, area, {0, 30, 1280, 1024}},
+      {"wholly beyond the area", {5000, 5000, 5700, 5500}, area, {580, 524, 1280, 1024}},
+      {"a display left of and above the first", {-1400, -1100, -600, -500}, {-1280, -1024, 0, -40},
+       {-1280, -1024, -480, -424}},
+      {"empty work area: unchanged", {-300, 100, 400, 600}, {0, 0, 0, 0}, {-300, 100, 400, 600}},
+      {"empty window: its corner brought in", {-10, -10, -10, -10}, area, {0, 30, 0, 30}},
+      {"beyond the coordinates we accept: unchanged", {INT_MIN, 0, INT_MAX, 100}, area, {INT_MIN, 0, INT_MAX, 100}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const VRect got = KeepInsideWorkArea(row.window, row.workArea);
+    EXPECT_EQ(got, row.expected) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+  }
+}

@@ -51,9 +51,9 @@ class FakeCommandDialogs : public FlowCommandDialogsI {
   std::deque<std::string> courses;  // "" cancels
 
   bool RunItemPool(int caption_id, bool screen_group, const std::string& key, const std::string& current_id,
-                   int current_number, ITEMPOOL_RESULT& result) override {
+                   int current_number, bool jump, ITEMPOOL_RESULT& result) override {
     calls.push_back("pool " + std::to_string(caption_id) + (screen_group ? " group " : " screen ") + key + " [" +
-                    current_id + "] " + std::to_string(current_number));
+                    current_id + "] " + std::to_string(current_number) + (jump ? " jump" : ""));
     if (pool.empty() || !pool.front()) {
       if (!pool.empty()) pool.pop_front();
       return false;
@@ -62,8 +62,9 @@ class FakeCommandDialogs : public FlowCommandDialogsI {
     pool.pop_front();
     return true;
   }
-  bool RunReturnToParent(const std::string& title, const StringList& positions, int current, int& chosen) override {
-    calls.push_back("parent " + title + " " + std::to_string(current));
+  bool RunReturnToParent(const std::string& id, const std::string& title, const StringList& positions, int current,
+                         int& chosen) override {
+    calls.push_back("parent " + id + " " + title + " " + std::to_string(current));
     parent_positions = positions;
     if (!parent_choice) return false;
     chosen = *parent_choice;
@@ -616,7 +617,7 @@ TEST(FlowCommands, JumpLineEndTakesTheChosenScreenGroupAndNumber) {
   c.Select(c.chart.GetBoxManager(0)->GetRowEndBox(f.empty_arm));
   c.dialogs_.pool.push_back(ITEMPOOL_RESULT{4, "f0000001", "group", 5});
   c.control.OnLineEndProperties();
-  EXPECT_EQ(c.dialogs_.calls.back(), "pool 26004 group f0000050 [f0000001] 3");
+  EXPECT_EQ(c.dialogs_.calls.back(), "pool 26004 group f0000050 [f0000001] 3 jump");
   EXPECT_EQ(LineEnd(c, f.empty_arm), "2 f0000001 5");
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoDestination, kUndoDestination}));
   // A part is no place for a line end.
@@ -658,7 +659,7 @@ TEST(FlowCommands, ReturnToParentAsksTheMainWindowAndSavesAModifiedParent) {
   c.control.OnPartCommand(kCommandLineEndReturn);
   EXPECT_FALSE(parent->IsModified());
   ASSERT_EQ(c.dialogs_.calls.size(), 1u);
-  EXPECT_EQ(c.dialogs_.calls[0], "parent " + parent->GetTitle() + " 0");
+  EXPECT_EQ(c.dialogs_.calls[0], "parent f0000001 " + parent->GetTitle() + " 0");
   StringList positions;
   parent->ListCallPositions(positions);
   EXPECT_EQ(c.dialogs_.parent_positions, positions);

@@ -127,6 +127,15 @@ TEST(AnsformResponseCodes, AHugeSizeReadsOnlyTheKeysPresent) {
   EXPECT_TRUE(lists.lists[0].empty());
 }
 
+// An item ending on half a double-byte character loses the half; one that was only that half is
+// no item.
+TEST(AnsformResponseCodes, AnItemEndingOnALeadByteLosesIt) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "system.ini", "[match_type]\r\nsize=3\r\n1=A\x96\r\n2=\x96\r\n3=B\r\n");
+  const RESPONSE_CODE_LISTS lists = ReadResponseCodeLists(vt_test::InternalPath(dir / "system.ini"), {});
+  EXPECT_EQ(lists.lists[1], (StringList{"A", "B"}));
+}
+
 TEST(AnsformResponseCodes, NoFileAndNoCategoriesGiveNoMenu) {
   vt_test::TempDir dir;
   EXPECT_FALSE(ReadResponseCodeLists(vt_test::InternalPath(dir / "system.ini"), {"", ""}).Any());

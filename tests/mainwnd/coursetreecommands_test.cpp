@@ -935,6 +935,7 @@ TEST_F(CourseTreeCommandsTest, ScreenGroupPropertiesPassTheValuesAndStoreTheStra
       {"question set kept", 3, false, 3, 3, 3, false, true},
       {"question set, above it", 3, false, 3, 4, 4, false, true},
       {"another strategy", 5, true, 5, 4, 5, false, true},
+      {"empty group, nothing chosen keeps 0", 0, true, -1, -1, 0, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -993,7 +994,7 @@ TEST_F(CourseTreeCommandsTest, ScreenGroupPropertiesPassTheValuesAndStoreTheStra
     const FLOW_PROPERTY_VALUES& shown = dialogs.flowShown[0];
     EXPECT_EQ(shown.mode, 0);
     EXPECT_EQ(shown.title, "Group");
-    EXPECT_TRUE(EqualsNoCaseMb(shown.path, vt_test::InternalPath(course.folder() / "f0000003")));
+    EXPECT_TRUE(EqualsNoCaseMb(shown.path, vt_test::InternalPath(course.folder()))) << "the flow file's folder";
     EXPECT_EQ(shown.strategy, row.passed);
     EXPECT_EQ(shown.entryText, "entry");
     EXPECT_EQ(shown.exitText, "exit");
@@ -1032,7 +1033,7 @@ TEST_F(CourseTreeCommandsTest, ScreenGroupPropertiesPassTheValuesAndStoreTheStra
       EXPECT_EQ(request.goalTemplateCopy, request.goalTemplate);
       EXPECT_EQ(request.questionTemplateCopy, request.questionTemplate);
       EXPECT_EQ(request.templateFolder, "C:\\mirn\\");
-      EXPECT_EQ(request.flowPath, shown.path);
+      EXPECT_TRUE(EqualsNoCaseMb(request.flowPath, vt_test::InternalPath(course.folder() / "f0000003")));
       EXPECT_EQ(request.mode, 1);
       EXPECT_EQ(Texts(request.goals), (StringList{"g1", "g2"}));
       EXPECT_EQ(request.categories, StringList{"c1"});
@@ -1188,6 +1189,27 @@ TEST_F(CourseTreeCommandsTest, CourseJumpPropertiesWriteBackAndTellEachParentGro
   commands.ShowCourseJumpProperties("d0000001");
   EXPECT_EQ(dialogs.jumpShown.size(), 2u);
   EXPECT_TRUE(sub.got.empty());
+
+  // A target the entry "folder:inheritance" could not keep is refused with a message; nothing
+  // changes, neither value nor flow.
+  struct Row {
+    const char* name;
+    const char* target;
+  };
+  for (const Row& row : {Row{"a colon", "a:b"}, Row{"a path", "x\\y"}, Row{"the parent", ".."}}) {
+    SCOPED_TRACE(row.name);
+    Flow("f0000002")->ClearModified();
+    ui.Clear();
+    dialogs.jumpCourse = row.target;
+    dialogs.jumpInherit = "G01";
+    commands.ShowCourseJumpProperties("C0000001");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find(row.target), std::string::npos) << "the message names the folder";
+    GetAppEnv().GetSucceedValues("C0000001", &course1, &inherit);
+    EXPECT_EQ(course1, "c0000007");
+    EXPECT_EQ(inherit, "ALP");
+    EXPECT_FALSE(Flow("f0000002")->IsModified());
+  }
 }
 
 TEST_F(CourseTreeCommandsTest, RefreshItemsRenumbersEveryScreenWithProgress) {

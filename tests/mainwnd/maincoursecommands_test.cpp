@@ -1034,7 +1034,7 @@ TEST_F(MainCourseCommandsTest, CourseInformationShowsTheCourseFolderAndSavesAfte
   host_.dialogOk = false;
   commands_.CourseInfo();
   ASSERT_EQ(host_.infoShown.size(), 1u);
-  EXPECT_EQ(host_.infoShown[0].first, Sjis("教材基本情報 [") + InternalPath(course) + "]");
+  EXPECT_EQ(host_.infoShown[0].first, Sjis("教材基本情報 [") + platform::fs::ToUserPath(InternalPath(course)) + "]");
   EXPECT_EQ(host_.infoShown[0].second, Cap(course));
   EXPECT_TRUE(window_.got.empty());
   host_.dialogOk = true;

@@ -374,6 +374,25 @@ TEST_F(HubParts, ActivationMakesTheActiveViewTheRulesCurrentView) {
   EXPECT_TRUE(state.EvaluateName("PROPERTY"));
 }
 
+// A view brought to the front tells of itself before the window side knows it as the active one:
+// the view that tells is the current view; one that is not in the list is not taken.
+TEST_F(HubParts, AViewThatTellsOfItsActivationIsCurrentBeforeTheWindowSideKnows) {
+  CmdStateManC state;
+  hub.SetCommandState(&state);
+  RecordingView flow(log, "f0000001", 1), screen(log, "d0000001", 2), stranger(log, "f0000002", 1);
+  RegisterAll();
+  Send(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&flow), 1);
+  Send(UM_REGISTER_VIEW, AsWParam<ViewTargetI>(&screen), 1);
+  side.active = nullptr;  // the screen's window was left; the manager has no current view yet
+  EXPECT_EQ(Send(UM_VIEW_ACTIVATED, 1, AsLParam<ViewTargetI>(&flow)), 1);
+  EXPECT_EQ(state.GetCurrentView(), &flow);
+  side.active = &screen;
+  EXPECT_EQ(Send(UM_VIEW_ACTIVATED, 1, AsLParam<ViewTargetI>(&stranger)), 0) << "not in the list: the active one";
+  EXPECT_EQ(state.GetCurrentView(), &screen);
+  EXPECT_EQ(Send(UM_VIEW_ACTIVATED, 0, AsLParam<ViewTargetI>(&flow)), 0) << "a view losing the focus: the active one";
+  EXPECT_EQ(state.GetCurrentView(), &screen);
+}
+
 TEST_F(HubParts, TheFontChangeReachesTheActiveViewAndFocusesItOnlyWithTheFormatBar) {
   RecordingView view(log, "d0000001", 2);
   side.active = &view;

@@ -67,11 +67,19 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "question-set template editor", "course test run",
                                           "test-run addresser", "question-set wizard of the flowchart",
                                           "question-set wizard of the course tree", "screen property dialogs",
-                                          "course tree dialogs", "find and replace windows"}));
+                                          "course tree dialogs", "find and replace windows",
+                                          "course information goals sheet", "answer-area wizard",
+                                          "answer mask editing", "flowchart command dialogs",
+                                          "screen rename dialog"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
   ours.erase("course tree dialogs");
+  ours.erase("course information goals sheet");
+  // So are the answer-area wizard's pages.
+  ours.erase("answer-area wizard");
+  ours.erase("flowchart command dialogs");
+  ours.erase("screen rename dialog");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

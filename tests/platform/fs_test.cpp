@@ -58,6 +58,28 @@ TEST(FsPaths, UserFormAppliesTheDriveAndUncRules) {
   EXPECT_EQ(fs::FromUserPath("/a/" + hyo + "/b"), "\\a\\" + hyo + "\\b");
 }
 
+TEST(FsPaths, AShownPathReadBackKeepsWhatTheUserDidNotChange) {
+  const std::string hyo = Sjis("表");  // second byte 0x5C
+  struct Row {
+    const char* name;
+    std::string typed;
+    std::string shown_from;
+    std::string read;
+  } rows[] = {
+      {"untouched keeps the drive", "/courses/c1", "C:\\courses\\c1", "C:\\courses\\c1"},
+      {"untouched unc", "/server/share", "\\\\server\\share", "\\\\server\\share"},
+      {"untouched double-byte", "/a/" + hyo, "D:\\a\\" + hyo, "D:\\a\\" + hyo},
+      {"edited", "/courses/c2", "C:\\courses\\c1", "\\courses\\c2"},
+      {"edited with a trail byte 0x5C", "/b/" + hyo + "/x", "C:\\a", "\\b\\" + hyo + "\\x"},
+      {"cleared", "", "C:\\courses", ""},
+      {"typed where nothing was", "/new", "", "\\new"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(fs::FromUserPath(row.typed, row.shown_from), row.read);
+  }
+}
+
 TEST(FsPaths, NativeAndInternalFormsRoundTrip) {
   const std::string hyo = Sjis("表");
   std::string native, back;

@@ -221,6 +221,42 @@ TEST_F(Fonts, TextDrawsInsideItsCellAndPaintsTheCellWhenOpaque) {
   EXPECT_TRUE(ink_far_right);  // "c" starts at 80
 }
 
+// Runs outside the clip are skipped before drawing: a run that only reaches into the clip, by its
+// tail or by the part of a column below the clip's top, must still draw that part.
+TEST_F(Fonts, ARunReachingIntoTheClipDrawsItsPartThere) {
+  struct Case {
+    const char* name;
+    bool vertical;
+    VPoint at;
+    VRect clip;
+  } cases[] = {
+      {"the tail of a line", false, {0, 10}, {40, 0, 100, 40}},
+      {"the head of a line", false, {30, 10}, {0, 0, 40, 40}},
+      {"the lower part of a column", true, {40, 0}, {0, 30, 60, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto font = c.vertical ? Make(Sjis("ＭＳ ゴシック"), -16, kVerticalEscapement) : Make(Sjis("ＭＳ ゴシック"), -16);
+    ASSERT_TRUE(font);
+    auto bitmap = Bitmap::Create(100, 80);
+    bitmap->Fill(0xFFFFFF);
+    Dc dc(bitmap.get());
+    dc.SelectFont(font.get());
+    dc.SetBkMode(TRANSPARENT);
+    const platform::gfx::Region clip = platform::gfx::Region::FromRect(c.clip);
+    dc.SelectClipRgn(&clip);
+    dc.TextOut(c.at.x, c.at.y, Sjis("日本語日本"));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) {
+        if (bitmap->GetPixel(x, y) == 0xFFFFFF) continue;
+        (x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom ? inside : outside)++;
+      }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
 TEST(FontAliases, AreReadFromTheConfigurationText) {
   struct Case {
     const char* name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::gfx;
 
 TEST(Region, RectanglesHoldTheirPixelsUpToButNotIncludingRightAndBottom) {
@@ -50,6 +52,31 @@ TEST(Region, CombineModes) {
   // Combining into one of the operands.
   EXPECT_EQ(kept.Combine(kept, b, RGN_DIFF), COMPLEXREGION);
   EXPECT_FALSE(kept.Contains(3, 3));
+}
+
+// The intersection holds exactly the pixels both operands hold, whether they are rectangles
+// (which meet in a rectangle) or shapes, and its box is no larger than where the boxes meet.
+TEST(Region, AndHoldsExactlyThePixelsOfBoth) {
+  struct Case {
+    const char* name;
+    Region a, b;
+  } cases[] = {
+      {"two rectangles", Region::FromRect(0, 0, 30, 20), Region::FromRect(10, 5, 50, 40)},
+      {"ellipse and rectangle", Region::FromEllipse(0, 0, 30, 20), Region::FromRect(10, 5, 50, 40)},
+      {"rectangle and ellipse", Region::FromRect(-5, 2, 18, 30), Region::FromEllipse(0, 0, 30, 20)},
+      {"touching edges", Region::FromRect(0, 0, 10, 10), Region::FromRect(10, 0, 20, 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Region r;
+    r.Combine(c.a, c.b, RGN_AND);
+    for (int y = -6; y < 42; ++y)
+      for (int x = -6; x < 52; ++x) ASSERT_EQ(r.Contains(x, y), c.a.Contains(x, y) && c.b.Contains(x, y)) << x << "," << y;
+    if (!r.IsEmpty()) {
+      EXPECT_GE(r.Box().left, std::max(c.a.Box().left, c.b.Box().left));
+      EXPECT_LE(r.Box().right, std::min(c.a.Box().right, c.b.Box().right));
+    }
+  }
 }
 
 TEST(Region, RectsTileTheRegionExactly) {

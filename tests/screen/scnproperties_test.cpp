@@ -16,6 +16,7 @@
 #include "core/docbase.h"
 #include "screen/scndoc.h"
 #include "screen/scnpropdialogs.h"
+#include "screen/scnproperties.h"
 #include "tests/screen/answer_support.h"
 #include "tests/screen/pagereader_support.h"
 #include "tests/support/temp_dir.h"
@@ -47,6 +48,10 @@ class ScriptedPropertyDialogs : public ScreenPropertyDialogsI {
   bool sheet_decision_given = false;
   int result_value = 0;
   int decision_value = 1;
+  // The find hit the sheet was opened on ("" when none) and its go-on answer after OK.
+  std::string sheet_find_text;
+  int sheet_find_mode = -1;
+  int go_on = 0;
 
   std::unique_ptr<DlgPropScnExplainC> MakeExplainDialog() override {
     ++explain_made;
@@ -89,6 +94,11 @@ class ScriptedPropertyDialogs : public ScreenPropertyDialogsI {
       owner_.sheet_branch = branch;
     }
     void SetDecision(const ANSFORM_DECISION&) override { owner_.sheet_decision_given = true; }
+    void SetCourseSearch(const FIND_SETTINGS& hit) override {
+      owner_.sheet_find_text = hit.searchText;
+      owner_.sheet_find_mode = hit.mode;
+    }
+    bool GoOnWithNextScreen() const override { return owner_.go_on != 0; }
     int DoModal(platform::ui::OwnerWindow) override {
       if (owner_.while_open) owner_.while_open();
       return owner_.answer;
@@ -359,6 +369,43 @@ TEST_F(ScreenPropertiesTest, AScreenWithAnswersOpensTheSheetAndQueuesTheBranchRe
   EXPECT_TRUE(flowchart.received.empty());
   DrainPostedMessages();
   EXPECT_EQ(flowchart.received, (std::vector<unsigned>{UM_VIEW_SYNC_TREE}));
+}
+
+// A search that went on into the learning control opens the sheet on its hit: the sheet gets the
+// search and the mode the caller preset, and after OK its go-on answer replaces the mode; Cancel
+// leaves it. Without the scope no hit reaches the sheet.
+TEST_F(ScreenPropertiesTest, AFindHitOpensTheSheetOnItsSearchAndTakesBackTheGoOnAnswer) {
+  course.WriteScreen("d0000001", reader_test::Page("<DIV><INPUT TYPE=\"text\" NAME=\"m_5_1\" SIZE=\"4\"></DIV>"),
+                     answer_test::ScnWithColumns({5}));
+  struct Row {
+    const char* name;
+    int answer;
+    int preset;
+    int go_on;
+    int mode_after;
+  } rows[] = {{"OK, go on", platform::ui::IDOK, 0, 1, 1},
+              {"OK, stop", platform::ui::IDOK, 1, 0, 0},
+              {"Cancel", platform::ui::IDCANCEL, 1, 0, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dialogs.answer = row.answer;
+    dialogs.go_on = row.go_on;
+    dialogs.sheet_find_text.clear();
+    FIND_SETTINGS hit;
+    hit.searchText = "apple";
+    hit.mode = row.preset;
+    {
+      ScopedPropertiesFindHit on_hit(&hit);
+      EXPECT_EQ(EditClosed(), row.answer == platform::ui::IDOK);
+    }
+    EXPECT_EQ(dialogs.sheet_find_text, "apple");
+    EXPECT_EQ(dialogs.sheet_find_mode, row.preset);
+    EXPECT_EQ(hit.mode, row.mode_after);
+  }
+  dialogs.answer = platform::ui::IDOK;
+  dialogs.sheet_find_text.clear();
+  ASSERT_TRUE(EditClosed());
+  EXPECT_EQ(dialogs.sheet_find_text, "") << "no hit outside the scope";
 }
 
 TEST_F(ScreenPropertiesTest, WithoutAResultOrAScreenGroupNothingIsQueued) {

@@ -18,8 +18,13 @@
 #include "platform/text/cp932.h"
 #include "core/appenv.h"
 #include "core/commandids.h"
+#include "core/docbase.h"
 #include "core/editprofile.h"
 #include "platform/gfx/bitmap.h"
+#include "screen/answerframe.h"
+#include "formats/framescn.h"
+#include "screen/scndoc.h"
+#include "screen/scnproperties.h"
 #include "screen/scnundo.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
@@ -29,6 +34,7 @@
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/screen/answer_support.h"
 #include "tests/screen/screen_support.h"
 #include "tests/screenedit/screen_view_support.h"
 
@@ -663,6 +669,72 @@ TEST_F(ScreenFindTest, FindInTheLearningControlSearchesNamesAndMessagesAndNamesT
   EXPECT_FALSE(messages->IsModified()) << "a search changes nothing";
 }
 
+// A mask answer's strings are those of its blanks: both kinds are searched there, and replace-all
+// changes the candidates of a choice blank but leaves the expected answers of an input blank.
+TEST_F(ScreenFindTest, TheBlanksOfMaskAnswersAreSearchedAndOnlyChoiceBlanksReplaced) {
+  RegisterAnswerFrameKind();
+  auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000001");
+  ASSERT_NE(control, nullptr);
+  // Two blanks each: answers 0 and 1 are the choice frame's, 2 and 3 the input frame's.
+  FDScnAnssC list;
+  for (int kind : {kAnswerMaskChoice, kAnswerMaskChoice, kAnswerMaskInput, kAnswerMaskInput}) {
+    FDScnAnswerC column;
+    column.FormatPtr()->form_code = AnswerKindToFileCode(kind);
+    list.AddCopy(&column);
+  }
+  control->SetAnswers(&list, nullptr);
+  const auto mask = [&](int kind, VRect rect, const StringList& first, const StringList& second) {
+    FRAME_HINT_ANSWER hint;
+    hint.answerKind = kind;
+    hint.choices = {"frame choice"};
+    auto* frame = dynamic_cast<DScnFrameAnswerC*>(Place(hint, rect));
+    if (frame == nullptr) return frame;
+    answer_test::AppendBlank(*frame->GetDocument(), "first", first);
+    answer_test::AppendBlank(*frame->GetDocument(), "second", second);
+    return frame;
+  };
+  DScnFrameAnswerC* choice = mask(kAnswerMaskChoice, {10, 10, 310, 60}, {"apple", "cherry"}, {"banana", "green Pear"});
+  DScnFrameAnswerC* input = mask(kAnswerMaskInput, {10, 100, 310, 160}, {"kiwi"}, {"pear tree"});
+  ASSERT_NE(choice, nullptr);
+  ASSERT_NE(input, nullptr);
+  ASSERT_EQ(choice->GetAnswerType(), kAnswerMaskChoice);
+  ASSERT_EQ(input->GetAnswerType(), kAnswerMaskInput);
+  const auto blanks = [](DScnFrameAnswerC* frame) {
+    std::vector<int> ids;
+    frame->GetDocument()->GetTextAreaIds(ids);
+    std::vector<StringList> out;
+    for (int id : ids) out.push_back(dynamic_cast<TXAreaDataC*>(frame->GetDocument()->FindTextArea(id))->GetChoices());
+    return out;
+  };
+
+  struct Row {
+    const char* search;
+    bool hit;
+  } rows[] = {{"cherry", true}, {"PEAR", true}, {"kiwi", true}, {"frame choice", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.search);
+    FIND_REQUEST request;
+    request.searchText = row.search;
+    EXPECT_EQ(Send(UM_VIEW_FIND_IN_CONTROL, request, 1), row.hit);
+    EXPECT_EQ(request.resultKey, row.hit ? "d0000001" : "");
+  }
+
+  screen.modified = 0;
+  FIND_REQUEST replace;
+  replace.searchText = "pear";
+  replace.replaceText = "plum";
+  replace.mode = 2;
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_CONTROL, replace, 1));
+  EXPECT_EQ(blanks(choice), (std::vector<StringList>{{"apple", "cherry"}, {"banana", "green plum"}}));
+  EXPECT_EQ(blanks(input), (std::vector<StringList>{{"kiwi"}, {"pear tree"}})) << "expected answers stay";
+  EXPECT_GT(screen.modified, 0);
+  for (DScnFrameAnswerC* frame : {choice, input}) {
+    StringList choices;
+    frame->GetChoiceList(&choices, nullptr, nullptr, nullptr);
+    EXPECT_EQ(choices, StringList{"frame choice"});
+  }
+}
+
 TEST_F(ScreenFindTest, APostedFindHitIsReleasedByTheViewAndWithoutADocumentGoesNoFurther) {
   std::intptr_t result = -1;
   // The settings belong to the message: the view releases them (the leak check would see them).
@@ -670,6 +742,90 @@ TEST_F(ScreenFindTest, APostedFindHitIsReleasedByTheViewAndWithoutADocumentGoesN
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(commands.FindContinues());
   EXPECT_FALSE(IsMessageWaiting(nullptr, UM_FIND_NEXT));
+}
+
+// A screen object of a screen document: the document opens the screen's properties.
+class ScreenOfDocument : public DScnBaseC {
+ public:
+  explicit ScreenOfDocument(DScreenC* document) : DScnBaseC(document) {}
+  std::string GetScreenId() const override { return "d0000001"; }
+  void MarkModified() override {}
+};
+
+// A find hit posted to the view opens the screen's properties on that hit, its go-on field preset
+// from the replace mode; the properties' answer in that field, not the replace mode, decides
+// whether the main window's search goes on. A hit outside the learning control opens nothing.
+TEST(ScreenFindHit, ThePropertiesOpenOnTheHitAndTheirGoOnAnswerDecidesTheNextSearch) {
+  struct Seen {
+    std::string key;
+    std::string search;
+    int preset = -1;
+  };
+  std::vector<Seen> seen;
+  bool confirm = true;
+  int answer = -1;  // -1: the properties leave the go-on field as preset
+  DDocBaseC::PropertiesEditor previous = DDocBaseC::SetPropertiesEditor(
+      [&](DDocBaseC&, void*, const std::string& key, std::uintptr_t, bool, int) {
+        FIND_SETTINGS* hit = CurrentPropertiesFindHit();
+        seen.push_back({key, hit != nullptr ? hit->searchText : "", hit != nullptr ? hit->mode : -1});
+        if (hit != nullptr && answer >= 0) hit->mode = answer;
+        return confirm;
+      });
+  RecordingTarget main_window;
+  ScopedMainWindow installed(&main_window);
+  DScreenC document;
+  ScreenOfDocument screen(&document);
+  VCoordC coords;
+  FakeWindow window;
+  ScreenViewControllerC view{nullptr, &coords, &window};
+  view.SetScreen(&screen);
+  ScreenViewCommandsC commands{view, nullptr};
+
+  struct Row {
+    const char* name;
+    std::intptr_t flag;
+    unsigned char learning_control;
+    bool confirm;
+    int answer;
+    bool opened;
+    int preset;
+    bool goes_on;
+  } rows[] = {
+      {"find, the properties go on", 0, 1, true, 1, true, 0, true},
+      {"replace, the properties stop", 1, 1, true, 0, true, 1, false},
+      {"replace, the properties say nothing", 1, 1, true, -1, true, 1, true},
+      {"find, the properties say nothing", 0, 1, true, -1, true, 0, false},
+      {"cancelled", 1, 1, false, 1, true, 1, false},
+      {"not in the learning control", 1, 0, true, 1, false, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    seen.clear();
+    main_window.messages.clear();
+    confirm = row.confirm;
+    answer = row.answer;
+    auto* hit = new FIND_SETTINGS();
+    hit->searchText = "apple";
+    hit->mode = 2;
+    hit->learningControl = row.learning_control;
+    std::intptr_t result = -1;
+    EXPECT_TRUE(commands.HandleMessage(UM_VIEW_FIND_CONTINUE, AsWParam(hit), row.flag, &result));
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(seen.size(), row.opened ? 1u : 0u);
+    if (row.opened) {
+      EXPECT_EQ(seen[0].key, "d0000001");
+      EXPECT_EQ(seen[0].search, "apple") << "the properties open on the hit";
+      EXPECT_EQ(seen[0].preset, row.preset);
+    }
+    EXPECT_EQ(commands.FindContinues(), row.goes_on);
+    EXPECT_EQ(IsMessageWaiting(&main_window, UM_FIND_NEXT, static_cast<std::uintptr_t>(row.flag)), row.goes_on);
+    DrainPostedMessages();
+    EXPECT_EQ(main_window.Count(UM_FIND_NEXT), row.goes_on ? 1 : 0);
+    EXPECT_EQ(CurrentPropertiesFindHit(), nullptr) << "the hit's scope ended with the message";
+    // A new search clears the flag.
+    commands.HandleMessage(UM_VIEW_FIND_END, 0, 0, &result);
+  }
+  DDocBaseC::SetPropertiesEditor(std::move(previous));
 }
 
 // ---- Text areas ----------------------------------------------------------------------------------------------

@@ -203,6 +203,25 @@ TEST_F(ScreenViewTest, TextEditingOpensOnlyOnTextFramesAndASecondEditCommitsTheF
   EXPECT_TRUE(view.CanUndo());
 }
 
+// The in-place editor is a window of its own over the frame: what is typed repaints that window,
+// never the view under it.
+TEST_F(ScreenViewTest, TypingIntoAnOpenTextFrameRepaintsNothingOfTheView) {
+  AddText({10, 10, 110, 60});
+  DScnFrameC* text = AddText({200, 100, 400, 200});
+  ASSERT_TRUE(view.Paint(800, 600));
+  view.BeginTextEdit(text->GetLayout());
+  ASSERT_TRUE(view.IsEditingText());
+  view.Paint(800, 600);
+  for (int code : {'a', 'b', 'c'}) window.editor->OnChar(code);
+  window.editor->OnKeyDown(8 /* backspace */, false, false);
+  ASSERT_TRUE(view.Paint(800, 600));
+  const VRect painted = view.GetLastPaintedArea();
+  EXPECT_TRUE(painted.IsEmpty()) << painted.left << "," << painted.top << "," << painted.right << "," << painted.bottom;
+  std::string plain;
+  window.editor->document().GetPlainText(plain, true);
+  EXPECT_EQ(plain.substr(0, 2), "ab");
+}
+
 TEST_F(ScreenViewTest, AnEditorWhoseWindowCannotBeMadeLeavesNoEditor) {
   DScnFrameC* text = AddText({10, 10, 110, 60});
   window.editor_window_made = false;

@@ -121,6 +121,20 @@ TEST(SDOFrameTest, ContentByFrameKind) {
   }
 }
 
+// The view draws each layout's outline after its objects; the content is drawn once, by the object.
+TEST(SDOFrameTest, TheOutlinePassDrawsNoContent) {
+  Canvas c;
+  Outline text(0);
+  int document = 0;
+  text.layout.document = &document;
+  text.frame.DrawOutline(&c.dc);
+  EXPECT_EQ(text.layout.text_draws, 0);
+  EXPECT_EQ(c.bitmap->GetPixel(19, 50), RGB(0, 0, 0)) << "the outline itself is drawn";
+  Outline answer(2);
+  answer.frame.DrawOutline(&c.dc);
+  EXPECT_EQ(answer.layout.answer_draws, 0);
+}
+
 TEST(SDOFrameTest, MissingFileMarkOfMediaFrames) {
   vt_test::TempDir dir;
   struct Case {

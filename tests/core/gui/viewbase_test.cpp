@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/commandids.h"
+#include "core/commandstate.h"
 #include "core/gui/commandid.h"
 #include "core/gui/plaindoc.h"
 #include "core/viewcommands.h"
@@ -346,11 +347,22 @@ TEST_F(ViewBaseTest, StartEndScreenAndCourseDialogCommandsGoToTheInstalledComman
   }
   RecordingSharedCommands commands;
   ViewSharedCommandsI* before = SetViewSharedCommands(&commands);
+  // Rules that allow everything but the end screen's editing, as in a view that is no flowchart.
+  const CommandStateHandler rulesBefore = SetCommandStateHandler([](CommandUpdateI* request) {
+    request->Enable(request->GetCommandId() != static_cast<unsigned>(kCommandEditEndScreen));
+  });
   for (int command : shared) {
-    EXPECT_EQ(MenuItemEnabled(view, command), command != kCommandEnvironment) << command;
+    EXPECT_EQ(MenuItemEnabled(view, command), command != kCommandEnvironment && command != kCommandEditEndScreen)
+        << command;
     wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
     view->ProcessEvent(event);
   }
+  {
+    SCOPED_TRACE("without rules nothing is offered, installed commands or not");
+    SetCommandStateHandler(nullptr);
+    for (int command : shared) EXPECT_FALSE(MenuItemEnabled(view, command)) << command;
+  }
+  SetCommandStateHandler(rulesBefore);
   SetViewSharedCommands(before);
   EXPECT_EQ(commands.ran, std::vector<int>(std::begin(shared), std::end(shared)));
   EXPECT_EQ(commands.keys, std::vector<std::string>(std::size(shared), view->GetDocumentKey()));

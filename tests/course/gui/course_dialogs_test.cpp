@@ -26,6 +26,7 @@
 #include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/text/cp932.h"
@@ -159,10 +160,11 @@ TEST_F(CourseDialogs, TheNewCourseDialogHandsBackWhatWasEntered) {
   {
     FixedChooser chooser;
     Click(dialog, DlgCreateCourseC::ID_BROWSE, ClickRoute::kThroughButton);
-    EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), courses);
+    EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), platform::fs::ToUserPath(courses))
+        << "a folder is shown as the user knows it";
     chooser.answer = platform::ui::WxPathOf(courses);
     Click(dialog, DlgCreateCourseC::ID_BROWSE, ClickRoute::kThroughButton);
-    EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), courses + "\\");
+    EXPECT_EQ(GetDlgItemTextStr(dialog, DlgCreateCourseC::ID_DIRECTORY), platform::fs::ToUserPath(courses + "\\"));
     EXPECT_EQ(chooser.titles, (std::vector<std::string>{Sjis("フォルダの選択"), Sjis("フォルダの選択")}));
   }
 
@@ -317,7 +319,8 @@ TEST_F(CourseDialogs, TheReadOnlySheetOnlyGoesBack) {
 TEST_F(CourseDialogs, TheEnvironmentDialogWritesTheSettings) {
   auto* dialog = new DlgEnvironmentC(nullptr, InternalPath(Yelvo()) + "\\VtnEdit.ini");
   dialog->Show();
-  EXPECT_EQ(GetDlgItemTextStr(dialog, DlgEnvironmentC::ID_COURSE_DIR), "\\old");
+  EXPECT_EQ(GetDlgItemTextStr(dialog, DlgEnvironmentC::ID_COURSE_DIR), "/old")
+      << "a folder is shown as the user knows it";
   EXPECT_EQ(GetDlgItemTextStr(dialog, DlgEnvironmentC::ID_MOVIE_HEIGHT), "46");
   EXPECT_TRUE(dialog->FindWindow(DlgEnvironmentC::ID_UPLOAD_URL)->IsShown());
   auto* schools = dynamic_cast<wxChoice*>(dialog->FindWindow(DlgEnvironmentC::ID_SCHOOL));

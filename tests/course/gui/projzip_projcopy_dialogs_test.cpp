@@ -139,7 +139,7 @@ TEST_F(ZipAndCopyDialogs, ACourseIsCompressedAndExpandedThroughTheDialogsAndCome
   }
   EXPECT_TRUE(work_ticked);
   EXPECT_TRUE(templates_ticked);
-  EXPECT_EQ(archive_folder, InternalPath(Zips()));
+  EXPECT_EQ(archive_folder, platform::fs::ToUserPath(InternalPath(Zips()))) << "shown as the user knows it";
   EXPECT_EQ(archive_name, "c0000005.zip");
   ASSERT_TRUE(sfs::exists(Zips() / "c0000005.zip"));
   ASSERT_EQ(ui_.boxes().size(), 1u);
@@ -221,7 +221,8 @@ TEST_F(ZipAndCopyDialogs, ADoubleClickOnAnArchiveWithoutACourseIsRefusedAndTheDi
   dialog->Show();
   dialog->InitDialog();
   wxYield();
-  EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjDecompressC::ID_TARGET), InternalPath(dir_ / "out"));
+  EXPECT_EQ(GetDlgItemTextStr(dialog, DlgProjDecompressC::ID_TARGET),
+            platform::fs::ToUserPath(InternalPath(dir_ / "out")));
   wxListCtrl* list = ListOf(dialog, DlgProjDecompressC::ID_LIST);
   DoubleClickRow(list, RowOf(list, "other.zip"));
   ASSERT_EQ(ui_.boxes().size(), 1u);

@@ -327,17 +327,24 @@ TEST_F(LearningDialogsTest, TheSelectionSheetTakesTheShownTab) {
   EXPECT_EQ(chosen, "jp100203040000");
 }
 
-// Installed, the learning dialogs answer the screen properties, the course tree (with no dialog
-// yet), the code choice and the course information sheet's detail pages; removed, none.
+// Installed, the learning dialogs answer the screen properties, the course tree (its rename,
+// screen-group and course-jump property dialogs), the flowchart's commands, the screens' rename, the
+// code choice and the course information sheet's detail pages; removed, none.
 TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem) {
   LearningDialogsC* installed = GetLearningDialogs();
   ASSERT_NE(installed, nullptr);
   EXPECT_EQ(GetScreenPropertyDialogs(), installed);
   EXPECT_EQ(GetCourseTreeDialogs(), installed);
   EXPECT_EQ(GetLectureDialogs(), &installed->Lecture());
-  for (auto kind : {CourseTreeDialogsI::kRenameDialog, CourseTreeDialogsI::kFlowPropertiesDialog,
-                    CourseTreeDialogsI::kJumpCourseDialog, CourseTreeDialogsI::kQuestionSetWizard})
+  EXPECT_EQ(GetFlowCommandDialogs(), &installed->FlowCommands());
+  EXPECT_TRUE(HasInputNameMaker());
+  EXPECT_NE(dynamic_cast<InputNameDialogC*>(MakeInstalledInputName().get()), nullptr);
+  EXPECT_NE(dynamic_cast<InputNameDialogC*>(installed->MakeInputName().get()), nullptr);
+  EXPECT_TRUE(installed->HasDialog(CourseTreeDialogsI::kRenameDialog));
+  for (auto kind : {CourseTreeDialogsI::kQuestionSetWizard})
     EXPECT_FALSE(installed->HasDialog(kind)) << kind;
+  for (auto kind : {CourseTreeDialogsI::kFlowPropertiesDialog, CourseTreeDialogsI::kJumpCourseDialog})
+    EXPECT_TRUE(installed->HasDialog(kind)) << kind;
   EXPECT_NE(installed->MakeAnsformSheet(), nullptr) << "the answer-area sheet";
   {
     wxFrame frame(nullptr, wxID_ANY, "host");
@@ -352,6 +359,8 @@ TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem
   EXPECT_EQ(GetScreenPropertyDialogs(), nullptr);
   EXPECT_EQ(GetCourseTreeDialogs(), nullptr);
   EXPECT_EQ(GetLectureDialogs(), nullptr);
+  EXPECT_EQ(GetFlowCommandDialogs(), nullptr);
+  EXPECT_FALSE(HasInputNameMaker());
 }
 
 // The tree's question-set slot is whatever wizard the program installed: open with one, closed
@@ -368,7 +377,7 @@ TEST_F(LearningDialogsTest, TheQuestionSetSlotForwardsToTheInstalledWizard) {
     return true;
   });
   EXPECT_TRUE(installed->HasDialog(CourseTreeDialogsI::kQuestionSetWizard));
-  EXPECT_FALSE(installed->HasDialog(CourseTreeDialogsI::kRenameDialog));
+  EXPECT_TRUE(installed->HasDialog(CourseTreeDialogsI::kRenameDialog)) << "whatever the wizard";
   EXPECT_TRUE(installed->RunQuestionSetWizard(request));
   EXPECT_EQ(asked, std::vector<std::string>{"C:\\c\\f0000002"});
   SetQuestionSetWizard(std::move(before));

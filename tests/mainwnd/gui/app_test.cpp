@@ -18,6 +18,7 @@
 #include <wx/toolbar.h>
 
 #include <dlfcn.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1232,8 +1233,8 @@ TEST(VeltrinApp, TheMainWindowShowsProgressAndDecidesCommandsByTheRules) {
   EXPECT_FALSE(enabled(view, kCommandGrid));
   EXPECT_FALSE(enabled(view, kCommandTreeRename - 100)) << "no rule";  // 33700: no command has it
   EXPECT_TRUE(enabled(view, kCommandAbout));
-  // The views' shared commands keep their own answer.
-  EXPECT_TRUE(enabled(view, kCommandEditStartScreen));
+  // The views' shared commands also follow the rules: without a course no start screen is made.
+  EXPECT_FALSE(enabled(view, kCommandEditStartScreen));
 }
 
 }  // namespace
@@ -1442,7 +1443,8 @@ TEST(VeltrinApp, TheCourseCommandsRunFromTheMenus) {
     return false;
   });
   menu(kCommandCourseInfo);
-  EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") + vt_test::InternalPath(courses / "c0000001") + "]");
+  EXPECT_EQ(caption, platform::text::Sjis("教材基本情報 [") +
+                         platform::fs::ToUserPath(vt_test::InternalPath(courses / "c0000001")) + "]");
 
   // The test run reaches the flowchart view of the main screen group once: the one the course
   // opened, listed first, which runs the course test through its own test run and hands nothing
@@ -4420,6 +4422,24 @@ class AbortWhenProgressShows : public wxEventFilter {
   int pressed = 0;
 };
 
+// A failed check of wx is a failure of the test; the toolkit's own box would wait for a click.
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE() << "wx check failed: " << cond.utf8_string() << " (" << msg.utf8_string() << ") in "
+                << func.utf8_string() << " at " << file.utf8_string() << ":" << line;
+}
+
+// Routes wx's failed checks into failures of the running test while it lives.
+class FailOnWxAsserts {
+ public:
+  FailOnWxAsserts() : previous_(wxSetAssertHandler(FailOnWxAssert)) {}
+  ~FailOnWxAsserts() { wxSetAssertHandler(previous_); }
+  FailOnWxAsserts(const FailOnWxAsserts&) = delete;
+  FailOnWxAsserts& operator=(const FailOnWxAsserts&) = delete;
+
+ private:
+  wxAssertHandler_t previous_;
+};
+
 bool ScreenIsOpen(const std::string& id) {
   ViewTargetI* view = nullptr;
   SendToMainWindow(UM_FIND_VIEW, AsWParam(id.c_str()), AsLParam(&view));
@@ -4435,13 +4455,8 @@ bool ScreenIsOpen(const std::string& id) {
 // only for the pictures is closed afterwards, the open one stays. A second run stopped with "中止"
 // as the progress window shows writes nothing and reports no failure.
 TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
-  // A failed check of wx goes to the test's output instead of a box nobody closes. The MDI frame's
-  // idle handling reports its child's menu bar as attached twice while a modal dialog runs over
-  // this window arrangement; that is wx's own bookkeeping, not the printing's.
-  const wxAssertHandler_t previousAssert =
-      wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
-        std::cerr << "wx check failed: " << cond.utf8_string() << " at " << file.utf8_string() << ":" << line << "\n";
-      });
+  // A failed check of wx fails the test instead of opening a box nobody closes.
+  FailOnWxAsserts failOnAsserts;
   Installation inst;
   fs::create_directories(inst.path("config/yelvo"));
   WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"), "[System]\r\nPrintOfScreen=ON\r\n");
@@ -4558,7 +4573,6 @@ TEST(VeltrinApp, ScreenPrintingFromTheMainWindowWritesMetafilePages) {
   SetChooserRunner(previousRunner);
   ui.QueueAnswer(platform::ui::IDNO);
   SendCommand(frame, kCommandCloseCourse);
-  wxSetAssertHandler(previousAssert);
 }
 
 // ---- Document window titles --------------------------------------------------------------------------
@@ -5130,4 +5144,1825 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+}
+
+// ---- The goals and response categories sheet of the course information sheet ----------------------
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+#include "core/controls/gui/spsheet_window.h"
+#include "core/inifile.h"
+#include "core/pathutil.h"
+#include "course/gui/courseinfo_dialog.h"
+#include "learning/gui/flowsheetdlg.h"
+#include "storage/fileacc.h"
+#include "storage/filemanager.h"
+
+namespace goals_sheet_test {
+
+// Opens the drop-down of a goal cell, chooses `utf8` in it and commits it; gives what it offered.
+std::vector<std::string> ChooseInCell(DlgPropFlowGoalPageC* page, int column, int row, const char* utf8) {
+  std::vector<std::string> offered;
+  CtrlSpSheetC& grid = page->Grid()->grid();
+  grid.BeginEdit(column, row);
+  auto* combo = wxDynamicCast(page->Grid()->editorWindow(), wxComboBox);
+  if (combo == nullptr || !grid.editing()) return offered;
+  for (unsigned i = 0; i < combo->GetCount(); ++i) offered.push_back(combo->GetString(i).utf8_string());
+  combo->SetValue(wxString::FromUTF8(utf8));
+  grid.EndEdit();
+  return offered;
+}
+
+}  // namespace goals_sheet_test
+
+// A course made from the menu: its course information sheet's goals button opens the goals sheet
+// installed at start-up, which offers the goal database shipped in the program folder; a goal
+// chosen through the drop-downs and a category inserted (confirmed with "変更する") come back to
+// the course's main screen group, the renumbering is offered, and the installed guideline folder
+// with the course's date is offered, chosen and recorded in the settings.
+TEST(VeltrinApp, TheCourseInformationSheetOpensTheGoalsSheet) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  // The program folder's data files are read from the user's overlay first: the test program's own
+  // folder holds none.
+  fs::create_directories(inst.path("config/yelvo/bin"));
+  fs::copy_file(Resources() / "bin" / "GoalDB.dat", inst.path("config/yelvo/bin/GoalDB.dat"));
+  // The installed guideline, as a new course records its date, in a folder the sheet offers.
+  const fs::path guideline = inst.path("inst/system/courseofyelvo20020401");
+  fs::copy(inst.path("inst/system/guidance/20020401"), guideline);
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(GetCourseInfoDesignDialogs(), nullptr) << "start-up installed the goals sheet";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = NewCourseFromTheMainWindow(frame, inst.path("courses"), "目標の教材");
+  const std::string cap = vt_test::InternalPath(course / "course.cap");
+  ASSERT_TRUE(GetAppEnv().IsCurrentCourse(cap));
+
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {  // the course information sheet
+    vt_test::Click(d, DlgCourseInfoBasicC::ID_GOALS, vt_test::ClickRoute::kThroughButton);
+    vt_test::Click(d, wxID_OK, vt_test::ClickRoute::kThroughButton);
+  });
+  steps.Then([](wxDialog* d) {  // the goals sheet
+    EXPECT_EQ(d->GetTitle().utf8_string(), "目標・応答ｶﾃｺﾞﾘｰ・指導要領");
+    auto* sheet = dynamic_cast<DlgPropFlowSheetC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    d->SetSize(wxSize(100, 100));
+    EXPECT_GE(d->GetSize().x, DlgPropFlowSheetC::kMinWidth);
+    EXPECT_GE(d->GetSize().y, DlgPropFlowSheetC::kMinHeight);
+    DlgPropFlowGoalPageC* goals = sheet->GoalPage();
+    const std::string content = platform::text::Sjis("分数の意味");
+    goals->Grid()->grid().SetCell(1, 0, &content, nullptr, nullptr);
+    EXPECT_EQ(goals_sheet_test::ChooseInCell(goals, 2, 0, "概念"),
+              (std::vector<std::string>{"概念", "手続き", "原理", "事実"}));
+    EXPECT_FALSE(goals_sheet_test::ChooseInCell(goals, 3, 0, "理解").empty());
+    EXPECT_FALSE(goals_sheet_test::ChooseInCell(goals, 4, 0, "説明する").empty());
+    FlowSheetPageC* categories = sheet->CategoryPage();
+    const std::string answer = platform::text::Sjis("正答");
+    categories->Grid()->grid().SetCell(1, 0, &answer, nullptr, nullptr);
+    categories->Grid()->grid().SelectCell(1, 0);
+    vt_test::Click(categories, FlowSheetPageC::ID_INSERT_ROW);
+    auto* dates = wxDynamicCast(d->FindWindow(DlgPropFlowSheetC::ID_GUIDELINES), wxChoice);
+    ASSERT_NE(dates, nullptr);
+    EXPECT_TRUE(dates->IsShown());
+    EXPECT_EQ(dates->GetStringSelection().utf8_string(), "2002/04/01");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {  // the confirmation of the changed categories
+    EXPECT_EQ(d->FindWindow(wxID_OK)->GetLabel().utf8_string(), "変更する");
+    EXPECT_EQ(d->FindWindow(wxID_CANCEL)->GetLabel().utf8_string(), "やめる");
+    vt_test::Click(d, wxID_OK);
+  });
+  ASSERT_TRUE(GetAppEnv().WriteIniString("SYSTEM", "GuidancePath", "elsewhere"));
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDNO);
+  SendCommand(frame, kCommandCourseInfo);
+  EXPECT_TRUE(steps.done()) << "the course information, goals and confirmation dialogs ran";
+  ASSERT_EQ(ui.boxes().size(), 1u) << "the renumbering of the moved category is offered";
+  EXPECT_NE(ui.boxes()[0].text.find(platform::text::Sjis("目標、応答カテゴリーの情報")), std::string::npos);
+
+  const std::string main = GetIniString("COMMON", "MAIN", "", cap);
+  const std::shared_ptr<DFlwObjC> flow =
+      GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, GetPathFileName(main, false));
+  ASSERT_NE(flow, nullptr);
+  GoalList stored_goals;
+  StringList stored_categories;
+  flow->GetGoals(stored_goals, stored_categories);
+  ASSERT_FALSE(stored_goals.empty());
+  EXPECT_EQ(stored_goals[0].text, platform::text::Sjis("分数の意味"));
+  EXPECT_EQ(stored_goals[0].bracket2, platform::text::Sjis("理解"));
+  EXPECT_EQ(stored_goals[0].prefix, "c3") << "the code of the shipped database's chain";
+  ASSERT_GE(stored_categories.size(), 2u);
+  EXPECT_EQ(stored_categories[0], "");
+  EXPECT_EQ(stored_categories[1], platform::text::Sjis("正答"));
+  EXPECT_EQ(GetIniString("COMMON", "GUIDANCE", "", cap), "2002/04/01");
+  EXPECT_EQ(GetAppEnv().GetIniString("SYSTEM", "GuidancePath"), vt_test::InternalPath(guideline));
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetAppEnv().CloseCourse();
+}
+
+// ---- The screen-group and course-jump property dialogs from the course tree ------------------------
+
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+
+#include "core/gui/dlgctrl.h"
+#include "course/gui/selectproj_dialog.h"
+#include "learning/gui/flowpropsdlg.h"
+#include "learning/gui/jumpcoursedlg.h"
+#include "storage/filemanager.h"
+
+namespace property_dialogs_test {
+
+void ChooseItem(wxDialog* dialog, int id, const std::string& utf8) {
+  auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
+  ASSERT_NE(choice, nullptr) << id;
+  const int index = choice->FindString(wxString::FromUTF8(utf8), true);
+  ASSERT_NE(index, wxNOT_FOUND) << utf8;
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetInt(index);
+  event.SetEventObject(choice);
+  choice->GetEventHandler()->ProcessEvent(event);
+}
+
+void Toggle(wxDialog* dialog, int id, bool on) {
+  wxWindow* item = dialog->FindWindow(id);
+  ASSERT_NE(item, nullptr) << id;
+  wxEventType type = wxEVT_CHECKBOX;
+  if (auto* radio = dynamic_cast<wxRadioButton*>(item)) {
+    radio->SetValue(on);
+    type = wxEVT_RADIOBUTTON;
+  } else if (auto* box = dynamic_cast<wxCheckBox*>(item)) {
+    box->SetValue(on);
+  }
+  wxCommandEvent event(type, id);
+  event.SetInt(on ? 1 : 0);
+  event.SetEventObject(item);
+  item->GetEventHandler()->ProcessEvent(event);
+}
+
+void TypeInto(wxDialog* dialog, int id, const std::string& utf8) {
+  auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+  ASSERT_NE(edit, nullptr) << id;
+  edit->SetValue(wxString::FromUTF8(utf8));
+}
+
+}  // namespace property_dialogs_test
+
+// On the sample course: the tree's properties of the sub screen group open the program's
+// "画面群ﾌﾟﾛﾊﾟﾃｨ - " through its flowchart, and of the course jump "他の教材へジャンプ", whose course
+// chooser takes the course beside; after OK the flow object holds the new values and, once saved,
+// course.cap the jump's entry.
+TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
+  using namespace property_dialogs_test;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.WriteSample();
+  WriteFileBytes(inst.path("courses/c0000001/course.cap"),
+                 "[COMMON]\r\nVER=2.4\r\nCOURSE=Sample\r\nMAIN=f0000001.flw\r\n[succeed]\r\nITEMCOUNT=1\r\n"
+                 "C0000001=:all\r\n");
+  WriteFileBytes(inst.path("courses/c0000002/course.cap"),
+                 "[COMMON]\r\nVER=2.4\r\nCOURSE=" + platform::text::Sjis("隣の教材") + "\r\nMAIN=f0000001.flw\r\n");
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_EQ(GetCourseTreeDialogs(), GetLearningDialogs()) << "start-up installed the learning dialogs";
+  MainFrameC* frame = run.app()->GetMainFrame();
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  panel->Tree()->ExpandAll();
+  const auto properties = [&](const char* key) {
+    const CourseTreeModelC& model = panel->Model();
+    const std::uint32_t node = model.FindNodeByKey(key, 1);
+    ASSERT_NE(node, 0u) << key;
+    panel->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
+    wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandTreeProperties));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
+  };
+
+  // The sub screen group: renamed, a game, random presentation of 1 question, entry and exit.
+  {
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) {
+      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - ");
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_NAME), "Sub");
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_COUNT), "/ 1") << "one plain screen on its main line";
+      TypeInto(d, DlgPropFlowWxC::ID_NAME, "Sub group");
+      ChooseItem(d, DlgPropFlowWxC::ID_STRATEGY, "ゲーム・シミュレーション");
+      Toggle(d, DlgPropFlowWxC::ID_RANDOM, true);
+      Toggle(d, DlgPropFlowWxC::ID_SOME, true);
+      TypeInto(d, DlgPropFlowWxC::ID_ENTRY, "A(I01=1)");
+      TypeInto(d, DlgPropFlowWxC::ID_EXIT, "A(I02=2)");
+      vt_test::Click(d, wxID_OK);
+    });
+    properties("f0000002");
+    EXPECT_TRUE(steps.done()) << "the screen group's dialog ran";
+    auto flow = GetFileManager().GetAs<DFlwObjC>(1, "f0000002");
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->GetTitle(), platform::text::Sjis("Sub　group"));
+    EXPECT_EQ(flow->GetMethod(), 4) << "the game, stored by its number in the full list";
+    EXPECT_EQ(flow->GetEntryText(), "A(I01=1)");
+    EXPECT_EQ(flow->GetExitText(), "A(I02=2)");
+    EXPECT_EQ(flow->GetRepetitionMode(), 1);
+    EXPECT_EQ(flow->GetRepetitionCount(), 1);
+    EXPECT_TRUE(flow->IsModified());
+  }
+
+  // The course jump: the chooser opens beside the course and takes c0000002; G03 to G07 go into
+  // the same I numbers.
+  {
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) {
+      EXPECT_EQ(d->GetTitle().utf8_string(), "他の教材へジャンプ");
+      EXPECT_TRUE(IsDlgItemChecked(d, DlgPropJumpCourseWxC::ID_ALL));
+      vt_test::Click(d, DlgPropJumpCourseWxC::ID_CHOOSE);
+      EXPECT_EQ(GetDlgItemTextStr(d, DlgPropJumpCourseWxC::ID_TITLE), platform::text::Sjis("隣の教材"));
+      Toggle(d, DlgPropJumpCourseWxC::ID_PARTIAL, true);
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
+      vt_test::Click(d, DlgPropJumpCourseWxC::ID_ADD);
+      vt_test::Click(d, wxID_OK);
+    });
+    steps.Then([](wxDialog* d) {
+      auto* chooser = dynamic_cast<DlgSelectProjC*>(d);
+      ASSERT_NE(chooser, nullptr) << "the course chooser";
+      auto* list = dynamic_cast<wxListCtrl*>(d->FindWindow(DlgSelectProjC::ID_LIST));
+      ASSERT_NE(list, nullptr);
+      int row = -1;
+      const auto& entries = chooser->rules().entries();
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == "c0000002") row = static_cast<int>(i);
+      ASSERT_GE(row, 0) << "the chooser starts beside the course";
+      vt_test::DoubleClickRow(list, row);
+      if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    ui.Clear();
+    properties("C0000001");
+    EXPECT_TRUE(steps.done()) << "the jump dialog and the chooser ran";
+    for (const auto& box : ui.boxes()) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+    std::string target, inherit;
+    GetAppEnv().GetSucceedValues("C0000001", &target, &inherit);
+    EXPECT_EQ(target, "c0000002");
+    EXPECT_EQ(inherit, "G0307=I03");
+    SendToMainWindow(UM_SAVE_ALL);
+    EXPECT_NE(ReadFileBytes(inst.path("courses/c0000001/course.cap")).find("C0000001=c0000002:G0307=I03"),
+              std::string::npos)
+        << ReadFileBytes(inst.path("courses/c0000001/course.cap"));
+  }
+
+  // The main flowchart's properties command on a sub screen group's box and on the jump's box opens
+  // the same dialogs.
+  {
+    wxDocManager* docs = run.app()->GetDocManager();
+    wxDocument* doc =
+        docs->CreateDocument(wxString::FromUTF8(inst.path("courses/c0000001/f0000001.flw").string()), wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+    auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(chart, nullptr);
+    view->Activate(true);
+    FlowChartControllerC* control = view->Controller();
+    ASSERT_NE(control, nullptr);
+    wxWindow* canvas = view->GetCanvas();
+    canvas->SetSize(600, 500);
+    DFlowLineManC* lines = nullptr;
+    DFlowDataManC* items = nullptr;
+    ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+    struct Row {
+      int kind;
+      int box;
+      const char* title;
+    };
+    for (const Row& row : {Row{kFlowSubFlow, kBoxSubFlow, "画面群ﾌﾟﾛﾊﾟﾃｨ - "}, Row{kFlowCourse, kBoxCourse, "他の教材へジャンプ"}}) {
+      SCOPED_TRACE(row.title);
+      std::uint32_t item = 0;
+      for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+        const std::uint32_t id = lines->GetMemberByPosition(0, position);
+        if (item == 0 && items->GetItemKind(id) == row.kind) item = id;
+      }
+      ASSERT_NE(item, 0u);
+      control->ClearSelection();
+      DOSuperC* box = control->GetBoxList(0).FindByItem(item);
+      ASSERT_NE(box, nullptr);
+      const VRect bound = box->GetBoundRect();
+      long sumX = 0, sumY = 0, hits = 0;
+      for (int y = bound.top; y < bound.bottom; ++y)
+        for (int x = bound.left; x < bound.right; ++x)
+          if (box->HitTest(x, y)) sumX += x, sumY += y, ++hits;
+      ASSERT_GT(hits, 0);
+      const VPoint at = box->GetCoord()->LPtoDPPoint(static_cast<int>(sumX / hits), static_cast<int>(sumY / hits));
+      vt_test::ClickAt(canvas, wxPoint(at.x, at.y));
+      ASSERT_EQ(control->GetSelectedBoxKind(), row.box);
+      vt_test::ModalSteps steps;
+      steps.Then([&row](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle().utf8_string(), row.title);
+        vt_test::Click(d, wxID_CANCEL);
+      });
+      wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+      event.SetEventObject(frame);
+      frame->GetEventHandler()->ProcessEvent(event);
+      EXPECT_TRUE(steps.done()) << "the dialog opened from the flowchart";
+    }
+  }
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+
+// ---- The answer-area wizard of the screen view's insert command ------------------------------------
+
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+
+#include "content/richtext/gui/strediter_window.h"
+#include "learning/gui/answerwizarddlg.h"
+#include "screen/answerframe.h"
+
+// Bar 3's answer button runs the wizard over the screen: a sentence with two masks typed into
+// input masks, the format confirmed, the frame dragged out; the saved screen has one answer column
+// per mask and the profile the chosen size.
+TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
+  using namespace screen_clipboard_test;
+  using screen_view_test::Settle;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  // The screen starts without answer columns, as its page has no answer frames.
+  {
+    DScnObjC control_file;
+    control_file.SetFullPath(vt_test::InternalPath(course / "d0000001" / "frame.scn"));
+    ASSERT_TRUE(control_file.Load());
+    FDScnAnssC none;
+    control_file.SetAnswers(&none, nullptr);
+    ASSERT_TRUE(control_file.Save());
+  }
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  VScreenViewC* view = ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  auto columns = [&course] {
+    DScnObjC control_file;
+    control_file.SetFullPath(vt_test::InternalPath(course / "d0000001" / "frame.scn"));
+    FDScnAnssC list;
+    std::unique_ptr<FDScnAnswerC> click;
+    if (control_file.Load()) control_file.GetAnswers(list, click);
+    std::vector<std::string> described;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      std::string column;
+      const FDScnExpAnssC* expected = list.GetAt(i)->GetExpectedList();
+      for (int j = 0; expected != nullptr && j < expected->GetCount(); ++j) {
+        EXPANS_ITEM item;
+        expected->GetAt(j, &item);
+        column += std::string(1, item.flag1) + ":" + item.text1 + " ";
+      }
+      described.push_back(column);
+    }
+    return described;
+  };
+  const std::vector<std::string> before = columns();
+
+  vt_test::ModalSteps steps;
+  steps
+      .Then([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle().utf8_string(), "回答領域設定");
+        auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
+        ASSERT_NE(masks, nullptr);
+        masks->SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
+        pick.SetEventObject(masks);
+        masks->GetEventHandler()->ProcessEvent(pick);
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) {
+        auto* size = wxDynamicCast(d->FindWindow(kIdFontSize), wxComboBox);
+        ASSERT_NE(size, nullptr);
+        size->SetValue("12.5");
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) {
+        auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
+        ASSERT_NE(page, nullptr);
+        page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
+        for (auto [from, to] : {std::pair{4, 7}, std::pair{8, 11}}) {
+          page->editor()->editor().document().SetCaretAndAnchor(to, from);
+          page->UpdateControls();
+          vt_test::Click(d, kIdMaskButton);
+        }
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
+  EXPECT_TRUE(steps.done());
+  ASSERT_NE(control->GetInsertHint(), nullptr) << "the wizard finished and the frame waits for its place";
+  EXPECT_EQ(control->GetInsertHint()->kind, kFrameAnswer);
+  EXPECT_EQ(GetProfileString("AnsFont", "FontSize", ""), "12.5") << "the half point is kept";
+
+  std::vector<DScnFrameC*> frames_before;
+  control->GetScreen()->CollectFrames(frames_before);
+  const VPoint from = coord->LPtoDPPoint(40, 300);
+  const VPoint to = coord->LPtoDPPoint(400, 360);
+  control->OnLButtonDown(0, from);
+  control->OnMouseMove(0, to);
+  control->OnLButtonUp(0, to);
+  Settle(view->GetCanvas());
+  std::vector<DScnFrameC*> frames_after;
+  control->GetScreen()->CollectFrames(frames_after);
+  ASSERT_EQ(frames_after.size(), frames_before.size() + 1) << "sub-mode " << control->GetSubMode();
+  EXPECT_EQ(frames_after.back()->GetKind(), kFrameAnswer);
+  auto* made = dynamic_cast<DScnFrameAnswerC*>(frames_after.back());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetAnswerType(), kAnswerMaskInput);
+  EXPECT_EQ(made->GetInputCount(), 2) << "one input per mask";
+
+  ASSERT_TRUE(view->GetDocument()->Save());
+  std::vector<std::string> expected = before;
+  expected.push_back("C:cat Z: ");
+  expected.push_back("C:sat Z: ");
+  EXPECT_EQ(columns(), expected);
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- What a new user meets first: the window's place, the print preview, the splash, the tools --------
+
+namespace first_minutes_test {
+
+// The work area of the first display, read in a run of its own: the places below are written
+// into the profile before the program that reads them starts.
+wxRect FirstWorkArea() {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  return run.started() ? wxDisplay(0u).GetClientArea() : wxRect();
+}
+
+// Runs the menu item of `frame`'s own menu bar as a click on it does; false when the bar has no
+// such item or it is disabled.
+bool RunMenuItemOf(wxFrame* frame, int command) {
+  wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+  wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(command)) : nullptr;
+  if (item == nullptr) return false;
+  frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  if (!item->IsEnabled()) return false;
+  SendCommand(frame, command);
+  wxTheApp->ProcessIdle();
+  return true;
+}
+
+// The number of pixels in which two pictures of one size differ.
+int InkBetween(const wxImage& one, const wxImage& other) {
+  int ink = 0;
+  for (int y = 0; y < one.GetHeight(); ++y) {
+    for (int x = 0; x < one.GetWidth(); ++x) {
+      if (one.GetRed(x, y) != other.GetRed(x, y) || one.GetGreen(x, y) != other.GetGreen(x, y) ||
+          one.GetBlue(x, y) != other.GetBlue(x, y)) {
+        ++ink;
+      }
+    }
+  }
+  return ink;
+}
+
+}  // namespace first_minutes_test
+
+// The main window opens where it was left, kept inside the work area of its display: moved in
+// where an edge was off it, made smaller where it was larger; the exit stores the place it took.
+TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
+  using first_minutes_test::FirstWorkArea;
+  const wxRect area = FirstWorkArea();
+  ASSERT_GT(area.width, 700);
+  ASSERT_GT(area.height, 500);
+  struct Row {
+    const char* name;
+    wxRect stored;
+    wxRect expected;
+  };
+  const int right = area.GetRight() + 1, bottom = area.GetBottom() + 1;
+  const Row rows[] = {
+      {"inside: as stored", {area.x + 30, area.y + 40, 600, 400}, {area.x + 30, area.y + 40, 600, 400}},
+      {"off the right and the bottom", {right - 200, bottom - 100, 600, 400}, {right - 600, bottom - 400, 600, 400}},
+      {"off the left", {area.x - 300, area.y + 50, 600, 400}, {area.x, area.y + 50, 600, 400}},
+      {"larger than the work area", {area.x + 10, area.y + 10, area.width + 200, area.height + 100}, area},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
+                   "[Edit]\r\nLeft=" + std::to_string(row.stored.x) + "\r\nTop=" + std::to_string(row.stored.y) +
+                       "\r\nWidth=" + std::to_string(row.stored.width) + "\r\nHeight=" +
+                       std::to_string(row.stored.height) + "\r\n");
+    platform::ui::RecordingMessageUi ui;
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      ASSERT_NE(frame, nullptr);
+      wxTheApp->ProcessIdle();
+      EXPECT_EQ(frame->GetRect(), row.expected);
+    }
+    const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+    for (const std::string& key :
+         {"Left=" + std::to_string(row.expected.x), "Top=" + std::to_string(row.expected.y),
+          "Width=" + std::to_string(row.expected.width), "Height=" + std::to_string(row.expected.height)}) {
+      EXPECT_NE(profile.find("\n" + key + "\r\n"), std::string::npos) << key << "\n" << profile;
+    }
+    EXPECT_TRUE(ui.boxes().empty());
+  }
+}
+
+// The print preview from the flowchart's File menu draws the chart on its page at every zoom, as
+// the printer would print it, and its window lies wholly on the work area.
+TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
+  using first_minutes_test::InkBetween;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(docs->GetCurrentDocument());
+  ASSERT_NE(chart, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(chart->GetFirstView()->GetFrame());
+  ASSERT_NE(child, nullptr);
+
+  ASSERT_TRUE(first_minutes_test::RunMenuItemOf(child, kCommandPrintPreview));
+  wxPreviewFrame* previewFrame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) previewFrame = found;
+  ASSERT_NE(previewFrame, nullptr);
+  wxTheApp->ProcessIdle();
+  const wxRect area = wxDisplay(frame).GetClientArea();
+  EXPECT_TRUE(area.Contains(previewFrame->GetRect()))
+      << previewFrame->GetRect().x << "," << previewFrame->GetRect().y << " " << previewFrame->GetRect().width << "x"
+      << previewFrame->GetRect().height << " in " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+
+  ASSERT_NE(previewFrame->GetControlBar(), nullptr);
+  wxPrintPreviewBase* preview = previewFrame->GetControlBar()->GetPrintPreview();
+  ASSERT_NE(preview, nullptr);
+  wxPreviewCanvas* canvas = preview->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  int previous = 0;
+  for (int zoom : {10, 35, 75, 100, 150}) {
+    SCOPED_TRACE(zoom);
+    preview->SetZoom(zoom);
+    preview->UpdatePageRendering();
+    // The canvas paints the rendered page over the blank one; here both into pictures of their own,
+    // whose difference is what the page shows.
+    const wxSize size = canvas->GetVirtualSize();
+    ASSERT_GT(size.x, 0);
+    ASSERT_GT(size.y, 0);
+    wxBitmap blank(size, 24), painted(size, 24);
+    for (wxBitmap* picture : {&blank, &painted}) {
+      wxMemoryDC dc(*picture);
+      dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+      dc.Clear();
+      if (picture == &blank)
+        preview->DrawBlankPage(canvas, dc);
+      else
+        ASSERT_TRUE(preview->PaintPage(canvas, dc));
+    }
+    const int ink = InkBetween(blank.ConvertToImage(), painted.ConvertToImage());
+    EXPECT_GT(ink, 20) << "the chart's boxes and lines on the page";
+    EXPECT_GT(ink, previous) << "a larger page shows more of them";
+    previous = ink;
+  }
+  previewFrame->Close(true);
+  wxTheApp->ProcessIdle();
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The start and end screens belong to a flowchart's screen group: while a screen's window is the
+// active one, Tools > 終了画面 and 開始画面 are off and make nothing; back in the flowchart they
+// open (and make) the group's screens.
+TEST(VeltrinApp, TheEndScreenCommandIsOffOverAScreensWindow) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(docs->GetCurrentDocument());
+  ASSERT_NE(chart, nullptr);
+  auto* flowFrame = dynamic_cast<wxMDIChildFrame*>(chart->GetFirstView()->GetFrame());
+  ASSERT_NE(flowFrame, nullptr);
+  ASSERT_FALSE(fs::exists(course / "e0000009"));
+
+  VScreenViewC* screen = screen_clipboard_test::ShowScreen(docs, given.screen);
+  ASSERT_NE(screen, nullptr);
+  wxTheApp->ProcessIdle();
+  auto* screenFrame = dynamic_cast<wxMDIChildFrame*>(screen->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  screenFrame->Activate();
+  SettleUntil([&] { return frame->GetActiveChild() == screenFrame; });
+  ASSERT_EQ(frame->GetActiveChild(), screenFrame);
+  const size_t documents = docs->GetDocuments().GetCount();
+  for (int command : {kCommandEditEndScreen, kCommandEditStartScreen}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(first_minutes_test::RunMenuItemOf(screenFrame, command)) << "off in the screen's menu";
+    EXPECT_FALSE(EnabledIn(frame, command)) << "off for the main window's bars and menus";
+  }
+  EXPECT_FALSE(fs::exists(course / "e0000009"));
+  EXPECT_EQ(docs->GetDocuments().GetCount(), documents);
+
+  flowFrame->Activate();
+  SettleUntil([&] { return frame->GetActiveChild() == flowFrame; });
+  ASSERT_EQ(frame->GetActiveChild(), flowFrame);
+  EXPECT_TRUE(EnabledIn(frame, kCommandEditEndScreen));
+  ASSERT_TRUE(first_minutes_test::RunMenuItemOf(flowFrame, kCommandEditEndScreen));
+  EXPECT_TRUE(fs::exists(course / "e0000009" / "text.html")) << "the end screen was made";
+  EXPECT_EQ(docs->GetDocuments().GetCount(), documents + 1) << "and opened";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// The place of `window`'s top X window in the stacking order of the display's top windows, lowest
+// first; -1 when it is not found.
+int StackingPlace(wxWindow* window) {
+  // The X calls are looked up as the program runs them: their headers' macros would clash here.
+  using XWindow = unsigned long;
+  using QueryTree = int (*)(void*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*);
+  using Free = int (*)(void*);
+  using XidOf = XWindow (*)(GdkWindow*);
+  using XDisplayOf = void* (*)(GdkDisplay*);
+  static const auto queryTree = reinterpret_cast<QueryTree>(dlsym(RTLD_DEFAULT, "XQueryTree"));
+  static const auto xFree = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "XFree"));
+  static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+  static const auto xDisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+  GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  if (!queryTree || !xFree || !xidOf || !xDisplayOf || native == nullptr) return -1;
+  void* display = xDisplayOf(gdk_window_get_display(native));
+  XWindow root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  // A window manager may have put the window into a frame of its own: the frame is what stacks.
+  XWindow top = xidOf(native);
+  for (;;) {
+    if (!queryTree(display, top, &root, &parent, &children, &count)) return -1;
+    if (children != nullptr) xFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  if (!queryTree(display, root, &root, &parent, &children, &count)) return -1;
+  int place = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == top) place = static_cast<int>(i);
+  if (children != nullptr) xFree(children);
+  return place;
+}
+
+// A start as the program makes it: once the window system has run a little, the splash is on the
+// display at the picture's size, above the main window that opened meanwhile.
+TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
+  Installation inst;
+  GError* error = nullptr;
+  GdkPixbuf* picture = gdk_pixbuf_new_from_file(inst.path("inst/bin/splash.png").c_str(), &error);
+  ASSERT_NE(picture, nullptr) << (error != nullptr ? error->message : "");
+  const wxSize pictureSize(gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture));
+  g_object_unref(picture);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  // The main loop's first moments: the windows are mapped and laid out.
+  for (int i = 0; i < 30; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr) << "the splash is still up";
+  EXPECT_TRUE(splash->IsShownOnScreen());
+  const wxRect at = splash->GetScreenRect();
+  EXPECT_EQ(at.GetSize(), pictureSize);
+  EXPECT_EQ(splash->GetClientSize(), pictureSize);
+  const wxRect area = wxDisplay(frame).GetGeometry();
+  EXPECT_TRUE(area.Contains(at)) << at.x << "," << at.y << " " << at.width << "x" << at.height;
+  // Both are centred on the display, so the splash would be hidden below the main window.
+  EXPECT_TRUE(at.Intersects(frame->GetScreenRect()));
+  const int splashPlace = StackingPlace(splash), framePlace = StackingPlace(frame);
+  ASSERT_GE(splashPlace, 0);
+  ASSERT_GE(framePlace, 0);
+  EXPECT_GT(splashPlace, framePlace) << "the splash is above the main window";
+}
+
+// ---- The flowchart's editing dialogs, the rename dialog and the usage sheet ---------------------------
+
+#include <wx/listbox.h>
+
+#include "learning/gui/flowdlgs.h"
+#include "learning/gui/varusagedlg.h"
+
+namespace flow_dialogs_test {
+
+// The open document's flowchart view whose file ends in `ending`; null when none.
+VFlowChartC* FlowViewOf(wxDocManager* docs, const std::string& ending) {
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+    auto* doc = static_cast<wxDocument*>(node->GetData());
+    const std::string file = platform::ui::InternalPathOf(doc->GetFilename());
+    if (file.size() < ending.size() || file.compare(file.size() - ending.size(), ending.size(), ending) != 0) continue;
+    return dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  }
+  return nullptr;
+}
+
+// The number of open documents whose file ends in `ending`.
+int DocumentsEndingIn(wxDocManager* docs, const std::string& ending) {
+  int count = 0;
+  for (wxList::compatibility_iterator node = docs->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+    const std::string file = platform::ui::InternalPathOf(static_cast<wxDocument*>(node->GetData())->GetFilename());
+    if (file.size() >= ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0) ++count;
+  }
+  return count;
+}
+
+// Chooses the row of list `id` that reads `line` (UTF-8), as a click would.
+void ChooseLine(wxDialog* dialog, int id, const std::string& line) {
+  auto* list = wxDynamicCast(dialog->FindWindow(id), wxListBox);
+  ASSERT_NE(list, nullptr);
+  const int row = list->FindString(wxString::FromUTF8(line), true);
+  ASSERT_NE(row, wxNOT_FOUND) << line;
+  list->SetSelection(row);
+  wxCommandEvent event(wxEVT_LISTBOX, id);
+  event.SetInt(row);
+  event.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(event);
+}
+
+// The ids on the main line of a flowchart, in order.
+std::vector<std::string> MainLineNames(DFlowLineManC* lines, DFlowDataManC* items) {
+  std::vector<std::string> names;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position)
+    names.push_back(items->GetItemName(lines->GetMemberByPosition(0, position)));
+  return names;
+}
+
+}  // namespace flow_dialogs_test
+
+// On a course whose main screen group calls a sub screen group with a branch, the flowchart's
+// commands run from the main window's menus open the program's own dialogs, and what is chosen in
+// them reaches the flow: an existing screen group and an existing screen inserted, a part opened by
+// its code, a screen group renamed, the main screen group's return value, and the evaluation-variable
+// notes saved into the main flow file; the course tree's renames use the program's name dialog.
+TEST(VeltrinApp, TheFlowchartsEditingDialogsRunFromTheMainWindowsMenus) {
+  using namespace flow_dialogs_test;
+  using platform::text::Sjis;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowSubFlow, "f0000005", "Sub");
+  });
+  course.Flow("f0000005", "Sub", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowBranch, "B0000001", "Split");
+  });
+  course.Flow("f0000006", "Extra", [](flow_test::FlowBuilder&) {});
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000007"}) course.Page(page);
+  course.Control("d0000001", false);
+  course.Control("d0000007", false);
+  const fs::path folder = course.folder();
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  ASSERT_NE(dynamic_cast<FlowCommandDialogsC*>(GetFlowCommandDialogs()), nullptr);
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* view = FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  ASSERT_NE(chart, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << command;
+    SendCommand(frame, command);
+  };
+  const auto atFirstJunction = [&] {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+  };
+
+  // "既存画面群の追加": the screen group picked from the course's list comes in.
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<DlgItempoolTmpWxC*>(d), nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "既存他画面群選択");
+    auto* list = wxDynamicCast(d->FindWindow(DlgItempoolTmpWxC::ID_LIST), wxListBox);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FindString("f0000001：Main"), wxNOT_FOUND) << "the flowchart's own screen group";
+    ChooseLine(d, DlgItempoolTmpWxC::ID_LIST, "f0000006：Extra");
+    vt_test::Click(d, wxID_OK);
+  });
+  atFirstJunction();
+  menu(kCommandInsertExistingGroup);
+  EXPECT_TRUE(steps.done());
+  std::vector<std::string> names = MainLineNames(lines, items);
+  EXPECT_NE(std::find(names.begin(), names.end(), "f0000006"), names.end());
+
+  // "既存画面の追加": a screen of the course.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "既存画面選択");
+    ChooseLine(d, DlgItempoolTmpWxC::ID_LIST, "d0000007：t");
+    vt_test::Click(d, wxID_OK);
+  });
+  atFirstJunction();
+  menu(kCommandInsertExistingScreen);
+  EXPECT_TRUE(steps.done());
+  names = MainLineNames(lines, items);
+  EXPECT_NE(std::find(names.begin(), names.end(), "d0000007"), names.end());
+
+  // "ﾊﾟｰﾂ名前変更...": the screen group's box gets the name typed, blanks widened.
+  const std::uint32_t extra = items->FindItemByName("f0000006") != nullptr ? items->FindItemByName("f0000006")->GetId() : 0;
+  ASSERT_NE(extra, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "名前の変更");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "Extra");
+    edit->SetValue(wxString::FromUTF8("New Sub"));
+    vt_test::Click(d, wxID_OK);
+  });
+  DOSuperC* box = control->GetBoxList(0).FindByItem(extra);
+  ASSERT_NE(box, nullptr);
+  control->ClearSelection();
+  control->SelectBox(true, -1, box);
+  control->SetCurrentBox(box);
+  menu(kCommandRenamePart);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(items->GetItemTitle(extra), Sjis("New　Sub"));
+  auto renamed = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000006");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->GetTitle(), Sjis("New　Sub"));
+
+  // "画面群の戻り値" with no screen-group box: the flowchart's own screen group.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "返り値の変更");
+    EXPECT_EQ(d->FindWindow(DlgEditFlowRetWxC::ID_NAME)->GetLabel().utf8_string(), "Main");
+    wxDynamicCast(d->FindWindow(DlgEditFlowRetWxC::ID_EXIT), wxTextCtrl)->SetValue(wxString::FromUTF8("A(I01=1)"));
+    vt_test::Click(d, wxID_OK);
+  });
+  control->ClearSelection();
+  control->SetCurrentBox(nullptr);
+  menu(kCommandGroupReturnValue);
+  EXPECT_TRUE(steps.done());
+  auto main = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->GetExitText(), "A(I01=1)");
+
+  // "ﾊﾟｰﾂの編集" with no box current: a code that escapes the course is refused, a short code opens
+  // its screen.
+  steps.Then([&ui](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "パーツの編集");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputPartsNameWxC::ID_CODE), wxTextCtrl);
+    ASSERT_NE(edit, nullptr);
+    const std::size_t before = ui.boxes().size();
+    edit->SetValue(wxString::FromUTF8("d1/../.."));
+    vt_test::Click(d, wxID_OK);
+    ASSERT_EQ(ui.boxes().size(), before + 1);
+    EXPECT_EQ(ui.boxes().back().text, Sjis("有効な画面、画面群コードではありません。"));
+    edit->SetValue(wxString::FromUTF8("d7"));
+    vt_test::Click(d, wxID_OK);
+  });
+  control->ClearSelection();
+  control->SetCurrentBox(nullptr);
+  menu(kCommandEditPart);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(DocumentsEndingIn(docs, "d0000007\\text.html"), 1) << "the screen opened";
+
+  // "評価変数の使用目的": the sheet's notes are saved into the main flow file.
+  steps.Then([](wxDialog* d) {
+    auto* sheet = dynamic_cast<DlgEditSstUsageWxC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "Orchard : 評価変数の使用目的");
+    ASSERT_NE(sheet->Grid(0), nullptr);
+    const std::string note = "count of tries";
+    sheet->Grid(0)->grid().SetCell(1, 1, &note, nullptr, nullptr);
+    vt_test::Click(d, wxID_OK);
+  });
+  menu(kCommandVariableUsage);
+  EXPECT_TRUE(steps.done());
+  DataUnitList notes;
+  main->GetVariablePurposes(notes);
+  EXPECT_EQ(notes, (DataUnitList{{"I01", ""}, {"I02", "count of tries"}}));
+  EXPECT_TRUE(main->IsModified());
+  menu(kCommandSaveAll);
+  const std::string saved = ReadFileBytes(folder / "f0000001.flw");
+  EXPECT_NE(saved.find("count of tries"), std::string::npos) << saved;
+
+  // The course tree's renames: a screen that is not open, then the course with the tree's caption.
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  const std::uint32_t screenNode = panel->Model().FindNodeByKey("d0000001", 1);
+  ASSERT_NE(screenNode, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "名前の変更");
+    EXPECT_EQ(d->FindWindow(DlgInputNameWxC::ID_LABEL)->GetLabel().utf8_string(), "名前");
+    wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl)->SetValue(wxString::FromUTF8("Intro page"));
+    vt_test::Click(d, wxID_OK);
+  });
+  ui.QueueAnswer(platform::ui::IDOK);  // renaming a screen saves it
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(screenNode)));
+  SendCommand(frame, kCommandTreeRename);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(panel->Tree()->GetItemText(TreeItemOf(panel->Model().GetHandle(screenNode))).utf8_string(),
+            "Intro　page");
+  // An open screen renames itself through the screens' rename dialog; its window is retitled.
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  const std::uint32_t openNode = panel->Model().FindNodeByKey("d0000007", 1);
+  ASSERT_NE(openNode, 0u);
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<DlgInputNameWxC*>(d), nullptr);
+    wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl)->SetValue(wxString::FromUTF8("Seven"));
+    vt_test::Click(d, wxID_OK);
+  });
+  ui.QueueAnswer(platform::ui::IDOK);  // renaming a screen saves it
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(openNode)));
+  SendCommand(frame, kCommandTreeRename);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(DocumentWindowTitle(docs, "d0000007\\text.html"), "Seven : d0000007");
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "教材名の変更");
+    EXPECT_EQ(d->FindWindow(DlgInputNameWxC::ID_LABEL)->GetLabel().utf8_string(), "教材名");
+    auto* edit = wxDynamicCast(d->FindWindow(DlgInputNameWxC::ID_NAME), wxTextCtrl);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "Orchard");
+    edit->SetValue(wxString::FromUTF8("Grove"));
+    vt_test::Click(d, wxID_OK);
+  });
+  panel->Tree()->SelectItem(TreeItemOf(panel->Model().GetHandle(kTreeCourseNode)));
+  SendCommand(frame, kCommandRenameCourse);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(GetAppEnv().GetCourseTitle(""), "Grove");
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
+
+// ---- What a new user meets: native paths, whole texts, a quiet standard error ----
+
+#include "course/gui/environment_dialog.h"
+#include "course/gui/newcourse_dialog.h"
+#include "tests/support/stderr_capture.h"
+#include "tests/support/text_fit.h"
+
+namespace {
+
+// The text of the edit `id` of `dialog`, as UTF-8.
+std::string FieldText(wxDialog* dialog, int id) {
+  auto* entry = dynamic_cast<wxTextEntry*>(dialog->FindWindow(id));
+  return entry ? entry->GetValue().utf8_string() : std::string("(no edit)");
+}
+
+// Every dialog the menus open: its texts are checked and it is cancelled. Records the titles seen.
+class DialogWalk {
+ public:
+  std::vector<std::string> titles;
+
+ private:
+  vt_test::ModalScript script_{[this](wxDialog* dialog) {
+    titles.push_back(dialog->GetTitle().utf8_string());
+    EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+    dialog->EndModal(wxID_CANCEL);
+  }};
+};
+
+TEST(VeltrinApp, TheDialogsOfTheMenusShowNativePathsTheirTextsWholeAndNoToolkitWarning) {
+  Installation inst;
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  {
+    platform::ui::RecordingMessageUi ui;
+    ui.SetDefaultAnswer(platform::ui::IDNO);
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    run.app()->ProcessIdle();
+    const fs::path courses = inst.path("courses");
+    fs::create_directories(courses);
+    // A folder stored with a drive letter, as settings written elsewhere have it: the user sees
+    // the folder the program uses.
+    GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", "C:" + vt_test::InternalPath(courses));
+    {
+      vt_test::ModalSteps steps;
+      steps.Then([&](wxDialog* dialog) {
+        EXPECT_EQ(FieldText(dialog, DlgCreateCourseC::ID_DIRECTORY), courses.string());
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+        dialog->EndModal(wxID_CANCEL);
+      });
+      SendCommand(frame, kCommandNewCourse);
+      EXPECT_TRUE(steps.done());
+    }
+    NewCourseFromTheMainWindow(frame, courses, "表示の確認");
+    ASSERT_TRUE(GetAppEnv().IsCurrentCourse(vt_test::InternalPath(courses / "c0000001" / "course.cap")));
+    GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", "C:" + vt_test::InternalPath(courses));
+    {
+      vt_test::ModalSteps steps;
+      steps.Then([&](wxDialog* dialog) {
+        EXPECT_EQ(FieldText(dialog, DlgEnvironmentC::ID_COURSE_DIR), courses.string());
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+        dialog->EndModal(wxID_CANCEL);
+      });
+      SendCommand(frame, kCommandEnvironment);
+      EXPECT_TRUE(steps.done());
+    }
+    {
+      DialogWalk walk;
+      for (int command : {kCommandCourseInfo, kCommandCourseCopy, kCommandCompressCourse, kCommandExpandCourse,
+                          kCommandCourseCsv, kCommandStyleSettings, kCommandVariableUsage, kCommandFind,
+                          kCommandReplace, kCommandOpenCourse, kCommandAbout}) {
+        SCOPED_TRACE(command);
+        SendCommand(frame, command);
+        run.app()->ProcessIdle();
+      }
+      for (const std::string& title : walk.titles) std::cout << "dialog: " << title << "\n";
+      EXPECT_GE(walk.titles.size(), 8u);
+    }
+    GetAppEnv().CloseCourse();
+  }
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// ---- Question sets from a screen group's property dialog and from a saved screen template ---------
+
+namespace question_set_routes_test {
+
+// The fixture course: the main screen group "Main" holds the screen d0000001 "Intro" and the screen
+// group f0000002 "Quiz", which has nothing between its start and its end; d0000002 "Question" is a
+// screen with two text frames and an answer frame of two radio buttons, not yet in any group.
+void WriteCourse(coursetree_test::TreeCourse& course) {
+  course.Cap("f0000001.flw", "Sample");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Intro");
+    b.Add(kFlowSubFlow, "f0000002", "Quiz");
+  });
+  course.Flow("f0000002", "Quiz", [](flow_test::FlowBuilder&) {});
+  for (const char* page : {"t0000001", "d0000001"}) course.Page(page);
+  course.Control("d0000001", false);
+  WriteFileBytes(course.folder() / "d0000002" / "text.html",
+                 "<HTML>\r\n<HEAD>\r\n<TITLE>Question</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                 "<DIV ID=\"Frame1\" style=\"position:absolute; left:10px; top:10px\">Unnumbered</DIV>\r\n"
+                 "<DIV ID=\"Frame2\" style=\"position:absolute; left:10px; top:60px\">Question text</DIV>\r\n"
+                 "<FORM NAME=\"answercolumn\">\r\n"
+                 "<DIV ID=\"ans1\" style=\"position:absolute; left:10px; top:120px\"><SPAN>"
+                 "<INPUT TYPE=\"radio\" NAME=\"q1\" VALUE=\"a\">Choice A<BR>"
+                 "<INPUT TYPE=\"radio\" NAME=\"q1\" VALUE=\"b\">Choice B<BR></SPAN></DIV>\r\n"
+                 "</FORM>\r\n</BODY>\r\n</HTML>\r\n");
+  course.Control("d0000002", true);
+}
+
+// The fixture template set, copied to `folder` and named the template folder of the settings.
+void UseTemplateFolder(const fs::path& folder) {
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "wizard" / "data" / "mirnset", folder, fs::copy_options::recursive);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultMirnDir", vt_test::InternalPath(folder));
+}
+
+// The course open in the running main window with its tree expanded.
+void OpenCourse(MainFrameC* frame, const coursetree_test::TreeCourse& course) {
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  frame->TreePanel()->Tree()->ExpandAll();
+}
+
+// The tree's properties command on the item of `key`, the dialogs that follow run by `steps`.
+void ShowProperties(MainFrameC* frame, const std::string& key) {
+  const CourseTreeModelC& model = frame->TreePanel()->Model();
+  const std::uint32_t node = model.FindNodeByKey(key, 1);
+  ASSERT_NE(node, 0u) << key;
+  frame->TreePanel()->Tree()->SelectItem(TreeItemOf(model.GetHandle(node)));
+  wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(kCommandTreeProperties));
+  event.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(event);
+  wxTheApp->ProcessPendingEvents();
+}
+
+// The screen group's dialog: the strategy list offers "ＭＩＲＮ" to the empty screen group and
+// takes it; OK. The wizard then opens and is confirmed with its first settings.
+void ChooseQuestionSetAndConfirm(vt_test::ModalSteps& steps, bool& offered) {
+  steps.Then([&offered](wxDialog* d) {
+    auto* strategies = wxDynamicCast(d->FindWindow(DlgPropFlowWxC::ID_STRATEGY), wxChoice);
+    if (strategies == nullptr) {
+      ADD_FAILURE() << "the screen group's property dialog, got " << d->GetTitle().utf8_string();
+      d->EndModal(wxID_CANCEL);
+      return;
+    }
+    offered = strategies->FindString(wxString::FromUTF8("ＭＩＲＮ"), true) != wxNOT_FOUND;
+    property_dialogs_test::ChooseItem(d, DlgPropFlowWxC::ID_STRATEGY, "ＭＩＲＮ");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    if (dynamic_cast<DlgWizMirnC*>(d) == nullptr) {
+      ADD_FAILURE() << "the question-set wizard, got " << d->GetTitle().utf8_string();
+      d->EndModal(wxID_CANCEL);
+      return;
+    }
+    vt_test::Click(d, wxID_OK);
+  });
+}
+
+// Fails for every message box shown but the wizard's note on the variables its retry uses.
+void ExpectNoOtherBoxes(const platform::ui::RecordingMessageUi& ui) {
+  const std::string note = platform::text::Sjis("指定された再トライ制御のため");
+  for (const auto& box : ui.boxes())
+    if (box.text.rfind(note, 0) != 0) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+}
+
+// The screens of the main line of a flow, in order.
+std::vector<std::string> ScreensOf(const DFlwObjC& flow) {
+  std::vector<std::string> screens;
+  DFlowLineManC& lines = flow.LineMan();
+  for (int position = 0; position < lines.GetMemberCount(0); ++position) {
+    const std::uint32_t item = lines.GetMemberByPosition(0, position);
+    if (flow.DataMan().GetItemKind(item) == kFlowScreen) screens.push_back(flow.DataMan().GetItemName(item));
+  }
+  return screens;
+}
+
+}  // namespace question_set_routes_test
+
+// On a fixture course in the running main window: the tree's properties of an empty screen group,
+// its strategy changed to "ＭＩＲＮ", run the question-set wizard over the fixture template set; OK
+// generates the screen group, the course tree shows its screens under it, and the saved flow file
+// holds the generated rows.
+TEST(VeltrinApp, AScreenGroupsStrategyChangedToTheQuestionSetRunsTheWizard) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  UseTemplateFolder(dir / "mirn");
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+
+  vt_test::ModalSteps steps;
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  ShowProperties(frame, "f0000002");
+  EXPECT_TRUE(steps.done()) << "the property dialog and then the wizard ran";
+  EXPECT_TRUE(offered) << "an empty screen group may become a question set";
+  ExpectNoOtherBoxes(ui);
+
+  const std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000002");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->GetMethod(), 3);
+  EXPECT_EQ(platform::text::ToUtf8Lossy(flow->GetTitle()), "さんすう") << "the goal template's course name";
+  const std::vector<std::string> screens = ScreensOf(*flow);
+  ASSERT_GE(screens.size(), 3u) << "a screen per question";
+  for (const std::string& screen : screens) EXPECT_TRUE(fs::exists(course.folder() / screen / "text.html")) << screen;
+
+  // The tree, rebuilt by the main window, shows the generated screens under the renamed group.
+  DlgCtrlpanelTreeC* panel = frame->TreePanel();
+  SettleUntil([&] { return panel->Model().FindNodeByKey(screens.front(), 1) != 0; });
+  const std::uint32_t group = panel->Model().FindNodeByKey("f0000002", 1);
+  ASSERT_NE(group, 0u);
+  EXPECT_EQ(platform::text::ToUtf8Lossy(panel->Model().FindItem(group)->label), "さんすう");
+  for (const std::string& screen : screens) EXPECT_NE(panel->Model().FindNodeByKey(screen, 1), 0u) << screen;
+
+  // Saved, the flow file holds the generated rows and the question-set strategy.
+  SendToMainWindow(UM_SAVE_ALL);
+  const std::string saved = ReadFileBytes(course.folder() / "f0000002.flw");
+  for (const std::string& screen : screens) EXPECT_NE(saved.find(screen), std::string::npos) << screen << "\n" << saved;
+  EXPECT_GE(CountOf(saved, "\td0"), 3);
+  DFlwObjC reread;
+  reread.LoadFromText(saved);
+  EXPECT_EQ(reread.GetMethod(), 3);
+  EXPECT_EQ(ScreensOf(reread), screens);
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+// On the fixture course in the running main window: the screen menu's "画面テンプレートとして保存"
+// on a screen with two text frames and a choice answer opens the template save dialog in the
+// template folder; the second text frame chosen as the question, the template is written there.
+// A question template naming it, the wizard run from a screen group's properties generates the
+// question screens from it: each page carries its question in that frame and keeps the rest.
+TEST(VeltrinApp, AScreenSavedAsATemplateFromTheMenuGeneratesTheQuestionSet) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path templates = dir / "mirn";
+  UseTemplateFolder(templates);
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+
+  // The screen open in its view; the menu offers the command.
+  wxDocument* doc = run.app()->GetDocManager()->CreateDocument(
+      wxString::FromUTF8((course.folder() / "d0000002" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxMenuItem* item = child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandSaveAsScreenTemplate));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetItemLabelText().utf8_string(), "画面テンプレートとして保存");
+  EXPECT_TRUE(EnabledIn(frame, kCommandSaveAsScreenTemplate));
+
+  vt_test::ModalSteps steps;
+  std::vector<std::string> questions;
+  std::string title, folder;
+  steps.Then([&](wxDialog* dialog) {
+    auto* save = dynamic_cast<wxFileDialog*>(dialog);
+    std::vector<wxChoice*> choices;
+    CollectChoices(dialog, choices);
+    if (save == nullptr || choices.size() < 3) {
+      ADD_FAILURE() << "the template save dialog with its three frame lists";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    title = save->GetMessage().utf8_string();
+    folder = save->GetDirectory().utf8_string();
+    wxChoice* question = choices[choices.size() - 1];
+    for (unsigned i = 0; i < question->GetCount(); ++i) questions.push_back(question->GetString(i).utf8_string());
+    const int entry = question->FindString(wxString::FromUTF8("文字枠　２　Question text"), true);
+    if (entry != wxNOT_FOUND) ChooseEntry(question, entry);
+    save->SetPath(wxString::FromUTF8((templates / "mine.html").string()));
+    vt_test::Click(dialog, wxID_OK);
+  });
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(kCommandSaveAsScreenTemplate));
+  command.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(command);
+  EXPECT_TRUE(steps.done()) << "the menu item opened the save dialog";
+  EXPECT_EQ(title, "画面テンプレートとして保存");
+  EXPECT_EQ(fs::path(folder), templates) << "the template folder of the settings";
+  ASSERT_GE(questions.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(questions.begin(), questions.begin() + 3),
+            (std::vector<std::string>{"なし", "文字枠　１　Unnumbered", "文字枠　２　Question text"}));
+  ExpectNoOtherBoxes(ui);
+  ui.Clear();
+  const std::string written = ReadFileBytes(templates / "mine.html");
+  // The page writer keeps a blank of a text frame as "&nbsp;".
+  EXPECT_NE(written.find("TolvexMIRN=\"ITEM%s\">Question&nbsp;text"), std::string::npos) << written;
+  EXPECT_NE(written.find("<SPAN TolvexMIRN=\"SELECT=radio-t\"><INPUT TYPE=\"radio\""), std::string::npos) << written;
+  EXPECT_EQ(ReadFileBytes(course.folder() / "d0000002" / "text.html").find("TolvexMIRN"), std::string::npos)
+      << "the screen itself is unchanged";
+
+  // A question template of two choice questions on the new screen template.
+  WriteFileBytes(templates / fs::u8path("問題テンプレート.txt"),
+                 platform::text::Sjis("id\t画面\t問題\t画面名\t回答待ち時間\t選択肢１\t選択肢２\t正答\r\n"
+                                      "1\tmine.html\t3+4は？\t問題1\t\tseven\teight\t1\r\n"
+                                      "2\t\t9-5は？\t問題2\t\tfour\tfive\t1\r\n"));
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  ShowProperties(frame, "f0000002");
+  EXPECT_TRUE(steps.done()) << "the property dialog and then the wizard ran";
+  ExpectNoOtherBoxes(ui);
+
+  const std::shared_ptr<DFlwObjC> flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000002");
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->GetMethod(), 3);
+  // Each question's page is the template with the question in the chosen frame.
+  struct Row {
+    const char* question;
+    const char* choices[2];
+  };
+  for (const Row& row : {Row{"3+4は？", {"seven", "eight"}}, Row{"9-5は？", {"four", "five"}}}) {
+    SCOPED_TRACE(row.question);
+    const std::string question = platform::text::Sjis(row.question);
+    int pages = 0;
+    for (const std::string& screen : ScreensOf(*flow)) {
+      const std::string page = ReadFileBytes(course.folder() / screen / "text.html");
+      if (page.find(question) == std::string::npos) continue;
+      ++pages;
+      EXPECT_NE(page.find("Unnumbered"), std::string::npos) << page;
+      EXPECT_EQ(page.find("Question&nbsp;text"), std::string::npos) << "the template's own question is replaced\n" << page;
+      for (const char* choice : row.choices) EXPECT_NE(page.find(choice), std::string::npos) << choice << "\n" << page;
+      EXPECT_EQ(page.find("Choice&nbsp;A"), std::string::npos) << "the template's choices are replaced\n" << page;
+    }
+    EXPECT_EQ(pages, 1);
+  }
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+// The flowchart of the empty screen group open in the running main window: its own properties
+// command, the strategy changed to "ＭＩＲＮ" and the wizard confirmed, the open flowchart shows the
+// generated screens at once.
+TEST(VeltrinApp, TheOpenFlowchartOfAScreenGroupTurnedIntoAQuestionSetShowsTheGeneratedScreens) {
+  using namespace question_set_routes_test;
+  Installation inst;
+  ASSERT_NO_FATAL_FAILURE(InstallGeneratorFiles());
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  UseTemplateFolder(dir / "mirn");
+  ASSERT_NO_FATAL_FAILURE(OpenCourse(frame, course));
+  wxDocument* doc = run.app()->GetDocManager()->CreateDocument(
+      wxString::FromUTF8((course.folder() / "f0000002.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  control->ClearSelection();
+  // The shared menu shows the screens' template command here too, but a flowchart has no screen.
+  EXPECT_FALSE(EnabledIn(frame, kCommandSaveAsScreenTemplate));
+
+  vt_test::ModalSteps steps;
+  bool offered = false;
+  ChooseQuestionSetAndConfirm(steps, offered);
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  EXPECT_TRUE(steps.done()) << "the flowchart's properties opened the dialog and then the wizard";
+  ExpectNoOtherBoxes(ui);
+
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  int screens = 0;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+    const std::uint32_t item = lines->GetMemberByPosition(0, position);
+    if (items->GetItemKind(item) != kFlowScreen) continue;
+    ++screens;
+    EXPECT_NE(control->GetBoxList(0).FindByItem(item), nullptr) << items->GetItemName(item);
+  }
+  EXPECT_GE(screens, 3) << "a screen per question";
+  SetSaveWithoutAsking(1);
+  run.app()->GetDocManager()->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+}
+
+// ---- Screen printing on the print system's file destination ------------------------------------
+
+namespace {
+
+// Answers the toolkit's print dialog as a user picking "print to file" into `uri` as PDF: it waits
+// for the dialog and for that destination to be selected, then presses the dialog's print button.
+// The wait is bounded; a dialog that never gets there is cancelled and `answered` stays false.
+class PrintToFileAnswer {
+ public:
+  explicit PrintToFileAnswer(std::string uri) : uri_(std::move(uri)) { source_ = g_timeout_add(50, &Poll, this); }
+  ~PrintToFileAnswer() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  PrintToFileAnswer(const PrintToFileAnswer&) = delete;
+  PrintToFileAnswer& operator=(const PrintToFileAnswer&) = delete;
+  bool answered = false;
+  std::string title;
+
+ private:
+  static gboolean Poll(gpointer data) {
+    auto* self = static_cast<PrintToFileAnswer*>(data);
+    const std::string fileDestination = g_dgettext("gtk30", "Print to File");
+    GtkPrintUnixDialog* dialog = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* top = tops; top; top = top->next)
+      if (GTK_IS_PRINT_UNIX_DIALOG(top->data) && gtk_widget_get_visible(GTK_WIDGET(top->data)))
+        dialog = GTK_PRINT_UNIX_DIALOG(top->data);
+    g_list_free(tops);
+    if (dialog != nullptr && self->title.empty()) {
+      self->title = gtk_window_get_title(GTK_WINDOW(dialog));
+      GtkPrintSettings* settings = gtk_print_settings_new();
+      gtk_print_settings_set_printer(settings, fileDestination.c_str());
+      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, self->uri_.c_str());
+      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+      gtk_print_unix_dialog_set_settings(dialog, settings);
+      g_object_unref(settings);
+    } else if (dialog != nullptr) {
+      GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+      if (printer != nullptr && gtk_printer_get_name(printer) == fileDestination) {
+        self->answered = true;
+        self->source_ = 0;
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        return G_SOURCE_REMOVE;
+      }
+    }
+    // About twenty seconds for the dialog and its destinations to come up.
+    if (++self->polls_ > 400) {
+      if (dialog != nullptr) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+      self->source_ = 0;
+      return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::string uri_;
+  guint source_ = 0;
+  int polls_ = 0;
+};
+
+// What a command line prints on its standard output ("" when it cannot run).
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Without a printer the options dialog offers only the files; "ﾌﾟﾘﾝﾀの設定" runs the toolkit's
+// print dialog, where "print to file" with a PDF file is chosen. The printer output is then open,
+// and the run prints every planned page into that file without asking again: one page a screen,
+// each with its header and caption, read back with poppler's tools.
+TEST(VeltrinApp, ScreenPrintingOnThePrintToFileDestinationWritesAPdf) {
+  FailOnWxAsserts failOnAsserts;
+  Installation inst;
+  fs::create_directories(inst.path("config/yelvo"));
+  WriteFileBytes(inst.path("config/yelvo/vtnedit.ini"), "[System]\r\nPrintOfScreen=ON\r\n");
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  NewCourseFromTheMainWindow(frame, inst.path("courses"), "印刷の教材");
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  for (int n = 0; n < 2; ++n) {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    SendCommand(child, kCommandNewScreen);
+  }
+  const std::string first = items->GetItemName(lines->GetMemberByPosition(0, 1));
+  const std::string second = items->GetItemName(lines->GetMemberByPosition(0, 2));
+  ASSERT_EQ(first.size(), 8u);
+  ASSERT_EQ(second.size(), 8u);
+  control->ClearSelection();
+  view->Activate(true);
+
+  vt_test::TempDir out;
+  const fs::path pdf = out.path() / "screens.pdf";
+  gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+  ASSERT_NE(uri, nullptr);
+  const std::string pdfUri = uri;
+  g_free(uri);
+  std::string before, after, printerShown, dialogTitle, okLabel;
+  bool answered = false;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* dialog) {
+    auto* files = dynamic_cast<wxCheckBox*>(dialog->FindWindow(kScnPrintToFiles));
+    auto* group = dynamic_cast<wxRadioButton*>(dialog->FindWindow(kScnPrintRangeGroup));
+    auto* printer = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kScnPrintPrinterName));
+    if (files == nullptr || group == nullptr || printer == nullptr) {
+      ADD_FAILURE() << "the dialog's controls";
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+    const auto state = [files] {
+      return std::string(files->GetValue() ? "files" : "printer") + (files->IsEnabled() ? " open" : " fixed");
+    };
+    before = state();
+    {
+      PrintToFileAnswer answer(pdfUri);
+      wxCommandEvent setup(wxEVT_BUTTON, kScnPrintPrinterSetup);
+      setup.SetEventObject(dialog->FindWindow(kScnPrintPrinterSetup));
+      dialog->GetEventHandler()->ProcessEvent(setup);
+      answered = answer.answered;
+      dialogTitle = answer.title;
+    }
+    printerShown = printer->GetValue().utf8_string();
+    after = state();
+    files->SetValue(false);
+    wxCommandEvent untick(wxEVT_CHECKBOX, kScnPrintToFiles);
+    untick.SetEventObject(files);
+    files->GetEventHandler()->ProcessEvent(untick);
+    okLabel = dialog->FindWindow(wxID_OK)->GetLabel().utf8_string();
+    group->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, kScnPrintRangeGroup);
+    choose.SetEventObject(group);
+    group->GetEventHandler()->ProcessEvent(choose);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->GetEventHandler()->ProcessEvent(ok);
+    if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  });
+  const std::size_t boxesBefore = ui.boxes().size();
+  SendCommand(child, kCommandPrintScreens);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(before, "files fixed");
+  ASSERT_TRUE(answered) << "the print dialog with its file destination";
+  EXPECT_EQ(dialogTitle, "ﾌﾟﾘﾝﾀの設定");
+  EXPECT_EQ(printerShown, g_dgettext("gtk30", "Print to File"));
+  EXPECT_EQ(after, "files open");
+  EXPECT_EQ(okLabel, "印刷する");
+  EXPECT_EQ(ui.boxes().size(), boxesBefore) << ui.boxes().back().text;
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string info = OutputOf("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  const std::string text = OutputOf("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+  for (const std::string& id : {first, second}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(text.find("画面コード：" + id), std::string::npos) << text;
+  }
+  EXPECT_FALSE(GetScnPrintMan().printing);
+  ui.QueueAnswer(platform::ui::IDNO);
+  SendCommand(frame, kCommandCloseCourse);
+}
+
+// ---- The screen view's clipboard, delete, ruby and print preview from the running main window -----------
+
+#include "content/richtext/strediter.h"
+#include "content/richtext/textarea.h"
+#include "screenedit/gui/rubydlg.h"
+
+namespace screen_paste_test {
+
+// A packed DIB of a `size` x `size` picture in one colour, 24 bits a pixel.
+ByteArrayC SolidDib(int size, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  std::vector<std::uint8_t> dib(40, 0);
+  const auto put32 = [&dib](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, static_cast<std::uint32_t>(size));
+  put32(8, static_cast<std::uint32_t>(size));
+  dib[12] = 1;
+  dib[14] = 24;
+  const std::size_t row = (static_cast<std::size_t>(size) * 3 + 3) / 4 * 4;
+  put32(20, static_cast<std::uint32_t>(row * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      dib.push_back(blue);
+      dib.push_back(green);
+      dib.push_back(red);
+    }
+    dib.resize(40 + row * (y + 1), 0);
+  }
+  return ByteArrayC(dib.data(), dib.size());
+}
+
+// The pixels of the print preview's first page: the preview opened from the view, its printout
+// drawing the first page at the preview's scale, the preview closed again.
+struct PreviewCount {
+  bool shown = false;
+  int dark = 0;  // pixels of black text
+};
+PreviewCount CountPreviewPixels(wxView* view) {
+  PreviewCount count;
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
+  view->ProcessEvent(preview);
+  wxPreviewFrame* frame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) frame = found;
+  if (frame == nullptr || frame->GetControlBar() == nullptr) return count;
+  wxPrintPreviewBase* print = frame->GetControlBar()->GetPrintPreview();
+  wxPrintout* printout = print != nullptr && print->IsOk() ? print->GetPrintout() : nullptr;
+  int pageWidth = 0, pageHeight = 0;
+  if (printout != nullptr) printout->GetPageSizePixels(&pageWidth, &pageHeight);
+  if (pageWidth > 0 && pageHeight > 0) {
+    // The preview's printout draws its page into a bitmap 800 pixels wide, scaled down from the
+    // printer's pixels as the preview window scales it.
+    const double scale = 800.0 / pageWidth;
+    wxBitmap page(800, static_cast<int>(pageHeight * scale) + 1);
+    {
+      wxMemoryDC dc(page);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      dc.SetUserScale(scale, scale);
+      printout->SetDC(&dc);
+      printout->OnBeginPrinting();
+      count.shown = printout->OnPrintPage(1);
+      printout->OnEndPrinting();
+      printout->SetDC(nullptr);
+    }
+    const wxImage image = page.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+      for (int x = 0; x < image.GetWidth(); ++x) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        if (r < 80 && g < 80 && b < 80) ++count.dark;
+      }
+    }
+  }
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  return count;
+}
+
+}  // namespace screen_paste_test
+
+// In the running main window, on a screen of the fixture course: a text on the desktop clipboard,
+// pasted from the Edit menu, becomes a text frame at the first paste place with its editor open on
+// the text; a picture pasted the same way becomes a picture frame at the next place; bar 6's ruby
+// button puts a ruby over the editor's selection through the ruby dialog; the print preview of the
+// screen shows the text frame's pixels, which the empty screen's preview did not; Delete
+// asks its question, keeps the frame on No and deletes it on Yes.
+TEST(VeltrinApp, TheScreenViewPastesFromTheDesktopClipboardPutsARubyPreviewsAndDeletes) {
+  using namespace screen_view_test;
+  using namespace screen_paste_test;
+  // A failed check of wx fails the test instead of opening a box nobody closes.
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  const auto click = [&](VPoint logical) {
+    const VPoint at = coord->LPtoDPPoint(logical.x, logical.y);
+    control->OnLButtonDown(0, at);
+    control->OnLButtonUp(0, at);
+    Settle(canvas);
+  };
+  const auto frames = [&] {
+    std::vector<DScnFrameC*> out;
+    control->GetScreen()->CollectFrames(out);
+    return out;
+  };
+  ASSERT_TRUE(frames().empty());
+  // The paste places are checked without the grid, to which a picture's place snaps.
+  bool grid = false, a = false, b = false, c = false, d = false;
+  GetAppEnv().GetEditProfile()->GetBarFlags(&grid, &a, &b, &c, &d);
+  GetAppEnv().GetEditProfile()->SetBarFlags(false, a, b, c, d);
+
+  const PreviewCount empty = CountPreviewPixels(view);
+  ASSERT_TRUE(empty.shown);
+
+  // A text from the desktop clipboard.
+  ASSERT_TRUE(GetProgramClipboard().SetText("pasted text"));
+  SendCommand(child, kCommandPaste);
+  Settle(canvas);
+  ASSERT_EQ(frames().size(), 1u) << "the posted insert made the frame";
+  DScnFrameC* text = frames().back();
+  EXPECT_EQ(text->GetKind(), kFrameText);
+  EXPECT_EQ(text->GetRect().left, 16);
+  EXPECT_EQ(text->GetRect().top, 16);
+  ASSERT_TRUE(control->IsEditingText()) << "its editor is open on the pasted text";
+  CtrlStrEditorC* editor = control->GetTextEditor();
+  ASSERT_NE(editor, nullptr);
+  std::string plain;
+  editor->document().GetPlainText(plain, true);
+  EXPECT_EQ(plain.substr(0, 11), "pasted text");
+
+  // Bar 6's ruby over "ste" of the open editor, through the ruby dialog.
+  editor->document().SetCaretAndAnchor(5, 2);
+  std::string base;
+  vt_test::ModalSteps ruby;
+  ruby.Then([&](wxDialog* d) {
+    ASSERT_NE(dynamic_cast<DlgPropRubyC*>(d), nullptr);
+    if (auto* label = d->FindWindow(DlgPropRubyC::ID_BASE)) base = label->GetLabel().utf8_string();
+    auto* field = wxDynamicCast(d->FindWindow(DlgPropRubyC::ID_RUBY), wxTextCtrl);
+    ASSERT_NE(field, nullptr);
+    field->SetValue(wxString::FromUTF8("すて"));
+    vt_test::Click(d, wxID_OK);
+  });
+  frame->GetBar(6)->OnLeftClick(WxIdOfCommand(kCommandTextRuby), false);
+  EXPECT_TRUE(ruby.done());
+  EXPECT_NE(base.find("ste"), std::string::npos) << base;
+  std::vector<int> areas;
+  editor->document().GetTextAreaIds(areas);
+  ASSERT_EQ(areas.size(), 1u) << "the selection became a ruby area";
+  auto* data = dynamic_cast<TXAreaDataC*>(editor->FindTextArea(areas[0]));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->GetKind(), TXAreaDataC::kRuby);
+  EXPECT_EQ(data->GetRuby(), platform::text::Sjis("すて"));
+  click({700, 500});
+  ASSERT_FALSE(control->IsEditingText());
+
+  // A picture from the desktop clipboard.
+  ASSERT_TRUE(GetProgramClipboard().SetDataSet({{kClipboardBitmapFormat, SolidDib(64, 255, 0, 0)}}));
+  SendCommand(child, kCommandPaste);
+  Settle(canvas);
+  ASSERT_EQ(frames().size(), 2u);
+  DScnFrameC* picture = frames().back();
+  EXPECT_EQ(picture->GetKind(), kFramePicture);
+  EXPECT_EQ(picture->GetRect().left, 32) << "the next paste place";
+  EXPECT_EQ(picture->GetRect().top, 32);
+  EXPECT_GT(picture->GetRect().Width(), 0);
+
+  // The print preview shows the frames.
+  click({700, 500});
+  const PreviewCount filled = CountPreviewPixels(view);
+  ASSERT_TRUE(filled.shown);
+  EXPECT_GT(filled.dark, empty.dark) << "the text is on the page";
+
+  // Delete with its question: No keeps the picture, Yes deletes it.
+  click({picture->GetRect().left + 20, picture->GetRect().top + 50});
+  ASSERT_TRUE(control->IsSelectedFrameKind(kFramePicture));
+  for (int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+    SCOPED_TRACE(answer);
+    ui.Clear();
+    ui.QueueAnswer(answer);
+    SendCommand(child, kCommandDelete);
+    Settle(canvas);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("削除してもよろしいですか？"));
+    EXPECT_EQ(frames().size(), answer == platform::ui::IDYES ? 1u : 2u);
+  }
+  EXPECT_EQ(frames().front(), text);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+  GetAppEnv().GetEditProfile()->SetBarFlags(grid, a, b, c, d);
 }

@@ -1,0 +1,90 @@
+#include "platform/gfx/pagefile.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+
+namespace platform::gfx {
+
+namespace {
+
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+PageFile::PageFile(Format format, double widthPt, double heightPt, int dpi) : dpi_(dpi) {
+  if (!(widthPt > 0) || !(heightPt > 0) || dpi <= 0) {
+    failed_ = true;
+    return;
+  }
+  width_ = static_cast<int>(std::lround(widthPt * dpi / 72.0));
+  height_ = static_cast<int>(std::lround(heightPt * dpi / 72.0));
+  switch (format) {
+    case Format::kPdf:
+      surface_ = cairo_pdf_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      break;
+    case Format::kPostScript:
+      surface_ = cairo_ps_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      break;
+    case Format::kSvg:
+      surface_ = cairo_svg_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      break;
+  }
+  if (surface_ == nullptr || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
+}
+
+PageFile::~PageFile() {
+  page_.reset();
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool PageFile::ok() const { return !failed_; }
+
+Dc& PageFile::Page() {
+  if (!page_) {
+    if (cr_ == nullptr && surface_ != nullptr) {
+      cr_ = cairo_create(surface_);
+      // One device pixel is 1/dpi inch; the document's unit is the point.
+      cairo_scale(cr_, 72.0 / dpi_, 72.0 / dpi_);
+    }
+    page_ = cr_ ? std::make_unique<Dc>(cr_, width_, height_) : std::make_unique<Dc>();
+    page_->SetResolution(dpi_, dpi_);
+  }
+  return *page_;
+}
+
+bool PageFile::EndPage() {
+  if (failed_ || surface_ == nullptr) return false;
+  Page();
+  page_.reset();
+  cairo_show_page(cr_);
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+    failed_ = true;
+  return !failed_;
+}
+
+bool PageFile::Finish(std::string& bytes) {
+  if (failed_ || surface_ == nullptr) return false;
+  page_.reset();
+  if (cr_) {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+  }
+  cairo_surface_finish(surface_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    failed_ = true;
+    return false;
+  }
+  bytes = std::move(bytes_);
+  bytes_.clear();
+  return true;
+}
+
+}  // namespace platform::gfx
