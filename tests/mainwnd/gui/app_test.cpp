@@ -6160,6 +6160,7 @@ TEST(VeltrinApp, TheFlowchartsEditingDialogsRunFromTheMainWindowsMenus) {
 
 #include "course/gui/environment_dialog.h"
 #include "course/gui/newcourse_dialog.h"
+#include "tests/support/command_output.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text_fit.h"
 
@@ -6624,17 +6625,6 @@ class PrintToFileAnswer {
   int polls_ = 0;
 };
 
-// What a command line prints on its standard output ("" when it cannot run).
-std::string OutputOf(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 }  // namespace
 
 // Without a printer the options dialog offers only the files; "ﾌﾟﾘﾝﾀの設定" runs the toolkit's
@@ -6735,9 +6725,9 @@ TEST(VeltrinApp, ScreenPrintingOnThePrintToFileDestinationWritesAPdf) {
   EXPECT_EQ(okLabel, "印刷する");
   EXPECT_EQ(ui.boxes().size(), boxesBefore) << ui.boxes().back().text;
   ASSERT_TRUE(fs::exists(pdf));
-  const std::string info = OutputOf("pdfinfo '" + pdf.string() + "'");
+  const std::string info = vt_test::CommandOutput("pdfinfo '" + pdf.string() + "'");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
-  const std::string text = OutputOf("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+  const std::string text = vt_test::CommandOutput("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
   for (const std::string& id : {first, second}) {
     SCOPED_TRACE(id);
     EXPECT_NE(text.find("画面コード：" + id), std::string::npos) << text;
