@@ -18,6 +18,7 @@
 #include "core/strutil.h"
 #include "core/vcoord.h"
 #include "formats/scnanswer.h"
+#include "learning/ansforminfo.h"
 #include "screen/answerlayout.h"
 #include "screen/frameinsert.h"
 
@@ -37,7 +38,6 @@ enum AnswerWizardPage : int {
   kWizardEnd = 9,
 };
 
-constexpr int kAnswerKindCount = 11;
 constexpr int kAnswerWizardSteps = 10;
 
 // The page of step `step` (0-9) for answer kind `kind` (0-10); kWizardSkip outside the table.

@@ -246,6 +246,22 @@ void DScnFrameAnswerC::GetChoiceList(StringList* choices, int* rows, int* column
   if (text != nullptr) *text = initial_text_;
 }
 
+StringList DScnFrameAnswerC::GetAreaChoices(int area_index) const {
+  std::vector<int> ids;
+  document_->GetTextAreaIds(ids);
+  if (area_index < 0 || area_index >= static_cast<int>(ids.size())) return {};
+  const auto* area = dynamic_cast<const TXAreaDataC*>(document_->FindTextArea(ids[static_cast<std::size_t>(area_index)]));
+  return area != nullptr ? area->GetChoices() : StringList();
+}
+
+bool DScnFrameAnswerC::SetChoicesInRow(int flag) {
+  const int value = flag != 0 ? 1 : 0;
+  if (choices_in_row_ == value) return false;
+  choices_in_row_ = value;
+  MarkScreenModified();
+  return true;
+}
+
 bool DScnFrameAnswerC::SetFontInfo(int mask, const FONT_INFO& font) {
   document_->SetDefaultFont(mask, &font);
   const FONT_INFO before = font_;

@@ -111,6 +111,10 @@ class DScnFrameAnswerC : public DScnFrameC, public AnswerFrameFacet {
   // Stores the given values (below 1 as 1); marks the screen modified when one was given.
   void SetInputSize(const int* rows, const int* columns);
   void GetChoiceList(StringList* choices, int* rows, int* columns, std::string* text) const;
+  // The candidates of the mask text area at `area_index` in text order; empty outside them.
+  StringList GetAreaChoices(int area_index) const;
+  // The choices-in-row flag; marks the screen modified and returns true when it changed.
+  bool SetChoicesInRow(int flag);
   // The masked fields into the document's default font and the frame's font; true when the
   // frame's font changed.
   bool SetFontInfo(int mask, const FONT_INFO& font);

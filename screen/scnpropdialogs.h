@@ -64,17 +64,14 @@ class DlgAnsformC {
   virtual void SetDecision(const ANSFORM_DECISION& decision) = 0;
   // IDOK or IDCANCEL.
   virtual int DoModal(platform::ui::OwnerWindow owner) = 0;
-  // Opens the sheet on a search that went on into the screen's learning control: the sheet
-  // searches from its first page, shows the first hit and offers its find dialog in the hit's mode
-  // (1 replace and find next, else find). Nothing by default.
-  virtual void SetFindHit(const FIND_SETTINGS& hit) {}
-  // After OK on such a search: the author's answer whether the search goes on with the next screen
-  // goes into the hit's mode (1 go on, 0 stop). By default the mode stays as the caller preset it.
-  virtual void TakeFindAnswer(FIND_SETTINGS& hit) const {}
   // The decision value after OK (0 or 1).
   virtual int GetDecisionValue() const = 0;
   // 1 when the screen group's branch conditions are to be edited next.
   virtual int GetResultValue() const = 0;
+  // A course-wide search goes on in this screen: the sheet opens with its settings and searches
+  // at once. After OK, true when the author asked to search the next screen.
+  virtual void SetCourseSearch(const FIND_SETTINGS& settings) { (void)settings; }
+  virtual bool GoOnWithNextScreen() const { return false; }
 };
 
 class ScreenPropertyDialogsI {

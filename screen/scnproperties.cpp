@@ -139,8 +139,14 @@ bool EditScreenLearning(EditedScreen& edited, const std::string& id) {
   return true;
 }
 
+// A course-wide search that goes on in the sheet: its settings, and where the go-on answer goes.
+struct CourseSearchLink {
+  const FIND_SETTINGS* settings = nullptr;
+  bool* go_on = nullptr;
+};
+
 bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* answer_frame, int sheet_value,
-                      ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
+                      ANSFORM_DECISION* decision, const CourseSearchLink* search) {
   DScnBaseC* screen = edited.screen;
   std::vector<DScnFrameC*> frames;
   screen->CollectFrames(frames);
@@ -171,10 +177,13 @@ bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* a
   if (!sheet) return false;
   sheet->SetData(platform::text::Sjis("学習制御"), frames, id, edited.view, first, sheet_value, branch);
   if (decision != nullptr) sheet->SetDecision(*decision);
-  if (hit != nullptr) sheet->SetFindHit(*hit);
-  if (sheet->DoModal(edited.owner) != platform::ui::IDOK) return false;
+  if (search != nullptr) sheet->SetCourseSearch(*search->settings);
+  if (sheet->DoModal(edited.owner) != platform::ui::IDOK) {
+    if (search != nullptr) *search->go_on = false;
+    return false;
+  }
   if (decision != nullptr) decision->value = sheet->GetDecisionValue();
-  if (hit != nullptr) sheet->TakeFindAnswer(*hit);
+  if (search != nullptr) *search->go_on = sheet->GoOnWithNextScreen();
 
   for (DScnFrameC* frame : frames) {
     if (frame->GetKind() == kFrameAnswer) frame->FitToContent(edited.view);
@@ -205,24 +214,8 @@ bool EditAnswerFormat(EditedScreen& edited, const std::string& id, DScnFrameC* a
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-FIND_SETTINGS* current_find_hit = nullptr;
-
-}  // namespace
-
-ScopedPropertiesFindHit::ScopedPropertiesFindHit(FIND_SETTINGS* hit) : previous_(current_find_hit) {
-  current_find_hit = hit;
-}
-
-ScopedPropertiesFindHit::~ScopedPropertiesFindHit() { current_find_hit = previous_; }
-
-FIND_SETTINGS* CurrentPropertiesFindHit() { return current_find_hit; }
-
-bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
+bool EditProperties(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame, int sheet_value,
+                    ANSFORM_DECISION* decision, const CourseSearchLink* search) {
   EditedScreen edited;
   edited.owner = document.GetOwnerWindow();
   auto* screen_document = dynamic_cast<DScreenC*>(&document);
@@ -258,8 +251,9 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
     edited.temporary = true;
   }
 
-  const bool confirmed = has_answers ? EditAnswerFormat(edited, screen_id, answer_frame, sheet_value, decision, hit)
-                                     : EditScreenLearning(edited, screen_id);
+  const bool confirmed = has_answers
+                             ? EditAnswerFormat(edited, screen_id, answer_frame, sheet_value, decision, search)
+                             : EditScreenLearning(edited, screen_id);
   if (temporary) {
     // Whatever happened, the cache keeps the objects; the temporary object only lets go of them.
     temporary->ReleaseObjects(false);
@@ -267,6 +261,30 @@ bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, D
     temporary.reset();
   }
   if (confirmed) SendToMainWindow(UM_BROADCAST_TO_VIEWS, UM_VIEW_REPAINT, 1);
+  return confirmed;
+}
+
+FIND_SETTINGS* current_find_hit = nullptr;
+
+}  // namespace
+
+ScopedPropertiesFindHit::ScopedPropertiesFindHit(FIND_SETTINGS* hit) : previous_(current_find_hit) {
+  current_find_hit = hit;
+}
+
+ScopedPropertiesFindHit::~ScopedPropertiesFindHit() { current_find_hit = previous_; }
+
+FIND_SETTINGS* CurrentPropertiesFindHit() { return current_find_hit; }
+
+bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit) {
+  if (hit == nullptr) return EditProperties(document, screen_id, answer_frame, sheet_value, decision, nullptr);
+  bool go_on = hit->mode == 1;
+  CourseSearchLink search;
+  search.settings = hit;
+  search.go_on = &go_on;
+  const bool confirmed = EditProperties(document, screen_id, answer_frame, sheet_value, decision, &search);
+  if (confirmed) hit->mode = go_on ? 1 : 0;
   return confirmed;
 }
 

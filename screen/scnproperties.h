@@ -14,10 +14,21 @@ class DScnFrameC;
 struct ANSFORM_DECISION;
 struct FIND_SETTINGS;
 
+// The properties of screen `screen_id` for the view of `document` (when it is that screen's
+// document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
+// frame of the document's screen; `sheet_value` is the caller's answer-sheet value (0 or 1) and
+// `decision` (may be null) the caller's decision record. True when a dialog was confirmed and
+// its changes stored. `hit` (may be null) is the find hit of a course-wide search, with which the
+// answer-area sheet searches the screen; see ScopedPropertiesFindHit for its mode.
+bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
+                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit = nullptr);
+
 // While one of these lives, the screen properties opened through the installed editor are opened
-// on the find hit `hit` (not owned; null for none): the answer-format sheet gets the hit's search
-// and writes its go-on answer into the hit's mode. A view that goes on with a search in its
-// screen's properties holds one around the call; scopes do not nest, the inner one wins.
+// on the find hit `hit` (not owned; null for none): the answer-area sheet searches the screen with
+// the hit's settings, and after OK its answer whether to search the next screen replaces the hit's
+// mode (1 go on, 0 stop); a screen without answers and a cancelled sheet leave the mode as the
+// caller preset it. A view that goes on with a search in its screen's properties holds one around
+// the call; scopes do not nest, the inner one wins.
 class ScopedPropertiesFindHit {
  public:
   explicit ScopedPropertiesFindHit(FIND_SETTINGS* hit);
@@ -31,14 +42,6 @@ class ScopedPropertiesFindHit {
 
 // The find hit of the innermost ScopedPropertiesFindHit alive; null when none is.
 FIND_SETTINGS* CurrentPropertiesFindHit();
-
-// The properties of screen `screen_id` for the view of `document` (when it is that screen's
-// document) or for the screen wherever it is open. `answer_frame` (may be null) is an answer
-// frame of the document's screen; `sheet_value` is the caller's answer-sheet value (0 or 1) and
-// `decision` (may be null) the caller's decision record. True when a dialog was confirmed and
-// its changes stored. `hit` (may be null) is a find hit the answer-format sheet opens on.
-bool EditScreenPropertiesOf(DDocBaseC& document, const std::string& screen_id, DScnFrameC* answer_frame,
-                            int sheet_value, ANSFORM_DECISION* decision, FIND_SETTINGS* hit = nullptr);
 
 // The editor to install with DDocBaseC::SetPropertiesEditor: EditScreenPropertiesOf with the answer
 // frame the editing starts from in `value` (0 for none) and the caller's answer-sheet value in

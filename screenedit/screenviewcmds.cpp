@@ -24,10 +24,10 @@
 #include "screen/answerframe.h"
 #include "screen/framehints.h"
 #include "screen/scnbase.h"
+#include "screen/scnproperties.h"
 #include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
-#include "screen/scnproperties.h"
 #include "screen/textlayout.h"
 #include "screenedit/screenviewclip.h"
 #include "screenedit/screenviewctl.h"
@@ -648,6 +648,10 @@ bool ScreenViewCommandsC::FindInControl(FIND_REQUEST& request, unsigned flags) {
   auto hit = [&] {
     request.found = 1;
     request.resultKey = id;
+    // A screen with answers goes on in its answer-area sheet, which searches and replaces in the
+    // learning control and tells whether to go on with the next screen.
+    if (const auto control = GetFileManager().GetAs<DScnObjC>(kFileKindControl, id); control && control->HasAnswers())
+      request.continueInView = 1;
     return true;
   };
   bool replaced = false;

@@ -101,3 +101,14 @@ void EndCourseDialog(wxDialog* dlg, int code) {
     dlg->Hide();
   }
 }
+
+void LimitTypedBytes(wxTextCtrl* edit, std::size_t limit) {
+  edit->Bind(wxEVT_TEXT, [edit, limit](wxCommandEvent& event) {
+    event.Skip();
+    wxString text = edit->GetValue();
+    if (platform::ui::FromWx(text).size() <= limit) return;
+    while (!text.empty() && platform::ui::FromWx(text).size() > limit) text.RemoveLast();
+    edit->ChangeValue(text);
+    edit->SetInsertionPointEnd();
+  });
+}

@@ -1,8 +1,10 @@
 // Small helpers the course dialogs share: labels written in this source's UTF-8, reading a typed
-// text that must have a CP932 form, choosing a folder into a field, and ending a dialog that may
+// text that must have a CP932 form, keeping a typed text within a CP932 length, choosing a folder
+// into a field, and ending a dialog that may
 // run modally or (in tests) modelessly.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,10 @@ inline wxString DlgLabel(const char* utf8) { return wxString::FromUTF8(utf8); }
 // cannot be kept by the program: it is refused with a message, the control gets the focus with its
 // text selected, and false is returned.
 bool ReadTypedText(wxWindow* dlg, int id, std::string& text);
+
+// Keeps the CP932 form of an edit's text within `limit` bytes: what is typed beyond is taken back,
+// a whole character at a time.
+void LimitTypedBytes(wxTextCtrl* edit, std::size_t limit);
 
 // Shows an internal path in edit `id` of `dlg` in the form the user knows (the native path).
 void ShowPathIn(wxWindow* dlg, int id, const std::string& path);

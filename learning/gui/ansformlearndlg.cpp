@@ -35,22 +35,10 @@ using platform::ui::ToWx;
 
 constexpr int kRowHeight = 18;
 
-// Keeps the CP932 form of an edit's text within `limit` bytes, a whole character at a time.
-void LimitBytes(wxTextCtrl* edit, std::size_t limit) {
-  edit->Bind(wxEVT_TEXT, [edit, limit](wxCommandEvent& event) {
-    event.Skip();
-    wxString text = edit->GetValue();
-    if (FromWx(text).size() <= limit) return;
-    while (!text.empty() && FromWx(text).size() > limit) text.RemoveLast();
-    edit->ChangeValue(text);
-    edit->SetInsertionPointEnd();
-  });
-}
-
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* sizer, const char* label, int id, int width, std::size_t limit) {
   if (label != nullptr) sizer->Add(new wxStaticText(parent, wxID_ANY, DlgLabel(label)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1));
-  if (limit > 0) LimitBytes(edit, limit);
+  if (limit > 0) LimitTypedBytes(edit, limit);
   sizer->Add(edit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   return edit;
 }

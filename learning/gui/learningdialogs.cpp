@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include "course/gui/courseinfo_dialog.h"
+#include "learning/gui/ansformsheetdlg.h"
 #include "learning/gui/condeditdlg.h"
 #include "learning/gui/flowpropsdlg.h"
 #include "learning/gui/flowsheetdlg.h"
@@ -26,6 +27,8 @@ std::unique_ptr<DlgEditConditionBranchC> LearningDialogsC::MakeEditConditionBran
 std::unique_ptr<DlgEditConditionC> LearningDialogsC::MakeEditCondition() {
   return std::make_unique<ScreenConditionDialogC>();
 }
+
+std::unique_ptr<DlgAnsformC> LearningDialogsC::MakeAnsformSheet() { return std::make_unique<AnsformSheetC>(); }
 
 bool LearningDialogsC::RunFlowPropertiesDialog(FLOW_PROPERTY_VALUES& values) {
   DlgPropFlowWxC dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, values);

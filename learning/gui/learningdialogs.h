@@ -23,8 +23,8 @@ class LearningDialogsC : public ScreenPropertyDialogsI, public CourseTreeDialogs
 
   // The screen learning-control dialog "学習制御".
   std::unique_ptr<DlgPropScnExplainC> MakeExplainDialog() override;
-  // Not built yet: none.
-  std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override { return nullptr; }
+  // The answer-area property sheet "学習制御".
+  std::unique_ptr<DlgAnsformC> MakeAnsformSheet() override;
 
   // Of the course tree's dialogs the rename dialog, the screen-group and course-jump properties, and
   // the question-set wizard, forwarded to the one the program installs (course/questionsetwizard.h).

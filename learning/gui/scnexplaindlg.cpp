@@ -22,25 +22,11 @@
 
 namespace {
 
-using platform::ui::FromWx;
 using platform::ui::ToWx;
-
-// Keeps the CP932 form of an edit's text within `limit` bytes: what is typed beyond is taken back,
-// a whole character at a time.
-void LimitBytes(wxTextCtrl* edit, std::size_t limit) {
-  edit->Bind(wxEVT_TEXT, [edit, limit](wxCommandEvent& event) {
-    event.Skip();
-    wxString text = edit->GetValue();
-    if (FromWx(text).size() <= limit) return;
-    while (!text.empty() && FromWx(text).size() > limit) text.RemoveLast();
-    edit->ChangeValue(text);
-    edit->SetInsertionPointEnd();
-  });
-}
 
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* sizer, int id, int width, std::size_t limit, long style = 0) {
   auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1), style);
-  if (limit > 0) LimitBytes(edit, limit);
+  if (limit > 0) LimitTypedBytes(edit, limit);
   sizer->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
   return edit;
 }
@@ -56,7 +42,7 @@ DlgPropScnExplainWxC::DlgPropScnExplainWxC(wxWindow* parent, const SCN_EXPLAIN_D
   auto* name_row = new wxBoxSizer(wxHORIZONTAL);
   name_row->Add(new wxStaticText(this, wxID_ANY, DlgLabel("名前：")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
   auto* name = new wxTextCtrl(this, ID_NAME, ToWx(data.title), wxDefaultPosition, wxSize(300, -1));
-  LimitBytes(name, 57);
+  LimitTypedBytes(name, 57);
   name_row->Add(name, 1, wxALIGN_CENTER_VERTICAL);
   top->Add(name_row, 0, wxEXPAND | wxALL, 8);
   auto* place = new wxStaticText(this, ID_PLACE, wxString(), wxDefaultPosition, wxSize(340, -1), wxST_NO_AUTORESIZE);

@@ -8,21 +8,12 @@
 #include <string>
 
 #include "platform/gfx/drawobjects.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::gfx::PageFile;
-
-std::string OutputOf(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -79,12 +70,12 @@ TEST(PageFile, PdfPagesReadBackWithTheirDrawing) {
   vt_test::TempDir dir;
   const std::filesystem::path pdf = dir.path() / "pages.pdf";
   std::ofstream(pdf, std::ios::binary) << bytes;
-  const std::string info = OutputOf("pdfinfo '" + pdf.string() + "'");
+  const std::string info = vt_test::CommandOutput("pdfinfo '" + pdf.string() + "'");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("595.28 x 841.89 pts"), std::string::npos) << info;
-  EXPECT_NE(OutputOf("pdftotext -f 2 -l 2 '" + pdf.string() + "' -").find("Second page"), std::string::npos);
+  EXPECT_NE(vt_test::CommandOutput("pdftotext -f 2 -l 2 '" + pdf.string() + "' -").find("Second page"), std::string::npos);
   // The first page at 10 dots per inch as a plain grey map: 83 x 117 pixels after its header.
-  const std::string pgm = OutputOf("pdftoppm -f 1 -l 1 -r 10 -gray '" + pdf.string() + "'");
+  const std::string pgm = vt_test::CommandOutput("pdftoppm -f 1 -l 1 -r 10 -gray '" + pdf.string() + "'");
   ASSERT_EQ(pgm.rfind("P5\n83 117\n255\n", 0), 0u) << pgm.substr(0, 20);
   const std::string pixels = pgm.substr(std::string("P5\n83 117\n255\n").size());
   ASSERT_EQ(pixels.size(), 83u * 117u);

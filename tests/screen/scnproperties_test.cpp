@@ -94,11 +94,11 @@ class ScriptedPropertyDialogs : public ScreenPropertyDialogsI {
       owner_.sheet_branch = branch;
     }
     void SetDecision(const ANSFORM_DECISION&) override { owner_.sheet_decision_given = true; }
-    void SetFindHit(const FIND_SETTINGS& hit) override {
+    void SetCourseSearch(const FIND_SETTINGS& hit) override {
       owner_.sheet_find_text = hit.searchText;
       owner_.sheet_find_mode = hit.mode;
     }
-    void TakeFindAnswer(FIND_SETTINGS& hit) const override { hit.mode = owner_.go_on; }
+    bool GoOnWithNextScreen() const override { return owner_.go_on != 0; }
     int DoModal(platform::ui::OwnerWindow) override {
       if (owner_.while_open) owner_.while_open();
       return owner_.answer;

@@ -651,6 +651,17 @@ TEST_F(ScreenFindTest, FindInTheLearningControlSearchesNamesAndMessagesAndNamesT
     EXPECT_EQ(request.found, row.hit ? 1 : 0);
     EXPECT_EQ(request.resultKey, row.hit ? "d0000001" : "");
   }
+  // With answers the hit goes on in the screen's answer-area sheet; without, the view keeps it.
+  for (const bool answers : {false, true}) {
+    SCOPED_TRACE(answers ? "with answers" : "without answers");
+    FDScnAnssC columns;
+    if (answers) columns.AddCopy(nullptr);
+    control->SetAnswers(&columns, nullptr);
+    FIND_REQUEST request;
+    request.searchText = "evening";
+    EXPECT_TRUE(Send(UM_VIEW_FIND_IN_CONTROL, request, 1));
+    EXPECT_EQ(request.continueInView, answers ? 1 : 0);
+  }
   FIND_REQUEST off;
   off.searchText = "morning";
   off.learningControl = 0;

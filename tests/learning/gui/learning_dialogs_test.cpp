@@ -345,7 +345,7 @@ TEST_F(LearningDialogsTest, InstallationFillsEveryInterfaceAndRemovalEmptiesThem
     EXPECT_FALSE(installed->HasDialog(kind)) << kind;
   for (auto kind : {CourseTreeDialogsI::kFlowPropertiesDialog, CourseTreeDialogsI::kJumpCourseDialog})
     EXPECT_TRUE(installed->HasDialog(kind)) << kind;
-  EXPECT_EQ(installed->MakeAnsformSheet(), nullptr);
+  EXPECT_NE(installed->MakeAnsformSheet(), nullptr) << "the answer-area sheet";
   {
     wxFrame frame(nullptr, wxID_ANY, "host");
     DlgCourseInfoDetailC detail(&frame, "jp100203040506");
