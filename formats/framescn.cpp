@@ -770,3 +770,25 @@ int WalkScnLoosely(std::string_view bytes, ScnLooseVisitor& visitor, std::size_t
     visitor.FrameElement(code, value);
   }
 }
+
+SCN_CTRL_BRIEF ControlBriefOf(const SCN_FRAME_INFO& frame) {
+  SCN_CTRL_BRIEF brief;
+  brief.resume_allowed = frame.resume_allowed;
+  brief.attribute = frame.attribute;
+  brief.attempts = frame.attempts;
+  brief.lock_time = frame.lock_time;
+  brief.wait_time = frame.wait_time;
+  brief.display_time = frame.display_time;
+  brief.free_text = frame.free_text;
+  return brief;
+}
+
+void SetControlBrief(SCN_FRAME_INFO& frame, const SCN_CTRL_BRIEF& brief) {
+  frame.resume_allowed = brief.resume_allowed;
+  frame.attribute = brief.attribute;
+  frame.attempts = brief.attempts;
+  frame.lock_time = brief.lock_time;
+  frame.wait_time = brief.wait_time;
+  frame.display_time = brief.display_time;
+  frame.free_text = brief.free_text;
+}

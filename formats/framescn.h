@@ -63,6 +63,10 @@ struct SCN_CTRL_BRIEF {
   std::string free_text;
 };
 
+// The control values of a frame record, and the record with them put in (its other fields kept).
+SCN_CTRL_BRIEF ControlBriefOf(const SCN_FRAME_INFO& frame);
+void SetControlBrief(SCN_FRAME_INFO& frame, const SCN_CTRL_BRIEF& brief);
+
 // One row of the decisions: under which condition which messages are shown.
 struct DECISION_INFO {
   std::string condition;

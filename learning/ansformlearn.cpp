@@ -64,13 +64,7 @@ void AnsformLearnC::Load(const std::string& screen_id, FFileManagerC& cache) {
     if (!head.code.empty()) code_ = head.code;
     SCN_FRAME_INFO frame;
     control->GetFrameInfo(frame);
-    control_.resume_allowed = frame.resume_allowed;
-    control_.attribute = frame.attribute;
-    control_.attempts = frame.attempts;
-    control_.lock_time = frame.lock_time;
-    control_.wait_time = frame.wait_time;
-    control_.display_time = frame.display_time;
-    control_.free_text = frame.free_text;
+    control_ = ControlBriefOf(frame);
     control->GetControlList(decisions_);
   }
   free_text_ = control_.free_text;
@@ -408,13 +402,7 @@ bool AnsformLearnC::Apply(const LEARN_PAGE_BOXES& boxes, FFileManagerC& cache, M
     control->SetHeadInfo(head);
     SCN_FRAME_INFO frame;
     control->GetFrameInfo(frame);
-    frame.resume_allowed = control_.resume_allowed;
-    frame.attribute = control_.attribute;
-    frame.attempts = control_.attempts;
-    frame.lock_time = control_.lock_time;
-    frame.wait_time = control_.wait_time;
-    frame.display_time = control_.display_time;
-    frame.free_text = control_.free_text;
+    SetControlBrief(frame, control_);
     control->SetFrameInfo(frame);
     control->SetControlList(decisions_);
   }
