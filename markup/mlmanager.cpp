@@ -2,6 +2,7 @@
 // program-wide services.
 #include "markup/mlmanager.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/strutil.h"
@@ -127,29 +128,46 @@ std::string MLManagerC::EncodeEntities(std::string_view text) const {
   return out;
 }
 
-std::string MLManagerC::DecodeEntities(std::string_view text) const {
-  if (text.find('&') == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = mltext::CharLenAt(text, i);
-    if (n == 1 && text[i] == '&') {
-      const Entity* hit = nullptr;
-      for (const Entity& e : kEntities) {
-        if (EntityInMode(e, mode_) && text.compare(i, e.text.size(), e.text) == 0) {
-          hit = &e;
-          break;
-        }
-      }
-      if (hit != nullptr) {
-        out += hit->ch;
-        i += hit->text.size();
-        continue;
+// An "&" is never the second byte of a character (it is no trail byte), so every "&" of the text
+// starts a character and the entities can be looked for by bytes.
+std::size_t MLManagerC::FindEntity(std::string_view text, std::size_t from, std::size_t* length, char* ch) const {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const void* amp = std::memchr(text.data() + i, '&', text.size() - i);
+    if (amp == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(amp) - text.data());
+    for (const Entity& e : kEntities) {
+      if (EntityInMode(e, mode_) && text.compare(i, e.text.size(), e.text) == 0) {
+        if (length != nullptr) *length = e.text.size();
+        if (ch != nullptr) *ch = e.ch;
+        return i;
       }
     }
-    out.append(text.substr(i, n));
-    i += n;
   }
+  return std::string_view::npos;
+}
+
+std::size_t MLManagerC::DecodeEntitiesInto(std::string_view text, std::size_t first, char* out) const {
+  char* to = out;
+  std::size_t run = 0;
+  std::size_t length = 0;
+  char ch = 0;
+  for (std::size_t at = FindEntity(text, first, &length, &ch); at != std::string_view::npos;
+       at = FindEntity(text, run, &length, &ch)) {
+    std::memcpy(to, text.data() + run, at - run);
+    to += at - run;
+    *to++ = ch;
+    run = at + length;
+  }
+  std::memcpy(to, text.data() + run, text.size() - run);
+  to += text.size() - run;
+  return static_cast<std::size_t>(to - out);
+}
+
+std::string MLManagerC::DecodeEntities(std::string_view text) const {
+  const std::size_t first = FindEntity(text, 0);
+  if (first == std::string_view::npos) return std::string(text);
+  std::string out(text.size(), '\0');
+  out.resize(DecodeEntitiesInto(text, first, out.data()));
   return out;
 }
 

@@ -235,6 +235,13 @@ class MLManagerC {
   template <class Sink>
   class PageReader;
 
+  // Where the first entity of the manager's mode stands in the text at or after `from`, with its
+  // length and its character; npos when none.
+  std::size_t FindEntity(std::string_view text, std::size_t from, std::size_t* length = nullptr,
+                         char* ch = nullptr) const;
+  // Writes the text with its entities decoded to `out` (room for text.size() bytes: a decoded
+  // text is never longer); `first` is where FindEntity found the first. Returns the bytes written.
+  std::size_t DecodeEntitiesInto(std::string_view text, std::size_t first, char* out) const;
   // Reads `bytes` (kept as they are; the read stops at the first NUL) into a pending tree.
   bool ParseOwned(std::string&& bytes, const std::string& folder);
   // Reads the bytes the read keeps (`read->text`, up to its NUL) into its tree; `nul` tells that a

@@ -16,6 +16,7 @@
 #include "core/strutil.h"
 #include "markup/mlblocks.h"
 #include "markup/mltext.h"
+#include "platform/memory/memory.h"
 #include "platform/text/cp932.h"
 
 // ---- MarkupString -------------------------------------------------------------------------------
@@ -271,6 +272,8 @@ class ChunkCache {
     }
     void* data = std::malloc(size);
     if (data == nullptr) throw std::bad_alloc();
+    // The chunk of a long text or of a whole page's bytes: mapped in large steps when it is filled.
+    platform::memory::AdviseLargeBuffer(data, size);
     got = size;
     return static_cast<char*>(data);
   }

@@ -420,18 +420,21 @@ class MLManagerC::PageReader {
     pos_ = p;
     while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-    if (text.find('&') != std::string_view::npos) {
-      decoded_ = ml_.DecodeEntities(text);
-      if (decoded_ != text) text = decoded_;
-    }
-    // Most texts are bytes of the page as they stand; the rest is copied once.
-    const char* in_page = run;
-    while (in_page < p && IsWhiteSpace(*in_page)) ++in_page;
-    if (text.data() != in_page && !(static_cast<std::size_t>(p - in_page) >= text.size() &&
-                                    std::memcmp(in_page, text.data(), text.size()) == 0)) {
-      text = std::string_view(arena_.Copy(text), text.size());
+    // Most texts are bytes of the page as they stand; the rest is written once, into the arena:
+    // a text with entities is decoded straight there.
+    const std::size_t entity = ml_.FindEntity(text, 0);
+    if (entity != std::string_view::npos) {
+      char* out = static_cast<char*>(arena_.Allocate(text.size(), 1));
+      text = std::string_view(out, ml_.DecodeEntitiesInto(text, entity, out));
     } else {
-      text = std::string_view(in_page, text.size());
+      const char* in_page = run;
+      while (in_page < p && IsWhiteSpace(*in_page)) ++in_page;
+      if (text.data() != in_page && !(static_cast<std::size_t>(p - in_page) >= text.size() &&
+                                      std::memcmp(in_page, text.data(), text.size()) == 0)) {
+        text = std::string_view(arena_.Copy(text), text.size());
+      } else {
+        text = std::string_view(in_page, text.size());
+      }
     }
 
     if (after_placeholder_ && sink_.Count() > 0) {
@@ -467,7 +470,6 @@ class MLManagerC::PageReader {
   bool joining_ = false;
   std::string join_;
   std::string scratch_;
-  std::string decoded_;
 };
 
 template <class Sink>

@@ -12,6 +12,7 @@
 #include "markup/mlmanager.h"
 #include "markup/mlscript.h"
 #include "markup/mltext.h"
+#include "platform/memory/memory.h"
 
 namespace {
 
@@ -194,10 +195,24 @@ class MLManagerC::PageWriter {
     while (have) {
       Token next;
       const bool have_next = NextToken(next);
-      piece_.clear();
-      AppendPiece(current);
-      if (LineBreakAfter(current, have_next ? &next : nullptr)) piece_ += '\n';
-      Take(current);
+      const bool line_break = LineBreakAfter(current, have_next ? &next : nullptr);
+      if (page_ != nullptr && span_ == nullptr) {
+        // Most pieces go to the page as they are: each is made where it will stay, at the page's
+        // end, and taken back out only when it goes elsewhere or needs its line ends changed.
+        const std::size_t mark = page_->size();
+        AppendPiece(current, *page_);
+        if (line_break) page_->push_back('\n');
+        if (!TakeInPlace(mark)) {
+          piece_.assign(*page_, mark, std::string::npos);
+          page_->resize(mark);
+          Take(current);
+        }
+      } else {
+        piece_.clear();
+        AppendPiece(current, piece_);
+        if (line_break) piece_ += '\n';
+        Take(current);
+      }
       current = next;
       have = have_next;
     }
@@ -266,40 +281,44 @@ class MLManagerC::PageWriter {
     return true;
   }
 
-  void AppendPiece(const Token& t) {
+  // Appends the text of the token (without its line break) to `out`.
+  void AppendPiece(const Token& t, std::string& out) const {
     const TAG_NODE* node = t.node;
     if (t.kind() == 1) {
-      AppendEncoded(node->name);
+      AppendEncoded(node->name, out);
       return;
     }
     if (node->name == "!--") {
-      piece_ += "<!--";
-      if (!t.end && !node->attrs.empty()) piece_ += node->attrs.front().name.view();
-      piece_ += "-->";
+      out += "<!--";
+      if (!t.end && !node->attrs.empty()) out += node->attrs.front().name.view();
+      out += "-->";
       return;
     }
-    piece_ += '<';
-    if (t.start() == 0) piece_ += '/';
-    piece_ += node->name.view();
+    out += '<';
+    if (t.start() == 0) out += '/';
+    out += node->name.view();
     if (!t.end) {
-      mlscan::ForEachAttr(node->attrs, [this](std::string_view name, int has_value, std::string_view value, int quoted) {
-        AppendAttribute(piece_, name, has_value, value, quoted);
+      mlscan::ForEachAttr(node->attrs, [&out](std::string_view name, int has_value, std::string_view value, int quoted) {
+        AppendAttribute(out, name, has_value, value, quoted);
         return false;
       });
     }
-    piece_ += '>';
+    out += '>';
   }
 
   // The text with the entities of the manager's mode. Every character the table knows is below
   // 0x40, never a trail byte, so the bytes are looked at one by one.
-  void AppendEncoded(std::string_view text) {
+  void AppendEncoded(std::string_view text, std::string& out) const {
     const int mode = ml_.mode_;
     if (mode != 1 && mode != 2) {
-      piece_ += text;
+      out += text;
       return;
     }
+    // The bytes that may become an entity are all below 0x40: one test sends every other byte on.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (bytes[i] >= 0x40) continue;
       std::string_view entity;
       switch (text[i]) {
         case '<': entity = "&lt;"; break;
@@ -314,11 +333,32 @@ class MLManagerC::PageWriter {
           break;
       }
       if (entity.empty()) continue;
-      piece_.append(text, run, i - run);
-      piece_ += entity;
+      out.append(text, run, i - run);
+      out += entity;
       run = i + 1;
     }
-    piece_.append(text, run, std::string_view::npos);
+    out.append(text, run, std::string_view::npos);
+  }
+
+  // Takes the piece standing at the page's end from `mark` on, where it goes to the page with no
+  // line end to change but its last (LF made CR LF). False when it must be taken out and go
+  // through Take: it may start an object, or holds a CR or LF of its own.
+  bool TakeInPlace(std::size_t mark) {
+    std::string& page = *page_;
+    const std::string_view piece(page.data() + mark, page.size() - mark);
+    const bool body_start = !after_body_ && mltext::StartsWithNoCase(piece, mltext::SkipBlanks(piece), "<body");
+    if (after_body_ && MayHoldObjectTag(piece)) return false;
+    const bool line_end = !piece.empty() && piece.back() == '\n';
+    const std::size_t body = line_end ? piece.size() - 1 : piece.size();
+    if (std::memchr(piece.data(), '\n', body) != nullptr || std::memchr(piece.data(), '\r', body) != nullptr) {
+      return false;
+    }
+    if (line_end) {
+      page.back() = '\r';
+      page.push_back('\n');
+    }
+    if (body_start) after_body_ = true;
+    return true;
   }
 
   // As a text file is written: CR bytes left out, each LF as CR LF.
@@ -479,5 +519,6 @@ void MLManagerC::BuildPageBytes(const std::string& folder, std::string& page, st
   // About the size the page was read from: the writer's buffer then rarely grows.
   const std::size_t read_size = storage_ ? storage_->page_bytes : 0;
   page.reserve(read_size + read_size / 8 + 256);
+  platform::memory::AdviseLargeBuffer(page.data(), page.capacity());
   WriteTree(folder, &page, scripts);
 }

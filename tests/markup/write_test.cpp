@@ -136,6 +136,95 @@ TEST(MarkupWrite, TextsLoseCarriageReturnsAndWriteLineFeedsAsCrLf) {
   EXPECT_EQ(Written(ml), "<text>a\r\nbc</text>\r\n");
 }
 
+// A text of about `size` bytes without line breaks that starts and ends with a letter: CP932 double-
+// byte characters (trail bytes 0x40-0xFC, a backslash among them), ASCII words, and every character
+// the entity tables know.
+std::string LongText(std::size_t size) {
+  std::string text;
+  text.reserve(size + 64);
+  unsigned n = 1;
+  while (text.size() < size) {
+    n = n * 1103515245u + 12345u;
+    const unsigned pick = (n >> 16) % 12;
+    if (pick < 6) {
+      text += static_cast<char>(0x88 + (n >> 8) % 8);
+      text += static_cast<char>(0x40 + (n >> 20) % 0x3F);  // 0x40-0x7E: '\\' and '|' among them
+    } else if (pick < 8) {
+      text += "word";
+    } else {
+      text += " <>&\"'"[pick - 8 + (n >> 24) % 3];
+    }
+  }
+  return "a" + text + "z";
+}
+
+// The text with the given characters written as entities (the apostrophe only with `apostrophe`:
+// the page mode has no entity for it), and CR LF for each LF.
+std::string WithEntities(std::string_view text, bool apostrophe) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case ' ': out += "&nbsp;"; break;
+      case '\n': out += "\r\n"; break;
+      case '\'':
+        out += apostrophe ? "&apos;" : "'";
+        break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+// A text run of megabytes is written as the few bytes of a small one are: the entities, its line
+// ends, the tags and breaks around it, an embed after it still moved into its script.
+TEST(MarkupWrite, LongTextRunsAreWrittenByteForByte) {
+  const std::string a = LongText(3u << 20);
+  const std::string b = LongText(1u << 20).substr(1);
+  std::string lines;       // lines of a "text" element: its LFs are kept
+  std::string lines_read;  // the same as read: LF for each CR LF
+  for (std::size_t k = 0; lines.size() < (2u << 20); ++k) {
+    lines += "line" + std::to_string(k) + "\r\n";
+    lines_read += "line" + std::to_string(k) + "\n";
+  }
+  lines += "last";
+  lines_read += "last";
+  const struct {
+    const char* name;
+    int mode;
+    std::string input;
+    std::string output;
+  } rows[] = {
+      {"page mode, one paragraph", 1, "<p>" + WithEntities(a, false) + "</p>", "<p>" + WithEntities(a, false) + "</p>\r\n"},
+      {"default mode, one element", 2, "<t>" + WithEntities(a, true) + "</t>", "<t>" + WithEntities(a, true) + "</t>\r\n"},
+      {"page mode, two runs around an inline break", 1, "<p>" + WithEntities(a, false) + "<BR>" + WithEntities(b, false) + "</p>",
+       "<p>\r\n" + WithEntities(a, false) + "<BR>\r\n" + WithEntities(b, false) + "\r\n</p>\r\n"},
+      {"a text element keeps its line feeds", 2, "<text>" + lines + "</text>",
+       "<text>" + WithEntities(lines_read, true) + "</text>\r\n"},
+      {"the body's long run, then an embed", 1,
+       "<html><body>" + WithEntities(b, false) + "<div id=snd><embed src=a.wav width=0 height=0></div></body></html>",
+       "<html>\r\n<body>\r\n" + WithEntities(b, false) +
+           "\r\n<div id=snd>\r\n<script src=\"awav.js\"></script></div>\r\n</body>\r\n</html>\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MLManagerC ml;
+    ml.SetMode(row.mode);
+    markup_test::AddPageInlineTags(ml);
+    ASSERT_TRUE(ParseInto(ml, row.input));
+    const std::string written = Written(ml);
+    // Where they part, not 3 MB of bytes.
+    const auto diff = std::mismatch(written.begin(), written.end(), row.output.begin(), row.output.end());
+    EXPECT_EQ(written.size(), row.output.size());
+    EXPECT_TRUE(diff.first == written.end() && diff.second == row.output.end())
+        << "first difference at byte " << (diff.first - written.begin()) << ": \""
+        << written.substr(diff.first - written.begin(), 40) << "\"";
+  }
+}
+
 // ---- Whole pages --------------------------------------------------------------------------------
 
 std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
