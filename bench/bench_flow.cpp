@@ -9,12 +9,19 @@
 //   bench_flow --write-flow=<file> --items=<n>
 //   bench_flow --once=<flow-read|flow-write|plain-read|plain-write> --flow=<file>
 //   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
+// The goal for reading a flow file, the flow read and a plain read in turns, in CPU time:
+//   bench_flow --read-goal=<main-line items> [--turns=<n>, default 9, at least 5]
+//   Prints both medians, the ratio and the load; exits 1 when the read takes more than 5x.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_once.h"
 #include "bench_text.h"
@@ -23,7 +30,6 @@
 #include "platform/fs/fs.h"
 
 namespace {
-
 
 NoCourse no_course;
 
@@ -169,6 +175,71 @@ BENCHMARK(BM_PlainRead)->Apply(Sizes);
 BENCHMARK(BM_FlowWrite)->Apply(Sizes);
 BENCHMARK(BM_PlainWrite)->Apply(Sizes);
 
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Reading a flow file of `main_items` items against a plain read of the same file, in CPU time,
+// taken in turns (who goes first changes every turn) within this one process. A turn times a
+// batch of reads of each, so that the clock's steps do not count: medians of `turns`, the ratio
+// and the load. 1 when the ratio is above `goal`.
+int RunReadGoal(int main_items, int turns, double goal) {
+  const Fixture& f = LargeFile(main_items);
+  const std::string load_before = bench_once::LoadAverage();
+  constexpr int kBatch = 20;
+  std::vector<double> ours, closes, plain;
+  std::size_t items = 0;
+  // The read is Load on an object made before; its model's end (the object closed) is timed apart.
+  auto time_ours = [&] {
+    std::vector<std::unique_ptr<DFlwObjC>> flows;
+    for (int b = 0; b < kBatch; ++b) {
+      flows.push_back(std::make_unique<DFlwObjC>());
+      flows.back()->SetCourseEnv(&no_course);
+      flows.back()->SetFullPath(f.path);
+    }
+    const double start = CpuMs();
+    for (auto& flow : flows) {
+      if (!flow->Load()) std::abort();
+    }
+    const double loaded = CpuMs();
+    items = static_cast<std::size_t>(flows.front()->DataMan().GetItemCount());
+    flows.clear();
+    ours.push_back((loaded - start) / kBatch);
+    closes.push_back((CpuMs() - loaded) / kBatch);
+  };
+  auto time_plain = [&] {
+    const double start = CpuMs();
+    for (int b = 0; b < kBatch; ++b) {
+      std::string bytes;
+      if (!platform::fs::ReadFileBytes(f.path, bytes)) std::abort();
+      benchmark::DoNotOptimize(bytes.data());
+    }
+    plain.push_back((CpuMs() - start) / kBatch);
+  };
+  for (int t = 0; t < turns; ++t) {
+    if (t % 2 == 0) {
+      time_ours();
+      time_plain();
+    } else {
+      time_plain();
+      time_ours();
+    }
+  }
+  const double o = bench_once::Median(ours);
+  const double p = bench_once::Median(plain);
+  const double ratio = o / p;
+  const bool met = ratio <= goal;
+  std::printf("flow file of %d main-line items (%zu items, %zu bytes), read, CPU time (medians of %d, in turns)\n",
+              main_items, items, f.bytes.size(), turns);
+  std::printf("  flow read   %8.3f ms  (the model's end after it: %.3f ms more)\n", o, bench_once::Median(closes));
+  std::printf("  plain read  %8.3f ms\n", p);
+  std::printf("  ratio       %8.2f     goal %.1f: %s\n", ratio, goal, met ? "met" : "MISSED");
+  std::printf("  load        %s (start), %s (end)\n", load_before.c_str(), bench_once::LoadAverage().c_str());
+  return met ? 0 : 1;
+}
+
 int RunOnce(const std::string& job, const std::string& path) {
   using bench_once::Now;
   std::string bytes;
@@ -220,6 +291,17 @@ int main(int argc, char** argv) {
   if (const char* out = bench_once::Arg(argc, argv, "write-flow")) {
     const char* items = bench_once::Arg(argc, argv, "items");
     return WriteFlow(out, items != nullptr ? std::atoi(items) : 5000) ? 0 : 1;
+  }
+  if (const char* items = bench_once::Arg(argc, argv, "read-goal")) {
+    const char* turns = bench_once::Arg(argc, argv, "turns");
+    const int n = turns != nullptr ? std::atoi(turns) : 9;
+    if (n < 5) {
+      std::fprintf(stderr, "bench_flow: at least 5 turns\n");
+      return 2;
+    }
+    const int result = RunReadGoal(std::atoi(items), n, 5.0);
+    for (const auto& [count, fixture] : Fixtures()) platform::fs::RemoveFile(fixture.path);
+    return result;
   }
   if (const char* job = bench_once::Arg(argc, argv, "once")) {
     const char* path = bench_once::Arg(argc, argv, "flow");

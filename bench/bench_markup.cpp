@@ -13,12 +13,17 @@
 //     htmlReadFile), for the rise of the peak resident size (after a small page was opened and
 //     closed, so that what a process sets up once is not counted).
 //   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
+// The goal for a page of one long text run (generated here), ours and libxml2 in turns:
+//   bench_markup --text-run-goal=<bytes> [--turns=<n>, default 5, at least 5]
+//   Prints both medians, the ratio and the load; exits 1 when ours takes more than 0.3x libxml2's.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -139,6 +144,65 @@ void WarmUp(bool ours) {
   unlink(name);
 }
 
+// Ours against libxml2 on a page of one long text run, parsed and written, taken in turns (who
+// goes first changes every turn) within this one process: medians of `turns`, the ratio and the
+// load. 1 when the ratio is above `goal`.
+int RunTextRunGoal(std::size_t size, int turns, double goal) {
+  const std::string page = bench_page::MakeTextRunPage(size);
+  const std::string load_before = bench_once::LoadAverage();
+  std::vector<double> ours, theirs;
+  std::size_t ours_bytes = 0, theirs_bytes = 0;
+  long ours_faults = 0, theirs_faults = 0;
+  auto time_ours = [&] {
+    const long faults = Faults();
+    const auto start = std::chrono::steady_clock::now();
+    MLManagerC ml;
+    SetupManager(ml);
+    ml.Parse(page, "");
+    ml.BuildTree();
+    std::string out;
+    std::vector<MLManagerC::SCRIPT_FILE> scripts;
+    ml.BuildPageBytes("", out, scripts);
+    ours_bytes = out.size();
+    ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ours_faults = Faults() - faults;
+  };
+  auto time_theirs = [&] {
+    const long faults = Faults();
+    const auto start = std::chrono::steady_clock::now();
+    htmlDocPtr doc = Libxml2Read(page);
+    xmlChar* out = nullptr;
+    int out_size = 0;
+    htmlDocDumpMemory(doc, &out, &out_size);
+    theirs_bytes = static_cast<std::size_t>(out_size);
+    xmlFree(out);
+    xmlFreeDoc(doc);
+    theirs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    theirs_faults = Faults() - faults;
+  };
+  for (int t = 0; t < turns; ++t) {
+    if (t % 2 == 0) {
+      time_ours();
+      time_theirs();
+    } else {
+      time_theirs();
+      time_ours();
+    }
+  }
+  const double o = bench_once::Median(ours);
+  const double x = bench_once::Median(theirs);
+  const double ratio = o / x;
+  const bool met = ratio <= goal;
+  std::printf("page of one text run, %zu bytes, parse and write (medians of %d, in turns)\n", page.size(), turns);
+  std::printf("  ours     %10.1f ms  (%.0f MB/s, %zu bytes written, %ld page faults)\n", o, page.size() / o / 1000.0,
+              ours_bytes, ours_faults);
+  std::printf("  libxml2  %10.1f ms  (%.0f MB/s, %zu bytes written, %ld page faults)\n", x, page.size() / x / 1000.0,
+              theirs_bytes, theirs_faults);
+  std::printf("  ratio    %10.3f     goal %.2f: %s\n", ratio, goal, met ? "met" : "MISSED");
+  std::printf("  load     %s (start), %s (end)\n", load_before.c_str(), bench_once::LoadAverage().c_str());
+  return met ? 0 : 1;
+}
+
 int RunOnce(const std::string& job, const char* path) {
   using bench_once::Now;
   if (job == "ours-open" || job == "libxml2-open") {
@@ -197,6 +261,15 @@ int main(int argc, char** argv) {
   if (const char* out = bench_once::Arg(argc, argv, "write-page")) {
     const char* size = bench_once::Arg(argc, argv, "size");
     return bench_once::WriteFile(out, bench_page::MakePage(size != nullptr ? std::strtoul(size, nullptr, 10) : 3000000)) ? 0 : 1;
+  }
+  if (const char* size = bench_once::Arg(argc, argv, "text-run-goal")) {
+    const char* turns = bench_once::Arg(argc, argv, "turns");
+    const int n = turns != nullptr ? std::atoi(turns) : 5;
+    if (n < 5) {
+      std::fprintf(stderr, "bench_markup: at least 5 turns\n");
+      return 2;
+    }
+    return RunTextRunGoal(std::strtoul(size, nullptr, 10), n, 0.3);
   }
   if (const char* job = bench_once::Arg(argc, argv, "once")) {
     const char* page = bench_once::Arg(argc, argv, "page");

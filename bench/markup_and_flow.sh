@@ -10,6 +10,9 @@
 # interleaved at random, medians). First runs come from one fresh process per sample (this script
 # starts it, ours and the reference taking turns at going first; medians). Every figure is taken
 # at 1/4 and at full size. Exits 1 when a goal is missed.
+#
+# The last two goals run in one process each, ours and the anchor in turns:
+#   bench_markup --text-run-goal=52428800 and bench_flow --read-goal=2000 (see their heads).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -137,4 +140,11 @@ printf '%-44s %8s\n' "flow FlowRead, repeated" \
 rep_cpu() { awk -F, -v n="\"$2_median\"" '$1 == n { print $4 }' "$1"; }
 printf '%-44s %8s\n' "flow FlowWrite (CPU time), repeated" \
   "$(per_byte "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/5000")" "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/1250")" "$b_full" "$b_quarter")"
+echo
+# The goals of the places a teacher waits, each taken in turns with its anchor in one process: a
+# page of one 50 MB text run parsed and written (at most 0.3x libxml2), and a 2,000-item flow file
+# read (at most 5x a plain read of it, in CPU time).
+"$markup" --text-run-goal=52428800 --turns="$samples" || missed=1
+echo
+"$flow" --read-goal=2000 --turns="$samples" || missed=1
 exit $missed

@@ -197,4 +197,30 @@ inline std::string MakePage(std::size_t size, std::uint64_t seed = 1) {
   return page;
 }
 
+// A page whose body is one paragraph of one text run of about `size` bytes and no line break:
+// what a long pasted text makes. Japanese sentences with now and then a few ASCII words and an
+// entity, so that the writer has characters to encode.
+inline std::string MakeTextRunPage(std::size_t size, std::uint64_t seed = 3) {
+  Random r(seed);
+  std::string page =
+      "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\r\n<TITLE>" +
+      Sentence(r, 2) + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<P>";
+  page.reserve(size + 256);
+  while (page.size() < size) {
+    page += Sentence(r, r.Between(3, 12));
+    switch (r.Below(16)) {
+      case 0:
+        page += "Page " + std::to_string(r.Between(1, 400)) + " of the text";
+        break;
+      case 1:
+        page += "&lt;" + std::to_string(r.Below(100)) + "&gt;&amp;";
+        break;
+      default:
+        break;
+    }
+  }
+  page += "</P>\r\n</BODY>\r\n</HTML>\r\n";
+  return page;
+}
+
 }  // namespace bench_page
