@@ -200,9 +200,10 @@ class MLManagerC::PageWriter {
         // Most pieces go to the page as they are: each is made where it will stay, at the page's
         // end, and taken back out only when it goes elsewhere or needs its line ends changed.
         const std::size_t mark = page_->size();
-        AppendPiece(current, *page_);
+        const bool line_ends = AppendPiece(current, *page_);
         if (line_break) page_->push_back('\n');
-        if (!TakeInPlace(mark)) {
+        // A text tells whether it holds a line end as it is encoded; a tag is looked at again.
+        if (line_ends || !TakeInPlace(mark, current.kind() != 1)) {
           piece_.assign(*page_, mark, std::string::npos);
           page_->resize(mark);
           Take(current);
@@ -281,13 +282,17 @@ class MLManagerC::PageWriter {
     return true;
   }
 
-  // Appends the text of the token (without its line break) to `out`.
-  void AppendPiece(const Token& t, std::string& out) const {
+  // Appends the text of the token (without its line break) to `out`. True when a text appended
+  // holds a CR or LF, which a text file is written with changed.
+  bool AppendPiece(const Token& t, std::string& out) const {
     const TAG_NODE* node = t.node;
-    if (t.kind() == 1) {
-      AppendEncoded(node->name, out);
-      return;
-    }
+    if (t.kind() == 1) return AppendEncoded(node->name, out);
+    AppendTag(t, out);
+    return false;
+  }
+
+  void AppendTag(const Token& t, std::string& out) const {
+    const TAG_NODE* node = t.node;
     if (node->name == "!--") {
       out += "<!--";
       if (!t.end && !node->attrs.empty()) out += node->attrs.front().name.view();
@@ -308,19 +313,26 @@ class MLManagerC::PageWriter {
 
   // The text with the entities of the manager's mode. Every character the table knows is below
   // 0x40, never a trail byte, so the bytes are looked at one by one.
-  void AppendEncoded(std::string_view text, std::string& out) const {
+  // True when the text holds a CR or LF.
+  bool AppendEncoded(std::string_view text, std::string& out) const {
     const int mode = ml_.mode_;
     if (mode != 1 && mode != 2) {
       out += text;
-      return;
+      return text.find_first_of("\r\n") != std::string_view::npos;
     }
-    // The bytes that may become an entity are all below 0x40: one test sends every other byte on.
+    // The bytes that may become an entity, CR and LF are all below 0x40: one test sends every
+    // other byte on.
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    bool line_ends = false;
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (bytes[i] >= 0x40) continue;
       std::string_view entity;
       switch (text[i]) {
+        case '\r':
+        case '\n':
+          line_ends = true;
+          break;
         case '<': entity = "&lt;"; break;
         case '>': entity = "&gt;"; break;
         case '&': entity = "&amp;"; break;
@@ -338,19 +350,20 @@ class MLManagerC::PageWriter {
       run = i + 1;
     }
     out.append(text, run, std::string_view::npos);
+    return line_ends;
   }
 
   // Takes the piece standing at the page's end from `mark` on, where it goes to the page with no
   // line end to change but its last (LF made CR LF). False when it must be taken out and go
-  // through Take: it may start an object, or holds a CR or LF of its own.
-  bool TakeInPlace(std::size_t mark) {
+  // through Take: it may start an object, or (looked for with `scan`) holds a CR or LF of its own.
+  bool TakeInPlace(std::size_t mark, bool scan) {
     std::string& page = *page_;
     const std::string_view piece(page.data() + mark, page.size() - mark);
     const bool body_start = !after_body_ && mltext::StartsWithNoCase(piece, mltext::SkipBlanks(piece), "<body");
     if (after_body_ && MayHoldObjectTag(piece)) return false;
     const bool line_end = !piece.empty() && piece.back() == '\n';
     const std::size_t body = line_end ? piece.size() - 1 : piece.size();
-    if (std::memchr(piece.data(), '\n', body) != nullptr || std::memchr(piece.data(), '\r', body) != nullptr) {
+    if (scan && (std::memchr(piece.data(), '\n', body) != nullptr || std::memchr(piece.data(), '\r', body) != nullptr)) {
       return false;
     }
     if (line_end) {
