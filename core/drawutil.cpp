@@ -1,15 +1,49 @@
 #include "core/drawutil.h"
 
 #include <memory>
+#include <vector>
+
+#include "platform/gfx/image.h"
 
 using platform::gfx::Bitmap;
 using platform::gfx::Dc;
+using platform::gfx::Image;
+
+namespace {
+
+// The source's pixels as an image in which those of the transparent colour are see-through; null
+// when the source's pixels cannot be read.
+std::unique_ptr<Image> SeeThroughImage(const Dc& source, int width, int height, COLORREF transparent_colour) {
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::uint8_t* p = rows.data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x, p += 4) {
+      const COLORREF c = source.GetPixel(x, y);
+      if (c == platform::gfx::CLR_INVALID) return nullptr;
+      p[0] = static_cast<std::uint8_t>(GetBValue(c));
+      p[1] = static_cast<std::uint8_t>(GetGValue(c));
+      p[2] = static_cast<std::uint8_t>(GetRValue(c));
+      p[3] = (c & 0xFFFFFF) == (transparent_colour & 0xFFFFFF) ? 0 : 0xFF;
+    }
+  }
+  return Image::FromBgrx(width, height, rows, Image::Kind::WithTransparency);
+}
+
+}  // namespace
 
 void BlitTransparent(Dc* source, int width, int height, Dc* destination, int x, int y,
                      bool transparent, COLORREF transparent_colour) {
   if (!source || !destination) return;
   if (!transparent) {
     destination->BitBlt(x, y, width, height, source, 0, 0, platform::gfx::SRCCOPY);
+    return;
+  }
+  if (destination->bitmap() == nullptr) {
+    // A printer's or a print preview's page, or a window: its pixels cannot be read, which the
+    // mask copies below need. The picture goes there with its transparent pixels see-through.
+    if (width <= 0 || height <= 0) return;
+    if (const std::unique_ptr<Image> image = SeeThroughImage(*source, width, height, transparent_colour))
+      platform::gfx::DrawImage(*destination, *image, x, y, width, height, 0, 0, width, height);
     return;
   }
   // The mask: white where the source has the transparent colour, black elsewhere.

@@ -9,7 +9,8 @@
 
 // Copies width x height pixels from (0, 0) of the source (a memory device context) to (x, y) of
 // the destination. With `transparent` the pixels of the source that have `transparent_colour`
-// leave the destination as it was. Nothing happens without both device contexts.
+// leave the destination as it was, also on a destination whose pixels cannot be read (a
+// printer's page, a print preview's page). Nothing happens without both device contexts.
 void BlitTransparent(platform::gfx::Dc* source, int width, int height,
                      platform::gfx::Dc* destination, int x, int y, bool transparent,
                      COLORREF transparent_colour);

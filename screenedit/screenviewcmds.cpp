@@ -719,7 +719,10 @@ bool ScreenViewCommandsC::FindInControl(FIND_REQUEST& request, unsigned flags) {
   FFileManagerC& cache = GetFileManager();
   if (auto control = cache.GetAs<DScnObjC>(kFileKindControl, id)) {
     if (replace_all) {
-      if (control->ReplaceText(&request.searchText, request.matchCase != 0, &request.replaceText)) {
+      // An input mask's expected answers are those of its blanks, which a replace leaves alone
+      // (above): its columns keep them too, so that the two never disagree.
+      if (control->ReplaceText(&request.searchText, request.matchCase != 0, &request.replaceText,
+                               kAnswerMaskInput)) {
         control->SetModified();
         replaced = true;
       }

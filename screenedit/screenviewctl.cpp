@@ -13,6 +13,7 @@
 #include "platform/gfx/drawobjects.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/region.h"
+#include "platform/muldiv.h"
 #include "screen/framehints.h"
 #include "screen/frameinsert.h"
 #include "screen/illustlayout.h"
@@ -1309,11 +1310,18 @@ bool ScreenViewControllerC::Paint(int width, int height) {
   return true;
 }
 
-void ScreenViewControllerC::DrawPageForPrint(Dc& dc) {
+void ScreenViewControllerC::DrawPageForPrint(Dc& dc, const VCoordC* printer) {
+  VPoint at{0, 0};
+  if (printer != nullptr && coord_ != nullptr && printer->GetUnitMode() == VCoordC::kUnitTenthMillimetre) {
+    const VPoint origin = printer->GetOrigin();
+    at = {MulDiv(origin.x, coord_->GetResolutionX(), 254), MulDiv(origin.y, coord_->GetResolutionY(), 254)};
+  }
   auto& print = GetScnPrintMan();
   const bool was_printing = print.printing;
   print.printing = true;
+  const VPoint was_at = dc.SetViewportOrg(at.x, at.y);
   DrawListAtFullSize(dc);
+  dc.SetViewportOrg(was_at.x, was_at.y);
   print.printing = was_printing;
 }
 

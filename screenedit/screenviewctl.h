@@ -125,10 +125,13 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   // Draws the display list into a device context with zoom 100 from the page's origin, leaving
   // the edit state in select mode and the coordinates as they were.
   void DrawForPrint(platform::gfx::Dc& dc);
-  // Draws the display list into a device context as printed (no grid, labels or marks) with zoom 100
-  // from the page's origin, leaving the selection and the coordinates as they were. The platform's
-  // print and print preview use it while nothing is laid out on the print list.
-  void DrawPageForPrint(platform::gfx::Dc& dc);
+  // Draws the display list into a device context as printed (no grid, labels or marks) with zoom 100,
+  // leaving the selection and the coordinates as they were. The page's origin lies at the origin of
+  // `printer` (the print coordinates: tenths of a millimetre from the printable area's corner, the
+  // page set-up's margins), converted to this view's pixels, the units the device context is scaled
+  // to; without print coordinates at the device's corner. The platform's print and print preview
+  // use it while nothing is laid out on the print list.
+  void DrawPageForPrint(platform::gfx::Dc& dc, const VCoordC* printer);
   // Whether list `list` holds any object.
   bool HasListObjects(int list) const { return list >= 0 && list <= 1 && !lists_[list].empty(); }
   // Draws list `list` (0 display, 1 print) over the area of a device context, without the

@@ -188,7 +188,9 @@ void DScnObjC::ListReferencedNames(StringList& out) const {
   }
 }
 
-bool DScnObjC::ReplaceText(const std::string* search, bool case_sensitive, const std::string* replacement) {
+bool DScnObjC::ReplaceText(const std::string* search, bool case_sensitive, const std::string* replacement,
+                           int spared_kind) {
+  const int spared_code = spared_kind >= 0 ? AnswerKindToFileCode(spared_kind) : -1;
   if (search == nullptr || replacement == nullptr || search->empty()) return false;
   bool changed = false;
   const auto replace = [&](std::string& text) {
@@ -205,6 +207,7 @@ bool DScnObjC::ReplaceText(const std::string* search, bool case_sensitive, const
     replace(row.comment);
   }
   for (int i = 0; i < content_.answers.GetCount(); ++i) {
+    if (spared_kind >= 0 && content_.answers.GetAt(i)->FormatPtr()->form_code == spared_code) continue;
     FDScnExpAnssC& expected = *content_.answers.GetAt(i)->GetExpectedList();
     for (int j = 0; j < expected.GetCount(); ++j) {
       EXPANS_ITEM item;

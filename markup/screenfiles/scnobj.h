@@ -70,9 +70,11 @@ class DScnObjC : public DFileAccC {
   // The texts the learning control refers to: the free text, each decision's condition and
   // comment when not empty, and both texts of every expected answer of the list's columns.
   void ListReferencedNames(StringList& out) const;
-  // Replaces every occurrence in those texts; true when anything changed. False for a missing
-  // search text or replacement. Does not mark the object modified.
-  bool ReplaceText(const std::string* search, bool case_sensitive, const std::string* replacement);
+  // Replaces every occurrence in those texts; true when anything changed. The expected answers of
+  // the columns of answer kind `spared_kind` (0..10; -1: none) are left as they are. False for a
+  // missing search text or replacement. Does not mark the object modified.
+  bool ReplaceText(const std::string* search, bool case_sensitive, const std::string* replacement,
+                   int spared_kind = -1);
 
  private:
   ScnContent content_;

@@ -249,10 +249,10 @@ void VScreenViewC::OnDraw(wxDC* dc) {
 
 void VScreenViewC::OnPrint(wxDC* dc, wxObject*) {
   if (dc == nullptr || !controller_) return;
-  std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
-  if (!out) return;
   VCoordC* printer = GetPrintCoord();
   if (controller_->HasListObjects(1)) {
+    std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
+    if (!out) return;
     // The texts are sized for the printer the page was laid out for, also on a preview's picture.
     if (printer != nullptr) out->SetResolution(printer->GetResolutionX(), printer->GetResolutionY());
     controller_->DrawList(*out, 1, nullptr);
@@ -267,7 +267,16 @@ void VScreenViewC::OnPrint(wxDC* dc, wxObject*) {
   dc->GetUserScale(&x, &y);
   dc->SetUserScale(x * printer->GetResolutionX() / screen->GetResolutionX(),
                    y * printer->GetResolutionY() / screen->GetResolutionY());
-  controller_->DrawPageForPrint(*out);
+  {
+    // Made over the scaled context: the device context keeps the transformation it starts with
+    // through every clip it sets, so a scale set after it would be lost at the first clip.
+    std::unique_ptr<platform::gfx::Dc> out = platform::gfx::WxDcOver(*dc);
+    if (out) {
+      // One unit of the scaled context is one of the view's pixels.
+      out->SetResolution(screen->GetResolutionX(), screen->GetResolutionY());
+      controller_->DrawPageForPrint(*out, printer);
+    }
+  }
   dc->SetUserScale(x, y);
 }
 

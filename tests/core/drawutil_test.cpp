@@ -1,6 +1,9 @@
 #include "core/drawutil.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace platform::gfx;
 
@@ -35,6 +38,38 @@ TEST(BlitTransparent, LeavesTheTransparentColourOut) {
     EXPECT_EQ(src.GetBkColor(), kBlue);  // given back
   }
   BlitTransparent(nullptr, 4, 1, &src, 0, 0, true, kGreen);  // nothing to copy from
+}
+
+// A destination whose pixels cannot be read (a printer's page: a Cairo context that is not ours,
+// here over a surface the test reads back) still gets the picture with its transparent colour
+// left out.
+TEST(BlitTransparent, LeavesTheTransparentColourOutOnAPageThatCannotBeRead) {
+  auto source = Bitmap::Create(4, 1);
+  source->SetPixel(0, 0, kRed);
+  source->SetPixel(1, 0, kGreen);
+  source->SetPixel(2, 0, kBlue);
+  source->SetPixel(3, 0, kGreen);
+  Dc src(source.get());
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_paint(cr);
+    {
+      Dc page(cr, 6, 1);
+      ASSERT_EQ(page.GetPixel(0, 0), CLR_INVALID) << "the page's pixels cannot be read";
+      BlitTransparent(&src, 4, 1, &page, 1, 0, transparent, kGreen);
+    }
+    cairo_surface_flush(surface);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+    std::vector<COLORREF> pixels;
+    for (int x = 0; x < 6; ++x) pixels.push_back(ColourFromPixel(row[x] & 0xFFFFFF));
+    const COLORREF gap = transparent ? kYellow : kGreen;
+    EXPECT_EQ(pixels, (std::vector<COLORREF>{kYellow, kRed, gap, kBlue, gap, kYellow}));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
 }
 
 TEST(StretchBltSafe, RetriesInColourOnColourAndRestoresTheMode) {

@@ -680,6 +680,8 @@ TEST_F(ScreenFindTest, TheBlanksOfMaskAnswersAreSearchedAndOnlyChoiceBlanksRepla
   for (int kind : {kAnswerMaskChoice, kAnswerMaskChoice, kAnswerMaskInput, kAnswerMaskInput}) {
     FDScnAnswerC column;
     column.FormatPtr()->form_code = AnswerKindToFileCode(kind);
+    // Each column expects its blank's strings, as the answer wizard records them.
+    column.AddExpected(EXPANS_ITEM{'C', ' ', ' ', 0, kind == kAnswerMaskInput ? "pear tree" : "green Pear", ""});
     list.AddCopy(&column);
   }
   control->SetAnswers(&list, nullptr);
@@ -727,6 +729,10 @@ TEST_F(ScreenFindTest, TheBlanksOfMaskAnswersAreSearchedAndOnlyChoiceBlanksRepla
   EXPECT_TRUE(Send(UM_VIEW_FIND_IN_CONTROL, replace, 1));
   EXPECT_EQ(blanks(choice), (std::vector<StringList>{{"apple", "cherry"}, {"banana", "green plum"}}));
   EXPECT_EQ(blanks(input), (std::vector<StringList>{{"kiwi"}, {"pear tree"}})) << "expected answers stay";
+  StringList names;
+  control->ListReferencedNames(names);
+  EXPECT_EQ(names, (StringList{"green plum", "", "green plum", "", "pear tree", "", "pear tree", ""}))
+      << "the input masks' columns keep their expected answers too";
   EXPECT_GT(screen.modified, 0);
   for (DScnFrameAnswerC* frame : {choice, input}) {
     StringList choices;

@@ -2,6 +2,7 @@
 // kind where text editing is tested), the real undo history, a fake window and recording menus.
 #include "screenedit/screenviewctl.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,14 +14,18 @@
 #include "core/appenv.h"
 #include "core/editprofile.h"
 #include "core/scnprintman.h"
+#include "core/vcoord.h"
+#include "core/viewscroll.h"
 #include "platform/gfx/bitmap.h"
 #include "screen/layoutrules.h"
 #include "screen/pagebackground.h"
+#include "screen/pictureframe.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
+#include "tests/content/images/image_fixtures.h"
 #include "tests/screen/screen_support.h"
 #include "tests/screenedit/screen_view_support.h"
 
@@ -505,6 +510,119 @@ TEST_F(ScreenViewTest, DrawForPrintRestoresZoomOriginAndScroll) {
   EXPECT_EQ(coords.GetScrollPos(), (VPoint{10, 20}));
   EXPECT_TRUE(view.IsEditMode(0));
   EXPECT_NE(dc.GetPixel(100, 100), RGB(1, 2, 3)) << "the page was drawn";
+}
+
+// A printer's page as the print and the preview hand it over: a Cairo context of the toolkit
+// (not a bitmap of ours), scaled from the view's pixels to the printer's before the drawing starts.
+class ScaledPrinterPage {
+ public:
+  ScaledPrinterPage(int width, int height, double scale)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr_(cairo_create(surface_)) {
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    cairo_scale(cr_, scale, scale);
+    dc_ = std::make_unique<platform::gfx::Dc>(cr_, static_cast<int>(width / scale), static_cast<int>(height / scale));
+  }
+  ~ScaledPrinterPage() {
+    dc_.reset();
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  ScaledPrinterPage(const ScaledPrinterPage&) = delete;
+  ScaledPrinterPage& operator=(const ScaledPrinterPage&) = delete;
+  platform::gfx::Dc& dc() { return *dc_; }
+  // The printed pixel (device pixels of the page).
+  COLORREF At(int x, int y) {
+    cairo_surface_flush(surface_);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                                            y * cairo_image_surface_get_stride(surface_));
+    const std::uint32_t p = row[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The smallest column and row holding a pixel that is not white; {-1, -1} on a blank page.
+  VPoint FirstInk() {
+    VPoint first{-1, -1};
+    const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (At(x, y) == RGB(255, 255, 255)) continue;
+        if (first.x < 0 || x < first.x) first.x = x;
+        if (first.y < 0) first.y = y;
+      }
+    }
+    return first;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  std::unique_ptr<platform::gfx::Dc> dc_;
+};
+
+// The page printed while nothing is laid out for the printer: on a toolkit's scaled page the
+// picture frames show their pictures (a BMP, which the picture loader reads, and a PNG, which
+// the image loader reads, as a pasted picture is stored) and the page lies inside the page
+// set-up's margins, taken from the print coordinates as the view base sets them up for a printer
+// of that resolution.
+TEST_F(ScreenViewTest, ThePrintedPageShowsItsPicturesInsideTheMargins) {
+  RegisterPictureFrameKind();
+  constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0);
+  const fixtures::Image red = fixtures::MakeImage(40, 30, [](int, int) { return kRed; });
+  const fixtures::Image green = fixtures::MakeImage(40, 30, [](int, int) { return kGreen; });
+  vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "red.bmp", fixtures::BmpFile(fixtures::PackedDib(red, 24)));
+  vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "green.png", fixtures::PngFile(green, fixtures::PngSpec{}));
+  struct Picture {
+    const char* file;
+    VRect rect;
+    COLORREF colour;
+  } pictures[] = {{"red.bmp", {20, 10, 60, 40}, kRed}, {"green.png", {80, 10, 120, 40}, kGreen}};
+  for (const Picture& p : pictures) {
+    FRAME_HINT_PIC hint;
+    hint.file = course.Folder() + "d0000001\\" + p.file;
+    hint.width = 40;
+    hint.height = 30;
+    DScnFrameC* frame = Place(hint, p.rect);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetKind(), kFramePicture);
+  }
+  int top = 0, bottom = 0, left = 0, right = 0;
+  GetAppEnv().GetPrintMargins(&top, &bottom, &left, &right);
+  ASSERT_GT(left, 0);
+  ASSERT_GT(top, 0);
+  struct Row {
+    const char* name;
+    int dpi;
+    VSize unprintable;  // tenths of a millimetre the printable area starts inside the paper
+  } rows[] = {{"as the screen", 96, {0, 0}}, {"twice the screen", 192, {0, 0}},
+              {"one and a half, with an unprintable edge", 144, {50, 40}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    VCoordC printer;
+    printer.SetDevice(VCoordC::kPrinting, VCoordC::kUnitTenthMillimetre, row.dpi, row.dpi);
+    const VPoint origin = PrintOrigin(left, top, row.unprintable, {0, 0, 800, 600});
+    printer.SetOrigin(origin.x, origin.y);
+    const double scale = row.dpi / 96.0;
+    ScaledPrinterPage page(static_cast<int>(900 * scale), static_cast<int>(700 * scale), scale);
+    view.DrawPageForPrint(page.dc(), &printer);
+    // The margins less the unprintable edge, in the printer's pixels.
+    const int margin_x = (left - row.unprintable.cx) * row.dpi / 254;
+    const int margin_y = (top - row.unprintable.cy) * row.dpi / 254;
+    const VPoint ink = page.FirstInk();
+    EXPECT_GE(ink.x, margin_x - 1) << "nothing is drawn left of the margin";
+    EXPECT_GE(ink.y, margin_y - 1) << "nothing is drawn above the margin";
+    EXPECT_LE(ink.x, margin_x + static_cast<int>(20 * scale) + 1) << "the page starts at the margin";
+    for (const Picture& p : pictures) {
+      SCOPED_TRACE(p.file);
+      // The picture's middle and corners, inside by a few printer pixels.
+      const int x0 = margin_x + static_cast<int>(p.rect.left * scale), y0 = margin_y + static_cast<int>(p.rect.top * scale);
+      const int x1 = margin_x + static_cast<int>(p.rect.right * scale), y1 = margin_y + static_cast<int>(p.rect.bottom * scale);
+      for (const VPoint at : {VPoint{(x0 + x1) / 2, (y0 + y1) / 2}, VPoint{x0 + 2, y0 + 2}, VPoint{x1 - 3, y1 - 3}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        EXPECT_EQ(page.At(at.x, at.y), p.colour) << "the picture is on the page";
+      }
+      EXPECT_EQ(page.At(x1 + 4, (y0 + y1) / 2), RGB(255, 255, 255)) << "and ends where its frame ends";
+    }
+  }
 }
 
 TEST_F(ScreenViewTest, PaintRedrawsOnlyWhatWasInvalidated) {

@@ -6965,3 +6965,324 @@ TEST(VeltrinApp, TheScreenViewPastesFromTheDesktopClipboardPutsARubyPreviewsAndD
   GetMaterialMan().SetCourseFolder("");
   GetAppEnv().GetEditProfile()->SetBarFlags(grid, a, b, c, d);
 }
+
+// ---- The screen's printed page: its pictures, the page set-up's margins; find into mask answers ------
+
+namespace screen_print_test {
+
+// The print preview's first page as the preview window draws it, 800 pixels wide, with the view's
+// print coordinates as the preview set them up; `scale` gets the preview's pixels per printer
+// pixel. An empty image when the preview did not open.
+wxImage PreviewPage(VScreenViewC* view, double& scale, VPoint& origin, int& dpiX, int& dpiY) {
+  wxImage image;
+  wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(kCommandPrintPreview));
+  view->ProcessEvent(preview);
+  wxPreviewFrame* frame = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) frame = found;
+  if (frame == nullptr || frame->GetControlBar() == nullptr) return image;
+  wxPrintPreviewBase* print = frame->GetControlBar()->GetPrintPreview();
+  wxPrintout* printout = print != nullptr && print->IsOk() ? print->GetPrintout() : nullptr;
+  int pageWidth = 0, pageHeight = 0;
+  if (printout != nullptr) printout->GetPageSizePixels(&pageWidth, &pageHeight);
+  if (pageWidth > 0 && pageHeight > 0) {
+    scale = 800.0 / pageWidth;
+    bool drawn = false;
+    wxBitmap page(800, static_cast<int>(pageHeight * scale) + 1);
+    {
+      wxMemoryDC dc(page);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      dc.SetUserScale(scale, scale);
+      printout->SetDC(&dc);
+      printout->OnBeginPrinting();
+      if (VCoordC* printer = view->GetPrintCoord()) {
+        origin = printer->GetOrigin();
+        dpiX = printer->GetResolutionX();
+        dpiY = printer->GetResolutionY();
+      }
+      drawn = printout->OnPrintPage(1);
+      printout->OnEndPrinting();
+      printout->SetDC(nullptr);
+    }
+    if (drawn) image = page.ConvertToImage();
+  }
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  return image;
+}
+
+}  // namespace screen_print_test
+
+// A picture pasted onto a screen of the fixture course shows in the screen's print preview at the
+// size the printer prints it, and the page sits inside the page set-up's margins: nothing is
+// drawn left of or above them.
+TEST(VeltrinApp, APictureFromTheClipboardShowsInTheScreensPrintPreviewInsideTheMargins) {
+  using namespace screen_view_test;
+  using namespace screen_paste_test;
+  using namespace screen_print_test;
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+  std::vector<DScnFrameC*> frames;
+  control->GetScreen()->CollectFrames(frames);
+  ASSERT_TRUE(frames.empty());
+
+  ASSERT_TRUE(GetProgramClipboard().SetDataSet({{kClipboardBitmapFormat, SolidDib(64, 255, 0, 0)}}));
+  SendCommand(child, kCommandPaste);
+  Settle(canvas);
+  control->GetScreen()->CollectFrames(frames);
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames.back()->GetKind(), kFramePicture);
+  const VRect placed = frames.back()->GetRect();
+  // Away from the picture: the selection's marks are not printed anyway.
+  const VPoint away = view->GetCoord()->LPtoDPPoint(700, 500);
+  control->OnLButtonDown(0, away);
+  control->OnLButtonUp(0, away);
+  Settle(canvas);
+
+  double scale = 0;
+  VPoint origin{-1, -1};
+  int dpiX = 0, dpiY = 0;
+  const wxImage page = PreviewPage(view, scale, origin, dpiX, dpiY);
+  ASSERT_TRUE(page.IsOk()) << "the preview drew its page";
+  ASSERT_GT(dpiX, 0);
+  ASSERT_GT(dpiY, 0);
+  int top = 0, bottom = 0, left = 0, right = 0;
+  GetAppEnv().GetPrintMargins(&top, &bottom, &left, &right);
+  EXPECT_GT(origin.x, 0) << "the print coordinates hold the left margin";
+  EXPECT_GT(origin.y, 0) << "and the top one";
+  // The margins on the preview's page, and the picture's box there.
+  const double toPageX = dpiX * scale / 254.0, toPageY = dpiY * scale / 254.0;
+  const int marginX = static_cast<int>(origin.x * toPageX), marginY = static_cast<int>(origin.y * toPageY);
+  const double screenX = dpiX * scale / view->GetCoord()->GetResolutionX();
+  const double screenY = dpiY * scale / view->GetCoord()->GetResolutionY();
+  const VRect box{marginX + static_cast<int>(placed.left * screenX), marginY + static_cast<int>(placed.top * screenY),
+                  marginX + static_cast<int>(placed.right * screenX), marginY + static_cast<int>(placed.bottom * screenY)};
+  ASSERT_GT(box.Width(), 4) << "the picture is large enough on the preview's page to be seen";
+  int red = 0, redOutside = 0;
+  int firstX = -1, firstY = -1;
+  for (int y = 0; y < page.GetHeight(); ++y) {
+    for (int x = 0; x < page.GetWidth(); ++x) {
+      const int r = page.GetRed(x, y), g = page.GetGreen(x, y), b = page.GetBlue(x, y);
+      if (r == 255 && g == 255 && b == 255) continue;
+      if (firstX < 0 || x < firstX) firstX = x;
+      if (firstY < 0) firstY = y;
+      if (r > 200 && g < 60 && b < 60) {
+        const bool inside = x >= box.left - 1 && x <= box.right && y >= box.top - 1 && y <= box.bottom;
+        ++(inside ? red : redOutside);
+      }
+    }
+  }
+  EXPECT_GE(red, (box.Width() - 2) * (box.Height() - 2)) << "the picture fills its box on the page";
+  EXPECT_EQ(redOutside, 0) << "and nothing of it lies elsewhere";
+  EXPECT_GE(firstX, marginX - 1) << "nothing is drawn left of the margin";
+  EXPECT_GE(firstY, marginY - 1) << "nothing is drawn above the margin";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+#include "content/richtext/docdata.h"
+#include "content/richtext/docparts.h"
+#include "content/richtext/textarea.h"
+#include "formats/framescn.h"
+#include "screen/answerframe.h"
+
+namespace mask_find_test {
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A blank (a mask area) around `text` holding these strings.
+void AppendBlank(DocDataC& doc, const std::string& text, const StringList& strings) {
+  auto area = std::make_unique<TXAreaDataC>(TXAreaDataC::kMask);
+  area->SetChoices(strings);
+  const int id = doc.AddTextArea(std::move(area));
+  doc.AppendPart(std::make_unique<DocPartsAreaC>(true, id));
+  doc.AppendText(text);
+  doc.AppendPart(std::make_unique<DocPartsAreaC>(false, 0));
+}
+
+// A mask answer of `kind` on the open screen at `rect`, its two blanks holding these strings.
+DScnFrameAnswerC* PlaceMask(ScreenViewControllerC* control, int kind, VRect rect, const StringList& first,
+                            const StringList& second) {
+  DScnBaseC* screen = control->GetScreen();
+  if (screen == nullptr || screen->GetPageObject() == nullptr || screen->GetRoot() == nullptr) return nullptr;
+  FRAME_HINT_ANSWER hint;
+  hint.answerKind = kind;
+  hint.coordinates = screen->GetCoordinates();
+  hint.element = screen->GetPageObject()->MakeForm(kPageFormAnswer);
+  auto* frame = dynamic_cast<DScnFrameAnswerC*>(screen->GetRoot()->CreateChildFrame(control, &hint));
+  if (frame == nullptr || frame->GetDocument() == nullptr) return nullptr;
+  frame->SetRect(control, rect.left, rect.top, rect.right, rect.bottom);
+  AppendBlank(*frame->GetDocument(), "first", first);
+  AppendBlank(*frame->GetDocument(), "second", second);
+  frame->MarkScreenModified();
+  return frame;
+}
+
+}  // namespace mask_find_test
+
+// The Edit menu's find over a course whose screen holds a choice mask (its blanks offer
+// candidates) and an input mask (its blank expects answers): a word only a choice blank's
+// candidate holds is found through the learning control, the closed screen opens and its
+// answer-area sheet opens on the hit; replace all then changes the choice blank in the saved page
+// and leaves the input blank's expected answer as it was.
+TEST(VeltrinApp, FindFromTheEditMenuReachesAMaskAnswersBlankAndReplacesOnlyChoiceBlanks) {
+  using mask_find_test::Count;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowScreen, "d0000002", "Beta");
+  });
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000002"}) course.Page(page);
+  course.Control("d0000001", false);
+  course.Control("d0000002", false);
+  const fs::path folder = course.folder();
+
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+
+  // The fixture screen: two choice-mask columns and two input-mask columns, and their frames.
+  {
+    VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000002");
+    ASSERT_NE(view, nullptr);
+    ScreenViewControllerC* control = view->Controller();
+    auto columns = GetFileManager().GetAs<DScnObjC>(kFileKindControl, "d0000002");
+    ASSERT_NE(columns, nullptr);
+    FDScnAnssC list;
+    for (int kind : {kAnswerMaskChoice, kAnswerMaskChoice, kAnswerMaskInput, kAnswerMaskInput}) {
+      FDScnAnswerC column;
+      column.FormatPtr()->form_code = AnswerKindToFileCode(kind);
+      if (list.GetCount() == 3) {
+        // The input blank's expected answer, as the answer wizard records it.
+        EXPANS_ITEM expected;
+        expected.flag1 = 'C';
+        expected.text1 = "pear tree";
+        column.GetExpectedList()->InsertAt(-1, &expected);
+      }
+      list.AddCopy(&column);
+    }
+    columns->SetAnswers(&list, nullptr);
+    columns->SetModified();
+    DScnFrameAnswerC* choice = mask_find_test::PlaceMask(control, kAnswerMaskChoice, {10, 10, 310, 60},
+                                                         {"apple", "cherry"}, {"banana", "green pear"});
+    DScnFrameAnswerC* input =
+        mask_find_test::PlaceMask(control, kAnswerMaskInput, {10, 100, 310, 160}, {"kiwi"}, {"pear tree"});
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(choice->GetAnswerType(), kAnswerMaskChoice);
+    ASSERT_EQ(input->GetAnswerType(), kAnswerMaskInput);
+    ASSERT_TRUE(view->GetDocument()->Save());
+    ASSERT_TRUE(docs->CloseDocument(view->GetDocument(), true));
+  }
+  ASSERT_EQ(screen_clipboard_test::OpenScreenView(docs, "d0000002"), nullptr) << "the screen is closed";
+  const auto saved = [&folder] {
+    return ReadFileBytes(folder / "d0000002" / "text.html") + ReadFileBytes(folder / "d0000002" / "frame.scn");
+  };
+  const std::string before = saved();
+  ASSERT_EQ(Count(before, "green pear"), 1) << "the choice blank's candidate is saved: " << before;
+  const int expectedBefore = Count(before, "pear tree");
+  ASSERT_GE(expectedBefore, 1) << "the input blank's expected answer is saved: " << before;
+
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u) << "the flowchart gives the window its Edit menu";
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << command;
+    SendCommand(frame, command);
+  };
+  // The answer-area sheet and the learning-control find dialog it may open are recorded and
+  // closed.
+  std::vector<std::string> sheets;
+  std::vector<std::string> sheetScreens;
+  vt_test::ModalHook others([&](wxDialog* d) {
+    if (auto* sheet = dynamic_cast<AnsformSheetWxC*>(d)) {
+      sheets.push_back(sheet->FindParams().searchText);
+      std::string key;
+      ViewTargetI* active = nullptr;
+      SendToMainWindow(UM_GET_ACTIVE_VIEW, AsWParam(&key), AsLParam(&active));
+      sheetScreens.push_back(key);
+    }
+    if (dynamic_cast<DlgFind*>(d) == nullptr) {
+      d->CallAfter([d] {
+        if (d->IsModal()) d->EndModal(wxID_CANCEL);
+      });
+    }
+    return wxID_NONE;
+  });
+
+  // Find: only the choice blank's candidate holds "cherry".
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "cherry", nullptr, DlgFind::ID_FIND_NEXT); });
+    menu(kCommandFind);
+    EXPECT_TRUE(steps.done());
+    SettleUntil([&] { return !sheets.empty(); });
+  }
+  EXPECT_NE(screen_clipboard_test::OpenScreenView(docs, "d0000002"), nullptr) << "the screen with the hit opened";
+  ASSERT_EQ(sheets.size(), 1u) << "the answer-area sheet opened on the hit";
+  EXPECT_EQ(sheets[0], "cherry");
+  EXPECT_EQ(sheetScreens[0], "d0000002");
+
+  // Replace all "pear": the choice blank's candidate changes, the input blank's expected answer
+  // stays.
+  sheets.clear();
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "置換", "pear", "plum", DlgFind::ID_REPLACE_ALL); });
+    menu(kCommandReplace);
+    EXPECT_TRUE(steps.done());
+  }
+  menu(kCommandSaveAll);
+  screen_view_test::Settle(nullptr);
+  const std::string after = saved();
+  EXPECT_EQ(Count(after, "green plum"), 1) << after;
+  EXPECT_EQ(Count(after, "green pear"), 0) << after;
+  EXPECT_EQ(Count(after, "pear tree"), expectedBefore) << "the expected answer stays: " << after;
+  EXPECT_EQ(Count(after, "plum tree"), 0) << after;
+  EXPECT_EQ(Count(after, "cherry"), Count(before, "cherry")) << "what did not match stays";
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}

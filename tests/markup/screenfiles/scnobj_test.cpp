@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
@@ -514,6 +515,40 @@ TEST(ScnObj, ReferencedNamesAndReplacement) {
   EXPECT_FALSE(obj.ReplaceText(&empty, true, &replacement));
   EXPECT_FALSE(obj.ReplaceText(nullptr, true, &replacement));
   EXPECT_FALSE(obj.ReplaceText(&search, true, nullptr));
+}
+
+// A replace may spare the expected answers of the columns of one answer kind (an input mask's,
+// which are those of its blanks); the other columns and the other names are replaced.
+TEST(ScnObj, ReplacementSparesTheExpectedAnswersOfOneAnswerKind) {
+  constexpr int kMaskChoice = 8, kMaskInput = 9;
+  struct Row {
+    const char* name;
+    int spared;
+    StringList names;
+  } rows[] = {{"none spared", -1, {"plum free", "plum", "", "plum tree", ""}},
+              {"input masks spared", kMaskInput, {"plum free", "plum", "", "pear tree", ""}},
+              {"choice masks spared", kMaskChoice, {"plum free", "pear", "", "plum tree", ""}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DScnObjC obj;
+    SCN_FRAME_INFO frame;
+    frame.free_text = "pear free";
+    obj.SetFrameInfo(frame);
+    FDScnAnssC list;
+    for (auto [kind, expected] : {std::pair{kMaskChoice, "pear"}, std::pair{kMaskInput, "pear tree"}}) {
+      FDScnAnswerC column;
+      column.FormatPtr()->form_code = AnswerKindToFileCode(kind);
+      column.AddExpected(EXPANS_ITEM{'C', ' ', ' ', 0, expected, ""});
+      list.AddCopy(&column);
+    }
+    obj.SetAnswers(&list, nullptr);
+    const std::string search = "pear";
+    const std::string replacement = "plum";
+    EXPECT_TRUE(obj.ReplaceText(&search, true, &replacement, row.spared));
+    StringList names;
+    obj.ListReferencedNames(names);
+    EXPECT_EQ(names, row.names);
+  }
 }
 
 }  // namespace
