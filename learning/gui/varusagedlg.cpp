@@ -21,6 +21,11 @@ constexpr int kGridWidth = 420;
 constexpr int kGridHeight = 300;
 constexpr unsigned kUsageByteLimit = 57;
 
+// The usage column: what the grid's width leaves beside the names and the scroll bar.
+int UsageWidth(const SpSheetWindow* window) {
+  return std::max(50, window->GetClientSize().GetWidth() - kNameWidth - CtrlSpSheetC::kBarWidth);
+}
+
 }  // namespace
 
 DlgEditSstUsageWxC::DlgEditSstUsageWxC(wxWindow* parent, const DataUnitList& usage, const std::string& caption)
@@ -68,9 +73,14 @@ void DlgEditSstUsageWxC::OpenPage(int index) {
   window->SetMinSize(wxSize(kGridWidth, kGridHeight));
   panel->GetSizer()->Add(window, 1, wxEXPAND | wxALL, 4);
   panel->Layout();
-  const int usage_width = std::max(50, window->GetClientSize().GetWidth() - kNameWidth);
-  const std::vector<unsigned> widths{static_cast<unsigned>(kNameWidth), static_cast<unsigned>(usage_width)};
+  const std::vector<unsigned> widths{static_cast<unsigned>(kNameWidth), static_cast<unsigned>(UsageWidth(window))};
   grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, 18, &widths, 2, false, nullptr, false);
+  // The first page is made before the notebook has given its pages their size: the usage column
+  // follows the grid's width, up to the scroll bar, whenever that changes.
+  window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+    event.Skip();
+    window->grid().SetColumnWidth(1, UsageWidth(window));
+  });
   for (const auto& [name, text] : page.Rows()) {
     const int row = grid.rows();
     grid.InsertRow(row);

@@ -228,7 +228,13 @@ bool SpSheetWindow::CreateScrollBar(int bar) {
 void SpSheetWindow::SetScrollBar(int bar, bool show, const VRect& place, int max, int page, int pos, bool enable) {
   wxScrollBar* scroll = scrollBar(bar);
   if (scroll == nullptr) return;
-  if (show && place.Width() > 0 && place.Height() > 0) {
+  // A bar shorter than its own minimum cannot be drawn: GTK would be handed a negative size for
+  // its parts. Such a bar stays hidden until the grid is big enough (a window not yet laid out,
+  // a dialog made small).
+  const wxSize least = scroll->GetBestSize();
+  const int length = bar == 0 ? place.Height() : place.Width();
+  const int leastLength = bar == 0 ? least.y : least.x;
+  if (show && place.Width() > 0 && place.Height() > 0 && length >= leastLength) {
     scroll->SetSize(place.left, place.top, place.Width(), place.Height());
     scroll->SetScrollbar(pos, std::max(1, page), max + 1, std::max(1, page));
     scroll->Enable(enable);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -23,6 +24,7 @@
 #include "storage/materialman.h"
 #include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -311,6 +313,38 @@ TEST(VariableUsageSheetWindow, TabsGridsAndTheRecordsAfterOk) {
   EXPECT_TRUE(steps.done());
   const DataUnitList expected = {{"I01", "first"}, {"I02", ""}, {"I03", "three"}, {"D01", "d"}, {"i05", "lower"}};
   EXPECT_EQ(usage, expected);
+}
+
+// The sheet shows quietly: every tab's grid, shown as the user turns to it, is laid out in its
+// page with its scroll bar at the page's right edge and no warning from the toolkit; the usage
+// column reaches that bar.
+TEST(VariableUsageSheetWindow, EveryTabShowsItsGridWithoutAToolkitWarning) {
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  DataUnitList usage = {{"I01", "one"}};
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {
+    auto* sheet = dynamic_cast<DlgEditSstUsageWxC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    for (std::size_t i = 0; i < sheet->Tabs()->GetPageCount(); ++i) {
+      SCOPED_TRACE(i);
+      sheet->Tabs()->SetSelection(i);
+      wxTheApp->Yield(true);
+      SpSheetWindow* grid = sheet->Grid(static_cast<int>(i));
+      ASSERT_NE(grid, nullptr);
+      const wxSize client = grid->GetClientSize();
+      EXPECT_GT(client.y, 100);
+      ASSERT_NE(grid->scrollBar(0), nullptr);
+      EXPECT_TRUE(grid->scrollBar(0)->IsShown());
+      EXPECT_EQ(grid->scrollBar(0)->GetRect().GetRight() + 1, client.x);
+      const int columns = grid->grid().GetColumnWidth(0) + grid->grid().GetColumnWidth(1);
+      EXPECT_EQ(columns, client.x - CtrlSpSheetC::kBarWidth);
+    }
+    vt_test::Click(d, wxID_CANCEL);
+  });
+  EXPECT_FALSE(RunVariableUsageSheet(nullptr, usage, Sjis("x : 評価変数の使用目的")));
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5009,6 +5009,8 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
     b.Add(kFlowScreen, "d0000002", "Beta");
   });
   for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000002"}) course.Page(page);
+  course.Control("d0000001", false);
+  course.Control("d0000002", false);
   const fs::path folder = course.folder();
   for (const char* screen : {"d0000001", "d0000002"}) {
     course.Control(screen, true);
@@ -6233,17 +6235,17 @@ TEST(VeltrinApp, TheDialogsOfTheMenusShowNativePathsTheirTextsWholeAndNoToolkitW
     }
     {
       DialogWalk walk;
-      // The evaluation-variable usage sheet is not walked yet: its grid's scroll bar makes GTK report
-      // a negative size when the sheet first shows, which is still to be mended.
       for (int command : {kCommandCourseInfo, kCommandCourseCopy, kCommandCompressCourse, kCommandExpandCourse,
                           kCommandCourseCsv, kCommandStyleSettings, kCommandFind, kCommandReplace,
-                          kCommandOpenCourse, kCommandAbout}) {
+                          kCommandVariableUsage, kCommandOpenCourse, kCommandAbout}) {
         SCOPED_TRACE(command);
         SendCommand(frame, command);
         run.app()->ProcessIdle();
       }
       for (const std::string& title : walk.titles) std::cout << "dialog: " << title << "\n";
       EXPECT_GE(walk.titles.size(), 8u);
+      EXPECT_NE(std::find(walk.titles.begin(), walk.titles.end(), "表示の確認 : 評価変数の使用目的"), walk.titles.end())
+          << "the usage sheet was walked";
     }
     GetAppEnv().CloseCourse();
   }
@@ -7281,6 +7283,325 @@ TEST(VeltrinApp, FindFromTheEditMenuReachesAMaskAnswersBlankAndReplacesOnlyChoic
   EXPECT_EQ(Count(after, "pear tree"), expectedBefore) << "the expected answer stays: " << after;
   EXPECT_EQ(Count(after, "plum tree"), 0) << after;
   EXPECT_EQ(Count(after, "cherry"), Count(before, "cherry")) << "what did not match stays";
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
+
+// ---- Line ends that return to the parent screen group, from the menus and the line end's pop-up ----
+
+#include <wx/choice.h>
+
+namespace line_end_return_test {
+
+// The pop-up the flowchart showed last: each item's command and whether it could be chosen.
+std::vector<std::pair<int, bool>> g_shown_items;
+
+bool RecordShownMenu(wxMenu& menu, int, int) {
+  g_shown_items.clear();
+  for (wxMenuItem* item : menu.GetMenuItems())
+    if (!item->IsSeparator()) g_shown_items.emplace_back(CommandOfWxId(item->GetId()), item->IsEnabled());
+  return true;
+}
+
+// Every line end of a flow as "kind target number", in line order.
+std::vector<std::string> LineEnds(const DFlowLineManC& lines) {
+  std::vector<std::string> ends;
+  for (int i = 0; i < lines.GetLineCount(); ++i) {
+    std::string target;
+    std::int32_t number = 0;
+    std::uint16_t kind = 0;
+    if (lines.GetLineEnd(lines.GetLineIdAt(i), &target, &number, &kind) && kind != kLineEndNone)
+      ends.push_back(std::to_string(kind) + " " + target + " " + std::to_string(number));
+  }
+  return ends;
+}
+
+// The device point of the canvas where the line-end box `box` is hit; (-1, -1) when none is.
+wxPoint LineEndPoint(FlowChartControllerC* control, DOSuperC* box) {
+  const VPoint origin = box->GetCoord()->LPtoDPPoint(box->GetPosition().x, box->GetPosition().y);
+  for (int dy = -40; dy <= 40; dy += 2)
+    for (int dx = -40; dx <= 40; dx += 2)
+      if (control->GetBoxList(0).FindLineEndAt({origin.x + dx, origin.y + dy}) == box)
+        return {origin.x + dx, origin.y + dy};
+  return {-1, -1};
+}
+
+}  // namespace line_end_return_test
+
+// On a course whose main screen group calls a sub screen group with a branch, the sub screen
+// group's flowchart sets the end of the branch's empty arm to "back to the parent" from the main
+// window's menu: the program's dialog lists the parent's call positions and the chosen one becomes
+// the line end; the line end's pop-up offers its properties, which reopen the dialog on that
+// position, and the new choice replaces it; after saving, the flow file holds the return.
+TEST(VeltrinApp, ALineEndReturnsToTheParentThroughTheDialogFromTheMenuAndThePopUp) {
+  using namespace flow_dialogs_test;
+  using namespace line_end_return_test;
+  using platform::text::Sjis;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowSubFlow, "f0000005", "Sub");
+    b.Add(kFlowScreen, "d0000002", "Beta");
+  });
+  std::uint32_t arm = 0;
+  course.Flow("f0000005", "Sub", [&arm](flow_test::FlowBuilder& b) {
+    const std::uint32_t split = b.Add(kFlowBranch, "B0000001", "Split");
+    b.FirstArm(split, "Q01=1", false);
+    arm = b.Arm(split, "Other", 0);
+  });
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000002"}) course.Page(page);
+  course.Control("d0000001", false);
+  course.Control("d0000002", false);
+  const fs::path folder = course.folder();
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000005"));
+  VFlowChartC* view = FlowViewOf(docs, "f0000005.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSize(600, 500);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  ASSERT_NE(chart, nullptr);
+  DFlowLineManC* lines = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, nullptr));
+  ASSERT_TRUE(lines->HasLine(arm));
+  EXPECT_EQ(LineEnds(*lines), std::vector<std::string>{});
+  // The user's first click would only take the start-up picture away.
+  CSplashWnd::Hide();
+  auto parent = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(parent, nullptr);
+  StringList positions;
+  parent->ListCallPositions(positions);
+  ASSERT_GE(positions.size(), 4u);
+  EXPECT_EQ(positions[2], Sjis("2：f0000005：Sub"));
+  const auto menu = [frame](int command) {
+    wxUpdateUIEvent update(WxIdOfCommand(command));
+    update.Enable(false);
+    frame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << command;
+    SendCommand(frame, command);
+  };
+  // The dialog shows the parent and its positions, starts on `start` and is answered with `choose`.
+  const auto answer = [&positions](int start, int choose) {
+    return [&positions, start, choose](wxDialog* d) {
+      EXPECT_NE(dynamic_cast<DlgRetParentFlwInfoWxC*>(d), nullptr);
+      EXPECT_EQ(d->GetTitle().utf8_string(), "親画面群に戻る");
+      EXPECT_EQ(d->FindWindow(DlgRetParentFlwInfoWxC::ID_LABEL)->GetLabel().utf8_string(), "f0000001：Main");
+      auto* choice = wxDynamicCast(d->FindWindow(DlgRetParentFlwInfoWxC::ID_POSITIONS), wxChoice);
+      ASSERT_NE(choice, nullptr);
+      ASSERT_EQ(choice->GetCount(), positions.size());
+      for (std::size_t i = 0; i < positions.size(); ++i)
+        EXPECT_EQ(platform::ui::FromWx(choice->GetString(static_cast<unsigned>(i))), positions[i]) << i;
+      EXPECT_EQ(choice->GetSelection(), start);
+      choice->SetSelection(choose);
+      vt_test::Click(d, wxID_OK);
+    };
+  };
+
+  // "親画面群へ戻る" from the menu on the empty arm's junction.
+  vt_test::ModalSteps steps;
+  steps.Then(answer(0, 2));
+  control->ClearSelection();
+  control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(arm, 0));
+  menu(kCommandLineEndReturn);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(LineEnds(*lines), std::vector<std::string>{"1  2"});
+  EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().front().text;
+
+  // The right button on the arm's new return box shows the line end's pop-up with its properties...
+  DOSuperC* returnBox = nullptr;
+  for (DOSuperC* box : control->GetBoxList(0).Boxes())
+    if (box->GetKind() == kBoxReturn) returnBox = box;
+  ASSERT_NE(returnBox, nullptr) << "the arm ends in a return box";
+  const wxPoint at = LineEndPoint(control, returnBox);
+  ASSERT_NE(at, wxPoint(-1, -1));
+  control->ClearSelection();
+  const VFlowChartC::MenuTracker previous = VFlowChartC::SetMenuTracker(RecordShownMenu);
+  g_shown_items.clear();
+  for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(event);
+  }
+  VFlowChartC::SetMenuTracker(previous);
+  ASSERT_FALSE(g_shown_items.empty()) << "a pop-up was shown";
+  EXPECT_EQ(g_shown_items.front(), std::make_pair(kCommandLineEndProperties, true));
+  // ...which, chosen, reopens the dialog on the position set, and the new choice replaces it.
+  steps.Then(answer(2, 3));
+  SendCommand(frame, kCommandLineEndProperties);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(LineEnds(*lines), std::vector<std::string>{"1  3"});
+  // Cancelled, the line end stays.
+  steps.Then([](wxDialog* d) { vt_test::Click(d, wxID_CANCEL); });
+  control->ClearSelection();
+  control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(arm, 0));
+  menu(kCommandLineEndReturn);
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(LineEnds(*lines), std::vector<std::string>{"1  3"});
+
+  // Saved, the flow file holds the return.
+  menu(kCommandSaveAll);
+  DFlwObjC saved;
+  flow_test::FakeCourseEnv quiet;
+  saved.SetCourseEnv(&quiet);
+  saved.LoadFromText(ReadFileBytes(folder / "f0000005.flw"));
+  EXPECT_EQ(LineEnds(saved.LineMan()), std::vector<std::string>{"1  3"});
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
+
+namespace line_end_return_test {
+
+// Opens, in the course chooser on screen, the row named `name` as a double click does: a plain
+// folder is entered, a course is chosen.
+void OpenChooserRow(wxDialog* d, const std::string& name) {
+  auto* chooser = dynamic_cast<DlgSelectProjC*>(d);
+  ASSERT_NE(chooser, nullptr) << "the course chooser";
+  auto* list = dynamic_cast<wxListCtrl*>(d->FindWindow(DlgSelectProjC::ID_LIST));
+  ASSERT_NE(list, nullptr);
+  int row = -1;
+  const auto& entries = chooser->rules().entries();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].name == name) row = static_cast<int>(i);
+  ASSERT_GE(row, 0) << name << " is listed";
+  vt_test::DoubleClickRow(list, row);
+}
+
+}  // namespace line_end_return_test
+
+// Another course reached through the course chooser on screen: "他教材へのジャンプ" from the main
+// window's bar inserts a jump to the course chosen beside this one, and "他の教材" of the pick list of
+// "既存画面群の追加" enters a folder in the chooser, takes the course there, lists its screen groups
+// and copies the one picked into this course.
+TEST(VeltrinApp, OtherCoursesAreChosenThroughTheCourseChooserOnScreen) {
+  using namespace flow_dialogs_test;
+  using namespace line_end_return_test;
+  using platform::text::Sjis;
+  Installation inst;
+  const fs::path courses = inst.path("courses");
+  // Courses of the present format.
+  const auto cap = [](const coursetree_test::TreeCourse& c, const std::string& title) {
+    WriteFileBytes(c.folder() / "course.cap", "[COMMON]\r\nVER=2.4\r\nCOURSE=" + title + "\r\nMAIN=f0000001.flw\r\n");
+  };
+  coursetree_test::TreeCourse course(courses / "c0000001");
+  cap(course, "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) { b.Add(kFlowScreen, "d0000001", "Alpha"); });
+  for (const char* page : {"t0000001", "e0000001", "d0000001"}) course.Page(page);
+  course.Control("d0000001", false);
+  coursetree_test::TreeCourse next(courses / "c0000002");
+  cap(next, "Neighbour");
+  next.Flow("f0000001", "NMain", [](flow_test::FlowBuilder&) {});
+  coursetree_test::TreeCourse far(courses / "other" / "c0000003");
+  cap(far, "Far course");
+  far.Flow("f0000001", "FMain", [](flow_test::FlowBuilder& b) { b.Add(kFlowSubFlow, "f0000002", "Far group"); });
+  far.Flow("f0000002", "Far group", [](flow_test::FlowBuilder& b) { b.Add(kFlowScreen, "d0000004", "Far page"); });
+  far.Page("d0000004");
+  far.Control("d0000004", false);
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  // The user's first click would only take the start-up picture away.
+  CSplashWnd::Hide();
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* view = FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  ASSERT_NE(chart, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  const auto atFirstJunction = [&] {
+    control->ClearSelection();
+    control->SelectBox(true, -1, chart->Chart().GetBoxManager(0)->GetJunction(0, 0));
+  };
+  // The main line's items of `kind` as "name title".
+  const auto onMainLine = [&](int kind) {
+    std::vector<std::string> found;
+    for (const std::string& name : MainLineNames(lines, items)) {
+      const DDSuperC* item = items->FindItemByName(name);
+      if (item != nullptr && item->GetKind() == kind) found.push_back(name + " " + item->GetTitle());
+    }
+    return found;
+  };
+
+  // "他教材へのジャンプ" from bar 2: the chooser opens beside this course and takes c0000002.
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {
+    OpenChooserRow(d, "c0000002");
+    EXPECT_FALSE(d->IsModal()) << "a course row ends the chooser";
+    if (d->IsModal()) d->EndModal(wxID_CANCEL);
+  });
+  atFirstJunction();
+  wxAuiToolBar* part_bar = frame->GetPartBar();
+  ASSERT_NE(part_bar, nullptr);
+  wxUpdateUIEvent update(WxIdOfCommand(kCommandInsertCourseJump));
+  update.Enable(false);
+  frame->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetEnabled());
+  part_bar->EnableTool(WxIdOfCommand(kCommandInsertCourseJump), true);
+  PressPartBarButton(part_bar, kCommandInsertCourseJump, 0);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  for (const auto& box : ui.boxes()) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+  const std::vector<std::string> jumps = onMainLine(kFlowCourse);
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(jumps[0].substr(9), "Neighbour");
+  std::string target;
+  GetAppEnv().GetSucceedValues(jumps[0].substr(0, 8), &target, nullptr);
+  EXPECT_EQ(target, "c0000002");
+
+  // "既存画面群の追加", "他の教材": the chooser enters "other" and takes c0000003 there; its screen
+  // groups are listed and the one picked is copied in under a new id.
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<DlgItempoolTmpWxC*>(d), nullptr);
+    vt_test::Click(d, DlgItempoolTmpWxC::ID_OTHER);
+    EXPECT_EQ(d->GetTitle().utf8_string(), "他教材：Far course");
+    ChooseLine(d, DlgItempoolTmpWxC::ID_LIST, "f0000002：Far group");
+    vt_test::Click(d, wxID_OK);
+  });
+  steps.Then([](wxDialog* d) {
+    OpenChooserRow(d, "other");
+    ASSERT_TRUE(d->IsModal()) << "a plain folder is entered";
+    OpenChooserRow(d, "c0000003");
+    if (d->IsModal()) d->EndModal(wxID_CANCEL);
+  });
+  atFirstJunction();
+  SendCommand(frame, kCommandInsertExistingGroup);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_TRUE(steps.done());
+  for (const auto& box : ui.boxes()) ADD_FAILURE() << "a message: " << platform::text::ToUtf8Lossy(box.text);
+  const std::vector<std::string> groups = onMainLine(kFlowSubFlow);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].substr(9), "Far group");
+  const std::string copied = groups[0].substr(0, 8);
+  EXPECT_EQ(copied[0], 'f');
+  EXPECT_TRUE(fs::exists(course.folder() / (copied + ".flw"))) << copied << " copied into the course";
 
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);

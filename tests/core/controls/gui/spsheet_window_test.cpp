@@ -14,6 +14,8 @@
 #include "platform/display.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/support/modal_script.h"
+#include "tests/support/stderr_capture.h"
 
 namespace {
 
@@ -289,6 +291,47 @@ TEST_F(SpSheetWindowTest, TheWheelScrollsTheRowsOfAFullGrid) {
   a->GetEventHandler()->ProcessEvent(wheel);
   EXPECT_EQ(a->grid().verticalPosition(), 36);
   EXPECT_EQ(a->scrollBar(0)->GetThumbPosition(), 36);
+}
+
+// A grid laid out smaller than its scroll bar's own minimum (a page not yet sized, a dialog made
+// small) keeps the bar hidden, so the toolkit is never handed a bar it cannot draw; once the grid
+// is big enough the bar shows along its whole right edge.
+TEST(SpSheetWindowSmall, ABarThatCannotFitStaysHiddenUntilTheGridGrows) {
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  {
+    struct QuietOwner : SpSheetOwnerI {
+      int OnSpSheetNotify(CtrlSpSheetC&, SPSHEET_NOTIFY&) override { return 0; }
+    } owner;
+    wxDialog dialog(nullptr, wxID_ANY, "small grid", wxDefaultPosition, wxSize(360, 300));
+    // A second child, so that the dialog does not stretch its only child over its whole client area.
+    new wxWindow(&dialog, wxID_ANY, wxPoint(10, 250), wxSize(50, 20));
+    auto* window = new SpSheetWindow(&owner);
+    ASSERT_TRUE(window->Create(&dialog, wxID_ANY, wxRect(10, 10, 300, 20)));
+    const std::vector<unsigned> widths{100, 150};
+    window->grid().DefineSheet(Sjis("ＭＳ ゴシック"), nullptr, 18, &widths, 2, false, nullptr, false);
+    for (int r = 0; r < 30; ++r) window->grid().InsertRow(0);
+    window->grid().UpdateScrollBars();
+    ASSERT_NE(window->scrollBar(0), nullptr);
+    const int least = window->scrollBar(0)->GetBestSize().y;
+    ASSERT_GT(least, 20) << "the case needs a grid shorter than the bar's minimum";
+    vt_test::ModalSteps steps;
+    steps.Then([&](wxDialog* d) {
+      EXPECT_FALSE(window->scrollBar(0)->IsShown()) << "a 20-pixel grid";
+      window->SetSize(10, 10, 300, 200);
+      wxTheApp->ProcessPendingEvents();
+      EXPECT_TRUE(window->scrollBar(0)->IsShown());
+      EXPECT_EQ(window->scrollBar(0)->GetSize().y, 200);
+      EXPECT_EQ(window->scrollBar(0)->GetPosition().x, window->GetClientSize().x - CtrlSpSheetC::kBarWidth);
+      window->SetSize(10, 10, 300, least - 1);
+      wxTheApp->ProcessPendingEvents();
+      EXPECT_FALSE(window->scrollBar(0)->IsShown()) << "made small again";
+      d->EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(steps.done());
+  }
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 }  // namespace
