@@ -1,6 +1,7 @@
 #include "course/coursetree.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 #include <utility>
 
@@ -457,6 +458,17 @@ void CourseTreeModelC::ExpandAllBelow(std::uint32_t id) {
 
 void CourseTreeModelC::BuildShareList() {
   shares_.clear();
+  // How often each key stands among a group's children, counted once per group: asking the group's
+  // children again for every item would cost the square of a large group's size.
+  std::unordered_map<std::uint32_t, std::map<std::string, int, NoCaseMbLess>> siblingCounts;
+  const auto sameKeyChildren = [&](std::uint32_t parent, const std::string& key) {
+    auto [counts, fresh] = siblingCounts.try_emplace(parent);
+    if (fresh)
+      if (const TREE_NODE* node = FindNode(parent))
+        for (std::uint32_t child : node->children) ++counts->second[GetKey(child)];
+    const auto found = counts->second.find(key);
+    return found == counts->second.end() ? 0 : found->second;
+  };
   for (const auto& item : items_) {
     if (item->type != kTreeTypeGroup && item->type != kTreeTypeScreen && item->type != kTreeTypePlainScreen &&
         item->type != kTreeTypeBranchScreen)
@@ -468,11 +480,12 @@ void CourseTreeModelC::BuildShareList() {
       entry->key = item->key;
       at = shares_.insert(at, std::move(entry));
     }
-    AddShareUse(**at, *item);
+    AddShareUse(**at, *item, sameKeyChildren);
   }
 }
 
-void CourseTreeModelC::AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item) {
+void CourseTreeModelC::AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item,
+                                   const std::function<int(std::uint32_t, const std::string&)>& sameKeyChildren) {
   if (entry.key.empty() || entry.shared) return;
   const std::uint32_t parent = GetParentNode(item.node);
   const std::string parentKey = GetKey(parent);
@@ -482,11 +495,7 @@ void CourseTreeModelC::AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item) {
     entry.shared = 1;
     return;
   }
-  int same = 0;
-  if (const TREE_NODE* node = FindNode(parent))
-    for (std::uint32_t child : node->children)
-      if (EqualsNoCaseMb(GetKey(child), entry.key)) ++same;
-  if (same > 1) entry.shared = 1;
+  if (sameKeyChildren(parent, entry.key) > 1) entry.shared = 1;
 }
 
 // ---- The control -----------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -205,7 +206,9 @@ class CourseTreeModelC {
   TREE_NODE* Node(std::uint32_t id);
   TREE_ITEM* Item(std::uint32_t id);
   void MigrateTitleFolder(const std::string& mainId);
-  void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item);
+  // `sameKeyChildren(parent, key)`: how many children of `parent` have the key (case aside).
+  void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item,
+                   const std::function<int(std::uint32_t, const std::string&)>& sameKeyChildren);
   // One entry of a screen group's content: what a node made from it shows, the entry it hangs
   // under (-1: the group's node; always an earlier entry), whether it goes in front of that
   // entry's children, and whether it calls a screen group. Entries removed from the tree (a deleted

@@ -89,7 +89,7 @@ void* FlowBoxArena::Allocate(std::size_t size, std::size_t align) {
     }
     const std::size_t last = chunks_.empty() ? 0 : chunks_.back().size;
     const std::size_t bytes = std::max({std::size_t{64 * 1024}, last * 2, size + align});
-    chunks_.push_back({std::make_unique<std::byte[]>(bytes), bytes});
+    chunks_.push_back({std::make_unique_for_overwrite<std::byte[]>(bytes), bytes});
   }
 }
 

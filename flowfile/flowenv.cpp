@@ -2,7 +2,9 @@
 
 #include "flowfile/flwobj.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/pagetitle.h"
 #include "markup/screenfiles/scnobj.h"
+#include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 
@@ -34,7 +36,17 @@ class ProgramEnv : public FlowCourseEnv {
   void MarkLinkedCoursesChanged() override { GetMaterialMan().MarkSucceedChanged(); }
 
   bool GetScreenTitle(const std::string& screen_id, std::string& title) override {
-    auto page = GetFileManager().Get(kFileKindPage, screen_id);
+    FFileManagerC& cache = GetFileManager();
+    // A page the cache does not hold yet is not parsed whole for its title alone when its head
+    // has the plain shape; the full load below reports what cannot be read.
+    if (cache.Find(kFileKindPage, screen_id) == nullptr && cache.HasKind(kFileKindPage) &&
+        FFileManagerC::GetIdClass(screen_id) == 2) {
+      const std::string relative = RelativeFileName(kFileKindPage, screen_id);
+      const std::string folder = CurrentCourseFolder(cache.GetCourse());
+      if (!relative.empty() && !folder.empty() && ReadPlainPageTitleOfFile(folder + ToLowerMb(relative), title))
+        return true;
+    }
+    auto page = cache.Get(kFileKindPage, screen_id);
     if (const auto* html = dynamic_cast<const DHtmlObjC*>(page.get())) {
       title = html->GetTitle();
       return true;

@@ -201,7 +201,9 @@ struct NameIndex {
 };
 
 // A bounded number of folders is kept; when full, the half used longest ago is dropped.
-constexpr std::size_t kMaxIndexedFolders = 1024;
+// Enough for every screen folder of a large course, so that the passes of an open over all of
+// them (counting, messages, tree, titles) list each folder once.
+constexpr std::size_t kMaxIndexedFolders = 16384;
 
 std::mutex index_mutex;
 std::unordered_map<std::string, NameIndex>& Indexes() {
@@ -279,6 +281,31 @@ std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::st
   if (StateOfFolder(key) == before) KeepIndex(key, std::move(index));
   return matches;
 }
+
+// The index of a folder made from a listing the program reads anyway (ListFolder): kept when the
+// folder did not change while it was read, so the look-ups that follow a walk list nothing again.
+class ListingIndex {
+ public:
+  explicit ListingIndex(const std::string& native_folder) : key_(FolderKey(native_folder)) {
+    index_.state = StateOfFolder(key_);
+  }
+  // Every name read, before any filter (a native name and its CP932 form; "" when it has none).
+  void Add(std::string_view native_name, const std::string& cp932) {
+    if (!index_.state.ok || cp932.empty() || native_name == "." || native_name == "..") return;
+    std::vector<std::string>& spellings = index_.names[FoldName(cp932)];
+    if (std::find(spellings.begin(), spellings.end(), native_name) == spellings.end()) {
+      spellings.emplace_back(native_name);
+    }
+  }
+  // After the whole listing was read.
+  void Keep() {
+    if (index_.state.ok && StateOfFolder(key_) == index_.state) KeepIndex(key_, std::move(index_));
+  }
+
+ private:
+  std::string key_;
+  NameIndex index_;
+};
 
 // A change the program makes to the names of one folder: the state of the folder is taken before
 // it and the index brought up to date after it, provided nothing else changed the folder in
@@ -1021,6 +1048,7 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   if (name_pattern.empty()) return Fail(kErrorBadPattern, pattern);
   std::string native_folder;
   if (!ToNative(folder.empty() ? "." : folder, native_folder)) return false;
+  ListingIndex index(native_folder);
   DIR* dir = opendir(native_folder.c_str());
   if (dir == nullptr) return Fail(errno, folder);
   std::string prefix = native_folder;
@@ -1031,10 +1059,12 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     std::string_view native_name = e->d_name;
     if (native_name == "." || native_name == "..") continue;
     std::string name;
+    const bool has_cp932 = text::Utf8ToCp932(native_name, name);
+    index.Add(native_name, has_cp932 ? name : std::string());
     // A "\" in a name on disk would read as a folder separator in the program's paths (a name
     // "a\..\..\x" would lead elsewhere, a name "\" to its own folder): such a name is left out
     // as one without a CP932 form is. In UTF-8 the byte 0x5C is always the character itself.
-    if (native_name.find('\\') != std::string_view::npos || !text::Utf8ToCp932(native_name, name)) {
+    if (native_name.find('\\') != std::string_view::npos || !has_cp932) {
       ++left;
       FailNative(kErrorNoCp932Form, prefix + e->d_name);
       left_out_error = last_error;
@@ -1056,6 +1086,7 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     entries.push_back(std::move(entry));
   }
   closedir(dir);
+  index.Keep();
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
     std::string fa = FoldName(a.name), fb = FoldName(b.name);
     return fa != fb ? fa < fb : a.name < b.name;

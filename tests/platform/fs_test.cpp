@@ -1,6 +1,7 @@
 #include "platform/fs/fs.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -891,6 +892,82 @@ TEST(FsNameIndex, LookupsFollowEveryChangeOfTheFolder) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
         break;
+    }
+  }
+}
+
+// A folder listing leaves the folder's name index behind for the look-ups that follow it (the
+// walks of a course open list every screen folder, then look names up in each): the index must
+// then follow every change as one made by a look-up does, for CP932 names too, in every one of
+// more folders than a course has screens.
+TEST(FsNameIndex, TheIndexALeftListingLeavesFollowsEveryChange) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  const std::string upper = "\xEF\xBC\xA1\xEF\xBC\xA2.txt";  // full-width "AB" in UTF-8
+  vt_test::WriteFileBytes(folder / upper, "ab");
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  const std::string base = vt_test::InternalPath(folder);
+  auto list = [&] {
+    std::vector<fs::DirEntry> entries;
+    ASSERT_TRUE(fs::ListFolder(base + "\\*.html", entries));
+  };
+  auto touch = [&](const std::string& name) {
+    const int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> change;  // made after the listing, just before the look-up
+    std::string asked;             // internal, CP932
+    const char* found;             // the native name on disk; null: taken as given
+  };
+  const Row rows[] = {
+      {"other case of a name the pattern left out", nullptr, "PAGE.HTML", "Page.html"},
+      {"full-width letters without regard to case", nullptr, Sjis("ａｂ.TXT"), upper.c_str()},
+      {"created behind the back", [&] { touch("New.txt"); }, "NEW.TXT", "New.txt"},
+      {"renamed behind the back",
+       [&] { ASSERT_EQ(::rename((folder / "New.txt").c_str(), (folder / "nEW.txt").c_str()), 0); }, "new.txt",
+       "nEW.txt"},
+      {"deleted behind the back", [&] { ASSERT_EQ(::unlink((folder / "nEW.txt").c_str()), 0); }, "new.txt", nullptr},
+      {"a CP932 name renamed behind the back",
+       [&] { ASSERT_EQ(::rename((folder / upper).c_str(), (folder / "\xEF\xBD\x81\xEF\xBD\x82.txt").c_str()), 0); },
+       Sjis("ＡＢ.txt"), "\xEF\xBD\x81\xEF\xBD\x82.txt"},
+      {"created by the program", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "MINE.TXT",
+       "Mine.txt"},
+      {"renamed by the program", [&] { ASSERT_TRUE(fs::MovePath(base + "\\mine.txt", base + "\\Ours.txt", false)); },
+       "OURS.TXT", "Ours.txt"},
+      {"deleted by the program", [&] { ASSERT_TRUE(fs::RemoveFile(base + "\\ours.txt")); }, "ours.txt", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    list();
+    if (row.change) row.change();
+    std::string native;
+    ASSERT_TRUE(fs::ToNative(base + "\\" + row.asked, native));
+    std::string as_given;
+    ASSERT_TRUE(platform::text::Cp932ToUtf8(row.asked, as_given));
+    EXPECT_EQ(native, (folder / (row.found ? std::string(row.found) : as_given)).string());
+  }
+  // More folders than a thousand, each listed, then looked up in another case.
+  const int kFolders = 1100;
+  for (int i = 0; i < kFolders; ++i) vt_test::WriteFileBytes(dir / "many" / ("d" + std::to_string(i)) / "Text.html", "t");
+  const std::string many = vt_test::InternalPath(dir / "many");
+  for (int i = 0; i < kFolders; ++i) {
+    std::vector<fs::DirEntry> entries;
+    ASSERT_TRUE(fs::ListFolder(many + "\\d" + std::to_string(i) + "\\*", entries));
+  }
+  touch("../many/d0/TEXT.HTML");
+  for (int i = 0; i < kFolders; i += 219) {
+    SCOPED_TRACE(i);
+    std::string native;
+    const bool ok = fs::ToNative(many + "\\d" + std::to_string(i) + "\\text.html", native);
+    if (i == 0) {
+      EXPECT_FALSE(ok);  // the twin made behind the back makes the name ambiguous
+      EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
+    } else {
+      ASSERT_TRUE(ok);
+      EXPECT_EQ(native, (dir / "many" / ("d" + std::to_string(i)) / "Text.html").string());
     }
   }
 }

@@ -1,0 +1,386 @@
+// Opening a large course as a teacher meets it, against `cat` of the files the open reads, taking
+// turns in one run. The course is the generated 2,000-screen group of the flowchart benchmarks
+// (bench/flowchart_shape.h) with a page and a learning-control file for every screen
+// (bench/flowchart_course.h). Every sample of ours is a fresh process (libraries loaded, nothing
+// cached in the program) that opens the course headless through the course commands, as the
+// menu's open does (backup, message catalogue, tree rebuild, player files, page server), with the
+// course tree built on a control that only hands out handles; the same process then lays out the
+// main screen group's flowchart as the first paint of its view does. Before every sample the course
+// is put back as it was generated, so each open finds what a first open finds.
+//
+//   bench_course_open [--samples=5] [--screens=2000] [--course=DIR]
+//   bench_course_open --make=DIR [--screens=2000]       (only writes the course)
+//   bench_course_open --open=DIR --settings=DIR         (one sample of ours)
+//
+// Which files the open reads is taken once with strace (every file opened for reading outside the
+// system's folders); without strace, every file of the course. Printed: the medians of the open
+// (from the start of the process to the end of the open), of `cat` of those files (one process),
+// their ratio, the first layout, and the load. Build it in a Release tree; it exits 1 when the
+// open takes more than half the `cat`, or the first layout more than that same time.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_once.h"
+#include "core/appenv.h"
+#include "core/appprofile.h"
+#include "core/vcoord.h"
+#include "core/winmsg.h"
+#include "counting_tree_control.h"
+#include "course/coursetree.h"
+#include "course/coursetreepart.h"
+#include "course/maincoursecommands.h"
+#include "flow/flowboxman.h"
+#include "flow/flowchart.h"
+#include "flowchart_course.h"
+#include "flowchart_shape.h"
+#include "flowfile/flwobj.h"
+#include "mainwnd/msghub.h"
+#include "mainwnd/program_hooks.h"
+#include "no_course.h"
+#include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
+#include "storage/filemanager.h"
+
+extern char** environ;
+
+namespace {
+
+namespace sfs = std::filesystem;
+namespace fs = platform::fs;
+namespace ui = platform::ui;
+
+double MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// ---- The child: one open in a fresh process ----
+
+// Questions are answered Yes; a box that only tells something counts as a failure.
+class CountingUi : public ui::MessageUi {
+ public:
+  int ShowBox(const std::string&, const std::string& text, std::uint32_t style, ui::OwnerWindow) override {
+    if ((style & ui::MB_TYPEMASK) == ui::MB_OK) {
+      std::fprintf(stderr, "message box: %s\n", platform::text::ToUtf8Lossy(text).c_str());
+      ++failures;
+      return ui::IDOK;
+    }
+    return ui::IDYES;
+  }
+  int failures = 0;
+};
+
+class HubWindow : public MessageTargetI {
+ public:
+  explicit HubWindow(MainMessageHubC& hub) : hub_(hub) {}
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    std::intptr_t result = 0;
+    hub_.Handle(message, wparam, lparam, &result);
+    return result;
+  }
+
+ private:
+  MainMessageHubC& hub_;
+};
+
+// The window side of the course commands: a tree panel, no documents, no dialogs.
+class TreeHost : public MainCourseHostI {
+ public:
+  bool OpenDocumentFile(const std::string&) override { return false; }
+  void SaveAllDocuments() override {}
+  void CloseAllDocuments() override {}
+  void SendViewCommand(ViewTargetI*, int) override {}
+  bool HasTreePanel() override { return true; }
+  void ListSortedObjects(StringList&, StringList&) override {}
+  void ShowApplicationCaption() override {}
+  void UpdateMenus() override {}
+  void SetBusy(bool) override {}
+  void SendCommand(int) override {}
+  bool RunNewCourseDialog(NEW_COURSE_INFO&) override { return false; }
+  bool RunCourseChooser(const std::string&, std::string&) override { return false; }
+  bool RunCourseInfo(const std::string&, const std::string&) override { return false; }
+  ui::OwnerWindow Owner() override { return nullptr; }
+};
+
+// The flowchart view as far as a layout needs it.
+class RegisteringView : public FlowBoxViewI {
+ public:
+  std::size_t boxes = 0;
+  void RegisterBox(int, DOSuperC*) override { ++boxes; }
+  void UnregisterBox(int, DOSuperC*) override {}
+  void InvalidateDeviceRect(const VRect&) override {}
+  void RecomputeScrollSizes() override {}
+};
+
+// Prints "<open end, monotonic ms> <layout ms> <tree items> <boxes>"; exit status 1 on a failure.
+int OpenOnce(const std::string& course_native, const std::string& settings_native) {
+  std::string course, settings;
+  if (!fs::FromNative(course_native, course) || !fs::FromNative(settings_native, settings)) return 1;
+  CountingUi messages;
+  ui::SetMessageUi(&messages);
+  SetProfilePath(settings + "\\Veltrin.ini");
+  std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
+  MainMessageHubC hub;
+  HubWindow window(hub);
+  MessageTargetI* previous_main = SetMainWindowTarget(&window);
+  CountingControl control;
+  CourseTreeModelC model;
+  model.SetControl(&control);
+  CourseTreeHubPartC tree(model);
+  hub.SetTreePanel(&tree);
+  TreeHost host;
+  int status = 0;
+  {
+    MainCourseCommandsC commands(hub, window, host);
+    std::string player;
+    if (!fs::FromNative(VT_PLAYER_DIR, player)) return 1;
+    commands.SetProgramFolder(player);
+    commands.OpenCourse(course + "\\course.cap");
+    const double opened = MonotonicMs();
+    if (!GetAppEnv().IsCurrentCourse("") || messages.failures != 0) status = 1;
+
+    // The first layout of the main screen group, as its view's first paint asks for it.
+    double layout_ms = 0;
+    std::size_t boxes = 0;
+    {
+      RegisteringView view;
+      VCoordC root;
+      root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
+      const double start = MonotonicMs();
+      DFlowChartC document;
+      if (!document.OpenFlow(course + "\\" + GetAppEnv().GetCapString("COMMON", "MAIN", ""))) status = 1;
+      document.AttachFlowView(&view, &root);
+      document.Relayout(&view, &root);
+      layout_ms = MonotonicMs() - start;
+      boxes = view.boxes;
+    }
+    std::printf("%.3f %.3f %zu %zu\n", opened, layout_ms, model.Items().size(), boxes);
+    std::fflush(stdout);
+    commands.CloseCourse();
+  }
+  hub.SetTreePanel(nullptr);
+  SetMainWindowTarget(previous_main);
+  ui::SetMessageUi(nullptr);
+  return status;
+}
+
+// ---- The driver ----
+
+bool MakeCourse(const sfs::path& folder, int screens) {
+  static NoCourse quiet;
+  sfs::create_directories(folder);
+  std::string internal;
+  fs::FromNative(folder.string(), internal);
+  DFlwObjC flow;
+  flow.SetCourseEnv(&quiet);
+  flow.SetTitle("bench");
+  bench_flowchart::BuildFlowchartGroup(flow, screens);
+  flow.SetFullPath(internal + "\\f0000001.flw");
+  if (!flow.Save()) return false;
+  bench_flowchart::WriteCourseAround(folder, flow);
+  return true;
+}
+
+// Every file and folder below `folder` as it stands.
+std::set<sfs::path> Snapshot(const sfs::path& folder) {
+  std::set<sfs::path> all;
+  for (const auto& entry : sfs::recursive_directory_iterator(folder)) all.insert(entry.path());
+  return all;
+}
+
+// Puts the course back as generated: what the open added goes.
+void Restore(const sfs::path& folder, const std::set<sfs::path>& generated) {
+  std::vector<sfs::path> added;
+  for (const auto& entry : sfs::recursive_directory_iterator(folder))
+    if (generated.count(entry.path()) == 0) added.push_back(entry.path());
+  for (const sfs::path& p : added) {
+    std::error_code ec;
+    sfs::remove_all(p, ec);
+  }
+}
+
+// Runs a program, its standard output into `out` (may be null: /dev/null); its exit status, or -1.
+int Run(const std::vector<std::string>& args, std::string* out, double* wall_ms) {
+  int pipefd[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out != nullptr) {
+    if (pipe(pipefd) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    posix_spawn_file_actions_addclose(&actions, pipefd[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const double start = MonotonicMs();
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (out != nullptr) {
+    close(pipefd[1]);
+    if (spawned == 0) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;) out->append(buffer, static_cast<size_t>(n));
+    }
+    close(pipefd[0]);
+  }
+  if (spawned != 0) return -1;
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (wall_ms != nullptr) *wall_ms = MonotonicMs() - start;
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+// The regular files one open reads, from strace's record of the files it opens.
+std::vector<std::string> FilesTheOpenReads(const std::string& self, const sfs::path& course, const sfs::path& settings,
+                                           const sfs::path& work) {
+  std::vector<std::string> files;
+  const sfs::path log = work / "strace.log";
+  const int traced = Run({"strace", "-f", "-qq", "-e", "trace=open,openat", "-o", log.string(), self,
+                          "--open=" + course.string(), "--settings=" + settings.string()},
+                         nullptr, nullptr);
+  std::ifstream in(log);
+  std::set<std::string> seen;
+  for (std::string line; traced == 0 && std::getline(in, line);) {
+    const size_t quote = line.find('"');
+    const size_t end = quote == std::string::npos ? quote : line.find('"', quote + 1);
+    if (end == std::string::npos || line.find("= -1") != std::string::npos) continue;
+    if (line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos) continue;
+    const std::string path = line.substr(quote + 1, end - quote - 1);
+    static const char* const system_folders[] = {"/usr/", "/lib", "/etc/", "/proc/", "/sys/", "/dev/"};
+    bool system = path.empty() || path[0] != '/';
+    for (const char* prefix : system_folders) system = system || path.rfind(prefix, 0) == 0;
+    struct stat st {};
+    if (system || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (seen.insert(path).second) files.push_back(path);
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "bench_course_open: no strace record; every file of the course is read instead\n");
+    for (const auto& entry : sfs::recursive_directory_iterator(course))
+      if (entry.is_regular_file()) files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* course = bench_once::Arg(argc, argv, "open")) {
+    const char* settings = bench_once::Arg(argc, argv, "settings");
+    return settings == nullptr ? 2 : OpenOnce(course, settings);
+  }
+  if (const char* made = bench_once::Arg(argc, argv, "make")) {
+    const char* screens_arg = bench_once::Arg(argc, argv, "screens");
+    return MakeCourse(made, screens_arg ? std::atoi(screens_arg) : 2000) ? 0 : 1;
+  }
+  const char* samples_arg = bench_once::Arg(argc, argv, "samples");
+  const char* screens_arg = bench_once::Arg(argc, argv, "screens");
+  const int samples = samples_arg ? std::atoi(samples_arg) : 5;
+  const int screens = screens_arg ? std::atoi(screens_arg) : 2000;
+  if (samples < 5 || screens < 1) {
+    std::fprintf(stderr, "usage: bench_course_open [--samples=N (at least 5)] [--screens=N] [--course=DIR]\n");
+    return 2;
+  }
+  const std::string self = sfs::canonical("/proc/self/exe").string();
+  const sfs::path work = sfs::temp_directory_path() / ("bench_course_open_" + std::to_string(getpid()));
+  const char* course_arg = bench_once::Arg(argc, argv, "course");
+  const sfs::path course = course_arg ? sfs::path(course_arg) : work / "course";
+  const sfs::path settings = work / "settings";
+  sfs::create_directories(settings);
+  bench_once::WriteFile((settings / "vtnedit.ini").string().c_str(), "[SYSTEM]\r\nItemPoolSystemPath=\r\n");
+  bench_once::WriteFile((settings / "Veltrin.ini").string().c_str(), "");
+  if (!course_arg && !MakeCourse(course, screens)) {
+    std::fprintf(stderr, "bench_course_open: cannot write the course\n");
+    return 2;
+  }
+  const std::set<sfs::path> generated = Snapshot(course);
+  const std::vector<std::string> files = FilesTheOpenReads(self, course, settings, work);
+  Restore(course, generated);
+
+  std::vector<std::string> cat_args = {"cat"};
+  cat_args.insert(cat_args.end(), files.begin(), files.end());
+  std::vector<double> opens, cats, layouts;
+  std::string items, boxes;
+  int failures = 0;
+  for (int i = 0; i < samples; ++i) {
+    // Turns: ours first on even samples, `cat` first on odd ones.
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == (i % 2 == 0)) {
+        std::string out;
+        const double start = MonotonicMs();
+        const int status = Run({self, "--open=" + course.string(), "--settings=" + settings.string()}, &out, nullptr);
+        double opened = 0, layout = 0;
+        char item_text[32] = "", box_text[32] = "";
+        if (status != 0 || std::sscanf(out.c_str(), "%lf %lf %31s %31s", &opened, &layout, item_text, box_text) != 4) {
+          ++failures;
+        } else {
+          opens.push_back(opened - start);
+          layouts.push_back(layout);
+          items = item_text;
+          boxes = box_text;
+        }
+        Restore(course, generated);
+      } else {
+        double wall = 0;
+        if (Run(cat_args, nullptr, &wall) != 0) ++failures;
+        cats.push_back(wall);
+      }
+    }
+  }
+  const double open = Median(opens), cat = Median(cats), layout = Median(layouts);
+  const double ratio = cat > 0 ? open / cat : 0;
+  std::printf("course: %d screens, %zu files read by the open; tree items %s, flowchart boxes %s\n", screens,
+              files.size(), items.c_str(), boxes.c_str());
+  std::printf("open (process start to course open), median of %zu: %.1f ms\n", opens.size(), open);
+  std::printf("cat of the same files, median of %zu: %.1f ms\n", cats.size(), cat);
+  std::printf("open / cat: %.2f (goal at most 0.50)\n", ratio);
+  std::printf("first flowchart layout of the main group, median: %.1f ms (goal at most %.1f ms)\n", layout, cat * 0.5);
+  std::printf("load: %s\n", LoadAverage().c_str());
+  if (!course_arg) {
+    std::error_code ec;
+    sfs::remove_all(work, ec);
+  } else {
+    std::error_code ec;
+    sfs::remove_all(settings, ec);
+  }
+  if (failures != 0 || opens.empty()) {
+    std::fprintf(stderr, "bench_course_open: %d runs failed\n", failures);
+    return 2;
+  }
+  return ratio <= 0.5 && layout <= cat * 0.5 ? 0 : 1;
+}
