@@ -1,0 +1,27 @@
+#include "platform/dynlib/library.h"
+
+#include <dlfcn.h>
+
+namespace platform::dynlib {
+
+Library::Library(const std::string& soname) : soname_(soname) {
+  // Lazy binding: a library opened for one call should not pay for resolving all its symbols.
+  handle_ = dlopen(soname.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!handle_) {
+    const char* why = dlerror();
+    problem_ = "cannot open " + soname + (why ? std::string(": ") + why : std::string());
+  }
+}
+
+void* Library::Symbol(const char* symbol) {
+  if (!handle_) return nullptr;
+  dlerror();
+  void* address = dlsym(handle_, symbol);
+  if (!address) {
+    problem_ = soname_ + " has no " + symbol;
+    return nullptr;
+  }
+  return address;
+}
+
+}  // namespace platform::dynlib
