@@ -58,6 +58,11 @@ start_ms() {
       cat "$work/runs.log" >&2
       exit 2
     }
+  # A start of ours that stopped short (a message box of the same title) seeded no settings.
+  if [[ $title == Veltrin && ! -f $home/.config/yelvo/vtnedit.ini ]]; then
+    echo "startup_vs_wx: $1 seeded no settings in a fresh home; not a normal first start" >&2
+    exit 2
+  fi
   rm -rf "$home"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
