@@ -27,7 +27,9 @@ const WebEngineModule& LoadedWebEngine() {
   static WebEngineModule module;
   static std::once_flag once;
   std::call_once(once, [] {
-    static platform::dynlib::Library library(kWebEngineModule);
+    // By its full path: a search by name would depend on who calls the loader (a sanitizer's
+    // interceptor has no search path of the program's).
+    static platform::dynlib::Library library(platform::dynlib::BesideProgram(kWebEngineModule));
     if (!platform::dynlib::Bind(library, kMakeWebEngineView, module.make)) module.problem = library.Problem();
   });
   return module;

@@ -1,5 +1,5 @@
-// The web view of the web-browser host, kept in a module of its own (libvt_webengine.so beside the
-// program) that the host opens the first time a page is shown: the module brings wxWebView and
+// The web view of the web-browser host, kept in a module of its own (libvt_webengine.so in the
+// program's folder) that the host opens the first time a page is shown: the module brings wxWebView and
 // WebKitGTK, whose loading would otherwise cost every start of the program. This header is the
 // whole contract between the two sides; the module includes nothing else of ours.
 #pragma once

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace platform::dynlib {
 
 Library::Library(const std::string& soname) : soname_(soname) {
@@ -11,6 +14,13 @@ Library::Library(const std::string& soname) : soname_(soname) {
     const char* why = dlerror();
     problem_ = "cannot open " + soname + (why ? std::string(": ") + why : std::string());
   }
+}
+
+std::string BesideProgram(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return name;
+  return (program.parent_path() / name).string();
 }
 
 void* Library::Symbol(const char* symbol) {

@@ -29,6 +29,10 @@ class Library {
   std::string problem_;
 };
 
+// The native path of the file `name` in the running program's own folder (the folder of
+// /proc/self/exe): where the program's own modules lie. Just `name` when that folder is unknown.
+std::string BesideProgram(const std::string& name);
+
 // Looks up `symbol` in `library` and stores it in `function` (a function pointer). False, with
 // the library's Problem() set, when it is missing.
 template <typename Function>

@@ -7,7 +7,7 @@
 # (WebKitGTK through wxWebView) and the media library (libavformat) are opened by the commands that
 # need them, so a link that brings one of them back into the program's own list (its NEEDED
 # entries) fails here, naming it. The web view's module must lie beside the program, where the
-# program's RUNPATH ($ORIGIN) finds it, and must itself bring the web view.
+# program looks for it, and must itself bring the web view.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,8 +27,6 @@ function(needed_of file out)
     list(APPEND names "${name}")
   endforeach()
   set(${out} "${names}" PARENT_SCOPE)
-  string(REGEX MATCH "\\((RUNPATH|RPATH)\\)[^\n]*\\[([^]]*)\\]" path_line "${text}")
-  set(${out}_path "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
 needed_of("${VT_PROGRAM}" program)
@@ -41,9 +39,6 @@ foreach(name IN LISTS program)
     string(APPEND problems "  ${name}: opened on first use, must not be linked into the program\n")
   endif()
 endforeach()
-if(NOT program_path MATCHES "(^|:)\\$ORIGIN(:|$)")
-  string(APPEND problems "  the program's RUNPATH (${program_path}) does not name its own folder ($ORIGIN)\n")
-endif()
 
 get_filename_component(program_dir "${VT_PROGRAM}" DIRECTORY)
 get_filename_component(module_dir "${VT_WEB_MODULE}" DIRECTORY)
