@@ -188,7 +188,7 @@ RESPONSE_CODE_LISTS ReadResponseCodeLists(const std::string& path, const StringL
   for (std::size_t i = 0; i < categories.size(); ++i) {
     if (categories[i].empty()) continue;
     const int number = static_cast<int>(i) + 1;
-    char head[16];
+    char head[24];  // room for any int, which GCC's -O3 truncation check asks for
     std::snprintf(head, sizeof head, "%c:(C%02d)", CategoryCodeChar(number), number);
     result.lists[0].push_back(head + categories[i]);
   }

@@ -313,6 +313,14 @@ bool DScnLayoutC::InsertMovieFrame(VScreenC* view) {
   if (!GetMovieSize(target, hint->width, hint->height, true)) {
     hint->width = 0;
     hint->height = 0;
+    // The media library is opened on first use; without it no movie's size can be read, which the
+    // author is told once per insert instead of finding a frame of no size.
+    const std::string problem = platform::media::MediaLibraryProblem();
+    if (!problem.empty()) {
+      platform::ui::CurrentMessageUi().ShowBox(
+          "Veltrin", Sjis("動画の大きさを読むライブラリを開けないため、大きさを読まずに挿入します。\n") + problem,
+          platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
+    }
   }
   view->SetEditMode(0, kCreateAtPress, std::move(hint));
   return true;

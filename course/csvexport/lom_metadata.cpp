@@ -50,7 +50,10 @@ int CodeNumber(const std::string& code, std::size_t pos, std::size_t count) {
 // The columns marked for one curriculum code's school kind, subject and grade.
 std::vector<int> MarkedColumns(int school, int subject, int grade) {
   std::vector<int> columns;
-  const auto add = [&](std::initializer_list<int> list) { columns.insert(columns.end(), list); };
+  // One push per column: GCC 12's -O3 flow analysis takes a range insert here for an overflow.
+  const auto add = [&](std::initializer_list<int> list) {
+    for (int column : list) columns.push_back(column);
+  };
   switch (school) {
     case 1: add({20, 28, 63}); break;
     case 2:

@@ -186,13 +186,19 @@ CtrlComboC* TBarTextFormC::MakeCombo(int command, const std::vector<std::string>
                                      const std::string& widest) {
   auto* combo = new CtrlComboC(this, WxIdOfCommand(command), editable, [this](CtrlComboC& c) { OnComboChanged(c); });
   combo->SetFont(comboFont_);
+  // One device context in the combo's font measures every text: the window's own measure makes a
+  // new one per call, which the face list's length makes felt at start-up.
+  wxClientDC measure(combo);
+  measure.SetFont(combo->GetFont());
   int textWidth = 0;
-  if (!widest.empty()) textWidth = combo->GetTextExtent(platform::ui::ToWx(widest)).x;
+  if (!widest.empty()) textWidth = measure.GetTextExtent(platform::ui::ToWx(widest)).x;
+  wxArrayString shown;
+  shown.reserve(texts.size());
   for (const std::string& text : texts) {
-    const wxString shown = platform::ui::ToWx(text);
-    combo->Append(shown);
-    textWidth = std::max(textWidth, combo->GetTextExtent(shown).x);
+    shown.push_back(platform::ui::ToWx(text));
+    textWidth = std::max(textWidth, measure.GetTextExtent(shown.back()).x);
   }
+  if (!shown.empty()) combo->Append(shown);
   // As wide as the longest text plus the item height (the arrow) and a margin. How many rows the
   // open list shows is the toolkit's choice: GTK sizes it to the screen.
   // Never narrower than the toolkit can draw the combo.

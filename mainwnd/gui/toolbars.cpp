@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/module.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
 
@@ -397,7 +399,26 @@ int ToolBarOfCommand(int command) {
   return 0;
 }
 
-wxBitmap ToolButtonBitmap(int command) {
+namespace {
+
+// The pictures drawn so far, by command: the menus and the bars show the same ones, and drawing
+// each once keeps the main window's start short. Emptied when wx ends, before the toolkit goes,
+// so that a later wx session (the tests run several) draws them anew.
+class ToolBitmapCache : public wxModule {
+ public:
+  static std::map<int, wxBitmap>& Pictures() {
+    static std::map<int, wxBitmap> pictures;
+    return pictures;
+  }
+  bool OnInit() override { return true; }
+  void OnExit() override { Pictures().clear(); }
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(ToolBitmapCache);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(ToolBitmapCache, wxModule);
+
+wxBitmap DrawToolButtonBitmap(int command) {
   const wxArtID art = StockArt(command);
   if (!art.empty()) {
     wxBitmap stock = wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(kSize, kSize));
@@ -420,6 +441,17 @@ wxBitmap ToolButtonBitmap(int command) {
   wxImage image = bitmap.ConvertToImage();
   image.SetMaskColour(kKey.Red(), kKey.Green(), kKey.Blue());
   return wxBitmap(image);
+}
+
+}  // namespace
+
+wxBitmap ToolButtonBitmap(int command) {
+  std::map<int, wxBitmap>& pictures = ToolBitmapCache::Pictures();
+  if (auto found = pictures.find(command); found != pictures.end()) return found->second;
+  wxBitmap drawn = DrawToolButtonBitmap(command);
+  // Kept only while wx runs: the module empties the cache when wx ends.
+  if (wxModule::AreInitialized()) pictures.emplace(command, drawn);
+  return drawn;
 }
 
 bool AddToolButton(wxToolBar& bar, const ToolButton& button) {

@@ -38,7 +38,8 @@ std::span<const ToolBarDef> MainToolBars();
 // The number of the bar that has a button for `command`; 0 when none has.
 int ToolBarOfCommand(int command);
 
-// The 16 by 16 picture of a button, drawn here; a plain framed square for a command without one.
+// The 16 by 16 picture of a button, drawn here once while wx runs and then shared by the bars and
+// menus that show it; a plain framed square for a command without one.
 wxBitmap ToolButtonBitmap(int command);
 
 // Adds a bar entry: a separator, or a button (with a drop-down arrow for ToolKind::DropDown) with

@@ -3,6 +3,8 @@
 #include <wx/weakref.h>
 
 #include "mainwnd/gui/webbrowser.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screenedit/gui/screenview_wx.h"
 
 namespace {
@@ -40,6 +42,19 @@ class WebBrowserLiveView : public WebAreaLiveViewI {
 std::unique_ptr<WebAreaLiveViewI> MakeWebBrowserLiveView(VScreenC* view, int child_id) {
   wxWindow* canvas = ScreenViewCanvasOf(view);
   if (canvas == nullptr) return nullptr;
+  // The web engine is opened with the first web area shown; without it the areas are edited
+  // without their pages, which the author is told once, not for every area of every screen.
+  if (const std::string problem = WebBrowserC::WebEngineProblem(); !problem.empty()) {
+    static bool told = false;
+    if (!told) {
+      told = true;
+      platform::ui::CurrentMessageUi().ShowBox(
+          "Veltrin",
+          platform::text::Sjis("Webページを表示する部品を開けないため、Web領域はページを表示せずに編集します。\n") + problem,
+          platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
+    }
+    return nullptr;
+  }
   auto* browser = new WebBrowserC();
   // A host that fails after its window was made destroys itself: only what is left is deleted.
   wxWeakRef<WebBrowserC> made(browser);

@@ -2,8 +2,11 @@
 
 #include <wx/filename.h>
 #include <wx/time.h>
-#include <wx/webview.h>
 
+#include <mutex>
+
+#include "mainwnd/gui/webengine.h"
+#include "platform/dynlib/library.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/page_script.h"
 #include "platform/gui/pointer_diverter.h"
@@ -14,7 +17,27 @@ namespace {
 // The engine's own margin of a page body that sets none.
 constexpr const char kEngineBodyMargin[] = "8px";
 
+// The module's entry point, looked up once; null with the reason when it cannot be opened.
+struct WebEngineModule {
+  MakeWebEngineViewFunction make = nullptr;
+  std::string problem;
+};
+
+const WebEngineModule& LoadedWebEngine() {
+  static WebEngineModule module;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // By its full path: a search by name would depend on who calls the loader (a sanitizer's
+    // interceptor has no search path of the program's).
+    static platform::dynlib::Library library(platform::dynlib::BesideProgram(kWebEngineModule));
+    if (!platform::dynlib::Bind(library, kMakeWebEngineView, module.make)) module.problem = library.Problem();
+  });
+  return module;
+}
+
 }  // namespace
+
+std::string WebBrowserC::WebEngineProblem() { return LoadedWebEngine().problem; }
 
 WebBrowserC::WebBrowserC() = default;
 
@@ -28,19 +51,21 @@ bool WebBrowserC::Create(long style, const VRect& rect, wxWindow* parent, int id
   if (!wxWindow::Create(parent, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), rect.Height()),
                         style | wxCLIP_CHILDREN))
     return false;
-  if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-    // The host has one child: the web view needs no identifier of its own (and wx takes none
-    // above 32767).
-    browser_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0), GetClientSize());
+  if (const WebEngineModule& module = LoadedWebEngine(); module.make) {
+    WebEngineEvents events;
+    events.navigating = [this] { loaded_ = false; };
+    events.loaded = [this] { OnLoaded(); };
+    engine_.reset(module.make(this, events));
+  }
+  browser_ = engine_ ? engine_->Window() : nullptr;
   if (!browser_) {
+    engine_.reset();
     Destroy();
     return false;
   }
   diverter_ = std::make_unique<platform::gui::PointerDiverter>(
-      browser_->GetNativeBackend(), [this](const platform::gui::PointerEvent& pointer) { ForwardPointer(pointer); });
+      engine_->NativeBackend(), [this](const platform::gui::PointerEvent& pointer) { ForwardPointer(pointer); });
   Bind(wxEVT_SIZE, &WebBrowserC::OnSize, this);
-  browser_->Bind(wxEVT_WEBVIEW_LOADED, &WebBrowserC::OnLoaded, this);
-  browser_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebBrowserC::OnNavigating, this);
   return true;
 }
 
@@ -55,7 +80,7 @@ bool WebBrowserC::Navigate(const char* address) {
     url = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(native)));
   }
   loaded_ = false;
-  browser_->LoadURL(url);
+  engine_->LoadURL(url);
   return true;
 }
 
@@ -99,7 +124,7 @@ void WebBrowserC::Raise() { wxWindow::Raise(); }
 void WebBrowserC::RunOnPage(const std::string& script) {
   // Not wxWebView::RunScriptAsync: its result reaches the view object even after the host and
   // the view have been destroyed.
-  if (browser_) platform::gui::RunPageScript(browser_->GetNativeBackend(), script);
+  if (engine_) platform::gui::RunPageScript(engine_->NativeBackend(), script);
 }
 
 void WebBrowserC::OnSize(wxSizeEvent& event) {
@@ -107,16 +132,10 @@ void WebBrowserC::OnSize(wxSizeEvent& event) {
   event.Skip();
 }
 
-void WebBrowserC::OnNavigating(wxWebViewEvent& event) {
-  loaded_ = false;
-  event.Skip();
-}
-
-void WebBrowserC::OnLoaded(wxWebViewEvent& event) {
+void WebBrowserC::OnLoaded() {
   loaded_ = true;
   ClearBodyMargins();
   SetBodyStyle(scroll_, border_);
-  event.Skip();
 }
 
 void WebBrowserC::ForwardPointer(const platform::gui::PointerEvent& pointer) {

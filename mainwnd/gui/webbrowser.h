@@ -1,5 +1,5 @@
 // The web-browser host: a child window that shows one page in a web view (WebKitGTK through
-// wxWebView) and only displays it. Every press, release, move and double click over the page
+// wxWebView, made by the module libvt_webengine.so, which the first host opens) and only displays it. Every press, release, move and double click over the page
 // goes to the host's parent instead, in the parent's coordinates and after a set-cursor event,
 // so that the editor can select, move and size the web area as if the page were a picture; the
 // page itself never sees the mouse. After each load the host takes away the body's default
@@ -16,8 +16,7 @@
 
 #include "platform/types.h"
 
-class wxWebView;
-class wxWebViewEvent;
+class WebEngineViewI;
 namespace platform::gui {
 class PointerDiverter;
 struct PointerEvent;
@@ -53,18 +52,21 @@ class WebBrowserC : public wxWindow {
   int GetBorderFlag() const { return border_; }
   // Whether the last page started has finished loading.
   bool IsPageLoaded() const { return loaded_; }
-  // The web view; null before Create.
-  wxWebView* GetBrowser() const { return browser_; }
+  // The web view's window (a wxWebView); null before Create.
+  wxWindow* GetBrowser() const { return browser_; }
+  // Opens the web engine's module if that was not tried yet: empty when it is usable, otherwise
+  // which file or entry point is missing, in plain words (ASCII).
+  static std::string WebEngineProblem();
 
  private:
   void OnSize(wxSizeEvent& event);
-  void OnLoaded(wxWebViewEvent& event);
-  void OnNavigating(wxWebViewEvent& event);
+  void OnLoaded();
   // Hands one pointer event from the web view's widget to the parent.
   void ForwardPointer(const platform::gui::PointerEvent& pointer);
   void RunOnPage(const std::string& script);
 
-  wxWebView* browser_ = nullptr;  // a child window: wx destroys it with the host
+  std::unique_ptr<WebEngineViewI> engine_;
+  wxWindow* browser_ = nullptr;  // the engine's window, a child: wx destroys it with the host
   std::unique_ptr<platform::gui::PointerDiverter> diverter_;
   int scroll_ = 0;
   int border_ = 0;

@@ -8,7 +8,8 @@
 namespace platform::gui {
 
 // Starts `utf8_script` on the page of `native_web_view` (the engine's view object, as
-// wxWebView::GetNativeBackend gives it). False when that is no web view.
+// wxWebView::GetNativeBackend gives it). False when that is no web view (or no web engine is
+// loaded, so that it cannot be one).
 bool RunPageScript(void* native_web_view, const std::string& utf8_script);
 
 }  // namespace platform::gui

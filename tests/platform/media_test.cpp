@@ -9,6 +9,8 @@
 namespace {
 
 TEST(MovieSize, TheFirstVideoStreamGivesWidthAndHeight) {
+  // The program does not link the media library: the first call opens it.
+  EXPECT_EQ(platform::media::MediaLibraryProblem(), "");
   vt_test::TempDir dir;
   struct Row {
     const char* name;

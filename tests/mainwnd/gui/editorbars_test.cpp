@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -437,6 +438,32 @@ TEST(EditorBars, TheVariableListOpensWhereAskedAndAnswersTheChosenValue) {
   SendToMainWindow(UM_SHOW_AREA_VARIABLES, 0, 0);
   EXPECT_EQ(none.entered, 0);
   EXPECT_TRUE(ui.boxes().empty());
+}
+
+// A button's picture is drawn once and shared by every bar and menu that shows it; each command
+// keeps its own, and drawing over a copy (as a memory DC does) leaves the kept one as it was.
+TEST(EditorBars, ButtonPicturesAreDrawnOnceAndSharedUnchanged) {
+  vt_test::WxSession session;
+  ASSERT_TRUE(session.started());
+  for (int command : {kCommandTextBold, kCommandCut, kCommandDrawingColours}) {
+    SCOPED_TRACE(command);
+    const wxBitmap first = ToolButtonBitmap(command);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_EQ(first.GetSize(), wxSize(16, 16));
+    const wxImage before = first.ConvertToImage();
+    EXPECT_TRUE(ToolButtonBitmap(command).IsSameAs(first)) << "drawn once";
+    wxBitmap copy = ToolButtonBitmap(command);
+    {
+      wxMemoryDC dc(copy);
+      dc.SetBackground(*wxRED_BRUSH);
+      dc.Clear();
+    }
+    const wxImage kept = ToolButtonBitmap(command).ConvertToImage();
+    ASSERT_TRUE(kept.IsOk());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.GetData()), 16 * 16 * 3),
+              std::string(reinterpret_cast<const char*>(before.GetData()), 16 * 16 * 3));
+  }
+  EXPECT_FALSE(ToolButtonBitmap(kCommandTextBold).IsSameAs(ToolButtonBitmap(kCommandCut)));
 }
 
 // The rules' check marks reach the bars' buttons: a toggle button takes one, a plain button and a

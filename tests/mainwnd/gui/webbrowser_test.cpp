@@ -93,10 +93,13 @@ class WebBrowserTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([this] { return host_->IsPageLoaded(); })) << page;
   }
 
+  // The host's web view, made by the engine's module; null when it is some other window.
+  wxWebView* WebView() const { return dynamic_cast<wxWebView*>(host_->GetBrowser()); }
+
   // The value of a script expression on the shown page, as text.
   std::string Eval(const std::string& expression) {
     wxString out;
-    if (!host_->GetBrowser()->RunScript(wxString::FromUTF8("String(" + expression + ")"), &out)) return "<failed>";
+    if (!WebView() || !WebView()->RunScript(wxString::FromUTF8("String(" + expression + ")"), &out)) return "<failed>";
     return out.utf8_string();
   }
   // Waits until the expression reads `expected` (the host's own scripts run after the load).
@@ -182,6 +185,13 @@ TEST_F(WebBrowserTest, RefusesWhatItCannotShow) {
   EXPECT_EQ(orphan.GetScrollFlag(), 1);
 }
 
+TEST_F(WebBrowserTest, TheWebViewComesFromTheEngineModuleOpenedOnFirstUse) {
+  EXPECT_EQ(WebBrowserC::WebEngineProblem(), "");
+  ASSERT_NE(WebView(), nullptr) << "the module makes a wxWebView as the host's one child";
+  EXPECT_EQ(WebView()->GetParent(), host_);
+  EXPECT_NE(WebView()->GetNativeBackend(), nullptr);
+}
+
 TEST_F(WebBrowserTest, PlaceAndRaiseMoveTheHostAmongItsSiblings) {
   wxWindow* sibling = new wxWindow(parent_, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
   host_->Place(VRect{10, 20, 210, 170});
@@ -203,7 +213,8 @@ TEST_F(WebBrowserTest, TheMouseOverThePageReachesTheParentAndNotThePage) {
   // window system delivers them (GTK's order for a double click: press, release, press, double
   // press, release).
   using vt_test::GtkPointerKind;
-  void* widget = host_->GetBrowser()->GetNativeBackend();
+  ASSERT_NE(WebView(), nullptr);
+  void* widget = WebView()->GetNativeBackend();
   const wxPoint press(60, 40), middle(100, 70), release(150, 110);  // host client coordinates
   const struct {
     GtkPointerKind kind;

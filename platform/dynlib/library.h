@@ -1,0 +1,44 @@
+// A shared library opened while the program runs, for the system libraries that only some
+// commands need: the program does not load them at start-up, and a command whose library is
+// missing says so instead of the program failing to start.
+#pragma once
+
+#include <string>
+
+namespace platform::dynlib {
+
+// One opened library. The library stays loaded for the rest of the process once opened (its
+// symbols may be held anywhere), so the object closes nothing.
+class Library {
+ public:
+  // Opens the library file `soname` (a name the dynamic loader looks up, as "libz.so.1", or a
+  // path). On failure IsOpen() is false and Problem() says which file and why.
+  explicit Library(const std::string& soname);
+
+  bool IsOpen() const { return handle_ != nullptr; }
+  // The address of `symbol`; null when the library is not open or has no such symbol, and
+  // Problem() then names the symbol.
+  void* Symbol(const char* symbol);
+  // Why the last open or look-up failed, in plain words with the file or symbol name; empty when
+  // nothing failed.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::string soname_;
+  std::string problem_;
+};
+
+// The native path of the file `name` in the running program's own folder (the folder of
+// /proc/self/exe): where the program's own modules lie. Just `name` when that folder is unknown.
+std::string BesideProgram(const std::string& name);
+
+// Looks up `symbol` in `library` and stores it in `function` (a function pointer). False, with
+// the library's Problem() set, when it is missing.
+template <typename Function>
+bool Bind(Library& library, const char* symbol, Function& function) {
+  function = reinterpret_cast<Function>(library.Symbol(symbol));
+  return function != nullptr;
+}
+
+}  // namespace platform::dynlib
