@@ -308,8 +308,8 @@ bool ConvertByHand(DlgConverterC* dialog, const sfs::path& folder) {
 }
 
 // Every line of the result list lies within the list's width that scrolls: the column is as wide as
-// the line in the list's font, and the horizontal scroll range covers the column. Gives the widest
-// line's width.
+// the line in the list's font, and the list scrolled to its right end shows the line's end. Gives
+// the widest line's width.
 int ExpectEveryLineReachable(wxListCtrl* list) {
   int widest = 0;
   int unit_x = 0, unit_y = 0;
@@ -321,8 +321,10 @@ int ExpectEveryLineReachable(wxListCtrl* list) {
     widest = std::max(widest, need);
     EXPECT_GE(list->GetColumnWidth(0), need) << "the column holds the line";
     if (need > list->GetClientSize().GetWidth()) {
-      EXPECT_GE(list->GetScrollRange(wxHORIZONTAL) * unit_x, need) << "the list scrolls sideways to the line's end";
-      EXPECT_LT(list->GetScrollThumb(wxHORIZONTAL), list->GetScrollRange(wxHORIZONTAL));
+      // Scrolled to its right end, the list shows up to the end of the line.
+      const int range = list->GetScrollRange(wxHORIZONTAL), thumb = list->GetScrollThumb(wxHORIZONTAL);
+      EXPECT_LT(thumb, range) << "the list scrolls sideways";
+      EXPECT_GE((range - thumb) * unit_x + list->GetClientSize().GetWidth(), need) << "as far as the line's end";
     }
   }
   return widest;
