@@ -1,11 +1,13 @@
 #include "converter/gui/dlg_converter.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/icon.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -110,6 +112,9 @@ DlgConverterC::DlgConverterC(wxWindow* parent, const ConvStart& start, std::stri
 
   status_ = new wxStaticText(this, kConvIdStatus, ToWx(conv_texts::Note()), wxDefaultPosition, wxSize(520, -1),
                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+  // The window is as wide as the note it opens with, measured in the line's own font; the names
+  // of a run, often longer, are shortened in their middle.
+  status_->SetMinSize(wxSize(std::max(520, status_->GetTextExtent(status_->GetLabel()).GetWidth()), -1));
   top->Add(status_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
   auto* progressRow = new wxBoxSizer(wxHORIZONTAL);
@@ -124,8 +129,9 @@ DlgConverterC::DlgConverterC(wxWindow* parent, const ConvStart& start, std::stri
   top->Add(counter_, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
   top->Add(new wxStaticText(this, wxID_ANY, Text("変換結果一覧")), 0, wxLEFT | wxRIGHT | wxTOP, 8);
-  list_ = new wxListBox(this, kConvIdResults, wxDefaultPosition, wxSize(520, 200), 0, nullptr,
-                        wxLB_SINGLE | wxLB_ALWAYS_SB | wxLB_HSCROLL);
+  list_ = new wxListCtrl(this, kConvIdResults, wxDefaultPosition, wxSize(520, 200),
+                         wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+  list_->InsertColumn(0, wxString());
   top->Add(list_, 1, wxEXPAND | wxALL, 8);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -200,7 +206,8 @@ void DlgConverterC::StartRun(bool automatic) {
   automatic_run_ = automatic;
   abort_requested_ = false;
   results_.Clear();
-  list_->Clear();
+  list_->DeleteAllItems();
+  FitResultColumn();
   gauge_->SetRange(1);
   gauge_->SetValue(0);
   SetRunning(true);
@@ -228,7 +235,14 @@ void DlgConverterC::Counted(int count) {
 
 void DlgConverterC::AddResult(const std::string& line, bool top) {
   const std::size_t at = top ? results_.InsertTop(line) : results_.InsertSorted(line);
-  list_->Insert(ToWx(line), static_cast<unsigned>(at));
+  list_->InsertItem(static_cast<long>(at), ToWx(line));
+  FitResultColumn();
+}
+
+void DlgConverterC::FitResultColumn() {
+  // The column takes the longest line's width; a line longer than the list gives the list a
+  // horizontal scroll bar.
+  list_->SetColumnWidth(0, wxLIST_AUTOSIZE);
 }
 
 void DlgConverterC::Finished(int converted, bool any_failed) {

@@ -15,7 +15,7 @@
 
 class wxButton;
 class wxGauge;
-class wxListBox;
+class wxListCtrl;
 class wxStaticText;
 class wxTextCtrl;
 class CConvBatch;
@@ -64,6 +64,7 @@ class DlgConverterC : public wxDialog {
   // Worker reports, on the GUI thread.
   void Counted(int count);
   void AddResult(const std::string& line, bool top);
+  void FitResultColumn();
   void Finished(int converted, bool any_failed);
   void ShowBox(const std::string& text);
   void SetRunning(bool running);
@@ -80,7 +81,8 @@ class DlgConverterC : public wxDialog {
   wxStaticText* status_ = nullptr;
   wxStaticText* counter_ = nullptr;
   wxGauge* gauge_ = nullptr;
-  wxListBox* list_ = nullptr;
+  // One column as wide as the longest result line, so that the list scrolls sideways to show it.
+  wxListCtrl* list_ = nullptr;
 
   ConvResultList results_;
   bool running_ = false;

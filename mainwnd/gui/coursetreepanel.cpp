@@ -1,13 +1,17 @@
 #include "mainwnd/gui/coursetreepanel.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -126,7 +130,11 @@ int DlgCtrlpanelTreeC::StoredWidth() {
 }
 
 DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hooks)
-    : wxPanel(parent, wxID_ANY), hooks_(std::move(hooks)), width_(StoredWidth()) {
+    : wxPanel(parent, wxID_ANY),
+      hooks_(std::move(hooks)),
+      width_(StoredWidth()),
+      widthStored_(GetProfileInt("WINDOWSIZE", "TreePanel", INT_MIN) != INT_MIN),
+      ownWidth_(width_) {
   if (!hooks_.showMenu)
     hooks_.showMenu = [this](wxMenu& menu, const wxPoint& screen) { PopupMenu(&menu, ScreenToClient(screen)); };
   if (!hooks_.sendToOwner)
@@ -148,6 +156,7 @@ DlgCtrlpanelTreeC::DlgCtrlpanelTreeC(wxWindow* parent, CourseTreePanelHooks hook
   Bind(wxEVT_TREE_ITEM_EXPANDING, &DlgCtrlpanelTreeC::OnExpanding, this, kCourseTreeControlId);
   Bind(wxEVT_TREE_ITEM_EXPANDED, &DlgCtrlpanelTreeC::OnExpanded, this, kCourseTreeControlId);
   Bind(wxEVT_SIZE, &DlgCtrlpanelTreeC::OnSize, this);
+  Bind(wxEVT_IDLE, &DlgCtrlpanelTreeC::OnIdle, this);
 
   host_ = std::make_unique<HubCourseTreeHostC>(hooks_.owner, hooks_.hub, RunWaitingEvents,
                                                static_cast<platform::ui::OwnerWindow>(wxGetTopLevelParent(this)));
@@ -177,7 +186,67 @@ DlgCtrlpanelTreeC::~DlgCtrlpanelTreeC() {
 
 bool DlgCtrlpanelTreeC::StoreWidth() {
   storedWidth_ = width_;
+  if (!IsWidthSetByAuthor()) return true;
   return WriteProfileInt("WINDOWSIZE", "TreePanel", width_);
+}
+
+int DlgCtrlpanelTreeC::FittingWidth() const {
+  const wxTreeItemId root = tree_->GetRootItem();
+  if (!root.IsOk()) return 0;
+  int right = 0;
+  std::vector<wxTreeItemId> items{root};
+  while (!items.empty()) {
+    const wxTreeItemId item = items.back();
+    items.pop_back();
+    wxRect rect;
+    if (tree_->GetBoundingRect(item, rect, true) && rect.width > 0)
+      right = std::max(right, tree_->CalcUnscrolledPosition(wxPoint(rect.GetRight() + 1, 0)).x);
+    if (!tree_->IsExpanded(item)) continue;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree_->GetFirstChild(item, cookie); child.IsOk();
+         child = tree_->GetNextChild(item, cookie))
+      items.push_back(child);
+  }
+  if (right == 0) return 0;
+  // The tree's border and, shown or not yet, its vertical scroll bar.
+  const int frame = tree_->GetSize().x - tree_->GetClientSize().x;
+  const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree_);
+  return kMarginLeft + right + std::max(frame, scrollBar + 4) + kMarginRight;
+}
+
+void DlgCtrlpanelTreeC::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (!fitPending_ || frozen_ > 0 || IsWidthSetByAuthor()) return;
+  // Sized only on screen: a pane sized before its window shows makes the toolkit lay out
+  // negative sizes.
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (top == nullptr || !top->IsShown() || !IsShownOnScreen()) return;
+  fitPending_ = false;
+  // The tree lays its items out in its own idle time, which comes after this one.
+  CallAfter(&DlgCtrlpanelTreeC::FitToItems);
+}
+
+void DlgCtrlpanelTreeC::FitToItems() {
+  if (IsWidthSetByAuthor() || !IsShownOnScreen()) return;
+  wxAuiManager* manager = wxAuiManager::GetManager(this);
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (manager == nullptr || top == nullptr) return;
+  const int fitting = FittingWidth();
+  if (fitting == 0) {
+    // Not laid out yet: again at the next idle time, a few times at most.
+    if (tree_->GetCount() > 0 && fitTries_-- > 0) fitPending_ = true;
+    return;
+  }
+  const int width = std::min(fitting, top->GetClientSize().GetWidth() / 3);
+  if (width <= GetSize().GetWidth()) return;
+  wxAuiPaneInfo& pane = manager->GetPane(this);
+  if (!pane.IsOk() || !pane.IsDocked()) return;
+  // The dock takes at least its panes' least width; the least goes back at once, so that the
+  // sash can make the panel narrow again.
+  pane.BestSize(width, -1).MinSize(width, -1);
+  manager->Update();
+  manager->GetPane(this).MinSize(kCourseTreeMinWidth, -1);
+  width_ = ownWidth_ = std::max(GetSize().GetWidth(), kCourseTreeMinWidth);
 }
 
 // ---- The control -----------------------------------------------------------------------------------
@@ -199,6 +268,7 @@ TreeHandle DlgCtrlpanelTreeC::AppendItem(TreeHandle parent, const std::string& l
   const wxString text = platform::ui::ToWx(label);
   const wxTreeItemId id =
       parent == 0 ? tree_->AddRoot(text, image, image) : tree_->AppendItem(IdOf(parent), text, image, image);
+  NoteItemsChanged();
   return HandleOf(id);
 }
 
@@ -206,6 +276,7 @@ bool DlgCtrlpanelTreeC::IsExpanded(TreeHandle item) { return item != 0 && tree_-
 
 void DlgCtrlpanelTreeC::Expand(TreeHandle item) {
   if (item != 0) tree_->Expand(IdOf(item));
+  NoteItemsChanged();
 }
 
 TreeHandle DlgCtrlpanelTreeC::GetSelection() { return HandleOf(tree_->GetSelection()); }
@@ -216,6 +287,12 @@ void DlgCtrlpanelTreeC::Select(TreeHandle item) {
 
 void DlgCtrlpanelTreeC::SetItemText(TreeHandle item, const std::string& label) {
   if (item != 0) tree_->SetItemText(IdOf(item), platform::ui::ToWx(label));
+  NoteItemsChanged();
+}
+
+void DlgCtrlpanelTreeC::NoteItemsChanged() {
+  fitPending_ = true;
+  fitTries_ = 5;
 }
 
 void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
@@ -297,6 +374,7 @@ void DlgCtrlpanelTreeC::OnExpanding(wxTreeEvent& event) {
 
 void DlgCtrlpanelTreeC::OnExpanded(wxTreeEvent& event) {
   event.Skip();
+  NoteItemsChanged();
   if (expandingAll_ || !wxGetKeyState(WXK_CONTROL)) return;
   // Ctrl expands the whole branch below the item.
   expandingAll_ = true;
@@ -316,7 +394,12 @@ void DlgCtrlpanelTreeC::OnKeyDown(wxKeyEvent& event) {
 
 void DlgCtrlpanelTreeC::OnSize(wxSizeEvent& event) {
   const wxSize size = GetClientSize();
-  if (IsShown() && size.x > 0) width_ = std::max(size.x, kCourseTreeMinWidth);
+  if (IsShown() && size.x > 0) {
+    width_ = std::max(size.x, kCourseTreeMinWidth);
+    // Before the window shows, only its layout sizes the panel.
+    const wxWindow* top = wxGetTopLevelParent(this);
+    if (top == nullptr || !top->IsShown()) ownWidth_ = width_;
+  }
   tree_->SetSize(kMarginLeft, kMarginTop, std::max(0, size.x - kMarginLeft - kMarginRight),
                  std::max(0, size.y - kMarginTop - kMarginBottom));
   event.Skip(false);

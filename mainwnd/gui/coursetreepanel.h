@@ -3,8 +3,9 @@
 // forwards what the author does: a click opens the item's object, a right click shows the item's
 // context menu, whose commands run the tree's commands (course/coursetreecommands.h) on the
 // selected item, a finished label edit asks the main window to rename, and expanding an item lets
-// the model build the children that wait for it. The pane's sash sets the
-// panel's width, which the application profile keeps.
+// the model build the children that wait for it. Until the author sets a width with the pane's
+// sash, the panel widens to show its items whole, up to a third of the main window; a width the
+// author set is kept in the application profile and comes back at the next start.
 #pragma once
 
 #include <functional>
@@ -54,11 +55,18 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
 
   // The stored width: [WINDOWSIZE] "TreePanel", 150 when there is none, at least 30.
   static int StoredWidth();
-  // The width written back at the end (the panel's last width while it was shown).
+  // The panel's last width while it was shown.
   int Width() const { return width_; }
-  // Writes the width to [WINDOWSIZE] "TreePanel" now (the main window does so in its closing
-  // batch, so that its sections reach the file in one save); false when the write failed.
+  // Whether the width is the author's: one was stored, or the sash changed the width the panel
+  // took by itself.
+  bool IsWidthSetByAuthor() const { return widthStored_ || width_ != ownWidth_; }
+  // Writes the author's width to [WINDOWSIZE] "TreePanel" now (the main window does so in its
+  // closing batch, so that its sections reach the file in one save); a width the panel took by
+  // itself is not written, so the next start fits its items anew. False when the write failed.
   bool StoreWidth();
+  // The width that shows the items shown now whole: the widest item's end, the panel's margins
+  // and room for the tree's frame and vertical scroll bar; 0 while no item has been laid out.
+  int FittingWidth() const;
 
   void RebuildTree() { model_.RebuildTree(); }
   CourseTreeModelC& Model() { return model_; }
@@ -96,6 +104,10 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   void OnExpanded(wxTreeEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnSize(wxSizeEvent& event);
+  // Once the window is on screen and the tree laid out, widens the pane to its items.
+  void OnIdle(wxIdleEvent& event);
+  void FitToItems();
+  void NoteItemsChanged();
   // A context-menu command: runs on the selected item.
   void OnTreeCommand(wxCommandEvent& event);
 
@@ -110,6 +122,11 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   wxTreeCtrl* tree_ = nullptr;
   int width_;
   int storedWidth_ = -1;  // the width last written, -1 for none
+  bool widthStored_ = false;  // the profile held a width at the start
+  int ownWidth_;              // the width the panel took by itself: the first one or its items'
+  // Items were added since the last fit; the tries left to find them laid out.
+  bool fitPending_ = false;
+  int fitTries_ = 0;
   int frozen_ = 0;
   // Set while a Ctrl expansion expands the descendants, so that their own expansions do not
   // start it again.

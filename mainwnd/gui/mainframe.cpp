@@ -67,7 +67,28 @@ void ForgetPreviewFrame(MainFrameC* frame) {
   SetViewPreviewHook(nullptr);
 }
 
+// The status bar whose new text is drawn with the window's next paint. The toolkit's bar paints
+// the whole window at once instead, and a view that shows its text as its window opens would
+// have the document notebook drawn before its new page has a size.
+class MainStatusBarC : public wxStatusBar {
+ public:
+  MainStatusBarC(wxWindow* parent, wxWindowID id, long style, const wxString& name)
+      : wxStatusBar(parent, id, style, name) {}
+
+ protected:
+  void DoUpdateStatusText(int number) override {
+    wxRect field;
+    if (GetFieldRect(number, field)) RefreshRect(field);
+  }
+};
+
 }  // namespace
+
+wxStatusBar* MainFrameC::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+  auto* bar = new MainStatusBarC(this, id, style, name);
+  bar->SetFieldsCount(number);
+  return bar;
+}
 
 #ifndef VT_VERSION
 #define VT_VERSION "0"
@@ -612,6 +633,8 @@ void MainFrameC::ShowBar(int bar, bool show) {
     return;
   }
   if (bar == kTreePanelNumber && treePanel_) {
+    // Shown again, the panel takes the width it had, the author's or its own.
+    if (show) barManager_.GetPane(treePanel_).BestSize(treePanel_->Width(), -1);
     barManager_.GetPane(treePanel_).Show(show);
     barManager_.Update();
     return;

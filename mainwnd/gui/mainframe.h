@@ -114,6 +114,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
 
   void OnClose(wxCloseEvent& event);
   void OnSize(wxSizeEvent& event);
+  // The window's status bar: its texts wait for the next paint.
+  wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnCloseAll(wxCommandEvent& event);

@@ -269,3 +269,123 @@ TEST(ConverterCommandLine, ANamedPathThatIsNoFolderEndsWithAFailure) {
 }
 
 }  // namespace
+
+// ---- What a new user meets: long result lines, a quiet standard error ---------------------------
+
+#include <wx/listctrl.h>
+#include <wx/utils.h>
+
+#include "tests/support/modal_script.h"
+#include "tests/support/stderr_capture.h"
+#include "tests/support/text_fit.h"
+
+namespace {
+
+// A material whose result line is longer than the list is wide: folders with long names.
+sfs::path DeepMaterial(const sfs::path& root) {
+  sfs::path folder = root;
+  for (const char* name : {"a-folder-of-teaching-materials-with-a-rather-long-name",
+                           "another-folder-below-it-whose-name-is-long-as-well", "the-material-itself"})
+    folder /= name;
+  WriteTree(folder, {{"course.cap", Cap("VER=2.2\r\n")}, {"system.html", Fixture("pages/system_22.html")}});
+  return folder;
+}
+
+// Lets the list and the toolkit lay out what changed (bounded; asserts nothing).
+void Settle() {
+  for (int turn = 0; turn < 20; ++turn) {
+    wxTheApp->ProcessIdle();
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+}
+
+// Runs a conversion of the folder in the path box by the Convert button, to its end.
+bool ConvertByHand(DlgConverterC* dialog, const sfs::path& folder) {
+  wxDynamicCast(dialog->FindWindow(kConvIdPath), wxTextCtrl)->SetValue(ToWx(UserPath(folder)));
+  Click(dialog, kConvIdConvert, ClickRoute::kThroughButton);
+  return PumpUntil([&] { return !dialog->IsRunning(); });
+}
+
+// Every line of the result list lies within the list's width that scrolls: the column is as wide as
+// the line in the list's font, and the list scrolled to its right end shows the line's end. Gives
+// the widest line's width.
+int ExpectEveryLineReachable(wxListCtrl* list) {
+  int widest = 0;
+  int unit_x = 0, unit_y = 0;
+  list->GetScrollPixelsPerUnit(&unit_x, &unit_y);
+  for (int item = 0; item < list->GetItemCount(); ++item) {
+    const wxString text = list->GetItemText(item);
+    SCOPED_TRACE(text.utf8_string());
+    const int need = vt_test::WidestLine(list, text);
+    widest = std::max(widest, need);
+    EXPECT_GE(list->GetColumnWidth(0), need) << "the column holds the line";
+    if (need > list->GetClientSize().GetWidth()) {
+      // Scrolled to its right end, the list shows up to the end of the line.
+      const int range = list->GetScrollRange(wxHORIZONTAL), thumb = list->GetScrollThumb(wxHORIZONTAL);
+      EXPECT_LT(thumb, range) << "the list scrolls sideways";
+      EXPECT_GE((range - thumb) * unit_x + list->GetClientSize().GetWidth(), need) << "as far as the line's end";
+    }
+  }
+  return widest;
+}
+
+// A result line longer than the list is wide can be scrolled to: the list is wider inside than the
+// line, and a later run with short lines shrinks it again.
+TEST_F(ConverterWindowTest, TheResultListScrollsSidewaysToItsLongestLine) {
+  const sfs::path material = DeepMaterial(dir_ / "long");
+  Start({});
+  DlgConverterC* dialog = app_->GetDialog();
+  auto* list = wxDynamicCast(dialog->FindWindow(kConvIdResults), wxListCtrl);
+  ASSERT_NE(list, nullptr);
+  wxTheApp->ProcessIdle();
+
+  ASSERT_TRUE(ConvertByHand(dialog, dir_ / "long"));
+  ASSERT_EQ(list->GetItemCount(), 1);
+  EXPECT_EQ(FromWx(list->GetItemText(0)), conv_texts::ConvertedLine(UserPath(material)));
+  Settle();
+  const int widest = ExpectEveryLineReachable(list);
+  ASSERT_GT(widest, list->GetClientSize().GetWidth()) << "the fixture's line is longer than the list";
+
+  BuildTree(dir_ / "short", false);
+  ASSERT_TRUE(ConvertByHand(dialog, dir_ / "short"));
+  ASSERT_EQ(list->GetItemCount(), 3);
+  Settle();
+  EXPECT_LT(ExpectEveryLineReachable(list), widest);
+  EXPECT_LT(list->GetColumnWidth(0), widest) << "the column follows the lines of the run shown";
+}
+
+// Tralmet's start and each of its dialogs (the About box, the folder chooser, a run and its result)
+// print nothing to stderr from the toolkit, and each window shows its texts whole.
+TEST_F(ConverterWindowTest, AStartAndAWalkThroughItsDialogsPrintNoToolkitWarning) {
+  DeepMaterial(dir_ / "materials");
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  Start({});
+  DlgConverterC* dialog = app_->GetDialog();
+  Settle();
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+  {
+    std::vector<std::string> titles;
+    vt_test::ModalScript walk([&](wxDialog* shown) {
+      titles.push_back(shown->GetTitle().utf8_string());
+      EXPECT_TRUE(vt_test::ShowsItsTextsWhole(shown));
+      shown->EndModal(wxID_CANCEL);
+    });
+    Click(dialog, kConvIdAbout, ClickRoute::kThroughButton);
+    Click(dialog, kConvIdBrowse, ClickRoute::kThroughButton);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(titles.size(), 2u) << "the About box and the folder chooser";
+    EXPECT_EQ(titles.empty() ? "" : titles[0], "ﾊﾞｰｼﾞｮﾝ情報");
+  }
+  ASSERT_TRUE(ConvertByHand(dialog, dir_ / "materials"));
+  Settle();
+  EXPECT_EQ(dialog->GetResults().lines().size(), 1u);
+  EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+  EXPECT_TRUE(dialog->Close());
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1328,6 +1328,7 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     }
 
     // Bar 9: the command and the messages hide and show the panel.
+    const int shownWidth = panel->GetSize().x;
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 1);
     wxCommandEvent toggle(wxEVT_MENU, WxIdOfCommand(kCommandTreePanel));
     frame->GetEventHandler()->ProcessEvent(toggle);
@@ -1339,7 +1340,7 @@ TEST(VeltrinApp, TheCourseTreePanelShowsTheCourseAndOpensWhatIsClicked) {
     EXPECT_EQ(SendToMainWindow(UM_IS_BAR_VISIBLE, kTreePanelNumber, 0), 0);
     SendToMainWindow(UM_SHOW_BAR, kTreePanelNumber, 1);
     EXPECT_TRUE(panel->IsShown());
-    EXPECT_EQ(panel->GetSize().x, 150) << "shown again at its width";
+    EXPECT_EQ(panel->GetSize().x, shownWidth) << "shown again at its width";
 
     // The sash dragged to the far left leaves 30 pixels.
     const wxRect rect = panel->GetRect();
@@ -6462,8 +6463,15 @@ TEST(VeltrinApp, AScreenSavedAsATemplateFromTheMenuGeneratesTheQuestionSet) {
     const int entry = question->FindString(wxString::FromUTF8("文字枠　２　Question text"), true);
     if (entry != wxNOT_FOUND) ChooseEntry(question, entry);
     save->SetPath(wxString::FromUTF8((templates / "mine.html").string()));
+    // As a user would: the chooser has shown the folder and the typed name before OK.
+    for (int turn = 0; turn < 30; ++turn) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
     vt_test::Click(dialog, wxID_OK);
   });
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(kCommandSaveAsScreenTemplate));
   command.SetEventObject(frame);
   frame->GetEventHandler()->ProcessEvent(command);
@@ -6519,6 +6527,7 @@ TEST(VeltrinApp, AScreenSavedAsATemplateFromTheMenuGeneratesTheQuestionSet) {
   SetSaveWithoutAsking(1);
   run.app()->GetDocManager()->CloseDocuments(false);
   SetSaveWithoutAsking(0);
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // The flowchart of the empty screen group open in the running main window: its own properties
@@ -7606,4 +7615,200 @@ TEST(VeltrinApp, OtherCoursesAreChosenThroughTheCourseChooserOnScreen) {
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+}
+
+// ---- What a new user meets: whole titles, the course tree's first width ----------------------------
+
+#include <gtk/gtk.h>
+
+namespace first_look_test {
+
+// Lets the window system lay out and draw what changed (bounded; asserts nothing).
+void Settle() {
+  for (int turn = 0; turn < 30; ++turn) {
+    wxTheApp->ProcessIdle();
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+}
+
+// A course "c0000001" in `courses` whose main screen group holds one screen titled `screen`.
+coursetree_test::TreeCourse CourseWithScreen(const fs::path& courses, const std::string& title,
+                                             const std::string& screen) {
+  coursetree_test::TreeCourse course(courses / "c0000001");
+  course.Cap("f0000001.flw", title);
+  course.Flow("f0000001", "Main", [&](flow_test::FlowBuilder& b) { b.Add(kFlowScreen, "d0000001", screen); });
+  for (const char* page : {"t0000001", "d0000001"}) course.Page(page);
+  course.Control("d0000001", false);
+  return course;
+}
+
+// The course open in the running main window, its tree expanded and laid out.
+void OpenAndExpand(MainFrameC* frame, const coursetree_test::TreeCourse& course) {
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  frame->TreePanel()->Tree()->ExpandAll();
+  Settle();
+}
+
+// Success when every item of the tree shows its whole label inside the tree's client area.
+::testing::AssertionResult ItemsShowWhole(wxTreeCtrl* tree) {
+  std::vector<wxTreeItemId> items{tree->GetRootItem()};
+  auto failure = ::testing::AssertionFailure();
+  bool cut = false;
+  while (!items.empty()) {
+    const wxTreeItemId item = items.back();
+    items.pop_back();
+    if (!item.IsOk()) continue;
+    wxRect rect;
+    if (tree->GetBoundingRect(item, rect, true) && rect.GetRight() >= tree->GetClientSize().GetWidth()) {
+      cut = true;
+      failure << "\n  \"" << tree->GetItemText(item).utf8_string() << "\" ends at " << rect.GetRight() + 1
+              << " px, the tree shows " << tree->GetClientSize().GetWidth();
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+      items.push_back(child);
+  }
+  return cut ? failure : ::testing::AssertionSuccess();
+}
+
+}  // namespace first_look_test
+
+// With no width stored, the course tree opens at its first width and widens to show its items whole,
+// never beyond a third of the main window; nothing is stored then, so the next start fits anew. A
+// width the author set is stored with the window's place and comes back at the next start, where
+// the items do not widen it. Resizing the pane makes the toolkit print nothing.
+TEST(VeltrinApp, TheCourseTreeFitsItsItemsUpToAThirdOfTheWindowAndKeepsTheAuthorsWidth) {
+  using namespace first_look_test;
+  struct Row {
+    const char* name;
+    const char* screen;  // the screen's title in the tree
+    bool third;          // the items need more than a third of the window
+  };
+  const Row rows[] = {
+      {"short names: the first width", "Intro", false},
+      {"a longer name: as wide as it", "An introduction to fractions", false},
+      {"a name longer than a third of the window: a third",
+       "An introduction to fractions, decimals and percentages with many worked examples for the class", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    const coursetree_test::TreeCourse course = CourseWithScreen(inst.path("courses"), "Fit", row.screen);
+    vt_test::StderrCapture captured;
+    ASSERT_TRUE(captured.capturing());
+    platform::ui::RecordingMessageUi ui;
+    ui.SetDefaultAnswer(platform::ui::IDNO);
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      DlgCtrlpanelTreeC* panel = frame->TreePanel();
+      Settle();
+      EXPECT_EQ(panel->GetSize().x, 150) << "the first width";
+      ASSERT_NO_FATAL_FAILURE(OpenAndExpand(frame, course));
+      const int third = frame->GetClientSize().x / 3;
+      const int fitting = panel->FittingWidth();
+      ASSERT_GT(fitting, 0);
+      if (row.third) {
+        ASSERT_GT(fitting, third);
+        EXPECT_EQ(panel->GetSize().x, third);
+      } else {
+        ASSERT_LE(fitting, third);
+        EXPECT_EQ(panel->GetSize().x, std::max(150, fitting));
+        EXPECT_TRUE(ItemsShowWhole(panel->Tree()));
+      }
+      EXPECT_FALSE(panel->IsWidthSetByAuthor());
+      GetAppEnv().CloseCourse();
+    }
+    EXPECT_EQ(ReadFileBytes(inst.path("config/yelvo/Veltrin.ini")).find("TreePanel="), std::string::npos)
+        << "a width the panel took by itself is not stored";
+    EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+    EXPECT_TRUE(ui.boxes().empty());
+  }
+
+  // A width the author set, stored with the window's place: the panel opens at it, the items do not
+  // widen it, and it is written back.
+  Installation inst;
+  const coursetree_test::TreeCourse course = CourseWithScreen(inst.path("courses"), "Fit", rows[2].screen);
+  fs::create_directories(inst.path("config/yelvo"));
+  fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"), "[WINDOWSIZE]\r\nTreePanel=200\r\n");
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  {
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    Settle();
+    EXPECT_EQ(frame->TreePanel()->GetSize().x, 200) << "the author's width at the start";
+    EXPECT_TRUE(frame->TreePanel()->IsWidthSetByAuthor());
+    ASSERT_NO_FATAL_FAILURE(OpenAndExpand(frame, course));
+    EXPECT_GT(frame->TreePanel()->FittingWidth(), 200);
+    EXPECT_EQ(frame->TreePanel()->GetSize().x, 200) << "the items do not widen the author's width";
+    GetAppEnv().CloseCourse();
+  }
+  EXPECT_NE(ReadFileBytes(inst.path("config/yelvo/Veltrin.ini")).find("TreePanel=200\r\n"), std::string::npos);
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+// The main window's title names the course and its folder whole, and each document window's title
+// ("name : id") shows whole on its tab: the tab's label has room for its text and is not shortened.
+TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) {
+  using namespace first_look_test;
+  Installation inst;
+  const std::string title = "分数と小数のはじめての教材";
+  const coursetree_test::TreeCourse course =
+      CourseWithScreen(inst.path("courses"), title, "An introduction to fractions");
+  // The screen's window takes its name from its page.
+  WriteFileBytes(course.folder() / "d0000001" / "text.html",
+                 "<html><head><title>An introduction to fractions</title></head><body></body></html>\r\n");
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  {
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    wxDocManager* docs = run.app()->GetDocManager();
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenAndExpand(frame, course));
+    SendToMainWindow(UM_UPDATE_TITLE_BAR);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), title + " : c0000001 - Veltrin");
+    EXPECT_LE(vt_test::WidestLine(frame, frame->GetTitle()), frame->GetSize().x) << "the title fits the window";
+    for (const char* file : {"f0000001.flw", "d0000001/text.html"})
+      ASSERT_NE(docs->CreateDocument(wxString::FromUTF8((course.folder() / file).string()), wxDOC_SILENT), nullptr)
+          << file;
+    Settle();
+    EXPECT_EQ(DocumentWindowTitle(docs, "f0000001.flw"), "Main : f0000001");
+    EXPECT_EQ(DocumentWindowTitle(docs, "d0000001\\text.html"), "An introduction to fractions : d0000001");
+    // The documents' windows are the pages of the main window's notebook; each tab is labelled
+    // with its window's title, whole.
+    auto* notebook = static_cast<GtkWidget*>(frame->GetClientWindow()->GetHandle());
+    ASSERT_TRUE(GTK_IS_NOTEBOOK(notebook));
+    std::vector<std::string> tabs;
+    for (int page = 0; page < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)); ++page) {
+      GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), page));
+      ASSERT_TRUE(GTK_IS_LABEL(label));
+      const std::string text = gtk_label_get_text(GTK_LABEL(label));
+      SCOPED_TRACE(text);
+      tabs.push_back(text);
+      EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(label)), PANGO_ELLIPSIZE_NONE);
+      int need = 0, height = 0;
+      pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &need, &height);
+      GtkAllocation given;
+      gtk_widget_get_allocation(label, &given);
+      EXPECT_GE(given.width, need) << "the tab has room for its title";
+    }
+    std::sort(tabs.begin(), tabs.end());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"An introduction to fractions : d0000001", "Main : f0000001"}));
+    SetSaveWithoutAsking(1);
+    docs->CloseDocuments(false);
+    SetSaveWithoutAsking(0);
+    GetAppEnv().CloseCourse();
+  }
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+  EXPECT_TRUE(ui.boxes().empty());
 }
