@@ -3,7 +3,8 @@
 // (bench/flowchart_shape.h) with a page and a learning-control file for every screen, opened as
 // the program opens it. At the top, the middle and the end of the group:
 //   ours    the flowchart view's repaint of its 1,280 x 1,024 client area: its offscreen picture
-//           made anew and filled, every box that meets the area drawn (FlowChartControllerC::Paint)
+//           (kept between paints of the same size) filled, every box that meets the area drawn
+//           (FlowChartControllerC::Paint)
 //   direct  what a plain Cairo and Pango program does to draw what the view's boxes drew
 //           (recorded once beforehand through the painter): its 1,280 x 1,024 picture, kept for
 //           the run as the view keeps its own, filled; one Pango context for the run; every
