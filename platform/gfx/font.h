@@ -96,10 +96,11 @@ class Font {
   // The advance of every character of a CP932 text, in order (what CharWidth gives for each).
   // Views measure the same texts at every paint, so a text is measured once and its widths kept
   // with the glyphs, shared by the fonts made from the same face, height and style; the widths
-  // of at most kKeptRuns texts (and kKeptRunBytes bytes of text) are kept, the oldest going first.
+  // of at most kKeptRuns texts (and kKeptRunBytes bytes of text, a few screens' worth: the fonts
+  // kept between paints keep theirs too) are kept, the oldest going first.
   void CharWidths(std::string_view text, std::vector<int>& widths) const;
   static constexpr size_t kKeptRuns = 2048;
-  static constexpr size_t kKeptRunBytes = 1 << 20;
+  static constexpr size_t kKeptRunBytes = 128 * 1024;
   // How many texts' widths the font keeps now (for tests and diagnostics).
   size_t kept_runs() const;
   const TextMetrics& metrics() const;
