@@ -3,11 +3,15 @@
 // (bench/flowchart_shape.h) with a page and a learning-control file for every screen, opened as
 // the program opens it. At the top, the middle and the end of the group:
 //   ours    the flowchart view's repaint of its 1,280 x 1,024 client area: its offscreen picture
-//           made anew and filled, every box that meets the area drawn (FlowChartControllerC::Paint)
-//   direct  a 1,280 x 1,024 Cairo picture made anew and filled, then what the view's boxes drew
-//           (recorded once beforehand through the painter): every outline as a polygon, filled
-//           where the box fills it, stroked one pixel wide; every text laid out by Pango in its
-//           face and size, wrapped at its width, at its place; every picture scaled into its box
+//           (kept between paints of the same size) filled, every box that meets the area drawn
+//           (FlowChartControllerC::Paint)
+//   direct  what a plain Cairo and Pango program does to draw what the view's boxes drew
+//           (recorded once beforehand through the painter): its 1,280 x 1,024 picture, kept for
+//           the run as the view keeps its own, filled; one Pango context for the run; every
+//           outline as a polygon, filled where the box fills it, stroked one pixel wide; every text
+//           laid out anew by a Pango layout of its own in its face and size, wrapped at its width,
+//           at its place; every picture scaled into its box
+// It also prints the share of pixels where the two pictures differ, to show they draw the same.
 //
 //   bench_flowchart_redraw [--samples=15]
 //
@@ -141,60 +145,105 @@ class RecordingPainter : public FlowBoxPainter {
   std::vector<Drawn>& out_;
 };
 
-// The direct drawing: a picture made anew and filled, then every recorded box part.
-void DrawDirect(const std::vector<Drawn>& drawn) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_line_width(cr, 1);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  UseProgramTextOptions(layout);
-  PangoFontDescription* font = pango_font_description_new();
-  for (const Drawn& d : drawn) {
-    switch (d.kind) {
-      case Drawn::kOutline:
-        cairo_move_to(cr, d.points[0].x + 0.5, d.points[0].y + 0.5);
-        for (size_t i = 1; i < d.points.size(); ++i) cairo_line_to(cr, d.points[i].x + 0.5, d.points[i].y + 0.5);
-        if (d.fill && !d.arrow) {
-          cairo_close_path(cr);
-          cairo_set_source_rgb(cr, d.red, d.green, d.blue);
-          cairo_fill_preserve(cr);
+// The direct drawing, as a plain Cairo and Pango program draws: one picture of the view's size and
+// kind (RGB24) kept for the run and filled white at every paint, as the view keeps its offscreen
+// picture; one Pango context for the run, with the program's text options and language; a layout
+// made and laid out for every text at every paint, then every recorded box part.
+class DirectDrawing {
+ public:
+  DirectDrawing() : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)) {
+    context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    UseProgramTextOptions(context_);
+    pango_context_set_language(context_, pango_language_from_string("ja"));
+    font_ = pango_font_description_new();
+  }
+  ~DirectDrawing() {
+    pango_font_description_free(font_);
+    g_object_unref(context_);
+    cairo_surface_destroy(surface_);
+  }
+  DirectDrawing(const DirectDrawing&) = delete;
+  DirectDrawing& operator=(const DirectDrawing&) = delete;
+
+  void Draw(const std::vector<Drawn>& drawn) {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_line_width(cr, 1);
+    pango_cairo_update_context(cr, context_);
+    for (const Drawn& d : drawn) {
+      switch (d.kind) {
+        case Drawn::kOutline:
+          cairo_move_to(cr, d.points[0].x + 0.5, d.points[0].y + 0.5);
+          for (size_t i = 1; i < d.points.size(); ++i) cairo_line_to(cr, d.points[i].x + 0.5, d.points[i].y + 0.5);
+          if (d.fill && !d.arrow) {
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, d.red, d.green, d.blue);
+            cairo_fill_preserve(cr);
+          }
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_stroke(cr);
+          break;
+        case Drawn::kText: {
+          PangoLayout* layout = pango_layout_new(context_);
+          pango_font_description_set_family(font_, d.face.c_str());
+          pango_font_description_set_absolute_size(font_, d.height * double(PANGO_SCALE));
+          pango_layout_set_font_description(layout, font_);
+          pango_layout_set_width(layout, d.wrap > 0 ? d.wrap * PANGO_SCALE : -1);
+          pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+          pango_layout_set_text(layout, d.text.c_str(), static_cast<int>(d.text.size()));
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_move_to(cr, d.x, d.y);
+          pango_cairo_show_layout(cr, layout);
+          g_object_unref(layout);
+          break;
         }
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
-        break;
-      case Drawn::kText:
-        pango_font_description_set_family(font, d.face.c_str());
-        pango_font_description_set_absolute_size(font, d.height * double(PANGO_SCALE));
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_width(layout, d.wrap > 0 ? d.wrap * PANGO_SCALE : -1);
-        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
-        pango_layout_set_text(layout, d.text.c_str(), static_cast<int>(d.text.size()));
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, d.x, d.y);
-        pango_cairo_show_layout(cr, layout);
-        break;
-      case Drawn::kPicture: {
-        cairo_surface_t* source = d.picture->surface();
-        cairo_save(cr);
-        cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-        cairo_clip(cr);
-        cairo_translate(cr, d.x, d.y);
-        cairo_scale(cr, double(d.width) / d.picture->width(), double(d.height) / d.picture->height());
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        break;
+        case Drawn::kPicture: {
+          cairo_surface_t* source = d.picture->surface();
+          cairo_save(cr);
+          cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+          cairo_clip(cr);
+          cairo_translate(cr, d.x, d.y);
+          cairo_scale(cr, double(d.width) / d.picture->width(), double(d.height) / d.picture->height());
+          cairo_set_source_surface(cr, source, 0, 0);
+          cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+          cairo_paint(cr);
+          cairo_restore(cr);
+          break;
+        }
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+  }
+
+  cairo_surface_t* surface() const { return surface_; }
+
+ private:
+  cairo_surface_t* surface_;
+  PangoContext* context_ = nullptr;
+  PangoFontDescription* font_ = nullptr;
+};
+
+// The share of pixels of the view's picture that differ from the direct picture by more than a
+// little in any channel: both sides should draw the same chart (antialiased edges may differ).
+double DifferingShare(const platform::gfx::Bitmap& ours, cairo_surface_t* direct) {
+  cairo_surface_flush(ours.surface());
+  cairo_surface_flush(direct);
+  const unsigned char* a = cairo_image_surface_get_data(ours.surface());
+  const unsigned char* b = cairo_image_surface_get_data(direct);
+  const int sa = cairo_image_surface_get_stride(ours.surface()), sb = cairo_image_surface_get_stride(direct);
+  long differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth * 4; ++x) {
+      if (x % 4 == 3) continue;
+      if (std::abs(int(a[y * sa + x]) - int(b[y * sb + x])) > 64) {
+        ++differing;
+        x |= 3;
       }
     }
   }
-  pango_font_description_free(font);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
+  return 100.0 * differing / (double(kWidth) * kHeight);
 }
 
 }  // namespace
@@ -237,9 +286,10 @@ int main(int argc, char** argv) {
       }
       const VRect content = view.GetContentRect();
       const int height = content.bottom - content.top;
-      std::printf("| place | boxes drawn | texts | view redraw ms | Cairo+Pango ms | ratio | load |\n");
-      std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- |\n");
+      std::printf("| place | boxes drawn | texts | view redraw ms | Cairo+Pango ms | ratio | pixels differing | load |\n");
+      std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: | --- |\n");
       const char* places[] = {"top", "middle", "end"};
+      DirectDrawing direct_drawing;
       for (int place = 0; place < 3; ++place) {
         const int y = place == 0 ? 0 : place == 1 ? height / 2 : std::max(0, height - kHeight);
         coord.SetScrollPos(0, y);
@@ -255,7 +305,7 @@ int main(int argc, char** argv) {
         }
         const int boxes = view.GetBoxList(0).LastDrawn();
         const auto texts = std::count_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.kind == Drawn::kText; });
-        DrawDirect(drawn);
+        direct_drawing.Draw(drawn);
         std::vector<double> ours, direct;
         for (int s = 0; s < samples; ++s) {
           // Turns at going first, so that neither always finds the caches the other warmed.
@@ -266,14 +316,17 @@ int main(int argc, char** argv) {
               view.Paint(kWidth, kHeight);
               ours.push_back(Ms(start));
             } else {
-              DrawDirect(drawn);
+              direct_drawing.Draw(drawn);
               direct.push_back(Ms(start));
             }
           }
         }
         const double o = bench_once::Median(ours), d = bench_once::Median(direct);
-        std::printf("| %s (y %d) | %d | %ld | %.3f | %.3f | %.2f | %s |\n", places[place], y, boxes,
-                    static_cast<long>(texts), o, d, o / d, bench_once::LoadAverage().c_str());
+        view.Paint(kWidth, kHeight);
+        direct_drawing.Draw(drawn);
+        const double differing = DifferingShare(*view.GetOffscreen().bitmap(), direct_drawing.surface());
+        std::printf("| %s (y %d) | %d | %ld | %.3f | %.3f | %.2f | %.2f %% | %s |\n", places[place], y, boxes,
+                    static_cast<long>(texts), o, d, o / d, differing, bench_once::LoadAverage().c_str());
         if (o > 1.5 * d) status = 1;
       }
       std::printf("redraw goal (at most 1.5x the direct drawing at every place): %s\n", status == 0 ? "held" : "MISSED");

@@ -6,8 +6,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-inline void UseProgramTextOptions(PangoLayout* layout) {
-  PangoContext* context = pango_layout_get_context(layout);
+inline void UseProgramTextOptions(PangoContext* context) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -15,5 +14,9 @@ inline void UseProgramTextOptions(PangoLayout* layout) {
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
   pango_cairo_context_set_resolution(context, 96);
+}
+
+inline void UseProgramTextOptions(PangoLayout* layout) {
+  UseProgramTextOptions(pango_layout_get_context(layout));
   pango_layout_context_changed(layout);
 }

@@ -50,19 +50,27 @@ void FlowBoxPainter::Picture(int id, int x, int y, int width, int height) {
                  platform::gfx::COLORONCOLOR);
 }
 
+FlowBoxPainter::FlowBoxPainter(Dc* dc) : dc_(dc) {}
+
+FlowBoxPainter::~FlowBoxPainter() = default;
+
+TextMeasureC& FlowBoxPainter::Measured(std::string_view face, int height, std::string_view text) {
+  if (measured_ && measured_height_ == height && measured_face_ == face && measured_->text() == text) return *measured_;
+  measured_ = std::make_unique<TextMeasureC>();
+  measured_face_ = face;
+  measured_height_ = height;
+  measured_->SetText(dc_, text.data(), static_cast<int>(text.size()));
+  measured_->SetFont(dc_, measured_face_.c_str(), height, height, false, false, false);
+  return *measured_;
+}
+
 VSize FlowBoxPainter::MeasureText(std::string_view face, int height, std::string_view text, int wrap) {
-  TextMeasureC measure;
-  measure.SetText(dc_, text.data(), static_cast<int>(text.size()));
-  measure.SetFont(dc_, std::string(face).c_str(), height, height, false, false, false);
-  return measure.GetExtent(dc_, wrap);
+  return Measured(face, height, text).GetExtent(dc_, wrap);
 }
 
 void FlowBoxPainter::Text(std::string_view face, int height, std::string_view text, int x, int y, int wrap) {
   if (!dc_) return;
-  TextMeasureC measure;
-  measure.SetText(dc_, text.data(), static_cast<int>(text.size()));
-  measure.SetFont(dc_, std::string(face).c_str(), height, height, false, false, false);
-  measure.Draw(dc_, x, y, wrap);
+  Measured(face, height, text).Draw(dc_, x, y, wrap);
 }
 
 void FlowBoxPainter::Outline(const PolyObjC& outline, bool highlighted) {

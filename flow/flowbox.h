@@ -22,6 +22,7 @@
 
 class DFlowBoxManC;
 class FlowBoxViewI;
+class TextMeasureC;
 
 // Box kind codes (GetKind).
 enum FlowBoxKind : int {
@@ -98,8 +99,8 @@ class FlowBoxText {
 // picture, text and outline on its way (tests record them) and pass them on.
 class FlowBoxPainter {
  public:
-  explicit FlowBoxPainter(platform::gfx::Dc* dc) : dc_(dc) {}
-  virtual ~FlowBoxPainter() = default;
+  explicit FlowBoxPainter(platform::gfx::Dc* dc);
+  virtual ~FlowBoxPainter();
   FlowBoxPainter(const FlowBoxPainter&) = delete;
   FlowBoxPainter& operator=(const FlowBoxPainter&) = delete;
 
@@ -115,7 +116,14 @@ class FlowBoxPainter {
   virtual void Outline(const PolyObjC& outline, bool highlighted);
 
  private:
+  // The text measured in `face` at `height`: the one measured last when it is the same (a box
+  // measures a text, then draws it), else measured now.
+  TextMeasureC& Measured(std::string_view face, int height, std::string_view text);
+
   platform::gfx::Dc* dc_;
+  std::unique_ptr<TextMeasureC> measured_;
+  std::string measured_face_;
+  int measured_height_ = 0;
 };
 
 using FlowOutlineList = std::vector<std::unique_ptr<PolyObjC>>;

@@ -44,13 +44,10 @@ bool TextMeasureC::EnsureWidths(Dc* dc) {
   if (!font_ || !has_text_) return false;
   Dc& target = dc ? *dc : platform::gfx::MeasuringDc();
   const Font* old = target.SelectFont(font_);
+  // The font keeps the widths of the texts it measured: a view measuring its texts at every
+  // paint measures each once.
   std::vector<int> widths;
-  widths.reserve(starts_.size());
-  for (size_t i = 0; i < starts_.size(); ++i) {
-    size_t end = i + 1 < starts_.size() ? static_cast<size_t>(starts_[i + 1]) : text_.size();
-    widths.push_back(target.GetTextExtent(
-        std::string_view(text_).substr(static_cast<size_t>(starts_[i]), end - starts_[i])).cx);
-  }
+  target.GetCharWidths(text_, widths);
   target.SelectFont(old);
   widths_ = std::move(widths);
   return true;

@@ -865,6 +865,11 @@ VSize Dc::GetTextExtent(std::string_view text) const {
   return {width, f->metrics().height};
 }
 
+void Dc::GetCharWidths(std::string_view text, std::vector<int>& widths) const {
+  widths.clear();
+  if (const Font* f = font()) f->CharWidths(text, widths);
+}
+
 TextMetrics Dc::GetTextMetrics() const {
   const Font* f = font();
   return f ? f->metrics() : TextMetrics{};

@@ -131,6 +131,9 @@ class Dc {
   bool ExtTextOut(int x, int y, std::string_view text, const int* dx);
   // Width (along the writing direction) and cell height of the text in the current font.
   VSize GetTextExtent(std::string_view text) const;
+  // The width of every character of the text in the current font, in order (a double-byte
+  // character is one entry); what GetTextExtent gives for each character alone.
+  void GetCharWidths(std::string_view text, std::vector<int>& widths) const;
   TextMetrics GetTextMetrics() const;
 
   // Bit-block transfers with a raster operation over pattern (the brush), source and destination.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -258,6 +259,15 @@ struct Font::Impl {
   bool direct = false;  // horizontal, without drawn lines: glyphs may be shown without Pango
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
   TextMetrics metrics;
+  // Texts measured whole: their characters' widths, and the texts in the order they came, so
+  // that the oldest go first when too many are kept.
+  struct RunHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<int>, RunHash, std::equal_to<>> runs;
+  std::deque<std::string_view> run_order;  // views of the keys of `runs`
+  size_t run_bytes = 0;
 
   ~Impl() {
     for (auto& [code, g] : glyphs) g_object_unref(g.layout);
@@ -443,6 +453,34 @@ void Font::DescribeGlyphs(Glyph& g) {
 int Font::CharWidth(std::string_view character) const {
   if (character.empty()) return 0;
   return GlyphOf(character.substr(0, CharLength(character, 0))).width;
+}
+
+size_t Font::kept_runs() const { return impl_->runs.size(); }
+
+void Font::CharWidths(std::string_view text, std::vector<int>& widths) const {
+  Impl& impl = *impl_;
+  auto found = impl.runs.find(text);
+  if (found != impl.runs.end()) {
+    widths = found->second;
+    return;
+  }
+  widths.clear();
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharLength(text, i);
+    widths.push_back(GlyphOf(text.substr(i, n)).width);
+    i += n;
+  }
+  if (text.size() > kKeptRunBytes) return;  // measured, not kept
+  while (!impl.run_order.empty() &&
+         (impl.runs.size() >= kKeptRuns || impl.run_bytes + text.size() > kKeptRunBytes)) {
+    auto oldest = impl.runs.find(impl.run_order.front());
+    impl.run_bytes -= oldest->first.size();
+    impl.run_order.pop_front();
+    impl.runs.erase(oldest);
+  }
+  auto added = impl.runs.emplace(std::string(text), widths).first;
+  impl.run_order.push_back(added->first);
+  impl.run_bytes += text.size();
 }
 
 void Font::Render(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const {

@@ -93,6 +93,16 @@ class Font {
   // direction, in whole pixels. Control characters measure as a blank, which is what is drawn
   // for them. Measured once per character and kept.
   int CharWidth(std::string_view character) const;
+  // The advance of every character of a CP932 text, in order (what CharWidth gives for each).
+  // Views measure the same texts at every paint, so a text is measured once and its widths kept
+  // with the glyphs, shared by the fonts made from the same face, height and style; the widths
+  // of at most kKeptRuns texts (and kKeptRunBytes bytes of text, a few screens' worth: the fonts
+  // kept between paints keep theirs too) are kept, the oldest going first.
+  void CharWidths(std::string_view text, std::vector<int>& widths) const;
+  static constexpr size_t kKeptRuns = 2048;
+  static constexpr size_t kKeptRunBytes = 128 * 1024;
+  // How many texts' widths the font keeps now (for tests and diagnostics).
+  size_t kept_runs() const;
   const TextMetrics& metrics() const;
 
   // Draws CP932 text with its cell's top-left at (x, y) (top-right of the column for vertical

@@ -251,4 +251,56 @@ TEST_F(RenderTest, PicturesHaveTheirNaturalSizesAndAreMadeOnce) {
   EXPECT_EQ(FlowBoxPictureBitmap(499)->GetPixel(113 - 18, 30), 0xFFFFFFu);
 }
 
+TEST_F(RenderTest, APainterMeasuresAndDrawsAnewWhenTheTextOrItsFontChanged) {
+  // A painter keeps the text it measured last for the drawing that follows; a text or font of
+  // its own must be measured and drawn as a painter that never saw the first would.
+  struct Text {
+    std::string face;
+    int height;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    Text before, after;
+  };
+  const std::string gothic = Cp("ＭＳ ゴシック"), proportional = Cp("ＭＳ Ｐゴシック");
+  const Case cases[] = {
+      {"taller", {gothic, 12, Cp("Wil 漢字かな")}, {gothic, 20, Cp("Wil 漢字かな")}},
+      {"another face", {gothic, 14, "Wil.1 mm"}, {proportional, 14, "Wil.1 mm"}},
+      {"a longer text", {gothic, 14, Cp("流れ図")}, {gothic, 14, Cp("流れ図の")}},
+      {"another text as long", {proportional, 14, "iiiii"}, {proportional, 14, "WWWWW"}},
+  };
+  constexpr int kWidth = 160, kHeight = 100, kWrap = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh_bitmap = Bitmap::Create(kWidth, kHeight);
+    auto reused_bitmap = Bitmap::Create(kWidth, kHeight);
+    fresh_bitmap->Fill(0xFFFFFF);
+    reused_bitmap->Fill(0xFFFFFF);
+    Dc fresh_dc(fresh_bitmap.get()), reused_dc(reused_bitmap.get());
+    FlowBoxPainter fresh(&fresh_dc), reused(&reused_dc), other(&fresh_dc);
+    const Text& b = c.before;
+    const Text& a = c.after;
+    // The two texts measure differently, so a measurement kept too long would show.
+    const VSize before_size = other.MeasureText(b.face, b.height, b.text, kWrap);
+    const VSize want = fresh.MeasureText(a.face, a.height, a.text, kWrap);
+    EXPECT_NE(want, before_size);
+    EXPECT_EQ(reused.MeasureText(b.face, b.height, b.text, kWrap), before_size);
+    EXPECT_EQ(reused.MeasureText(a.face, a.height, a.text, kWrap), want);
+    // Drawn right after the other text was measured: the same pixels as drawn afresh.
+    EXPECT_EQ(reused.MeasureText(b.face, b.height, b.text, kWrap), before_size);
+    reused.Text(a.face, a.height, a.text, 4, 4, kWrap);
+    fresh.Text(a.face, a.height, a.text, 4, 4, kWrap);
+    int inked = 0, differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        inked += fresh_bitmap->GetPixel(x, y) != 0xFFFFFFu;
+        differing += fresh_bitmap->GetPixel(x, y) != reused_bitmap->GetPixel(x, y);
+      }
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace

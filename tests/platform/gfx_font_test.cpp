@@ -391,3 +391,118 @@ TEST_F(Fonts, ClippedTextDrawsInsideTheClipAsUnclippedAndNothingOutside) {
     EXPECT_EQ(touched_outside, 0);
   }
 }
+
+namespace {
+
+// Every character's width measured alone, as the device context measures it.
+std::vector<int> OneByOne(const Font& font, const std::string& text) {
+  std::vector<int> widths;
+  for (size_t i = 0; i < text.size(); i += CharLength(text, i))
+    widths.push_back(font.CharWidth(text.substr(i, CharLength(text, i))));
+  return widths;
+}
+
+}  // namespace
+
+TEST_F(Fonts, KeptTextWidthsBelongToTheFontTheyWereMeasuredWith) {
+  // Mixed widths, so that a size, face or style of its own measures the text differently; a
+  // control character; a lead byte cut off at the end.
+  const std::string text = Sjis("Wil.1 漢字ｶﾅ、mm") + "\x01" + Sjis("ＡＢ") + "\x82";
+  struct Case {
+    const char* name;
+    std::string face;
+    int height;
+    int weight;
+    bool italic;
+    int escapement;
+  };
+  const Case cases[] = {
+      {"gothic 12", Sjis("ＭＳ ゴシック"), -12, FW_NORMAL, false, 0},
+      {"gothic 24", Sjis("ＭＳ ゴシック"), -24, FW_NORMAL, false, 0},
+      {"proportional gothic 12", Sjis("ＭＳ Ｐゴシック"), -12, FW_NORMAL, false, 0},
+      {"proportional gothic 12 bold", Sjis("ＭＳ Ｐゴシック"), -12, FW_BOLD, false, 0},
+      {"proportional gothic 12 italic", Sjis("ＭＳ Ｐゴシック"), -12, FW_NORMAL, true, 0},
+      {"gothic 12 vertical", Sjis("ＭＳ ゴシック"), -12, FW_NORMAL, false, kVerticalEscapement},
+      {"Latin face 12", "DejaVu Sans", -12, FW_NORMAL, false, 0},
+  };
+  std::vector<std::unique_ptr<Font>> fonts;
+  for (const Case& c : cases) {
+    LogFont lf;
+    lf.face = c.face;
+    lf.height = c.height;
+    lf.weight = c.weight;
+    lf.italic = c.italic;
+    lf.escapement = lf.orientation = c.escapement;
+    fonts.push_back(Font::Create(lf));
+    ASSERT_TRUE(fonts.back()) << c.name;
+  }
+  // The rows measure the text differently, so widths kept by the wrong font would show.
+  EXPECT_NE(OneByOne(*fonts[0], text), OneByOne(*fonts[1], text));
+  EXPECT_NE(OneByOne(*fonts[0], text), OneByOne(*fonts[2], text));
+  EXPECT_NE(OneByOne(*fonts[2], text), OneByOne(*fonts[6], text));
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::vector<size_t> kept_before;
+    for (const auto& f : fonts) kept_before.push_back(f->kept_runs());
+    std::vector<int> widths{99};
+    fonts[i]->CharWidths(text, widths);
+    EXPECT_EQ(widths, OneByOne(*fonts[i], text));
+    // This font keeps the text now; the others keep what they kept.
+    for (size_t k = 0; k < fonts.size(); ++k)
+      EXPECT_EQ(fonts[k]->kept_runs(), kept_before[k] + (k == i ? 1 : 0)) << cases[k].name;
+    // Measured again: the kept widths, nothing more kept.
+    std::vector<int> again;
+    fonts[i]->CharWidths(text, again);
+    EXPECT_EQ(again, widths);
+    EXPECT_EQ(fonts[i]->kept_runs(), kept_before[i] + 1);
+    // A font made again from the same description finds the widths kept.
+    LogFont lf = fonts[i]->log_font();
+    auto remade = Font::Create(lf);
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(remade->kept_runs(), fonts[i]->kept_runs());
+    remade->CharWidths(text, again);
+    EXPECT_EQ(again, widths);
+  }
+  // An empty text has no widths.
+  std::vector<int> none{1, 2};
+  fonts[0]->CharWidths("", none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(Fonts, KeptTextWidthsAreBoundedAndTheOldestGoFirst) {
+  // By count: a face and height no other test uses, so the font starts with nothing kept.
+  auto font = Make(Sjis("ＭＳ 明朝"), -33);
+  ASSERT_TRUE(font);
+  ASSERT_EQ(font->kept_runs(), 0u);
+  std::vector<int> widths;
+  const auto text_of = [](size_t n) { return "run " + std::to_string(n) + Sjis("番目"); };
+  for (size_t n = 0; n < Font::kKeptRuns + 50; ++n) font->CharWidths(text_of(n), widths);
+  EXPECT_EQ(font->kept_runs(), Font::kKeptRuns);
+  for (size_t n : {size_t{0}, size_t{49}, size_t{50}, Font::kKeptRuns + 49}) {
+    SCOPED_TRACE(n);
+    font->CharWidths(text_of(n), widths);
+    EXPECT_EQ(widths, OneByOne(*font, text_of(n)));
+    EXPECT_EQ(font->kept_runs(), Font::kKeptRuns);
+  }
+
+  // By bytes: long texts, so that fewer than the count fit.
+  auto wide = Make(Sjis("ＭＳ 明朝"), -35);
+  ASSERT_TRUE(wide);
+  ASSERT_EQ(wide->kept_runs(), 0u);
+  const size_t long_size = Font::kKeptRunBytes / 4 + 1;
+  for (char c : std::string("abcdef")) {
+    SCOPED_TRACE(c);
+    const std::string text(long_size, c);
+    wide->CharWidths(text, widths);
+    EXPECT_EQ(widths.size(), long_size);
+    EXPECT_EQ(widths.front(), wide->CharWidth(std::string(1, c)));
+    EXPECT_LE(wide->kept_runs(), 3u);  // three fit in the bytes kept, four do not
+  }
+  EXPECT_EQ(wide->kept_runs(), 3u);
+  // A text longer than all that is kept is measured, and not kept.
+  const std::string huge(Font::kKeptRunBytes + 1, 'x');
+  wide->CharWidths(huge, widths);
+  EXPECT_EQ(widths.size(), huge.size());
+  EXPECT_EQ(widths.back(), wide->CharWidth("x"));
+  EXPECT_EQ(wide->kept_runs(), 3u);
+}
