@@ -313,6 +313,25 @@ bool MovePath(const std::string& from, const std::string& to, bool replace);
 // must be renewable). Unlike a save, the copy is not forced to the disk before it is renamed.
 bool CopyFileAtomically(const std::string& source, const std::string& target);
 
+// One written file to put in place: `from` names the file (written without being forced to the
+// disk, usually beside its target), `to` the name it is to bear.
+struct FileMove {
+  std::string from;
+  std::string to;
+};
+// Puts written files in place together and durably. The data of every `from` is forced to the disk
+// first, all at once (one sync of each file system involved instead of one per file), then each is
+// renamed over its `to` in the order given, then the renames are synced the same way, then the
+// replaced files are removed. When it returns true every target holds its new file and keeps it
+// through a crash; a crash at any moment leaves each target either as it was or whole, never torn.
+// What stands at a target is replaced as MovePath replaces it: a link itself, never what it points
+// to; a folder (EISDIR), FIFO, socket or device (kErrorNotAFile) is refused before anything moves.
+// False when a step fails, the syncs included: the last error names the file, `failed` (may be
+// null) receives its index, every target is as it was and every source back at its name, for the
+// caller to remove. (A replaced file is swapped with its new one in one step; where the file system
+// cannot, it steps aside under a temporary name, so a crash in between leaves the target missing.)
+bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed = nullptr);
+
 // ---- Special places ----
 
 // The user's temporary folder ($TMPDIR when it is an absolute path, else /tmp), without a trailing
