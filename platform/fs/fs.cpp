@@ -237,6 +237,11 @@ void RemoveFromIndex(NameIndex& index, const std::string& native_name) {
   if (spellings.empty()) index.names.erase(it);
 }
 
+void ForgetIndex(const std::string& key) {
+  std::lock_guard<std::mutex> lock(index_mutex);
+  Indexes().erase(key);
+}
+
 void KeepIndex(const std::string& key, NameIndex&& index) {
   std::lock_guard<std::mutex> lock(index_mutex);
   auto& indexes = Indexes();
@@ -783,6 +788,48 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
     return Fail(code, path);
   }
   change.Done("", NameOfNative(temp_));
+  return true;
+}
+
+bool NewFilesFolder::Open(const std::string& folder) {
+  Close();
+  std::string native;
+  if (!ToNative(folder, native)) return false;
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  fd_ = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return Fail(errno, folder);
+  path_ = folder;
+  native_ = native;
+  ForgetIndex(FolderKey(native_));
+  return true;
+}
+
+void NewFilesFolder::Close() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  // Names were made behind the index's back.
+  ForgetIndex(FolderKey(native_));
+  path_.clear();
+  native_.clear();
+}
+
+bool AtomicOutputFile::OpenNew(NewFilesFolder& folder, const std::string& name) {
+  Discard();
+  failed_ = false;
+  in_place_ = false;
+  path_ = folder.path_ + "\\" + name;
+  std::string native_name;
+  if (!folder.is_open()) return Fail(EBADF, path_);
+  if (!text::Cp932ToUtf8(name, native_name) || native_name.empty() || native_name.find('/') != std::string::npos) {
+    return Fail(kErrorNoNativeForm, path_);
+  }
+  if (WriteStepFails()) return Fail(errno, path_);
+  fd_ = openat(folder.fd_, native_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return Fail(errno, path_);
+  target_ = folder.native_ + "/" + native_name;
+  temp_ = target_;
+  in_place_ = true;
   return true;
 }
 

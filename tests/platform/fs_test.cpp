@@ -371,6 +371,54 @@ TEST(FsMoveFilesDurably, RefusesWhatIsNoFileBeforeAnythingMoves) {
   }
 }
 
+// New files made by name in a folder held open: a free name is made at once with the usual
+// rights; a name that stands already is refused with EEXIST and left as it is; a failing write
+// step leaves nothing behind; lookups in another case find the made files once the folder is let go.
+TEST(FsNewFilesFolder, MakesFreeNamesAndRefusesTakenOnes) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "sub" / "taken.txt", "old");
+  // The folder's names are indexed before any file is made behind the index's back.
+  ASSERT_TRUE(fs::PathExists(vt_test::InternalPath(dir / "SUB" / "TAKEN.TXT")));
+  fs::NewFilesFolder folder;
+  ASSERT_TRUE(folder.Open(vt_test::InternalPath(dir / "sub")));
+  struct Row {
+    const char* name;
+    int fail_step;  // 0: none
+    bool made;
+    int code;
+  };
+  const Row rows[] = {
+      {"new.txt", 0, true, 0},
+      {"taken.txt", 0, false, EEXIST},
+      {"failed.txt", 1, false, ENOSPC},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::AtomicOutputFile out;
+    fs::testing::FailWriteStep(row.fail_step);
+    const bool made = out.OpenNew(folder, row.name);
+    fs::testing::FailWriteStep(0);
+    EXPECT_EQ(made, row.made);
+    if (!made) {
+      EXPECT_EQ(fs::LastError().code, row.code);
+      continue;
+    }
+    EXPECT_TRUE(out.IsInPlace());
+    EXPECT_TRUE(out.Write("new", 3));
+    EXPECT_TRUE(out.Commit());
+  }
+  folder.Close();
+  EXPECT_EQ(NamesIn(dir / "sub"), (std::vector<std::string>{"new.txt", "taken.txt"}));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "taken.txt"), "old");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "new.txt"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "sub" / "new.txt").c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  EXPECT_TRUE(fs::PathExists(vt_test::InternalPath(dir / "SUB" / "NEW.TXT")));
+}
+
 TEST(FsAtomicSave, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the fault loop covers this";
   vt_test::TempDir dir;
