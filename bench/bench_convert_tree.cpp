@@ -1,15 +1,20 @@
 // Tralmet's batch conversion of a tree of 200 materials of version 1.9 (10 screens each, with
-// their start and end screens, shared scripts, system page and frameset), beside a plain copy of
-// the same tree file by file as the anchor.
+// their start and end screens, shared scripts, system page and frameset), against the anchor
+// `cp -r` of the same tree followed by `sync`. Every converted file is on the disk when its
+// material's result is reported, so the anchor syncs too. Ours and the anchor run in turns; the
+// medians, their ratio and the load are printed, and the exit status is 1 when the goal (at most
+// 5x the anchor) is missed.
 //
-//   build-bench/bench/bench_convert_tree [--benchmark_repetitions=5]
-#include <benchmark/benchmark.h>
-
+//   build-rel/bench/bench_convert_tree [runs]     (default and least: 5)
+//   build-rel/bench/bench_convert_tree once       one conversion alone, to be profiled
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "convert/conv_files.h"
@@ -92,52 +97,88 @@ std::string Internal(const sfs::path& path) {
   return internal;
 }
 
-void ConvertTree(benchmark::State& state) {
-  const sfs::path tree = Root() / "tree";
-  const std::string player = Internal(VT_PLAYER_DIR);
-  int converted = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    MakeTree(tree);
-    state.ResumeTiming();
-    CConvBatch batch(player);
-    ConvBatchSink sink;
-    batch.SetRemaining(batch.CountMaterials(Internal(tree)));
-    converted = batch.ConvertAll(Internal(tree), sink);
-  }
-  if (converted != kMaterials) state.SkipWithError("not every material was converted");
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The anchor: the same tree copied file by file through the same file layer.
-void CopyTree(benchmark::State& state) {
-  const sfs::path tree = Root() / "tree";
-  const sfs::path copy = Root() / "copy";
-  MakeTree(tree);
-  for (auto _ : state) {
-    state.PauseTiming();
-    sfs::remove_all(copy);
-    state.ResumeTiming();
-    for (const auto& e : sfs::recursive_directory_iterator(tree)) {
-      const sfs::path target = copy / sfs::relative(e.path(), tree);
-      if (e.is_directory()) {
-        sfs::create_directories(target);
-      } else if (!platform::fs::CopyFileAtomically(Internal(e.path()), Internal(target))) {
-        state.SkipWithError("copy failed");
-        break;
-      }
-    }
-  }
+std::string Load() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
 }
 
-BENCHMARK(ConvertTree)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(CopyTree)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Converts the whole tree; the seconds it took, or a negative number when not every material was
+// converted.
+double ConvertTree(const sfs::path& tree, const std::string& player) {
+  const Clock::time_point start = Clock::now();
+  CConvBatch batch(player);
+  ConvBatchSink sink;
+  batch.SetRemaining(batch.CountMaterials(Internal(tree)));
+  const int converted = batch.ConvertAll(Internal(tree), sink);
+  const double seconds = Seconds(start);
+  return converted == kMaterials ? seconds : -1;
+}
+
+// The anchor: `cp -r` of the same tree and `sync`.
+double CopyTree(const sfs::path& tree, const sfs::path& copy) {
+  const std::string command = "cp -r '" + tree.string() + "' '" + copy.string() + "' && sync";
+  const Clock::time_point start = Clock::now();
+  const int status = std::system(command.c_str());
+  const double seconds = Seconds(start);
+  return status == 0 ? seconds : -1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (argc > 1 && std::string(argv[1]) == "once") {
+    MakeTree(Root() / "tree");
+    std::system("sync");
+    const double t = ConvertTree(Root() / "tree", Internal(VT_PLAYER_DIR));
+    sfs::remove_all(Root());
+    std::printf("convert: %.3f s\n", t);
+    return t < 0 ? 2 : 0;
+  }
+  const int runs = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+  const sfs::path tree = Root() / "tree";
+  const sfs::path copy = Root() / "copy";
+  const std::string player = Internal(VT_PLAYER_DIR);
+  const std::string load_before = Load();
+  std::vector<double> ours, anchor;
+  for (int i = 0; i < runs; ++i) {
+    MakeTree(tree);
+    // Whatever making the tree left unwritten is not charged to either side.
+    std::system("sync");
+    const double t = ConvertTree(tree, player);
+    if (t < 0) {
+      std::fprintf(stderr, "bench_convert_tree: not every material was converted\n");
+      return 2;
+    }
+    ours.push_back(t);
+    MakeTree(tree);
+    sfs::remove_all(copy);
+    std::system("sync");
+    const double a = CopyTree(tree, copy);
+    if (a < 0) {
+      std::fprintf(stderr, "bench_convert_tree: cp -r failed\n");
+      return 2;
+    }
+    anchor.push_back(a);
+  }
   sfs::remove_all(Root());
-  return 0;
+  const double t_ours = Median(ours), t_anchor = Median(anchor);
+  const double ratio = t_ours / t_anchor;
+  constexpr double kGoal = 5.0;
+  std::printf("Tralmet over %d materials (%d files), median of %d runs each; load %s before, %s after\n",
+              kMaterials, kMaterials * (kScreens + 7), runs, load_before.c_str(), Load().c_str());
+  std::printf("%-34s %10s %10s %8s\n", "", "ours (s)", "anchor (s)", "ratio");
+  std::printf("%-34s %10.3f %10.3f %8.2f  goal <= %.1f %s\n", "convert vs cp -r + sync", t_ours, t_anchor, ratio,
+              kGoal, ratio <= kGoal ? "met" : "NOT MET");
+  return ratio <= kGoal ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs and expands generated courses with the program's archive code and with Info-ZIP (`zip -6`,
-# `unzip`) and prints the medians, their ratios and the goals. Run by hand from the source folder;
+# `unzip`), and packs the course with `tar | pigz -6 -p8` too, and prints the medians, their ratios,
+# the goals and the load. Run by hand from the source folder;
 # it builds an optimised tree of its own (BENCH_BUILD, default build-bench; BENCH_JOBS compile
 # jobs, default 3). Not part of `make test`.
 #
@@ -12,8 +13,8 @@
 # median of <runs> runs, ours and Info-ZIP's alternating, so that a change in the machine's load
 # falls on both. Both expansions read the same archive: ours first, then Info-ZIP's.
 #
-# Exits 1 when our archive is larger than 101% of Info-ZIP's, 2 when it cannot run. Goals not met
-# are printed but do not change the exit status (timings depend on the machine and its load).
+# Exits 1 when a goal is missed (our archive larger than 101% of Info-ZIP's, or a timing above its
+# goal: the load printed beside the figures tells a busy machine), 2 when it cannot run.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,8 +23,8 @@ screens=${1:-2000}
 runs=${2:-5}
 (( runs >= 5 )) || { echo "zip_vs_infozip: at least 5 runs" >&2; exit 2; }
 
-command -v zip >/dev/null && command -v unzip >/dev/null && command -v zipinfo >/dev/null || {
-  echo "zip_vs_infozip: Info-ZIP zip, unzip and zipinfo are needed (scripts/install-deps.sh installs them)" >&2
+command -v zip >/dev/null && command -v unzip >/dev/null && command -v zipinfo >/dev/null && command -v pigz >/dev/null || {
+  echo "zip_vs_infozip: Info-ZIP zip, unzip and zipinfo and pigz are needed (scripts/install-deps.sh installs them)" >&2
   exit 2
 }
 
@@ -66,6 +67,7 @@ pair() {
 
 ours_pack() { if [[ $1 == run ]]; then "$tool" compress "$work/ours.zip" "$work/c0000001"; else rm -f "$work/ours.zip"; fi; }
 infozip_pack() { if [[ $1 == run ]]; then (cd "$work" && zip -q -r -6 infozip.zip c0000001); else rm -f "$work/infozip.zip"; fi; }
+pigz_pack() { if [[ $1 == run ]]; then (cd "$work" && tar -cf - c0000001 | pigz -6 -p8 >course.tar.gz); else rm -f "$work/course.tar.gz"; fi; }
 ours_movie() { if [[ $1 == run ]]; then "$tool" compress "$work/movie-ours.zip" "$work/movie.mpg"; else rm -f "$work/movie-ours.zip"; fi; }
 infozip_movie() { if [[ $1 == run ]]; then (cd "$work" && zip -q -6 movie-infozip.zip movie.mpg); else rm -f "$work/movie-infozip.zip"; fi; }
 # Expanding: $archive is the archive both read.
@@ -80,6 +82,9 @@ printf 'course: %d screens, %d files, %d bytes; %d cores, load average %s; media
 
 pair ours_pack infozip_pack
 t_pack_ours=$t_ours t_pack_infozip=$t_theirs
+load_pack=$(cut -d' ' -f1-3 /proc/loadavg)
+pair ours_pack pigz_pack
+t_pack2_ours=$t_ours t_pack_pigz=$t_theirs
 pair ours_movie infozip_movie
 t_movie_ours=$t_ours t_movie_infozip=$t_theirs
 archive="$work/ours.zip"
@@ -102,6 +107,7 @@ t_flat2_ours=$t_ours t_flat2_infozip=$t_theirs
 archive="$work/flat8000.zip"
 pair ours_unpack infozip_unpack
 t_flat8_ours=$t_ours t_flat8_infozip=$t_theirs
+load_flat=$(cut -d' ' -f1-3 /proc/loadavg)
 diff -r "$work/flat8000" "$work/x-ours/flat8000" >/dev/null
 
 # Info-ZIP must read our archives: every entry's CRC tested, every entry listed with its fields.
@@ -135,12 +141,18 @@ row "pack the movie alone (s)" "$t_movie_ours" "$t_movie_infozip" 0.4
 row "expand our archive (s)" "$t_unpack_ours" "$t_unpack_infozip" 0.8
 row "expand Info-ZIP's archive (s)" "$t_unpack2_ours" "$t_unpack2_infozip" -
 row "expand 2,000 files in one folder (s)" "$t_flat2_ours" "$t_flat2_infozip" -
-row "expand 8,000 files in one folder (s)" "$t_flat8_ours" "$t_flat8_infozip" 2
+row "expand 8,000 files in one folder (s)" "$t_flat8_ours" "$t_flat8_infozip" 1.0
+printf '%-40s %14s %14s\n' "" "ours" "tar|pigz -6 -p8"
+row "pack the course (s)" "$t_pack2_ours" "$t_pack_pigz" 0.75
+printf 'load average: %s after packing, %s after the flat expansions, %s at the end\n' "$load_pack" "$load_flat" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-40s %14s %14s\n' "" "8,000 files" "2,000 files"
 row "ours: 8,000 against 2,000 files (s)" "$t_flat8_ours" "$t_flat2_ours" 4.5
-(( failed == 0 )) || echo "zip_vs_infozip: goals not met on this run (load average $(cut -d' ' -f1-3 /proc/loadavg))"
-
 if awk -v a="$size_ours" -v b="$size_infozip" 'BEGIN { exit !(a > b * 1.01) }'; then
   echo "zip_vs_infozip: our archive is larger than 101% of Info-ZIP's" >&2
+  exit 1
+fi
+if (( failed != 0 )); then
+  echo "zip_vs_infozip: goals not met on this run (load average $(cut -d' ' -f1-3 /proc/loadavg))" >&2
   exit 1
 fi

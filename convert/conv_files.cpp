@@ -6,8 +6,31 @@ namespace fs = platform::fs;
 
 namespace {
 
-ConvFileOps& RealFileOps() {
-  static ConvFileOps ops;
+// The file system's own operations: staged files are not forced to the disk one by one, but
+// together when they are put in place.
+class RealFileOps final : public ConvFileOps {
+ public:
+  bool WriteStagedFile(const std::string& path, const std::string& bytes) override {
+    fs::AtomicOutputFile out;
+    if (!out.Open(path)) return false;
+    out.SetDurable(false);
+    return out.Write(bytes.data(), bytes.size()) && out.Commit();
+  }
+  // A copy is not forced to the disk anyway.
+  bool CopyStagedFile(const std::string& from, const std::string& to) override { return CopyFile(from, to); }
+  bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed) override {
+    std::vector<fs::FileMove> files;
+    files.reserve(moves.size());
+    for (const Move& m : moves) files.push_back({m.from, m.to});
+    std::size_t index = 0;
+    if (fs::MoveFilesDurably(files, &index)) return true;
+    if (failed != nullptr) *failed = index;
+    return false;
+  }
+};
+
+ConvFileOps& TheRealFileOps() {
+  static RealFileOps ops;
   return ops;
 }
 
@@ -66,7 +89,50 @@ bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEn
   return true;
 }
 
-ConvFileOps& CurrentConvFileOps() { return g_ops ? *g_ops : RealFileOps(); }
+bool ConvFileOps::WriteStagedFile(const std::string& path, const std::string& bytes) {
+  return WriteFile(path, bytes);
+}
+
+bool ConvFileOps::CopyStagedFile(const std::string& from, const std::string& to) { return CopyFile(from, to); }
+
+// Whole or not at all: each target that exists is kept as "<to>.old" first and put back when a
+// later move fails.
+bool ConvFileOps::PutInPlace(const std::vector<Move>& moves, std::size_t* failed) {
+  std::vector<bool> kept(moves.size(), false);
+  std::size_t done = 0;
+  bool ok = true;
+  for (; done < moves.size() && ok; ++done) {
+    const Move& m = moves[done];
+    kept[done] = FileExists(m.to);
+    if (kept[done] && !CopyFile(m.to, m.to + ".old")) {
+      kept[done] = false;
+      ok = false;
+    } else if (!MoveFile(m.from, m.to)) {
+      ok = false;
+    }
+    if (!ok && failed != nullptr) *failed = done;
+  }
+  if (ok) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (kept[i]) DeleteFile(moves[i].to + ".old");
+    }
+    return true;
+  }
+  // `done` is one past the failed move, whose target is as it was (its copy goes).
+  for (std::size_t i = done; i-- > 0;) {
+    const Move& m = moves[i];
+    if (i + 1 == done) {
+      if (kept[i]) DeleteFile(m.to + ".old");
+    } else if (kept[i]) {
+      MoveFile(m.to + ".old", m.to);
+    } else {
+      DeleteFile(m.to);
+    }
+  }
+  return false;
+}
+
+ConvFileOps& CurrentConvFileOps() { return g_ops ? *g_ops : TheRealFileOps(); }
 
 ConvFileOps* SetConvFileOps(ConvFileOps* ops) {
   ConvFileOps* previous = g_ops;

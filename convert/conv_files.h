@@ -48,6 +48,23 @@ class ConvFileOps {
   // a caller never passes them over unseen.
   virtual bool ListFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries,
                           int* left_out);
+
+  // The writes of a material, put in place together at its end (MaterialWrites): a file is
+  // written or copied whole under a working name first, without being forced to the disk, and
+  // PutInPlace then moves them all over their targets at once. By default these are WriteFile,
+  // CopyFile and one MoveFile after the other; the file system's own forces the staged files to
+  // the disk together, then renames them, so each target is either old or whole after a crash.
+  virtual bool WriteStagedFile(const std::string& path, const std::string& bytes);
+  virtual bool CopyStagedFile(const std::string& from, const std::string& to);
+  struct Move {
+    std::string from;
+    std::string to;
+  };
+  // Moves every `from` over its `to`, in order, whole or not at all. False when one could not be
+  // moved: `failed` (may be null) receives its index, and every target is as it was (the sources
+  // of moves made are gone; the caller removes the others). By default each target is kept as
+  // "<to>.old" while the moves are made.
+  virtual bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed);
 };
 
 // The operations in use; never null.

@@ -175,8 +175,7 @@ int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
   CollectHtmlTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kPageCallPaths, {}) ? 1 : 0;
-  writes.Finish(true);
-  return count;
+  return writes.Finish(true) ? count : 0;
 }
 
 int CConvMaterial::ConvertMediaTree(const std::string& folder) {
@@ -185,8 +184,7 @@ int CConvMaterial::ConvertMediaTree(const std::string& folder) {
   CollectMediaTree(folder, files);
   int count = 0;
   for (const std::string& file : files) count += RewritePage(file, Job::kMediaTags, {}) ? 1 : 0;
-  writes.Finish(true);
-  return count;
+  return writes.Finish(true) ? count : 0;
 }
 
 bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
@@ -342,7 +340,9 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
     writes.Finish(false);
     return Fail();
   }
-  writes.Finish(true);
+  // Every file of the course reaches the disk before the course is reported converted; when they
+  // cannot be put in place, the course is as it was and the failure names the file.
+  if (!writes.Finish(true)) return Fail();
   result_.outcome = ConvOutcome::kConverted;
   return true;
 }

@@ -28,26 +28,72 @@ MaterialWrites::~MaterialWrites() {
   SetConvFileOps(previous_);
 }
 
-void MaterialWrites::Finish(bool keep) {
-  if (finished_) return;
+bool MaterialWrites::Finish(bool keep) {
+  if (finished_) return false;
   finished_ = true;
+  if (keep && !staged_.empty()) {
+    std::size_t failed = 0;
+    if (!inner_.PutInPlace(staged_, &failed)) {
+      if (note_failure_) note_failure_(staged_[failed < staged_.size() ? failed : 0].to);
+      keep = false;
+    }
+  }
   if (keep) {
     for (const Touched& t : touched_) {
       if (t.existed) inner_.DeleteFile(t.path + ".old");
     }
   } else {
-    // Latest first: some rewrites change a file again when they run twice, and a failed material
-    // is converted whole by the next attempt, so every file must be exactly what it was.
-    for (auto it = touched_.rbegin(); it != touched_.rend(); ++it) {
-      if (it->existed) {
-        inner_.MoveFile(it->path + ".old", it->path);
-      } else {
-        inner_.DeleteFile(it->path);
-      }
-    }
+    Undo();
   }
+  staged_.clear();
+  staged_source_.clear();
   touched_.clear();
   known_.clear();
+  return keep;
+}
+
+void MaterialWrites::Undo() {
+  // The staged files never reached their names (a failed put-in-place leaves every target as it
+  // was): they go.
+  for (const ConvFileOps::Move& m : staged_) inner_.DeleteFile(m.from);
+  staged_.clear();
+  staged_source_.clear();
+  // Latest first: some rewrites change a file again when they run twice, and a failed material
+  // is converted whole by the next attempt, so every file must be exactly what it was.
+  for (auto it = touched_.rbegin(); it != touched_.rend(); ++it) {
+    if (it->existed) {
+      inner_.MoveFile(it->path + ".old", it->path);
+    } else {
+      inner_.DeleteFile(it->path);
+    }
+  }
+}
+
+bool MaterialWrites::IsStaged(const std::string& path) const {
+  return staged_source_.count(platform::fs::FoldName(path)) != 0;
+}
+
+std::string MaterialWrites::Source(const std::string& path) const {
+  auto it = staged_source_.find(platform::fs::FoldName(path));
+  return it == staged_source_.end() ? path : it->second;
+}
+
+void MaterialWrites::Stage(const std::string& staged, const std::string& target) {
+  Unstage(target);
+  staged_.push_back({staged, target});
+  staged_source_[platform::fs::FoldName(target)] = staged;
+}
+
+void MaterialWrites::Unstage(const std::string& path) {
+  const std::string folded = platform::fs::FoldName(path);
+  for (auto it = staged_.begin(); it != staged_.end();) {
+    if (platform::fs::FoldName(it->to) == folded || platform::fs::FoldName(it->from) == folded) {
+      staged_source_.erase(platform::fs::FoldName(it->to));
+      it = staged_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool MaterialWrites::Known(const std::string& path) const {
@@ -56,7 +102,13 @@ bool MaterialWrites::Known(const std::string& path) const {
 
 bool MaterialWrites::Inside(const std::string& path) {
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(path));
-  if (inner_.ResolvesInside(folder, root_)) return true;
+  // A material's few folders are each followed once, not once for every file written in them.
+  const std::string folded = platform::fs::FoldName(folder);
+  if (inside_folders_.count(folded) != 0) return true;
+  if (inner_.ResolvesInside(folder, root_)) {
+    inside_folders_.insert(folded);
+    return true;
+  }
   if (note_failure_) note_failure_(folder);
   return false;
 }
@@ -73,42 +125,68 @@ bool MaterialWrites::KeepBeforeChange(const std::string& path) {
   return true;
 }
 
-bool MaterialWrites::ReadFile(const std::string& path, std::string& bytes) { return inner_.ReadFile(path, bytes); }
+bool MaterialWrites::ReadFile(const std::string& path, std::string& bytes) {
+  return inner_.ReadFile(Source(path), bytes);
+}
 
 bool MaterialWrites::WriteFile(const std::string& path, const std::string& bytes) {
   if (!Inside(path)) return false;
-  if (!IsWorkingName(path) && !KeepBeforeChange(path)) return false;
-  return inner_.WriteFile(path, bytes);
+  if (IsWorkingName(path)) return inner_.WriteStagedFile(path, bytes);
+  const std::string staged = path + ".new";
+  if (!inner_.WriteStagedFile(staged, bytes)) {
+    inner_.DeleteFile(staged);
+    return false;
+  }
+  Stage(staged, path);
+  return true;
 }
 
 bool MaterialWrites::CopyFile(const std::string& from, const std::string& to) {
   if (!Inside(to)) return false;
   if (to == from + ".old") {
     // A file about to be rewritten is kept: once is enough, the first copy holds what it was.
-    if (Known(from)) return true;
-    if (!inner_.CopyFile(from, to)) return false;
-    touched_.push_back({from, true});
-    known_.insert(platform::fs::FoldName(from));
+    if (Known(from) || IsStaged(from)) return true;
+    // Its rewrite is staged and goes in with the others, which are put in place whole or not at
+    // all: nothing needs keeping, but whatever stands at the working name goes as it would.
+    if (!inner_.DeleteFile(to)) {
+      if (note_failure_) note_failure_(to);
+      return false;
+    }
     return true;
   }
-  if (!IsWorkingName(to) && !KeepBeforeChange(to)) return false;
-  return inner_.CopyFile(from, to);
+  if (IsWorkingName(to)) return inner_.CopyFile(Source(from), to);
+  const std::string staged = to + ".new";
+  if (!inner_.CopyStagedFile(Source(from), staged)) {
+    inner_.DeleteFile(staged);
+    return false;
+  }
+  Stage(staged, to);
+  return true;
 }
 
 bool MaterialWrites::MoveFile(const std::string& from, const std::string& to) {
   if (!Inside(from) || !Inside(to)) return false;
-  if (!IsWorkingName(to) && !KeepBeforeChange(to)) return false;
+  if (IsWorkingName(to)) return inner_.MoveFile(from, to);
+  // A rewrite's new file goes in with the others at the end.
+  if (IsWorkingName(from) && Source(from) == from) {
+    Stage(from, to);
+    return true;
+  }
+  if (!KeepBeforeChange(to)) return false;
   return inner_.MoveFile(from, to);
 }
 
 bool MaterialWrites::DeleteFile(const std::string& path) {
   if (!Inside(path)) return false;
+  Unstage(path);
   return inner_.DeleteFile(path);
 }
 
-bool MaterialWrites::FileExists(const std::string& path) { return inner_.FileExists(path); }
+bool MaterialWrites::FileExists(const std::string& path) {
+  return IsStaged(path) || inner_.FileExists(path);
+}
 
-bool MaterialWrites::IsReadOnly(const std::string& path) { return inner_.IsReadOnly(path); }
+bool MaterialWrites::IsReadOnly(const std::string& path) { return inner_.IsReadOnly(Source(path)); }
 
 bool MaterialWrites::FolderExists(const std::string& path) { return inner_.FolderExists(path); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,16 +16,22 @@
 // - A change in a folder that does not lie inside the material, links followed, is refused: a
 //   "common" folder that is a link to elsewhere is never written into. The folder is named to
 //   the owner's failure note.
-// - The first time a file of the material is replaced, what it held is kept as "<name>.old"
-//   first (a file that could not be kept is named to the failure note and not replaced); a file
-//   that did not exist is noted as made. A copy of a file to its own ".old" name (RewriteFile's
-//   commit) is that keeping.
+// - A file of the material written, copied or rewritten (RewriteFile's move of "<name>.new") is not
+//   replaced at once: its new content waits whole under "<name>.new" for the end, where all of
+//   them are put in place together (ConvFileOps::PutInPlace: forced to the disk at once, then
+//   renamed, whole or not at all). Until then the file reads, copies and exists as its new
+//   content. No ".old" copy of it is needed: RewriteFile's keeping copy is not made, and what
+//   stood at "<name>.old" is removed as a working name.
+// - A file replaced at once (a move over it from another name) is kept as "<name>.old" first, the
+//   first time (a file that could not be kept is named to the failure note and not replaced).
 // - "<name>.new" and "<name>.old" are the converter's working names: what stands there is
 //   replaced and not kept.
-// Finish(true) removes the kept copies. Finish(false), also the destructor's default, puts every
-// replaced file back from its copy, latest first, and removes every file the conversion made, so
-// the material is as it was (a link that stood at a replaced name comes back as a file holding
-// what the link led to: the link itself is never written through).
+// Finish(true) puts the staged files in place and removes the kept copies; when they cannot be put
+// in place, the failure is noted naming the file and everything is undone as by Finish(false).
+// Finish(false), also the destructor's default, removes the staged files, puts every file replaced
+// at once back from its copy, latest first, and removes every file the conversion made, so the
+// material is as it was (a link that stood at a replaced name comes back as a file holding what
+// the link led to: the link itself is never written through).
 class MaterialWrites : public ConvFileOps {
  public:
   // `root` is the material's folder (internal path). `note_failure` (may be empty) gets the path
@@ -34,8 +41,9 @@ class MaterialWrites : public ConvFileOps {
   MaterialWrites(const MaterialWrites&) = delete;
   MaterialWrites& operator=(const MaterialWrites&) = delete;
 
-  // Keeps the conversion (`keep`) or undoes it, as above. Later calls do nothing.
-  void Finish(bool keep);
+  // Keeps the conversion (`keep`) or undoes it, as above. True when the conversion was kept; later
+  // calls do nothing and return false.
+  bool Finish(bool keep);
 
   bool ReadFile(const std::string& path, std::string& bytes) override;
   bool WriteFile(const std::string& path, const std::string& bytes) override;
@@ -60,11 +68,23 @@ class MaterialWrites : public ConvFileOps {
   // True when `path` was kept or made already.
   bool Known(const std::string& path) const;
 
+  bool IsStaged(const std::string& path) const;
+  // The file that holds what `path` holds now: its staged new content, or the file itself.
+  std::string Source(const std::string& path) const;
+  // Notes that `target` takes the content of `staged` at the end.
+  void Stage(const std::string& staged, const std::string& target);
+  // Forgets the staged content of `target` (if any) and of every target staged in `staged`.
+  void Unstage(const std::string& path);
+  void Undo();
+
   ConvFileOps& inner_;
   ConvFileOps* previous_;
   std::string root_;
   std::function<void(const std::string&)> note_failure_;
   std::vector<Touched> touched_;
   std::set<std::string> known_;  // the touched paths, case folded
+  std::set<std::string> inside_folders_;  // folders found inside the material, case folded
+  std::vector<ConvFileOps::Move> staged_;  // in the order they are to be put in place
+  std::map<std::string, std::string> staged_source_;  // case-folded target -> its staged file
   bool finished_ = false;
 };

@@ -27,6 +27,14 @@ class FileInHandProgress : public ConvertProgress {
 
 }  // namespace
 
+bool FileInHandThrottle::Show(const std::string& file, Clock::time_point now) {
+  if (file.empty()) return true;
+  if (shown_any_ && now - last_shown_ < interval_) return false;
+  shown_any_ = true;
+  last_shown_ = now;
+  return true;
+}
+
 CConvBatch::CConvBatch(std::string program_folder) : program_folder_(std::move(program_folder)) {}
 
 CConvBatch::FolderFacts CConvBatch::Look(const std::string& folder) {

@@ -3,6 +3,7 @@
 // sink. Plain C++: the converter window implements the sink, tests record it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ class ConvBatchSink {
   // Whether the user asked to stop. Asked after each material and each walked folder, never
   // inside a material, so the run always leaves whole materials.
   virtual bool AbortRequested() { return false; }
+};
+
+// Which of the files in hand a window shows: a repaint for every file would cost a run of small
+// files more than its work, so a file is shown only when `interval` has passed since the last one
+// shown. The clearing of the line ("") is always shown.
+class FileInHandThrottle {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FileInHandThrottle(Clock::duration interval) : interval_(interval) {}
+  // True when `file`, in hand at `now`, is to be shown.
+  bool Show(const std::string& file, Clock::time_point now);
+
+ private:
+  Clock::duration interval_;
+  bool shown_any_ = false;
+  Clock::time_point last_shown_{};
 };
 
 // The driver of one run. Build it, set the remaining count to CountMaterials' result, call

@@ -14,7 +14,7 @@ packages=(
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
   xvfb xauth
   poppler-utils
-  zip unzip python3
+  zip unzip pigz python3
   fonts-ipafont-gothic fonts-ipafont-mincho
   libmicrohttpd-dev
   libavformat-dev libavutil-dev

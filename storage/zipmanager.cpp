@@ -33,6 +33,9 @@ constexpr std::size_t kWindow = 32 * 1024;
 // (each an entry, or a block of one) per worker, and bytes read but not yet written.
 constexpr std::size_t kPiecesPerWorker = 8;
 constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
+// Entries up to this compressed size are expanded several to a worker's task.
+constexpr std::uint64_t kSmallEntry = 16 * 1024;
+constexpr std::size_t kSmallEntriesPerTask = 8;
 // The archive goes out in writes of about this size.
 constexpr std::size_t kFlushAt = 1 << 20;
 
@@ -325,7 +328,8 @@ namespace {
 
 // Inflates the data of `job` into its file on a worker thread, checked as ZipArchiveReader checks
 // it; a failure removes what was written and stops every entry after this one.
-void ExpandJob(ZipExpandJob& job, ZipSource& source, std::atomic<long long>& stop_after) {
+// `reader` reads the archive's data for this thread (its buffers serve every entry it expands).
+void ExpandJob(ZipExpandJob& job, ZipArchiveReader& reader, std::atomic<long long>& stop_after) {
   const long long index = static_cast<long long>(job.index);
   auto stopping = [&] { return index > stop_after.load(); };
   if (stopping()) {
@@ -334,7 +338,6 @@ void ExpandJob(ZipExpandJob& job, ZipSource& source, std::atomic<long long>& sto
     return;
   }
   const std::string& name = job.entry.name;
-  ZipArchiveReader reader(source);
   bool write_failed = false;
   bool stopped = false;
   bool read = reader.ReadData(job.entry, [&](const char* data, std::size_t size) {
@@ -416,6 +419,8 @@ void ZipManagerC::Reset() {
   current_ = ZipEntry();
   extract_root_.clear();
   made_folders_.clear();
+  new_files_folder_.reset();
+  made_empty_.clear();
   new_files_.clear();
   new_folders_.clear();
   pack_root_.clear();
@@ -1116,6 +1121,25 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
       }
       return true;
     };
+    // Entries opened but not yet handed to the workers, and the hand-off of them as one task.
+    std::vector<std::shared_ptr<ZipExpandJob>> batch;
+    auto submit = [&] {
+      if (batch.empty()) return;
+      pool.Submit([jobs = std::move(batch), &source, &stop_after, &mutex, &finished, &waiting] {
+        ZipArchiveReader reader(source);
+        for (const std::shared_ptr<ZipExpandJob>& job : jobs) {
+          ExpandJob(*job, reader, stop_after);
+          bool wake;
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            job->done = true;
+            wake = waiting;
+          }
+          if (wake) finished.notify_all();
+        }
+      });
+      batch.clear();
+    };
     bool head_failed = false;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
       for (;;) {
@@ -1124,6 +1148,8 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
           std::lock_guard<std::mutex> lock(mutex);
           full = line.size() >= max_jobs;
         }
+        // Waiting for the head needs every entry before it handed over.
+        if (full) submit();
         std::shared_ptr<ZipExpandJob> head = take_head(full);
         if (!head) break;
         if (!report(*head)) {
@@ -1152,18 +1178,15 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
         line.push_back(job);
       }
       if (job->out) {
-        pool.Submit([job, &source, &stop_after, &mutex, &finished, &waiting] {
-          ExpandJob(*job, source, stop_after);
-          bool wake;
-          {
-            std::lock_guard<std::mutex> lock(mutex);
-            job->done = true;
-            wake = waiting;
-          }
-          if (wake) finished.notify_all();
-        });
+        // Small entries go to the workers several at a time: one hand-off per file would cost
+        // about as much as the file's own work.
+        const bool small = job->entry.central.compressed_size <= kSmallEntry;
+        if (!small) submit();
+        batch.push_back(job);
+        if (!small || batch.size() >= kSmallEntriesPerTask) submit();
       }
     }
+    submit();
     // The entries still in flight: each is reported, up to the first that failed (which then
     // stands for the expansion, coming before any failure of the walk).
     if (!head_failed) {
@@ -1210,10 +1233,27 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
   }
   if (is_folder) return true;
   out = std::make_unique<fs::AtomicOutputFile>();
+  // In a folder this expansion made, nothing stands at the name (the archive names each file once,
+  // case aside): the file is made there at once, without a look at the folder.
+  bool made = false;
+  const std::string folder_key = RemoveTrailingSeparator(folder);
+  if (made_empty_.count(folder_key) != 0) {
+    if (!new_files_folder_ || new_files_folder_->path() != folder_key) {
+      new_files_folder_ = std::make_unique<fs::NewFilesFolder>();
+      if (!new_files_folder_->Open(folder_key)) new_files_folder_.reset();
+    }
+    if (new_files_folder_) {
+      made = out->OpenNew(*new_files_folder_, GetPathFileName(target, true));
+      if (!made && fs::LastError().code != EEXIST) {
+        out.reset();
+        return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
+      }
+    }
+  }
   // A file expanded before (read-only when its entry says so) is replaced as the rest are; a new
   // one is written in place.
-  if (!out->Open(target, fs::AtomicOutputFile::kReplaceReadOnly |
-                             fs::AtomicOutputFile::kCreateInPlace)) {
+  if (!made && !out->Open(target, fs::AtomicOutputFile::kReplaceReadOnly |
+                                      fs::AtomicOutputFile::kCreateInPlace)) {
     out.reset();
     return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
   }
@@ -1235,6 +1275,7 @@ void ZipManagerC::NoteMissingFolders(const std::string& folder) {
   for (std::size_t n = ends.size(); n-- > 0;) {
     std::string path = folder.substr(0, ends[n]);
     if (fs::PathExists(path)) break;
+    made_empty_.insert(path);
     new_folders_.push_back(std::move(path));
   }
   // Outermost first, as they are made.
@@ -1275,7 +1316,8 @@ bool ZipManagerC::ExtractEntry(const std::string& target) {
   job.target = target;
   job.out = std::move(out);
   std::atomic<long long> never{std::numeric_limits<long long>::max()};
-  ExpandJob(job, *in_, never);
+  ZipArchiveReader reader(*in_);
+  ExpandJob(job, reader, never);
   if (job.failure.error != ZipError::kNone) {
     return Fail(job.failure.error, job.failure_text, job.failure.name, job.failure.offset);
   }

@@ -219,6 +219,10 @@ class ZipManagerC {
   // What the expansion under way made: files where nothing stood, and folders, outermost first.
   std::vector<std::string> new_files_;
   std::vector<std::string> new_folders_;
+  // The folders it made (without "\"), which hold only what it put there, and the one of them held
+  // open for making its files without a look at the folder for each.
+  std::unordered_set<std::string> made_empty_;
+  std::unique_ptr<platform::fs::NewFilesFolder> new_files_folder_;
   // The packing walk: the listed folder it started from, whose links may be followed, and the
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;

@@ -61,7 +61,10 @@ class DlgConverterC::WorkerSink : public ConvBatchSink {
   explicit WorkerSink(DlgConverterC* dialog) : dialog_(dialog) {}
 
   void MaterialStarted(const std::string& name) override { ShowStatus(name); }
-  void FileInHand(const std::string& file) override { ShowStatus(file); }
+  // A run of small files changes the file in hand far more often than anyone can read it.
+  void FileInHand(const std::string& file) override {
+    if (throttle_.Show(file, FileInHandThrottle::Clock::now())) ShowStatus(file);
+  }
   void ProgressStep() override {
     dialog_->CallAfter([d = dialog_] {
       if (d->gauge_->GetValue() < d->gauge_->GetRange()) d->gauge_->SetValue(d->gauge_->GetValue() + 1);
@@ -90,6 +93,7 @@ class DlgConverterC::WorkerSink : public ConvBatchSink {
   }
 
   DlgConverterC* dialog_;
+  FileInHandThrottle throttle_{std::chrono::milliseconds(50)};
 };
 
 DlgConverterC::DlgConverterC(wxWindow* parent, const ConvStart& start, std::string program_folder,

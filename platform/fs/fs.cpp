@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/text/cp932.h"
@@ -236,6 +237,11 @@ void RemoveFromIndex(NameIndex& index, const std::string& native_name) {
   std::vector<std::string>& spellings = it->second;
   spellings.erase(std::remove(spellings.begin(), spellings.end(), native_name), spellings.end());
   if (spellings.empty()) index.names.erase(it);
+}
+
+void ForgetIndex(const std::string& key) {
+  std::lock_guard<std::mutex> lock(index_mutex);
+  Indexes().erase(key);
 }
 
 void KeepIndex(const std::string& key, NameIndex&& index) {
@@ -789,7 +795,8 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   if (WriteStepFails()) return Fail(errno, path);
   if (!exists && (options & kCreateInPlace)) {
     OwnChange change(target_);
-    fd_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Made with the usual rights (the umask applied by the system), which Commit then need not set.
+    fd_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ >= 0) {
       change.Done("", NameOfNative(target_));
       temp_ = target_;
@@ -808,6 +815,48 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
     return Fail(code, path);
   }
   change.Done("", NameOfNative(temp_));
+  return true;
+}
+
+bool NewFilesFolder::Open(const std::string& folder) {
+  Close();
+  std::string native;
+  if (!ToNative(folder, native)) return false;
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  fd_ = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return Fail(errno, folder);
+  path_ = folder;
+  native_ = native;
+  ForgetIndex(FolderKey(native_));
+  return true;
+}
+
+void NewFilesFolder::Close() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  // Names were made behind the index's back.
+  ForgetIndex(FolderKey(native_));
+  path_.clear();
+  native_.clear();
+}
+
+bool AtomicOutputFile::OpenNew(NewFilesFolder& folder, const std::string& name) {
+  Discard();
+  failed_ = false;
+  in_place_ = false;
+  path_ = folder.path_ + "\\" + name;
+  std::string native_name;
+  if (!folder.is_open()) return Fail(EBADF, path_);
+  if (!text::Cp932ToUtf8(name, native_name) || native_name.empty() || native_name.find('/') != std::string::npos) {
+    return Fail(kErrorNoNativeForm, path_);
+  }
+  if (WriteStepFails()) return Fail(errno, path_);
+  fd_ = openat(folder.fd_, native_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return Fail(errno, path_);
+  target_ = folder.native_ + "/" + native_name;
+  temp_ = target_;
+  in_place_ = true;
   return true;
 }
 
@@ -852,12 +901,12 @@ bool AtomicOutputFile::Commit() {
   } else if (!in_place_ && lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // A link being replaced has no rights worth keeping; the file it points to is not ours.
     mode = st.st_mode & 07777;
-  } else {
+  } else if (!in_place_) {
     mode_t mask = umask(0);
     umask(mask);
     mode &= ~mask;
   }
-  if (code == 0 && fchmod(fd_, mode) != 0) code = errno;
+  if (code == 0 && (mode_ >= 0 || !in_place_) && fchmod(fd_, mode) != 0) code = errno;
   if (code == 0 && has_mtime_) {
     struct timespec times[2];
     times[0].tv_sec = 0;
@@ -1201,6 +1250,205 @@ bool CopyFileAtomically(const std::string& source, const std::string& target) {
     if (!out.Write(buffer.get(), static_cast<size_t>(n))) return false;
   }
   return out.Commit();
+}
+
+// ---- Files put in place together ----
+
+namespace {
+
+// Brings the name indexes up to date after `from` was renamed to `to` (`swapped`: both names still
+// exist, holding each other's file).
+void NoteRename(OwnChange& from_change, OwnChange& to_change, const std::string& from, const std::string& to,
+                bool swapped) {
+  if (swapped) {
+    from_change.Done("", "");
+    if (to_change.key() != from_change.key()) to_change.Done("", "");
+  } else if (from_change.key() == to_change.key()) {
+    from_change.Done(NameOfNative(from), NameOfNative(to));
+  } else {
+    from_change.Done(NameOfNative(from), "");
+    to_change.Done("", NameOfNative(to));
+  }
+}
+
+// How one file of a batch went in: under a free name, swapped with the old file, or after the old
+// file stepped aside.
+enum class Placed { kNot, kRenamed, kSwapped, kReplaced };
+
+// Threads that remove the replaced files of a batch at once.
+constexpr std::size_t kOldFileRemovers = 8;
+
+}  // namespace
+
+bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_index) {
+  auto failed_at = [&](std::size_t i, int code, const std::string& path) {
+    if (failed_index != nullptr) *failed_index = i;
+    return Fail(code, path);
+  };
+  struct Native {
+    std::string from, to;
+    bool target_exists = false;
+    Placed placed = Placed::kNot;
+    std::string old_at;  // where the replaced file is once the new one is in
+  };
+  // Removing a file whose blocks are on the disk waits for the disk on some file systems (one
+  // mounted with online discard waits for each file's discard); several at once overlap.
+  auto RemoveOldFiles = [](const auto& list) {
+    std::vector<std::string> old;
+    for (const auto& f : list) {
+      if (!f.old_at.empty()) old.push_back(f.old_at);
+    }
+    auto remove_from = [&old](std::size_t first, std::size_t step) {
+      for (std::size_t i = first; i < old.size(); i += step) {
+        OwnChange change(old[i]);
+        if (unlink(old[i].c_str()) == 0) change.Done(NameOfNative(old[i]), "");
+      }
+    };
+    const std::size_t threads = std::min<std::size_t>(kOldFileRemovers, old.size() / 2);
+    std::vector<std::thread> removers;
+    for (std::size_t t = 1; t < threads; ++t) removers.emplace_back(remove_from, t, threads);
+    remove_from(0, std::max<std::size_t>(threads, 1));
+    for (std::thread& t : removers) t.join();
+  };
+  // Syncs the file system of each path `pick` gives, once each (a write step each). False at the
+  // first that fails, reported through `fail` with the index of the path and the error.
+  auto SyncFileSystems = [](const auto& list, auto pick, auto fail) {
+    std::vector<dev_t> synced;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = pick(list[i]);
+      struct stat st {};
+      if (stat(path.c_str(), &st) == 0 &&
+          std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) {
+        continue;
+      }
+      int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      int code = fd < 0 ? errno : 0;
+      if (code == 0 && (WriteStepFails() || syncfs(fd) != 0)) code = errno;
+      if (fd >= 0) close(fd);
+      if (code != 0) {
+        fail(i, code);
+        return false;
+      }
+      synced.push_back(st.st_dev);
+    }
+    return true;
+  };
+  std::vector<Native> files(moves.size());
+  // Everything is checked before anything moves.
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    Native& f = files[i];
+    if (!ToNative(moves[i].from, f.from) || !ToNative(moves[i].to, f.to)) {
+      if (failed_index != nullptr) *failed_index = i;
+      return false;
+    }
+    struct stat st {};
+    if (lstat(f.from.c_str(), &st) != 0) return failed_at(i, errno, moves[i].from);
+    if (!S_ISREG(st.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].from);
+    struct stat target {};
+    f.target_exists = lstat(f.to.c_str(), &target) == 0;
+    if (f.target_exists && S_ISDIR(target.st_mode)) return failed_at(i, EISDIR, moves[i].to);
+    if (f.target_exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].to);
+    if (f.target_exists && target.st_dev == st.st_dev && target.st_ino == st.st_ino) return failed_at(i, EEXIST, moves[i].to);
+  }
+
+  // The data, all at once: one sync of each file system involved costs about what one file's
+  // fsync costs (a commit of its journal), where a sync per file would cost one commit each.
+  auto data_failed = [&](std::size_t i, int code) { failed_at(i, code, moves[i].from); };
+  if (!SyncFileSystems(files, [](const Native& f) { return f.from; }, data_failed)) return false;
+
+  // The names, in order. A target that exists is swapped with its new file in one step, so that
+  // a later failure can swap it back; the old file is removed only once all are in.
+  int code = 0;
+  std::size_t done = 0;
+  for (; done < files.size(); ++done) {
+    Native& f = files[done];
+    OwnChange from_change(f.from), to_change(f.to);
+    if (WriteStepFails()) {
+      code = errno;
+      break;
+    }
+    int flags = f.target_exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    if (renameat2(AT_FDCWD, f.from.c_str(), AT_FDCWD, f.to.c_str(), flags) == 0) {
+      f.placed = f.target_exists ? Placed::kSwapped : Placed::kRenamed;
+      if (f.target_exists) f.old_at = f.from;
+      NoteRename(from_change, to_change, f.from, f.to, f.target_exists);
+      continue;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      code = errno;
+      break;
+    }
+    // This file system cannot swap two names (or refuse to replace one).
+    if (!f.target_exists) {
+      if (rename(f.from.c_str(), f.to.c_str()) != 0) {
+        code = errno;
+        break;
+      }
+      f.placed = Placed::kRenamed;
+      NoteRename(from_change, to_change, f.from, f.to, false);
+      continue;
+    }
+    // The old file steps aside under a name of its own first, so that it can come back.
+    std::string aside = FolderOfNative(f.to) + "/.vtsave-XXXXXX";
+    int fd = mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0) {
+      code = errno;
+      break;
+    }
+    close(fd);
+    if (rename(f.to.c_str(), aside.c_str()) != 0) {
+      code = errno;
+      unlink(aside.c_str());
+      break;
+    }
+    if (rename(f.from.c_str(), f.to.c_str()) != 0) {
+      code = errno;
+      rename(aside.c_str(), f.to.c_str());
+      break;
+    }
+    f.placed = Placed::kReplaced;
+    f.old_at = aside;
+    if (from_change.key() == to_change.key()) {
+      from_change.Done(NameOfNative(f.from), NameOfNative(aside));
+    } else {
+      from_change.Done(NameOfNative(f.from), "");
+      to_change.Done("", NameOfNative(aside));
+    }
+  }
+  // The names, all at once as the data; the new files are reported in only once they are.
+  std::size_t unsynced = files.size();
+  if (code == 0) {
+    auto names_failed = [&](std::size_t i, int error) {
+      code = error;
+      unsynced = i;
+    };
+    SyncFileSystems(files, [](const Native& f) { return FolderOfNative(f.to); }, names_failed);
+  }
+  if (code != 0) {
+    // Back as it was, latest first.
+    for (std::size_t i = done; i-- > 0;) {
+      Native& f = files[i];
+      OwnChange from_change(f.from), to_change(f.to);
+      if (f.placed == Placed::kSwapped &&
+          renameat2(AT_FDCWD, f.from.c_str(), AT_FDCWD, f.to.c_str(), RENAME_EXCHANGE) == 0) {
+        NoteRename(from_change, to_change, f.from, f.to, true);
+      } else if (f.placed == Placed::kRenamed && rename(f.to.c_str(), f.from.c_str()) == 0) {
+        NoteRename(to_change, from_change, f.to, f.from, false);
+      } else if (f.placed == Placed::kReplaced && rename(f.to.c_str(), f.from.c_str()) == 0 &&
+                 rename(f.old_at.c_str(), f.to.c_str()) == 0) {
+        if (from_change.key() == to_change.key()) {
+          from_change.Done(NameOfNative(f.old_at), NameOfNative(f.from));
+        } else {
+          to_change.Done(NameOfNative(f.old_at), "");
+          from_change.Done("", NameOfNative(f.from));
+        }
+      }
+    }
+    const std::size_t failed = done < files.size() ? done : unsynced;
+    return failed_at(failed, code, moves[failed].to);
+  }
+  RemoveOldFiles(files);
+  return true;
 }
 
 // ---- Special places ----

@@ -139,6 +139,31 @@ class InputFile {
   std::string path_;
 };
 
+// A folder held open for making many new files in it by name alone: no path is looked up again for
+// each file, and nothing is looked at before a file is made (AtomicOutputFile::OpenNew). For a
+// folder its holder made and fills itself, such as a folder an expansion made. The folder's name
+// index is dropped while it is held, so lookups list it anew afterwards.
+class NewFilesFolder {
+ public:
+  NewFilesFolder() = default;
+  ~NewFilesFolder() { Close(); }
+  NewFilesFolder(const NewFilesFolder&) = delete;
+  NewFilesFolder& operator=(const NewFilesFolder&) = delete;
+
+  // False (last error set) when the path names no folder that can be opened. The path is given
+  // without a trailing separator.
+  bool Open(const std::string& folder);
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  void Close();
+
+ private:
+  friend class AtomicOutputFile;
+  int fd_ = -1;
+  std::string path_;    // internal
+  std::string native_;  // native, without a trailing "/"
+};
+
 // A new file written through a temporary file in the target's folder: Commit renames it over the
 // target (keeping the target's rights), anything else leaves the target as it was. Every writer of
 // the program goes through it, under one rule for what stands at the target's name: a link there is
@@ -165,6 +190,11 @@ class AtomicOutputFile {
   // Creates the temporary file; `options` are OpenOption bits. False (nothing created) when the
   // path cannot be named, the target is refused, or the folder cannot take a new file.
   bool Open(const std::string& path, unsigned options = 0);
+  // Makes the file `name` (one name, no separators, CP932) new in `folder`, directly at its name as
+  // kCreateInPlace does, without looking at the folder first. False when it cannot be made: with
+  // the error EEXIST when something stands at the name already (the caller then opens the path
+  // with Open, which knows how to replace it).
+  bool OpenNew(NewFilesFolder& folder, const std::string& name);
   bool Write(const void* data, std::size_t count);
   // Writes at `offset` from the start of the new file and leaves the write position where it was:
   // a header is filled in once what follows it is known.
@@ -312,6 +342,25 @@ bool MovePath(const std::string& from, const std::string& to, bool replace);
 // a read-only target too (copies keep the rights of what they copy, so a copy of a read-only file
 // must be renewable). Unlike a save, the copy is not forced to the disk before it is renamed.
 bool CopyFileAtomically(const std::string& source, const std::string& target);
+
+// One written file to put in place: `from` names the file (written without being forced to the
+// disk, usually beside its target), `to` the name it is to bear.
+struct FileMove {
+  std::string from;
+  std::string to;
+};
+// Puts written files in place together and durably. The data of every `from` is forced to the disk
+// first, all at once (one sync of each file system involved instead of one per file), then each is
+// renamed over its `to` in the order given, then the renames are synced the same way, then the
+// replaced files are removed. When it returns true every target holds its new file and keeps it
+// through a crash; a crash at any moment leaves each target either as it was or whole, never torn.
+// What stands at a target is replaced as MovePath replaces it: a link itself, never what it points
+// to; a folder (EISDIR), FIFO, socket or device (kErrorNotAFile) is refused before anything moves.
+// False when a step fails, the syncs included: the last error names the file, `failed` (may be
+// null) receives its index, every target is as it was and every source back at its name, for the
+// caller to remove. (A replaced file is swapped with its new one in one step; where the file system
+// cannot, it steps aside under a temporary name, so a crash in between leaves the target missing.)
+bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed = nullptr);
 
 // ---- Special places ----
 

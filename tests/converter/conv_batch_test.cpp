@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -174,6 +176,69 @@ TEST_F(ConvBatchTest, TreeOfEveryKindOfMaterial) {
                                                     "g_21", "h_22", "i_23", "j_231", "k_24", "l_25", "n_caps",
                                                     "q_badname", "s_22"}));
   EXPECT_GT(sink.files_in_hand, 15);
+}
+
+// Every material is reported converted only after its files were put in place (forced to the
+// disk) as one batch, its header last: no result line comes before its material's put-in-place.
+TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
+  BuildTree();
+  std::vector<std::string> events;  // "put <last target>" and "result <line>", in order
+  struct RecordingOps : ConvFileOps {
+    std::vector<std::string>* events = nullptr;
+    bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed) override {
+      const bool ok = ConvFileOps::PutInPlace(moves, failed);
+      if (ok && !moves.empty()) events->push_back("put " + moves.back().to);
+      return ok;
+    }
+  } ops;
+  ops.events = &events;
+  struct OrderSink : RecordingSink {
+    std::vector<std::string>* events = nullptr;
+    void ResultAtTop(const std::string& line) override {
+      events->push_back("result " + line);
+      RecordingSink::ResultAtTop(line);
+    }
+  } sink;
+  sink.events = &events;
+  conv_test::ScopedFileOps scoped(&ops);
+  CConvBatch batch(InternalPath(player_));
+  EXPECT_EQ(batch.ConvertAll(Root(), sink), 10);
+  int results = 0;
+  for (const Material& m : TreeMaterials()) {
+    if (m.before == m.after) continue;
+    SCOPED_TRACE(m.folder);
+    const std::string line = "result " + conv_texts::ConvertedLine(Name(m.folder));
+    auto result = std::find(events.begin(), events.end(), line);
+    ASSERT_NE(result, events.end());
+    ++results;
+    ASSERT_NE(result, events.begin());
+    // The entry just before is this material's own batch, which ends with its header.
+    const std::string& put = *(result - 1);
+    const std::string cap = InternalPath(root_ / m.folder / (m.folder == "n_caps" ? "COURSE.CAP" : "course.cap"));
+    EXPECT_TRUE(platform::fs::SameName(put, "put " + cap)) << put;
+  }
+  EXPECT_EQ(results, 10);
+}
+
+// The file in hand is shown at most once per interval; the clearing of the line always.
+TEST(FileInHandThrottle, ShowsAtMostOneFilePerInterval) {
+  using Clock = FileInHandThrottle::Clock;
+  using std::chrono::milliseconds;
+  struct Row {
+    int at_ms;
+    const char* file;
+    bool shown;
+  };
+  const Row rows[] = {
+      {0, "a", true},  {10, "b", false}, {49, "c", false}, {50, "d", true},  {60, "", true},
+      {70, "e", false}, {99, "f", false}, {100, "g", true}, {400, "h", true}, {401, "i", false},
+  };
+  FileInHandThrottle throttle(milliseconds(50));
+  const Clock::time_point start{};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.at_ms);
+    EXPECT_EQ(throttle.Show(row.file, start + milliseconds(row.at_ms)), row.shown);
+  }
 }
 
 // A second run finds everything converted or refused, and changes nothing.

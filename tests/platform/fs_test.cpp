@@ -266,6 +266,160 @@ TEST(FsAtomicSave, EveryFailingStepLeavesTheOldFile) {
   }
 }
 
+// Files put in place together, a write step made to fail for every step in turn: each run ends
+// either with every target new (no source left, a link at a target replaced, never written
+// through), or reported failed with every target as it was and every source back at its name.
+TEST(FsMoveFilesDurably, EveryFailingStepLeavesEveryTargetAsItWas) {
+  namespace sfs = std::filesystem;
+  vt_test::TempDir dir;
+  const sfs::path course = dir / "course";
+  const sfs::path outside = dir / "outside.txt";
+  struct Row {
+    const char* target;
+    const char* old_bytes;  // null: nothing there; "->": a link to the outside file
+  };
+  const Row rows[] = {{"a.txt", "old a"}, {"sub/b.txt", "old b"}, {"c.txt", nullptr}, {"d.txt", "->"}};
+  std::vector<fs::FileMove> moves;
+  for (const Row& row : rows) {
+    moves.push_back({vt_test::InternalPath(course / (std::string(row.target) + ".new")),
+                     vt_test::InternalPath(course / row.target)});
+  }
+  auto make = [&] {
+    sfs::remove_all(course);
+    vt_test::WriteFileBytes(outside, "the user's own file");
+    for (const Row& row : rows) {
+      const sfs::path target = course / row.target;
+      vt_test::WriteFileBytes(sfs::path(target.string() + ".new"), std::string("new ") + row.target);
+      if (row.old_bytes == nullptr) continue;
+      if (std::string(row.old_bytes) == "->") {
+        sfs::create_symlink(outside, target);
+      } else {
+        vt_test::WriteFileBytes(target, row.old_bytes);
+      }
+    }
+  };
+  int failures = 0;
+  for (int n = 1; n < 100; ++n) {
+    SCOPED_TRACE(n);
+    make();
+    fs::testing::FailWriteStep(n);
+    std::size_t failed = moves.size();
+    const bool ok = fs::MoveFilesDurably(moves, &failed);
+    const int steps = fs::testing::WriteStepsTaken();
+    fs::testing::FailWriteStep(0);
+    EXPECT_EQ(vt_test::ReadFileBytes(outside), "the user's own file");
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.target);
+      const sfs::path target = course / row.target;
+      const sfs::path source(target.string() + ".new");
+      if (ok) {
+        EXPECT_FALSE(sfs::is_symlink(target));
+        EXPECT_EQ(vt_test::ReadFileBytes(target), std::string("new ") + row.target);
+        EXPECT_FALSE(sfs::exists(sfs::symlink_status(source)));
+        continue;
+      }
+      EXPECT_EQ(vt_test::ReadFileBytes(source), std::string("new ") + row.target);
+      if (row.old_bytes == nullptr) {
+        EXPECT_FALSE(sfs::exists(sfs::symlink_status(target)));
+      } else if (std::string(row.old_bytes) == "->") {
+        EXPECT_TRUE(sfs::is_symlink(target));
+      } else {
+        EXPECT_EQ(vt_test::ReadFileBytes(target), row.old_bytes);
+      }
+    }
+    if (ok) {
+      EXPECT_LT(steps, n);  // no fault fired
+      EXPECT_EQ(NamesIn(course), (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "sub"}));
+      // The name index kept up with the renames: another spelling finds the new file.
+      EXPECT_TRUE(fs::PathExists(vt_test::InternalPath(course / "C.TXT")));
+      break;
+    }
+    ++failures;
+    EXPECT_LT(failed, moves.size());
+    EXPECT_FALSE(fs::LastError().text.empty());
+  }
+  // The sync of the data, a rename for each file, the sync of the names.
+  EXPECT_GE(failures, 2 + static_cast<int>(moves.size()));
+}
+
+// What cannot be replaced by a file is refused before anything moves, naming the move.
+TEST(FsMoveFilesDurably, RefusesWhatIsNoFileBeforeAnythingMoves) {
+  namespace sfs = std::filesystem;
+  struct Row {
+    const char* name;
+    std::function<void(const sfs::path&)> plant;  // makes the second target
+    int code;
+  };
+  const Row rows[] = {
+      {"a folder", [](const sfs::path& p) { sfs::create_directories(p / "x"); }, EISDIR},
+      {"a FIFO", [](const sfs::path& p) { vt_test::MakeFifo(p); }, fs::kErrorNotAFile},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    vt_test::WriteFileBytes(dir / "a.txt", "old a");
+    vt_test::WriteFileBytes(dir / "a.txt.new", "new a");
+    vt_test::WriteFileBytes(dir / "b.txt.new", "new b");
+    row.plant(dir / "b.txt");
+    std::size_t failed = 9;
+    EXPECT_FALSE(fs::MoveFilesDurably({{vt_test::InternalPath(dir / "a.txt.new"), vt_test::InternalPath(dir / "a.txt")},
+                                       {vt_test::InternalPath(dir / "b.txt.new"), vt_test::InternalPath(dir / "b.txt")}},
+                                      &failed));
+    EXPECT_EQ(fs::LastError().code, row.code);
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.txt"), "old a");
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.txt.new"), "new a");
+  }
+}
+
+// New files made by name in a folder held open: a free name is made at once with the usual
+// rights; a name that stands already is refused with EEXIST and left as it is; a failing write
+// step leaves nothing behind; lookups in another case find the made files once the folder is let go.
+TEST(FsNewFilesFolder, MakesFreeNamesAndRefusesTakenOnes) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "sub" / "taken.txt", "old");
+  // The folder's names are indexed before any file is made behind the index's back.
+  ASSERT_TRUE(fs::PathExists(vt_test::InternalPath(dir / "SUB" / "TAKEN.TXT")));
+  fs::NewFilesFolder folder;
+  ASSERT_TRUE(folder.Open(vt_test::InternalPath(dir / "sub")));
+  struct Row {
+    const char* name;
+    int fail_step;  // 0: none
+    bool made;
+    int code;
+  };
+  const Row rows[] = {
+      {"new.txt", 0, true, 0},
+      {"taken.txt", 0, false, EEXIST},
+      {"failed.txt", 1, false, ENOSPC},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::AtomicOutputFile out;
+    fs::testing::FailWriteStep(row.fail_step);
+    const bool made = out.OpenNew(folder, row.name);
+    fs::testing::FailWriteStep(0);
+    EXPECT_EQ(made, row.made);
+    if (!made) {
+      EXPECT_EQ(fs::LastError().code, row.code);
+      continue;
+    }
+    EXPECT_TRUE(out.IsInPlace());
+    EXPECT_TRUE(out.Write("new", 3));
+    EXPECT_TRUE(out.Commit());
+  }
+  folder.Close();
+  EXPECT_EQ(NamesIn(dir / "sub"), (std::vector<std::string>{"new.txt", "taken.txt"}));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "taken.txt"), "old");
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "sub" / "new.txt"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "sub" / "new.txt").c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  EXPECT_TRUE(fs::PathExists(vt_test::InternalPath(dir / "SUB" / "NEW.TXT")));
+}
+
 TEST(FsAtomicSave, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "rights do not stop root; the fault loop covers this";
   vt_test::TempDir dir;
