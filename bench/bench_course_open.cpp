@@ -59,6 +59,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
+#include "tests/support/headless_course.h"
 
 extern char** environ;
 
@@ -76,52 +77,6 @@ double MonotonicMs() {
 
 // ---- The child: one open in a fresh process ----
 
-// Questions are answered Yes; a box that only tells something counts as a failure.
-class CountingUi : public ui::MessageUi {
- public:
-  int ShowBox(const std::string&, const std::string& text, std::uint32_t style, ui::OwnerWindow) override {
-    if ((style & ui::MB_TYPEMASK) == ui::MB_OK) {
-      std::fprintf(stderr, "message box: %s\n", platform::text::ToUtf8Lossy(text).c_str());
-      ++failures;
-      return ui::IDOK;
-    }
-    return ui::IDYES;
-  }
-  int failures = 0;
-};
-
-class HubWindow : public MessageTargetI {
- public:
-  explicit HubWindow(MainMessageHubC& hub) : hub_(hub) {}
-  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
-    std::intptr_t result = 0;
-    hub_.Handle(message, wparam, lparam, &result);
-    return result;
-  }
-
- private:
-  MainMessageHubC& hub_;
-};
-
-// The window side of the course commands: a tree panel, no documents, no dialogs.
-class TreeHost : public MainCourseHostI {
- public:
-  bool OpenDocumentFile(const std::string&) override { return false; }
-  void SaveAllDocuments() override {}
-  void CloseAllDocuments() override {}
-  void SendViewCommand(ViewTargetI*, int) override {}
-  bool HasTreePanel() override { return true; }
-  void ListSortedObjects(StringList&, StringList&) override {}
-  void ShowApplicationCaption() override {}
-  void UpdateMenus() override {}
-  void SetBusy(bool) override {}
-  void SendCommand(int) override {}
-  bool RunNewCourseDialog(NEW_COURSE_INFO&) override { return false; }
-  bool RunCourseChooser(const std::string&, std::string&) override { return false; }
-  bool RunCourseInfo(const std::string&, const std::string&) override { return false; }
-  ui::OwnerWindow Owner() override { return nullptr; }
-};
-
 // The flowchart view as far as a layout needs it.
 class RegisteringView : public FlowBoxViewI {
  public:
@@ -136,19 +91,19 @@ class RegisteringView : public FlowBoxViewI {
 int OpenOnce(const std::string& course_native, const std::string& settings_native) {
   std::string course, settings;
   if (!fs::FromNative(course_native, course) || !fs::FromNative(settings_native, settings)) return 1;
-  CountingUi messages;
+  vt_test::HeadlessUi messages;
   ui::SetMessageUi(&messages);
   SetProfilePath(settings + "\\Veltrin.ini");
   std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
   MainMessageHubC hub;
-  HubWindow window(hub);
+  vt_test::HubWindow window(hub);
   MessageTargetI* previous_main = SetMainWindowTarget(&window);
   CountingControl control;
   CourseTreeModelC model;
   model.SetControl(&control);
   CourseTreeHubPartC tree(model);
   hub.SetTreePanel(&tree);
-  TreeHost host;
+  vt_test::HeadlessCourseHost host(true);
   int status = 0;
   {
     MainCourseCommandsC commands(hub, window, host);

@@ -56,6 +56,18 @@ void SetupManager(MLManagerC& ml) {
   ml.AddInlineTag("/SELECT", 0, 1);
 }
 
+// The page parsed and written back, as the editor saves it.
+std::string ParseAndWrite(const std::string& page) {
+  MLManagerC ml;
+  SetupManager(ml);
+  ml.Parse(page, "");
+  ml.BuildTree();
+  std::string out;
+  std::vector<MLManagerC::SCRIPT_FILE> scripts;
+  ml.BuildPageBytes("", out, scripts);
+  return out;
+}
+
 long Faults() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -96,13 +108,7 @@ void BM_Libxml2Parse(benchmark::State& state) {
 
 void BM_OursParseWrite(benchmark::State& state) {
   RunOnPage(state, [](const std::string& page) {
-    MLManagerC ml;
-    SetupManager(ml);
-    ml.Parse(page, "");
-    ml.BuildTree();
-    std::string out;
-    std::vector<MLManagerC::SCRIPT_FILE> scripts;
-    ml.BuildPageBytes("", out, scripts);
+    const std::string out = ParseAndWrite(page);
     benchmark::DoNotOptimize(out.data());
   });
 }
@@ -156,13 +162,7 @@ int RunTextRunGoal(std::size_t size, int turns, double goal) {
   auto time_ours = [&] {
     const long faults = Faults();
     const auto start = std::chrono::steady_clock::now();
-    MLManagerC ml;
-    SetupManager(ml);
-    ml.Parse(page, "");
-    ml.BuildTree();
-    std::string out;
-    std::vector<MLManagerC::SCRIPT_FILE> scripts;
-    ml.BuildPageBytes("", out, scripts);
+    const std::string out = ParseAndWrite(page);
     ours_bytes = out.size();
     ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ours_faults = Faults() - faults;

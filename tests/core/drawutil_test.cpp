@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace platform::gfx;
@@ -14,12 +15,18 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
-TEST(BlitTransparent, LeavesTheTransparentColourOut) {
+// A picture of four pixels: red, green, blue, green.
+std::unique_ptr<Bitmap> RedGreenBlueGreen() {
   auto source = Bitmap::Create(4, 1);
   source->SetPixel(0, 0, kRed);
   source->SetPixel(1, 0, kGreen);
   source->SetPixel(2, 0, kBlue);
   source->SetPixel(3, 0, kGreen);
+  return source;
+}
+
+TEST(BlitTransparent, LeavesTheTransparentColourOut) {
+  auto source = RedGreenBlueGreen();
   Dc src(source.get());
   src.SetBkColor(kBlue);
 
@@ -44,11 +51,7 @@ TEST(BlitTransparent, LeavesTheTransparentColourOut) {
 // here over a surface the test reads back) still gets the picture with its transparent colour
 // left out.
 TEST(BlitTransparent, LeavesTheTransparentColourOutOnAPageThatCannotBeRead) {
-  auto source = Bitmap::Create(4, 1);
-  source->SetPixel(0, 0, kRed);
-  source->SetPixel(1, 0, kGreen);
-  source->SetPixel(2, 0, kBlue);
-  source->SetPixel(3, 0, kGreen);
+  auto source = RedGreenBlueGreen();
   Dc src(source.get());
   for (bool transparent : {true, false}) {
     SCOPED_TRACE(transparent);

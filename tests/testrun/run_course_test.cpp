@@ -33,6 +33,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "tests/support/headless_course.h"
 
 // fontconfig keeps its cached patterns as offsets from the pattern, which the leak checker cannot
 // follow: the flowchart's layout measures text through it.
@@ -42,53 +43,6 @@ namespace fs = platform::fs;
 namespace ui = platform::ui;
 
 namespace {
-
-// Questions are answered Yes; a box that only tells something is a failure of the run.
-class PrintingUi : public ui::MessageUi {
- public:
-  int ShowBox(const std::string& caption, const std::string& text, std::uint32_t style, ui::OwnerWindow) override {
-    std::fprintf(stderr, "message box: %s\n", platform::text::ToUtf8Lossy(text).c_str());
-    if ((style & ui::MB_TYPEMASK) == ui::MB_OK) {
-      ++failures;
-      return ui::IDOK;
-    }
-    return ui::IDYES;
-  }
-  int failures = 0;
-};
-
-// The main window: its messages go to the hub, where the course commands take theirs.
-class HubWindow : public MessageTargetI {
- public:
-  explicit HubWindow(MainMessageHubC& hub) : hub_(hub) {}
-  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
-    std::intptr_t result = 0;
-    hub_.Handle(message, wparam, lparam, &result);
-    return result;
-  }
-
- private:
-  MainMessageHubC& hub_;
-};
-
-// The window side of the course commands: no documents and no dialogs.
-class QuietHost : public MainCourseHostI {
- public:
-  bool OpenDocumentFile(const std::string&) override { return false; }
-  void SaveAllDocuments() override {}
-  void CloseAllDocuments() override {}
-  void SendViewCommand(ViewTargetI*, int) override {}
-  bool HasTreePanel() override { return false; }
-  void ListSortedObjects(StringList&, StringList&) override {}
-  void ShowApplicationCaption() override {}
-  void UpdateMenus() override {}
-  void SetBusy(bool) override {}
-  void SendCommand(int) override {}
-  bool RunNewCourseDialog(NEW_COURSE_INFO&) override { return false; }
-  bool RunCourseChooser(const std::string&, std::string&) override { return false; }
-  bool RunCourseInfo(const std::string&, const std::string&) override { return false; }
-  ui::OwnerWindow Owner() override { return nullptr; }
-};
 
 // The flowchart view's window: its test-run command does what the view's does.
 class FlowWindow : public FlowViewWindowI {
@@ -142,7 +96,7 @@ int main(int argc, char** argv) {
   }
   if (mode.empty()) return Fail("no start given");
 
-  PrintingUi messages;
+  vt_test::HeadlessUi messages;
   ui::SetMessageUi(&messages);
   if (!fs::SaveFileAtomically(settings + "\\vtnedit.ini", "[SYSTEM]\r\nItemPoolSystemPath=\r\n") ||
       !fs::SaveFileAtomically(settings + "\\Veltrin.ini", "")) {
@@ -153,9 +107,9 @@ int main(int argc, char** argv) {
   {
     std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(nullptr);
     MainMessageHubC hub;
-    HubWindow window(hub);
+    vt_test::HubWindow window(hub);
     MessageTargetI* previous_main = SetMainWindowTarget(&window);
-    QuietHost host;
+    vt_test::HeadlessCourseHost host(false);
     MainCourseCommandsC commands(hub, window, host);
     commands.OpenCourse(course + "\\course.cap");
     if (!GetAppEnv().IsCurrentCourse("")) return Fail("the course did not open");

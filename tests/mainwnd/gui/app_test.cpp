@@ -2606,6 +2606,46 @@ void Settle(wxWindow* canvas) {
   }
 }
 
+// Draws the screen view's canvas at 720 x 560 and waits until its backing picture is there.
+void DrawCanvas(ScreenViewControllerC* control, wxWindow* canvas) {
+  canvas->SetSize(720, 560);
+  control->InvalidateView(true);
+  canvas->Refresh(false);
+  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
+  ASSERT_GT(control->GetBacking().width(), 0);
+}
+
+// The first screen of a copy of the fixture course "course1", opened in its view in the running
+// program and drawn. Use with ASSERT_NO_FATAL_FAILURE.
+struct FixtureScreen {
+  fs::path course;
+  wxDocument* doc = nullptr;
+  VScreenViewC* view = nullptr;
+  wxFrame* child = nullptr;
+  ScreenViewControllerC* control = nullptr;
+  wxWindow* canvas = nullptr;
+
+  void Open(AppRun& run, const fs::path& dir) {
+    course = dir / "Course1";
+    fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+    ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+    doc = run.app()->GetDocManager()->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()),
+                                                     wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr);
+    view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    child = dynamic_cast<wxFrame*>(view->GetFrame());
+    ASSERT_NE(child, nullptr);
+    control = view->Controller();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->GetPageLayout(), nullptr);
+    canvas = view->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrawCanvas(control, canvas));
+  }
+};
+
 }  // namespace screen_view_test
 
 TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMouse) {
@@ -2673,11 +2713,7 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   wxWindow* canvas = view->GetCanvas();
   ASSERT_NE(canvas, nullptr);
   view->Activate(true);
-  canvas->SetSize(720, 560);
-  control->InvalidateView(true);
-  canvas->Refresh(false);
-  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
-  ASSERT_GT(control->GetBacking().width(), 0);
+  ASSERT_NO_FATAL_FAILURE(DrawCanvas(control, canvas));
   VCoordC* coord = view->GetCoord();
   ASSERT_NE(coord, nullptr);
   auto pixel = [&](VPoint logical) {
@@ -4049,26 +4085,12 @@ TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
-  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
-  ASSERT_NE(doc, nullptr);
-  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
-  ASSERT_NE(view, nullptr);
-  view->Activate(true);
-  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
-  ASSERT_NE(child, nullptr);
-  ScreenViewControllerC* control = view->Controller();
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetPageLayout(), nullptr);
-  wxWindow* canvas = view->GetCanvas();
-  ASSERT_NE(canvas, nullptr);
-  canvas->SetSize(720, 560);
-  control->InvalidateView(true);
-  canvas->Refresh(false);
-  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
-  ASSERT_GT(control->GetBacking().width(), 0);
+  FixtureScreen screen;
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  VScreenViewC* view = screen.view;
+  wxFrame* child = screen.child;
+  ScreenViewControllerC* control = screen.control;
+  wxWindow* canvas = screen.canvas;
   VCoordC* coord = view->GetCoord();
   ASSERT_NE(coord, nullptr);
   std::vector<DScnFrameC*> before;
@@ -6856,25 +6878,12 @@ TEST(VeltrinApp, TheScreenViewPastesFromTheDesktopClipboardPutsARubyPreviewsAndD
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
-  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
-  ASSERT_NE(doc, nullptr);
-  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
-  ASSERT_NE(view, nullptr);
-  view->Activate(true);
-  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
-  ASSERT_NE(child, nullptr);
-  ScreenViewControllerC* control = view->Controller();
-  ASSERT_NE(control, nullptr);
-  wxWindow* canvas = view->GetCanvas();
-  ASSERT_NE(canvas, nullptr);
-  canvas->SetSize(720, 560);
-  control->InvalidateView(true);
-  canvas->Refresh(false);
-  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
-  ASSERT_GT(control->GetBacking().width(), 0);
+  FixtureScreen screen;
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  VScreenViewC* view = screen.view;
+  wxFrame* child = screen.child;
+  ScreenViewControllerC* control = screen.control;
+  wxWindow* canvas = screen.canvas;
   VCoordC* coord = view->GetCoord();
   ASSERT_NE(coord, nullptr);
   const auto click = [&](VPoint logical) {
@@ -7039,25 +7048,12 @@ TEST(VeltrinApp, APictureFromTheClipboardShowsInTheScreensPrintPreviewInsideTheM
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
-  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
-  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "d0000001" / "text.html").string()), wxDOC_SILENT);
-  ASSERT_NE(doc, nullptr);
-  auto* view = dynamic_cast<VScreenViewC*>(doc->GetFirstView());
-  ASSERT_NE(view, nullptr);
-  view->Activate(true);
-  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
-  ASSERT_NE(child, nullptr);
-  ScreenViewControllerC* control = view->Controller();
-  ASSERT_NE(control, nullptr);
-  wxWindow* canvas = view->GetCanvas();
-  ASSERT_NE(canvas, nullptr);
-  canvas->SetSize(720, 560);
-  control->InvalidateView(true);
-  canvas->Refresh(false);
-  for (int wait = 0; wait < 200 && control->GetBacking().width() == 0; ++wait) Settle(canvas);
-  ASSERT_GT(control->GetBacking().width(), 0);
+  FixtureScreen screen;
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  VScreenViewC* view = screen.view;
+  wxFrame* child = screen.child;
+  ScreenViewControllerC* control = screen.control;
+  wxWindow* canvas = screen.canvas;
   std::vector<DScnFrameC*> frames;
   control->GetScreen()->CollectFrames(frames);
   ASSERT_TRUE(frames.empty());
