@@ -5705,7 +5705,7 @@ TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
 
 // The print preview from the flowchart's File menu draws the chart on its page at every zoom, as
 // the printer would print it, and its window lies wholly on the work area.
-TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
+void ExpectThePrintPreviewToShowTheFlowchart() {
   using first_minutes_test::InkBetween;
   Installation inst;
   platform::ui::RecordingMessageUi ui;
@@ -5774,6 +5774,8 @@ TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) { ExpectThePrintPreviewToShowTheFlowchart(); }
 
 // The start and end screens belong to a flowchart's screen group: while a screen's window is the
 // active one, Tools > 終了画面 and 開始画面 are off and make nothing; back in the flowchart they
@@ -5865,7 +5867,7 @@ int StackingPlace(wxWindow* window) {
 
 // A start as the program makes it: once the window system has run a little, the splash is on the
 // display at the picture's size, above the main window that opened meanwhile.
-TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
+void ExpectTheSplashOnTheDisplayAtStartUp() {
   Installation inst;
   GError* error = nullptr;
   GdkPixbuf* picture = gdk_pixbuf_new_from_file(inst.path("inst/bin/splash.png").c_str(), &error);
@@ -5897,6 +5899,8 @@ TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
   ASSERT_GE(framePlace, 0);
   EXPECT_GT(splashPlace, framePlace) << "the splash is above the main window";
 }
+
+TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) { ExpectTheSplashOnTheDisplayAtStartUp(); }
 
 // ---- The flowchart's editing dialogs, the rename dialog and the usage sheet ---------------------------
 
@@ -7307,6 +7311,23 @@ TEST(VeltrinApp, UnderAWindowManagerTheTitlesShowWhole) {
   vt_test::WindowManager wm;
   ASSERT_TRUE(wm.running()) << wm.error();
   first_look_test::ExpectTitlesWhole();
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
+}
+
+// Under a window manager, which stacks and places the windows itself: the splash is on the display
+// above the main window, and the print preview's window lies wholly on the work area.
+TEST(VeltrinApp, UnderAWindowManagerTheSplashAndThePreviewAreOnTheDisplay) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  {
+    SCOPED_TRACE("the splash");
+    ExpectTheSplashOnTheDisplayAtStartUp();
+  }
+  {
+    SCOPED_TRACE("the print preview");
+    ExpectThePrintPreviewToShowTheFlowchart();
+  }
   wm.Stop();
   EXPECT_EQ(wm.Log(), "");
 }
