@@ -9,6 +9,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +47,14 @@ class WindowManager {
     const std::string rc = dir + "/rc.xml";
     pid_ = fork();
     if (pid_ == 0) {
-      // What openbox says goes to its log, which the error message quotes.
-      if (FILE* out = std::freopen(log_.c_str(), "w", stdout)) dup2(fileno(out), 2);
+      // What openbox says goes to its log, which the error message quotes. (No stdio here: the
+      // test's unwritten output would be written twice.)
+      const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+        close(out);
+      }
       setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
       execlp("openbox", "openbox", "--config-file", rc.c_str(), static_cast<char*>(nullptr));
       std::fprintf(stderr, "cannot run openbox: %s\n", std::strerror(errno));
