@@ -12,7 +12,7 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   libwxgtk-media3.2-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x gstreamer1.0-tools
   libwmf-dev libemf2svg-dev librsvg2-dev fonts-urw-base35
-  xvfb xauth
+  xvfb xauth openbox
   poppler-utils
   zip unzip pigz python3
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -42,6 +42,7 @@
 #include "storage/filemanager.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
+#include "platform/gui/wx_window_place.h"
 #include "platform/types.h"
 #include "course/csvexport/gui/csv_export_dialog.h"
 #include "mainwnd/cmdrouting.h"
@@ -348,8 +349,11 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     // moves or stays maximized.
     if (stored) profile.SetWindowRect(rect.left, rect.top, rect.right, rect.bottom);
   }
-  if (rect.Width() > 0 && rect.Height() > 0)
+  if (rect.Width() > 0 && rect.Height() > 0) {
     SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // Under a window manager the place is asked for again as the window appears.
+    platform::ui::OpenTopLevelWindowAt(this, wxPoint(rect.left, rect.top));
+  }
   SetMenuBar(BuildDefaultMenu());
   CreateBars();
   previousTarget_ = SetMainWindowTarget(this);

@@ -5729,7 +5729,7 @@ TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
 
 // The print preview from the flowchart's File menu draws the chart on its page at every zoom, as
 // the printer would print it, and its window lies wholly on the work area.
-TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
+void ExpectThePrintPreviewToShowTheFlowchart() {
   using first_minutes_test::InkBetween;
   Installation inst;
   platform::ui::RecordingMessageUi ui;
@@ -5798,6 +5798,8 @@ TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) {
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+TEST(VeltrinApp, ThePrintPreviewShowsTheFlowchartOnItsPageAtEveryZoom) { ExpectThePrintPreviewToShowTheFlowchart(); }
 
 // The start and end screens belong to a flowchart's screen group: while a screen's window is the
 // active one, Tools > 終了画面 and 開始画面 are off and make nothing; back in the flowchart they
@@ -5889,7 +5891,7 @@ int StackingPlace(wxWindow* window) {
 
 // A start as the program makes it: once the window system has run a little, the splash is on the
 // display at the picture's size, above the main window that opened meanwhile.
-TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
+void ExpectTheSplashOnTheDisplayAtStartUp() {
   Installation inst;
   GError* error = nullptr;
   GdkPixbuf* picture = gdk_pixbuf_new_from_file(inst.path("inst/bin/splash.png").c_str(), &error);
@@ -5921,6 +5923,8 @@ TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) {
   ASSERT_GE(framePlace, 0);
   EXPECT_GT(splashPlace, framePlace) << "the splash is above the main window";
 }
+
+TEST(VeltrinApp, TheSplashIsOnTheDisplayAtStartUp) { ExpectTheSplashOnTheDisplayAtStartUp(); }
 
 // ---- The flowchart's editing dialogs, the rename dialog and the usage sheet ---------------------------
 
@@ -7749,10 +7753,43 @@ TEST(VeltrinApp, TheCourseTreeFitsItsItemsUpToAThirdOfTheWindowAndKeepsTheAuthor
   EXPECT_TRUE(ui.boxes().empty());
 }
 
-// The main window's title names the course and its folder whole, and each document window's title
-// ("name : id") shows whole on its tab: the tab's label has room for its text and is not shortened.
-TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) {
-  using namespace first_look_test;
+namespace first_look_test {
+
+// The title the window system holds for `window`'s native window (_NET_WM_NAME, what a window
+// manager draws in the title bar); "" when it has none.
+std::string NativeTitle(wxWindow* window) {
+  // The X calls are looked up as the program runs them: their headers' macros would clash here.
+  using XWindow = unsigned long;
+  using InternAtom = unsigned long (*)(void*, const char*, int);
+  using GetProperty = int (*)(void*, XWindow, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
+                              unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  using XidOf = XWindow (*)(GdkWindow*);
+  using XDisplayOf = void* (*)(GdkDisplay*);
+  static const auto intern = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "XInternAtom"));
+  static const auto get = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
+  static const auto xFree = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "XFree"));
+  static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+  static const auto xDisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+  GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  if (!intern || !get || !xFree || !xidOf || !xDisplayOf || native == nullptr) return "";
+  gdk_display_sync(gdk_window_get_display(native));
+  void* display = xDisplayOf(gdk_window_get_display(native));
+  unsigned long type = 0, items = 0, after = 0;
+  int format = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (get(display, xidOf(native), intern(display, "_NET_WM_NAME", 0), 0, 4096, 0, intern(display, "UTF8_STRING", 0),
+          &type, &format, &items, &after, &data) == 0 && data != nullptr && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), items);
+  if (data != nullptr) xFree(data);
+  return title;
+}
+
+// The main window's title names the course and its folder whole, for the window system as for wx,
+// and each document window's title ("name : id") shows whole on its tab: the tab's label has room
+// for its text and is not shortened.
+void ExpectTitlesWhole() {
   Installation inst;
   const std::string title = "分数と小数のはじめての教材";
   const coursetree_test::TreeCourse course =
@@ -7774,6 +7811,8 @@ TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) {
     SendToMainWindow(UM_UPDATE_TITLE_BAR);
     EXPECT_EQ(frame->GetTitle().utf8_string(), title + " : c0000001 - Veltrin");
     EXPECT_LE(vt_test::WidestLine(frame, frame->GetTitle()), frame->GetSize().x) << "the title fits the window";
+    Settle();
+    EXPECT_EQ(NativeTitle(frame), frame->GetTitle().utf8_string()) << "the window system holds the whole title";
     for (const char* file : {"f0000001.flw", "d0000001/text.html"})
       ASSERT_NE(docs->CreateDocument(wxString::FromUTF8((course.folder() / file).string()), wxDOC_SILENT), nullptr)
           << file;
@@ -7800,6 +7839,8 @@ TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) {
     }
     std::sort(tabs.begin(), tabs.end());
     EXPECT_EQ(tabs, (std::vector<std::string>{"An introduction to fractions : d0000001", "Main : f0000001"}));
+    EXPECT_EQ(NativeTitle(frame), frame->GetTitle().utf8_string()) << "with the documents open";
+    EXPECT_LE(vt_test::WidestLine(frame, frame->GetTitle()), frame->GetSize().x);
     SetSaveWithoutAsking(1);
     docs->CloseDocuments(false);
     SetSaveWithoutAsking(0);
@@ -7807,4 +7848,124 @@ TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) {
   }
   EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
   EXPECT_TRUE(ui.boxes().empty());
+}
+
+}  // namespace first_look_test
+
+TEST(VeltrinApp, TheMainWindowAndTheDocumentWindowsShowTheirTitlesWhole) { first_look_test::ExpectTitlesWhole(); }
+
+// ---- Under a window manager: where the main window opens, its title -----------------------------------
+// These start openbox on the display, which would move every other test's windows: CTest runs them
+// on a display of their own (their names carry "UnderAWindowManager").
+
+#include "mainwnd/firstplacement.h"
+#include "tests/support/window_manager.h"
+
+namespace window_manager_test {
+
+// Where `window`'s frame is on the screen as the window manager drew it, its border included.
+wxRect FrameOnScreen(wxWindow* window) {
+  GdkWindow* native = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  if (native == nullptr) return wxRect();
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+std::string Describe(const wxRect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+}  // namespace window_manager_test
+
+// Under a window manager, the main window opens where it was left (its frame's outer corner at the
+// stored place, at the stored size), moved inside the work area where an edge was off it; a place
+// outside every display gives the first place, centred. The exit stores the place it took, and the
+// window manager printed nothing.
+TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
+  using window_manager_test::Describe;
+  using window_manager_test::FrameOnScreen;
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  const wxRect area = first_minutes_test::FirstWorkArea();
+  ASSERT_GT(area.width, 700);
+  ASSERT_GT(area.height, 500);
+  const VRect first = FirstMainWindowRect(VRect{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1});
+  struct Row {
+    const char* name;
+    wxRect stored;
+    wxRect expected;
+  };
+  const int right = area.GetRight() + 1, bottom = area.GetBottom() + 1;
+  // The first row first: a program's first window is the one wx shows late, after asking the
+  // window manager for its border.
+  const Row rows[] = {
+      {"inside: as stored", {area.x + 30, area.y + 40, 700, 500}, {area.x + 30, area.y + 40, 700, 500}},
+      {"off the right and the bottom", {right - 200, bottom - 100, 700, 500}, {right - 700, bottom - 500, 700, 500}},
+      {"outside every display: the first place", {-5000, -5000, 700, 500},
+       {first.left, first.top, first.Width(), first.Height()}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Installation inst;
+    fs::create_directories(inst.path("config/yelvo"));
+    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
+                   "[Edit]\r\nLeft=" + std::to_string(row.stored.x) + "\r\nTop=" + std::to_string(row.stored.y) +
+                       "\r\nWidth=" + std::to_string(row.stored.width) + "\r\nHeight=" +
+                       std::to_string(row.stored.height) + "\r\n");
+    platform::ui::RecordingMessageUi ui;
+    {
+      AppRun run(inst, &ui, /*openDocuments=*/false);
+      ASSERT_TRUE(run.started());
+      MainFrameC* frame = run.app()->GetMainFrame();
+      ASSERT_NE(frame, nullptr);
+      // The window manager frames and places the window, and may move it once more.
+      SettleUntil([&] { return frame->IsShownOnScreen() && FrameOnScreen(frame) == row.expected; });
+      for (int turn = 0; turn < 20; ++turn) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+      }
+      EXPECT_EQ(Describe(FrameOnScreen(frame)), Describe(row.expected)) << "on the screen";
+      EXPECT_EQ(Describe(frame->GetRect()), Describe(row.expected)) << "as wx reports it";
+      const wxPoint client = frame->ClientToScreen(wxPoint(0, 0));
+      EXPECT_TRUE(row.expected.Contains(client)) << "the client area lies inside the frame";
+    }
+    const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
+    for (const std::string& key :
+         {"Left=" + std::to_string(row.expected.x), "Top=" + std::to_string(row.expected.y),
+          "Width=" + std::to_string(row.expected.width), "Height=" + std::to_string(row.expected.height)}) {
+      EXPECT_NE(profile.find("\n" + key + "\r\n"), std::string::npos) << key << "\n" << profile;
+    }
+    EXPECT_TRUE(ui.boxes().empty());
+  }
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "") << "the window manager printed nothing";
+}
+
+// Under a window manager, the main window's title reaches the window system whole and fits the
+// window's width, and the document windows' tabs show their titles whole.
+TEST(VeltrinApp, UnderAWindowManagerTheTitlesShowWhole) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  first_look_test::ExpectTitlesWhole();
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
+}
+
+// Under a window manager, which stacks and places the windows itself: the splash is on the display
+// above the main window, and the print preview's window lies wholly on the work area.
+TEST(VeltrinApp, UnderAWindowManagerTheSplashAndThePreviewAreOnTheDisplay) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  {
+    SCOPED_TRACE("the splash");
+    ExpectTheSplashOnTheDisplayAtStartUp();
+  }
+  {
+    SCOPED_TRACE("the print preview");
+    ExpectThePrintPreviewToShowTheFlowchart();
+  }
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
 }

@@ -1,0 +1,20 @@
+// Where a top-level window opens under a window manager. wx on GTK makes a new window's native
+// window before showing it, asks the window manager for its frame's sizes and shows the window
+// once the answer is in; the position asked for meanwhile does not reach the window manager,
+// which then places the window as it likes (openbox: at the top left corner). The position is
+// asked for again as the window is shown.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+
+namespace platform::ui {
+
+// Makes `window`'s frame (its outer corner, the window manager's border included, as wx's
+// GetRect counts it) open at `at`, in screen pixels, when it is first shown. A window that is
+// maximized or full screen by then is left where the window manager puts it; later shows and
+// moves are not touched.
+void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at);
+
+}  // namespace platform::ui
