@@ -2963,6 +2963,11 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
     ChooseListRow(d, DlgLectureCodeC::ID_LEVEL3, 0);
     vt_test::Click(d, wxID_OK);
   });
+  // A screen that calls the teacher gets its password frame, whose text format is asked.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "メッセージ領域の作成");
+    vt_test::Click(d, wxID_OK);
+  });
 
   wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
   properties.SetEventObject(frame);
