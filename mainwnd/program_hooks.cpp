@@ -184,6 +184,11 @@ std::vector<ProgramHookState> ListProgramHooks() {
   // dialogs too.
   hooks.push_back({"flowchart command dialogs", GetFlowCommandDialogs() != nullptr});
   hooks.push_back({"screen rename dialog", HasInputNameMaker()});
+  // The message-area and applet file dialogs of the screen view's inserts come with the GUI, which
+  // installs them before these hooks so that the answer-area wizard's dialogs pass on to them.
+  FrameInsertDialogsI* insert_dialogs = GetFrameInsertDialogs();
+  if (auto* answer = dynamic_cast<AnswerInsertDialogsC*>(insert_dialogs)) insert_dialogs = answer->GetNext();
+  hooks.push_back({"message and applet insert dialogs", insert_dialogs != nullptr});
   return hooks;
 }
 

@@ -32,6 +32,7 @@
 #include "flow/branchcheck.h"
 #include "screenedit/gui/contentdialogs.h"
 #include "screenedit/gui/figdialogs.h"
+#include "screenedit/gui/insertdialogs.h"
 #include "screenedit/gui/mediainstall.h"
 #include "screenedit/gui/screenview_wx.h"
 #include "mainwnd/gui/webarealive.h"
@@ -143,6 +144,9 @@ bool VeltrinAppC::OnInit() {
   UpgradePlayerFiles(InstallationRoot(programFolder_) + "conv\\");
   // Every process-wide hook, the desktop's clipboard among them, before the first window can use one.
   clipboard_ = std::make_unique<WxClipboardC>();
+  // The screen view's message-area and applet file dialogs go in first: the answer-area wizard's
+  // dialogs that the hooks install pass those two inserts on to them.
+  InstallFrameInsertDialogs();
   programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
   // The window of the question-set template editor that the hooks' editor runs.
   SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
@@ -245,6 +249,7 @@ int VeltrinAppC::OnExit() {
   RemoveAnswerWizardPages();
   // After the save above, which still needed the file kinds and the markup services.
   programHooks_.reset();
+  RemoveFrameInsertDialogs();
   SetMirnTemplateWindow(nullptr);
   SetMirnWizardWindow(nullptr);
   SetTemplateSaveMaker({});

@@ -70,7 +70,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "course tree dialogs", "find and replace windows",
                                           "course information goals sheet", "answer-area wizard",
                                           "answer mask editing", "flowchart command dialogs",
-                                          "screen rename dialog"}));
+                                          "screen rename dialog", "message and applet insert dialogs"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
@@ -80,6 +80,8 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   ours.erase("answer-area wizard");
   ours.erase("flowchart command dialogs");
   ours.erase("screen rename dialog");
+  // And the screen view's message-area and applet file dialogs.
+  ours.erase("message and applet insert dialogs");
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.

@@ -3000,6 +3000,11 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
     ChooseListRow(d, DlgLectureCodeC::ID_LEVEL3, 0);
     vt_test::Click(d, wxID_OK);
   });
+  // A screen that calls the teacher gets its password frame, whose text format is asked.
+  steps.Then([](wxDialog* d) {
+    EXPECT_EQ(d->GetTitle().utf8_string(), "メッセージ領域の作成");
+    vt_test::Click(d, wxID_OK);
+  });
 
   wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
   properties.SetEventObject(frame);
@@ -7968,4 +7973,157 @@ TEST(VeltrinApp, UnderAWindowManagerTheSplashAndThePreviewAreOnTheDisplay) {
   }
   wm.Stop();
   EXPECT_EQ(wm.Log(), "");
+}
+
+// ---- The message, password and applet inserts of the screen view ---------------------------------------
+
+#include "core/gui/choosers.h"
+#include "screen/appletframe.h"
+#include "screenedit/gui/appletdlg.h"
+#include "screenedit/gui/msgareadlg.h"
+
+namespace insert_dialogs_test {
+
+// The file chooser answering with one path (native), or cancelling while it is empty; it keeps
+// what it was asked.
+class OneFileChooser : public ChooserRunnerI {
+ public:
+  OneFileChooser() : previous_(SetChooserRunner(this)) {}
+  ~OneFileChooser() override { SetChooserRunner(previous_); }
+  bool RunFile(const FileChooserRequest& request, wxString* chosen) override {
+    asked.push_back(request);
+    *chosen = answer;
+    return !answer.empty();
+  }
+  bool RunFolder(const FolderChooserRequest&, wxString*, int*) override { return false; }
+
+  wxString answer;
+  std::vector<FileChooserRequest> asked;
+
+ private:
+  ChooserRunnerI* previous_;
+};
+
+}  // namespace insert_dialogs_test
+
+// From the frame-insert bar: the password insert runs the message-area dialog (cancelled, nothing is
+// inserted; confirmed, a password frame is); on an answer screen the message insert runs the same
+// dialog and its frame is dragged out; the applet insert runs the file chooser with the applet
+// filter in wx's form (cancelled, nothing waits for a place), and the chosen class file's frame is
+// dragged out through the applet dialog.
+TEST(VeltrinApp, TheMessagePasswordAndAppletInsertsRunTheirDialogs) {
+  using namespace screen_view_test;
+  using insert_dialogs_test::OneFileChooser;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  MainFrameC* frame = run.app()->GetMainFrame();
+  // The frame-insert bar's buttons.
+  const auto press = [frame](int command) { frame->GetBar(3)->OnLeftClick(WxIdOfCommand(command), false); };
+  ScreenViewControllerC* control = view->Controller();
+  VCoordC* coord = view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  const auto count = [&](int kind) {
+    std::vector<DScnFrameC*> frames;
+    control->GetScreen()->CollectFrames(frames);
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                          [kind](DScnFrameC* f) { return f->GetKind() == kind; }));
+  };
+  const auto drag = [&](VPoint from, VPoint to) {
+    const VPoint a = coord->LPtoDPPoint(from.x, from.y);
+    const VPoint b = coord->LPtoDPPoint(to.x, to.y);
+    control->OnLButtonDown(0, a);
+    control->OnMouseMove(0, b);
+    control->OnLButtonUp(0, b);
+    Settle(canvas);
+  };
+  const auto answer_message_area = [](int button) {
+    return [button](wxDialog* d) {
+      EXPECT_NE(dynamic_cast<DlgPropMessageC*>(d), nullptr) << d->GetTitle().utf8_string();
+      vt_test::Click(d, button);
+    };
+  };
+
+  // The password frame of a screen without answers.
+  for (int button : {wxID_CANCEL, wxID_OK}) {
+    SCOPED_TRACE(button == wxID_OK ? "password OK" : "password cancelled");
+    vt_test::ModalSteps steps;
+    steps.Then(answer_message_area(button));
+    press(kCommandInsertPasswordFrame);
+    Settle(canvas);
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(count(kFramePassword), button == wxID_OK ? 1 : 0);
+  }
+
+  // A mask answer makes it an answer screen, which takes a message frame.
+  ASSERT_NE(mask_find_test::PlaceMask(control, kAnswerMaskChoice, VRect{40, 300, 400, 360}, {"a"}, {"b"}), nullptr);
+  for (int button : {wxID_CANCEL, wxID_OK}) {
+    SCOPED_TRACE(button == wxID_OK ? "message OK" : "message cancelled");
+    vt_test::ModalSteps steps;
+    steps.Then(answer_message_area(button));
+    press(kCommandInsertMessageFrame);
+    EXPECT_TRUE(steps.done());
+    if (button == wxID_CANCEL) {
+      EXPECT_EQ(control->GetInsertHint(), nullptr);
+      continue;
+    }
+    ASSERT_NE(control->GetInsertHint(), nullptr);
+    EXPECT_EQ(control->GetInsertHint()->kind, kFrameMessage);
+    drag(VPoint{40, 40}, VPoint{300, 120});
+    EXPECT_EQ(count(kFrameMessage), 1);
+  }
+
+  // The applet's class file, chosen through the program's file chooser.
+  const fs::path classes = dir / "classes";
+  fs::create_directories(classes);
+  vt_test::WriteFileBytes(classes / "Clock.class", std::string("\xCA\xFE\xBA\xBE\0\0\0\x32", 8));
+  OneFileChooser chooser;
+  {
+    press(kCommandInsertAppletFrame);
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_TRUE(chooser.asked[0].open);
+    EXPECT_NE(chooser.asked[0].wildcard.utf8_string().find("|*.class|"), std::string::npos)
+        << chooser.asked[0].wildcard.utf8_string();
+    EXPECT_EQ(chooser.asked[0].wildcard.utf8_string().find("||"), std::string::npos) << "wx's form";
+    EXPECT_EQ(control->GetInsertHint(), nullptr) << "a cancelled chooser inserts nothing";
+  }
+  chooser.answer = wxString::FromUTF8((classes / "Clock.class").string());
+  press(kCommandInsertAppletFrame);
+  ASSERT_EQ(chooser.asked.size(), 2u);
+  ASSERT_NE(control->GetInsertHint(), nullptr);
+  EXPECT_EQ(control->GetInsertHint()->kind, kFrameApplet);
+  vt_test::ModalSteps steps;
+  steps.Then([](wxDialog* d) {
+    EXPECT_NE(dynamic_cast<AppletDialogC*>(d), nullptr) << d->GetTitle().utf8_string();
+    vt_test::Click(d, wxID_OK);
+    if (d->IsModal()) {
+      ADD_FAILURE() << "the applet dialog refused its OK";
+      vt_test::Click(d, wxID_CANCEL);
+    }
+  });
+  drag(VPoint{420, 40}, VPoint{600, 200});
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(count(kFrameApplet), 1);
+  std::vector<DScnFrameC*> frames;
+  control->GetScreen()->CollectFrames(frames);
+  for (DScnFrameC* f : frames) {
+    if (auto* applet = dynamic_cast<DScnFrameAppletC*>(f)) {
+      EXPECT_EQ(applet->GetApplet().code, "Clock.class");
+    }
+  }
+  EXPECT_TRUE(fs::exists(course / "common" / "Clock.class")) << "the class file is in the course";
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
 }
