@@ -4091,7 +4091,7 @@ TEST(VeltrinApp, TheScreenViewsCommandsRunFromTheMainWindowsBarsAndMenus) {
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   FixtureScreen screen;
-  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir.path()));
   VScreenViewC* view = screen.view;
   wxFrame* child = screen.child;
   ScreenViewControllerC* control = screen.control;
@@ -6888,7 +6888,7 @@ TEST(VeltrinApp, TheScreenViewPastesFromTheDesktopClipboardPutsARubyPreviewsAndD
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   FixtureScreen screen;
-  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir.path()));
   VScreenViewC* view = screen.view;
   wxFrame* child = screen.child;
   ScreenViewControllerC* control = screen.control;
@@ -7058,7 +7058,7 @@ TEST(VeltrinApp, APictureFromTheClipboardShowsInTheScreensPrintPreviewInsideTheM
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   FixtureScreen screen;
-  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir));
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir.path()));
   VScreenViewC* view = screen.view;
   wxFrame* child = screen.child;
   ScreenViewControllerC* control = screen.control;
