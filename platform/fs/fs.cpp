@@ -731,10 +731,26 @@ bool InputFile::Size(std::uint64_t& size) const {
   return true;
 }
 
+std::mutex failing_reads_mutex;
+std::string failing_reads_name;  // under failing_reads_mutex
+
+// True when the tests make reads of this file fail.
+bool ReadFailsOnPurpose(const std::string& path) {
+  std::lock_guard<std::mutex> lock(failing_reads_mutex);
+  if (failing_reads_name.empty() || path.size() < failing_reads_name.size()) return false;
+  const std::size_t at = path.size() - failing_reads_name.size();
+  return path.compare(at, std::string::npos, failing_reads_name) == 0 &&
+         (at == 0 || IsSep(static_cast<unsigned char>(path[at - 1])));
+}
+
 // Reads until `count` bytes or the end, retrying interrupted calls; `read_some(p, n, done)` is one
 // read of at most n bytes into p, `done` bytes into the request. -1 after reporting a failure.
 template <class ReadSome>
 long long ReadFully(void* buffer, std::size_t count, const std::string& path, ReadSome read_some) {
+  if (ReadFailsOnPurpose(path)) {
+    Fail(EIO, path);
+    return -1;
+  }
   char* p = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -1532,6 +1548,10 @@ void FailWriteStep(int n) {
   steps_taken = 0;
 }
 int WriteStepsTaken() { return steps_taken; }
+void FailReadsOf(const std::string& name) {
+  std::lock_guard<std::mutex> lock(failing_reads_mutex);
+  failing_reads_name = name;
+}
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -385,6 +385,9 @@ namespace testing {
 void FailWriteStep(int n);
 // The number of write steps taken since the last FailWriteStep call.
 int WriteStepsTaken();
+// Makes every read of an opened file whose name (its last component) is `name` fail as a
+// damaged disk would; "" switches the simulation off.
+void FailReadsOf(const std::string& name);
 }  // namespace testing
 
 }  // namespace platform::fs
