@@ -678,16 +678,14 @@ struct FolderMeasure {
   bool Enter(const std::string& folder, const fs::FileInfo& info) { return guard.Enter(folder, info); }
 
   int Count(const std::string& folder, bool recursive) {
-    std::vector<fs::DirEntry> entries;
-    if (!fs::ListFolder(JoinName(folder, "*.*"), entries)) return 0;
+    // Files are counted from the listing alone: only folders need a look of their own.
     int count = 0;
-    for (const fs::DirEntry& entry : entries) {
-      if (!entry.info.is_directory) {
-        ++count;
-      } else if (recursive) {
-        std::string sub = JoinName(folder, entry.name);
-        count += 1 + (Enter(sub, entry.info) ? Count(sub, true) : 0);
-      }
+    std::vector<fs::DirEntry> folders;
+    if (!fs::CountFolderFiles(folder, count, folders)) return 0;
+    if (!recursive) return count;
+    for (const fs::DirEntry& entry : folders) {
+      std::string sub = JoinName(folder, entry.name);
+      count += 1 + (Enter(sub, entry.info) ? Count(sub, true) : 0);
     }
     return count;
   }

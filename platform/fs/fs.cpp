@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -730,10 +731,26 @@ bool InputFile::Size(std::uint64_t& size) const {
   return true;
 }
 
+std::mutex failing_reads_mutex;
+std::string failing_reads_name;  // under failing_reads_mutex
+
+// True when the tests make reads of this file fail.
+bool ReadFailsOnPurpose(const std::string& path) {
+  std::lock_guard<std::mutex> lock(failing_reads_mutex);
+  if (failing_reads_name.empty() || path.size() < failing_reads_name.size()) return false;
+  const std::size_t at = path.size() - failing_reads_name.size();
+  return path.compare(at, std::string::npos, failing_reads_name) == 0 &&
+         (at == 0 || IsSep(static_cast<unsigned char>(path[at - 1])));
+}
+
 // Reads until `count` bytes or the end, retrying interrupted calls; `read_some(p, n, done)` is one
 // read of at most n bytes into p, `done` bytes into the request. -1 after reporting a failure.
 template <class ReadSome>
 long long ReadFully(void* buffer, std::size_t count, const std::string& path, ReadSome read_some) {
+  if (ReadFailsOnPurpose(path)) {
+    Fail(EIO, path);
+    return -1;
+  }
   char* p = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -1145,6 +1162,51 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   return true;
 }
 
+bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntry>& folders) {
+  files = 0;
+  folders.clear();
+  std::string native_folder;
+  if (!ToNative(folder.empty() ? "." : folder, native_folder)) return false;
+  ListingIndex index(native_folder);
+  DIR* dir = opendir(native_folder.c_str());
+  if (dir == nullptr) return Fail(errno, folder);
+  std::string prefix = native_folder;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  // In a folder that can be read but not searched no entry can be looked at, and ListFolder
+  // leaves every one out: each is looked at here too so the count stays the same.
+  const bool searchable = access(native_folder.c_str(), X_OK) == 0;
+  while (dirent* e = readdir(dir)) {
+    std::string_view native_name = e->d_name;
+    if (native_name == "." || native_name == "..") continue;
+    std::string name;
+    const bool has_cp932 = text::Utf8ToCp932(native_name, name);
+    index.Add(native_name, has_cp932 ? name : std::string());
+    // Left out as ListFolder leaves them out: no CP932 form, a "\" in the name, a path too long.
+    if (native_name.find('\\') != std::string_view::npos || !has_cp932) continue;
+    const std::string native = prefix + e->d_name;
+    if (native.size() >= PATH_MAX) continue;
+    if (searchable && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
+      ++files;
+      continue;
+    }
+    DirEntry entry;
+    entry.name = std::move(name);
+    if (!StatNative(native, entry.info)) continue;  // gone meanwhile
+    if (!entry.info.is_directory) {
+      ++files;
+      continue;
+    }
+    folders.push_back(std::move(entry));
+  }
+  closedir(dir);
+  index.Keep();
+  std::sort(folders.begin(), folders.end(), [](const DirEntry& a, const DirEntry& b) {
+    std::string fa = FoldName(a.name), fb = FoldName(b.name);
+    return fa != fb ? fa < fb : a.name < b.name;
+  });
+  return true;
+}
+
 bool CreateFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native)) return false;
@@ -1486,6 +1548,10 @@ void FailWriteStep(int n) {
   steps_taken = 0;
 }
 int WriteStepsTaken() { return steps_taken; }
+void FailReadsOf(const std::string& name) {
+  std::lock_guard<std::mutex> lock(failing_reads_mutex);
+  failing_reads_name = name;
+}
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -325,6 +325,13 @@ struct DirEntry {
 // null) receives how many, and the last error names one.
 bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out = nullptr);
 
+// What ListFolder(folder + "\\*.*") would list, told apart cheaply: `files` receives how many of
+// its entries are no folder, `folders` (sorted as ListFolder sorts) the folders with their info,
+// links to folders among them. Only folders, links and entries of a type the listing does not give
+// are looked at one by one, so counting a large tree costs a stat per folder, not per file. False
+// when the folder cannot be read.
+bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntry>& folders);
+
 // Creates one folder (its parent must exist). True also when the folder exists already.
 bool CreateFolder(const std::string& path);
 // Removes an empty folder.
@@ -378,6 +385,9 @@ namespace testing {
 void FailWriteStep(int n);
 // The number of write steps taken since the last FailWriteStep call.
 int WriteStepsTaken();
+// Makes every read of an opened file whose name (its last component) is `name` fail as a
+// damaged disk would; "" switches the simulation off.
+void FailReadsOf(const std::string& name);
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -569,6 +569,41 @@ TEST_F(FolderTree, CountsSizesAndListsFiles) {
   EXPECT_TRUE(files.empty());
 }
 
+// The progress count takes every link and special file as one entry, enters a link to a folder
+// only when it leads inside and then only once, whatever order the names come in.
+TEST_F(FolderTree, CountsLinksAndSpecialFilesOnceEach) {
+  namespace sfs = std::filesystem;
+  vt_test::WriteFileBytes(dir_ / "outside" / "big" / "doc.txt", "outside");
+  vt_test::WriteFileBytes(dir_ / "src" / "sub" / "deep" / "x.txt", "x");
+  sfs::create_directory_symlink(dir_ / "outside" / "big", dir_ / "src" / "docs");
+  sfs::create_symlink(dir_ / "src" / "a.txt", dir_ / "src" / "file-link.txt");
+  sfs::create_symlink(dir_ / "nothing", dir_ / "src" / "broken");
+  sfs::create_symlink(dir_ / "src" / "loop", dir_ / "src" / "loop");
+  sfs::create_directory_symlink(dir_ / "src" / "sub", dir_ / "src" / "again");
+  sfs::create_directory_symlink(dir_ / "src", dir_ / "src" / "sub" / "up");
+  // Listed before the folder it leads into, so that folder is walked through the link first.
+  sfs::create_directory_symlink(dir_ / "src" / "sub" / "deep", dir_ / "src" / "a-deep");
+  ASSERT_EQ(mkfifo((dir_ / "src" / "sub" / "pipe").c_str(), 0644), 0);
+
+  const struct {
+    std::string folder;
+    bool recursive;
+    int count;
+  } rows[] = {
+      // 4 files, file-link.txt, broken, loop; the folders and the links to folders not.
+      {base_ + "\\src", false, 7},
+      // 12 before, + docs, file-link.txt, broken, loop, again (1 each: outside, or walked already),
+      // a-deep 1 + x.txt, sub's pipe, up, deep (walked already).
+      {base_ + "\\src", true, 12 + 5 + 2 + 3},
+      {base_ + "\\src\\sub", true, 3 + 1 + 1 + (1 + 1)},  // up leads out of the counted folder
+      {base_ + "\\src\\docs", true, 1},  // a link as the counted folder itself is walked
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder + (row.recursive ? " recursive" : ""));
+    EXPECT_EQ(CountFolderEntries(row.folder, row.recursive), row.count);
+  }
+}
+
 TEST_F(FolderTree, FolderFilesRelativeAreAppendedUnderThePrefix) {
   StringList files = {"kept"};
   ASSERT_TRUE(ListFolderFilesRelative(base_ + "\\src\\sub", files, "sub"));

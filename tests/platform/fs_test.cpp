@@ -1148,3 +1148,83 @@ TEST(FsNameIndex, LookupsFromManyThreadsAgree) {
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(wrong.load(), 0);
 }
+
+// Counting a folder's files from the listing alone must count just what a full listing would call
+// no folder: every kind of entry, links of every sort, names the program cannot use, and a folder
+// that can be read but not searched.
+TEST(FsFolders, CountingFilesAgreesWithTheFullListing) {
+  namespace sfs = std::filesystem;
+  vt_test::TempDir dir;
+  const sfs::path kinds = dir / "kinds";
+  for (const char* n : {"a.txt", "B.TXT", "noext", ".hidden"}) vt_test::WriteFileBytes(kinds / n, "x");
+  sfs::create_directories(kinds / "Sub" / "deeper");
+  vt_test::WriteFileBytes(kinds / "Sub" / "in.txt", "x");
+  ASSERT_EQ(mkfifo((kinds / "pipe").c_str(), 0644), 0);
+  sfs::create_directory_symlink(kinds / "Sub", kinds / "to-sub");
+  sfs::create_directory_symlink(dir / "outside", kinds / "to-outside");
+  sfs::create_directories(dir / "outside");
+  sfs::create_symlink(kinds / "a.txt", kinds / "to-file");
+  sfs::create_symlink(dir / "nothing", kinds / "dangling");
+  sfs::create_symlink(kinds / "self", kinds / "self");
+  vt_test::WriteFileBytes(kinds / "caf\xC3\xA9.txt", "");  // no CP932 form
+  vt_test::WriteFileBytes(kinds / "back\\slash", "");
+  sfs::create_directories(kinds / ("caf\xC3\xA9"));  // a folder with no CP932 form
+  sfs::create_directories(dir / "empty");
+  const sfs::path blind = dir / "blind";
+  vt_test::WriteFileBytes(blind / "f.txt", "x");
+  sfs::create_directories(blind / "g");
+  sfs::permissions(blind, sfs::perms::owner_read | sfs::perms::group_read | sfs::perms::others_read);
+
+  const std::string base = vt_test::InternalPath(dir.path());
+  const struct {
+    std::string folder;
+    int files;  // what the full listing says, kept here too so that both cannot drift together
+    std::vector<std::string> folders;
+  } rows[] = {
+      {base + "\\kinds", 8, {"Sub", "to-outside", "to-sub"}},
+      {base + "\\kinds\\", 8, {"Sub", "to-outside", "to-sub"}},
+      {base + "\\kinds\\Sub", 1, {"deeper"}},
+      {base + "\\empty", 0, {}},
+      {base + "\\blind", -1, {}},  // as many as the full listing finds where it can look
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder);
+    std::vector<fs::DirEntry> listed;
+    ASSERT_TRUE(fs::ListFolder(row.folder + (row.folder.back() == '\\' ? "" : "\\") + "*.*", listed));
+    int listed_files = 0;
+    std::vector<std::string> listed_folders;
+    for (const fs::DirEntry& e : listed) {
+      if (e.info.is_directory) {
+        listed_folders.push_back(e.name);
+      } else {
+        ++listed_files;
+      }
+    }
+    int files = -2;
+    std::vector<fs::DirEntry> folders = {fs::DirEntry{"stale", {}}};
+    ASSERT_TRUE(fs::CountFolderFiles(row.folder, files, folders));
+    std::vector<std::string> names;
+    for (const fs::DirEntry& e : folders) {
+      names.push_back(e.name);
+      EXPECT_TRUE(e.info.is_directory) << e.name;
+    }
+    EXPECT_EQ(files, listed_files);
+    EXPECT_EQ(names, listed_folders);
+    if (row.files >= 0) {
+      EXPECT_EQ(files, row.files);
+      EXPECT_EQ(names, row.folders);
+    }
+  }
+  // A link to a folder carries what it leads to, as the listing tells it.
+  std::vector<fs::DirEntry> folders;
+  int files = 0;
+  ASSERT_TRUE(fs::CountFolderFiles(base + "\\kinds", files, folders));
+  ASSERT_EQ(folders.size(), 3u);
+  EXPECT_TRUE(folders[2].info.is_link);
+  EXPECT_FALSE(folders[0].info.is_link);
+  EXPECT_EQ(folders[2].info.inode, folders[0].info.inode);
+
+  EXPECT_FALSE(fs::CountFolderFiles(base + "\\missing", files, folders));
+  EXPECT_EQ(fs::LastError().code, ENOENT);
+  sfs::permissions(blind, sfs::perms::owner_all);
+}

@@ -263,3 +263,39 @@ TEST(ZipWorkers, AFailingWriteWhileExpandingNamesTheEntryAndLeavesNoHalfFile) {
     }
   }
 }
+
+// A file that cannot be read half way through the walk fails the whole pack by its name, whether
+// a worker reads it whole or the walk reads it in blocks, and leaves no archive, new or half.
+TEST(ZipWorkers, AFileThatCannotBeReadFailsThePackByNameAndLeavesNoArchive) {
+  TempDir dir;
+  MakeCourse(dir / "c");
+  WriteFileBytes(dir / "c" / "d1000020" / "broken.html", Text(3000, 7));
+  WriteFileBytes(dir / "old.zip", "old archive");
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  struct Reset {
+    ~Reset() { fs::testing::FailReadsOf(""); }
+  } reset;
+  for (const char* name : {"broken.html", "movie.mpg"}) {
+    for (int workers : {1, 8}) {
+      for (const char* archive : {"old.zip", "new.zip"}) {
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(workers) + " " + archive);
+        fs::testing::FailReadsOf(name);
+        ZipManagerC zip;
+        EXPECT_FALSE(Pack(dir / "c", dir / archive, workers, &zip));
+        fs::testing::FailReadsOf("");
+        EXPECT_EQ(zip.GetResult().error, ZipError::kReadFailed);
+        EXPECT_NE(zip.GetResult().name.find(name), std::string::npos) << zip.GetResult().name;
+        EXPECT_NE(zip.GetErrorText().find(name), std::string::npos) << zip.GetErrorText();
+        if (std::string(archive) == "old.zip") {
+          EXPECT_TRUE(vt_test::ReadFileBytes(dir / archive) == "old archive");
+        } else {
+          EXPECT_FALSE(sfs::exists(dir / archive));
+        }
+        EXPECT_TRUE(TemporaryFilesBelow(dir.path()).empty());
+      }
+    }
+  }
+  // The same course packs once the file reads again.
+  EXPECT_TRUE(Pack(dir / "c", dir / "new.zip", 8));
+}
