@@ -1106,6 +1106,18 @@ bool SetModifiedTime(const std::string& path, std::time_t modified) {
   return true;
 }
 
+namespace {
+
+// Listed entries in name order without regard to case; names equal but for case in byte order.
+void SortByFoldedName(std::vector<DirEntry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    std::string fa = FoldName(a.name), fb = FoldName(b.name);
+    return fa != fb ? fa < fb : a.name < b.name;
+  });
+}
+
+}  // namespace
+
 bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
   entries.clear();
   if (left_out) *left_out = 0;
@@ -1153,10 +1165,7 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   }
   closedir(dir);
   index.Keep();
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    std::string fa = FoldName(a.name), fb = FoldName(b.name);
-    return fa != fb ? fa < fb : a.name < b.name;
-  });
+  SortByFoldedName(entries);
   if (left_out) *left_out = left;
   if (left > 0) last_error = left_out_error;
   return true;
@@ -1200,10 +1209,7 @@ bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntr
   }
   closedir(dir);
   index.Keep();
-  std::sort(folders.begin(), folders.end(), [](const DirEntry& a, const DirEntry& b) {
-    std::string fa = FoldName(a.name), fb = FoldName(b.name);
-    return fa != fb ? fa < fb : a.name < b.name;
-  });
+  SortByFoldedName(folders);
   return true;
 }
 

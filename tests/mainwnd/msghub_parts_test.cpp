@@ -11,6 +11,7 @@
 
 #include "core/fontinfo.h"
 #include "platform/types.h"
+#include "tests/support/headless_course.h"
 #include "tests/support/settings_sandbox.h"
 
 namespace {
@@ -563,18 +564,7 @@ TEST_F(HubParts, FindNextOpensTheScreenAndPostsTheSettingsToItsView) {
 // the linked course.
 TEST_F(HubParts, PostedMessagesRunOnceAfterTheCurrentOne) {
   RegisterAll();
-  class Window : public MessageTargetI {
-   public:
-    explicit Window(MainMessageHubC& hub) : hub_(hub) {}
-    std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
-      std::intptr_t result = 0;
-      hub_.Handle(message, wparam, lparam, &result);
-      return result;
-    }
-
-   private:
-    MainMessageHubC& hub_;
-  } window(hub);
+  vt_test::HubWindow window(hub);
   class PostingTree : public RecordingTree {
    public:
     PostingTree(Log& log, MessageTargetI& window) : RecordingTree(log), log_(log), window_(window) {}

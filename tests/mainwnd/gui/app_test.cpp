@@ -7132,12 +7132,6 @@ TEST(VeltrinApp, APictureFromTheClipboardShowsInTheScreensPrintPreviewInsideTheM
 
 namespace mask_find_test {
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 // A blank (a mask area) around `text` holding these strings.
 void AppendBlank(DocDataC& doc, const std::string& text, const StringList& strings) {
   auto area = std::make_unique<TXAreaDataC>(TXAreaDataC::kMask);
@@ -7174,7 +7168,7 @@ DScnFrameAnswerC* PlaceMask(ScreenViewControllerC* control, int kind, VRect rect
 // answer-area sheet opens on the hit; replace all then changes the choice blank in the saved page
 // and leaves the input blank's expected answer as it was.
 TEST(VeltrinApp, FindFromTheEditMenuReachesAMaskAnswersBlankAndReplacesOnlyChoiceBlanks) {
-  using mask_find_test::Count;
+  using find_text_test::Count;
   Installation inst;
   coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
   course.Cap("f0000001.flw", "Orchard");
