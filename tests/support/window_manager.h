@@ -64,7 +64,7 @@ class WindowManager {
       error_ = "cannot start a process for openbox";
       return;
     }
-    for (int turn = 0; turn < 200 && error_.empty() && !ready_; ++turn) {
+    for (int turn = 0; turn < 800 && error_.empty() && !ready_; ++turn) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;

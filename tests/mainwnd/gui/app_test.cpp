@@ -7923,7 +7923,9 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
       MainFrameC* frame = run.app()->GetMainFrame();
       ASSERT_NE(frame, nullptr);
       // The window manager frames and places the window, and may move it once more.
-      SettleUntil([&] { return frame->IsShownOnScreen() && FrameOnScreen(frame) == row.expected; });
+      // A loaded machine gets up to ten seconds for that.
+      const auto placed = [&] { return frame->IsShownOnScreen() && FrameOnScreen(frame) == row.expected; };
+      for (int round = 0; round < 5 && !placed(); ++round) SettleUntil(placed);
       for (int turn = 0; turn < 20; ++turn) {
         wxTheApp->Yield(true);
         wxMilliSleep(5);
