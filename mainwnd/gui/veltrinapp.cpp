@@ -26,7 +26,6 @@
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
-#include "platform/gui/wx_window_place.h"
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/areadialogs.h"
@@ -218,7 +217,6 @@ bool VeltrinAppC::OnInit() {
     }
   }
 
-  platform::ui::HoldMenuBarUntilShown(mainFrame_);
   mainFrame_->Show(true);
   if (CSplashWnd* splash = CSplashWnd::Current()) splash->Raise();
   return true;

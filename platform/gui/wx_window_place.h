@@ -17,10 +17,4 @@ namespace platform::ui {
 // moves are not touched.
 void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at);
 
-// Keeps `window`'s menu bar (a wxFrame's) out of the layout until the window is first shown; call
-// it just before that show. Under a window manager wx shows the program's first window once the
-// window manager has told the frame's sizes, and lays the window out meanwhile in a 2x1
-// placeholder, in which GTK cannot fit a menu bar (a Gtk-CRITICAL on stderr).
-void HoldMenuBarUntilShown(wxTopLevelWindow* window);
-
 }  // namespace platform::ui
