@@ -1108,6 +1108,11 @@ bool SetModifiedTime(const std::string& path, std::time_t modified) {
 
 namespace {
 
+// What a listed folder's native path is followed by to name one of its entries.
+std::string EntryPrefix(const std::string& native_folder) {
+  return native_folder.empty() || native_folder.back() != '/' ? native_folder + '/' : native_folder;
+}
+
 // Listed entries in name order without regard to case; names equal but for case in byte order.
 void SortByFoldedName(std::vector<DirEntry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
@@ -1129,8 +1134,7 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   ListingIndex index(native_folder);
   DIR* dir = opendir(native_folder.c_str());
   if (dir == nullptr) return Fail(errno, folder);
-  std::string prefix = native_folder;
-  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  const std::string prefix = EntryPrefix(native_folder);
   Error left_out_error;
   int left = 0;
   while (dirent* e = readdir(dir)) {
@@ -1179,8 +1183,7 @@ bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntr
   ListingIndex index(native_folder);
   DIR* dir = opendir(native_folder.c_str());
   if (dir == nullptr) return Fail(errno, folder);
-  std::string prefix = native_folder;
-  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  const std::string prefix = EntryPrefix(native_folder);
   // In a folder that can be read but not searched no entry can be looked at, and ListFolder
   // leaves every one out: each is looked at here too so the count stays the same.
   const bool searchable = access(native_folder.c_str(), X_OK) == 0;
