@@ -71,11 +71,69 @@ bool ReadsWhole(std::string_view page) {
   return true;
 }
 
-// How often `lower` (lower-case ASCII) stands in the page, case aside; its first place in `first`.
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Where the tag that opens at `at` ends (just past its ">"), read as the reader reads it, or npos
+// where this simple view may differ from the reader's: a "<" inside the tag, a quote in the tag's
+// name or anywhere but right after "=" (spaces between allowed), a quoted value not closed or
+// holding "<" or ">".
+std::size_t PlainTagEnd(std::string_view page, std::size_t at) {
+  // The tag's name runs to a blank or its end; a quote there belongs to the name for the reader.
+  std::size_t i = at + 1;
+  for (; i < page.size() && !IsSpace(page[i]) && page[i] != '>'; ++i)
+    if (page[i] == '"' || page[i] == '\'' || page[i] == '<') return std::string_view::npos;
+  for (; i < page.size(); ++i) {
+    const char c = page[i];
+    if (c == '>') return i + 1;
+    if (c == '<') return std::string_view::npos;
+    if (c != '"' && c != '\'') continue;
+    std::size_t before = i - 1;
+    while (before > at && IsSpace(page[before])) --before;
+    if (page[before] != '=') return std::string_view::npos;
+    const std::size_t close = page.find(c, i + 1);
+    if (close == std::string_view::npos) return std::string_view::npos;
+    if (page.substr(i + 1, close - i - 1).find_first_of("<>") != std::string_view::npos) return std::string_view::npos;
+    i = close;
+  }
+  return std::string_view::npos;
+}
+
+// True when every "<" outside comments opens a tag plainly: a letter, "/" and a letter, or "!"
+// follows it, and the tag ends where the reader ends it (PlainTagEnd). A stray "<" in text, a tag
+// left open into the next one or a quote out of place makes the reader nest what follows in ways
+// this simple view does not follow (later tags swallowed, the page's end tags lost), so such a
+// page is left to the full parse.
+bool TagsOpenPlainly(std::string_view page) {
+  for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at)) {
+    if (page.substr(at, 4) == "<!--") {
+      const std::size_t end = page.find("-->", at + 4);
+      if (end == std::string_view::npos) return false;
+      at = end + 3;
+      continue;
+    }
+    const std::size_t next = at + 1;
+    const bool opens = next < page.size() &&
+                       (IsAsciiLetter(page[next]) || page[next] == '!' ||
+                        (page[next] == '/' && next + 1 < page.size() && IsAsciiLetter(page[next + 1])));
+    if (!opens) return false;
+    at = PlainTagEnd(page, at);
+    if (at == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// How often `lower` (lower-case ASCII, starting with "<") stands in the page outside comments,
+// case aside; its first place in `first`.
 int CountNoCase(std::string_view page, std::string_view lower, std::size_t& first) {
   int count = 0;
   first = std::string_view::npos;
   for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    if (page.substr(at, 4) == "<!--") {
+      const std::size_t end = page.find("-->", at + 4);
+      if (end == std::string_view::npos) break;
+      at = end + 2;
+      continue;
+    }
     if (page.size() - at < lower.size()) break;
     bool same = true;
     for (std::size_t i = 0; same && i < lower.size(); ++i)
@@ -169,7 +227,7 @@ bool ReadPlainPageTitle(std::string_view page, std::string& title) {
   }
   if (!text.empty() && space_before) return false;  // a space at the end
   if (page.substr(at, 2) != "</" || !NameAt(page, at + 2, "TITLE") || page.substr(at + 7, 1) != ">") return false;
-  if (!NestsPlainly(page, at)) return false;
+  if (!NestsPlainly(page, at) || !TagsOpenPlainly(page)) return false;
   title = std::move(text);
   return true;
 }

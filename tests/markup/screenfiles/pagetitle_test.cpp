@@ -67,6 +67,16 @@ TEST(PlainPageTitle, ReadsWhatTheFullLoadReadsOrLeavesThePageToIt) {
       {"text before HTML", "x<HTML><HEAD><TITLE>t</TITLE></HEAD></HTML>", false},
       {"a title not closed", "<HTML><HEAD><TITLE>t", false},
       {"an empty file", "", false},
+      {"spaces around a value's =", WrittenHead("t") + "<BODY onLoad = \"frameInit()\"></BODY></HTML>", true},
+      {"a stray < before the end tag", "<HTML><HEAD><TITLE>t</TITLE></HEAD><</HTML>", false},
+      {"a < in the body's text", WrittenHead("t") + "<BODY>a < b</BODY></HTML>", false},
+      {"a tag left open into the end tag", "<HTML><HEAD><TITLE>t</TITLE></HEAD><BOz</HTML>", false},
+      {"a quote in an attribute's name", "<HTML><HEAD><META T\"=\"><TITLE>t</TITLE></HEAD></HTML>", false},
+      {"a body value not closed", "<HTML><HEAD><TITLE>t</TITLE></HEAD><A V=\"to;></HTML>", false},
+      {"an end tag of HEAD in a comment", "<HTML><HEAD><TITLE>t</TITLE><!--</HEAD>--></HTML>", false},
+      {"an end tag of TITLE in a comment", WrittenHead("t") + "<!-- </TITLE> -->" + kBody, true},
+      {"a quote in a tag's name", "<HTML><HEAD><TITLE>t</TITLE><S=\" =\"></HEAD></HTML>", false},
+      {"a < in a body value", WrittenHead("t") + "<BODY><IMG ALT=\"<b>\"></BODY></HTML>", false},
   };
   vt_test::TempDir temp;
   for (const Row& row : rows) {
