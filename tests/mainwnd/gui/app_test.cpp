@@ -7893,8 +7893,8 @@ class MainWindowSizes : public wxEventFilter {
 // Under a window manager, the main window opens where it was left (its frame's outer corner at the
 // stored place, at the stored size), moved inside the work area where an edge was off it; a place
 // outside every display gives the first place, centred. The exit stores the place it took, the window
-// manager printed nothing and the toolkit printed no warning. $VT_FIRST_WINDOW_ROW names the row
-// that opens the program's first window (the one wx shows late); the rows' order otherwise.
+// manager printed nothing and the toolkit printed no warning. $VT_FIRST_WINDOW_ROW, when set, names
+// the row to run first, which then opens the program's first window (the one wx shows late).
 TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
   using window_manager_test::Describe;
   using window_manager_test::FrameOnScreen;
