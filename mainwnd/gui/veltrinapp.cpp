@@ -26,6 +26,7 @@
 #include "platform/fs/special_folders.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
+#include "platform/gui/wx_window_place.h"
 #include "course/course_commands.h"
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/areadialogs.h"
@@ -217,6 +218,8 @@ bool VeltrinAppC::OnInit() {
     }
   }
 
+  // Under a window manager the window is laid out at its stored size from the start.
+  platform::ui::LayOutAtItsOwnSizeFirst(mainFrame_);
   mainFrame_->Show(true);
   if (CSplashWnd* splash = CSplashWnd::Current()) splash->Raise();
   return true;

@@ -21,4 +21,21 @@ void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at) {
   });
 }
 
+void LayOutAtItsOwnSizeFirst(wxTopLevelWindow* window) {
+  if (window == nullptr || window->IsShown() || !GTK_IS_WINDOW(window->GetHandle())) return;
+  GtkWidget* native = static_cast<GtkWidget*>(window->GetHandle());
+  if (gtk_widget_get_realized(native)) return;
+  GtkAllocation now{};
+  gtk_widget_get_allocation(native, &now);
+  // GTK marks a window never laid out as -1,-1 1x1; wx widens that to its placeholder only when it
+  // finds the mark, and GTK's realize then makes the native window at the allocation it finds.
+  if (now.x != -1 || now.y != -1 || now.width != 1 || now.height != 1) return;
+  // The size GTK is to ask the window manager for: the one wx gave the window.
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(native), &width, &height);
+  if (width < 2 || height < 2) return;
+  GtkAllocation own{0, 0, width, height};
+  gtk_widget_set_allocation(native, &own);
+}
+
 }  // namespace platform::ui

@@ -17,4 +17,12 @@ namespace platform::ui {
 // moves are not touched.
 void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at);
 
+// Makes `window`'s first layout use the size it has now instead of wx's 2 x 1 placeholder; call it
+// once the window has its size, just before it is first shown. While wx waits for the window
+// manager's answer it realizes the window at that placeholder, and GTK then lays the contents out
+// in it: a menu bar does not fit (a Gtk-CRITICAL on stderr), and the window passes through its
+// least size on the way to its own, which a loaded machine may leave it at. A window that is
+// shown, realized or already laid out is left alone.
+void LayOutAtItsOwnSizeFirst(wxTopLevelWindow* window);
+
 }  // namespace platform::ui

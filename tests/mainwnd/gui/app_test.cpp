@@ -7875,12 +7875,26 @@ std::string Describe(const wxRect& r) {
   return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
+// Every size the main window takes while the object lives, as its size events tell it.
+class MainWindowSizes : public wxEventFilter {
+ public:
+  MainWindowSizes() { wxEvtHandler::AddFilter(this); }
+  ~MainWindowSizes() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_SIZE && dynamic_cast<MainFrameC*>(event.GetEventObject()) != nullptr)
+      sizes.push_back(static_cast<wxSizeEvent&>(event).GetSize());
+    return Event_Skip;
+  }
+  std::vector<wxSize> sizes;
+};
+
 }  // namespace window_manager_test
 
 // Under a window manager, the main window opens where it was left (its frame's outer corner at the
 // stored place, at the stored size), moved inside the work area where an edge was off it; a place
-// outside every display gives the first place, centred. The exit stores the place it took, and the
-// window manager printed nothing.
+// outside every display gives the first place, centred. The exit stores the place it took, the window
+// manager printed nothing and the toolkit printed no warning. $VT_FIRST_WINDOW_ROW, when set, names
+// the row to run first, which then opens the program's first window (the one wx shows late).
 TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
   using window_manager_test::Describe;
   using window_manager_test::FrameOnScreen;
@@ -7898,12 +7912,22 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
   const int right = area.GetRight() + 1, bottom = area.GetBottom() + 1;
   // The first row first: a program's first window is the one wx shows late, after asking the
   // window manager for its border.
-  const Row rows[] = {
+  std::vector<Row> rows = {
       {"inside: as stored", {area.x + 30, area.y + 40, 700, 500}, {area.x + 30, area.y + 40, 700, 500}},
       {"off the right and the bottom", {right - 200, bottom - 100, 700, 500}, {right - 700, bottom - 500, 700, 500}},
       {"outside every display: the first place", {-5000, -5000, 700, 500},
        {first.left, first.top, first.Width(), first.Height()}},
+      // Small, yet wider than the menu bar: the size is kept exactly, never the window's least.
+      {"small: as stored", {area.x + 30, area.y + 40, 480, 360}, {area.x + 30, area.y + 40, 480, 360}},
   };
+  if (const char* firstRow = std::getenv("VT_FIRST_WINDOW_ROW")) {
+    const auto named = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.name == std::string(firstRow); });
+    ASSERT_NE(named, rows.end()) << "no row " << firstRow;
+    std::rotate(rows.begin(), named, named + 1);
+  }
+  // GTK prints nothing while the windows open at these sizes and close again.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Installation inst;
@@ -7915,6 +7939,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
                        std::to_string(row.stored.height) + "\r\n");
     platform::ui::RecordingMessageUi ui;
     {
+      window_manager_test::MainWindowSizes sizes;
       AppRun run(inst, &ui, /*openDocuments=*/false);
       ASSERT_TRUE(run.started());
       MainFrameC* frame = run.app()->GetMainFrame();
@@ -7931,6 +7956,16 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
       EXPECT_EQ(Describe(frame->GetRect()), Describe(row.expected)) << "as wx reports it";
       const wxPoint client = frame->ClientToScreen(wxPoint(0, 0));
       EXPECT_TRUE(row.expected.Contains(client)) << "the client area lies inside the frame";
+      ASSERT_NE(frame->GetMenuBar(), nullptr);
+      GtkWidget* menus = static_cast<GtkWidget*>(frame->GetMenuBar()->GetHandle());
+      int least = 0;
+      gtk_widget_get_preferred_width(menus, &least, nullptr);
+      EXPECT_TRUE(gtk_widget_get_visible(menus)) << "the menu bar shows";
+      EXPECT_GE(gtk_widget_get_allocated_width(menus), least) << "the menu bar has its width";
+      // On its way there the window never shrank below its size (GTK's least size for it, say).
+      for (const wxSize& size : sizes.sizes)
+        EXPECT_TRUE(size.x >= row.expected.width && size.y >= row.expected.height)
+            << "the window passed through " << size.x << "x" << size.y;
     }
     const std::string profile = ReadFileBytes(inst.path("config/yelvo/Veltrin.ini"));
     for (const std::string& key :
@@ -7940,6 +7975,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
     }
     EXPECT_TRUE(ui.boxes().empty());
   }
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
   wm.Stop();
   EXPECT_EQ(wm.Log(), "") << "the window manager printed nothing";
 }
