@@ -142,6 +142,9 @@ void CConvBatch::RemoveLeftOverReplacedFiles(const std::string& folder) {
   // Only a conversion that was on the disk moves files there, so they are nobody's any more. Only
   // files are removed: the folder itself goes only when that leaves it empty.
   const std::string replaced = JoinPath(folder, kReplacedFilesFolder);
+  // A link there leads to files that are not the material's: it is no folder of replaced files.
+  platform::fs::FileInfo info;
+  if (!platform::fs::GetFileInfo(replaced, info) || info.is_link || !info.is_directory) return;
   std::vector<ConvFolderEntry> entries;
   if (!CurrentConvFileOps().ListFolder(replaced, entries, nullptr)) return;
   for (const ConvFolderEntry& e : entries) {

@@ -1535,7 +1535,9 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // its leftovers in one place known to hold nothing else.
   std::string trash;
   bool have_trash = false;
-  if (ToNative(replaced->folder, trash)) {
+  const bool any_replaced =
+      std::any_of(files.begin(), files.end(), [](const Native& f) { return !f.old_at.empty(); });
+  if (any_replaced && ToNative(replaced->folder, trash)) {
     OwnChange change(trash);
     if (mkdir(trash.c_str(), 0700) == 0) {
       change.Done("", NameOfNative(trash));

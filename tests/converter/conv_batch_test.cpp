@@ -231,10 +231,19 @@ TEST_F(ConvBatchTest, ReplacedFilesLeftByARunThatDiedAreRemovedByTheNext) {
     WriteTree(root_ / m.folder / replaced, {{"4711-1", "an old page"}, {"4711-2", "an old script"}});
   }
   WriteTree(root_ / "b_23" / replaced / "kept", {{"x.txt", "not a replaced file"}});
+  // A link in its place leads elsewhere: nothing there is removed, and the replaced files of the
+  // conversion are removed where they stand.
+  const Material linked = Version22("c_22link");
+  WriteTree(root_ / linked.folder, linked.before);
+  WriteTree(root_ / "outside", {{"keep.txt", "the user's own"}});
+  sfs::create_directory_symlink(root_ / "outside", root_ / linked.folder / replaced);
   RecordingSink sink;
   CConvBatch batch(InternalPath(player_));
-  batch.SetRemaining(2);
-  EXPECT_EQ(batch.ConvertAll(Root(), sink), 1);
+  batch.SetRemaining(3);
+  EXPECT_EQ(batch.ConvertAll(Root(), sink), 2);
+  EXPECT_EQ(Snapshot(root_ / "outside"), (Files{{"keep.txt", "the user's own"}}));
+  EXPECT_EQ(Snapshot(root_ / linked.folder), linked.after);
+  EXPECT_TRUE(sfs::is_symlink(root_ / linked.folder / replaced));
   EXPECT_EQ(Snapshot(root_ / "a_22"), materials[0].after);
   EXPECT_FALSE(sfs::exists(root_ / "a_22" / replaced));
   Files b = materials[1].after;
