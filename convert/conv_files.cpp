@@ -18,16 +18,22 @@ class RealFileOps final : public ConvFileOps {
   }
   // A copy is not forced to the disk anyway.
   bool CopyStagedFile(const std::string& from, const std::string& to) override { return CopyFile(from, to); }
-  bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed) override {
-    std::vector<fs::FileMove> files;
-    files.reserve(moves.size());
-    for (const Move& m : moves) files.push_back({m.from, m.to});
-    std::size_t index = 0;
-    if (fs::MoveFilesDurably(files, &index)) return true;
-    if (failed != nullptr) *failed = index;
-    return false;
-  }
+  bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed) override;
 };
+
+fs::FileRemover* g_remover = nullptr;
+
+bool RealFileOps::PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed) {
+  std::vector<fs::FileMove> files;
+  files.reserve(moves.size());
+  for (const Move& m : moves) files.push_back({m.from, m.to});
+  std::size_t index = 0;
+  const fs::ReplacedFiles replaced{replaced_folder, g_remover};
+  const bool later = g_remover != nullptr && !replaced_folder.empty();
+  if (fs::MoveFilesDurably(files, &index, later ? &replaced : nullptr)) return true;
+  if (failed != nullptr) *failed = index;
+  return false;
+}
 
 ConvFileOps& TheRealFileOps() {
   static RealFileOps ops;
@@ -97,7 +103,7 @@ bool ConvFileOps::CopyStagedFile(const std::string& from, const std::string& to)
 
 // Whole or not at all: each target that exists is kept as "<to>.old" first and put back when a
 // later move fails.
-bool ConvFileOps::PutInPlace(const std::vector<Move>& moves, std::size_t* failed) {
+bool ConvFileOps::PutInPlace(const std::vector<Move>& moves, const std::string&, std::size_t* failed) {
   std::vector<bool> kept(moves.size(), false);
   std::size_t done = 0;
   bool ok = true;
@@ -133,6 +139,14 @@ bool ConvFileOps::PutInPlace(const std::vector<Move>& moves, std::size_t* failed
 }
 
 ConvFileOps& CurrentConvFileOps() { return g_ops ? *g_ops : TheRealFileOps(); }
+
+fs::FileRemover* SetConvFileRemover(fs::FileRemover* remover) {
+  fs::FileRemover* previous = g_remover;
+  g_remover = remover;
+  return previous;
+}
+
+fs::FileRemover* CurrentConvFileRemover() { return g_remover; }
 
 ConvFileOps* SetConvFileOps(ConvFileOps* ops) {
   ConvFileOps* previous = g_ops;

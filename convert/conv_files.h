@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::fs {
+class FileRemover;
+}
+
 // One entry of a folder listing.
 struct ConvFolderEntry {
   std::string name;  // the name inside the folder
@@ -63,14 +67,27 @@ class ConvFileOps {
   // Moves every `from` over its `to`, in order, whole or not at all. False when one could not be
   // moved: `failed` (may be null) receives its index, and every target is as it was (the sources
   // of moves made are gone; the caller removes the others). By default each target is kept as
-  // "<to>.old" while the moves are made.
-  virtual bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed);
+  // "<to>.old" while the moves are made. The file system's own, with a remover installed
+  // (SetConvFileRemover), moves the replaced files into `replaced_folder` once the moves are on
+  // the disk and leaves their removal to the remover's threads.
+  virtual bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed);
 };
 
 // The operations in use; never null.
 ConvFileOps& CurrentConvFileOps();
 // Installs `ops` (not owned) and returns the previous one; null restores the real file system.
 ConvFileOps* SetConvFileOps(ConvFileOps* ops);
+
+// The folder, inside a material, that holds the files its conversion replaced until they are
+// removed: only ever those, so one found there (left by a program that died before removing
+// them) is removed whenever it is found. Hidden, so walks pass it over.
+constexpr const char kReplacedFilesFolder[] = ".tralmet-replaced";
+
+// Installs `remover` (not owned; null for none, the default) to take the files the file system's
+// PutInPlace replaces, and returns the previous one. Without one they are removed before
+// PutInPlace returns.
+platform::fs::FileRemover* SetConvFileRemover(platform::fs::FileRemover* remover);
+platform::fs::FileRemover* CurrentConvFileRemover();
 
 // One file rewritten through "<path>.new" and "<path>.old". Text files are read and written in
 // text mode: CR LF on disk is LF in memory.

@@ -33,7 +33,7 @@ bool MaterialWrites::Finish(bool keep) {
   finished_ = true;
   if (keep && !staged_.empty()) {
     std::size_t failed = 0;
-    if (!inner_.PutInPlace(staged_, &failed)) {
+    if (!inner_.PutInPlace(staged_, root_ + "\\" + kReplacedFilesFolder, &failed)) {
       if (note_failure_) note_failure_(staged_[failed < staged_.size() ? failed : 0].to);
       keep = false;
     }

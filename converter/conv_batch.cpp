@@ -35,7 +35,30 @@ bool FileInHandThrottle::Show(const std::string& file, Clock::time_point now) {
   return true;
 }
 
-CConvBatch::CConvBatch(std::string program_folder) : program_folder_(std::move(program_folder)) {}
+CConvBatch::CConvBatch(std::string program_folder)
+    : remover_(std::make_unique<platform::fs::FileRemover>()), program_folder_(std::move(program_folder)) {}
+
+CConvBatch::~CConvBatch() = default;
+
+class CConvBatch::RemoverInUse {
+ public:
+  explicit RemoverInUse(platform::fs::FileRemover& remover)
+      : remover_(remover), installed_(CurrentConvFileRemover() != &remover) {
+    if (installed_) previous_ = SetConvFileRemover(&remover);
+  }
+  ~RemoverInUse() {
+    if (!installed_) return;
+    remover_.Wait();
+    SetConvFileRemover(previous_);
+  }
+  RemoverInUse(const RemoverInUse&) = delete;
+  RemoverInUse& operator=(const RemoverInUse&) = delete;
+
+ private:
+  platform::fs::FileRemover& remover_;
+  bool installed_;
+  platform::fs::FileRemover* previous_ = nullptr;
+};
 
 CConvBatch::FolderFacts CConvBatch::Look(const std::string& folder) {
   FolderFacts facts;
@@ -70,8 +93,9 @@ int CConvBatch::CountMaterials(const std::string& folder) {
 }
 
 int CConvBatch::ConvertAll(const std::string& folder, ConvBatchSink& sink) {
+  RemoverInUse in_use(*remover_);
   const FolderFacts facts = Look(folder);
-  if (!facts.course_cap.empty()) return ConvertMaterial(JoinPath(folder, facts.course_cap), sink) == 0 ? 1 : 0;
+  if (!facts.course_cap.empty()) return ConvertOne(JoinPath(folder, facts.course_cap), sink) == 0 ? 1 : 0;
   // A start folder that does not exist holds nothing to report; one that exists but can't be
   // read hides whatever it holds.
   if (!facts.listed) {
@@ -100,7 +124,7 @@ int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBa
       ReportUnread(path, sink);
     } else if (!sub.course_cap.empty()) {
       sink.MaterialStarted(name);
-      if (ConvertMaterial(JoinPath(path, sub.course_cap), sink) == 0) ++count;
+      if (ConvertOne(JoinPath(path, sub.course_cap), sink) == 0) ++count;
     } else {
       count += Walk(path, sub, sink);
     }
@@ -110,11 +134,32 @@ int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBa
 }
 
 int CConvBatch::ConvertMaterial(const std::string& course_cap_path, ConvBatchSink& sink) {
+  RemoverInUse in_use(*remover_);
+  return ConvertOne(course_cap_path, sink);
+}
+
+void CConvBatch::RemoveLeftOverReplacedFiles(const std::string& folder) {
+  // Only a conversion that was on the disk moves files there, so they are nobody's any more. Only
+  // files are removed: the folder itself goes only when that leaves it empty.
+  const std::string replaced = JoinPath(folder, kReplacedFilesFolder);
+  // A link there leads to files that are not the material's: it is no folder of replaced files.
+  platform::fs::FileInfo info;
+  if (!platform::fs::GetFileInfo(replaced, info) || info.is_link || !info.is_directory) return;
+  std::vector<ConvFolderEntry> entries;
+  if (!CurrentConvFileOps().ListFolder(replaced, entries, nullptr)) return;
+  for (const ConvFolderEntry& e : entries) {
+    if (!e.is_folder || e.is_link) remover_->RemoveFile(JoinPath(replaced, e.name));
+  }
+  remover_->RemoveFolderAfterwards(replaced);
+}
+
+int CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink) {
   sink.ProgressStep();
   --remaining_;
   sink.Remaining(remaining_, conv_texts::RemainingText(remaining_));
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
   const std::string name = platform::fs::ToUserPath(folder);
+  RemoveLeftOverReplacedFiles(folder);
 
   FileInHandProgress progress(sink);
   CConvMaterial material(&progress, program_folder_);

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::fs {
+class FileRemover;
+}
 
 // What the driver reports while it runs. Texts are CP932; paths are shown in the user's form.
 // Every call comes from the thread that runs the driver.
@@ -52,7 +57,7 @@ class CConvBatch {
   // The player files come from `program_folder` (internal path), or through the program-folder
   // look-up (the per-user overlay first, then the installation) when it is empty.
   explicit CConvBatch(std::string program_folder = {});
-  virtual ~CConvBatch() = default;
+  virtual ~CConvBatch();
   CConvBatch(const CConvBatch&) = delete;
   CConvBatch& operator=(const CConvBatch&) = delete;
 
@@ -66,6 +71,9 @@ class CConvBatch {
   int ConvertAll(const std::string& folder, ConvBatchSink& sink);
   // Converts one material given its course.cap; 0 when it was converted now, -1 when it was
   // converted already or current, refused as newer, or failed.
+  // The files a conversion replaced are removed on threads of the run's own while it goes on,
+  // and are all gone when ConvertAll or ConvertMaterial returns; a folder of replaced files that
+  // a run which died left in a material is emptied and removed when the walk reaches it.
   int ConvertMaterial(const std::string& course_cap_path, ConvBatchSink& sink);
 
   void SetRemaining(int remaining) { remaining_ = remaining; }
@@ -90,6 +98,14 @@ class CConvBatch {
   // Counts and reports a folder that could not be walked whole.
   void ReportUnread(const std::string& folder, ConvBatchSink& sink);
 
+  // Installs the run's remover while it lives (unless it is installed already), and waits for it
+  // at the end.
+  class RemoverInUse;
+  // Hands the files of a folder of replaced files left in the material `folder` to the remover.
+  void RemoveLeftOverReplacedFiles(const std::string& folder);
+  int ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink);
+
+  std::unique_ptr<platform::fs::FileRemover> remover_;
   std::string program_folder_;
   int remaining_ = 0;
   bool any_failed_ = false;

@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -1349,9 +1351,15 @@ enum class Placed { kNot, kRenamed, kSwapped, kReplaced };
 // Threads that remove the replaced files of a batch at once.
 constexpr std::size_t kOldFileRemovers = 8;
 
+// A name no other replaced file of this process bears, and most likely none of another.
+std::string NextReplacedName() {
+  static std::atomic<unsigned long long> counter{0};
+  return std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
 }  // namespace
 
-bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_index) {
+bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_index, const ReplacedFiles* replaced) {
   auto failed_at = [&](std::size_t i, int code, const std::string& path) {
     if (failed_index != nullptr) *failed_index = i;
     return Fail(code, path);
@@ -1518,8 +1526,143 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
     const std::size_t failed = done < files.size() ? done : unsynced;
     return failed_at(failed, code, moves[failed].to);
   }
-  RemoveOldFiles(files);
+  if (replaced == nullptr || replaced->remover == nullptr) {
+    RemoveOldFiles(files);
+    return true;
+  }
+  // The batch is on the disk: what it replaced is no longer needed by anyone, and goes into the
+  // folder of replaced files first, so that a program that dies before the remover is done leaves
+  // its leftovers in one place known to hold nothing else.
+  std::string trash;
+  bool have_trash = false;
+  const bool any_replaced =
+      std::any_of(files.begin(), files.end(), [](const Native& f) { return !f.old_at.empty(); });
+  if (any_replaced && ToNative(replaced->folder, trash)) {
+    OwnChange change(trash);
+    if (mkdir(trash.c_str(), 0700) == 0) {
+      change.Done("", NameOfNative(trash));
+      have_trash = true;
+    } else {
+      struct stat st {};
+      have_trash = errno == EEXIST && lstat(trash.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+  }
+  for (const Native& f : files) {
+    if (f.old_at.empty()) continue;
+    std::string at = f.old_at;
+    for (int attempt = 0; have_trash && attempt < 4; ++attempt) {
+      const std::string name = NextReplacedName();
+      const std::string target = trash + "/" + name;
+      OwnChange from_change(at), to_change(target);
+      if (renameat2(AT_FDCWD, at.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        from_change.Done(NameOfNative(at), "");
+        to_change.Done("", name);
+        at = target;
+        break;
+      }
+      if (errno != EEXIST) break;  // another file system, say: it is removed where it stands
+    }
+    replaced->remover->RemoveNative(std::move(at));
+  }
+  if (have_trash) replaced->remover->RemoveFolderNative(trash);
   return true;
+}
+
+// ---- Files removed while their owner goes on ----
+
+namespace {
+// Enough removals at once to keep a disk's discards overlapped.
+constexpr std::size_t kRemoverThreads = 16;
+}  // namespace
+
+struct FileRemover::State {
+  std::mutex mutex;
+  std::condition_variable work;  // a file to remove, or the end
+  std::condition_variable idle;  // the queue was emptied and no removal is under way
+  std::deque<std::string> queue;  // native paths
+  std::vector<std::string> folders;  // native paths, removed in Wait
+  std::size_t busy = 0;
+  bool stop = false;
+  std::vector<std::thread> threads;
+};
+
+FileRemover::~FileRemover() {
+  Wait();
+  if (state_ == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stop = true;
+  }
+  state_->work.notify_all();
+  for (std::thread& t : state_->threads) t.join();
+  delete state_;
+}
+
+void FileRemover::RemoveFile(const std::string& path) {
+  std::string native;
+  if (ToNative(path, native)) RemoveNative(std::move(native));
+}
+
+void FileRemover::RemoveFolderAfterwards(const std::string& folder) {
+  std::string native;
+  if (ToNative(folder, native)) RemoveFolderNative(native);
+}
+
+void FileRemover::RemoveNative(std::string native) {
+  if (state_ == nullptr) {
+    state_ = new State;
+    for (std::size_t i = 0; i < kRemoverThreads; ++i) state_->threads.emplace_back([this] { Work(); });
+  }
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->queue.push_back(std::move(native));
+  }
+  state_->work.notify_one();
+}
+
+void FileRemover::RemoveFolderNative(const std::string& native) {
+  if (state_ == nullptr) {
+    // No file to wait for: the folder goes now, when it is empty.
+    OwnChange change(native);
+    if (rmdir(native.c_str()) == 0) change.Done(NameOfNative(native), "");
+    return;
+  }
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (std::find(state_->folders.begin(), state_->folders.end(), native) == state_->folders.end()) {
+    state_->folders.push_back(native);
+  }
+}
+
+void FileRemover::Work() {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  for (;;) {
+    state_->work.wait(lock, [this] { return state_->stop || !state_->queue.empty(); });
+    if (state_->queue.empty()) return;  // stopped
+    std::string native = std::move(state_->queue.front());
+    state_->queue.pop_front();
+    ++state_->busy;
+    lock.unlock();
+    {
+      OwnChange change(native);
+      if (unlink(native.c_str()) == 0) change.Done(NameOfNative(native), "");
+    }
+    lock.lock();
+    if (--state_->busy == 0 && state_->queue.empty()) state_->idle.notify_all();
+  }
+}
+
+void FileRemover::Wait() {
+  if (state_ == nullptr) return;
+  std::vector<std::string> folders;
+  {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->idle.wait(lock, [this] { return state_->queue.empty() && state_->busy == 0; });
+    folders.swap(state_->folders);
+  }
+  for (const std::string& folder : folders) {
+    OwnChange change(folder);
+    if (rmdir(folder.c_str()) == 0) change.Done(NameOfNative(folder), "");
+  }
 }
 
 // ---- Special places ----

@@ -367,7 +367,50 @@ struct FileMove {
 // null) receives its index, every target is as it was and every source back at its name, for the
 // caller to remove. (A replaced file is swapped with its new one in one step; where the file system
 // cannot, it steps aside under a temporary name, so a crash in between leaves the target missing.)
-bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed = nullptr);
+//
+// With `replaced` given, the replaced files are not removed before it returns: once the renames
+// are on the disk, each is moved into `replaced->folder` (made when missing; on the file system of
+// the targets) and handed to `replaced->remover`, so that their removal overlaps the caller's
+// next work. That folder then holds only files that a durable batch replaced (one that cannot be
+// moved there is handed over where it stands), and can be emptied whenever it is found.
+struct ReplacedFiles;
+bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed = nullptr,
+                      const ReplacedFiles* replaced = nullptr);
+
+// Removes files on threads of its own while its owner goes on: on a file system that waits for
+// the disk at each removal (one mounted with online discard waits for each file's discard),
+// the removals overlap each other and the owner's work. Every file handed over is removed (or
+// found impossible to remove, which is left unreported: the files are the owner's leftovers) by
+// the time Wait returns; the destructor waits too. The threads start with the first file.
+class FileRemover {
+ public:
+  FileRemover() = default;
+  ~FileRemover();
+  FileRemover(const FileRemover&) = delete;
+  FileRemover& operator=(const FileRemover&) = delete;
+
+  // Hands over a file or link (internal path) to remove; a folder is not removed this way.
+  void RemoveFile(const std::string& path);
+  // Removes the folder (internal path) in Wait, after the files, when it is empty by then.
+  void RemoveFolderAfterwards(const std::string& folder);
+  // Returns once every file handed over is removed and the folders named are removed.
+  void Wait();
+
+ private:
+  friend bool MoveFilesDurably(const std::vector<FileMove>&, std::size_t*, const ReplacedFiles*);
+  void RemoveNative(std::string native);
+  void RemoveFolderNative(const std::string& native);
+  void Work();
+
+  struct State;
+  State* state_ = nullptr;  // made with the first file
+};
+
+// Where MoveFilesDurably puts the files it replaced (see there).
+struct ReplacedFiles {
+  std::string folder;  // internal path
+  FileRemover* remover = nullptr;
+};
 
 // ---- Special places ----
 

@@ -455,7 +455,9 @@ TEST_F(ConvMaterialTest, ReadOnlyPagesAndHeaderAreRefused) {
 
 // A write step of the file system made to fail, for every step of a whole conversion one after
 // the other: the course ends either converted, or exactly as it was (names, bytes, rights), its
-// own player pages and script files included.
+// own player pages and script files included. With a remover installed, the replaced files go
+// through the folder of replaced files, which a failed conversion never makes and which is gone
+// once the remover is done.
 TEST_F(ConvMaterialTest, EveryFailingWriteStepLeavesTheCourseConvertedOrAsItWas) {
   namespace sfs = std::filesystem;
   struct Row {
@@ -472,36 +474,47 @@ TEST_F(ConvMaterialTest, EveryFailingWriteStepLeavesTheCourseConvertedOrAsItWas)
       {"own template", CustomCourse(), CustomCourseConverted()},
       {"own player files and scripts", own_players, OldCourseConverted()},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    int failures = 0;
-    for (int n = 1;; ++n) {
-      SCOPED_TRACE(n);
-      ASSERT_LT(n, 400);
-      sfs::remove_all(course_);
-      WriteTree(course_, row.before);
-      // Rights other than the usual ones, which a put-back file must have again.
-      sfs::permissions(course_ / "d0000001" / "text.html", sfs::perms::owner_read | sfs::perms::owner_write);
-      if (row.before.count("yelvo.js") != 0) {
-        sfs::permissions(course_ / "yelvo.js", sfs::perms::owner_read | sfs::perms::group_read);
+  for (const bool later : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(later ? "replaced files handed to a remover" : "replaced files removed at once");
+      SCOPED_TRACE(row.name);
+      platform::fs::FileRemover remover;
+      struct Installed {
+        explicit Installed(platform::fs::FileRemover* r) : previous(SetConvFileRemover(r)) {}
+        ~Installed() { SetConvFileRemover(previous); }
+        platform::fs::FileRemover* previous;
+      } installed(later ? &remover : nullptr);
+      int failures = 0;
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 400);
+        sfs::remove_all(course_);
+        WriteTree(course_, row.before);
+        // Rights other than the usual ones, which a put-back file must have again.
+        sfs::permissions(course_ / "d0000001" / "text.html", sfs::perms::owner_read | sfs::perms::owner_write);
+        if (row.before.count("yelvo.js") != 0) {
+          sfs::permissions(course_ / "yelvo.js", sfs::perms::owner_read | sfs::perms::group_read);
+        }
+        const auto before = conv_test::TreeState(course_);
+        ui_.Clear();
+        platform::fs::testing::FailWriteStep(n);
+        const bool ok = Convert();
+        const int steps = platform::fs::testing::WriteStepsTaken();
+        platform::fs::testing::FailWriteStep(0);
+        remover.Wait();
+        EXPECT_FALSE(sfs::exists(course_ / kReplacedFilesFolder));
+        if (ok) {
+          EXPECT_LT(steps, n);  // no fault fired
+          EXPECT_EQ(conv_test::Snapshot(course_), row.after);
+          EXPECT_TRUE(ui_.boxes().empty());
+          break;
+        }
+        ++failures;
+        EXPECT_EQ(conv_test::TreeState(course_), before);
+        EXPECT_EQ(ui_.boxes().size(), 1u);
       }
-      const auto before = conv_test::TreeState(course_);
-      ui_.Clear();
-      platform::fs::testing::FailWriteStep(n);
-      const bool ok = Convert();
-      const int steps = platform::fs::testing::WriteStepsTaken();
-      platform::fs::testing::FailWriteStep(0);
-      if (ok) {
-        EXPECT_LT(steps, n);  // no fault fired
-        EXPECT_EQ(conv_test::Snapshot(course_), row.after);
-        EXPECT_TRUE(ui_.boxes().empty());
-        break;
-      }
-      ++failures;
-      EXPECT_EQ(conv_test::TreeState(course_), before);
-      EXPECT_EQ(ui_.boxes().size(), 1u);
+      EXPECT_GT(failures, 20);
     }
-    EXPECT_GT(failures, 20);
   }
 }
 

@@ -185,8 +185,8 @@ TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
   std::vector<std::string> events;  // "put <last target>" and "result <line>", in order
   struct RecordingOps : ConvFileOps {
     std::vector<std::string>* events = nullptr;
-    bool PutInPlace(const std::vector<Move>& moves, std::size_t* failed) override {
-      const bool ok = ConvFileOps::PutInPlace(moves, failed);
+    bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced, std::size_t* failed) override {
+      const bool ok = ConvFileOps::PutInPlace(moves, replaced, failed);
       if (ok && !moves.empty()) events->push_back("put " + moves.back().to);
       return ok;
     }
@@ -218,6 +218,39 @@ TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
     EXPECT_TRUE(platform::fs::SameName(put, "put " + cap)) << put;
   }
   EXPECT_EQ(results, 10);
+}
+
+// A folder of replaced files that a run which died left in a material, converted by then or not,
+// is emptied and removed by the next run, also when that run replaces more files of the material;
+// what else the folder holds stays, and so does every file of the material.
+TEST_F(ConvBatchTest, ReplacedFilesLeftByARunThatDiedAreRemovedByTheNext) {
+  const std::vector<Material> materials = {Version22("a_22"), Unchanged("b_23", "course.cap", "VER=2.3\r\n")};
+  const std::string replaced = kReplacedFilesFolder;
+  for (const Material& m : materials) {
+    WriteTree(root_ / m.folder, m.before);
+    WriteTree(root_ / m.folder / replaced, {{"4711-1", "an old page"}, {"4711-2", "an old script"}});
+  }
+  WriteTree(root_ / "b_23" / replaced / "kept", {{"x.txt", "not a replaced file"}});
+  // A link in its place leads elsewhere: nothing there is removed, and the replaced files of the
+  // conversion are removed where they stand.
+  const Material linked = Version22("c_22link");
+  WriteTree(root_ / linked.folder, linked.before);
+  WriteTree(root_ / "outside", {{"keep.txt", "the user's own"}});
+  sfs::create_directory_symlink(root_ / "outside", root_ / linked.folder / replaced);
+  RecordingSink sink;
+  CConvBatch batch(InternalPath(player_));
+  batch.SetRemaining(3);
+  EXPECT_EQ(batch.ConvertAll(Root(), sink), 2);
+  EXPECT_EQ(Snapshot(root_ / "outside"), (Files{{"keep.txt", "the user's own"}}));
+  EXPECT_EQ(Snapshot(root_ / linked.folder), linked.after);
+  EXPECT_TRUE(sfs::is_symlink(root_ / linked.folder / replaced));
+  EXPECT_EQ(Snapshot(root_ / "a_22"), materials[0].after);
+  EXPECT_FALSE(sfs::exists(root_ / "a_22" / replaced));
+  Files b = materials[1].after;
+  b[replaced + "/kept/x.txt"] = "not a replaced file";
+  EXPECT_EQ(Snapshot(root_ / "b_23"), b);
+  // The name index learnt of the removals.
+  EXPECT_FALSE(platform::fs::PathExists(InternalPath(root_ / "a_22" / replaced)));
 }
 
 // The file in hand is shown at most once per interval; the clearing of the line always.

@@ -269,11 +269,14 @@ TEST(FsAtomicSave, EveryFailingStepLeavesTheOldFile) {
 // Files put in place together, a write step made to fail for every step in turn: each run ends
 // either with every target new (no source left, a link at a target replaced, never written
 // through), or reported failed with every target as it was and every source back at its name.
+// The replaced files are removed before it returns, or handed to a remover through a folder of
+// replaced files that only a finished batch fills and that is gone once the remover is done.
 TEST(FsMoveFilesDurably, EveryFailingStepLeavesEveryTargetAsItWas) {
   namespace sfs = std::filesystem;
   vt_test::TempDir dir;
   const sfs::path course = dir / "course";
   const sfs::path outside = dir / "outside.txt";
+  const sfs::path replaced_folder = course / ".replaced";
   struct Row {
     const char* target;
     const char* old_bytes;  // null: nothing there; "->": a link to the outside file
@@ -298,48 +301,92 @@ TEST(FsMoveFilesDurably, EveryFailingStepLeavesEveryTargetAsItWas) {
       }
     }
   };
-  int failures = 0;
-  for (int n = 1; n < 100; ++n) {
-    SCOPED_TRACE(n);
-    make();
-    fs::testing::FailWriteStep(n);
-    std::size_t failed = moves.size();
-    const bool ok = fs::MoveFilesDurably(moves, &failed);
-    const int steps = fs::testing::WriteStepsTaken();
-    fs::testing::FailWriteStep(0);
-    EXPECT_EQ(vt_test::ReadFileBytes(outside), "the user's own file");
-    for (const Row& row : rows) {
-      SCOPED_TRACE(row.target);
-      const sfs::path target = course / row.target;
-      const sfs::path source(target.string() + ".new");
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "replaced files handed to a remover" : "replaced files removed at once");
+    fs::FileRemover remover;
+    const fs::ReplacedFiles replaced{vt_test::InternalPath(replaced_folder), &remover};
+    int failures = 0;
+    for (int n = 1; n < 100; ++n) {
+      SCOPED_TRACE(n);
+      make();
+      fs::testing::FailWriteStep(n);
+      std::size_t failed = moves.size();
+      const bool ok = fs::MoveFilesDurably(moves, &failed, later ? &replaced : nullptr);
+      const int steps = fs::testing::WriteStepsTaken();
+      fs::testing::FailWriteStep(0);
+      // Whatever stands in the folder of replaced files now is an old file, never a new one.
+      std::error_code error;
+      for (const auto& entry : sfs::directory_iterator(replaced_folder, error)) {
+        const std::string bytes = entry.is_symlink() ? "->" : vt_test::ReadFileBytes(entry.path());
+        // The remover may have taken it since it was listed.
+        if (bytes.empty() && !sfs::exists(sfs::symlink_status(entry.path()))) continue;
+        EXPECT_TRUE(bytes == "old a" || bytes == "old b" || bytes == "->") << bytes;
+      }
+      remover.Wait();
+      EXPECT_FALSE(sfs::exists(sfs::symlink_status(replaced_folder)));
+      EXPECT_EQ(vt_test::ReadFileBytes(outside), "the user's own file");
+      for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        const sfs::path target = course / row.target;
+        const sfs::path source(target.string() + ".new");
+        if (ok) {
+          EXPECT_FALSE(sfs::is_symlink(target));
+          EXPECT_EQ(vt_test::ReadFileBytes(target), std::string("new ") + row.target);
+          EXPECT_FALSE(sfs::exists(sfs::symlink_status(source)));
+          continue;
+        }
+        EXPECT_EQ(vt_test::ReadFileBytes(source), std::string("new ") + row.target);
+        if (row.old_bytes == nullptr) {
+          EXPECT_FALSE(sfs::exists(sfs::symlink_status(target)));
+        } else if (std::string(row.old_bytes) == "->") {
+          EXPECT_TRUE(sfs::is_symlink(target));
+        } else {
+          EXPECT_EQ(vt_test::ReadFileBytes(target), row.old_bytes);
+        }
+      }
       if (ok) {
-        EXPECT_FALSE(sfs::is_symlink(target));
-        EXPECT_EQ(vt_test::ReadFileBytes(target), std::string("new ") + row.target);
-        EXPECT_FALSE(sfs::exists(sfs::symlink_status(source)));
-        continue;
+        EXPECT_LT(steps, n);  // no fault fired
+        EXPECT_EQ(NamesIn(course), (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "sub"}));
+        EXPECT_EQ(NamesIn(course / "sub"), (std::vector<std::string>{"b.txt"}));
+        // The name index kept up with the renames: another spelling finds the new file.
+        EXPECT_TRUE(fs::PathExists(vt_test::InternalPath(course / "C.TXT")));
+        break;
       }
-      EXPECT_EQ(vt_test::ReadFileBytes(source), std::string("new ") + row.target);
-      if (row.old_bytes == nullptr) {
-        EXPECT_FALSE(sfs::exists(sfs::symlink_status(target)));
-      } else if (std::string(row.old_bytes) == "->") {
-        EXPECT_TRUE(sfs::is_symlink(target));
-      } else {
-        EXPECT_EQ(vt_test::ReadFileBytes(target), row.old_bytes);
-      }
+      ++failures;
+      EXPECT_LT(failed, moves.size());
+      EXPECT_FALSE(fs::LastError().text.empty());
     }
-    if (ok) {
-      EXPECT_LT(steps, n);  // no fault fired
-      EXPECT_EQ(NamesIn(course), (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "sub"}));
-      // The name index kept up with the renames: another spelling finds the new file.
-      EXPECT_TRUE(fs::PathExists(vt_test::InternalPath(course / "C.TXT")));
-      break;
-    }
-    ++failures;
-    EXPECT_LT(failed, moves.size());
-    EXPECT_FALSE(fs::LastError().text.empty());
+    // The sync of the data, a rename for each file, the sync of the names.
+    EXPECT_GE(failures, 2 + static_cast<int>(moves.size()));
   }
-  // The sync of the data, a rename for each file, the sync of the names.
-  EXPECT_GE(failures, 2 + static_cast<int>(moves.size()));
+}
+
+// A remover takes the files handed to it, and the folders named once they are empty; a folder
+// that still holds something else then is left as it is.
+TEST(FsFileRemover, RemovesFilesThenEmptiedFolders) {
+  namespace sfs = std::filesystem;
+  vt_test::TempDir dir;
+  for (int i = 0; i < 40; ++i) vt_test::WriteFileBytes(dir / "gone" / ("f" + std::to_string(i)), "x");
+  vt_test::WriteFileBytes(dir / "kept" / "handed.txt", "x");
+  vt_test::WriteFileBytes(dir / "kept" / "not handed.txt", "mine");
+  sfs::create_symlink(dir / "kept" / "not handed.txt", dir / "gone" / "link");
+  {
+    fs::FileRemover remover;
+    for (const auto& entry : sfs::directory_iterator(dir / "gone")) remover.RemoveFile(vt_test::InternalPath(entry.path()));
+    remover.RemoveFile(vt_test::InternalPath(dir / "kept" / "handed.txt"));
+    remover.RemoveFolderAfterwards(vt_test::InternalPath(dir / "gone"));
+    remover.RemoveFolderAfterwards(vt_test::InternalPath(dir / "kept"));
+    remover.Wait();
+    EXPECT_FALSE(sfs::exists(dir / "gone"));
+    EXPECT_EQ(NamesIn(dir / "kept"), (std::vector<std::string>{"not handed.txt"}));
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "kept" / "not handed.txt"), "mine");
+    // Still usable after a wait; the destructor waits too.
+    vt_test::WriteFileBytes(dir / "kept" / "later.txt", "x");
+    remover.RemoveFile(vt_test::InternalPath(dir / "kept" / "later.txt"));
+  }
+  EXPECT_EQ(NamesIn(dir / "kept"), (std::vector<std::string>{"not handed.txt"}));
+  // The name index learnt of the removals.
+  EXPECT_FALSE(fs::PathExists(vt_test::InternalPath(dir / "KEPT" / "LATER.TXT")));
 }
 
 // What cannot be replaced by a file is refused before anything moves, naming the move.
