@@ -30,8 +30,11 @@ constexpr std::uint64_t kSplitAbove = 1 << 20;
 constexpr std::size_t kBlock = 128 * 1024;
 constexpr std::size_t kWindow = 32 * 1024;
 // What may be in flight between the walk and the writer, or the reader and the workers: pieces
-// (each an entry, or a block of one) per worker, and bytes read but not yet written.
+// (each an entry, or a block of one) per worker, and bytes read but not yet written. The walk
+// keeps more pieces in flight, so that a worker the machine leaves waiting with the piece the
+// writer needs next holds up neither the other workers nor the walk.
 constexpr std::size_t kPiecesPerWorker = 8;
+constexpr std::size_t kPackPiecesPerWorker = 32;
 constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
 // Entries up to this compressed size are expanded several to a worker's task.
 constexpr std::uint64_t kSmallEntry = 16 * 1024;
@@ -76,7 +79,7 @@ class WorkerPool {
     return true;
   }
 
-  // Only from the thread that owns the pool.
+  // Only from one thread, the one that puts all the tasks in.
   void Submit(std::function<void()> task) {
     bool idle, more;
     {
@@ -136,35 +139,71 @@ struct ThreadDeflater {
 };
 thread_local ThreadDeflater thread_deflater;
 
+// Bytes in one allocation that is not cleared first, as what is read or deflated fills it: the
+// pieces of a course pass hundreds of megabytes through such buffers.
+class ByteBlock {
+ public:
+  // Room for `capacity` bytes; nothing held.
+  void Allocate(std::size_t capacity) {
+    data_.reset(new char[capacity]);
+    capacity_ = capacity;
+    size_ = 0;
+  }
+  // Room for `capacity` bytes in all, what is held kept.
+  void Grow(std::size_t capacity) {
+    std::unique_ptr<char[]> more(new char[capacity]);
+    if (size_ > 0) std::memcpy(more.get(), data_.get(), size_);
+    data_ = std::move(more);
+    capacity_ = capacity;
+  }
+  void Release() {
+    data_.reset();
+    capacity_ = size_ = 0;
+  }
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  // The number of bytes held, at most the capacity.
+  void SetSize(std::size_t size) { size_ = size; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
 // Deflates `input`, primed with `window` (the bytes just before it in the file), into `output`:
 // to the end of the stream (`finish`), or else to a byte boundary so that the next block's output
 // can follow it. Appending such outputs, the last one finished, gives one deflate stream.
-bool DeflatePiece(const std::string& window, const std::string& input, bool finish, std::string& output) {
+bool DeflatePiece(const std::string& window, const ByteBlock& input, bool finish, ByteBlock& output) {
   z_stream* z = thread_deflater.Fresh();
   if (z == nullptr) return false;
   if (!window.empty() &&
       deflateSetDictionary(z, reinterpret_cast<const Bytef*>(window.data()), static_cast<uInt>(window.size())) != Z_OK) {
     return false;
   }
-  output.resize(deflateBound(z, input.size()) + 64);
+  output.Allocate(deflateBound(z, input.size()) + 64);
   z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   z->avail_in = static_cast<uInt>(input.size());
   z->next_out = reinterpret_cast<Bytef*>(output.data());
-  z->avail_out = static_cast<uInt>(output.size());
+  z->avail_out = static_cast<uInt>(output.capacity());
   for (;;) {
     int rc = deflate(z, finish ? Z_FINISH : Z_SYNC_FLUSH);
     if (rc == Z_STREAM_ERROR) return false;
     if (finish ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out > 0)) break;
     if (z->avail_out == 0) {
-      std::size_t used = output.size();
-      output.resize(used * 2);
+      std::size_t used = output.capacity();
+      output.SetSize(used);
+      output.Grow(used * 2);
       z->next_out = reinterpret_cast<Bytef*>(output.data() + used);
-      z->avail_out = static_cast<uInt>(output.size() - used);
+      z->avail_out = static_cast<uInt>(output.capacity() - used);
     } else if (rc == Z_BUF_ERROR) {
       return false;
     }
   }
-  output.resize(output.size() - z->avail_out);
+  output.SetSize(output.capacity() - z->avail_out);
   return true;
 }
 
@@ -241,11 +280,11 @@ struct ZipPackPiece {
   // window before it.
   std::unique_ptr<fs::InputFile> file;
   std::string path;
-  std::string input;
+  ByteBlock input;
   std::string window;
   std::uint64_t weight = 0;  // bytes counted against the bound while in flight
   // What the worker made of it.
-  std::string output;
+  ByteBlock output;
   uLong crc = 0;
   std::uint64_t size = 0;
   ZipResult failure;
@@ -255,31 +294,41 @@ struct ZipPackPiece {
 
 struct ZipPackPipeline {
   explicit ZipPackPipeline(int workers)
-      : max_pieces(kPiecesPerWorker * static_cast<std::size_t>(workers)), pool(workers) {}
+      : max_pieces(kPackPiecesPerWorker * static_cast<std::size_t>(workers)), pool(workers) {}
+
+  // Records the writer's failure (with the reason the file system gave the writing thread, with
+  // `file_error`); false.
+  bool FailWrite(ZipError error, const std::string& text, const std::string& entry, bool file_error = false) {
+    failure = {error, entry, 0};
+    failure_text = file_error ? WithFileError(text) : text;
+    return false;
+  }
 
   // Deflates one piece on a worker thread.
   static void Deflate(ZipPackPiece& piece) {
     if (piece.file) {
-      std::string data;
-      data.reserve(static_cast<std::size_t>(piece.info.size));
-      std::unique_ptr<char[]> buffer(new char[kBuffer]);
+      // Read straight into the piece, with room for a byte more than the file had when it was
+      // listed: a file that grew meanwhile is read to its end all the same.
+      ByteBlock& data = piece.input;
+      data.Allocate(static_cast<std::size_t>(piece.info.size) + 1);
       for (;;) {
-        long long n = piece.file->Read(buffer.get(), kBuffer);
+        if (data.size() == data.capacity()) data.Grow(data.capacity() + std::max<std::size_t>(data.capacity(), kBuffer));
+        const std::size_t room = data.capacity() - data.size();
+        long long n = piece.file->Read(data.data() + data.size(), room);
         if (n < 0) {
           piece.failure = {ZipError::kReadFailed, piece.path, 0};
           piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
           return;
         }
-        if (n == 0) break;
-        data.append(buffer.get(), static_cast<std::size_t>(n));
+        data.SetSize(data.size() + static_cast<std::size_t>(n));
         if (data.size() > kMaxFileSize) {
           piece.failure = {ZipError::kFileTooLarge, piece.path, 0};
           piece.failure_text = Quoted(fs::ToUserPath(piece.path), "は4GB以上あるため圧縮できません。");
           return;
         }
+        if (static_cast<std::size_t>(n) < room) break;  // the end of the file
       }
       piece.file.reset();
-      piece.input = std::move(data);
     }
     piece.size = piece.input.size();
     piece.crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(piece.input.data()),
@@ -288,17 +337,32 @@ struct ZipPackPipeline {
       piece.failure = {ZipError::kCompressFailed, piece.name, 0};
       piece.failure_text = Sjis("圧縮中にエラーが起きました。");
     }
-    piece.input = std::string();
+    piece.input.Release();
     piece.window = std::string();
   }
 
+  // The walk puts pieces in line on its own thread, the workers deflate them, and the writer (the
+  // thread that called CompressFolder, which also reports progress) takes them off the head of the
+  // line in order. `finished` wakes the writer (a piece done, put in line, or the walk over),
+  // `room` the walk (a piece written, or writing over).
   std::mutex mutex;
   std::condition_variable finished;
+  std::condition_variable room;
   std::deque<std::shared_ptr<ZipPackPiece>> line;  // put in line, not yet written
   std::uint64_t bytes = 0;                          // their weight
   std::size_t max_pieces;
-  bool broken = false;   // writing failed: nothing more is written
-  bool waiting = false;  // the writer waits for a piece
+  bool broken = false;     // writing failed or was cancelled: nothing more is put in line or written
+  bool walk_over = false;  // the walk has put in line all it will
+  bool writer_waits = false;  // in `finished`
+  bool walk_waits = false;    // in `room`
+  // The walk, once crowded, goes on when the line is down to half of what may be in flight.
+  bool HasRoom() const { return line.size() <= max_pieces / 2 && bytes <= kMaxBytesInFlight / 2; }
+  // The archive's size so far, as the writer last left it, for the walk's early check of the
+  // format's limit (the writer checks it again, exactly).
+  std::atomic<std::uint64_t> written{0};
+  // Why writing failed (the writer's thread only, until the walk has ended).
+  ZipResult failure;
+  std::string failure_text;
   // The file entry being written: its local header, where it starts, and its data so far.
   ZipLocalHeader local;
   std::string name;
@@ -477,7 +541,10 @@ bool ZipManagerC::ReserveEntry(const std::string& name, std::uint64_t data_size)
   if (name.size() > 0xFFFF) {
     return Fail(ZipError::kNameTooLong, Quoted(name, "は名前が長すぎるため、zipファイルに収められません。"), name);
   }
-  if (bytes_written_ + kZipLocalHeaderSize + name.size() + data_size > max_archive_size_) {
+  // The writer may be behind the walk: this catches only what is sure to fail already, and the
+  // writer checks each header again when it writes it.
+  if (pack_->written.load(std::memory_order_relaxed) + kZipLocalHeaderSize + name.size() + data_size >
+      max_archive_size_) {
     return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
   }
   ++entries_reserved_;
@@ -560,8 +627,11 @@ bool ZipManagerC::AddFoundItem(const std::string& path, const fs::FileInfo& info
   }
   switch (info.type) {
     case fs::FileType::kFile:
-      if (out_->IsTemporaryFile(path)) return true;  // the archive being written
-      return AddFile(path, entry_name);
+      // The archive being written, which can only be found in its own folder (or through a link).
+      if ((info.is_link || !archive_folder_known_ || walk_.back() == archive_folder_) && out_->IsTemporaryFile(path)) {
+        return true;
+      }
+      return AddListedFile(path, entry_name, info);
     case fs::FileType::kFolder: {
       // A folder already being walked (reached again through a link) would be walked for ever.
       auto walked = std::find(walk_.begin(), walk_.end(), std::make_pair(info.device, info.inode));
@@ -600,9 +670,17 @@ std::string ZipManagerC::GetSkippedText() const {
 bool ZipManagerC::AddFile(const std::string& file, const std::string& entry_name) {
   if (!out_) return false;
   if (skip_extensions_.count(ToLowerMb(GetPathExtension(file))) > 0) return true;
-  std::string name = BackslashToSlash(entry_name);
   fs::FileInfo info;
-  if (!fs::GetFileInfo(file, info) || info.is_directory) {
+  if (!fs::GetFileInfo(file, info)) {
+    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "はファイルではありません。"), file);
+  }
+  return AddListedFile(file, entry_name, info);
+}
+
+bool ZipManagerC::AddListedFile(const std::string& file, const std::string& entry_name, const fs::FileInfo& info) {
+  if (skip_extensions_.count(ToLowerMb(GetPathExtension(file))) > 0) return true;
+  std::string name = BackslashToSlash(entry_name);
+  if (info.is_directory) {
     return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "はファイルではありません。"), file);
   }
   if (info.type == fs::FileType::kSpecial) {
@@ -634,24 +712,24 @@ bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::stri
   // finishes the stream, is known as such; what is read is what the entry holds, even when the
   // file changed size meanwhile.
   std::uint64_t total = 0;
-  auto read_block = [&](std::string& block) {
-    block.resize(kBlock);
+  auto read_block = [&](ByteBlock& block) {
+    block.Allocate(kBlock);
     long long n = in->Read(block.data(), kBlock);
     if (n < 0) {
       return FailWithFileError(ZipError::kReadFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
     }
-    block.resize(static_cast<std::size_t>(n));
+    block.SetSize(static_cast<std::size_t>(n));
     total += static_cast<std::uint64_t>(n);
     if (total > kMaxFileSize) {
       return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
     }
     return true;
   };
-  std::string block;
+  ByteBlock block;
   if (!read_block(block)) return false;
   std::string window;
   for (bool first = true;; first = false) {
-    std::string next;
+    ByteBlock next;
     bool last = block.size() < kBlock;
     if (!last) {
       if (!read_block(next)) return false;
@@ -663,9 +741,10 @@ bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::stri
     piece->name = name;
     if (first) piece->info = info;
     piece->weight = block.size();
-    piece->window = window;
+    piece->window = std::move(window);
     // Only a whole block has one after it, and a whole block is longer than the window.
-    window.assign(block, block.size() > kWindow ? block.size() - kWindow : 0, std::string::npos);
+    const std::size_t keep = std::min(block.size(), kWindow);
+    window.assign(block.data() + block.size() - keep, keep);
     piece->input = std::move(block);
     if (!QueuePiece(std::move(piece))) return false;
     if (last) return true;
@@ -675,60 +754,103 @@ bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::stri
 
 bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
   ZipPackPipeline& pack = *pack_;
+  bool wake_writer;
   {
-    std::lock_guard<std::mutex> lock(pack.mutex);
+    std::unique_lock<std::mutex> lock(pack.mutex);
+    // While too many entries or bytes are in flight, this thread deflates pieces itself rather
+    // than wait, as the writer does. When there is nothing to deflate it waits until the line is
+    // half as long, not for every piece written, which would wake it as often as the writer writes.
+    auto crowded = [&] {
+      return !pack.line.empty() &&
+             (pack.line.size() >= pack.max_pieces || pack.bytes + piece->weight > kMaxBytesInFlight);
+    };
+    while (!pack.broken && crowded()) {
+      lock.unlock();
+      bool ran = pack.pool.RunOne();
+      lock.lock();
+      if (!ran && !pack.broken && crowded()) {
+        pack.walk_waits = true;
+        pack.room.wait(lock, [&] { return pack.broken || pack.HasRoom(); });
+        pack.walk_waits = false;
+      }
+    }
     if (pack.broken) return false;
+    // The writer waits for the line to fill only while it is empty.
+    wake_writer = pack.writer_waits && pack.line.empty();
     pack.line.push_back(piece);
     pack.bytes += piece->weight;
     if (piece->folder) piece->done = true;
   }
+  if (wake_writer) pack.finished.notify_one();
   if (!piece->folder) {
     ZipPackPipeline* p = &pack;
     pack.pool.Submit([p, piece] {
       ZipPackPipeline::Deflate(*piece);
-      bool waiting;
+      bool wake;
       {
         std::lock_guard<std::mutex> lock(p->mutex);
         piece->done = true;
-        waiting = p->waiting;
+        // The writer waits only for the piece at the head of the line.
+        wake = p->writer_waits && !p->line.empty() && p->line.front() == piece;
       }
-      if (waiting) p->finished.notify_all();
+      if (wake) p->finished.notify_one();
     });
   }
-  return WriteFinishedPieces(false);
+  return true;
 }
 
-bool ZipManagerC::WriteFinishedPieces(bool all) {
+bool ZipManagerC::WriteFinishedPieces() {
   ZipPackPipeline& pack = *pack_;
+  std::vector<std::shared_ptr<ZipPackPiece>> done;
   for (;;) {
-    std::shared_ptr<ZipPackPiece> head;
+    bool wake_walk = false;
     {
       std::unique_lock<std::mutex> lock(pack.mutex);
-      if (pack.broken) return false;
-      if (pack.line.empty()) return true;
-      head = pack.line.front();
-      bool crowded = pack.line.size() > pack.max_pieces || pack.bytes > kMaxBytesInFlight;
-      if (!head->done) {
-        if (!all && !crowded) return true;
-        // Rather than wait, this thread deflates pieces itself (the oldest first, so the head's
-        // own piece unless a worker has it): on a busy machine the workers may get no core.
-        while (!head->done) {
-          lock.unlock();
-          bool ran = pack.pool.RunOne();
-          lock.lock();
-          if (!ran && !head->done) {
-            pack.waiting = true;
-            pack.finished.wait(lock, [&] { return head->done; });
-            pack.waiting = false;
-          }
+      for (;;) {
+        if (pack.broken) return false;
+        if (pack.line.empty()) {
+          if (pack.walk_over) return true;
+          pack.writer_waits = true;
+          pack.finished.wait(lock, [&] { return pack.broken || pack.walk_over || !pack.line.empty(); });
+          pack.writer_waits = false;
+          continue;
+        }
+        std::shared_ptr<ZipPackPiece> head = pack.line.front();
+        if (head->done) break;
+        // Rather than wait, this thread deflates pieces itself (the oldest first, so the head's own
+        // piece unless a worker has it): on a busy machine the workers may get no core.
+        lock.unlock();
+        bool ran = pack.pool.RunOne();
+        lock.lock();
+        if (!ran && !head->done) {
+          pack.writer_waits = true;
+          pack.finished.wait(lock, [&] { return pack.broken || head->done; });
+          pack.writer_waits = false;
         }
       }
-      pack.line.pop_front();
-      pack.bytes -= head->weight;
+      // Every finished piece at the head goes out before the lock is taken again.
+      while (!pack.line.empty() && pack.line.front()->done) {
+        pack.bytes -= pack.line.front()->weight;
+        done.push_back(std::move(pack.line.front()));
+        pack.line.pop_front();
+      }
+      wake_walk = pack.walk_waits && pack.HasRoom();
     }
-    if (!WritePiece(*head)) {
-      std::lock_guard<std::mutex> lock(pack.mutex);
-      pack.broken = true;
+    if (wake_walk) pack.room.notify_one();
+    bool ok = true;
+    for (std::shared_ptr<ZipPackPiece>& piece : done) {
+      ok = WritePiece(*piece);
+      piece.reset();  // its memory goes back at once
+      if (!ok) break;
+    }
+    done.clear();
+    pack.written.store(bytes_written_, std::memory_order_relaxed);
+    if (!ok) {
+      {
+        std::lock_guard<std::mutex> lock(pack.mutex);
+        pack.broken = true;
+      }
+      pack.room.notify_all();
       return false;
     }
   }
@@ -737,15 +859,17 @@ bool ZipManagerC::WriteFinishedPieces(bool all) {
 bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
   ZipPackPipeline& pack = *pack_;
   if (piece.failure.error != ZipError::kNone) {
-    return Fail(piece.failure.error, piece.failure_text, piece.failure.name, piece.failure.offset);
+    pack.failure = piece.failure;
+    pack.failure_text = piece.failure_text;
+    return false;
   }
   const std::string write_error = Sjis("zipファイルを書き込めません。");
   if (piece.first) {
     if (progress_ && progress_(piece.name, static_cast<int>(directory_.size())) != 0) {
-      return Fail(ZipError::kCancelled, Sjis("圧縮を中止しました。"));
+      return pack.FailWrite(ZipError::kCancelled, Sjis("圧縮を中止しました。"), "");
     }
     if (bytes_written_ + kZipLocalHeaderSize + piece.name.size() > max_archive_size_) {
-      return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+      return pack.FailWrite(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"), "");
     }
     ZipLocalHeader local;
     local.method = piece.folder ? kZipMethodStored : kZipMethodDeflated;
@@ -756,7 +880,7 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
     if (whole) {
       // An entry of one piece: its header is known before anything of it is written.
       if (bytes_written_ + kZipLocalHeaderSize + piece.name.size() + piece.output.size() > max_archive_size_) {
-        return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+        return pack.FailWrite(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"), "");
       }
       local.crc = static_cast<std::uint32_t>(piece.crc);
       local.compressed_size = static_cast<std::uint32_t>(piece.output.size());
@@ -767,7 +891,7 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
     std::uint64_t offset = bytes_written_;
     if (!WriteBytes(header, sizeof header) || !WriteBytes(piece.name.data(), piece.name.size()) ||
         (whole && !WriteBytes(piece.output.data(), piece.output.size()))) {
-      return FailWithFileError(ZipError::kWriteFailed, write_error, piece.name);
+      return pack.FailWrite(ZipError::kWriteFailed, write_error, piece.name, true);
     }
     if (piece.folder || whole) {
       AppendCentral(local, piece.info.attributes, offset, piece.name);
@@ -782,10 +906,10 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
     pack.compressed = 0;
   }
   if (bytes_written_ + piece.output.size() > max_archive_size_) {
-    return Fail(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"));
+    return pack.FailWrite(ZipError::kArchiveTooLarge, Sjis("zipファイルが4GBを超えるため作成できません。"), "");
   }
   if (!piece.output.empty() && !WriteBytes(piece.output.data(), piece.output.size())) {
-    return FailWithFileError(ZipError::kWriteFailed, write_error, pack.name);
+    return pack.FailWrite(ZipError::kWriteFailed, write_error, pack.name, true);
   }
   pack.crc = crc32_combine(pack.crc, piece.crc, static_cast<z_off_t>(piece.size));
   pack.size += piece.size;
@@ -802,7 +926,7 @@ bool ZipManagerC::WritePiece(ZipPackPiece& piece) {
   if (pack.offset >= pending_from) {
     std::memcpy(pending_.data() + (pack.offset - pending_from), header, sizeof header);
   } else if (!out_->WriteAt(pack.offset, header, sizeof header)) {
-    return FailWithFileError(ZipError::kWriteFailed, write_error, pack.name);
+    return pack.FailWrite(ZipError::kWriteFailed, write_error, pack.name, true);
   }
   AppendCentral(pack.local, pack.attributes, pack.offset, pack.name);
   return true;
@@ -864,44 +988,56 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
     return false;
   }
   pack_ = std::make_unique<ZipPackPipeline>(WorkersFor(worker_count_));
-  bool ok = true;
+  fs::FileInfo archive_folder;
+  archive_folder_known_ = fs::GetFileInfo(RemoveTrailingSeparator(GetPathFolder(archive)), archive_folder) && archive_folder.is_directory;
+  archive_folder_ = {archive_folder.device, archive_folder.inode};
+  // The walk (listing folders, opening files, reading large ones in blocks) runs on a thread of its
+  // own, ahead of this one, which writes the finished pieces in order and reports progress; what
+  // is in flight between them stays bounded.
+  bool walked = true;
   bool added = false;
-  for (const std::string& given : paths) {
-    std::string path = RemoveTrailingSeparator(given);
-    fs::FileInfo info;
-    if (!fs::GetFileInfo(path, info)) continue;
-    if (info.type == fs::FileType::kSpecial) {
-      Skip(ZipSkip::kNotAFileOrFolder, path);
-      continue;
+  std::thread walk([&] {
+    for (const std::string& given : paths) {
+      std::string path = RemoveTrailingSeparator(given);
+      fs::FileInfo info;
+      if (!fs::GetFileInfo(path, info)) continue;
+      if (info.type == fs::FileType::kSpecial) {
+        Skip(ZipSkip::kNotAFileOrFolder, path);
+        continue;
+      }
+      std::string name = GetPathFileName(path, true);
+      if (!info.is_directory) {
+        walked = AddFile(path, name);
+      } else if (name == "." || name == "..") {
+        continue;
+      } else {
+        walked = AddFolder(path, name);
+      }
+      if (!walked) break;
+      added = true;
     }
-    std::string name = GetPathFileName(path, true);
-    if (!info.is_directory) {
-      ok = AddFile(path, name);
-    } else if (name == "." || name == "..") {
-      continue;
-    } else {
-      ok = AddFolder(path, name);
+    {
+      std::lock_guard<std::mutex> lock(pack_->mutex);
+      pack_->walk_over = true;
     }
-    if (!ok) break;
-    added = true;
-  }
-  if (ok && !added) {
-    ok = false;
-    Fail(ZipError::kNothingToPack, Sjis("圧縮するファイルやフォルダがありません。"));
+    pack_->finished.notify_all();
+  });
+  // Everything the walk put in line is written, up to the first piece that fails (which wakes and
+  // stops the walk), even after the walk itself failed: a piece before its failure that failed too
+  // is the one to report, as a walk that wrote as it went would have.
+  bool wrote = WriteFinishedPieces();
+  walk.join();
+  bool ok = wrote && walked;
+  if (!wrote) {
+    result_ = pack_->failure;
+    error_text_ = pack_->failure_text;
+  } else if (ok && !added) {
+    ok = Fail(ZipError::kNothingToPack, Sjis("圧縮するファイルやフォルダがありません。"));
   }
   if (ok) {
-    ok = WriteFinishedPieces(true) && WriteDirectory();
+    ok = WriteDirectory();
     if (ok && !FlushBytes()) {
       ok = FailWithFileError(ZipError::kWriteFailed, Sjis("zipファイルを書き込めません。"));
-    }
-  } else if (result_.error != ZipError::kCancelled && !pack_->broken) {
-    // The walk failed: an entry before the failure that failed too is the one to report, as a
-    // walk that wrote as it went would have.
-    ZipResult walk_result = result_;
-    std::string walk_text = error_text_;
-    if (WriteFinishedPieces(true)) {
-      result_ = walk_result;
-      error_text_ = walk_text;
     }
   }
   if (ok && !out_->Commit()) {

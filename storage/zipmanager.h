@@ -1,7 +1,8 @@
 // Packing course folders into PKZIP archives and expanding them again, without any outside
 // program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
 // 6), folders are stored. Files are deflated and inflated on a pool of worker threads (up to one per
-// core) while the calling thread walks the folders, writes the archive in walk order and reports
+// core); while packing, a thread of its own walks the folders (listing them, opening files, reading
+// large ones) ahead of the calling thread, which writes the archive in walk order and reports
 // progress, so the archive's bytes never depend on the number of threads; a file of more than
 // 1 MB is deflated in blocks of 128 KB, each primed with the 32 KB before it, that together make
 // one deflate stream. A bounded number of entries and bytes is in flight, so a course is never
@@ -59,8 +60,9 @@ class ZipManagerC {
   // when no path exists, when the answer is not Yes, and on any failure (GetErrorText says why).
   bool CompressFolder(const StringList& paths, const std::string& archive);
   // Write one folder entry with everything below it, or one file entry (a file whose extension is
-  // on the skip list, or that is no regular file, is left out and counts as success). Only while
-  // CompressFolder writes. A folder given while no folder is being walked starts a walk: links
+  // on the skip list, or that is no regular file, is left out and counts as success). Only on
+  // CompressFolder's walk, which runs on a thread of its own while the calling thread writes. A
+  // folder given while no folder is being walked starts a walk: links
   // found below it are followed only into it.
   bool AddFolder(const std::string& folder, const std::string& entry_name);
   bool AddFile(const std::string& file, const std::string& entry_name);
@@ -158,6 +160,8 @@ class ZipManagerC {
   // points to when that lies inside the folder being packed; anything else is left out (Skip).
   bool AddFoundItem(const std::string& path, const platform::fs::FileInfo& info, const std::string& entry_name);
   void Skip(ZipSkip reason, const std::string& path);
+  // AddFile for a file whose information is known already (from the listing of its folder).
+  bool AddListedFile(const std::string& file, const std::string& entry_name, const platform::fs::FileInfo& info);
   // Removes the links that stand below the expansion's target folder where the folders of
   // `target` go (and at `target` itself when it names a folder), so that nothing is written
   // through them; false when one cannot be removed.
@@ -173,12 +177,16 @@ class ZipManagerC {
   // failure recorded.
   bool PrepareEntry(const std::string& target, std::unique_ptr<platform::fs::AtomicOutputFile>& out);
   bool WriteDirectory();
-  // Puts a piece of the entry being packed in line; writes the pieces at the head of the line that
-  // are done, and waits for them while too many entries or bytes are in flight. False once
-  // writing failed.
+  // On the walk's thread: puts a piece of the entry being packed in line for the workers and the
+  // writer, first waiting (and deflating pieces meanwhile) while too many entries or bytes are in
+  // flight. False once writing failed or was cancelled.
   bool QueuePiece(std::shared_ptr<ZipPackPiece> piece);
-  // Writes the finished pieces at the head of the line (all of them, waiting, with `all`).
-  bool WriteFinishedPieces(bool all);
+  // On the calling thread: writes the pieces in line, in order, as they are done, until the walk
+  // is over and the line empty (true) or a piece fails to be written (false, the failure in the
+  // pipeline).
+  bool WriteFinishedPieces();
+  // Writes one piece; a failure (the piece's own, a cancel, a full archive, a failed write) is
+  // recorded in the pipeline, not in the result, as the walk may be failing at the same time.
   bool WritePiece(ZipPackPiece& piece);
   // Packs a file of more than one block: reads it block by block and puts each block in line.
   bool QueueBlocks(std::unique_ptr<platform::fs::InputFile> in, const std::string& file, const std::string& name,
@@ -227,6 +235,10 @@ class ZipManagerC {
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> walk_;
+  // The folder the new archive is written in (device and inode), when it could be looked at: the
+  // only folder of the walk in which it needs looking for.
+  std::pair<std::uint64_t, std::uint64_t> archive_folder_;
+  bool archive_folder_known_ = false;
   std::vector<ZipSkipped> skipped_;
   std::unordered_set<std::string> skip_extensions_;
   bool skip_template_folders_ = false;

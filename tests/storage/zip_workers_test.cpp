@@ -299,3 +299,79 @@ TEST(ZipWorkers, AFileThatCannotBeReadFailsThePackByNameAndLeavesNoArchive) {
   // The same course packs once the file reads again.
   EXPECT_TRUE(Pack(dir / "c", dir / "new.zip", 8));
 }
+
+// Packing walks the folders on a thread of its own, ahead of the thread that writes. A failure on
+// either side, or a cancel, while the walk waits for room or has run on ahead, stops both, reports
+// the failure that comes first in the archive (whichever side met its failure first), and leaves
+// no archive, new or half.
+TEST(ZipWorkers, AFailureOrCancelWhileTheWalkRunsAheadReportsTheFirstInArchiveOrderAndLeavesNoArchive) {
+  TempDir dir;
+  // "a": hundreds of entries whose data goes out in several writes, so the walk fills the line
+  // and waits for room; "r": a page the workers read; "z": a name the walk cannot spell.
+  for (int i = 0; i < 300; ++i) WriteFileBytes(dir / "a" / ("n" + std::to_string(1000 + i) + ".bin"), NoiseBytes(8000, i));
+  WriteFileBytes(dir / "r" / "broken.html", Text(3000, 7));
+  WriteFileBytes(dir / "z" / "sub\\name.txt", "x");
+  WriteFileBytes(dir / "old.zip", "old archive");
+  platform::ui::ScopedRecordingUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDYES);
+  struct Reset {
+    ~Reset() {
+      fs::testing::FailReadsOf("");
+      fs::testing::FailWriteStep(0);
+    }
+  } reset;
+  struct Row {
+    const char* what;
+    std::vector<const char*> folders;
+    int write_step;        // 0: no write fails
+    const char* bad_read;  // "": every file reads
+    int cancel_at;         // -1: not cancelled
+    ZipError error;
+    const char* name;  // what the failure's name begins or ends with
+  } rows[] = {
+      {"a write fails while the walk waits for room", {"a"}, 3, "", -1, ZipError::kWriteFailed, "a/"},
+      {"cancelled while the walk waits for room", {"a"}, 0, "", 150, ZipError::kCancelled, ""},
+      {"a write fails before the folder the walk fails on", {"a", "z"}, 2, "", -1, ZipError::kWriteFailed, "a/"},
+      {"a file fails to read before the folder the walk fails on",
+       {"r", "z"}, 0, "broken.html", -1, ZipError::kReadFailed, "broken.html"},
+      {"the walk fails with nothing failing before it", {"r", "z"}, 0, "", -1, ZipError::kUnsupportedName, "z"},
+  };
+  for (const Row& row : rows) {
+    for (int workers : {1, 8}) {
+      SCOPED_TRACE(std::string(row.what) + ", workers " + std::to_string(workers));
+      StringList paths;
+      for (const char* folder : row.folders) paths.push_back(InternalPath(dir / folder));
+      ZipManagerC zip;
+      zip.SetWorkerCount(workers);
+      int calls = 0;
+      zip.SetProgressCallback([&](const std::string&, int number) {
+        ++calls;
+        return number == row.cancel_at ? 1 : 0;
+      });
+      fs::testing::FailReadsOf(row.bad_read);
+      fs::testing::FailWriteStep(row.write_step);
+      EXPECT_FALSE(zip.CompressFolder(paths, InternalPath(dir / "old.zip")));
+      if (row.write_step > 0) {
+        EXPECT_GE(fs::testing::WriteStepsTaken(), row.write_step) << "the write never failed";
+      }
+      fs::testing::FailWriteStep(0);
+      fs::testing::FailReadsOf("");
+      EXPECT_EQ(zip.GetResult().error, row.error) << zip.GetErrorText();
+      const std::string& name = zip.GetResult().name;
+      const std::string wanted = row.name;
+      EXPECT_TRUE(name.rfind(wanted, 0) == 0 ||
+                  (name.size() >= wanted.size() && name.compare(name.size() - wanted.size(), wanted.size(), wanted) == 0))
+          << name;
+      EXPECT_FALSE(zip.GetErrorText().empty());
+      if (row.cancel_at >= 0) {
+        EXPECT_EQ(calls, row.cancel_at + 1);
+      }
+      EXPECT_TRUE(vt_test::ReadFileBytes(dir / "old.zip") == "old archive");
+      EXPECT_TRUE(TemporaryFilesBelow(dir.path()).empty());
+    }
+  }
+  // Nothing is left in a state that stops the next pack.
+  ZipManagerC zip;
+  EXPECT_TRUE(zip.CompressFolder({InternalPath(dir / "a"), InternalPath(dir / "r")}, InternalPath(dir / "old.zip")))
+      << zip.GetErrorText();
+}
