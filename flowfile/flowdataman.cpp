@@ -10,13 +10,16 @@ void DFlowDataManC::MarkModified() {
 void DFlowDataManC::RebuildIndexIfStale() const {
   if (index_generation_ == DDSuperC::IdChangeCount()) return;
   by_id_.clear();
-  for (const auto& item : items_) by_id_.emplace(item->GetId(), item.get());
+  for (const auto& item : items_) {
+    DDSuperC*& slot = by_id_.Slot(item->GetId());
+    if (slot == nullptr) slot = item.get();
+  }
   index_generation_ = DDSuperC::IdChangeCount();
 }
 
 bool DFlowDataManC::IdInUse(std::uint32_t id) const {
   RebuildIndexIfStale();
-  return by_id_.find(id) != by_id_.end();
+  return by_id_.Find(id) != nullptr;
 }
 
 std::uint32_t DFlowDataManC::AllocateItemId() {
@@ -31,30 +34,31 @@ std::uint32_t DFlowDataManC::AllocateItemId() {
 
 std::uint32_t DFlowDataManC::CreateItem(int kind, std::uint32_t line) {
   const std::uint32_t id = AllocateItemId();
-  std::unique_ptr<DDSuperC> item;
+  DDSuperC* item = nullptr;
   switch (kind) {
     case kFlowStart:
     case kFlowEnd:
-      item = std::make_unique<DDTermC>(line, id, kind);
+      item = arena_.New<DDTermC>(line, id, kind);
       break;
     case kFlowScreen:
-      item = std::make_unique<DDScreenC>(line, id);
+      item = arena_.New<DDScreenC>(line, id);
       break;
     case kFlowBranch:
-      item = std::make_unique<DDBranchC>(line, id, 1);
+      item = arena_.New<DDBranchC>(line, id, 1);
       break;
     case kFlowSubFlow:
-      item = std::make_unique<DDOtherFlowC>(line, id);
+      item = arena_.New<DDOtherFlowC>(line, id);
       break;
     case kFlowCourse:
-      item = std::make_unique<DDCourseC>(line, id);
+      item = arena_.New<DDCourseC>(line, id);
       break;
     default:
       return 0;
   }
+  items_.emplace_back(item);
   RebuildIndexIfStale();
-  by_id_.emplace(id, item.get());
-  items_.push_back(std::move(item));
+  DDSuperC*& slot = by_id_.Slot(id);
+  if (slot == nullptr) slot = item;
   MarkModified();
   return id;
 }
@@ -64,11 +68,11 @@ void DFlowDataManC::DeleteItem(std::uint32_t item) {
   if (index < 0) return;
   RebuildIndexIfStale();
   items_.erase(items_.begin() + index);
-  by_id_.erase(item);
+  by_id_.Erase(item);
   // Another item may carry the same id after a copy; it takes the index entry.
   for (const auto& other : items_) {
     if (other->GetId() == item) {
-      by_id_.emplace(item, other.get());
+      by_id_.Slot(item) = other.get();
       break;
     }
   }
@@ -77,14 +81,12 @@ void DFlowDataManC::DeleteItem(std::uint32_t item) {
 
 DDSuperC* DFlowDataManC::GetItem(std::uint32_t item) {
   RebuildIndexIfStale();
-  auto it = by_id_.find(item);
-  return it == by_id_.end() ? nullptr : it->second;
+  return by_id_.Find(item);
 }
 
 const DDSuperC* DFlowDataManC::GetItem(std::uint32_t item) const {
   RebuildIndexIfStale();
-  auto it = by_id_.find(item);
-  return it == by_id_.end() ? nullptr : it->second;
+  return by_id_.Find(item);
 }
 
 int DFlowDataManC::GetItemKind(std::uint32_t item) const {
@@ -143,8 +145,14 @@ int DFlowDataManC::IndexOfItem(std::uint32_t item) const {
   return -1;
 }
 
+void DFlowDataManC::Reserve(std::size_t count) {
+  items_.reserve(count);
+  by_id_.Reserve(count + 1);
+}
+
 void DFlowDataManC::Clear() {
   items_.clear();
+  arena_.Release();
   by_id_.clear();
   index_generation_ = DDSuperC::IdChangeCount();
   next_item_id_ = 1;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "flowfile/flowarena.h"
 #include "flowfile/flowitem.h"
 
 class DFlwObjC;
@@ -48,6 +49,8 @@ class DFlowDataManC {
   // The ids in creation order.
   void GetItemIds(FlowIdList& out) const;
   int GetItemCount() const { return static_cast<int>(items_.size()); }
+  // Room for `count` items in all, for a reader that knows about how many come.
+  void Reserve(std::size_t count);
   // Position of the item in creation order; -1 when absent.
   int IndexOfItem(std::uint32_t item) const;
 
@@ -63,10 +66,13 @@ class DFlowDataManC {
 
   DFlwObjC* owner_;
   std::uint32_t next_item_id_ = 1;
-  std::vector<std::unique_ptr<DDSuperC>> items_;
+  // The items live in the arena (declared first, so that it outlives them) until Clear.
+  FlowArena arena_;
+  std::vector<FlowArenaPtr<DDSuperC>> items_;
 
   // Items by id, so that reading and writing a large screen group stay linear. An item's id changes
-  // only through DDSuperC::Copy, which is counted; the index is rebuilt when the count moved.
-  mutable std::unordered_map<std::uint32_t, DDSuperC*> by_id_;
+  // only through DDSuperC::Copy, which is counted; the index is rebuilt when the count moved. Where
+  // two items share an id, the one first entered keeps the entry.
+  mutable FlowIdIndex<DDSuperC*> by_id_;
   mutable std::uint64_t index_generation_ = 0;
 };

@@ -12,13 +12,13 @@ std::uint32_t DFlowLineManC::AllocateLineId() {
   const std::uint32_t id = next_line_id_;
   for (std::uint32_t tries = 0; tries < 0x1000000; ++tries) {
     next_line_id_ = (next_line_id_ + 1) & kFlowIdMask;
-    if (by_id_.find(next_line_id_) == by_id_.end()) break;
+    if (by_id_.Find(next_line_id_) == nullptr) break;
   }
   return id;
 }
 
 std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
-  auto line = std::make_unique<FLOW_LINE>();
+  FlowArenaPtr<FLOW_LINE> line(arena_.New<FLOW_LINE>());
   line->id = AllocateLineId();
   line->owner = owner_item;
   FLOW_LINE* raw = line.get();
@@ -27,7 +27,8 @@ std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
   // same owner; without such a line it is appended.
   const int count = GetLineCount();
   int position = count;
-  const int same_owner = owner_counts_[owner_item];
+  int& owner_count = owner_counts_.Slot(owner_item);
+  const int same_owner = owner_count;
   if (same_owner > 0 && count > 0) {
     if (lines_.back()->owner != owner_item) {
       position = count - 1;
@@ -42,8 +43,8 @@ std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
     if (position == count - 1) tail_run_ = 1;
     lines_.insert(lines_.begin() + position, std::move(line));
   }
-  by_id_[raw->id] = raw;
-  ++owner_counts_[owner_item];
+  by_id_.Slot(raw->id) = raw;
+  ++owner_count;
   MarkModified();
   return raw->id;
 }
@@ -59,8 +60,8 @@ void DFlowLineManC::DeleteLine(std::uint32_t line) {
   const int index = IndexOfLine(line);
   if (index < 0) return;
   const std::uint32_t owner = lines_[static_cast<std::size_t>(index)]->owner;
-  if (--owner_counts_[owner] <= 0) owner_counts_.erase(owner);
-  by_id_.erase(line);
+  if (--owner_counts_.Slot(owner) <= 0) owner_counts_.Erase(owner);
+  by_id_.Erase(line);
   lines_.erase(lines_.begin() + index);
   RecountTail();
   std::erase(marked_, line);
@@ -75,22 +76,16 @@ std::uint32_t DFlowLineManC::GetLineIdAt(int index) const {
 }
 
 int DFlowLineManC::IndexOfLine(std::uint32_t line) const {
-  if (by_id_.find(line) == by_id_.end()) return -1;
+  if (by_id_.Find(line) == nullptr) return -1;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i]->id == line) return static_cast<int>(i);
   }
   return -1;
 }
 
-const FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) const {
-  auto it = by_id_.find(line);
-  return it == by_id_.end() ? nullptr : it->second;
-}
+const FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) const { return by_id_.Find(line); }
 
-FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) {
-  auto it = by_id_.find(line);
-  return it == by_id_.end() ? nullptr : it->second;
-}
+FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) { return by_id_.Find(line); }
 
 std::uint32_t DFlowLineManC::GetLineOwner(std::uint32_t line) const {
   const FLOW_LINE* l = FindLine(line);
@@ -261,8 +256,14 @@ bool DFlowLineManC::GetLineEnd(std::uint32_t line, std::string* target, std::int
   return l != nullptr;
 }
 
+void DFlowLineManC::Reserve(std::size_t count) {
+  lines_.reserve(count);
+  by_id_.Reserve(count);
+}
+
 void DFlowLineManC::Clear() {
   lines_.clear();
+  arena_.Release();
   by_id_.clear();
   owner_counts_.clear();
   tail_run_ = 0;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "flowfile/flowarena.h"
 #include "flowfile/flowitem.h"
 
 class DFlwObjC;
@@ -58,6 +59,8 @@ class DFlowLineManC {
   void DeleteLine(std::uint32_t line);
 
   int GetLineCount() const { return static_cast<int>(lines_.size()); }
+  // Room for `count` lines in all, for a reader that knows about how many come.
+  void Reserve(std::size_t count);
   // Id of the line at `index`; kNoLine outside.
   std::uint32_t GetLineIdAt(int index) const;
   int IndexOfLine(std::uint32_t line) const;
@@ -129,14 +132,16 @@ class DFlowLineManC {
 
   DFlwObjC* owner_;
   std::uint32_t next_line_id_ = 0;
-  std::vector<std::unique_ptr<FLOW_LINE>> lines_;
+  // The lines live in the arena (declared first, so that it outlives them) until Clear.
+  FlowArena arena_;
+  std::vector<FlowArenaPtr<FLOW_LINE>> lines_;
   FlowIdList marked_;
   std::vector<std::int32_t> values_;
   FlowIdList marked_second_;
 
   // Indexes that keep reading a large file linear: lines by id, the number of lines per owner, and
   // how many lines at the end of the array share the last line's owner.
-  std::unordered_map<std::uint32_t, FLOW_LINE*> by_id_;
-  std::unordered_map<std::uint32_t, int> owner_counts_;
+  FlowIdIndex<FLOW_LINE*> by_id_;
+  FlowIdIndex<int> owner_counts_;
   int tail_run_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "formats/flowrows.h"
 #include "flowfile/flwobj.h"
@@ -363,6 +362,9 @@ void DFlwObjC::RebuildModel() {
   DFlowDataManC& items = *items_;
   lines.ClearAndMark();
   items.ClearAndMark();
+  // Each row makes at most one item and one line.
+  lines.Reserve(script_.size() + 1);
+  items.Reserve(script_.size());
   const std::uint32_t main = lines.CreateLine(0);
   lines.SetLineReturn(main, -1);
   FlowIdList natural_joins;
@@ -460,7 +462,7 @@ void DFlwObjC::RebuildModel() {
 
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
-  const std::unordered_set<std::uint32_t> natural(natural_joins.begin(), natural_joins.end());
+  std::sort(natural_joins.begin(), natural_joins.end());
   const FlowIdList main_members = *lines.Members(main);
   for (int li = 0; li < lines.GetLineCount(); ++li) {
     const std::uint32_t line = lines.GetLineIdAt(li);
@@ -469,7 +471,7 @@ void DFlwObjC::RebuildModel() {
     long long position = -1;
     if (value >= 0) {
       position = value;
-      if (natural.find(line) == natural.end()) {
+      if (!std::binary_search(natural_joins.begin(), natural_joins.end(), line)) {
         position += std::lower_bound(branch_data_rows.begin(), branch_data_rows.end(), value) - branch_data_rows.begin();
       }
     }

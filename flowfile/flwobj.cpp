@@ -323,7 +323,7 @@ bool DFlwObjC::Load() {
     return false;
   }
   file_size_hint_ = bytes.size();
-  ReadText(bytes, true);
+  ReadText(std::move(bytes), true);
   return true;
 }
 
@@ -331,16 +331,17 @@ void DFlwObjC::LoadFromText(std::string_view text) {
   ClearModified();
   load_result_ = FlowLoadResult{};
   file_size_hint_ = text.size();
-  ReadText(text, false);
+  ReadText(std::string(text), false);
 }
 
-void DFlwObjC::ReadText(std::string_view bytes, bool file_bytes) {
+void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
+  // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
+  ForgetScriptRows();
+  script_.Adopt(std::move(bytes));
   std::vector<std::string_view> lines;
   std::deque<std::string> copies;
-  SplitFlowLines(bytes, file_bytes, lines, copies);
-  // The script is most of a file: room for all of it spares the rows their regrowth.
-  ForgetScriptRows();
-  script_.reserve(bytes.size(), lines.size() * 4, lines.size());
+  SplitFlowLines(script_.Base(), file_bytes, lines, copies);
+  script_.reserve(256, lines.size() * 4, lines.size());
   ReadLines(lines);
 }
 
@@ -376,7 +377,9 @@ void DFlwObjC::ReadLines(const std::vector<std::string_view>& lines) {
 
 void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
   header_rows_.clear();
-  ForgetScriptRows();
+  script_.ClearRows();  // the rows to come refer to the bytes read
+  script_rows_.clear();
+  script_rows_made_ = false;
   arm_rows_.clear();
   saved_title_.clear();
   purpose_lines_.clear();

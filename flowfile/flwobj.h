@@ -163,8 +163,9 @@ class DFlwObjC : public DFileAccC {
 
  private:
   void ForgetScriptRows();
-  // Parsing (the steps before the model is rebuilt). The lines view the bytes read.
-  void ReadText(std::string_view bytes, bool file_bytes);
+  // Parsing (the steps before the model is rebuilt). The script rows keep the bytes read, and the
+  // lines and most fields are views of them.
+  void ReadText(std::string bytes, bool file_bytes);
   void ParseLines(const std::vector<std::string_view>& lines);
   void TakeHeaderValues();
   void TakeLabels();

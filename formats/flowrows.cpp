@@ -231,21 +231,45 @@ void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row,
 // ---- FlowRowTable ---------------------------------------------------------------------------------
 
 void FlowRowTable::clear() {
+  ClearRows();
+  std::string().swap(base_);
+}
+
+void FlowRowTable::ClearRows() {
   bytes_.clear();
+  field_begins_.clear();
   field_ends_.clear();
   row_ends_.clear();
 }
 
+void FlowRowTable::Adopt(std::string bytes) {
+  clear();
+  if (bytes.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+  base_ = std::move(bytes);
+}
+
 void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {
   bytes_.reserve(bytes);
+  field_begins_.reserve(fields);
   field_ends_.reserve(fields);
   row_ends_.reserve(rows);
 }
 
 void FlowRowTable::AddField(std::string_view field) {
-  if (bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
-  bytes_ += field;
-  field_ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  const auto at = reinterpret_cast<std::uintptr_t>(field.data());
+  const auto base = reinterpret_cast<std::uintptr_t>(base_.data());
+  std::size_t begin = 0;
+  if (field.empty()) {
+    begin = 0;
+  } else if (at >= base && at - base <= base_.size() && field.size() <= base_.size() - (at - base)) {
+    begin = at - base;  // a view of the adopted text
+  } else {
+    if (base_.size() + bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+    begin = base_.size() + bytes_.size();
+    bytes_ += field;
+  }
+  field_begins_.push_back(static_cast<std::uint32_t>(begin));
+  field_ends_.push_back(static_cast<std::uint32_t>(begin + field.size()));
 }
 
 void FlowRowTable::EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
@@ -263,9 +287,10 @@ void FlowRowTable::AddRow(const std::vector<std::string_view>& fields) {
 std::string_view FlowRowTable::Field(std::size_t row, std::size_t i) const {
   const std::size_t first = RowStart(row);
   if (i >= row_ends_[row] - first) return std::string_view();
+  const std::size_t begin = field_begins_[first + i];
   const std::size_t end = field_ends_[first + i];
-  const std::size_t begin = first + i == 0 ? 0 : field_ends_[first + i - 1];
-  return std::string_view(bytes_).substr(begin, end - begin);
+  if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+  return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
 }
 
 std::vector<std::string> FlowRowTable::Row(std::size_t row) const {

@@ -11,13 +11,22 @@
 #include <string_view>
 #include <vector>
 
-// Rows of fields kept as one run of bytes: each field's bytes after the last one's, with where each
-// field and each row ends. A read fills it without a string per field, and building the script
-// again reuses its memory. Views it gives stay valid until the next row is added.
+// Rows of fields kept as runs of bytes: the bytes of a file the rows were read from (adopted, not
+// copied; a field read from it stays where it is) and the bytes of every other field, each after
+// the last one's; with where each field begins and ends and where each row ends. A read fills it
+// without a string or a copy per field, and building the script again reuses its memory. Views it
+// gives stay valid until the next row is added.
 class FlowRowTable {
  public:
+  // Empties the rows and drops the adopted bytes.
   void clear();
-  // Room for rows of `bytes` bytes in `fields` fields in all.
+  // Empties the rows; the adopted bytes stay (the rows of a read refer to them).
+  void ClearRows();
+  // Takes `bytes` as the text rows are read from (after clear): a field that is a view of Base()
+  // is kept as its place there.
+  void Adopt(std::string bytes);
+  std::string_view Base() const { return base_; }
+  // Room for rows with `bytes` bytes outside the adopted text, in `fields` fields in all.
   void reserve(std::size_t bytes, std::size_t fields, std::size_t rows);
   std::size_t size() const { return row_ends_.size(); }
   bool empty() const { return row_ends_.empty(); }
@@ -34,8 +43,11 @@ class FlowRowTable {
   void AddField(std::string_view field);
   void EndRow();
 
+  // Offsets below base_.size() are places in base_, the others in bytes_ (less base_.size()).
+  std::string base_;
   std::string bytes_;
-  std::vector<std::uint32_t> field_ends_;  // one past each field's last byte in bytes_
+  std::vector<std::uint32_t> field_begins_;
+  std::vector<std::uint32_t> field_ends_;  // one past each field's last byte
   std::vector<std::uint32_t> row_ends_;    // one past each row's last field in field_ends_
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "flowfile/flowdataman.h"
 #include "flowfile/flowlineman.h"
 #include "flowfile/flwobj.h"
@@ -224,6 +228,123 @@ TEST(FlowDataMan, ItemFoundUnderTheIdACopyGaveIt) {
   EXPECT_EQ(items.GetItem(40)->GetTitle(), "record");
   // The id counter does not hand out an id in use.
   for (int i = 0; i < 40; ++i) EXPECT_NE(items.CreateItem(kFlowScreen, 0), 40u);
+}
+
+// Ids far from the ones handed out (a copy from another screen group, a wrapped counter) are found
+// like any other: an item under the id a copy gave it, the first of two items sharing an id, and
+// that one's entry passed to the other when it goes.
+TEST(FlowDataMan, ItemsUnderIdsFarOutAreFound) {
+  const std::uint32_t ids[] = {65535u, 65536u, 70000u, 0xFFFFFFu};
+  for (std::uint32_t far : ids) {
+    SCOPED_TRACE(far);
+    DFlowDataManC items(nullptr);
+    const std::uint32_t a = items.CreateItem(kFlowScreen, 0);
+    const std::uint32_t b = items.CreateItem(kFlowBranch, 0);
+    const std::uint32_t c = items.CreateItem(kFlowScreen, 0);
+    DDScreenC record(0, far);
+    record.SetTitle("first");
+    items.GetItem(a)->Copy(record);
+    record.SetTitle("second");
+    items.GetItem(c)->Copy(record);
+    EXPECT_EQ(items.GetItem(a), nullptr);
+    EXPECT_EQ(items.GetItem(c), nullptr);
+    ASSERT_NE(items.GetItem(far), nullptr);
+    EXPECT_EQ(items.GetItem(far)->GetTitle(), "first");
+    EXPECT_EQ(items.GetItemKind(b), kFlowBranch);
+    EXPECT_EQ(items.GetItem(far + 1), nullptr);
+    items.DeleteItem(far);
+    ASSERT_NE(items.GetItem(far), nullptr);
+    EXPECT_EQ(items.GetItem(far)->GetTitle(), "second");
+    items.DeleteItem(far);
+    EXPECT_EQ(items.GetItem(far), nullptr);
+    EXPECT_EQ(items.GetItemCount(), 1);
+  }
+}
+
+// The index grows by steps from the first id past its end: ids beside and beyond its array part,
+// met in that order, each find their own item.
+TEST(FlowDataMan, IdsMetInAnyOrderFindTheirItems) {
+  DFlowDataManC items(nullptr);
+  const std::uint32_t far[] = {60000u, 60001u, 70000u, 65535u, 65536u};
+  std::vector<std::uint32_t> made;
+  for (std::size_t i = 0; i < std::size(far); ++i) made.push_back(items.CreateItem(kFlowScreen, 0));
+  for (std::size_t i = 0; i < std::size(far); ++i) {
+    DDScreenC record(0, far[i]);
+    record.SetTitle(std::to_string(far[i]));
+    items.GetItem(made[i])->Copy(record);
+    // Each lookup in between rebuilds the index with the ids so far.
+    for (std::size_t j = 0; j <= i; ++j) {
+      SCOPED_TRACE(far[j]);
+      ASSERT_NE(items.GetItem(far[j]), nullptr);
+      EXPECT_EQ(items.GetItem(far[j])->GetTitle(), std::to_string(far[j]));
+    }
+  }
+  EXPECT_EQ(items.GetItem(70001u), nullptr);
+  EXPECT_EQ(items.GetItem(60002u), nullptr);
+}
+
+// Items and lines made after the managers were cleared, many times over, are whole and separate:
+// the memory of the ones cleared is given back, not shared with the new ones.
+TEST(FlowManagers, ClearedModelsMakeNewItemsAndLines) {
+  DFlowDataManC items(nullptr);
+  DFlowLineManC lines(nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    items.Clear();
+    lines.Clear();
+    items.Reserve(600);
+    lines.Reserve(600);
+    std::vector<std::uint32_t> made;
+    for (int i = 0; i < 500; ++i) {
+      const std::uint32_t line = lines.CreateLine(static_cast<std::uint32_t>(i % 7));
+      const std::uint32_t id = items.CreateItem(i % 2 == 0 ? kFlowScreen : kFlowBranch, line);
+      lines.InsertMember(line, id);
+      DDBranchC* item = items.GetBranching(id);
+      ASSERT_NE(item, nullptr);
+      item->SetTitle(std::string(40, static_cast<char>('a' + round)) + std::to_string(i));
+      item->AddCondition("SCR>=" + std::to_string(i), std::string(30, 'x'), "", line);
+      made.push_back(id);
+    }
+    EXPECT_EQ(items.GetItemCount(), 500);
+    EXPECT_EQ(lines.GetLineCount(), 500);
+    for (int i = 0; i < 500; ++i) {
+      const DDBranchC* item = items.GetBranching(made[static_cast<std::size_t>(i)]);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->GetTitle(), std::string(40, static_cast<char>('a' + round)) + std::to_string(i));
+      ASSERT_EQ(item->GetConditionCount(), 1);
+      EXPECT_EQ(item->Conditions()[0].expression, "SCR>=" + std::to_string(i));
+      EXPECT_EQ(lines.GetLineOwner(item->GetLineId()), static_cast<std::uint32_t>(i % 7));
+      EXPECT_EQ(lines.GetMemberAt(item->GetLineId(), 0, 0), item->GetId());
+    }
+    // A few deleted in between leave the others as they were.
+    items.DeleteItem(made[10]);
+    lines.DeleteLine(lines.GetLineIdAt(3));
+    EXPECT_EQ(items.GetItem(made[10]), nullptr);
+    EXPECT_EQ(items.GetItemTitle(made[11]), std::string(40, static_cast<char>('a' + round)) + "11");
+    EXPECT_EQ(lines.GetLineCount(), 499);
+  }
+}
+
+// More lines than the first 65,536 ids: each later line is found under its id, keeps its owner, and
+// the order rule for a new line of an owner whose id is far out holds as for any other.
+TEST(FlowLineMan, LinesPastTheFirstIdsAreFound) {
+  DFlowLineManC lines(nullptr);
+  const std::uint32_t far_owner = 0x200000;
+  for (std::uint32_t i = 0; i < 65540; ++i) lines.CreateLine(i < 65536 ? 1 : far_owner);
+  EXPECT_EQ(lines.GetLineCount(), 65540);
+  for (std::uint32_t id : {65535u, 65536u, 65539u}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(lines.HasLine(id));
+    EXPECT_EQ(lines.GetLineOwner(id), id < 65536 ? 1u : far_owner);
+  }
+  EXPECT_FALSE(lines.HasLine(65540));
+  lines.CreateLine(2);
+  const std::uint32_t again = lines.CreateLine(far_owner);
+  // Before the last line of the other owner, after the owner's own lines.
+  EXPECT_EQ(lines.IndexOfLine(again), lines.GetLineCount() - 2);
+  lines.DeleteLine(65537);
+  EXPECT_FALSE(lines.HasLine(65537));
+  EXPECT_EQ(lines.GetLineOwner(65538), far_owner);
 }
 
 TEST(FlowManagers, EveryChangeMarksTheFlowModified) {

@@ -194,6 +194,56 @@ TEST(FlowRows, RowsAppendAsJoinedTextLines) {
   EXPECT_EQ(out, "a\r\nb\r\n\r\n");
 }
 
+// A table that adopted the bytes read keeps a field cut from them where it is and copies any other;
+// each gives back exactly its bytes, and rows built later (the script again) are copies only.
+TEST(FlowRows, TableKeepsFieldsOfTheAdoptedTextAndCopiesOthers) {
+  FlowRowTable table;
+  table.Adopt(std::string("1\td0000001\tA\n\tSCR>=80\tB\tNULL\n"));
+  const std::string_view base = table.Base();
+  const std::string elsewhere = "End";
+  struct Row {
+    const char* what;
+    std::vector<std::string_view> fields;
+  };
+  const std::vector<Row> rows = {
+      {"views of the text", {base.substr(0, 1), base.substr(2, 8), base.substr(11, 1)}},
+      {"a view shortened at its end", {base.substr(14, 6), base.substr(2, 7)}},
+      {"the last byte of the text", {base.substr(base.size() - 1, 1), base.substr(base.size() - 5, 4)}},
+      {"bytes from elsewhere", {elsewhere, "", "x"}},
+      {"mixed", {base.substr(22, 1), elsewhere, base.substr(0, 0)}},
+      {"no fields", {}},
+  };
+  for (const Row& row : rows) table.AddRow(row.fields);
+  ASSERT_EQ(table.size(), rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(rows[r].what);
+    ASSERT_EQ(table.FieldCount(r), rows[r].fields.size());
+    std::vector<std::string> expected(rows[r].fields.begin(), rows[r].fields.end());
+    EXPECT_EQ(table.Row(r), expected);
+    EXPECT_EQ(table.Field(r, rows[r].fields.size()), "");
+    for (std::size_t i = 0; i < rows[r].fields.size(); ++i) {
+      const std::string_view field = table.Field(r, i);
+      EXPECT_EQ(field, rows[r].fields[i]);
+      // A field of the text is that very place of it.
+      const auto at = reinterpret_cast<std::uintptr_t>(rows[r].fields[i].data());
+      const auto begin = reinterpret_cast<std::uintptr_t>(base.data());
+      if (!field.empty() && at >= begin && at < begin + base.size()) {
+        EXPECT_EQ(field.data(), rows[r].fields[i].data());
+      }
+    }
+  }
+  // Emptying the rows keeps the text (a read starts its rows again); clearing drops it.
+  table.ClearRows();
+  EXPECT_TRUE(table.empty());
+  EXPECT_EQ(table.Base(), base);
+  table.AddRow({base.substr(2, 8)});
+  EXPECT_EQ(table.Field(0, 0), "d0000001");
+  table.clear();
+  EXPECT_TRUE(table.Base().empty());
+  table.AddRow({elsewhere, "Start"});
+  EXPECT_EQ(table.Row(0), (std::vector<std::string>{"End", "Start"}));
+}
+
 TEST(FlowRows, RowNumbersAreEightPlacesWide) {
   EXPECT_EQ(FormatRowNumber(0), "       0");
   EXPECT_EQ(FormatRowNumber(-12), "     -12");

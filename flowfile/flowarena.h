@@ -1,0 +1,125 @@
+// Where the flow model keeps its items and lines: a reader makes thousands of small objects and
+// texts at once and drops them all together, so they come from blocks handed out in order and
+// given back when the model is cleared, not from one allocation each. A text that is replaced
+// leaves its old bytes in the block until then; an edit replaces a few texts, a read clears all. Beside it, the index of items and lines
+// by id: ids are handed out from 1 (items) and 0 (lines) upwards, so most of them are slots of an
+// array, and only ids far out (after a copy or a wrap) go to a hash table.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Objects of one model, freed all at once by Release (after each has been destroyed: the pointer
+// type FlowArenaPtr runs the destructor and leaves the memory to the arena). Blocks are of one
+// modest size, so that the heap hands back the memory of a model just dropped instead of mapping
+// fresh pages for every read.
+class FlowArena : public std::pmr::memory_resource {
+ public:
+  FlowArena() = default;
+  FlowArena(const FlowArena&) = delete;
+  FlowArena& operator=(const FlowArena&) = delete;
+  ~FlowArena() override { Release(); }
+
+  template <class T, class... Args>
+  T* New(Args&&... args) {
+    void* memory = allocate(sizeof(T), alignof(T));
+    return ::new (memory) T(std::forward<Args>(args)...);
+  }
+  // For the texts of the objects: freed with them, by Release.
+  std::pmr::memory_resource* Memory() { return this; }
+  // Gives every block back; no object made here may still be alive.
+  void Release() {
+    for (void* block : blocks_) ::operator delete(block);
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = 32 * 1024;
+
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (next_ == nullptr || pad + bytes > left_) {
+      if (bytes + alignment > kBlockSize / 4) {
+        // A large piece gets a block of its own; the current block stays in use.
+        void* own = ::operator new(bytes + alignment);
+        blocks_.push_back(own);
+        void* p = own;
+        std::size_t space = bytes + alignment;
+        return std::align(alignment, bytes, p, space);
+      }
+      next_ = static_cast<char*>(::operator new(kBlockSize));
+      blocks_.push_back(next_);
+      left_ = kBlockSize;
+      return do_allocate(bytes, alignment);
+    }
+    char* p = next_ + pad;
+    next_ = p + bytes;
+    left_ -= pad + bytes;
+    return p;
+  }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::vector<void*> blocks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+// Destroys an object of the arena without freeing its memory.
+struct FlowArenaDelete {
+  template <class T>
+  void operator()(T* p) const {
+    p->~T();
+  }
+};
+template <class T>
+using FlowArenaPtr = std::unique_ptr<T, FlowArenaDelete>;
+
+// Values by id; a value-initialised T (null, 0) stands for "none".
+template <class T>
+class FlowIdIndex {
+ public:
+  T Find(std::uint32_t id) const {
+    if (id < dense_.size()) return dense_[id];
+    if (id < kDenseIds) return T{};
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? T{} : it->second;
+  }
+  // The slot of the id, made ("none") when missing.
+  T& Slot(std::uint32_t id) {
+    if (id < kDenseIds) {
+      if (id >= dense_.size()) {
+        dense_.resize(std::min<std::size_t>(kDenseIds, std::max<std::size_t>(id + 1, dense_.size() * 2)));
+      }
+      return dense_[id];
+    }
+    return sparse_[id];
+  }
+  void Erase(std::uint32_t id) {
+    if (id < dense_.size()) {
+      dense_[id] = T{};
+    } else if (id >= kDenseIds) {
+      sparse_.erase(id);
+    }
+  }
+  void Reserve(std::size_t ids) { dense_.reserve(std::min<std::size_t>(ids, kDenseIds)); }
+  void clear() {
+    dense_.clear();
+    sparse_.clear();
+  }
+
+ private:
+  // Ids below this are array slots (at most 512 KB of pointers).
+  static constexpr std::uint32_t kDenseIds = 65536;
+  std::vector<T> dense_;
+  std::unordered_map<std::uint32_t, T> sparse_;
+};
