@@ -6,9 +6,9 @@
 #
 # Every library the dynamic loader maps at start costs every start of the program. The web engine
 # (WebKitGTK through wxWebView), the movie player (GStreamer through wx's media control), the
-# media library (libavformat) and the page server's library (libmicrohttpd) are opened by the
-# commands that need them, so a link that brings one of them back into the program's own list
-# (its NEEDED entries) fails here, naming it. The web view's and the movie player's modules must
+# media library (libavformat), the SVG library (librsvg) and the page server's library
+# (libmicrohttpd) are opened by the commands that need them, so a link that brings one of them
+# back into the program's own list (its NEEDED entries) fails here, naming it. The web view's and the movie player's modules must
 # lie beside the program, where the program looks for them, and must themselves bring the web view
 # and the media control.
 
@@ -39,7 +39,7 @@ if(NOT program)
 endif()
 set(problems "")
 foreach(name IN LISTS program)
-  if(name MATCHES "^lib(webkit2gtk|javascriptcoregtk|wx_gtk3u_webview|wx_gtk3u_media|gst|avformat|avutil|avcodec|microhttpd)")
+  if(name MATCHES "^lib(webkit2gtk|javascriptcoregtk|wx_gtk3u_webview|wx_gtk3u_media|gst|avformat|avutil|avcodec|microhttpd|rsvg)")
     string(APPEND problems "  ${name}: opened on first use, must not be linked into the program\n")
   endif()
 endforeach()
