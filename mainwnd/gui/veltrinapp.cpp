@@ -24,6 +24,7 @@
 #include "flow/gui/flowview_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
+#include "platform/gui/toolkit_start.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/gui/wx_window_place.h"
@@ -105,6 +106,10 @@ VeltrinAppC::VeltrinAppC() {
 VeltrinAppC::~VeltrinAppC() {
   // An application that ends without its exit leaves no dialogs installed that are gone.
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
+}
+
+bool VeltrinAppC::Initialize(int& argc, wxChar** argv) {
+  return platform::gui::StartToolkitWithoutOpenGl([&] { return wxApp::Initialize(argc, argv); });
 }
 
 bool VeltrinAppC::OnInit() {

@@ -32,6 +32,8 @@ class VeltrinAppC : public wxApp {
   // Whether start-up opens the command line's documents (or a new flowchart without any).
   void SetOpenDocuments(bool open) { openDocuments_ = open; }
 
+  // Starts the toolkit without its OpenGL set-up, which nothing of the program draws with.
+  bool Initialize(int& argc, wxChar** argv) override;
   bool OnInit() override;
   int OnExit() override;
   int FilterEvent(wxEvent& event) override;

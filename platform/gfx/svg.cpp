@@ -6,11 +6,41 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 
+#include "platform/dynlib/library.h"
 #include "platform/gfx/dc.h"
 
 namespace platform::gfx {
 namespace {
+
+// The SVG library is opened by the first drawing of an SVG document, not at the program's
+// start-up: it is large, and most sessions never draw one. The file of the major version whose
+// interface the header describes.
+constexpr const char kSvgLibrary[] = "librsvg-2.so.2";
+
+// The library's functions that are called, looked up once; all stay null when the library or any
+// of them is missing, and nothing is drawn then.
+struct SvgLibrary {
+  decltype(&::rsvg_handle_new_from_data) newFromData = nullptr;
+  decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) intrinsicSize = nullptr;
+  decltype(&::rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+const SvgLibrary& Rsvg() {
+  static SvgLibrary calls;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static platform::dynlib::Library library(kSvgLibrary);
+    SvgLibrary found;
+    if (platform::dynlib::Bind(library, "rsvg_handle_new_from_data", found.newFromData) &&
+        platform::dynlib::Bind(library, "rsvg_handle_get_intrinsic_size_in_pixels", found.intrinsicSize) &&
+        platform::dynlib::Bind(library, "rsvg_handle_render_document", found.renderDocument)) {
+      calls = found;
+    }
+  });
+  return calls;
+}
 
 // Cairo keeps device coordinates in 24.8 fixed point: geometry far beyond about ±8 million units
 // wraps around, and stroking it can take hours (a metafile of a few hundred bytes with coordinates
@@ -56,15 +86,17 @@ double LargestNumberInTags(std::string_view svg) {
 bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height) {
   cairo_t* cr = dc.cairo();
   if (!cr || svg.empty() || width == 0 || height == 0) return false;
+  const SvgLibrary& rsvg = Rsvg();
+  if (!rsvg.newFromData) return false;
   GError* error = nullptr;
   RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+      rsvg.newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (!handle) {
     if (error) g_error_free(error);
     return false;
   }
   gdouble iw = 0, ih = 0;
-  bool ok = rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih) && iw > 0 && ih > 0;
+  bool ok = rsvg.intrinsicSize(handle, &iw, &ih) && iw > 0 && ih > 0;
   if (ok) {
     const double scale = std::max({std::abs(width / iw), std::abs(height / ih), 1.0});
     ok = LargestNumberInTags(svg) * scale <= kMaxDeviceCoordinate;
@@ -76,7 +108,7 @@ bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height) 
     cairo_translate(cr, at.x, at.y);
     cairo_scale(cr, width / iw, height / ih);
     RsvgRectangle viewport{0, 0, iw, ih};
-    ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    ok = rsvg.renderDocument(handle, cr, &viewport, &error);
     cairo_restore(cr);
     if (error) g_error_free(error);
   }

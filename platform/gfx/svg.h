@@ -12,7 +12,8 @@ class Dc;
 // `dc`, in its logical coordinates; the context's origin and clip apply, its mixing mode does not.
 // False when the context has nothing to draw on, a side of the rectangle is 0, or the document
 // cannot be read, has no size of its own, would put coordinates out of the device's range (beyond
-// a few million units) or cannot be drawn.
+// a few million units) or cannot be drawn, or when the SVG library (librsvg, opened by the first
+// drawing) is missing.
 bool DrawSvg(Dc& dc, std::string_view svg, int x, int y, int width, int height);
 
 }  // namespace platform::gfx

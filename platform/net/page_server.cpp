@@ -17,12 +17,63 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "platform/dynlib/library.h"
 #include "platform/net/request_target.h"
 
 namespace platform::net {
+
+namespace {
+
+// The server's library is opened by the first Start, not at the program's start-up: most runs
+// never serve a page. The file of the major version whose interface the header describes.
+constexpr const char kServerLibrary[] = "libmicrohttpd.so.12";
+
+// The library's functions that are called, looked up once; all stay null when the library or any
+// of them is missing, and Start then serves nothing.
+struct ServerLibrary {
+  decltype(&::MHD_create_response_from_buffer) create_response_from_buffer = nullptr;
+  decltype(&::MHD_add_response_header) add_response_header = nullptr;
+  decltype(&::MHD_queue_response) queue_response = nullptr;
+  decltype(&::MHD_destroy_response) destroy_response = nullptr;
+  decltype(&::MHD_lookup_connection_value) lookup_connection_value = nullptr;
+  decltype(&::MHD_create_response_from_fd64) create_response_from_fd64 = nullptr;
+  decltype(&::MHD_get_connection_info) get_connection_info = nullptr;
+  decltype(&::MHD_get_timeout) get_timeout = nullptr;
+  decltype(&::MHD_run) run = nullptr;
+  decltype(&::MHD_start_daemon) start_daemon = nullptr;
+  decltype(&::MHD_stop_daemon) stop_daemon = nullptr;
+  decltype(&::MHD_get_daemon_info) get_daemon_info = nullptr;
+};
+
+const ServerLibrary& Mhd() {
+  static ServerLibrary calls;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static platform::dynlib::Library library(kServerLibrary);
+    ServerLibrary found;
+    if (platform::dynlib::Bind(library, "MHD_create_response_from_buffer", found.create_response_from_buffer) &&
+        platform::dynlib::Bind(library, "MHD_add_response_header", found.add_response_header) &&
+        platform::dynlib::Bind(library, "MHD_queue_response", found.queue_response) &&
+        platform::dynlib::Bind(library, "MHD_destroy_response", found.destroy_response) &&
+        platform::dynlib::Bind(library, "MHD_lookup_connection_value", found.lookup_connection_value) &&
+        platform::dynlib::Bind(library, "MHD_create_response_from_fd64", found.create_response_from_fd64) &&
+        platform::dynlib::Bind(library, "MHD_get_connection_info", found.get_connection_info) &&
+        platform::dynlib::Bind(library, "MHD_get_timeout", found.get_timeout) &&
+        platform::dynlib::Bind(library, "MHD_run", found.run) &&
+        platform::dynlib::Bind(library, "MHD_start_daemon", found.start_daemon) &&
+        platform::dynlib::Bind(library, "MHD_stop_daemon", found.stop_daemon) &&
+        platform::dynlib::Bind(library, "MHD_get_daemon_info", found.get_daemon_info)) {
+      calls = found;
+    }
+  });
+  return calls;
+}
+
+}  // namespace
 
 using Clock = std::chrono::steady_clock;
 
@@ -101,13 +152,13 @@ const char* ReasonOf(unsigned status) {
 MHD_Result QueueRefusal(MHD_Connection* connection, unsigned status) {
   static thread_local std::string body;
   body = std::to_string(status) + " " + ReasonOf(status) + "\n";
-  MHD_Response* response = MHD_create_response_from_buffer(body.size(), body.data(), MHD_RESPMEM_MUST_COPY);
+  MHD_Response* response = Mhd().create_response_from_buffer(body.size(), body.data(), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=us-ascii");
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-  if (status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
-  const MHD_Result result = MHD_queue_response(connection, status, response);
-  MHD_destroy_response(response);
+  Mhd().add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=us-ascii");
+  Mhd().add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  if (status == 405) Mhd().add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+  const MHD_Result result = Mhd().queue_response(connection, status, response);
+  Mhd().destroy_response(response);
   return result;
 }
 
@@ -141,7 +192,7 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
   }
   const int port = daemon->port.load();
   if (port == 0) return QueueRefusal(connection, 503);
-  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+  const char* host = Mhd().lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
   if (host == nullptr || std::string(host) != "127.0.0.1:" + std::to_string(port)) {
     return QueueRefusal(connection, 400);
   }
@@ -151,16 +202,16 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
   struct stat st {};
   const int fd = OpenInsideFolder(mapping.real_path, daemon->folder.real, st);
   if (fd < 0) return QueueRefusal(connection, 403);
-  MHD_Response* response = MHD_create_response_from_fd64(static_cast<std::uint64_t>(st.st_size), fd);
+  MHD_Response* response = Mhd().create_response_from_fd64(static_cast<std::uint64_t>(st.st_size), fd);
   if (response == nullptr) {
     ::close(fd);
     return QueueRefusal(connection, 500);
   }
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(mapping.real_path).c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-  MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-  const MHD_Result result = MHD_queue_response(connection, MHD_HTTP_OK, response);
-  MHD_destroy_response(response);
+  Mhd().add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(mapping.real_path).c_str());
+  Mhd().add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  Mhd().add_response_header(response, "X-Content-Type-Options", "nosniff");
+  const MHD_Result result = Mhd().queue_response(connection, MHD_HTTP_OK, response);
+  Mhd().destroy_response(response);
   return result;
 }
 
@@ -171,14 +222,14 @@ void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionN
     daemon->awaiting.erase(connection);
     return;
   }
-  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  const MHD_ConnectionInfo* info = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
 }
 
 void OnRequestCompleted(void* cls, MHD_Connection* connection, void**, MHD_RequestTerminationCode code) {
   auto* daemon = static_cast<PageServerState*>(cls);
   if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
-  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  const MHD_ConnectionInfo* info = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
 }
 
@@ -209,7 +260,7 @@ void Serve(PageServerState* daemon) {
   while (true) {
     int timeout = CutOverdueHeaders(*daemon);
     MHD_UNSIGNED_LONG_LONG mhd_timeout = 0;
-    if (MHD_get_timeout(daemon->mhd, &mhd_timeout) == MHD_YES) {
+    if (Mhd().get_timeout(daemon->mhd, &mhd_timeout) == MHD_YES) {
       const int capped = mhd_timeout > 60000 ? 60000 : static_cast<int>(mhd_timeout);
       if (timeout < 0 || capped < timeout) timeout = capped;
     }
@@ -217,7 +268,7 @@ void Serve(PageServerState* daemon) {
     const int n = ::poll(fds, 2, timeout);
     if (n < 0 && errno != EINTR) break;
     if (fds[1].revents != 0) break;
-    MHD_run(daemon->mhd);
+    Mhd().run(daemon->mhd);
   }
 }
 
@@ -262,6 +313,7 @@ PageServer::~PageServer() { Stop(); }
 
 std::string PageServer::Start(const std::string& folder) {
   Stop();
+  if (Mhd().start_daemon == nullptr) return std::string();
   const std::string token = NewToken();
   if (token.empty()) return std::string();
   auto daemon = std::make_unique<PageServerState>();
@@ -273,7 +325,7 @@ std::string PageServer::Start(const std::string& folder) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   daemon->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (daemon->wake_fd < 0) return std::string();
-  daemon->mhd = MHD_start_daemon(
+  daemon->mhd = Mhd().start_daemon(
       MHD_USE_EPOLL, 0, nullptr, nullptr, &Answer, daemon.get(),
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address),
       MHD_OPTION_CONNECTION_LIMIT, kConnectionLimit,
@@ -283,13 +335,13 @@ std::string PageServer::Start(const std::string& folder) {
       MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
       MHD_OPTION_END);
   const auto give_up = [&daemon]() {
-    if (daemon->mhd != nullptr) MHD_stop_daemon(daemon->mhd);
+    if (daemon->mhd != nullptr) Mhd().stop_daemon(daemon->mhd);
     ::close(daemon->wake_fd);
     return std::string();
   };
   if (daemon->mhd == nullptr) return give_up();
-  const MHD_DaemonInfo* port = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_BIND_PORT);
-  const MHD_DaemonInfo* epoll = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_EPOLL_FD);
+  const MHD_DaemonInfo* port = Mhd().get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_BIND_PORT);
+  const MHD_DaemonInfo* epoll = Mhd().get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_EPOLL_FD);
   if (port == nullptr || port->port == 0 || epoll == nullptr || epoll->epoll_fd < 0) return give_up();
   daemon->epoll_fd = epoll->epoll_fd;
   daemon->port.store(port->port);
@@ -309,7 +361,7 @@ void PageServer::Stop() {
   }
   daemon_->thread.join();
   // The serving thread has ended: closing the connections runs their callbacks here.
-  MHD_stop_daemon(daemon_->mhd);
+  Mhd().stop_daemon(daemon_->mhd);
   ::close(daemon_->wake_fd);
   daemon_.reset();
 }

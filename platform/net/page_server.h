@@ -36,7 +36,8 @@ class PageServer {
 
   // Serves `folder` (an internal path) on a free port of 127.0.0.1, stopping an earlier run first.
   // Returns the folder's address "http://127.0.0.1:<port>/<token>/", or "" when the folder does
-  // not exist, no random token could be had or the server could not start.
+  // not exist, no random token could be had, the server's library (libmicrohttpd, opened by the
+  // first Start) is missing or the server could not start.
   std::string Start(const std::string& folder);
   // Stops serving: open connections are closed and the server's thread has ended when this
   // returns, and the port refuses connections. Nothing when not running.

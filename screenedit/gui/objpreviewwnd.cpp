@@ -1,10 +1,10 @@
 #include "screenedit/gui/objpreviewwnd.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <wx/animate.h>
 #include <wx/dcclient.h>
-#include <wx/mediactrl.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -12,11 +12,13 @@
 #include "content/images/dib_image.h"
 #include "content/images/picture.h"
 #include "core/scrollcodes.h"
+#include "platform/dynlib/library.h"
 #include "platform/gfx/backing.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 #include "platform/process/process.h"
+#include "screenedit/gui/movieplayer.h"
 #include "screenedit/objpreview.h"
 
 namespace {
@@ -38,6 +40,20 @@ int ScrollCodeOf(const wxScrollWinEvent& event) {
   if (type == wxEVT_SCROLLWIN_THUMBTRACK) return SB_THUMBTRACK;
   if (type == wxEVT_SCROLLWIN_THUMBRELEASE) return SB_THUMBPOSITION;
   return SB_ENDSCROLL;
+}
+
+// The movie player module's entry point, looked up the first time a movie plays; null when the
+// module cannot be opened (the movie then goes to the desktop like any file the preview cannot
+// show).
+MakeMoviePlayerFunction LoadedMoviePlayer() {
+  static MakeMoviePlayerFunction make = nullptr;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // By its full path: a search by name would depend on who calls the loader.
+    static platform::dynlib::Library library(platform::dynlib::BesideProgram(kMoviePlayerModule));
+    platform::dynlib::Bind(library, kMakeMoviePlayer, make);
+  });
+  return make;
 }
 
 }  // namespace
@@ -222,21 +238,17 @@ bool CtrlObjPreviewWndC::ShowAnimation(const std::string& path, const VRect& rec
 bool CtrlObjPreviewWndC::PlayMovie(const std::string& path, wxWindow* parent) {
   const wxString native = platform::ui::WxPathOf(path);
   if (native.empty()) return false;
-  auto* media = new wxMediaCtrl();
-  if (!media->Create(parent, kWindowId, wxString(), wxPoint(0, 0), wxSize(0, 0), wxBORDER_SUNKEN,
-                     wxMEDIABACKEND_GSTREAMER)) {
-    delete media;
-    return false;
-  }
+  const MakeMoviePlayerFunction make = LoadedMoviePlayer();
+  if (make == nullptr) return false;
   movieState_ = 1;
   sizeReported_ = false;
   reportedSize_ = VSize{};
   // Once the movie has loaded it plays, and its video size goes to the owner as soon as the media
   // control knows it.
   std::weak_ptr<bool> alive = alive_;
-  media->Bind(wxEVT_MEDIA_LOADED, [this, media, alive](wxMediaEvent&) {
-    if (alive.expired() || !*alive.lock() || window_ != media) return;
-    if (media->Play()) movieState_ = 2;
+  auto loaded = [this, alive] {
+    if (alive.expired() || !*alive.lock() || !player_ || window_ != player_->Window()) return;
+    if (player_->Play()) movieState_ = 2;
     if (ReportMovieSize()) return;
     sizeTries_ = 0;
     sizeTimer_ = std::make_unique<wxTimer>();
@@ -245,35 +257,34 @@ bool CtrlObjPreviewWndC::PlayMovie(const std::string& path, wxWindow* parent) {
       if (ReportMovieSize() || ++sizeTries_ > 100) sizeTimer_->Stop();
     });
     sizeTimer_->Start(50);
-  });
-  if (!media->Load(native)) {
+  };
+  player_.reset(make(parent, kWindowId, native, loaded));
+  if (!player_) {
     movieState_ = 0;
-    media->Destroy();
     return false;
   }
-  window_ = media;
+  window_ = player_->Window();
   parent->Update();
   return true;
 }
 
 bool CtrlObjPreviewWndC::ReportMovieSize() {
-  auto* media = dynamic_cast<wxMediaCtrl*>(window_);
-  if (media == nullptr) return true;
+  if (!player_ || window_ != player_->Window()) return true;
   if (sizeReported_) return true;
-  media->InvalidateBestSize();
-  const wxSize video = media->GetBestSize();
-  if (video.x <= 0 || video.y <= 0) return false;
+  int width = 0, height = 0;
+  player_->VideoSize(&width, &height);
+  if (width <= 0 || height <= 0) return false;
   sizeReported_ = true;
-  reportedSize_ = VSize{video.x, video.y};
-  if (movieSize_) movieSize_(video.x, video.y);
+  reportedSize_ = VSize{width, height};
+  if (movieSize_) movieSize_(width, height);
   return true;
 }
 
 void CtrlObjPreviewWndC::ReleaseMovie() {
   if (sizeTimer_) sizeTimer_->Stop();
   sizeTimer_.reset();
-  if (movieState_ != 0 && window_ != nullptr) {
-    if (auto* media = dynamic_cast<wxMediaCtrl*>(window_)) media->Stop();
-  }
+  if (movieState_ != 0 && player_ && window_ == player_->Window()) player_->Stop();
+  // The control itself goes with window_.
+  player_.reset();
   movieState_ = 0;
 }

@@ -1,7 +1,8 @@
 // The object preview window: shows one media file inside a dialog, chosen by its extension
 // (screenedit/objpreview.h). A picture is rendered once into an off-screen picture and scrolled;
 // an animated GIF plays in an animation control; a movie plays in wx's media control (GStreamer),
-// and its video size goes to the owner once the movie has loaded. What none of these can show is
+// made by the movie player module opened with the first movie (gui/movieplayer.h), and its video
+// size goes to the owner once the movie has loaded. What none of these can show is
 // handed to the desktop's checked opener, which refuses programs, launchers and scripts.
 //
 // The object lives as long as its dialog; the window it shows (itself a child of the dialog) is
@@ -14,6 +15,7 @@
 
 #include "platform/types.h"
 
+class MoviePlayerI;
 class wxTimer;
 class wxWindow;
 
@@ -59,6 +61,8 @@ class CtrlObjPreviewWndC {
   class PictureWindow;
   wxWindow* window_ = nullptr;
   PictureWindow* picture_ = nullptr;
+  // The movie's player while window_ is its media control; null otherwise.
+  std::unique_ptr<MoviePlayerI> player_;
   int movieState_ = 0;
   bool sizeReported_ = false;
   VSize reportedSize_;

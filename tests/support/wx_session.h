@@ -11,11 +11,13 @@
 
 namespace vt_test {
 
-// The environment of a GUI test: set before wx starts, put back after it ends.
+// The environment of a GUI test: set before wx starts, put back after it ends. GTK opens the
+// display without its OpenGL set-up, as the program starts it (platform/gui/toolkit_start.h).
 class GuiTestEnvironment {
  private:
   ScopedEnv noBridge_{"NO_AT_BRIDGE", "1"};
   ScopedEnv settings_{"GSETTINGS_BACKEND", "memory"};
+  ScopedEnv noOpenGl_{"GDK_GL", "disable"};
 };
 
 // Starts wx with `app` (a plain wxApp when null; wx owns it) and ends it again.

@@ -1,0 +1,17 @@
+// The GUI toolkit's start without its OpenGL set-up. As GTK opens the display it looks for the
+// display's OpenGL visuals, which loads the system's OpenGL driver (with Mesa, its shader
+// compiler library too): a large part of the program's start-up, for drawing the program never
+// does through GTK. The web view draws its pages without it.
+#pragma once
+
+#include <functional>
+
+namespace platform::gui {
+
+// Runs `start` (the toolkit's initialisation, which opens the display) with GTK's OpenGL set-up
+// left out, and returns what it returns. A GDK_GL setting of the user's own is kept as it is; the
+// setting made here is taken back once `start` has returned, so that programs started later
+// (the desktop's openers, browsers) do not inherit it.
+bool StartToolkitWithoutOpenGl(const std::function<bool()>& start);
+
+}  // namespace platform::gui
