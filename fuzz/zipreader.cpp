@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckResult(full);
       Check(produced <= entry.central.uncompressed_size);
       if (ok) Check(produced == entry.central.uncompressed_size);
-      trace.insert(trace.end(), {entry.data_offset, produced, static_cast<std::uint64_t>(full.result().error),
-                                 full.error_offset()});
+      trace.insert(trace.end(),
+                   {entry.data_offset, produced, static_cast<std::uint64_t>(full.result().error), full.error_offset()});
       if (!ok) break;
     }
     CheckResult(full);

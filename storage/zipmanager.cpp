@@ -1214,7 +1214,8 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
         // which reports it.
         const bool small = job->entry.central.compressed_size <= kSmallEntry;
         if (small) {
-          job->data = cached_in_->Share(job->entry.data_offset, job->entry.central.compressed_size, job->data_window_at);
+          job->data =
+              cached_in_->Share(job->entry.data_offset, job->entry.central.compressed_size, job->data_window_at);
         }
         if (!small) submit();
         batch.push_back(job);

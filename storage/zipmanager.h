@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
-#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

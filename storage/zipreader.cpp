@@ -47,7 +47,8 @@ bool ZipCachedSource::Fill(std::uint64_t offset, std::size_t count) {
   if (Holds(offset, count)) return true;
   const std::uint64_t size = archive_.Size();
   if (read_ahead_ == 0 || count > read_ahead_ || offset > size || count > size - offset) return false;
-  auto window = std::make_shared<std::string>(static_cast<std::size_t>(std::min<std::uint64_t>(read_ahead_, size - offset)), '\0');
+  auto window = std::make_shared<std::string>(
+      static_cast<std::size_t>(std::min<std::uint64_t>(read_ahead_, size - offset)), '\0');
   if (!archive_.ReadAt(offset, window->data(), window->size())) return false;
   held_ = std::move(window);
   held_at_ = offset;
