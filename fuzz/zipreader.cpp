@@ -2,6 +2,7 @@
 // an entry's data must never come to more than the directory says nor pass a wrong CRC, and a name
 // that reaches outside the target folder must never be taken as safe. Every failure has a kind and
 // a text, and local headers read after the whole directory agree with those read entry by entry.
+// Reading through a window read ahead changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,29 +46,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data_offsets.push_back(kept.data_offset);
   }
 
-  // Every entry with its local header and data, as expanding reads it.
-  ZipArchiveReader full(source);
-  Check(full.Open());
-  std::size_t index = 0;
-  while (full.NextEntry(entry, true)) {
-    Check(entry.data_offset <= size);
-    // Read entry by entry or after the whole directory, a local header is found at the same place.
-    Check(index < data_offsets.size() && data_offsets[index] == entry.data_offset);
-    ++index;
-    if (IsSafeZipEntryName(entry.name)) {
-      std::string target = "\\target\\" + SlashToBackslash(entry.name);
-      Check(IsPathInsideFolder(target, "\\target\\"));
+  // Every entry with its local header and data, as expanding reads it: straight from the archive,
+  // and through a window read ahead (small, so that entries straddle its ends), with the same
+  // outcome entry by entry.
+  auto read_all = [&](ZipSource& from) {
+    std::vector<std::uint64_t> trace;
+    ZipArchiveReader full(from);
+    Check(full.Open());
+    std::size_t index = 0;
+    ZipEntry entry;
+    while (full.NextEntry(entry, true)) {
+      Check(entry.data_offset <= size);
+      // Read entry by entry or after the whole directory, a local header is found at the same place.
+      Check(index < data_offsets.size() && data_offsets[index] == entry.data_offset);
+      ++index;
+      if (IsSafeZipEntryName(entry.name)) {
+        std::string target = "\\target\\" + SlashToBackslash(entry.name);
+        Check(IsPathInsideFolder(target, "\\target\\"));
+      }
+      std::uint64_t produced = 0;
+      bool ok = full.ReadData(entry, [&](const char*, std::size_t n) {
+        produced += n;
+        return true;
+      });
+      CheckResult(full);
+      Check(produced <= entry.central.uncompressed_size);
+      if (ok) Check(produced == entry.central.uncompressed_size);
+      trace.insert(trace.end(),
+                   {entry.data_offset, produced, static_cast<std::uint64_t>(full.result().error), full.error_offset()});
+      if (!ok) break;
     }
-    std::uint64_t produced = 0;
-    bool ok = full.ReadData(entry, [&](const char*, std::size_t n) {
-      produced += n;
-      return true;
-    });
     CheckResult(full);
-    Check(produced <= entry.central.uncompressed_size);
-    if (ok) Check(produced == entry.central.uncompressed_size);
-    if (!ok) break;
-  }
-  CheckResult(full);
+    trace.insert(trace.end(), {static_cast<std::uint64_t>(full.result().error), full.error_offset()});
+    return trace;
+  };
+  ZipCachedSource window(source, 61);
+  Check(read_all(source) == read_all(window));
   return 0;
 }

@@ -39,6 +39,9 @@ constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
 // Entries up to this compressed size are expanded several to a worker's task.
 constexpr std::uint64_t kSmallEntry = 16 * 1024;
 constexpr std::size_t kSmallEntriesPerTask = 8;
+// The local headers are read in order through a window of this size, and the data of the small
+// entries with them: a few reads of the archive instead of three per entry.
+constexpr std::size_t kReadAhead = 256 * 1024;
 // The archive goes out in writes of about this size.
 constexpr std::size_t kFlushAt = 1 << 20;
 
@@ -382,6 +385,10 @@ struct ZipExpandJob {
   ZipEntry entry;
   std::string target;
   std::unique_ptr<fs::AtomicOutputFile> out;  // null for a folder
+  // The window of the archive its compressed data was read in with its local header (small
+  // entries), and where the window begins; null when the worker reads the data itself.
+  ZipCachedSource::Block data;
+  std::uint64_t data_window_at = 0;
   bool done = false;     // under the expansion's lock
   bool stopped = false;  // left off after another entry failed or the user cancelled
   ZipResult failure;
@@ -477,6 +484,7 @@ void ZipManagerC::Reset() {
   if (out_) out_->Discard();
   out_.reset();
   reader_.reset();
+  cached_in_.reset();
   in_.reset();
   directory_.clear();
   bytes_written_ = 0;
@@ -484,6 +492,7 @@ void ZipManagerC::Reset() {
   extract_root_.clear();
   made_folders_.clear();
   new_files_folder_.reset();
+  modified_times_.clear();
   made_empty_.clear();
   new_files_.clear();
   new_folders_.clear();
@@ -1112,7 +1121,8 @@ bool ZipManagerC::OpenArchive(const std::string& archive) {
   ClearError();
   Reset();
   in_ = std::make_unique<ZipFileSource>();
-  reader_ = std::make_unique<ZipArchiveReader>(*in_);
+  cached_in_ = std::make_unique<ZipCachedSource>(*in_, kReadAhead);
+  reader_ = std::make_unique<ZipArchiveReader>(*cached_in_);
   if (OpenForReading(archive, *in_, *reader_)) {
     entry_count_ = reader_->entry_count();
     directory_read_ = ReadDirectory(*reader_, entries_);
@@ -1224,6 +1234,14 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
   // to -1 when the user cancels.
   std::atomic<long long> stop_after{std::numeric_limits<long long>::max()};
   ZipSource& source = *in_;
+  // The readers of the workers' tasks, each with its buffers and inflate stream, kept for the next
+  // task (under `mutex`) rather than made anew for every few entries.
+  struct TaskReader {
+    explicit TaskReader(ZipSource& archive) : held(archive), reader(held) {}
+    ZipCachedSource held;
+    ZipArchiveReader reader;
+  };
+  std::vector<std::unique_ptr<TaskReader>> spare_readers;
   {
     WorkerPool pool(workers);
     auto take_head = [&](bool wait) -> std::shared_ptr<ZipExpandJob> {
@@ -1261,10 +1279,19 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
     std::vector<std::shared_ptr<ZipExpandJob>> batch;
     auto submit = [&] {
       if (batch.empty()) return;
-      pool.Submit([jobs = std::move(batch), &source, &stop_after, &mutex, &finished, &waiting] {
-        ZipArchiveReader reader(source);
+      pool.Submit([jobs = std::move(batch), &source, &stop_after, &mutex, &finished, &waiting, &spare_readers] {
+        std::unique_ptr<TaskReader> own;
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (!spare_readers.empty()) {
+            own = std::move(spare_readers.back());
+            spare_readers.pop_back();
+          }
+        }
+        if (!own) own = std::make_unique<TaskReader>(source);
         for (const std::shared_ptr<ZipExpandJob>& job : jobs) {
-          ExpandJob(*job, reader, stop_after);
+          if (job->data) own->held.Hold(std::move(job->data), job->data_window_at);
+          ExpandJob(*job, own->reader, stop_after);
           bool wake;
           {
             std::lock_guard<std::mutex> lock(mutex);
@@ -1273,6 +1300,9 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
           }
           if (wake) finished.notify_all();
         }
+        own->held.Hold(nullptr, 0);
+        std::lock_guard<std::mutex> lock(mutex);
+        spare_readers.push_back(std::move(own));
       });
       batch.clear();
     };
@@ -1314,9 +1344,15 @@ bool ZipManagerC::ExtractOpenArchive(const std::string& target_folder, const std
         line.push_back(job);
       }
       if (job->out) {
-        // Small entries go to the workers several at a time: one hand-off per file would cost
-        // about as much as the file's own work.
+        // Small entries go to the workers several at a time, each with the window of the archive
+        // its header was read from, which holds its data: one hand-off and one read per file would
+        // cost about as much as the file's own work. A read that fails is left to the worker,
+        // which reports it.
         const bool small = job->entry.central.compressed_size <= kSmallEntry;
+        if (small) {
+          job->data =
+              cached_in_->Share(job->entry.data_offset, job->entry.central.compressed_size, job->data_window_at);
+        }
         if (!small) submit();
         batch.push_back(job);
         if (!small || batch.size() >= kSmallEntriesPerTask) submit();
@@ -1397,7 +1433,10 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
   if (out->IsInPlace()) new_files_.push_back(target);
   // Expanded files can be expanded again; forcing each one to the disk would only slow it down.
   out->SetDurable(false);
-  out->SetModifiedTime(FromDosDateTime(current_.central.date, current_.central.time));
+  const std::uint32_t stamp = static_cast<std::uint32_t>(current_.central.date) << 16 | current_.central.time;
+  auto [time, added] = modified_times_.try_emplace(stamp, 0);
+  if (added) time->second = FromDosDateTime(current_.central.date, current_.central.time);
+  out->SetModifiedTime(time->second);
   return true;
 }
 

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -205,6 +207,8 @@ class ZipManagerC {
   // one being read.
   std::unique_ptr<platform::fs::AtomicOutputFile> out_;
   std::unique_ptr<ZipFileSource> in_;
+  // The same archive read ahead, for the directory and the local headers read in order.
+  std::unique_ptr<ZipCachedSource> cached_in_;
   std::unique_ptr<ZipArchiveReader> reader_;
   // The archive OpenArchive opened: its directory entries (those before a damaged one when the
   // reading failed), the end record's count (-1 without one), and the failure of the opening.
@@ -231,6 +235,9 @@ class ZipManagerC {
   // open for making its files without a look at the folder for each.
   std::unordered_set<std::string> made_empty_;
   std::unique_ptr<platform::fs::NewFilesFolder> new_files_folder_;
+  // The modification times of the DOS date and time pairs met so far (date << 16 | time): the
+  // conversion looks at the time zone file every time.
+  std::unordered_map<std::uint32_t, std::time_t> modified_times_;
   // The packing walk: the listed folder it started from, whose links may be followed, and the
   // folders being walked (device and inode, outermost first), which no link may lead back into.
   std::string pack_root_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/pathutil.h"
@@ -40,6 +41,41 @@ bool ZipMemorySource::ReadAt(std::uint64_t offset, void* buffer, std::size_t cou
   if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
   if (count > 0) std::memcpy(buffer, bytes_.data() + offset, count);
   return true;
+}
+
+bool ZipCachedSource::Fill(std::uint64_t offset, std::size_t count) {
+  if (Holds(offset, count)) return true;
+  const std::uint64_t size = archive_.Size();
+  if (read_ahead_ == 0 || count > read_ahead_ || offset > size || count > size - offset) return false;
+  auto window = std::make_shared<std::string>(
+      static_cast<std::size_t>(std::min<std::uint64_t>(read_ahead_, size - offset)), '\0');
+  if (!archive_.ReadAt(offset, window->data(), window->size())) return false;
+  held_ = std::move(window);
+  held_at_ = offset;
+  return true;
+}
+
+bool ZipCachedSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  // A window that cannot be read whole leaves the read to the archive, failing as it would alone.
+  if (!Fill(offset, count)) return archive_.ReadAt(offset, buffer, count);
+  if (count > 0) std::memcpy(buffer, held_->data() + (offset - held_at_), count);
+  return true;
+}
+
+ZipCachedSource::Block ZipCachedSource::Share(std::uint64_t offset, std::size_t count, std::uint64_t& at) {
+  if (!Fill(offset, count)) return nullptr;
+  at = held_at_;
+  return held_;
+}
+
+void ZipCachedSource::Hold(Block block, std::uint64_t at) {
+  held_ = std::move(block);
+  held_at_ = at;
+}
+
+void ZipArchiveReader::InflateEnd::operator()(z_stream_s* stream) const {
+  inflateEnd(stream);
+  delete stream;
 }
 
 // ---- End record ---------------------------------------------------------------------------------
@@ -303,11 +339,17 @@ bool ZipArchiveReader::ReadData(const ZipEntry& entry, const ZipDataSink& sink) 
       left -= n;
     }
   } else {
-    z_stream z {};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+    if (!inflater_) {
+      auto stream = std::make_unique<z_stream>();
+      if (inflateInit2(stream.get(), -MAX_WBITS) != Z_OK) {
+        return FailEntry(ZipError::kExpandFailed, "を展開できません。", entry, offset);
+      }
+      inflater_.reset(stream.release());
+    } else if (inflateReset(inflater_.get()) != Z_OK) {
       return FailEntry(ZipError::kExpandFailed, "を展開できません。", entry, offset);
     }
-    std::unique_ptr<z_stream, void (*)(z_stream*)> guard(&z, [](z_stream* s) { inflateEnd(s); });
+    z_stream& z = *inflater_;
+    z.avail_in = 0;
     bool ended = false;
     while (!ended) {
       if (z.avail_in == 0) {

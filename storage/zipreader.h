@@ -15,6 +15,8 @@
 #include "storage/ziperror.h"
 #include "storage/zipformat.h"
 
+struct z_stream_s;
+
 // Where the bytes of an archive come from.
 class ZipSource {
  public:
@@ -47,6 +49,42 @@ class ZipMemorySource : public ZipSource {
 
  private:
   std::string_view bytes_;
+};
+
+// An archive's bytes served from memory where a block of them held there covers the range asked
+// for: a window read ahead, so that the thread walking the local headers in order reads the
+// archive in a few large reads instead of several small ones per entry, and that window handed to
+// a worker with the entries whose data it holds. Other reads go to the archive. What is held is
+// always the archive's own bytes at their offsets, so a read gives the same answer either way. For
+// one thread; the blocks it shares are never changed.
+class ZipCachedSource : public ZipSource {
+ public:
+  using Block = std::shared_ptr<const std::string>;
+
+  // A read the held block misses reads a new window of up to `read_ahead` bytes from its offset
+  // and is served from there (0: no window; a read larger than it goes to the archive).
+  explicit ZipCachedSource(ZipSource& archive, std::size_t read_ahead = 0)
+      : archive_(archive), read_ahead_(read_ahead) {}
+  std::uint64_t Size() const override { return archive_.Size(); }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+  // The held block once it covers the `count` bytes at `offset` (a window read there when it did
+  // not), and its offset in `at`; null when the range is larger than a window or cannot be read.
+  Block Share(std::uint64_t offset, std::size_t count, std::uint64_t& at);
+  // From now on, reads within `block` (the archive's bytes from `at`) are served from it.
+  void Hold(Block block, std::uint64_t at);
+
+ private:
+  bool Holds(std::uint64_t offset, std::size_t count) const {
+    return held_ && offset >= held_at_ && offset - held_at_ <= held_->size() &&
+           count <= held_->size() - (offset - held_at_);
+  }
+  // Makes the held block cover the range; false when it cannot.
+  bool Fill(std::uint64_t offset, std::size_t count);
+
+  ZipSource& archive_;
+  std::size_t read_ahead_;
+  Block held_;
+  std::uint64_t held_at_ = 0;
 };
 
 // One entry as the directory describes it.
@@ -120,6 +158,12 @@ class ZipArchiveReader {
   std::string error_text_;
   std::unique_ptr<char[]> in_;   // compressed blocks, kept between entries
   std::unique_ptr<char[]> out_;  // their expansion
+  // The inflate stream, kept between entries and reset for each (its state and window would
+  // otherwise be made anew for every small file).
+  struct InflateEnd {
+    void operator()(z_stream_s* stream) const;
+  };
+  std::unique_ptr<z_stream_s, InflateEnd> inflater_;
 };
 
 // Finds the last end-of-central-directory signature, searching from length - 22 down to offset 0,

@@ -1250,6 +1250,146 @@ TEST(ZipReader, ReportsAFailedReadOrWriteWithItsPlace) {
   }
 }
 
+// ---- Reading through a window read ahead ----
+
+namespace {
+
+// An archive in memory that counts the reads made of it; any read that reaches into
+// [bad_from, bad_to) fails, as a bad disk block would.
+class CountingSource : public ZipSource {
+ public:
+  explicit CountingSource(std::string_view bytes, std::uint64_t bad_from = 0, std::uint64_t bad_to = 0)
+      : memory_(bytes), bad_from_(bad_from), bad_to_(bad_to) {}
+  std::uint64_t Size() const override { return memory_.Size(); }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
+    ++reads;
+    if (offset < bad_to_ && offset + count > bad_from_) return false;
+    return memory_.ReadAt(offset, buffer, count);
+  }
+  int reads = 0;
+
+ private:
+  ZipMemorySource memory_;
+  std::uint64_t bad_from_;
+  std::uint64_t bad_to_;
+};
+
+}  // namespace
+
+TEST(ZipCachedSource, GivesTheArchivesOwnBytesWhateverItsWindow) {
+  const std::string bytes = zip_test::NoiseBytes(1000, 5);
+  ZipMemorySource plain(bytes);
+  for (std::size_t window : {0, 1, 7, 64, 4096}) {
+    SCOPED_TRACE("window " + std::to_string(window));
+    CountingSource archive(bytes);
+    ZipCachedSource cached(archive, window);
+    for (std::uint64_t offset : {0, 1, 63, 64, 500, 993, 999, 1000, 1001}) {
+      for (std::size_t count : {0, 1, 7, 64, 65, 1000}) {
+        SCOPED_TRACE(std::to_string(offset) + " + " + std::to_string(count));
+        std::string want(count, '\0');
+        std::string got(count, '\1');
+        const bool ok = plain.ReadAt(offset, want.data(), count);
+        ASSERT_EQ(cached.ReadAt(offset, got.data(), count), ok);
+        if (ok) {
+          EXPECT_EQ(got, want);
+        }
+      }
+    }
+  }
+  // Read in order in small pieces, the archive is read a window at a time.
+  for (std::size_t window : {0, 256, 4096}) {
+    SCOPED_TRACE("in order, window " + std::to_string(window));
+    CountingSource archive(bytes);
+    ZipCachedSource cached(archive, window);
+    std::string got;
+    for (std::uint64_t offset = 0; offset < bytes.size(); offset += 10) {
+      char piece[10];
+      ASSERT_TRUE(cached.ReadAt(offset, piece, sizeof piece));
+      got.append(piece, sizeof piece);
+    }
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(archive.reads, window == 0 ? 100 : window == 256 ? 4 : 1);
+  }
+}
+
+TEST(ZipCachedSource, SharesItsWindowAndServesABlockHandedOn) {
+  const std::string bytes = zip_test::NoiseBytes(1000, 9);
+  CountingSource archive(bytes);
+  ZipCachedSource cached(archive, 256);
+  std::uint64_t at = 0;
+  ZipCachedSource::Block block = cached.Share(100, 50, at);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(at, 100u);
+  EXPECT_EQ(*block, bytes.substr(100, 256));
+  // A range the window already holds shares it without a read; one it does not, a new window.
+  EXPECT_EQ(cached.Share(300, 56, at), block);
+  EXPECT_EQ(archive.reads, 1);
+  ZipCachedSource::Block next = cached.Share(300, 57, at);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(at, 300u);
+  EXPECT_EQ(*next, bytes.substr(300, 256));
+  // More than a window, or past the end: nothing to share.
+  EXPECT_FALSE(cached.Share(0, 257, at));
+  EXPECT_FALSE(cached.Share(900, 101, at));
+  // The first block, handed to a reader without a window, serves the reads inside it alone.
+  CountingSource other(bytes);
+  ZipCachedSource held(other);
+  held.Hold(block, 100);
+  char piece[20];
+  ASSERT_TRUE(held.ReadAt(120, piece, sizeof piece));
+  EXPECT_EQ(std::string(piece, sizeof piece), bytes.substr(120, 20));
+  EXPECT_EQ(other.reads, 0);
+  ASSERT_TRUE(held.ReadAt(350, piece, sizeof piece));
+  EXPECT_EQ(std::string(piece, sizeof piece), bytes.substr(350, 20));
+  EXPECT_EQ(other.reads, 1);
+  EXPECT_FALSE(held.ReadAt(990, piece, sizeof piece));
+}
+
+TEST(ZipCachedSource, AWindowThatCannotBeReadLeavesTheReadToTheArchive) {
+  const std::string bytes = zip_test::NoiseBytes(1000, 11);
+  CountingSource archive(bytes, 600, 610);
+  ZipCachedSource cached(archive, 256);
+  char piece[50];
+  // The window from 500 reaches the bad bytes; the read itself does not.
+  ASSERT_TRUE(cached.ReadAt(500, piece, sizeof piece));
+  EXPECT_EQ(std::string(piece, sizeof piece), bytes.substr(500, 50));
+  EXPECT_FALSE(cached.ReadAt(580, piece, 21));
+  EXPECT_FALSE(cached.ReadAt(609, piece, 1));
+  ASSERT_TRUE(cached.ReadAt(610, piece, sizeof piece));
+  EXPECT_EQ(std::string(piece, sizeof piece), bytes.substr(610, 50));
+}
+
+TEST(ZipReader, AnEntryAfterOneThatFailedIsInflatedFromItsOwnStart) {
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "<P>line " + std::to_string(i) + "</P>\r\n";
+  struct Row {
+    const char* what;
+    RawEntry first;
+    bool sink_takes;
+  } rows[] = {
+      {"the first entry's data is refused halfway", RawEntry("c/a.txt", text, true), false},
+      {"the first entry says it is smaller than it is", RawEntry("c/a.txt", text, true), true},
+  };
+  rows[1].first.size = 1000;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const zip_test::BuiltArchive a = BuildArchive({row.first, RawEntry("c/b.txt", text.substr(7, 200000), true)});
+    ZipMemorySource source(a.bytes);
+    ZipArchiveReader reader(source);
+    ASSERT_TRUE(reader.Open());
+    ZipEntry entry;
+    ASSERT_TRUE(reader.NextEntry(entry, true));
+    EXPECT_FALSE(reader.ReadData(entry, [&](const char*, std::size_t) { return row.sink_takes; }));
+    ASSERT_TRUE(reader.NextEntry(entry, true));
+    std::string got;
+    EXPECT_TRUE(reader.ReadData(entry, [&](const char* data, std::size_t size) {
+      got.append(data, size);
+      return true;
+    })) << reader.error_text();
+    EXPECT_EQ(got, text.substr(7, 200000));
+  }
+}
+
 // ---- One reading of the directory for counting, listing and expanding ----
 
 TEST(ZipReader, AnOpenedArchiveIsOpenedOnceForCountListingAndExpansion) {

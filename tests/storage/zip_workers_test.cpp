@@ -2,9 +2,12 @@
 // workers, a large file deflated in blocks is one valid stream for other programs, and cancelling
 // or failing leaves nothing half done.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -120,6 +123,37 @@ TEST(ZipWorkers, TheArchiveIsTheSameBytesForAnyNumberOfWorkers) {
     const sfs::path target = dir / ("x" + std::to_string(workers));
     ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "one.zip"), InternalPath(target), "")) << zip.GetErrorText();
     EXPECT_EQ(TreeOf(target / "c0000001"), TreeOf(dir / "c0000001"));
+  }
+}
+
+TEST(ZipWorkers, ManySmallFilesInOneFolderComeBackWithTheirBytesAndTimes) {
+  // About 700 KB of small files that do not compress, read a window of the archive at a time, so
+  // that some entries straddle a window's end; each with a time of its own (many share one).
+  TempDir dir;
+  const sfs::path folder = dir / "flat";
+  std::time_t base = 1600000000;  // even: the archive keeps times in two-second steps
+  std::map<std::string, std::time_t> times;
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = "p" + std::to_string(1000 + i) + ".html";
+    WriteFileBytes(folder / name, NoiseBytes(700 + static_cast<std::size_t>(i) * 5, static_cast<std::uint32_t>(i)));
+    const std::time_t t = base + (i % 7) * 86400 + (i % 3) * 2;
+    struct timeval tv[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimes((folder / name).c_str(), tv), 0);
+    times[name] = t;
+  }
+  ASSERT_TRUE(Pack(folder, dir / "flat.zip", 2));
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    ZipManagerC zip;
+    zip.SetWorkerCount(workers);
+    const sfs::path target = dir / ("x" + std::to_string(workers));
+    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "flat.zip"), InternalPath(target), "")) << zip.GetErrorText();
+    EXPECT_EQ(TreeOf(target / "flat"), TreeOf(folder));
+    for (const auto& [name, t] : times) {
+      struct stat st {};
+      ASSERT_EQ(stat((target / "flat" / name).c_str(), &st), 0) << name;
+      EXPECT_EQ(st.st_mtime, t) << name;
+    }
   }
 }
 
