@@ -8137,3 +8137,44 @@ TEST(VeltrinApp, TheMessagePasswordAndAppletInsertsRunTheirDialogs) {
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
 }
+
+// ---- The new-course dialog under a window manager: no toolkit warning -----------------------------
+
+// Under a window manager, which sizes the dialog's frame itself, the new-course dialog opens from the
+// main window's menu and lays out its buttons (the folder button among them) without a toolkit
+// warning or critical. (What the start itself prints is not looked at here.)
+TEST(VeltrinApp, UnderAWindowManagerTheNewCourseDialogOpensWithNoToolkitWarning) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  Installation inst;
+  std::vector<std::string> warnings;
+  {
+    platform::ui::RecordingMessageUi ui;
+    ui.SetDefaultAnswer(platform::ui::IDNO);
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    first_look_test::Settle();
+    vt_test::StderrCapture captured;
+    ASSERT_TRUE(captured.capturing());
+    vt_test::ModalSteps steps;
+    bool shown = false;
+    steps.Then([&](wxDialog* dialog) {
+      // The window manager maps and frames the dialog before it is looked at.
+      SettleUntil([&] { return dialog->IsShownOnScreen(); });
+      first_look_test::Settle();
+      shown = dialog->IsShownOnScreen();
+      EXPECT_NE(dialog->FindWindow(DlgCreateCourseC::ID_BROWSE), nullptr) << "the folder button";
+      EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+      dialog->EndModal(wxID_CANCEL);
+    });
+    SendCommand(frame, kCommandNewCourse);
+    EXPECT_TRUE(steps.done());
+    EXPECT_TRUE(shown);
+    first_look_test::Settle();
+    warnings = captured.ToolkitWarnings();
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
+}
