@@ -25,3 +25,18 @@ function(vt_library name)
     set_property(GLOBAL APPEND PROPERTY VT_GUI_LIBRARIES vt_${name}_gui)
   endif()
 endfunction()
+
+# vt_program_module(<name> SOURCES files... LINKS libs... FOR <library>)
+#
+# A module of the program: a shared object that lies in the program folder (VT_BIN_DIR) and that
+# the library <library> opens there when first needed, so that the large libraries it links are
+# not loaded at start-up. The library's users build it with them.
+function(vt_program_module name)
+  cmake_parse_arguments(M "" "FOR" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${M_LINKS})
+  set_target_properties(${name} PROPERTIES PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${VT_BIN_DIR}
+                                           CXX_VISIBILITY_PRESET hidden)
+  add_dependencies(${M_FOR} ${name})
+endfunction()

@@ -3,6 +3,7 @@
 // missing says so instead of the program failing to start.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace platform::dynlib {
@@ -39,6 +40,22 @@ template <typename Function>
 bool Bind(Library& library, const char* symbol, Function& function) {
   function = reinterpret_cast<Function>(library.Symbol(symbol));
   return function != nullptr;
+}
+
+// The calls a caller needs of the library file `soname`, looked up the first time they are asked
+// for: `bind_all(library, calls)` binds them and says whether every one was found. All or none:
+// the calls stay as `Calls{}` makes them (null) when the library or any call is missing. Each
+// call site keeps its own library and calls (its `bind_all` is a type of its own).
+template <typename Calls, typename BindAll>
+const Calls& CallsOnce(const char* soname, BindAll bind_all) {
+  static Calls calls{};
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    static Library library(soname);
+    Calls found{};
+    if (bind_all(library, found)) calls = found;
+  });
+  return calls;
 }
 
 }  // namespace platform::dynlib

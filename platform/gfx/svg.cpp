@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <mutex>
 
 #include "platform/dynlib/library.h"
 #include "platform/gfx/dc.h"
@@ -28,18 +27,12 @@ struct SvgLibrary {
 };
 
 const SvgLibrary& Rsvg() {
-  static SvgLibrary calls;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static platform::dynlib::Library library(kSvgLibrary);
-    SvgLibrary found;
-    if (platform::dynlib::Bind(library, "rsvg_handle_new_from_data", found.newFromData) &&
-        platform::dynlib::Bind(library, "rsvg_handle_get_intrinsic_size_in_pixels", found.intrinsicSize) &&
-        platform::dynlib::Bind(library, "rsvg_handle_render_document", found.renderDocument)) {
-      calls = found;
-    }
+  using platform::dynlib::Bind;
+  return platform::dynlib::CallsOnce<SvgLibrary>(kSvgLibrary, [](platform::dynlib::Library& library, SvgLibrary& found) {
+    return Bind(library, "rsvg_handle_new_from_data", found.newFromData) &&
+           Bind(library, "rsvg_handle_get_intrinsic_size_in_pixels", found.intrinsicSize) &&
+           Bind(library, "rsvg_handle_render_document", found.renderDocument);
   });
-  return calls;
 }
 
 // Cairo keeps device coordinates in 24.8 fixed point: geometry far beyond about ±8 million units

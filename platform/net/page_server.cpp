@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -50,27 +49,21 @@ struct ServerLibrary {
 };
 
 const ServerLibrary& Mhd() {
-  static ServerLibrary calls;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static platform::dynlib::Library library(kServerLibrary);
-    ServerLibrary found;
-    if (platform::dynlib::Bind(library, "MHD_create_response_from_buffer", found.create_response_from_buffer) &&
-        platform::dynlib::Bind(library, "MHD_add_response_header", found.add_response_header) &&
-        platform::dynlib::Bind(library, "MHD_queue_response", found.queue_response) &&
-        platform::dynlib::Bind(library, "MHD_destroy_response", found.destroy_response) &&
-        platform::dynlib::Bind(library, "MHD_lookup_connection_value", found.lookup_connection_value) &&
-        platform::dynlib::Bind(library, "MHD_create_response_from_fd64", found.create_response_from_fd64) &&
-        platform::dynlib::Bind(library, "MHD_get_connection_info", found.get_connection_info) &&
-        platform::dynlib::Bind(library, "MHD_get_timeout", found.get_timeout) &&
-        platform::dynlib::Bind(library, "MHD_run", found.run) &&
-        platform::dynlib::Bind(library, "MHD_start_daemon", found.start_daemon) &&
-        platform::dynlib::Bind(library, "MHD_stop_daemon", found.stop_daemon) &&
-        platform::dynlib::Bind(library, "MHD_get_daemon_info", found.get_daemon_info)) {
-      calls = found;
-    }
+  using platform::dynlib::Bind;
+  return platform::dynlib::CallsOnce<ServerLibrary>(kServerLibrary, [](platform::dynlib::Library& library, ServerLibrary& found) {
+    return Bind(library, "MHD_create_response_from_buffer", found.create_response_from_buffer) &&
+           Bind(library, "MHD_add_response_header", found.add_response_header) &&
+           Bind(library, "MHD_queue_response", found.queue_response) &&
+           Bind(library, "MHD_destroy_response", found.destroy_response) &&
+           Bind(library, "MHD_lookup_connection_value", found.lookup_connection_value) &&
+           Bind(library, "MHD_create_response_from_fd64", found.create_response_from_fd64) &&
+           Bind(library, "MHD_get_connection_info", found.get_connection_info) &&
+           Bind(library, "MHD_get_timeout", found.get_timeout) &&
+           Bind(library, "MHD_run", found.run) &&
+           Bind(library, "MHD_start_daemon", found.start_daemon) &&
+           Bind(library, "MHD_stop_daemon", found.stop_daemon) &&
+           Bind(library, "MHD_get_daemon_info", found.get_daemon_info);
   });
-  return calls;
 }
 
 }  // namespace

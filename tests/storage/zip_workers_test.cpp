@@ -73,6 +73,15 @@ bool Pack(const sfs::path& folder, const sfs::path& archive, int workers, ZipMan
   return ok;
 }
 
+// Expands `archive` with `workers` workers into `target`; false (reported) when it fails.
+bool Expand(const sfs::path& archive, const sfs::path& target, int workers) {
+  ZipManagerC zip;
+  zip.SetWorkerCount(workers);
+  const bool ok = zip.ExtractAll(InternalPath(archive), InternalPath(target), "");
+  EXPECT_TRUE(ok) << zip.GetErrorText();
+  return ok;
+}
+
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 bool HaveProgram(const char* name) { return Shell(std::string("command -v ") + name + " >/dev/null 2>&1") == 0; }
 
@@ -118,10 +127,8 @@ TEST(ZipWorkers, TheArchiveIsTheSameBytesForAnyNumberOfWorkers) {
   // Whatever the number of workers expanding it, the archive gives the course back.
   for (int workers : {1, 8}) {
     SCOPED_TRACE(workers);
-    ZipManagerC zip;
-    zip.SetWorkerCount(workers);
     const sfs::path target = dir / ("x" + std::to_string(workers));
-    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "one.zip"), InternalPath(target), "")) << zip.GetErrorText();
+    ASSERT_TRUE(Expand(dir / "one.zip", target, workers));
     EXPECT_EQ(TreeOf(target / "c0000001"), TreeOf(dir / "c0000001"));
   }
 }
@@ -144,10 +151,8 @@ TEST(ZipWorkers, ManySmallFilesInOneFolderComeBackWithTheirBytesAndTimes) {
   ASSERT_TRUE(Pack(folder, dir / "flat.zip", 2));
   for (int workers : {1, 3}) {
     SCOPED_TRACE(workers);
-    ZipManagerC zip;
-    zip.SetWorkerCount(workers);
     const sfs::path target = dir / ("x" + std::to_string(workers));
-    ASSERT_TRUE(zip.ExtractAll(InternalPath(dir / "flat.zip"), InternalPath(target), "")) << zip.GetErrorText();
+    ASSERT_TRUE(Expand(dir / "flat.zip", target, workers));
     EXPECT_EQ(TreeOf(target / "flat"), TreeOf(folder));
     for (const auto& [name, t] : times) {
       struct stat st {};
