@@ -72,7 +72,9 @@ FlowSheetPageC::FlowSheetPageC(wxWindow* parent, int grid_id, int text_columns)
   buttons_->Add(new wxButton(this, ID_INSERT_ROW, DlgLabel("行挿入")), 0, wxRIGHT, margin);
   buttons_->Add(new wxButton(this, ID_DELETE_ROW, DlgLabel("行削除")));
   top->Add(buttons_, 0, wxEXPAND | wxALL, margin);
-  SetSizer(top);
+  // Sized to its contents from the start: a page the notebook has not sized yet would otherwise lay
+  // its buttons out narrower than their frames (the toolkit warns about each).
+  SetSizerAndFit(top);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunRowOperation(&CopySheetRow); }, ID_COPY_ROW);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunRowOperation(&InsertSheetRow); }, ID_INSERT_ROW);
@@ -273,6 +275,7 @@ DlgPropFlowLearnerPageC::DlgPropFlowLearnerPageC(wxWindow* parent, DlgPropFlowSh
     : FlowSheetPageC(parent, ID_GRID, 1), sheet_(sheet), mode_(mode) {
   copy_from_ = new wxButton(this, ID_COPY_FROM, DlgLabel(mode_ == 1 ? "目標から複写" : "応答ｶﾃｺﾞﾘｰから複写"));
   buttons_->Insert(0, copy_from_);
+  GetSizer()->SetSizeHints(this);  // fitted again with the added button
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyFromSheet(); }, ID_COPY_FROM);
 }
 

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -215,7 +216,8 @@ namespace {
 // The three lists and two buttons below the file dialog.
 class TemplateChoicesHook : public wxFileDialogCustomizeHook {
  public:
-  TemplateChoicesHook(WxMirnTemplateTextC::Panel& panel, wxWindow*& dialog) : panel_(panel), dialog_(dialog) {}
+  explicit TemplateChoicesHook(WxMirnTemplateTextC::Panel& panel) : panel_(panel) {}
+  void SetDialog(wxWindow* dialog) { dialog_ = dialog; }
 
   void AddCustomControls(wxFileDialogCustomize& customizer) override {
     const MirnTemplateChoiceLists& lists = panel_.lists;
@@ -258,12 +260,41 @@ class TemplateChoicesHook : public wxFileDialogCustomizeHook {
   }
 
   WxMirnTemplateTextC::Panel& panel_;
-  wxWindow*& dialog_;
+  wxWindow* dialog_ = nullptr;
   wxFileDialogChoice* title_ = nullptr;
   wxFileDialogChoice* number_ = nullptr;
   wxFileDialogChoice* question_ = nullptr;
   wxFileDialogButton* number_format_ = nullptr;
   wxFileDialogButton* question_format_ = nullptr;
+};
+
+// The save dialog with its lists and buttons. GTK's file chooser restarts a short timer whenever
+// its name field changes and stops that timer only when the chooser is finally freed, not when it
+// is destroyed: a dialog destroyed right after its name changed (a name typed and Enter pressed at
+// once, or the dialog opened again after a refusal) has the timer fire on the destroyed chooser,
+// which prints critical warnings. A closed dialog is therefore hidden and destroyed a moment later,
+// when that timer has run on the living chooser.
+class TemplateFileDialog : public wxFileDialog {
+ public:
+  TemplateFileDialog(wxWindow* owner, const wxString& title, const wxString& folder, const wxString& name,
+                     const wxString& wildcard, WxMirnTemplateTextC::Panel& panel)
+      : wxFileDialog(owner, title, folder, name, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT), hook_(panel) {
+    hook_.SetDialog(this);
+    SetCustomizeHook(hook_);
+    retire_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Destroy(); });
+  }
+
+  // Hides the closed dialog and destroys it once the chooser's timer has run.
+  void Retire() {
+    Hide();
+    retire_.StartOnce(kRetireMs);
+  }
+
+ private:
+  static constexpr int kRetireMs = 1000;
+  TemplateChoicesHook hook_;
+  wxTimer retire_;
 };
 
 // The wx form of a "desc|patterns|...||" filter: without the closing bars and with no blank after
@@ -318,15 +349,18 @@ int WxMirnTemplateTextC::DoModal(platform::ui::OwnerWindow owner) {
   std::string name = file_name_;
   if (GetPathExtension(name).empty() && !extension_.empty()) name += "." + extension_;
   for (;;) {
-    wxFileDialog dialog(static_cast<wxWindow*>(owner), ToWx(title_), folder.empty() ? wxString() : WxPathOf(folder),
-                        ToWx(name), WildcardOf(filter_), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(filter_index_);
-    wxWindow* window = &dialog;
-    TemplateChoicesHook hook(panel_, window);
-    dialog.SetCustomizeHook(hook);
-    if (dialog.ShowModal() != wxID_OK) return platform::ui::IDCANCEL;
-    filter_index_ = dialog.GetFilterIndex();
-    std::string chosen = InternalPathOf(dialog.GetPath());
+    // A top-level window: if the program ends before it is retired, it is deleted with the others.
+    auto* dialog = new TemplateFileDialog(static_cast<wxWindow*>(owner), ToWx(title_),
+                                          folder.empty() ? wxString() : WxPathOf(folder), ToWx(name),
+                                          WildcardOf(filter_), panel_);
+    dialog->SetFilterIndex(filter_index_);
+    const bool accepted = dialog->ShowModal() == wxID_OK;
+    const int filter_index = dialog->GetFilterIndex();
+    const wxString path = dialog->GetPath();
+    dialog->Retire();
+    if (!accepted) return platform::ui::IDCANCEL;
+    filter_index_ = filter_index;
+    std::string chosen = InternalPathOf(path);
     if (GetPathExtension(chosen).empty() && !extension_.empty()) chosen += "." + extension_;
     const std::string refusal =
         MirnTemplateChoiceRefusal(panel_.number_choice, panel_.question_choice, panel_.title_choice);

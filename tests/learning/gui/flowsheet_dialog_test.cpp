@@ -25,6 +25,7 @@
 #include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -310,3 +311,36 @@ TEST_F(FlowSheetDialog, TheCourseInformationSheetRunsItThroughTheInstalledDialog
 }
 
 }  // namespace
+
+// Each page of the sheet, shown in turn, lays out its grid and buttons without a toolkit warning
+// (a page not yet sized by the notebook must not squeeze its buttons below their frames).
+TEST_F(FlowSheetDialog, EveryPageShowsItsButtonsWithoutAToolkitWarning) {
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
+  std::vector<std::string> warnings;
+  {
+    DlgPropFlowSheetC sheet(nullptr);
+    sheet.SetData(false, "", "", {}, {}, {}, {}, {}, {}, {});
+    vt_test::ModalSteps steps;
+    int pages = 0;
+    steps.Then([&](wxDialog* d) {
+      auto* tabs = dynamic_cast<wxNotebook*>(d->FindWindow(DlgPropFlowSheetC::ID_TABS));
+      if (tabs == nullptr) {
+        ADD_FAILURE() << "the notebook";
+      } else {
+        for (size_t page = 0; page < tabs->GetPageCount(); ++page, ++pages) {
+          tabs->SetSelection(page);
+          for (int turn = 0; turn < 10; ++turn) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+          }
+        }
+      }
+      vt_test::Click(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(pages, 4);
+    warnings = captured.ToolkitWarnings();
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}

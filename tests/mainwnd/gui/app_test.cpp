@@ -3756,6 +3756,8 @@ void ChooseEntry(wxChoice* choice, int index) {
 // The screens' template save dialog as start-up installs it: the three frame lists under the
 // desktop's file dialog; a refused combination is told and the dialog opens again with the same
 // name and choices, and an accepted one hands back the path and the choices.
+#include "tests/support/stderr_capture.h"
+
 TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain) {
   Installation inst;
   platform::ui::RecordingMessageUi ui;
@@ -3763,6 +3765,9 @@ TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
   ASSERT_NE(GetScreenDialogs(), nullptr);
+  // The dialog opens again right after its name was set: the toolkit prints nothing.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   std::unique_ptr<DlgMirnTemplateTextC> save = GetScreenDialogs()->MakeTemplateSave();
   ASSERT_NE(save, nullptr);
   const std::string folder = vt_test::InternalPath(dir.path()) + "\\";
@@ -3805,6 +3810,15 @@ TEST(VeltrinApp, TheScreenTemplateSaveDialogRefusesAFrameTakenTwiceAndOpensAgain
   });
   const int result = save->DoModal(nullptr);
   EXPECT_TRUE(steps.done());
+  // The closed file dialogs go a moment later.
+  auto file_dialogs_left = [] {
+    int left = 0;
+    for (wxWindow* window : wxTopLevelWindows) left += dynamic_cast<wxFileDialog*>(window) != nullptr;
+    return left;
+  };
+  SettleUntil([&] { return file_dialogs_left() == 0; });
+  EXPECT_EQ(file_dialogs_left(), 0);
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
   EXPECT_EQ(lists, (std::vector<std::string>{"画像枠　１　p.gif", "文字枠　２　B", "画像枠　１　p.gif"}));
   ASSERT_EQ(ui.boxes().size(), 1u);
   EXPECT_EQ(ui.boxes()[0].caption, "Veltrin");
@@ -8158,4 +8172,45 @@ TEST(VeltrinApp, TheMessagePasswordAndAppletInsertsRunTheirDialogs) {
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The new-course dialog under a window manager: no toolkit warning -----------------------------
+
+// Under a window manager, which sizes the dialog's frame itself, the new-course dialog opens from the
+// main window's menu and lays out its buttons (the folder button among them) without a toolkit
+// warning or critical. (What the start itself prints is not looked at here.)
+TEST(VeltrinApp, UnderAWindowManagerTheNewCourseDialogOpensWithNoToolkitWarning) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  Installation inst;
+  std::vector<std::string> warnings;
+  {
+    platform::ui::RecordingMessageUi ui;
+    ui.SetDefaultAnswer(platform::ui::IDNO);
+    AppRun run(inst, &ui, /*openDocuments=*/false);
+    ASSERT_TRUE(run.started());
+    MainFrameC* frame = run.app()->GetMainFrame();
+    first_look_test::Settle();
+    vt_test::StderrCapture captured;
+    ASSERT_TRUE(captured.capturing());
+    vt_test::ModalSteps steps;
+    bool shown = false;
+    steps.Then([&](wxDialog* dialog) {
+      // The window manager maps and frames the dialog before it is looked at.
+      SettleUntil([&] { return dialog->IsShownOnScreen(); });
+      first_look_test::Settle();
+      shown = dialog->IsShownOnScreen();
+      EXPECT_NE(dialog->FindWindow(DlgCreateCourseC::ID_BROWSE), nullptr) << "the folder button";
+      EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+      dialog->EndModal(wxID_CANCEL);
+    });
+    SendCommand(frame, kCommandNewCourse);
+    EXPECT_TRUE(steps.done());
+    EXPECT_TRUE(shown);
+    first_look_test::Settle();
+    warnings = captured.ToolkitWarnings();
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
 }
