@@ -150,7 +150,9 @@ void DlgAnsformInfoC::BuildControls() {
   right->Add(new wxCheckBox(this, ID_VERTICAL, DlgLabel("縦書き")), 0, wxBOTTOM, 4);
   auto* groupRow = new wxBoxSizer(wxHORIZONTAL);
   groupRow->Add(new wxStaticText(this, wxID_ANY, DlgLabel("ｸﾞﾙｰﾌﾟ")), 0, wxRIGHT, 4);
-  groupList_ = new wxListBox(this, ID_GROUP, wxDefaultPosition, wxSize(60, 60), 0, nullptr, wxLB_MULTIPLE);
+  // Tall enough for both of its scroll bars: at 60 pixels the toolkit squeezes the vertical one
+  // below its own least length.
+  groupList_ = new wxListBox(this, ID_GROUP, wxDefaultPosition, wxSize(60, 80), 0, nullptr, wxLB_MULTIPLE);
   groupRow->Add(groupList_);
   right->Add(groupRow);
   upper->Add(right, 0, wxALL, 4);

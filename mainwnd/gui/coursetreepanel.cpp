@@ -15,6 +15,7 @@
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include "core/appprofile.h"
 #include "core/commandids.h"
@@ -244,7 +245,13 @@ void DlgCtrlpanelTreeC::FitToItems() {
   // The dock takes at least its panes' least width; the least goes back at once, so that the
   // sash can make the panel narrow again.
   pane.BestSize(width, -1).MinSize(width, -1);
-  manager->Update();
+  {
+    // The tool bars paint the whole window at once when they are resized, while the panes the
+    // same layout moves (the document notebook among them) have no size from the toolkit yet:
+    // the window paints with its next frame instead.
+    wxWindowUpdateLocker paintLater(top);
+    manager->Update();
+  }
   manager->GetPane(this).MinSize(kCourseTreeMinWidth, -1);
   width_ = ownWidth_ = std::max(GetSize().GetWidth(), kCourseTreeMinWidth);
 }

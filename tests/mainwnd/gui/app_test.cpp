@@ -3952,6 +3952,9 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
   platform::ui::RecordingMessageUi ui;
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
+  // The walk through the dialogs prints nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   DlgCtrlpanelTreeC* panel = frame->TreePanel();
@@ -4038,6 +4041,7 @@ TEST(VeltrinApp, FindAndReplaceRunFromTheEditMenu) {
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // A search over 2,000 screens is cancelled with the progress window's button as it starts: the
@@ -4940,6 +4944,9 @@ TEST(VeltrinApp, TheAnswerAreaSheetOpensFromTheFlowchartAndSavesItsEdits) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The walk through the dialogs prints nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
@@ -5034,6 +5041,7 @@ TEST(VeltrinApp, TheAnswerAreaSheetOpensFromTheFlowchartAndSavesItsEdits) {
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // The Edit menu's replace over a course whose two screens with answers hold the text only in their
@@ -5065,6 +5073,9 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
   ui.SetDefaultAnswer(platform::ui::IDYES);
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
+  // The walk through the dialogs prints nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
@@ -5195,6 +5206,7 @@ TEST(VeltrinApp, ACourseWideSearchGoesThroughTheSheetsOfScreensInTurn) {
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // ---- The goals and response categories sheet of the course information sheet ----------------------
@@ -7199,6 +7211,9 @@ TEST(VeltrinApp, FindFromTheEditMenuReachesAMaskAnswersBlankAndReplacesOnlyChoic
   ui.SetDefaultAnswer(platform::ui::IDNO);
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
+  // The walk through the dialogs prints nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
@@ -7309,6 +7324,7 @@ TEST(VeltrinApp, FindFromTheEditMenuReachesAMaskAnswersBlankAndReplacesOnlyChoic
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // ---- Line ends that return to the parent screen group, from the menus and the line end's pop-up ----
