@@ -79,10 +79,9 @@ void CSplashWnd::Hide() {
   splash->timer_.Stop();
   splash->Show(false);
   splash->Destroy();
-  if (wxTheApp && wxTheApp->GetTopWindow()) {
-    wxTheApp->GetTopWindow()->Refresh();
-    wxTheApp->GetTopWindow()->Update();
-  }
+  // The main window paints where the picture was with its next frame, not at once: the splash goes
+  // before any message box, also while a document closes or a view just opened has no size yet.
+  if (wxTheApp && wxTheApp->GetTopWindow()) wxTheApp->GetTopWindow()->Refresh();
 }
 
 bool CSplashWnd::FilterInput(const wxEvent& event) {

@@ -102,10 +102,10 @@ void StrEditorWindow::MoveWindow(const VRect& rect) { SetSize(rect.left, rect.to
 void StrEditorWindow::SetFocus() { wxWindow::SetFocus(); }
 
 void StrEditorWindow::Redraw(bool erase) {
-  if (wxWindow* parent = GetParent()) {
-    parent->RefreshRect(GetRect(), erase);
-    parent->Update();
-  }
+  // Both paint with the window's next frame, the page under the editor first. Painting the parent
+  // at once would paint the whole main window, while a view the same command opens (a find that
+  // starts an edit on a screen it has just opened) has no size from the toolkit yet.
+  if (wxWindow* parent = GetParent()) parent->RefreshRect(GetRect(), erase);
   Refresh(erase);
 }
 

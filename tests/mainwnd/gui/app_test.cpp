@@ -4054,6 +4054,9 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   platform::ui::RecordingMessageUi ui;
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
+  // The search and its progress window print nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   MainFrameC* frame = run.app()->GetMainFrame();
   DlgCtrlpanelTreeC* panel = frame->TreePanel();
   ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
@@ -4088,7 +4091,11 @@ TEST(VeltrinApp, FindOverALargeCourseIsCancelledFromItsProgressWindow) {
   frame->GetEventHandler()->ProcessEvent(next);
   EXPECT_EQ(panel->Model().GetKey(panel->Model().SelectedNode()), "d0000009");
   EXPECT_TRUE(ui.boxes().empty());
+  // Closing the screen the search opened, before it has been painted, prints nothing either.
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  run.app()->GetDocManager()->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // ---- The screen view's commands from the running main window ------------------------------------------
@@ -4771,6 +4778,9 @@ TEST(VeltrinApp, FindAndReplaceReachTheTextFramesAndMessagesOfClosedScreens) {
   platform::ui::RecordingMessageUi ui;
   AppRun run(inst, &ui, /*openDocuments=*/false);
   ASSERT_TRUE(run.started());
+  // Finding, replacing and saving print nothing from the toolkit.
+  vt_test::StderrCapture captured;
+  ASSERT_TRUE(captured.capturing());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   const CourseTreeModelC& model = frame->TreePanel()->Model();
@@ -4833,6 +4843,7 @@ TEST(VeltrinApp, FindAndReplaceReachTheTextFramesAndMessagesOfClosedScreens) {
   ui.SetDefaultAnswer(platform::ui::IDNO);
   docs->CloseDocuments(true);
   GetAppEnv().CloseCourse();
+  EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
 }
 
 // ---- The answer-area property sheet --------------------------------------------------------------
