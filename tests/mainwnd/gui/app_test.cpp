@@ -5722,6 +5722,16 @@ int InkBetween(const wxImage& one, const wxImage& other) {
 
 }  // namespace first_minutes_test
 
+// Seeds the user's settings as a quit with the main window at `place` leaves them.
+static void StoreMainWindowPlace(Installation& inst, const wxRect& place) {
+  fs::create_directories(inst.path("config/yelvo"));
+  fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
+  WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
+                 "[Edit]\r\nLeft=" + std::to_string(place.x) + "\r\nTop=" + std::to_string(place.y) +
+                     "\r\nWidth=" + std::to_string(place.width) + "\r\nHeight=" + std::to_string(place.height) +
+                     "\r\n");
+}
+
 // The main window opens where it was left, kept inside the work area of its display: moved in
 // where an edge was off it, made smaller where it was larger; the exit stores the place it took.
 TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
@@ -5744,12 +5754,7 @@ TEST(VeltrinApp, TheStoredWindowPlaceComesBackInsideTheWorkArea) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Installation inst;
-    fs::create_directories(inst.path("config/yelvo"));
-    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
-    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
-                   "[Edit]\r\nLeft=" + std::to_string(row.stored.x) + "\r\nTop=" + std::to_string(row.stored.y) +
-                       "\r\nWidth=" + std::to_string(row.stored.width) + "\r\nHeight=" +
-                       std::to_string(row.stored.height) + "\r\n");
+    StoreMainWindowPlace(inst, row.stored);
     platform::ui::RecordingMessageUi ui;
     {
       AppRun run(inst, &ui, /*openDocuments=*/false);
@@ -7972,12 +7977,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Installation inst;
-    fs::create_directories(inst.path("config/yelvo"));
-    fs::copy_file(inst.path("inst/share/yelvo/vtnedit.ini"), inst.path("config/yelvo/vtnedit.ini"));
-    WriteFileBytes(inst.path("config/yelvo/Veltrin.ini"),
-                   "[Edit]\r\nLeft=" + std::to_string(row.stored.x) + "\r\nTop=" + std::to_string(row.stored.y) +
-                       "\r\nWidth=" + std::to_string(row.stored.width) + "\r\nHeight=" +
-                       std::to_string(row.stored.height) + "\r\n");
+    StoreMainWindowPlace(inst, row.stored);
     platform::ui::RecordingMessageUi ui;
     {
       window_manager_test::MainWindowSizes sizes;
