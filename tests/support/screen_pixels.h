@@ -1,7 +1,7 @@
-// Pixels read back from what a window shows on the display. All GUI test programs share one
-// display, so another test's window may lie over this one: the window's frame is raised and its
-// exposed area repainted before the read. Tests that read pixels so carry "FromTheScreen" in
-// their names and do not run beside each other.
+// Pixels read back from what a window shows on the display. Another program's window lying over
+// this one would be read instead, so tests that read pixels carry "ReadFromTheScreen" in their
+// names and run on a display of their own; the window's frame is still raised and its exposed
+// area repainted before the read.
 #pragma once
 
 #include <wx/app.h>
