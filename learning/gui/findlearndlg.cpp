@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "course/gui/dialog_text.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 
 DlgFindLearn::DlgFindLearn(wxWindow* sheet, bool replaceMode, std::function<int(FIND_PARAMS&, bool)> step)
@@ -35,6 +36,7 @@ DlgFindLearn::DlgFindLearn(wxWindow* sheet, bool replaceMode, std::function<int(
     SetClientSize(size(262, 44));
     SetTitle(platform::ui::ToWx(find_.Caption()));
   }
+  platform::ui::FitCheckMarksToTheirRows(this);
 
   int x = 0, y = 0;
   if (!FindLearnC::StoredPosition(x, y)) {

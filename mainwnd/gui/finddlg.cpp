@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 
 namespace {
@@ -43,6 +44,7 @@ DlgFind::DlgFind(wxWindow* parent, FindReplaceC& find) : wxDialog(parent, wxID_A
   }
   new wxButton(this, wxID_CANCEL, U("キャンセル"), du(194, replace ? 58 : 24), size(60, 14));
   SetClientSize(size(262, replace ? 122 : 104));
+  platform::ui::FitCheckMarksToTheirRows(this);
   if (!replace) SetTitle(U("検索"));
 
   int x = 0, y = 0;

@@ -17,6 +17,7 @@
 #include "core/message.h"
 #include "core/pathutil.h"
 #include "core/screendefaults.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 
@@ -113,6 +114,7 @@ AppletDialogC::AppletDialogC(wxWindow* parent) : wxDialog(parent, wxID_ANY, ToWx
   new wxButton(this, wxID_OK, "OK", dlu(142, 250), dlus(50, 14));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), dlu(196, 250), dlus(50, 14));
   SetClientSize(dlus(253, 271));
+  platform::ui::FitCheckMarksToTheirRows(this);
 
   const struct {
     SpSheetWindow** window;

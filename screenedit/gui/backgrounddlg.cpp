@@ -19,6 +19,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/text/cp932.h"
@@ -67,6 +68,7 @@ DlgPropBgC::DlgPropBgC(wxWindow* parent) : wxDialog(parent, wxID_ANY, Text("背�
   new wxButton(this, wxID_OK, "OK", dlu(112, 186), dlus(50, 14));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), dlu(166, 186), dlus(50, 14));
   SetClientSize(dlus(223, 205));
+  platform::ui::FitCheckMarksToTheirRows(this);
 
   FindWindow(ID_SWATCH)->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintSwatch(); });
   FindWindow(ID_SAMPLE)->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintMonitor(); });

@@ -10,6 +10,7 @@
 #include "core/gui/choosers.h"
 #include "core/gui/dlgctrl.h"
 #include "core/pathutil.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "screenedit/gui/mediaobjdlg.h"
@@ -36,6 +37,7 @@ void AddOkCancel(wxDialog* dialog, int width, int height, Accept accept) {
   new wxButton(dialog, wxID_OK, "OK", dlu(width - 112, height - 21), dlus(50, 14));
   new wxButton(dialog, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), dlu(width - 57, height - 21), dlus(50, 14));
   dialog->SetClientSize(dlus(width, height));
+  platform::ui::FitCheckMarksToTheirRows(dialog);
   dialog->Bind(wxEVT_BUTTON, [dialog, accept](wxCommandEvent&) {
     if (accept()) dialog->EndModal(wxID_OK);
   }, wxID_OK);

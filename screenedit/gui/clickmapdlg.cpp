@@ -14,6 +14,7 @@
 #include "core/appprofile.h"
 #include "core/gui/dlgctrl.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/text/cp932.h"
@@ -126,6 +127,7 @@ DlgClickableMapC::DlgClickableMapC(wxWindow* parent, ClickMapEditC& edit)
   new wxButton(this, ID_OBJECT, Text("ｵﾌﾞｼﾞｪｸﾄ指定"), wxDefaultPosition, dlus(60, 14));
   new wxButton(this, wxID_OK, "OK", wxDefaultPosition, dlus(50, 14));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), wxDefaultPosition, dlus(50, 14));
+  platform::ui::FitCheckMarksToTheirRows(this);
 
   // The editor takes the frame's place with the picture and areas loaded before it is made.
   editorWindow_ = new CMEditorWindow();

@@ -11,6 +11,7 @@
 #include "core/gui/dlgctrl.h"
 #include "core/message.h"
 #include "core/pathutil.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/process/process.h"
 #include "platform/text/cp932.h"
@@ -91,6 +92,7 @@ DlgMediaObjC::DlgMediaObjC(wxWindow* parent, bool show_coordinates)
   new wxButton(this, wxID_OK, "OK", dlu(60, 76), dlus(50, 14));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), dlu(116, 76), dlus(50, 14));
   SetClientSize(dlus(226, 95));
+  platform::ui::FitCheckMarksToTheirRows(this);
   edit_.SetCourseFolder(GetAppEnv().GetPath(4));
 
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {

@@ -9,6 +9,7 @@
 #include "core/gui/choosers.h"
 #include "core/gui/dlgctrl.h"
 #include "core/pathutil.h"
+#include "platform/gui/wx_dialog_rows.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "screen/textlayout.h"
@@ -70,6 +71,7 @@ WebAreaDialogC::WebAreaDialogC(wxWindow* parent, int show_position)
   new wxButton(this, wxID_OK, "OK", dlu(116, 74), dlus(50, 14));
   new wxButton(this, wxID_CANCEL, Text("ｷｬﾝｾﾙ"), dlu(170, 74), dlus(50, 14));
   SetClientSize(dlus(226, 95));
+  platform::ui::FitCheckMarksToTheirRows(this);
 
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
     Open();

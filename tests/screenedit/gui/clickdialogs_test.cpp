@@ -35,6 +35,7 @@
 #include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/settings_sandbox.h"
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -95,6 +96,8 @@ class ClickDialogs : public ::testing::Test {
     SetContentDialogs(previous_);
     frame_->Destroy();
     Settle();
+    // The dialogs place their controls in dialog units: none may be too small for the toolkit.
+    EXPECT_EQ(captured_.ToolkitWarnings(), std::vector<std::string>{});
   }
 
   // Mouse events of the editor's window at a picture point.
@@ -125,6 +128,7 @@ class ClickDialogs : public ::testing::Test {
     return area != nullptr ? area->GetInfo().GetTarget() : "(none)";
   }
 
+  vt_test::StderrCapture captured_;
   vt_test::TempDir dir_;
   std::string picture_;
   wxFrame* frame_ = nullptr;
