@@ -15,7 +15,10 @@
 //   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
 // The goal for a page of one long text run (generated here), ours and libxml2 in turns:
 //   bench_markup --text-run-goal=<bytes> [--turns=<n>, default 5, at least 5]
-//   Prints both medians, the ratio and the load; exits 1 when ours takes more than 0.3x libxml2's.
+//   Ours as the program opens a page: the bytes handed to the parser (ParseOwned, as Load does
+//   with the file it read), made before the clock starts, as libxml2's page is. Also shown, not
+//   judged: ours parsing a view of the page (Parse), which keeps a copy. Prints the medians, the
+//   page faults, the ratio and the load; exits 1 when ours takes more than 0.3x libxml2's.
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
@@ -61,6 +64,18 @@ std::string ParseAndWrite(const std::string& page) {
   MLManagerC ml;
   SetupManager(ml);
   ml.Parse(page, "");
+  ml.BuildTree();
+  std::string out;
+  std::vector<MLManagerC::SCRIPT_FILE> scripts;
+  ml.BuildPageBytes("", out, scripts);
+  return out;
+}
+
+// The same for bytes handed over, as Load parses the file it read.
+std::string ParseOwnedAndWrite(std::string&& page) {
+  MLManagerC ml;
+  SetupManager(ml);
+  ml.ParseOwned(std::move(page), "");
   ml.BuildTree();
   std::string out;
   std::vector<MLManagerC::SCRIPT_FILE> scripts;
@@ -156,16 +171,24 @@ void WarmUp(bool ours) {
 int RunTextRunGoal(std::size_t size, int turns, double goal) {
   const std::string page = bench_page::MakeTextRunPage(size);
   const std::string load_before = bench_once::LoadAverage();
-  std::vector<double> ours, theirs;
-  std::size_t ours_bytes = 0, theirs_bytes = 0;
-  long ours_faults = 0, theirs_faults = 0;
+  std::vector<double> ours, ours_view, theirs;
+  std::size_t ours_bytes = 0, ours_view_bytes = 0, theirs_bytes = 0;
+  long ours_faults = 0, ours_view_faults = 0, theirs_faults = 0;
+  // Each side's output is freed on the clock, as libxml2's is.
   auto time_ours = [&] {
+    std::string bytes = page;
     const long faults = Faults();
     const auto start = std::chrono::steady_clock::now();
-    const std::string out = ParseAndWrite(page);
-    ours_bytes = out.size();
+    ours_bytes = ParseOwnedAndWrite(std::move(bytes)).size();
     ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ours_faults = Faults() - faults;
+  };
+  auto time_ours_view = [&] {
+    const long faults = Faults();
+    const auto start = std::chrono::steady_clock::now();
+    ours_view_bytes = ParseAndWrite(page).size();
+    ours_view.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ours_view_faults = Faults() - faults;
   };
   auto time_theirs = [&] {
     const long faults = Faults();
@@ -188,14 +211,19 @@ int RunTextRunGoal(std::size_t size, int turns, double goal) {
       time_theirs();
       time_ours();
     }
+    time_ours_view();
   }
   const double o = bench_once::Median(ours);
+  const double v = bench_once::Median(ours_view);
   const double x = bench_once::Median(theirs);
   const double ratio = o / x;
   const bool met = ratio <= goal;
   std::printf("page of one text run, %zu bytes, parse and write (medians of %d, in turns)\n", page.size(), turns);
   std::printf("  ours     %10.1f ms  (%.0f MB/s, %zu bytes written, %ld page faults)\n", o, page.size() / o / 1000.0,
               ours_bytes, ours_faults);
+  std::printf("  ours, a view parsed (Parse keeps a copy; not judged)\n"
+              "           %10.1f ms  (%.0f MB/s, %zu bytes written, %ld page faults, %.3f of libxml2's)\n",
+              v, page.size() / v / 1000.0, ours_view_bytes, ours_view_faults, v / x);
   std::printf("  libxml2  %10.1f ms  (%.0f MB/s, %zu bytes written, %ld page faults)\n", x, page.size() / x / 1000.0,
               theirs_bytes, theirs_faults);
   std::printf("  ratio    %10.3f     goal %.2f: %s\n", ratio, goal, met ? "met" : "MISSED");

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the markup reader as a page, and the bytes after a "\x01JS\x01" marker
 // as the script file "s.js" of the page's folder. Whatever reads must write, and what is written
-// must read back (with the script files it wrote), write again and list its files.
+// must read back (with the script files it wrote), write again and list its files; read onto a
+// document that has nodes already, it must read and write as well.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -77,6 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string rewritten;
     scripts.clear();
     again.BuildPageBytes(std::string(kFolder), rewritten, scripts);
+
+    // Read onto a document that has nodes already, the page is read a second time from bytes the
+    // first time wrote its changed texts over.
+    MLManagerC onto;
+    Setup(onto, mode, files);
+    onto.NewDocument("x");
+    if (!onto.Parse(page, std::string(kFolder))) std::abort();  // it read once already
+    onto.BuildTree();
+    Walk(onto);
+    scripts.clear();
+    onto.BuildPageBytes(std::string(kFolder), rewritten, scripts);
   }
   return 0;
 }

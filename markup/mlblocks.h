@@ -131,9 +131,9 @@ struct MLManagerC::Storage {
   std::size_t page_bytes = 0;  // of the pages read, for the writer's first guess at its size
 
   // Keeps the bytes where they are (the strings never move) and gives their first byte.
-  const char* Keep(std::string&& bytes) {
+  char* Keep(std::string&& bytes) {
     texts.push_front(std::move(bytes));
-    return texts.front().c_str();
+    return texts.front().data();
   }
   void Absorb(Storage& other) {
     arena.Absorb(other.arena);
@@ -143,11 +143,24 @@ struct MLManagerC::Storage {
   }
 };
 
+// A text the read wrote over its own bytes (decoded, or its line breaks changed): it stood from
+// `start` to `end` (offsets into the bytes read) and now is the `size` bytes from `start` on.
+struct RewrittenText {
+  std::size_t start;
+  std::size_t end;
+  std::size_t size;
+};
+
 // What Parse read, waiting for BuildTree.
 struct MLManagerC::PendingRead {
   Storage storage;
   NodeChildren top;
-  const char* text = nullptr;  // the bytes read, in `storage`, ending at their first NUL
+  // The bytes read, in `storage`, ending at their first NUL. The read's own: a text that the
+  // read changes is written over the bytes it came from, which a decoded text (or one with its
+  // line breaks joined) never outgrows.
+  char* text = nullptr;
+  // The texts written over, in the order of the bytes, for a second read of the same bytes.
+  std::vector<RewrittenText> rewritten;
   std::string folder;
 
   PendingRead() = default;

@@ -153,12 +153,13 @@ std::size_t MLManagerC::DecodeEntitiesInto(std::string_view text, std::size_t fi
   char ch = 0;
   for (std::size_t at = FindEntity(text, first, &length, &ch); at != std::string_view::npos;
        at = FindEntity(text, run, &length, &ch)) {
-    std::memcpy(to, text.data() + run, at - run);
+    // The output may be the text's own bytes (never ahead of what is read): memmove, not memcpy.
+    std::memmove(to, text.data() + run, at - run);
     to += at - run;
     *to++ = ch;
     run = at + length;
   }
-  std::memcpy(to, text.data() + run, text.size() - run);
+  std::memmove(to, text.data() + run, text.size() - run);
   to += text.size() - run;
   return static_cast<std::size_t>(to - out);
 }

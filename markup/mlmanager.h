@@ -4,9 +4,10 @@
 // reads back what its own writer and the player's page conventions produce, and any byte sequence
 // gives some tree. Text is CP932; every scan steps over double-byte characters.
 //
-// A read does not copy the page: the tree's names, texts and attributes view the page's bytes,
-// which the manager keeps with the tree (see markup/mlnode.h), and the nodes of a read lie in one
-// arena. Writing streams the tree into one buffer.
+// The tree's names, texts and attributes view the page's bytes, which the manager keeps with the
+// tree (see markup/mlnode.h): Load and ParseOwned keep the bytes they are given, Parse one copy. A
+// text the read changes (entities decoded, line breaks joined) is written over its own bytes, and
+// the nodes of a read lie in one arena. Writing streams the tree into one buffer.
 #pragma once
 
 #include <cstddef>
@@ -117,6 +118,9 @@ class MLManagerC {
   // includes are left as script elements. False only for an unclosed comment; what was read before
   // the comment still waits.
   bool Parse(std::string_view text, const std::string& folder);
+  // As Parse, for bytes the caller gives up (a file just read): the tree keeps them instead of a
+  // copy, and the texts the read changes are written over them, so a long text costs no new memory.
+  bool ParseOwned(std::string&& bytes, const std::string& folder);
 
   // Appends what the last Parse read to the top-level nodes: every end tag closes the nearest
   // still-open start tag of its name at the top level, those before the read's included.
@@ -240,10 +244,9 @@ class MLManagerC {
   std::size_t FindEntity(std::string_view text, std::size_t from, std::size_t* length = nullptr,
                          char* ch = nullptr) const;
   // Writes the text with its entities decoded to `out` (room for text.size() bytes: a decoded
-  // text is never longer); `first` is where FindEntity found the first. Returns the bytes written.
+  // text is never longer); `first` is where FindEntity found the first. `out` may be the text's
+  // own first byte or any byte before it. Returns the bytes written.
   std::size_t DecodeEntitiesInto(std::string_view text, std::size_t first, char* out) const;
-  // Reads `bytes` (kept as they are; the read stops at the first NUL) into a pending tree.
-  bool ParseOwned(std::string&& bytes, const std::string& folder);
   // Reads the bytes the read keeps (`read->text`, up to its NUL) into its tree; `nul` tells that a
   // NUL ended them early.
   bool ReadPending(std::unique_ptr<PendingRead> read, bool nul, const std::string& folder);

@@ -1,7 +1,8 @@
 // Reading: the tokenizer, the reversal of script includes back into object tags, and the pairing
 // of end tags with start tags into the tree. The tokenizer hands each token to a sink that places
-// it at once: no token list is kept. Texts, names and attributes view the page's bytes; only a text
-// that a line break, an entity or a joined stand-in picture changes is copied into the arena.
+// it at once: no token list is kept. Texts, names and attributes view the page's bytes, which the
+// read owns: a text that a line break or an entity changes is written over the bytes it came from
+// (it never grows), and only a text joined around a stand-in picture is copied into the arena.
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -261,17 +262,20 @@ class PointerTreeSink {
 template <class Sink>
 class MLManagerC::PageReader {
  public:
-  PageReader(const MLManagerC& ml, Sink& sink, Storage& storage, const std::string& folder)
-      : ml_(ml), sink_(sink), arena_(storage.arena), folder_(folder) {}
+  // `rewritten` lists the texts written over their own bytes: filled by a first read, followed by
+  // a second read of the same bytes (`again`), which writes nothing.
+  PageReader(const MLManagerC& ml, Sink& sink, Storage& storage, const std::string& folder,
+             std::vector<RewrittenText>& rewritten, bool again)
+      : ml_(ml), sink_(sink), arena_(storage.arena), folder_(folder), rewritten_(rewritten), again_(again) {}
 
   // Reads from `begin` to its first NUL. False for an unclosed comment; `offset` is where the
   // read stopped (the comment's "<" then).
-  bool Run(const char* begin, std::size_t& offset) {
+  bool Run(char* begin, std::size_t& offset) {
     begin_ = begin;
     pos_ = begin;
     bool ok = true;
-    while (*pos_ != '\0') {
-      if (*pos_ == '<') {
+    while (*pos_ != '\0' || AtRewrittenText()) {
+      if (*pos_ == '<' && !AtRewrittenText()) {
         if (!TagStep()) {
           ok = false;
           break;
@@ -345,7 +349,7 @@ class MLManagerC::PageReader {
     }
     // A "br" right after a stand-in picture belongs to the picture and goes with it.
     if (after_placeholder_ && NameIs(tag.name, "br")) {
-      SkipSpace(pos_);
+      SkipBlanks();
       after_placeholder_ = false;
       return true;
     }
@@ -354,7 +358,7 @@ class MLManagerC::PageReader {
 
     last_read_is_text_ = NameIs(tag.name, "text");
     if (IsPlaceholderTag(tag)) {
-      SkipSpace(pos_);
+      SkipBlanks();
       after_placeholder_ = true;
       return true;
     }
@@ -374,7 +378,7 @@ class MLManagerC::PageReader {
       div_with_id_ = false;
     }
     Emit(MakeTag(tag));
-    SkipSpace(pos_);
+    SkipBlanks();
     return true;
   }
 
@@ -387,9 +391,29 @@ class MLManagerC::PageReader {
     }
   }
 
+  // In a second read: whether a text the first read wrote over its bytes starts at `pos_`. Its
+  // bytes are no longer the page's, so no tag, blank or end is looked for in them.
+  bool AtRewrittenText() const {
+    return again_ && next_rewritten_ < rewritten_.size() &&
+           rewritten_[next_rewritten_].start == static_cast<std::size_t>(pos_ - begin_);
+  }
+
+  // The blanks after a tag; a second read stops where a text written over begins.
+  void SkipBlanks() {
+    while (IsSpaceByte(*pos_) && !AtRewrittenText()) ++pos_;
+  }
+
   void TextStep() {
     div_with_id_ = false;
     const char* run = pos_;
+    const std::size_t run_offset = static_cast<std::size_t>(run - begin_);
+    if (AtRewrittenText()) {
+      // The first read wrote this text over its bytes: it stands there as the tree has it.
+      const RewrittenText& r = rewritten_[next_rewritten_++];
+      pos_ = begin_ + r.end;
+      PlaceText(std::string_view(run, r.size));
+      return;
+    }
     const char* p = TextRunEnd(run);
     std::string_view text(run, static_cast<std::size_t>(p - run));
     if (*p == '\r' || *p == '\n') {
@@ -420,23 +444,39 @@ class MLManagerC::PageReader {
     pos_ = p;
     while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-    // Most texts are bytes of the page as they stand; the rest is written once, into the arena:
-    // a text with entities is decoded straight there.
+    // Most texts are bytes of the page as they stand; the rest is written once, over the bytes
+    // the text came from (from `run` to `p`, never fewer than it needs): a text with entities is
+    // decoded straight there. A second read finds them in `rewritten_` instead and writes nothing.
+    char* const own = again_ ? nullptr : begin_ + run_offset;
+    auto room = [&](std::size_t size) {
+      return own != nullptr ? own : static_cast<char*>(arena_.Allocate(size, 1));
+    };
+    bool rewrote = false;
     const std::size_t entity = ml_.FindEntity(text, 0);
     if (entity != std::string_view::npos) {
-      char* out = static_cast<char*>(arena_.Allocate(text.size(), 1));
+      char* out = room(text.size());
       text = std::string_view(out, ml_.DecodeEntitiesInto(text, entity, out));
+      rewrote = out == own;
     } else {
       const char* in_page = run;
       while (in_page < p && IsWhiteSpace(*in_page)) ++in_page;
       if (text.data() != in_page && !(static_cast<std::size_t>(p - in_page) >= text.size() &&
                                       std::memcmp(in_page, text.data(), text.size()) == 0)) {
-        text = std::string_view(arena_.Copy(text), text.size());
+        // Only a text with line breaks gets here, made in `scratch_`, never in the page.
+        char* out = room(text.size());
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        text = std::string_view(out, text.size());
+        rewrote = out == own;
       } else {
         text = std::string_view(in_page, text.size());
       }
     }
+    if (rewrote) rewritten_.push_back(RewrittenText{run_offset, static_cast<std::size_t>(p - begin_), text.size()});
+    PlaceText(text);
+  }
 
+  // The text read goes to the tree, or is joined to the text before a stand-in picture.
+  void PlaceText(std::string_view text) {
     if (after_placeholder_ && sink_.Count() > 0) {
       // The text around a stand-in picture is one text: join it to the text before the picture.
       if (sink_.LastText() != nullptr) {
@@ -460,7 +500,10 @@ class MLManagerC::PageReader {
   Sink& sink_;
   Arena& arena_;
   const std::string& folder_;
-  const char* begin_ = nullptr;
+  std::vector<RewrittenText>& rewritten_;
+  const bool again_;
+  std::size_t next_rewritten_ = 0;
+  char* begin_ = nullptr;
   const char* pos_ = nullptr;
   bool after_placeholder_ = false;
   bool in_body_ = false;
@@ -569,14 +612,14 @@ bool MLManagerC::PageReader<Sink>::ReverseScriptInclude(const ScannedTag& includ
   last_read_is_text_ = NameIs(found.back().name, "text");
   for (TAG_NODE& node : found) Emit(std::move(node));
   div_with_id_ = false;
-  SkipSpace(pos_);
+  SkipBlanks();
   // The writer puts the end tag right behind every include; it goes with the include.
-  if (*pos_ == '<') {
+  if (*pos_ == '<' && !AtRewrittenText()) {
     const char* p = pos_;
     ScannedTag end;
     if (ScanTag(p, end) && end.start == 0 && NameIs(end.name, "script")) {
       pos_ = p;
-      SkipSpace(pos_);
+      SkipBlanks();
     }
   }
   return true;
@@ -615,7 +658,10 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   const std::size_t nul = text.find('\0');
   const std::string_view kept = text.substr(0, nul);
   auto read = std::make_unique<PendingRead>();
-  read->text = read->storage.arena.Copy(kept, true);
+  char* copy = static_cast<char*>(read->storage.arena.Allocate(kept.size() + 1, 1));
+  if (!kept.empty()) std::memcpy(copy, kept.data(), kept.size());
+  copy[kept.size()] = '\0';
+  read->text = copy;
   read->storage.page_bytes = kept.size();
   return ReadPending(std::move(read), nul != std::string_view::npos, folder);
 }
@@ -632,7 +678,7 @@ bool MLManagerC::ParseOwned(std::string&& bytes, const std::string& folder) {
 bool MLManagerC::ReadPending(std::unique_ptr<PendingRead> read, bool nul, const std::string& folder) {
   read->folder = folder;
   BlockTreeSink sink(read->storage.arena);
-  PageReader<BlockTreeSink> reader(*this, sink, read->storage, read->folder);
+  PageReader<BlockTreeSink> reader(*this, sink, read->storage, read->folder, read->rewritten, false);
   std::size_t offset = 0;
   const bool ok = reader.Run(read->text, offset);
   sink.Finish(read->top);
@@ -656,14 +702,14 @@ void MLManagerC::BuildTree() {
     return;
   }
   // Onto nodes already there an end tag of the read may close a start tag before it, so the read
-  // is done again, each token placed after those nodes. The bytes are unchanged since the first
-  // read, so it reads the same tokens.
+  // is done again, each token placed after those nodes. The bytes are those of the first read, with
+  // the texts it wrote over them listed, so it reads the same tokens.
   mlnode::DestroyNodes(read->top);
   Storage& storage = DocumentStorage();
   storage.Absorb(read->storage);
   PointerTreeSink sink(storage.arena);
   sink.Seed(nodes_);
-  PageReader<PointerTreeSink> reader(*this, sink, storage, read->folder);
+  PageReader<PointerTreeSink> reader(*this, sink, storage, read->folder, read->rewritten, true);
   std::size_t offset = 0;
   reader.Run(read->text, offset);
   sink.Finish(nodes_);

@@ -5,6 +5,7 @@
 
 #include "core/strutil.h"
 #include "platform/fs/fs.h"
+#include "platform/memory/memory.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ PageFileStatus ReadPageFile(const std::string& path, std::string& bytes) {
   std::uint64_t size = 0;
   if (!in.Size(size)) return PageFileStatus::kCannotRead;
   if (size == 0) return PageFileStatus::kEmptyFile;
+  // One buffer of the final size: room for the image-toolbar tag too, so that a long page is never
+  // moved to a second buffer, and large pages asked for before it is first written.
+  bytes.reserve(static_cast<std::size_t>(size) + kImageToolbarMeta.size());
+  platform::memory::AdviseLargeBuffer(bytes.data(), bytes.capacity());
   bytes.resize(static_cast<std::size_t>(size));
   const long long got = in.Read(bytes.data(), bytes.size());
   if (got <= 0) {

@@ -75,6 +75,51 @@ TEST(MarkupParse, CasesThatReadToTheEnd) {
     EXPECT_EQ(Dump(ml), c.tree);
     EXPECT_EQ(ml.GetReadResult().stop, MarkupStop::kEndOfText);
     EXPECT_EQ(ml.GetReadResult().offset, c.input.size());
+
+    // Bytes handed over read the same, though the texts the read changes are written over them.
+    MLManagerC owned;
+    owned.SetMode(c.mode);
+    ASSERT_TRUE(owned.ParseOwned(std::string(c.input), ""));
+    owned.BuildTree();
+    EXPECT_EQ(Dump(owned), c.tree);
+    EXPECT_EQ(owned.GetReadResult().offset, c.input.size());
+  }
+}
+
+// A read built onto a document that already has nodes is read a second time from its own bytes,
+// over which the first time wrote the texts it changed: the second time must find the same texts
+// and the same tags. The document then is what one read of both pages together gives.
+TEST(MarkupParse, ReadOntoADocumentFindsTheTextsTheFirstReadChanged) {
+  struct Case {
+    const char* name;
+    std::string first;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"entities, then a text with a line break", "<html><body><p>", "x &lt;y&gt; z</p><b>&amp;</b>q\r\n  r</body></html>"},
+      {"end tags close start tags of the first read", "<a><b>", "&quot;1&quot;</b>2\r\n3</a><c>&nbsp;</c>"},
+      {"a changed text inside a text element", "<p>", "<text>a  b\r\n   c&amp;d</text>\r\n</p>"},
+      {"texts joined around a stand-in picture", "<p>", "a&amp;b<img src=\"../dmy.png\" dammy=\"y\">c\r\nd</p>"},
+      {"a long text, then tags with entities in their values", "<div>",
+       std::string(100000, 'x') + "&lt;\r\n" + std::string(100000, 'y') + "<a title=\"&lt;\">&gt;</a></div>"},
+      {"only texts the page has as they are", "<p>", "a</p><p>b</p>"},
+      {"texts that start with a decoded tag or blank", "<p>", "&lt;b&gt;x</p><c>&nbsp;&nbsp;y</c>\r\n&lt;/c&gt;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MLManagerC whole;
+    whole.SetMode(1);
+    ASSERT_TRUE(markup_test::ParseInto(whole, c.first + c.second));
+    for (const bool owned : {false, true}) {
+      SCOPED_TRACE(owned ? "bytes handed over" : "a copy kept");
+      MLManagerC ml;
+      ml.SetMode(1);
+      ASSERT_TRUE(markup_test::ParseInto(ml, c.first));
+      ASSERT_TRUE(owned ? ml.ParseOwned(std::string(c.second), "") : ml.Parse(c.second, ""));
+      ml.BuildTree();
+      EXPECT_EQ(Dump(ml), Dump(whole));
+      EXPECT_EQ(ml.GetReadResult().offset, c.second.size());
+    }
   }
 }
 
