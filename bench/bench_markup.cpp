@@ -38,7 +38,9 @@
 
 namespace {
 
-constexpr int kLibxml2Options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+// Without XML_PARSE_HUGE libxml2 stops a text at 10 MB and writes a page shorter than ours: the
+// anchor does the whole job only with it.
+constexpr int kLibxml2Options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE;
 
 const std::string& Page(std::size_t size) {
   static std::map<std::size_t, std::string> pages;
