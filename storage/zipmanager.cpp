@@ -388,6 +388,27 @@ struct ZipPackPipeline {
     piece.input.Release();
   }
 
+  // Hands the pieces the walk has gathered to the workers as one task (the walk's thread only).
+  void SubmitBatch() {
+    if (batch.empty()) return;
+    ZipPackPipeline* p = this;
+    pool.Submit([p, pieces = std::move(batch)] {
+      for (const std::shared_ptr<ZipPackPiece>& piece : pieces) {
+        Deflate(*piece);
+        bool wake;
+        {
+          std::lock_guard<std::mutex> lock(p->mutex);
+          piece->done = true;
+          // The writer waits only for the piece at the head of the line.
+          wake = p->writer_waits && !p->line.empty() && p->line.front() == piece;
+        }
+        if (wake) p->finished.notify_one();
+      }
+    });
+    batch.clear();
+    batch_bytes = 0;
+  }
+
   // The walk puts pieces in line on its own thread, the workers deflate them, and the writer (the
   // thread that called CompressFolder, which also reports progress) takes them off the head of the
   // line in order. `finished` wakes the writer (a piece done, put in line, or the walk over),
@@ -400,6 +421,11 @@ struct ZipPackPipeline {
   std::size_t max_pieces;
   bool broken = false;     // writing failed or was cancelled: nothing more is put in line or written
   bool walk_over = false;  // the walk has put in line all it will
+  // Pieces in line that the walk has not yet handed to the workers: small files go several to a
+  // task, which spares a wake-up of a worker for each. The walk hands them over when they are
+  // enough, before it lists a folder or waits, and when it is over (the walk's thread only).
+  std::vector<std::shared_ptr<ZipPackPiece>> batch;
+  std::uint64_t batch_bytes = 0;
   bool writer_waits = false;  // in `finished`
   bool walk_waits = false;    // in `room`
   // The walk, once crowded, goes on when the line is down to half of what may be in flight.
@@ -644,6 +670,8 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   piece->info = info;
   if (!QueuePiece(std::move(piece))) return false;
 
+  // What is gathered goes to the workers before the listing, which may take a while.
+  pack_->SubmitBatch();
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
   if (!fs::ListFolder(path + "\\*.*", entries, &left_out)) {
@@ -814,6 +842,7 @@ bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
     };
     while (!pack.broken && crowded()) {
       lock.unlock();
+      pack.SubmitBatch();
       bool ran = pack.pool.RunOne();
       lock.lock();
       if (!ran && !pack.broken && crowded()) {
@@ -831,18 +860,9 @@ bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
   }
   if (wake_writer) pack.finished.notify_one();
   if (!piece->folder) {
-    ZipPackPipeline* p = &pack;
-    pack.pool.Submit([p, piece] {
-      ZipPackPipeline::Deflate(*piece);
-      bool wake;
-      {
-        std::lock_guard<std::mutex> lock(p->mutex);
-        piece->done = true;
-        // The writer waits only for the piece at the head of the line.
-        wake = p->writer_waits && !p->line.empty() && p->line.front() == piece;
-      }
-      if (wake) p->finished.notify_one();
-    });
+    pack.batch_bytes += piece->weight;
+    pack.batch.push_back(std::move(piece));
+    if (pack.batch.size() >= kSmallEntriesPerTask || pack.batch_bytes >= kBlock) pack.SubmitBatch();
   }
   return true;
 }
@@ -1064,6 +1084,7 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
       if (!walked) break;
       added = true;
     }
+    pack_->SubmitBatch();
     {
       std::lock_guard<std::mutex> lock(pack_->mutex);
       pack_->walk_over = true;
