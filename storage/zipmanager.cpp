@@ -327,8 +327,8 @@ struct ZipPackPiece {
   std::string name;
   fs::FileInfo info;
   bool last = false;  // the entry's data ends with this piece
-  // A whole file for the worker to read (its internal path for messages), or a block.
-  std::unique_ptr<fs::InputFile> file;
+  // A whole file for the worker to open and read (its internal path, empty for a block), or a
+  // block.
   std::string path;
   ByteBlock input;
   std::uint64_t weight = 0;  // bytes counted against the bound while in flight
@@ -355,7 +355,14 @@ struct ZipPackPipeline {
 
   // Deflates one piece on a worker thread.
   static void Deflate(ZipPackPiece& piece) {
-    if (piece.file) {
+    if (!piece.path.empty()) {
+      // Opened here rather than on the walk's thread, which then only lists folders.
+      fs::InputFile file;
+      if (!file.Open(piece.path)) {
+        piece.failure = {ZipError::kOpenFailed, piece.path, 0};
+        piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
+        return;
+      }
       // Read straight into the piece, with room for a byte more than the file had when it was
       // listed: a file that grew meanwhile is read to its end all the same.
       ByteBlock& data = piece.input;
@@ -363,7 +370,7 @@ struct ZipPackPipeline {
       for (;;) {
         if (data.size() == data.capacity()) data.Grow(data.capacity() + std::max<std::size_t>(data.capacity(), kBuffer));
         const std::size_t room = data.capacity() - data.size();
-        long long n = piece.file->Read(data.data() + data.size(), room);
+        long long n = file.Read(data.data() + data.size(), room);
         if (n < 0) {
           piece.failure = {ZipError::kReadFailed, piece.path, 0};
           piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
@@ -377,7 +384,6 @@ struct ZipPackPipeline {
         }
         if (static_cast<std::size_t>(n) < room) break;  // the end of the file
       }
-      piece.file.reset();
     }
     piece.size = piece.input.size();
     piece.crc = libdeflate_crc32(0, piece.input.data(), piece.input.size());
@@ -772,16 +778,18 @@ bool ZipManagerC::AddListedFile(const std::string& file, const std::string& entr
     return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
   }
   if (!ReserveEntry(name, 0)) return false;
-  auto in = std::make_unique<fs::InputFile>();
-  if (!in->Open(file)) {
-    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+  if (info.size > kSplitAbove) {
+    auto in = std::make_unique<fs::InputFile>();
+    if (!in->Open(file)) {
+      return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+    }
+    return QueueBlocks(std::move(in), file, name, info);
   }
-  if (info.size > kSplitAbove) return QueueBlocks(std::move(in), file, name, info);
+  // The worker opens and reads it.
   auto piece = std::make_shared<ZipPackPiece>();
   piece->first = piece->last = true;
   piece->name = name;
   piece->info = info;
-  piece->file = std::move(in);
   piece->path = file;
   piece->weight = info.size;
   return QueuePiece(std::move(piece));
