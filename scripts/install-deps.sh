@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ make cmake ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
-  zlib1g-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev
+  zlib1g-dev libdeflate-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   libwxgtk-media3.2-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x gstreamer1.0-tools

@@ -1,5 +1,7 @@
 #include "storage/zipmanager.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -22,13 +24,12 @@ namespace {
 
 constexpr std::size_t kBuffer = 1 << 16;
 constexpr int kDeflateLevel = 6;
-constexpr int kMemLevel = 8;
 constexpr std::uint32_t kMaxFileSize = 0xFFFFFFFFu;
 // A file above this size is deflated in blocks on several threads; the blocks are as large as
-// deflate needs to lose next to nothing against one stream, each primed with the window before it.
+// deflate needs to lose next to nothing against one stream (each starts without the window of the
+// one before it: a few matches are lost at its start).
 constexpr std::uint64_t kSplitAbove = 1 << 20;
 constexpr std::size_t kBlock = 128 * 1024;
-constexpr std::size_t kWindow = 32 * 1024;
 // What may be in flight between the walk and the writer, or the reader and the workers: pieces
 // (each an entry, or a block of one) per worker, and bytes read but not yet written. The walk
 // keeps more pieces in flight, so that a worker the machine leaves waiting with the piece the
@@ -121,23 +122,37 @@ class WorkerPool {
   std::vector<std::thread> threads_;
 };
 
-// The deflate stream of one worker thread, set up once and reset for every piece.
+// The compressor of one worker thread, and the inflate stream that finds the last block of what
+// it made, set up once and kept for every piece the thread deflates.
 struct ThreadDeflater {
-  z_stream stream {};
-  bool ready = false;
+  libdeflate_compressor* compressor = nullptr;
+  z_stream walk {};
+  bool walk_ready = false;
+  std::unique_ptr<char[]> scratch;  // where the walk inflates to
+  std::size_t scratch_size = 0;
   ~ThreadDeflater() {
-    if (ready) deflateEnd(&stream);
+    if (compressor != nullptr) libdeflate_free_compressor(compressor);
+    if (walk_ready) inflateEnd(&walk);
   }
-  z_stream* Fresh() {
-    if (!ready) {
-      if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-        return nullptr;
-      }
-      ready = true;
-    } else if (deflateReset(&stream) != Z_OK) {
+  libdeflate_compressor* Compressor() {
+    if (compressor == nullptr) compressor = libdeflate_alloc_compressor(kDeflateLevel);
+    return compressor;
+  }
+  z_stream* Walk() {
+    if (!walk_ready) {
+      if (inflateInit2(&walk, -MAX_WBITS) != Z_OK) return nullptr;
+      walk_ready = true;
+    } else if (inflateReset(&walk) != Z_OK) {
       return nullptr;
     }
-    return &stream;
+    return &walk;
+  }
+  char* Scratch(std::size_t size) {
+    if (scratch_size < size) {
+      scratch.reset(new char[size]);
+      scratch_size = size;
+    }
+    return scratch.get();
   }
 };
 thread_local ThreadDeflater thread_deflater;
@@ -177,36 +192,69 @@ class ByteBlock {
   std::size_t size_ = 0;
 };
 
-// Deflates `input`, primed with `window` (the bytes just before it in the file), into `output`:
-// to the end of the stream (`finish`), or else to a byte boundary so that the next block's output
-// can follow it. Appending such outputs, the last one finished, gives one deflate stream.
-bool DeflatePiece(const std::string& window, const ByteBlock& input, bool finish, ByteBlock& output) {
-  z_stream* z = thread_deflater.Fresh();
-  if (z == nullptr) return false;
-  if (!window.empty() &&
-      deflateSetDictionary(z, reinterpret_cast<const Bytef*>(window.data()), static_cast<uInt>(window.size())) != Z_OK) {
-    return false;
-  }
-  output.Allocate(deflateBound(z, input.size()) + 64);
-  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-  z->avail_in = static_cast<uInt>(input.size());
-  z->next_out = reinterpret_cast<Bytef*>(output.data());
-  z->avail_out = static_cast<uInt>(output.capacity());
+// Turns `stream`, a whole raw deflate stream of `size` bytes whose data inflates to `expected`
+// bytes, into one that does not end: the final flag of its last block is cleared and an empty
+// stored block is appended, which ends on a byte boundary, so that another stream can follow it.
+// The stream is inflated to find where its last block begins; false when it is not sound.
+bool Unfinish(char* stream, std::size_t& size, std::size_t expected) {
+  z_stream* z = thread_deflater.Walk();
+  if (z == nullptr || size == 0) return false;
+  unsigned char* const bytes = reinterpret_cast<unsigned char*>(stream);
+  z->next_in = bytes;
+  z->avail_in = static_cast<uInt>(size);
+  z->next_out = reinterpret_cast<Bytef*>(thread_deflater.Scratch(expected + 1));
+  z->avail_out = static_cast<uInt>(expected + 1);
+  std::uint64_t last_header = 0;  // the bit where the last block seen so far begins
+  unsigned unused = 8;             // the bits of the last byte after the final block, once known
   for (;;) {
-    int rc = deflate(z, finish ? Z_FINISH : Z_SYNC_FLUSH);
-    if (rc == Z_STREAM_ERROR) return false;
-    if (finish ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out > 0)) break;
-    if (z->avail_out == 0) {
-      std::size_t used = output.capacity();
-      output.SetSize(used);
-      output.Grow(used * 2);
-      z->next_out = reinterpret_cast<Bytef*>(output.data() + used);
-      z->avail_out = static_cast<uInt>(output.capacity() - used);
-    } else if (rc == Z_BUF_ERROR) {
-      return false;
+    // Z_BLOCK returns at every block boundary with the number of unused bits of the last byte
+    // read: the next block's first bits, or after the final block the padding.
+    int rc = inflate(z, Z_BLOCK);
+    if (rc == Z_STREAM_END) break;
+    if (rc != Z_OK) return false;
+    if ((z->data_type & 128) == 0) continue;
+    const unsigned bits = static_cast<unsigned>(z->data_type & 7);
+    if ((z->data_type & 64) != 0) {
+      unused = bits;
+    } else {
+      last_header = static_cast<std::uint64_t>(z->next_in - bytes) * 8 - bits;
     }
   }
-  output.SetSize(output.capacity() - z->avail_out);
+  if (unused == 8 || z->avail_in != 0 || z->total_out != expected) return false;
+  const unsigned flag = 1u << (last_header % 8);
+  if ((bytes[last_header / 8] & flag) == 0) return false;
+  bytes[last_header / 8] &= static_cast<unsigned char>(~flag);
+  // The stored block's three header bits (not final, no compression) go after the stream's last
+  // bit, then the bits up to the byte boundary, all zero, and its lengths: 0 and its complement.
+  bytes[size - 1] &= static_cast<unsigned char>((1u << (8 - unused)) - 1);
+  if (unused < 3) bytes[size++] = 0;
+  static constexpr unsigned char kEmptyStored[] = {0x00, 0x00, 0xFF, 0xFF};
+  std::memcpy(bytes + size, kEmptyStored, sizeof kEmptyStored);
+  size += sizeof kEmptyStored;
+  return true;
+}
+
+// Deflates `input` into `output`: to the end of the stream (`finish`), or else to a byte boundary
+// so that the next block's output can follow it. Appending such outputs, the last one finished,
+// gives one deflate stream.
+bool DeflatePiece(const ByteBlock& input, bool finish, ByteBlock& output) {
+  if (input.empty() && finish) {
+    // The shortest stream of nothing: one fixed-code block with only its end.
+    output.Allocate(2);
+    output.data()[0] = 0x03;
+    output.data()[1] = 0x00;
+    output.SetSize(2);
+    return true;
+  }
+  libdeflate_compressor* compressor = thread_deflater.Compressor();
+  if (compressor == nullptr) return false;
+  // Room for the stream and the stored block that keeps it open (a byte and four more).
+  output.Allocate(libdeflate_deflate_compress_bound(compressor, input.size()) + 5);
+  std::size_t size = libdeflate_deflate_compress(compressor, input.data(), input.size(), output.data(),
+                                                 output.capacity() - 5);
+  if (size == 0) return false;
+  if (!finish && !Unfinish(output.data(), size, input.size())) return false;
+  output.SetSize(size);
   return true;
 }
 
@@ -279,12 +327,10 @@ struct ZipPackPiece {
   std::string name;
   fs::FileInfo info;
   bool last = false;  // the entry's data ends with this piece
-  // A whole file for the worker to read (its internal path for messages), or a block and the
-  // window before it.
-  std::unique_ptr<fs::InputFile> file;
+  // A whole file for the worker to open and read (its internal path, empty for a block), or a
+  // block.
   std::string path;
   ByteBlock input;
-  std::string window;
   std::uint64_t weight = 0;  // bytes counted against the bound while in flight
   // What the worker made of it.
   ByteBlock output;
@@ -309,7 +355,14 @@ struct ZipPackPipeline {
 
   // Deflates one piece on a worker thread.
   static void Deflate(ZipPackPiece& piece) {
-    if (piece.file) {
+    if (!piece.path.empty()) {
+      // Opened here rather than on the walk's thread, which then only lists folders.
+      fs::InputFile file;
+      if (!file.Open(piece.path)) {
+        piece.failure = {ZipError::kOpenFailed, piece.path, 0};
+        piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
+        return;
+      }
       // Read straight into the piece, with room for a byte more than the file had when it was
       // listed: a file that grew meanwhile is read to its end all the same.
       ByteBlock& data = piece.input;
@@ -317,7 +370,7 @@ struct ZipPackPipeline {
       for (;;) {
         if (data.size() == data.capacity()) data.Grow(data.capacity() + std::max<std::size_t>(data.capacity(), kBuffer));
         const std::size_t room = data.capacity() - data.size();
-        long long n = piece.file->Read(data.data() + data.size(), room);
+        long long n = file.Read(data.data() + data.size(), room);
         if (n < 0) {
           piece.failure = {ZipError::kReadFailed, piece.path, 0};
           piece.failure_text = WithFileError(Quoted(fs::ToUserPath(piece.path), "を読み込めません。"));
@@ -331,17 +384,35 @@ struct ZipPackPipeline {
         }
         if (static_cast<std::size_t>(n) < room) break;  // the end of the file
       }
-      piece.file.reset();
     }
     piece.size = piece.input.size();
-    piece.crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(piece.input.data()),
-                      static_cast<uInt>(piece.input.size()));
-    if (!DeflatePiece(piece.window, piece.input, piece.last, piece.output)) {
+    piece.crc = libdeflate_crc32(0, piece.input.data(), piece.input.size());
+    if (!DeflatePiece(piece.input, piece.last, piece.output)) {
       piece.failure = {ZipError::kCompressFailed, piece.name, 0};
       piece.failure_text = Sjis("圧縮中にエラーが起きました。");
     }
     piece.input.Release();
-    piece.window = std::string();
+  }
+
+  // Hands the pieces the walk has gathered to the workers as one task (the walk's thread only).
+  void SubmitBatch() {
+    if (batch.empty()) return;
+    ZipPackPipeline* p = this;
+    pool.Submit([p, pieces = std::move(batch)] {
+      for (const std::shared_ptr<ZipPackPiece>& piece : pieces) {
+        Deflate(*piece);
+        bool wake;
+        {
+          std::lock_guard<std::mutex> lock(p->mutex);
+          piece->done = true;
+          // The writer waits only for the piece at the head of the line.
+          wake = p->writer_waits && !p->line.empty() && p->line.front() == piece;
+        }
+        if (wake) p->finished.notify_one();
+      }
+    });
+    batch.clear();
+    batch_bytes = 0;
   }
 
   // The walk puts pieces in line on its own thread, the workers deflate them, and the writer (the
@@ -356,6 +427,11 @@ struct ZipPackPipeline {
   std::size_t max_pieces;
   bool broken = false;     // writing failed or was cancelled: nothing more is put in line or written
   bool walk_over = false;  // the walk has put in line all it will
+  // Pieces in line that the walk has not yet handed to the workers: small files go several to a
+  // task, which spares a wake-up of a worker for each. The walk hands them over when they are
+  // enough, before it lists a folder or waits, and when it is over (the walk's thread only).
+  std::vector<std::shared_ptr<ZipPackPiece>> batch;
+  std::uint64_t batch_bytes = 0;
   bool writer_waits = false;  // in `finished`
   bool walk_waits = false;    // in `room`
   // The walk, once crowded, goes on when the line is down to half of what may be in flight.
@@ -600,6 +676,8 @@ bool ZipManagerC::AddFolder(const std::string& folder, const std::string& entry_
   piece->info = info;
   if (!QueuePiece(std::move(piece))) return false;
 
+  // What is gathered goes to the workers before the listing, which may take a while.
+  pack_->SubmitBatch();
   std::vector<fs::DirEntry> entries;
   int left_out = 0;
   if (!fs::ListFolder(path + "\\*.*", entries, &left_out)) {
@@ -700,16 +778,18 @@ bool ZipManagerC::AddListedFile(const std::string& file, const std::string& entr
     return Fail(ZipError::kFileTooLarge, Quoted(fs::ToUserPath(file), "は4GB以上あるため圧縮できません。"), file);
   }
   if (!ReserveEntry(name, 0)) return false;
-  auto in = std::make_unique<fs::InputFile>();
-  if (!in->Open(file)) {
-    return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+  if (info.size > kSplitAbove) {
+    auto in = std::make_unique<fs::InputFile>();
+    if (!in->Open(file)) {
+      return FailWithFileError(ZipError::kOpenFailed, Quoted(fs::ToUserPath(file), "を読み込めません。"), file);
+    }
+    return QueueBlocks(std::move(in), file, name, info);
   }
-  if (info.size > kSplitAbove) return QueueBlocks(std::move(in), file, name, info);
+  // The worker opens and reads it.
   auto piece = std::make_shared<ZipPackPiece>();
   piece->first = piece->last = true;
   piece->name = name;
   piece->info = info;
-  piece->file = std::move(in);
   piece->path = file;
   piece->weight = info.size;
   return QueuePiece(std::move(piece));
@@ -736,7 +816,6 @@ bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::stri
   };
   ByteBlock block;
   if (!read_block(block)) return false;
-  std::string window;
   for (bool first = true;; first = false) {
     ByteBlock next;
     bool last = block.size() < kBlock;
@@ -750,10 +829,6 @@ bool ZipManagerC::QueueBlocks(std::unique_ptr<fs::InputFile> in, const std::stri
     piece->name = name;
     if (first) piece->info = info;
     piece->weight = block.size();
-    piece->window = std::move(window);
-    // Only a whole block has one after it, and a whole block is longer than the window.
-    const std::size_t keep = std::min(block.size(), kWindow);
-    window.assign(block.data() + block.size() - keep, keep);
     piece->input = std::move(block);
     if (!QueuePiece(std::move(piece))) return false;
     if (last) return true;
@@ -775,6 +850,7 @@ bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
     };
     while (!pack.broken && crowded()) {
       lock.unlock();
+      pack.SubmitBatch();
       bool ran = pack.pool.RunOne();
       lock.lock();
       if (!ran && !pack.broken && crowded()) {
@@ -792,18 +868,9 @@ bool ZipManagerC::QueuePiece(std::shared_ptr<ZipPackPiece> piece) {
   }
   if (wake_writer) pack.finished.notify_one();
   if (!piece->folder) {
-    ZipPackPipeline* p = &pack;
-    pack.pool.Submit([p, piece] {
-      ZipPackPipeline::Deflate(*piece);
-      bool wake;
-      {
-        std::lock_guard<std::mutex> lock(p->mutex);
-        piece->done = true;
-        // The writer waits only for the piece at the head of the line.
-        wake = p->writer_waits && !p->line.empty() && p->line.front() == piece;
-      }
-      if (wake) p->finished.notify_one();
-    });
+    pack.batch_bytes += piece->weight;
+    pack.batch.push_back(std::move(piece));
+    if (pack.batch.size() >= kSmallEntriesPerTask || pack.batch_bytes >= kBlock) pack.SubmitBatch();
   }
   return true;
 }
@@ -1025,6 +1092,7 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
       if (!walked) break;
       added = true;
     }
+    pack_->SubmitBatch();
     {
       std::lock_guard<std::mutex> lock(pack_->mutex);
       pack_->walk_over = true;

@@ -1,13 +1,14 @@
 // Packing course folders into PKZIP archives and expanding them again, without any outside
-// program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (zlib level
-// 6), folders are stored. Files are deflated and inflated on a pool of worker threads (up to one per
-// core); while packing, a thread of its own walks the folders (listing them, opening files, reading
-// large ones) ahead of the calling thread, which writes the archive in walk order and reports
-// progress, so the archive's bytes never depend on the number of threads; a file of more than
-// 1 MB is deflated in blocks of 128 KB, each primed with the 32 KB before it, that together make
-// one deflate stream. A bounded number of entries and bytes is in flight, so a course is never
-// held in memory. Nothing is kept between operations but the settings (skip list, template switch,
-// progress callback), the last failure, and an archive opened for expanding with its directory.
+// program. Entry names are CP932 with "/" separators (flag 0), files are raw deflate (libdeflate
+// level 6), folders are stored. Files are deflated and inflated on a pool of worker threads (up to
+// one per core); while packing, a thread of its own walks the folders (listing them, opening
+// files, reading large ones) ahead of the calling thread, which writes the archive in walk order
+// and reports progress, so the archive's bytes never depend on the number of threads; a file of
+// more than 1 MB is deflated in blocks of 128 KB that together make one deflate stream (every
+// block but the last left open, ending on a byte boundary). A bounded number of entries and bytes
+// is in flight, so a course is never held in memory. Nothing is kept between operations but the
+// settings (skip list, template switch, progress callback), the last failure, and an archive
+// opened for expanding with its directory.
 #pragma once
 
 #include <array>

@@ -210,6 +210,98 @@ TEST(ZipWorkers, ALargeFileDeflatedInBlocksIsOneStreamOtherProgramsRead) {
   EXPECT_EQ(large, 3);
 }
 
+// Every kind of file, whichever way it is deflated (whole or in blocks, compressible or not),
+// comes back through our reader with the CRC and sizes both headers give, as one deflate stream
+// that ends exactly where the entry's data does.
+TEST(ZipWorkers, EveryKindOfFileIsOneStreamWithItsCrcAndSizes) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t blocks;  // 128 KB blocks it is deflated in; 0 for a whole file
+  };
+  const std::size_t block = 128 * 1024;
+  const std::vector<Case> cases = {
+      {"empty.txt", "", 0},
+      {"page.html", Text(3000, 7), 0},
+      {"noise.png", NoiseBytes(30000, 3), 0},
+      {"whole.bin", Mixed(1 << 20), 0},
+      {"text.bin", Text(9 * block + 77, 5), 10},
+      {"noise.bin", NoiseBytes(8 * block + 1, 9), 9},
+      {"mixed.bin", Mixed(12 * block), 12},
+  };
+  TempDir dir;
+  for (const Case& c : cases) WriteFileBytes(dir / "c" / c.name, c.content);
+  ASSERT_TRUE(Pack(dir / "c", dir / "k.zip", 3));
+
+  ZipFileSource source;
+  ASSERT_TRUE(source.Open(InternalPath(dir / "k.zip")));
+  ZipArchiveReader reader(source);
+  ASSERT_TRUE(reader.Open());
+  std::map<std::string, ZipEntry> entries;
+  ZipEntry entry;
+  while (reader.NextEntry(entry, true)) entries[entry.name] = entry;
+  ASSERT_EQ(reader.result().error, ZipError::kNone) << reader.error_text();
+  ASSERT_EQ(entries.size(), cases.size() + 1);  // and the folder
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto found = entries.find(std::string("c/") + c.name);
+    ASSERT_NE(found, entries.end());
+    const ZipEntry& e = found->second;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(c.content.data()), static_cast<uInt>(c.content.size())));
+    std::uint8_t raw[kZipLocalHeaderSize];
+    ASSERT_TRUE(source.ReadAt(e.central.local_header_offset, raw, sizeof raw));
+    ZipLocalHeader local;
+    ASSERT_TRUE(DecodeZipLocalHeader(raw, local));
+    EXPECT_EQ(e.central.method, kZipMethodDeflated);
+    EXPECT_EQ(e.central.flags, 0);
+    EXPECT_EQ(local.method, kZipMethodDeflated);
+    EXPECT_EQ(local.flags, 0);
+    EXPECT_EQ(local.time, e.central.time);
+    EXPECT_EQ(local.date, e.central.date);
+    EXPECT_EQ(e.central.crc, crc);
+    EXPECT_EQ(local.crc, crc);
+    EXPECT_EQ(e.central.uncompressed_size, c.content.size());
+    EXPECT_EQ(local.uncompressed_size, c.content.size());
+    EXPECT_EQ(local.compressed_size, e.central.compressed_size);
+
+    std::string data(e.central.compressed_size, '\0');
+    ASSERT_TRUE(source.ReadAt(e.data_offset, data.data(), data.size()));
+    // Inflated on its own, the data is one stream that ends with its last byte.
+    z_stream z {};
+    ASSERT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    std::string inflated(c.content.size() + 1, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+    z.avail_out = static_cast<uInt>(inflated.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(z.avail_in, 0u);
+    inflated.resize(z.total_out);
+    inflateEnd(&z);
+    EXPECT_TRUE(inflated == c.content);
+    // Each block but the last is left open with an empty stored block.
+    std::size_t open_blocks = 0;
+    for (std::size_t at = data.find(std::string("\0\0\xFF\xFF", 4)); at != std::string::npos;
+         at = data.find(std::string("\0\0\xFF\xFF", 4), at + 1)) {
+      ++open_blocks;
+    }
+    if (c.blocks > 0) {
+      EXPECT_GE(open_blocks, c.blocks - 1);
+    }
+
+    std::string expanded;
+    ASSERT_TRUE(reader.ReadData(e, [&](const char* p, std::size_t n) {
+      expanded.append(p, n);
+      return true;
+    })) << reader.error_text();
+    EXPECT_TRUE(expanded == c.content);
+  }
+  // And our expansion gives the files back.
+  ASSERT_TRUE(Expand(dir / "k.zip", dir / "x", 2));
+  EXPECT_EQ(TreeOf(dir / "x" / "c"), TreeOf(dir / "c"));
+}
+
 TEST(ZipWorkers, CancellingStopsTheJobAndLeavesNothingHalfDone) {
   TempDir dir;
   MakeCourse(dir / "c");
