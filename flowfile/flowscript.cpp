@@ -23,6 +23,13 @@ bool IsPlaceholderName(std::string_view name) {
   return name == kNoScreenName || name == kNoFlowName || name == kNoCourseName;
 }
 
+// A text of a row read into the model: a view of the bytes read when it lies in them and is
+// row-safe as it stands (almost every text), else a row-safe copy.
+FlowText ReadRowText(const DFlowDataManC& items, std::string_view field) {
+  if (!field.empty() && items.Keeps(field) && IsRowSafeText(field)) return FlowText::Borrow(field);
+  return FlowText(RowSafeText(field));
+}
+
 // How the main line is written: which branching items hand the next item to their first arm (that
 // item is then written inside the first condition row, not as a row of its own), and the row number
 // of every position.
@@ -310,8 +317,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->SetTitle(FieldView(field(next++)));
-      created->SetName(IsPlaceholderName(destination) ? std::string_view() : destination);
+      created->title_ = ReadRowText(items, FieldView(field(next++)));
+      created->name_ = ReadRowText(items, IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
@@ -352,7 +359,12 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    x->AddCondition(FieldView(expression), FieldView(explanation), execute, arm_line);
+    BRANCH_CONDITION condition;
+    condition.expression = ReadRowText(items, FieldView(expression));
+    condition.explanation = ReadRowText(items, FieldView(explanation));
+    condition.execute = ReadRowText(items, execute);
+    condition.destination = arm_line;
+    x->AddConditionAsIs(std::move(condition));
   }
   return k;
 }
@@ -362,6 +374,8 @@ void DFlwObjC::RebuildModel() {
   DFlowDataManC& items = *items_;
   lines.ClearAndMark();
   items.ClearAndMark();
+  // The items' texts are views of the bytes read where they can be.
+  items.KeepBytes(script_.Adopted());
   // Each row makes at most one item and one line.
   lines.Reserve(script_.size() + 1);
   items.Reserve(script_.size());
@@ -410,8 +424,8 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, FieldView(field(2)));
+        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
           const std::size_t decision = row + 1;
@@ -427,7 +441,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) item->SetTitle(FieldView(field(3)));
+          if (size >= 4) item->title_ = ReadRowText(items, FieldView(field(3)));
           const std::string_view number = field(4);
           if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
@@ -444,8 +458,8 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, FieldView(field(2)));
+        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;
