@@ -300,7 +300,10 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
     std::string_view expression = field(0);
     std::string_view execute;
-    for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
+    // Most tests run nothing: only one with a ";" byte is walked character by character.
+    const bool may_execute = expression.find(';') != std::string_view::npos;
+    for (std::size_t i = 0; may_execute && i < expression.size();
+         i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
       if (expression[i] == ';') {
         execute = expression.substr(i + 1);
         expression = expression.substr(0, i);

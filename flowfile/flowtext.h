@@ -1,47 +1,48 @@
 // A text of a flow item (a title, a name, a condition's expression, explanation or execute text).
 // Read from a file, it is a view of the file's bytes, which the item manager keeps for as long as
-// it holds items: a large screen group is read without a copy per text. Set, assigned or copied,
-// it is a text of its own, so an edit or a copy that outlives the model never refers to bytes
-// that go with it.
+// it holds items: a large screen group is read without a copy per text, and its items stay small.
+// Set, assigned or copied, it is a text of its own, so an edit or a copy that outlives the model
+// never refers to bytes that go with it.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class FlowText {
  public:
   FlowText() = default;
-  FlowText(std::string text) : own_(std::move(text)) {}
-  FlowText(std::string_view text) : own_(text) {}
-  FlowText(const char* text) : own_(text) {}
+  FlowText(std::string_view text) { Set(text); }
+  FlowText(const std::string& text) { Set(text); }
+  FlowText(const char* text) { Set(text); }
   // A copy always holds its own bytes.
-  FlowText(const FlowText& other) : own_(other.view()) {}
+  FlowText(const FlowText& other) { Set(other.view()); }
   // A moved text stays what it was (a view stays a view of the same kept bytes).
-  FlowText(FlowText&& other) noexcept
-      : own_(std::move(other.own_)), borrowed_(other.borrowed_), borrowing_(other.borrowing_) {
+  FlowText(FlowText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
     other.Forget();
   }
+  ~FlowText() { Drop(); }
+
   FlowText& operator=(const FlowText& other) {
     if (this != &other) Set(other.view());
     return *this;
   }
   FlowText& operator=(FlowText&& other) noexcept {
     if (this != &other) {
-      own_ = std::move(other.own_);
-      borrowed_ = other.borrowed_;
-      borrowing_ = other.borrowing_;
+      Drop();
+      data_ = other.data_;
+      size_ = other.size_;
+      owned_ = other.owned_;
       other.Forget();
     }
     return *this;
   }
-  FlowText& operator=(std::string text) {
-    own_ = std::move(text);
-    borrowing_ = false;
+  FlowText& operator=(std::string_view text) {
+    Set(text);
     return *this;
   }
-  FlowText& operator=(std::string_view text) {
+  FlowText& operator=(const std::string& text) {
     Set(text);
     return *this;
   }
@@ -53,20 +54,21 @@ class FlowText {
   // A view of bytes that the caller keeps unchanged for as long as this text may be read.
   static FlowText Borrow(std::string_view kept) {
     FlowText text;
-    text.borrowed_ = kept;
-    text.borrowing_ = true;
+    text.data_ = kept.data();
+    text.size_ = kept.size();
     return text;
   }
 
-  std::string_view view() const { return borrowing_ ? borrowed_ : std::string_view(own_); }
+  std::string_view view() const { return std::string_view(data_, size_); }
   operator std::string_view() const { return view(); }
   operator std::string() const { return std::string(view()); }
   std::string str() const { return std::string(view()); }
-  bool empty() const { return view().empty(); }
-  std::size_t size() const { return view().size(); }
-  const char* data() const { return view().data(); }
-  char operator[](std::size_t i) const { return view()[i]; }
-  bool IsBorrowed() const { return borrowing_; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  const char* data() const { return data_; }
+  char operator[](std::size_t i) const { return data_[i]; }
+  // True for a view of kept bytes, false for a text of its own (or none).
+  bool IsBorrowed() const { return size_ != 0 && !owned_; }
 
   friend bool operator==(const FlowText& a, const FlowText& b) { return a.view() == b.view(); }
   friend bool operator==(const FlowText& a, std::string_view b) { return a.view() == b; }
@@ -91,23 +93,29 @@ class FlowText {
   friend std::string operator+(const FlowText& a, const FlowText& b) { return a + b.view(); }
 
  private:
+  // Takes a copy of the text (which may be a part of this text itself) as its own.
   void Set(std::string_view text) {
-    if (borrowing_) {
-      own_.assign(text);
-      borrowing_ = false;
-    } else if (text.data() >= own_.data() && text.data() < own_.data() + own_.size()) {
-      own_ = std::string(text);  // a part of this text itself
-    } else {
-      own_.assign(text);
+    char* copy = nullptr;
+    if (!text.empty()) {
+      copy = new char[text.size()];
+      std::memcpy(copy, text.data(), text.size());
     }
+    Drop();
+    data_ = copy;
+    size_ = text.size();
+    owned_ = copy != nullptr;
+  }
+  void Drop() {
+    if (owned_) delete[] data_;
+    Forget();
   }
   void Forget() {
-    own_.clear();
-    borrowed_ = {};
-    borrowing_ = false;
+    data_ = nullptr;
+    size_ = 0;
+    owned_ = false;
   }
 
-  std::string own_;
-  std::string_view borrowed_;
-  bool borrowing_ = false;
+  const char* data_ = nullptr;
+  std::size_t size_ : 63 = 0;
+  std::size_t owned_ : 1 = 0;
 };
