@@ -266,11 +266,14 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
                        std::uint32_t item, int count, FlowIdList& natural_joins) {
-  DDBranchC* x = AsBranching(items.GetItem(item));
-  if (x == nullptr) return 0;
-  const int kind = x->GetKind();
+  DDSuperC* found = items.GetItem(item);
+  if (found == nullptr) return 0;
+  const int kind = found->GetKind();
   if (kind != kFlowScreen && kind != kFlowBranch) return 0;
   if (first < 0) return 0;
+  // The item manager makes every item by kind, and of its items only screens and branches have
+  // these kinds, which carry conditions (a cast that looks the type up costs more than the arm).
+  DDBranchC* x = static_cast<DDBranchC*>(found);
 
   // X was normally just appended to the main line.
   const FlowIdList* main = lines.Members(0);
@@ -410,6 +413,7 @@ void DFlwObjC::RebuildModel() {
       ++r;
       continue;
     }
+    // Made by kind: a screen or a branch is a DDBranchC below.
     const std::uint32_t id = items.CreateItem(kind, main);
     if (id == 0) {
       ++r;
@@ -436,7 +440,7 @@ void DFlwObjC::RebuildModel() {
               ParseRowInt(rows.Field(decision, 1), c)) {
             c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
-            if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+            if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
           }
         }
         break;
@@ -455,7 +459,7 @@ void DFlwObjC::RebuildModel() {
           c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 1]);
           ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
           next = r + 1 + c;
-          if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+          if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
         }
         break;
       }
