@@ -103,9 +103,6 @@ class DDSuperC {
   friend class DFlwObjC;
   // For a reader that knows the line is not listed yet (each line returns to one item).
   void AppendReturnLineUnchecked(std::uint32_t line) { return_lines_.push_back(line); }
-  // For the reader: texts already row-safe, views of the bytes the item manager keeps.
-  void BorrowName(std::string_view kept) { name_ = FlowText::Borrow(kept); }
-  void BorrowTitle(std::string_view kept) { title_ = FlowText::Borrow(kept); }
 
   FlowText name_;
   FlowText title_;
