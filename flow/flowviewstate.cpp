@@ -721,7 +721,7 @@ PartRowList FlowChartControllerC::BuildPartsRows() const {
   auto condition_rows = [&](const DDBranchC& item) {
     for (const BRANCH_CONDITION& c : item.Conditions()) {
       PartRow row;
-      row.push_back(c.execute.empty() ? c.expression : c.expression + ";" + c.execute);
+      row.push_back(c.execute.empty() ? c.expression.str() : c.expression + ";" + c.execute);
       row.push_back(c.explanation);
       const DDSuperC* first = nullptr;
       bool has_first = false;

@@ -1,5 +1,7 @@
 #include "flowfile/flowdataman.h"
 
+#include <cstdint>
+
 #include "core/strutil.h"
 #include "flowfile/flwobj.h"
 
@@ -152,10 +154,27 @@ void DFlowDataManC::Reserve(std::size_t count) {
 
 void DFlowDataManC::Clear() {
   items_.clear();
+  kept_bytes_.reset();
+  older_bytes_.clear();
   arena_.Release();
   by_id_.clear();
   index_generation_ = DDSuperC::IdChangeCount();
   next_item_id_ = 1;
+}
+
+void DFlowDataManC::KeepBytes(std::shared_ptr<const std::string> bytes) {
+  if (bytes == kept_bytes_ || bytes == nullptr) return;
+  // Items may still view the bytes kept before: those stay too.
+  if (kept_bytes_ != nullptr) older_bytes_.push_back(std::move(kept_bytes_));
+  kept_bytes_ = std::move(bytes);
+}
+
+bool DFlowDataManC::Keeps(std::string_view text) const {
+  if (kept_bytes_ == nullptr) return false;
+  const std::string& kept = *kept_bytes_;
+  const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto base = reinterpret_cast<std::uintptr_t>(kept.data());
+  return at >= base && at - base <= kept.size() && text.size() <= kept.size() - (at - base);
 }
 
 void DFlowDataManC::ClearAndMark() {

@@ -54,8 +54,13 @@ class DFlowDataManC {
   // Position of the item in creation order; -1 when absent.
   int IndexOfItem(std::uint32_t item) const;
 
+  // The bytes a reader takes its items' texts from as views (FlowText::Borrow): kept, unchanged,
+  // until Clear. Keeps is true for a text that lies within the bytes last given.
+  void KeepBytes(std::shared_ptr<const std::string> bytes);
+  bool Keeps(std::string_view text) const;
+
   void MarkModified();
-  // Frees every item; the next id is 1 again. ClearAndMark also marks modified.
+  // Frees every item and the kept bytes; the next id is 1 again. ClearAndMark also marks modified.
   void Clear();
   void ClearAndMark();
 
@@ -68,6 +73,9 @@ class DFlowDataManC {
   std::uint32_t next_item_id_ = 1;
   // The items live in the arena (declared first, so that it outlives them) until Clear.
   FlowArena arena_;
+  // Declared before the items, so that they go after them.
+  std::shared_ptr<const std::string> kept_bytes_;
+  std::vector<std::shared_ptr<const std::string>> older_bytes_;
   std::vector<FlowArenaPtr<DDSuperC>> items_;
 
   // Items by id, so that reading and writing a large screen group stay linear. An item's id changes

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "flowfile/flowtext.h"
 #include "formats/flowrows.h"
 
 // Kind codes shared by the whole flowchart (GetKind).
@@ -37,11 +38,12 @@ using FlowIdList = std::vector<std::uint32_t>;
 // The new id of the first pair whose old id is `from`; false, `to` untouched, when none.
 bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to);
 
-// One arm of a screen or branch.
+// One arm of a screen or branch. Its texts read from a file are views of the bytes the item
+// manager keeps; a copy of the condition holds its own.
 struct BRANCH_CONDITION {
-  std::string explanation;     // free text shown for the arm
-  std::string expression;      // the test the player evaluates
-  std::string execute;         // run by the player when the arm is taken
+  FlowText explanation;        // free text shown for the arm
+  FlowText expression;         // the test the player evaluates
+  FlowText execute;            // run by the player when the arm is taken
   std::uint32_t destination = 0;  // line id of the arm's own line; 0: continues on the item's line
 
   friend bool operator==(const BRANCH_CONDITION&, const BRANCH_CONDITION&) = default;
@@ -67,9 +69,9 @@ class DDSuperC {
   void SetLineId(std::uint32_t line_id) { line_id_ = line_id; }
   // The id of the object the item stands for ("d"/"f"/"C"/"B" and 7 digits); empty for start and
   // end screens.
-  std::string GetName() const { return name_; }
+  std::string GetName() const { return name_.str(); }
   void SetName(std::string_view name) { name_ = RowSafeText(name); }
-  std::string GetTitle() const { return title_; }
+  std::string GetTitle() const { return title_.str(); }
   // The same without a copy, valid until the item changes.
   std::string_view NameView() const { return name_; }
   std::string_view TitleView() const { return title_; }
@@ -102,8 +104,8 @@ class DDSuperC {
   // For a reader that knows the line is not listed yet (each line returns to one item).
   void AppendReturnLineUnchecked(std::uint32_t line) { return_lines_.push_back(line); }
 
-  std::string name_;
-  std::string title_;
+  FlowText name_;
+  FlowText title_;
   FlowIdList return_lines_;
   static inline std::uint64_t id_changes_ = 0;
 };
@@ -177,6 +179,10 @@ class DDBranchC : public DDSuperC {
   int GetBranchData() const { return branch_data_; }
 
  private:
+  friend class DFlwObjC;
+  // Appends a condition whose texts are taken as they are (the reader's, already row-safe).
+  void AddConditionAsIs(BRANCH_CONDITION&& condition) { conditions_.push_back(std::move(condition)); }
+
   int branch_flag_;
   std::vector<BRANCH_CONDITION> conditions_;
   int branch_data_ = 0;

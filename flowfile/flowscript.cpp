@@ -23,6 +23,13 @@ bool IsPlaceholderName(std::string_view name) {
   return name == kNoScreenName || name == kNoFlowName || name == kNoCourseName;
 }
 
+// A text of a row read into the model: a view of the bytes read when it lies in them and is
+// row-safe as it stands (almost every text), else a row-safe copy.
+FlowText ReadRowText(const DFlowDataManC& items, std::string_view field) {
+  if (!field.empty() && items.Keeps(field) && IsRowSafeText(field)) return FlowText::Borrow(field);
+  return FlowText(RowSafeText(field));
+}
+
 // How the main line is written: which branching items hand the next item to their first arm (that
 // item is then written inside the first condition row, not as a row of its own), and the row number
 // of every position.
@@ -259,11 +266,14 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
                        std::uint32_t item, int count, FlowIdList& natural_joins) {
-  DDBranchC* x = AsBranching(items.GetItem(item));
-  if (x == nullptr) return 0;
-  const int kind = x->GetKind();
+  DDSuperC* found = items.GetItem(item);
+  if (found == nullptr) return 0;
+  const int kind = found->GetKind();
   if (kind != kFlowScreen && kind != kFlowBranch) return 0;
   if (first < 0) return 0;
+  // The item manager makes every item by kind, and of its items only screens and branches have
+  // these kinds, which carry conditions (a cast that looks the type up costs more than the arm).
+  DDBranchC* x = static_cast<DDBranchC*>(found);
 
   // X was normally just appended to the main line.
   const FlowIdList* main = lines.Members(0);
@@ -293,7 +303,10 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 
     std::string_view expression = field(0);
     std::string_view execute;
-    for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
+    // Most tests run nothing: only one with a ";" byte is walked character by character.
+    const bool may_execute = expression.find(';') != std::string_view::npos;
+    for (std::size_t i = 0; may_execute && i < expression.size();
+         i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
       if (expression[i] == ';') {
         execute = expression.substr(i + 1);
         expression = expression.substr(0, i);
@@ -310,8 +323,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->SetTitle(FieldView(field(next++)));
-      created->SetName(IsPlaceholderName(destination) ? std::string_view() : destination);
+      created->title_ = ReadRowText(items, FieldView(field(next++)));
+      created->name_ = ReadRowText(items, IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
@@ -352,7 +365,12 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    x->AddCondition(FieldView(expression), FieldView(explanation), execute, arm_line);
+    BRANCH_CONDITION condition;
+    condition.expression = ReadRowText(items, FieldView(expression));
+    condition.explanation = ReadRowText(items, FieldView(explanation));
+    condition.execute = ReadRowText(items, execute);
+    condition.destination = arm_line;
+    x->AddConditionAsIs(std::move(condition));
   }
   return k;
 }
@@ -362,6 +380,8 @@ void DFlwObjC::RebuildModel() {
   DFlowDataManC& items = *items_;
   lines.ClearAndMark();
   items.ClearAndMark();
+  // The items' texts are views of the bytes read where they can be.
+  items.KeepBytes(script_.Adopted());
   // Each row makes at most one item and one line.
   lines.Reserve(script_.size() + 1);
   items.Reserve(script_.size());
@@ -393,6 +413,7 @@ void DFlwObjC::RebuildModel() {
       ++r;
       continue;
     }
+    // Made by kind: a screen or a branch is a DDBranchC below.
     const std::uint32_t id = items.CreateItem(kind, main);
     if (id == 0) {
       ++r;
@@ -410,8 +431,8 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, FieldView(field(2)));
+        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
           const std::size_t decision = row + 1;
@@ -419,7 +440,7 @@ void DFlwObjC::RebuildModel() {
               ParseRowInt(rows.Field(decision, 1), c)) {
             c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
-            if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+            if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
           }
         }
         break;
@@ -427,7 +448,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) item->SetTitle(FieldView(field(3)));
+          if (size >= 4) item->title_ = ReadRowText(items, FieldView(field(3)));
           const std::string_view number = field(4);
           if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
@@ -438,14 +459,14 @@ void DFlwObjC::RebuildModel() {
           c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 1]);
           ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
           next = r + 1 + c;
-          if (AsBranching(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+          if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
         }
         break;
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->SetTitle(FieldView(field(2)));
-        item->SetName(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, FieldView(field(2)));
+        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;

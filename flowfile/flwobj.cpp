@@ -429,7 +429,8 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
         const std::size_t word = condition_row ? 2 : 1;
         if (word < fields.size() && !fields[word].empty()) {
           std::string_view& field = fields[word];
-          if ((field[0] == 'd' || field[0] == 'D') && CountChars(field) > 8) {
+          // More than 8 characters takes more than 8 bytes: most words are not counted at all.
+          if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
             const std::string ninth = GetCharAt(field, 8);
             if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
           } else if (EqualsNoCaseMb(field, "StartD") || EqualsNoCaseMb(field, "EndD")) {

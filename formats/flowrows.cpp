@@ -232,7 +232,8 @@ void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row,
 
 void FlowRowTable::clear() {
   ClearRows();
-  std::string().swap(base_);
+  adopted_.reset();
+  base_ = std::string_view();
 }
 
 void FlowRowTable::ClearRows() {
@@ -245,7 +246,8 @@ void FlowRowTable::ClearRows() {
 void FlowRowTable::Adopt(std::string bytes) {
   clear();
   if (bytes.size() > UINT32_MAX) throw std::length_error("flow rows too long");
-  base_ = std::move(bytes);
+  adopted_ = std::make_shared<const std::string>(std::move(bytes));
+  base_ = *adopted_;
 }
 
 void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {
@@ -403,7 +405,7 @@ bool HasControlByte(std::string_view text) {
 
 }  // namespace
 
-std::string RowSafeText(std::string_view text) {
+bool IsRowSafeText(std::string_view text) {
   // Most texts are safe as they stand: no byte that breaks a row (then no lead byte is followed
   // by one), and no lead byte without its trail at the end. A byte that is no lead byte always
   // ends a character, so the run of lead bytes at the end tells whether its last one starts one.
@@ -413,11 +415,14 @@ std::string RowSafeText(std::string_view text) {
   if (HasControlByte(text)) {
     for (std::size_t i = 0; i < n; ++i) breakers |= kRowBytes.of[static_cast<unsigned char>(text[i])] & 1u;
   }
-  if (breakers == 0) {
-    std::size_t q = n;
-    while (q > 0 && kRowBytes.of[static_cast<unsigned char>(text[q - 1])] == 2) --q;
-    if ((n - q) % 2 == 0) return std::string(text);
-  }
+  if (breakers != 0) return false;
+  std::size_t q = n;
+  while (q > 0 && kRowBytes.of[static_cast<unsigned char>(text[q - 1])] == 2) --q;
+  return (n - q) % 2 == 0;
+}
+
+std::string RowSafeText(std::string_view text) {
+  if (IsRowSafeText(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

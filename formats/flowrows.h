@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class FlowRowTable {
   // is kept as its place there.
   void Adopt(std::string bytes);
   std::string_view Base() const { return base_; }
+  // The adopted bytes, for another owner that keeps views of them beyond the rows (null when none).
+  const std::shared_ptr<const std::string>& Adopted() const { return adopted_; }
   // Room for rows with `bytes` bytes outside the adopted text, in `fields` fields in all.
   void reserve(std::size_t bytes, std::size_t fields, std::size_t rows);
   std::size_t size() const { return row_ends_.size(); }
@@ -43,8 +46,10 @@ class FlowRowTable {
   void AddField(std::string_view field);
   void EndRow();
 
-  // Offsets below base_.size() are places in base_, the others in bytes_ (less base_.size()).
-  std::string base_;
+  // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less
+  // base_.size()).
+  std::shared_ptr<const std::string> adopted_;
+  std::string_view base_;
   std::string bytes_;
   std::vector<std::uint32_t> field_begins_;
   std::vector<std::uint32_t> field_ends_;  // one past each field's last byte
@@ -107,3 +112,5 @@ std::string FormatRowNumber(int number);
 // byte is one of them or missing: the flow file separates fields by TAB, rows by line breaks, and
 // a Ctrl-Z ends the file for a reader in text mode.
 std::string RowSafeText(std::string_view text);
+// Whether RowSafeText would give the text back unchanged.
+bool IsRowSafeText(std::string_view text);

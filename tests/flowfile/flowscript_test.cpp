@@ -278,6 +278,77 @@ TEST_F(FlowScriptTest, EmptyTextsKeepTheirFieldsThroughWriteAndRead) {
   }
 }
 
+// The texts read are views of the bytes read, which the item manager keeps; a working copy, a
+// condition copied out, an edit and an item taken over by another flow hold texts of their own,
+// which stay when the bytes go with the next read (the sanitizer build sees any that would not).
+TEST_F(FlowScriptTest, TextsReadStayValidInCopiesAndEditsAfterTheBytesGo) {
+  ReadScript(
+      "       0\tStart\n"
+      "       1\td0000001\tTitle A\n"
+      "\tDecision\t2\n"
+      "\tSCR>=80;X=1\tgood\td0000002\tB\tNULL\n"
+      "\tSCR<80\tagain\tNULL\tNULL\n"
+      "       2\tEnd\n");
+  DDBranchC* a = flow.DataMan().GetBranching(flow.LineMan().GetMemberAt(0, 0, 1));
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetConditionCount(), 2);
+  const BRANCH_CONDITION& first = a->Conditions()[0];
+  EXPECT_TRUE(flow.DataMan().Keeps(a->TitleView()));
+  EXPECT_TRUE(flow.DataMan().Keeps(a->NameView()));
+  for (const FlowText* text : {&first.expression, &first.explanation, &first.execute}) {
+    EXPECT_TRUE(text->IsBorrowed() && flow.DataMan().Keeps(*text)) << text->str();
+  }
+
+  DDBranchC working(*a);
+  const BRANCH_CONDITION second = a->Conditions()[1];
+  EXPECT_FALSE(working.Conditions()[0].expression.IsBorrowed());
+  EXPECT_FALSE(second.explanation.IsBorrowed());
+  DFlwObjC other;
+  other.SetCourseEnv(&env);
+  other.LoadFromText(Sjis(";目標＆ｶﾃｺﾞﾘｰ\n;o\n       0\tStart\n       1\tEnd\n;\n;\n"));
+  ASSERT_EQ(other.InsertFlow(true, flow), 1);
+
+  a->SetTitle("Edited");
+  a->SetConditionExplain(1, "edited");
+  EXPECT_FALSE(a->Conditions()[1].explanation.IsBorrowed());
+  const std::string written = flow.BuildFileText();
+  EXPECT_NE(written.find("\td0000001\tEdited\n"), std::string::npos);
+  EXPECT_NE(written.find("\tSCR<80\tedited\tNULL"), std::string::npos);
+
+  ReadScript("       0\tStart\n       1\tEnd\n");  // the bytes of the first read go
+  EXPECT_EQ(working.GetTitle(), "Title A");
+  EXPECT_EQ(working.GetName(), "d0000001");
+  std::string explanation, expression, execute;
+  working.GetCondition(0, &explanation, &expression, nullptr, &execute);
+  EXPECT_EQ(expression + "|" + explanation + "|" + execute, "SCR>=80|good|X=1");
+  EXPECT_EQ(second.expression + "|" + second.explanation, "SCR<80|again");
+  const DDSuperC* taken = other.DataMan().FindItemByName("d0000001");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->GetTitle(), "Title A");
+  EXPECT_EQ(other.DataMan().FindItemByName("d0000002")->GetTitle(), "B");
+  EXPECT_NE(other.BuildFileText().find("\tSCR>=80;X=1\tgood\td0000002\tB\tNULL\n"), std::string::npos);
+}
+
+// A text that is not row-safe as read (a Ctrl-Z inside a text given in memory) is read as a
+// row-safe copy, not as a view.
+TEST_F(FlowScriptTest, TextsThatAreNotRowSafeAreReadAsSafeCopies) {
+  ReadScript(
+      "       0\tStart\n"
+      "       1\td0000001\tTi\x1Atle\n"
+      "\tDecision\t1\n"
+      "\tA=1\x1A\tex\x1Aplained\td0000002\tB\x1A\tNULL\n"
+      "       2\tEnd\n");
+  const DDBranchC* a = flow.DataMan().GetBranching(flow.LineMan().GetMemberAt(0, 0, 1));
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetConditionCount(), 1);
+  EXPECT_EQ(a->GetTitle(), "Title");
+  EXPECT_FALSE(flow.DataMan().Keeps(a->TitleView()));
+  EXPECT_EQ(a->Conditions()[0].expression, "A=1");
+  EXPECT_EQ(a->Conditions()[0].explanation, "explained");
+  EXPECT_FALSE(a->Conditions()[0].explanation.IsBorrowed());
+  EXPECT_EQ(flow.DataMan().FindItemByName("d0000002")->GetTitle(), "B");
+}
+
 // A screen without a title has a row of two fields: it keeps its name and its arms.
 TEST_F(FlowScriptTest, ScreenWithoutTitleKeepsNameAndArms) {
   ReadScript(

@@ -163,7 +163,13 @@ TEST(FlowRows, RowSafeTextsKeepWholeCharactersOnly) {
     const std::string text = Scrambled(seed, seed % 23);
     SCOPED_TRACE(seed);
     ASSERT_EQ(RowSafeText(text), ReferenceRowSafe(text));
+    // The reader keeps a text as it stands exactly when this says so.
+    ASSERT_EQ(IsRowSafeText(text), ReferenceRowSafe(text) == text);
   }
+  EXPECT_TRUE(IsRowSafeText(Sjis("表題")));
+  EXPECT_FALSE(IsRowSafeText(Sjis("表") + "\x82"));
+  EXPECT_FALSE(IsRowSafeText("\x82\t"));
+  EXPECT_FALSE(IsRowSafeText("a\x1A"));
 }
 
 TEST(FlowRows, RowsAppendAsJoinedTextLines) {
