@@ -159,6 +159,9 @@ int CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& si
   sink.Remaining(remaining_, conv_texts::RemainingText(remaining_));
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
   const std::string name = platform::fs::ToUserPath(folder);
+  // The material's folders are looked at once each while it is converted, not at every path: the
+  // conversion's own writes keep their name indexes true.
+  platform::fs::NameLookupBatch lookups;
   RemoveLeftOverReplacedFiles(folder);
 
   FileInHandProgress progress(sink);
