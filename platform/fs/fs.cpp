@@ -1704,14 +1704,14 @@ struct FileRemover::State {
 
 FileRemover::~FileRemover() {
   Wait();
-  if (state_ == nullptr) return;
+  if (state_.load() == nullptr) return;
   {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stop = true;
+    std::lock_guard<std::mutex> lock(state_.load()->mutex);
+    state_.load()->stop = true;
   }
-  state_->work.notify_all();
-  for (std::thread& t : state_->threads) t.join();
-  delete state_;
+  state_.load()->work.notify_all();
+  for (std::thread& t : state_.load()->threads) t.join();
+  delete state_.load();
 }
 
 void FileRemover::RemoveFile(const std::string& path) {
@@ -1732,60 +1732,66 @@ void FileRemover::RemoveNative(std::string native) {
 
 void FileRemover::RemoveNatives(std::vector<std::string> natives) {
   if (natives.empty()) return;
-  if (state_ == nullptr) {
-    state_ = new State;
-    for (std::size_t i = 0; i < kRemoverThreads; ++i) state_->threads.emplace_back([this] { Work(); });
+  if (state_.load() == nullptr) {
+    // Files may be handed over from several threads: the first one starts the threads.
+    static std::mutex start_mutex;
+    std::lock_guard<std::mutex> start(start_mutex);
+    if (state_.load() == nullptr) {
+      State* state = new State;
+      state_.store(state);
+      for (std::size_t i = 0; i < kRemoverThreads; ++i) state->threads.emplace_back([this] { Work(); });
+    }
   }
   {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    for (std::string& native : natives) state_->queue.push_back(std::move(native));
+    std::lock_guard<std::mutex> lock(state_.load()->mutex);
+    for (std::string& native : natives) state_.load()->queue.push_back(std::move(native));
   }
   if (natives.size() == 1) {
-    state_->work.notify_one();
+    state_.load()->work.notify_one();
   } else {
-    state_->work.notify_all();
+    state_.load()->work.notify_all();
   }
 }
 
 void FileRemover::RemoveFolderNative(const std::string& native) {
-  if (state_ == nullptr) {
+  if (state_.load() == nullptr) {
     // No file to wait for: the folder goes now, when it is empty.
     OwnChange change(native);
     if (rmdir(native.c_str()) == 0) change.Done(NameOfNative(native), "");
     Distrust();
     return;
   }
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  if (std::find(state_->folders.begin(), state_->folders.end(), native) == state_->folders.end()) {
-    state_->folders.push_back(native);
+  std::lock_guard<std::mutex> lock(state_.load()->mutex);
+  if (std::find(state_.load()->folders.begin(), state_.load()->folders.end(), native) == state_.load()->folders.end()) {
+    state_.load()->folders.push_back(native);
   }
 }
 
 void FileRemover::Work() {
-  std::unique_lock<std::mutex> lock(state_->mutex);
+  std::unique_lock<std::mutex> lock(state_.load()->mutex);
   for (;;) {
-    state_->work.wait(lock, [this] { return state_->stop || !state_->queue.empty(); });
-    if (state_->queue.empty()) return;  // stopped
-    std::string native = std::move(state_->queue.front());
-    state_->queue.pop_front();
-    ++state_->busy;
+    state_.load()->work.wait(lock, [this] { return state_.load()->stop || !state_.load()->queue.empty(); });
+    if (state_.load()->queue.empty()) return;  // stopped
+    std::string native = std::move(state_.load()->queue.front());
+    state_.load()->queue.pop_front();
+    ++state_.load()->busy;
     lock.unlock();
     {
       OwnChange change(native);
       if (unlink(native.c_str()) == 0) change.Done(NameOfNative(native), "");
     }
     lock.lock();
-    if (--state_->busy == 0 && state_->queue.empty()) state_->idle.notify_all();
+    if (--state_.load()->busy == 0 && state_.load()->queue.empty()) state_.load()->idle.notify_all();
   }
 }
 
 void FileRemover::Wait() {
-  if (state_ == nullptr) return;
+  if (state_.load() == nullptr) return;
   std::vector<std::string> folders;
   {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->idle.wait(lock, [this] { return state_->queue.empty() && state_->busy == 0; });
-    folders.swap(state_->folders);
+    std::unique_lock<std::mutex> lock(state_.load()->mutex);
+    state_.load()->idle.wait(lock, [this] { return state_.load()->queue.empty() && state_.load()->busy == 0; });
+    folders.swap(state_.load()->folders);
   }
   for (const std::string& folder : folders) {
     OwnChange change(folder);

@@ -20,6 +20,7 @@
 // Every call that fails records why (LastError) for the caller's message.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -423,7 +424,7 @@ class FileRemover {
   void Work();
 
   struct State;
-  State* state_ = nullptr;  // made with the first file
+  std::atomic<State*> state_{nullptr};  // made with the first file
 };
 
 // Where MoveFilesDurably puts the files it replaced (see there).
