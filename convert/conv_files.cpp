@@ -23,6 +23,7 @@ class RealFileOps final : public ConvFileOps {
     return fs::CopyFileAtomically(from, to, fs::AtomicOutputFile::kCreateInPlace);
   }
   bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed) override;
+  bool PutsInPlaceOnAnyThread() const override { return true; }
 };
 
 fs::FileRemover* g_remover = nullptr;
