@@ -7,18 +7,23 @@ namespace fs = platform::fs;
 namespace {
 
 // The file system's own operations: staged files are not forced to the disk one by one, but
-// together when they are put in place.
+// together when they are put in place. A staged file bears a working name whose old content
+// nobody keeps, so when nothing stands there it is written at its name directly (no temporary
+// file renamed over it): one that is cut short is removed, or replaced by the next attempt.
 class RealFileOps final : public ConvFileOps {
  public:
   bool WriteStagedFile(const std::string& path, const std::string& bytes) override {
     fs::AtomicOutputFile out;
-    if (!out.Open(path)) return false;
+    if (!out.Open(path, fs::AtomicOutputFile::kCreateInPlace)) return false;
     out.SetDurable(false);
     return out.Write(bytes.data(), bytes.size()) && out.Commit();
   }
   // A copy is not forced to the disk anyway.
-  bool CopyStagedFile(const std::string& from, const std::string& to) override { return CopyFile(from, to); }
+  bool CopyStagedFile(const std::string& from, const std::string& to) override {
+    return fs::CopyFileAtomically(from, to, fs::AtomicOutputFile::kCreateInPlace);
+  }
   bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed) override;
+  bool PutsInPlaceOnAnyThread() const override { return true; }
 };
 
 fs::FileRemover* g_remover = nullptr;

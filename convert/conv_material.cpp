@@ -55,6 +55,17 @@ void CConvMaterial::ShowFailure() {
   ShowMessage(failure_id_, &shown);
 }
 
+CConvMaterial::~CConvMaterial() = default;
+
+bool CConvMaterial::FinishPending() {
+  if (!pending_writes_) return true;
+  std::unique_ptr<MaterialWrites> writes = std::move(pending_writes_);
+  const bool kept = writes->Finish(true);
+  writes.reset();
+  if (!kept) return Fail();
+  return true;
+}
+
 bool CConvMaterial::Fail() {
   result_.outcome = ConvOutcome::kFailed;
   result_.message_id = failure_id_;
@@ -200,6 +211,7 @@ bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::st
 }
 
 bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
+  FinishPending();
   failure_id_.clear();
   failure_path_.clear();
   result_ = {};
@@ -215,7 +227,9 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
 
   // Every change to the course goes through `writes`: none reaches outside the course folder, and
   // a conversion that fails puts back every file it replaced and removes every file it made.
-  MaterialWrites writes(folder, [this](const std::string& path) { NoteFailure(kCannotMake, path); });
+  auto owned_writes =
+      std::make_unique<MaterialWrites>(folder, [this](const std::string& path) { NoteFailure(kCannotMake, path); });
+  MaterialWrites& writes = *owned_writes;
 
   // The header is rewritten first, to learn the old version and the template, but put in place
   // only after everything else succeeded: a course marked converted is never converted again.
@@ -342,6 +356,12 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   }
   // Every file of the course reaches the disk before the course is reported converted; when they
   // cannot be put in place, the course is as it was and the failure names the file.
+  if (defer_finish_ && !show_failures_ && writes.CanFinishElsewhere()) {
+    writes.Detach();
+    pending_writes_ = std::move(owned_writes);
+    result_.outcome = ConvOutcome::kConverted;
+    return true;
+  }
   if (!writes.Finish(true)) return Fail();
   result_.outcome = ConvOutcome::kConverted;
   return true;

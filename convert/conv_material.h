@@ -1,11 +1,14 @@
 // Veltrin's conversion of a course made by an older version, in place.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "convert/conv_files.h"
 #include "convert/convert_progress.h"
+
+class MaterialWrites;
 
 // What a conversion made of one material.
 enum class ConvOutcome {
@@ -39,7 +42,7 @@ class CConvMaterial {
   // the program-folder look-up (the per-user overlay first, then the installation) when it is
   // empty.
   explicit CConvMaterial(ConvertProgress* progress = nullptr, std::string program_folder = {});
-  virtual ~CConvMaterial() = default;
+  virtual ~CConvMaterial();
   CConvMaterial(const CConvMaterial&) = delete;
   CConvMaterial& operator=(const CConvMaterial&) = delete;
 
@@ -54,6 +57,17 @@ class CConvMaterial {
   const ConvMaterialResult& GetResult() const { return result_; }
   // Whether a failure is shown as a message box (the default) or only returned in GetResult.
   void SetShowFailures(bool show) { show_failures_ = show; }
+  // With failures not shown, a conversion whose files are all written may leave putting them in
+  // place to FinishPending instead of doing it before ConvertMaterial returns (only where the file
+  // operations in use allow that on another thread): ConvertMaterial then returns true with the
+  // outcome kConverted and HasPendingFinish true, and the course is converted only once
+  // FinishPending succeeded.
+  void SetDeferFinish(bool defer) { defer_finish_ = defer; }
+  bool HasPendingFinish() const { return pending_writes_ != nullptr; }
+  // Puts the files of a deferred conversion in place, durably; may run on another thread, while
+  // other courses are converted. False when they could not be: the course is then as it was and
+  // GetResult says failed, naming the file. True when nothing was pending.
+  bool FinishPending();
 
   // The outcome a course's old "VER=" value (line end removed) asks for: kAlreadyConverted for a
   // value beginning "2.3", kAlreadyCurrent for "2.4" and kNewer for any other value above "2.3"
@@ -93,6 +107,8 @@ class CConvMaterial {
   ConvertProgress* progress_;
   std::string program_folder_;
   bool show_failures_ = true;
+  bool defer_finish_ = false;
+  std::unique_ptr<MaterialWrites> pending_writes_;
   // The first failure: its message id ("" while there is none) and the file it names.
   std::string failure_id_;
   std::string failure_path_;

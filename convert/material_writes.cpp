@@ -25,6 +25,12 @@ MaterialWrites::MaterialWrites(std::string root, std::function<void(const std::s
 
 MaterialWrites::~MaterialWrites() {
   Finish(false);
+  Detach();
+}
+
+void MaterialWrites::Detach() {
+  if (detached_) return;
+  detached_ = true;
   SetConvFileOps(previous_);
 }
 

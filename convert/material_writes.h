@@ -44,6 +44,11 @@ class MaterialWrites : public ConvFileOps {
   // Keeps the conversion (`keep`) or undoes it, as above. True when the conversion was kept; later
   // calls do nothing and return false.
   bool Finish(bool keep);
+  // Stops being the converter's file operations (the ones it replaced are installed again) and
+  // keeps what it staged, so that Finish can come later: on another thread too when
+  // CanFinishElsewhere. Nothing may be written through it any more.
+  void Detach();
+  bool CanFinishElsewhere() const { return inner_.PutsInPlaceOnAnyThread(); }
 
   bool ReadFile(const std::string& path, std::string& bytes) override;
   bool WriteFile(const std::string& path, const std::string& bytes) override;
@@ -87,4 +92,5 @@ class MaterialWrites : public ConvFileOps {
   std::vector<ConvFileOps::Move> staged_;  // in the order they are to be put in place
   std::map<std::string, std::string> staged_source_;  // case-folded target -> its staged file
   bool finished_ = false;
+  bool detached_ = false;
 };

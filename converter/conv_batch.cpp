@@ -38,7 +38,10 @@ bool FileInHandThrottle::Show(const std::string& file, Clock::time_point now) {
 CConvBatch::CConvBatch(std::string program_folder)
     : remover_(std::make_unique<platform::fs::FileRemover>()), program_folder_(std::move(program_folder)) {}
 
-CConvBatch::~CConvBatch() = default;
+// A material left pending (an exception on the way) is put in place before it goes.
+CConvBatch::~CConvBatch() {
+  if (pending_ && pending_->put.valid()) pending_->put.wait();
+}
 
 class CConvBatch::RemoverInUse {
  public:
@@ -94,15 +97,19 @@ int CConvBatch::CountMaterials(const std::string& folder) {
 
 int CConvBatch::ConvertAll(const std::string& folder, ConvBatchSink& sink) {
   RemoverInUse in_use(*remover_);
+  const int before = converted_;
   const FolderFacts facts = Look(folder);
-  if (!facts.course_cap.empty()) return ConvertOne(JoinPath(folder, facts.course_cap), sink) == 0 ? 1 : 0;
-  // A start folder that does not exist holds nothing to report; one that exists but can't be
-  // read hides whatever it holds.
-  if (!facts.listed) {
-    if (CurrentConvFileOps().FolderExists(folder)) ReportUnread(folder, sink);
-    return 0;
+  if (!facts.course_cap.empty()) {
+    ConvertOne(JoinPath(folder, facts.course_cap), sink);
+  } else if (facts.listed) {
+    Walk(folder, facts, sink);
+  } else if (CurrentConvFileOps().FolderExists(folder)) {
+    // A start folder that does not exist holds nothing to report; one that exists but can't be
+    // read hides whatever it holds.
+    ReportUnread(folder, sink);
   }
-  return Walk(folder, facts, sink);
+  ReportPending(sink);
+  return converted_ - before;
 }
 
 void CConvBatch::ReportUnread(const std::string& folder, ConvBatchSink& sink) {
@@ -111,9 +118,8 @@ void CConvBatch::ReportUnread(const std::string& folder, ConvBatchSink& sink) {
   sink.ResultSorted(conv_texts::UnreadFolderLine(platform::fs::ToUserPath(folder)));
 }
 
-int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink) {
+void CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink) {
   if (facts.names_left_out) ReportUnread(folder, sink);
-  int count = 0;
   for (const std::string& name : facts.subfolders) {
     const std::string path = JoinPath(folder, name);
     const FolderFacts sub = Look(path);
@@ -124,18 +130,20 @@ int CConvBatch::Walk(const std::string& folder, const FolderFacts& facts, ConvBa
       ReportUnread(path, sink);
     } else if (!sub.course_cap.empty()) {
       sink.MaterialStarted(name);
-      if (ConvertOne(JoinPath(path, sub.course_cap), sink) == 0) ++count;
+      ConvertOne(JoinPath(path, sub.course_cap), sink);
     } else {
-      count += Walk(path, sub, sink);
+      Walk(path, sub, sink);
     }
     if (sink.AbortRequested()) break;
   }
-  return count;
 }
 
 int CConvBatch::ConvertMaterial(const std::string& course_cap_path, ConvBatchSink& sink) {
   RemoverInUse in_use(*remover_);
-  return ConvertOne(course_cap_path, sink);
+  const int before = converted_;
+  ConvertOne(course_cap_path, sink);
+  ReportPending(sink);
+  return converted_ > before ? 0 : -1;
 }
 
 void CConvBatch::RemoveLeftOverReplacedFiles(const std::string& folder) {
@@ -153,36 +161,63 @@ void CConvBatch::RemoveLeftOverReplacedFiles(const std::string& folder) {
   remover_->RemoveFolderAfterwards(replaced);
 }
 
-int CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink) {
+void CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink) {
   sink.ProgressStep();
   --remaining_;
   sink.Remaining(remaining_, conv_texts::RemainingText(remaining_));
   const std::string folder = RemoveTrailingSeparator(GetPathFolder(course_cap_path));
   const std::string name = platform::fs::ToUserPath(folder);
+  // The material's folders are looked at once each while it is converted, not at every path: the
+  // conversion's own writes keep their name indexes true.
+  platform::fs::NameLookupBatch lookups;
   RemoveLeftOverReplacedFiles(folder);
 
-  FileInHandProgress progress(sink);
-  CConvMaterial material(&progress, program_folder_);
-  material.SetShowFailures(false);
-  material.ConvertMaterial(course_cap_path);
-  const ConvMaterialResult& result = material.GetResult();
+  auto progress = std::make_unique<FileInHandProgress>(sink);
+  auto material = std::make_unique<CConvMaterial>(progress.get(), program_folder_);
+  material->SetShowFailures(false);
+  material->SetDeferFinish(true);
+  material->ConvertMaterial(course_cap_path);
   sink.FileInHand("");
+  // The material before this one is reported first, once its files are in.
+  ReportPending(sink);
+  if (!material->HasPendingFinish()) {
+    Report(*material, name, sink);
+    return;
+  }
+  // Its files go in on a thread of their own while the next material is converted.
+  pending_ = std::make_unique<Pending>();
+  pending_->progress = std::move(progress);
+  pending_->name = name;
+  CConvMaterial* converted = material.get();
+  pending_->material = std::move(material);
+  pending_->put = std::async(std::launch::async, [converted] { return converted->FinishPending(); });
+}
+
+void CConvBatch::ReportPending(ConvBatchSink& sink) {
+  if (!pending_) return;
+  std::unique_ptr<Pending> pending = std::move(pending_);
+  pending->put.get();
+  Report(*pending->material, pending->name, sink);
+}
+
+void CConvBatch::Report(const CConvMaterial& material, const std::string& name, ConvBatchSink& sink) {
+  const ConvMaterialResult& result = material.GetResult();
   switch (result.outcome) {
     case ConvOutcome::kConverted:
+      ++converted_;
       sink.ResultAtTop(conv_texts::ConvertedLine(name));
-      return 0;
+      return;
     case ConvOutcome::kAlreadyConverted:
     case ConvOutcome::kAlreadyCurrent:
       sink.ResultSorted(conv_texts::DoneLine(name));
-      return -1;
+      return;
     case ConvOutcome::kNewer:
       any_failed_ = true;
       sink.ResultSorted(conv_texts::NewerLine(name, result.version));
-      return -1;
+      return;
     case ConvOutcome::kFailed:
       break;
   }
   any_failed_ = true;
   sink.ResultSorted(conv_texts::FailedLine(name, platform::fs::ToUserPath(result.file)));
-  return -1;
 }

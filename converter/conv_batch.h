@@ -4,9 +4,13 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CConvMaterial;
+class ConvertProgress;
 
 namespace platform::fs {
 class FileRemover;
@@ -71,6 +75,10 @@ class CConvBatch {
   int ConvertAll(const std::string& folder, ConvBatchSink& sink);
   // Converts one material given its course.cap; 0 when it was converted now, -1 when it was
   // converted already or current, refused as newer, or failed.
+  // A material's result line comes only once its files are on the disk. Where the file system's
+  // own operations are in use, a converted material's files are put in place on a thread of their
+  // own while the next material is converted, and its line follows when they are in: lines still
+  // come in the order the materials were converted, and all before ConvertAll returns.
   // The files a conversion replaced are removed on threads of the run's own while it goes on,
   // and are all gone when ConvertAll or ConvertMaterial returns; a folder of replaced files that
   // a run which died left in a material is emptied and removed when the walk reaches it.
@@ -94,7 +102,7 @@ class CConvBatch {
     std::vector<std::string> subfolders;
   };
   static FolderFacts Look(const std::string& folder);
-  int Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink);
+  void Walk(const std::string& folder, const FolderFacts& facts, ConvBatchSink& sink);
   // Counts and reports a folder that could not be walked whole.
   void ReportUnread(const std::string& folder, ConvBatchSink& sink);
 
@@ -103,7 +111,21 @@ class CConvBatch {
   class RemoverInUse;
   // Hands the files of a folder of replaced files left in the material `folder` to the remover.
   void RemoveLeftOverReplacedFiles(const std::string& folder);
-  int ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink);
+  void ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink);
+  // Reports a material whose conversion is over (its files in place or not).
+  void Report(const CConvMaterial& material, const std::string& name, ConvBatchSink& sink);
+  // Waits for the material whose files are being put in place, if any, and reports it.
+  void ReportPending(ConvBatchSink& sink);
+
+  // The converted material whose files are being put in place.
+  struct Pending {
+    std::unique_ptr<ConvertProgress> progress;
+    std::unique_ptr<CConvMaterial> material;
+    std::string name;
+    std::future<bool> put;
+  };
+  std::unique_ptr<Pending> pending_;
+  int converted_ = 0;  // materials converted now, in this run
 
   std::unique_ptr<platform::fs::FileRemover> remover_;
   std::string program_folder_;

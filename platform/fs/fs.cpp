@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/text/cp932.h"
 
@@ -216,6 +217,20 @@ std::unordered_map<std::string, NameIndex>& Indexes() {
 }
 std::uint64_t index_clock = 0;
 
+// The lookup batches of this thread (NameLookupBatch): how deep, and the folders (keys) whose
+// index this thread checked against the change time since the outermost one began.
+thread_local int batch_depth = 0;
+thread_local std::unordered_set<std::string>* trusted_folders = nullptr;
+
+bool IsTrusted(const std::string& key) { return batch_depth > 0 && trusted_folders->count(key) != 0; }
+void Trust(const std::string& key) {
+  if (batch_depth > 0) trusted_folders->insert(key);
+}
+// A folder was removed or moved: what this thread trusted below it names other things now.
+void Distrust() {
+  if (batch_depth > 0) trusted_folders->clear();
+}
+
 // The key of a folder: its native path without a trailing "/" ("." for the current folder).
 std::string FolderKey(const std::string& folder) {
   std::string key = folder;
@@ -265,6 +280,15 @@ void KeepIndex(const std::string& key, NameIndex&& index) {
 // from a new listing (kept as the index when the folder did not change while it was read).
 std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::string& wanted) {
   std::string key = FolderKey(folder);
+  if (IsTrusted(key)) {
+    std::lock_guard<std::mutex> lock(index_mutex);
+    auto it = Indexes().find(key);
+    if (it != Indexes().end()) {
+      it->second.last_use = ++index_clock;
+      auto found = it->second.names.find(wanted);
+      return found == it->second.names.end() ? std::vector<std::string>() : found->second;
+    }
+  }
   FolderState before = StateOfFolder(key);
   if (!before.ok) return {};
   {
@@ -273,6 +297,7 @@ std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::st
     if (it != Indexes().end()) {
       if (it->second.state == before) {
         it->second.last_use = ++index_clock;
+        Trust(key);
         auto found = it->second.names.find(wanted);
         return found == it->second.names.end() ? std::vector<std::string>() : found->second;
       }
@@ -287,7 +312,10 @@ std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::st
   closedir(dir);
   auto found = index.names.find(wanted);
   std::vector<std::string> matches = found == index.names.end() ? std::vector<std::string>() : found->second;
-  if (StateOfFolder(key) == before) KeepIndex(key, std::move(index));
+  if (StateOfFolder(key) == before) {
+    KeepIndex(key, std::move(index));
+    Trust(key);
+  }
   return matches;
 }
 
@@ -308,7 +336,10 @@ class ListingIndex {
   }
   // After the whole listing was read.
   void Keep() {
-    if (index_.state.ok && StateOfFolder(key_) == index_.state) KeepIndex(key_, std::move(index_));
+    if (index_.state.ok && StateOfFolder(key_) == index_.state) {
+      KeepIndex(key_, std::move(index_));
+      Trust(key_);
+    }
   }
 
  private:
@@ -322,14 +353,29 @@ class ListingIndex {
 // when the folder is not indexed yet: another thread may list it before this change ends, and a
 // change within the same tick of the file system's clock leaves the folder's state as it was, so
 // only this change can add its name to that listing.
+//
+// In a folder this thread trusts (NameLookupBatch) the change is noted without looking at the
+// folder: its index takes the names, and its state is marked unknown, so that a lookup outside
+// the batch lists the folder again.
 class OwnChange {
  public:
   explicit OwnChange(const std::string& native_path)
-      : key_(FolderKey(FolderOfNative(native_path))), before_(StateOfFolder(key_)) {}
+      : key_(FolderKey(FolderOfNative(native_path))), trusted_(IsTrusted(key_)) {
+    if (!trusted_) before_ = StateOfFolder(key_);
+  }
   // After the change: `removed` is gone from the folder and `added` is in it ("" for none; native
   // names without a folder).
   const std::string& key() const { return key_; }
   void Done(const std::string& removed, const std::string& added) {
+    if (trusted_) {
+      std::lock_guard<std::mutex> lock(index_mutex);
+      auto it = Indexes().find(key_);
+      if (it == Indexes().end()) return;
+      if (!removed.empty()) RemoveFromIndex(it->second, removed);
+      if (!added.empty()) AddToIndex(it->second, added);
+      it->second.state = FolderState{};
+      return;
+    }
     if (!before_.ok) return;
     FolderState after = StateOfFolder(key_);
     std::lock_guard<std::mutex> lock(index_mutex);
@@ -346,6 +392,7 @@ class OwnChange {
 
  private:
   std::string key_;
+  bool trusted_;
   FolderState before_;
 };
 
@@ -432,10 +479,9 @@ FileInfo InfoFromStat(const struct stat& st, const std::string& native, bool is_
   return info;
 }
 
-// Facts about a native path; a broken link is described as a file of its own.
-bool StatNative(const std::string& native, FileInfo& info) {
-  struct stat lst {};
-  if (lstat(native.c_str(), &lst) != 0) return false;
+// Facts about a native path whose lstat is `lst`; a broken link is described as a file of its own.
+FileInfo InfoFromLstat(const std::string& native, const struct stat& lst) {
+  FileInfo info;
   if (S_ISLNK(lst.st_mode)) {
     struct stat st {};
     if (stat(native.c_str(), &st) == 0) {
@@ -445,9 +491,16 @@ bool StatNative(const std::string& native, FileInfo& info) {
       info.is_directory = false;
       info.type = FileType::kMissing;
     }
-    return true;
+    return info;
   }
-  info = InfoFromStat(lst, native, false);
+  return InfoFromStat(lst, native, false);
+}
+
+// Facts about a native path.
+bool StatNative(const std::string& native, FileInfo& info) {
+  struct stat lst {};
+  if (lstat(native.c_str(), &lst) != 0) return false;
+  info = InfoFromLstat(native, lst);
   return true;
 }
 
@@ -489,6 +542,35 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// ToNative, keeping what it learnt on the way: when the path exists as written, `lst` is its
+// lstat and `have_lst` is true, so a caller that wants the facts need not look again; `missing`
+// (may be null) is set when the native path it gives was just found missing as written.
+bool ToNativeLooked(const std::string& path, std::string& native, struct stat& lst, bool& have_lst,
+                    bool* missing = nullptr) {
+  native.clear();
+  have_lst = false;
+  if (missing != nullptr) *missing = false;
+  std::string utf8;
+  if (!text::Cp932ToUtf8(MapSeparators(path), utf8)) return Fail(kErrorNoNativeForm, path);
+  if (utf8.empty()) return true;
+  if (LstatNative(utf8, lst)) {
+    have_lst = true;
+    native = std::move(utf8);
+    return true;
+  }
+  const bool absent = errno == ENOENT;
+  if (!ResolveCase(utf8, native)) return false;
+  if (missing != nullptr) *missing = absent && native == utf8;
+  return true;
+}
+
+// StatNative for a path whose lstat ToNativeLooked may have taken already.
+bool StatNativeLooked(const std::string& native, const struct stat& lst, bool have_lst, FileInfo& info) {
+  if (!have_lst) return StatNative(native, info);
+  info = InfoFromLstat(native, lst);
+  return true;
+}
+
 }  // namespace
 
 // ---- Errors ----
@@ -499,15 +581,9 @@ void SetLastError(const Error& error) { last_error = error; }
 // ---- Paths ----
 
 bool ToNative(const std::string& path, std::string& native) {
-  native.clear();
-  std::string utf8;
-  if (!text::Cp932ToUtf8(MapSeparators(path), utf8)) return Fail(kErrorNoNativeForm, path);
-  struct stat st {};
-  if (utf8.empty() || LstatNative(utf8, st)) {
-    native = std::move(utf8);
-    return true;
-  }
-  return ResolveCase(utf8, native);
+  struct stat lst {};
+  bool have_lst = false;
+  return ToNativeLooked(path, native, lst, have_lst);
 }
 
 bool FromNative(const std::string& native, std::string& path) {
@@ -520,6 +596,17 @@ bool FromNative(const std::string& native, std::string& path) {
   }
   path = FromUserPath(cp932);
   return true;
+}
+
+NameLookupBatch::NameLookupBatch() {
+  if (batch_depth++ == 0) trusted_folders = new std::unordered_set<std::string>();
+}
+
+NameLookupBatch::~NameLookupBatch() {
+  if (--batch_depth == 0) {
+    delete trusted_folders;
+    trusted_folders = nullptr;
+  }
 }
 
 bool GetDiskSpelling(const std::string& path, std::string& spelled) {
@@ -798,9 +885,10 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   Discard();
   failed_ = false;
   path_ = path;
-  if (!ToNative(path, target_)) return false;
   struct stat lst {};
-  bool exists = lstat(target_.c_str(), &lst) == 0;
+  bool looked = false, missing = false;
+  if (!ToNativeLooked(path, target_, lst, looked, &missing)) return false;
+  bool exists = looked || (!missing && lstat(target_.c_str(), &lst) == 0);
   if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
   // /dev/null run as root would replace the device).
@@ -976,22 +1064,30 @@ void AtomicOutputFile::Discard() {
 
 // ---- Files and folders ----
 
+// A path that exists as written is described by the look ToNative took at it.
 bool PathExists(const std::string& path) {
   std::string native;
+  struct stat lst {};
+  bool have_lst = false;
   FileInfo info;
-  return ToNative(path, native) && !native.empty() && StatNative(native, info);
+  return ToNativeLooked(path, native, lst, have_lst) && !native.empty() && StatNativeLooked(native, lst, have_lst, info);
 }
 
 bool IsDirectory(const std::string& path) {
   std::string native;
+  struct stat lst {};
+  bool have_lst = false;
   FileInfo info;
-  return ToNative(path, native) && !native.empty() && StatNative(native, info) && info.is_directory;
+  return ToNativeLooked(path, native, lst, have_lst) && !native.empty() &&
+         StatNativeLooked(native, lst, have_lst, info) && info.is_directory;
 }
 
 bool GetFileInfo(const std::string& path, FileInfo& info) {
   std::string native;
-  if (!ToNative(path, native)) return false;
-  if (native.empty() || !StatNative(native, info)) return Fail(ENOENT, path);
+  struct stat lst {};
+  bool have_lst = false;
+  if (!ToNativeLooked(path, native, lst, have_lst)) return false;
+  if (native.empty() || !StatNativeLooked(native, lst, have_lst, info)) return Fail(ENOENT, path);
   return true;
 }
 
@@ -1238,14 +1334,16 @@ bool RemoveFolder(const std::string& path) {
   OwnChange change(native);
   if (rmdir(native.c_str()) != 0) return Fail(errno, path);
   change.Done(NameOfNative(native), "");
+  Distrust();
   return true;
 }
 
 bool RemoveFile(const std::string& path) {
   std::string native;
-  if (!ToNative(path, native)) return false;
   struct stat lst {};
-  if (lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
+  bool looked = false;
+  if (!ToNativeLooked(path, native, lst, looked)) return false;
+  if (!looked && lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
   if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
   OwnChange change(native);
@@ -1259,6 +1357,7 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
   if (!ToNative(from, native_from) || !ToNative(to, native_to)) return false;
   struct stat st {};
   if (lstat(native_from.c_str(), &st) != 0) return Fail(errno, from);
+  if (S_ISDIR(st.st_mode)) Distrust();
   OwnChange from_change(native_from), to_change(native_to);
   // Brings the indexes of both folders up to date once the source bears the name `moved_to`.
   auto moved = [&](const std::string& moved_to) {
@@ -1304,6 +1403,10 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
 }
 
 bool CopyFileAtomically(const std::string& source, const std::string& target) {
+  return CopyFileAtomically(source, target, 0);
+}
+
+bool CopyFileAtomically(const std::string& source, const std::string& target, unsigned open_options) {
   InputFile in;
   if (!in.Open(source)) return false;
   std::string native_source;
@@ -1311,7 +1414,7 @@ bool CopyFileAtomically(const std::string& source, const std::string& target) {
   struct stat st {};
   if (stat(native_source.c_str(), &st) != 0) return Fail(errno, source);
   AtomicOutputFile out;
-  if (!out.Open(target, AtomicOutputFile::kReplaceReadOnly)) return false;
+  if (!out.Open(target, AtomicOutputFile::kReplaceReadOnly | open_options)) return false;
   out.SetMode(st.st_mode & 07777);
   out.SetDurable(false);
   out.SetModifiedTime(st.st_mtime);
@@ -1391,13 +1494,21 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   };
   // Syncs the file system of each path `pick` gives, once each (a write step each). False at the
   // first that fails, reported through `fail` with the index of the path and the error.
-  auto SyncFileSystems = [](const auto& list, auto pick, auto fail) {
+  auto SyncFileSystems = [](const auto& list, auto pick, bool files_picked, auto fail) {
     std::vector<dev_t> synced;
+    // Files of one folder lie on one file system: each folder (or the folder of each file) is
+    // looked at once.
+    std::vector<std::string> folders_seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string path = pick(list[i]);
+      const std::string folder = files_picked ? FolderOfNative(path) : path;
+      if (!synced.empty() && std::find(folders_seen.begin(), folders_seen.end(), folder) != folders_seen.end()) {
+        continue;
+      }
       struct stat st {};
       if (stat(path.c_str(), &st) == 0 &&
           std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) {
+        folders_seen.push_back(folder);
         continue;
       }
       int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -1409,6 +1520,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
         return false;
       }
       synced.push_back(st.st_dev);
+      folders_seen.push_back(folder);
     }
     return true;
   };
@@ -1416,15 +1528,16 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // Everything is checked before anything moves.
   for (std::size_t i = 0; i < moves.size(); ++i) {
     Native& f = files[i];
-    if (!ToNative(moves[i].from, f.from) || !ToNative(moves[i].to, f.to)) {
+    struct stat st {}, target {};
+    bool from_looked = false, to_looked = false, to_missing = false;
+    if (!ToNativeLooked(moves[i].from, f.from, st, from_looked) ||
+        !ToNativeLooked(moves[i].to, f.to, target, to_looked, &to_missing)) {
       if (failed_index != nullptr) *failed_index = i;
       return false;
     }
-    struct stat st {};
-    if (lstat(f.from.c_str(), &st) != 0) return failed_at(i, errno, moves[i].from);
+    if (!from_looked && lstat(f.from.c_str(), &st) != 0) return failed_at(i, errno, moves[i].from);
     if (!S_ISREG(st.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].from);
-    struct stat target {};
-    f.target_exists = lstat(f.to.c_str(), &target) == 0;
+    f.target_exists = to_looked || (!to_missing && lstat(f.to.c_str(), &target) == 0);
     if (f.target_exists && S_ISDIR(target.st_mode)) return failed_at(i, EISDIR, moves[i].to);
     if (f.target_exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].to);
     if (f.target_exists && target.st_dev == st.st_dev && target.st_ino == st.st_ino) return failed_at(i, EEXIST, moves[i].to);
@@ -1433,7 +1546,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // The data, all at once: one sync of each file system involved costs about what one file's
   // fsync costs (a commit of its journal), where a sync per file would cost one commit each.
   auto data_failed = [&](std::size_t i, int code) { failed_at(i, code, moves[i].from); };
-  if (!SyncFileSystems(files, [](const Native& f) { return f.from; }, data_failed)) return false;
+  if (!SyncFileSystems(files, [](const Native& f) { return f.from; }, true, data_failed)) return false;
 
   // The names, in order. A target that exists is swapped with its new file in one step, so that
   // a later failure can swap it back; the old file is removed only once all are in.
@@ -1501,7 +1614,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       code = error;
       unsynced = i;
     };
-    SyncFileSystems(files, [](const Native& f) { return FolderOfNative(f.to); }, names_failed);
+    SyncFileSystems(files, [](const Native& f) { return FolderOfNative(f.to); }, false, names_failed);
   }
   if (code != 0) {
     // Back as it was, latest first.
@@ -1547,6 +1660,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       have_trash = errno == EEXIST && lstat(trash.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
   }
+  // Handed over together: one wake-up of the remover's threads for the batch, not one per file.
+  std::vector<std::string> to_remove;
   for (const Native& f : files) {
     if (f.old_at.empty()) continue;
     std::string at = f.old_at;
@@ -1562,8 +1677,9 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       }
       if (errno != EEXIST) break;  // another file system, say: it is removed where it stands
     }
-    replaced->remover->RemoveNative(std::move(at));
+    to_remove.push_back(std::move(at));
   }
+  replaced->remover->RemoveNatives(std::move(to_remove));
   if (have_trash) replaced->remover->RemoveFolderNative(trash);
   return true;
 }
@@ -1588,14 +1704,14 @@ struct FileRemover::State {
 
 FileRemover::~FileRemover() {
   Wait();
-  if (state_ == nullptr) return;
+  if (state_.load() == nullptr) return;
   {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stop = true;
+    std::lock_guard<std::mutex> lock(state_.load()->mutex);
+    state_.load()->stop = true;
   }
-  state_->work.notify_all();
-  for (std::thread& t : state_->threads) t.join();
-  delete state_;
+  state_.load()->work.notify_all();
+  for (std::thread& t : state_.load()->threads) t.join();
+  delete state_.load();
 }
 
 void FileRemover::RemoveFile(const std::string& path) {
@@ -1609,60 +1725,79 @@ void FileRemover::RemoveFolderAfterwards(const std::string& folder) {
 }
 
 void FileRemover::RemoveNative(std::string native) {
-  if (state_ == nullptr) {
-    state_ = new State;
-    for (std::size_t i = 0; i < kRemoverThreads; ++i) state_->threads.emplace_back([this] { Work(); });
+  std::vector<std::string> one;
+  one.push_back(std::move(native));
+  RemoveNatives(std::move(one));
+}
+
+void FileRemover::RemoveNatives(std::vector<std::string> natives) {
+  if (natives.empty()) return;
+  if (state_.load() == nullptr) {
+    // Files may be handed over from several threads: the first one starts the threads.
+    static std::mutex start_mutex;
+    std::lock_guard<std::mutex> start(start_mutex);
+    if (state_.load() == nullptr) {
+      State* state = new State;
+      state_.store(state);
+      for (std::size_t i = 0; i < kRemoverThreads; ++i) state->threads.emplace_back([this] { Work(); });
+    }
   }
   {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->queue.push_back(std::move(native));
+    std::lock_guard<std::mutex> lock(state_.load()->mutex);
+    for (std::string& native : natives) state_.load()->queue.push_back(std::move(native));
   }
-  state_->work.notify_one();
+  if (natives.size() == 1) {
+    state_.load()->work.notify_one();
+  } else {
+    state_.load()->work.notify_all();
+  }
 }
 
 void FileRemover::RemoveFolderNative(const std::string& native) {
-  if (state_ == nullptr) {
+  if (state_.load() == nullptr) {
     // No file to wait for: the folder goes now, when it is empty.
     OwnChange change(native);
     if (rmdir(native.c_str()) == 0) change.Done(NameOfNative(native), "");
+    Distrust();
     return;
   }
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  if (std::find(state_->folders.begin(), state_->folders.end(), native) == state_->folders.end()) {
-    state_->folders.push_back(native);
+  std::lock_guard<std::mutex> lock(state_.load()->mutex);
+  if (std::find(state_.load()->folders.begin(), state_.load()->folders.end(), native) == state_.load()->folders.end()) {
+    state_.load()->folders.push_back(native);
   }
 }
 
 void FileRemover::Work() {
-  std::unique_lock<std::mutex> lock(state_->mutex);
+  std::unique_lock<std::mutex> lock(state_.load()->mutex);
   for (;;) {
-    state_->work.wait(lock, [this] { return state_->stop || !state_->queue.empty(); });
-    if (state_->queue.empty()) return;  // stopped
-    std::string native = std::move(state_->queue.front());
-    state_->queue.pop_front();
-    ++state_->busy;
+    state_.load()->work.wait(lock, [this] { return state_.load()->stop || !state_.load()->queue.empty(); });
+    if (state_.load()->queue.empty()) return;  // stopped
+    std::string native = std::move(state_.load()->queue.front());
+    state_.load()->queue.pop_front();
+    ++state_.load()->busy;
     lock.unlock();
     {
       OwnChange change(native);
       if (unlink(native.c_str()) == 0) change.Done(NameOfNative(native), "");
     }
     lock.lock();
-    if (--state_->busy == 0 && state_->queue.empty()) state_->idle.notify_all();
+    if (--state_.load()->busy == 0 && state_.load()->queue.empty()) state_.load()->idle.notify_all();
   }
 }
 
 void FileRemover::Wait() {
-  if (state_ == nullptr) return;
+  if (state_.load() == nullptr) return;
   std::vector<std::string> folders;
   {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->idle.wait(lock, [this] { return state_->queue.empty() && state_->busy == 0; });
-    folders.swap(state_->folders);
+    std::unique_lock<std::mutex> lock(state_.load()->mutex);
+    state_.load()->idle.wait(lock, [this] { return state_.load()->queue.empty() && state_.load()->busy == 0; });
+    folders.swap(state_.load()->folders);
   }
   for (const std::string& folder : folders) {
     OwnChange change(folder);
     if (rmdir(folder.c_str()) == 0) change.Done(NameOfNative(folder), "");
   }
+  if (!folders.empty()) Distrust();
 }
 
 // ---- Special places ----

@@ -20,6 +20,7 @@
 // Every call that fails records why (LastError) for the caller's message.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -64,6 +65,22 @@ bool FromNative(const std::string& native, std::string& path);
 // tells case apart. A drive letter is dropped by the mapping, so such a path comes back starting
 // with "\". False as for ToNative.
 bool GetDiskSpelling(const std::string& path, std::string& spelled);
+
+// A run of lookups on one thread over a few folders that nobody else is expected to change while
+// it lasts, such as one material's conversion. While one lives, a folder whose name index this
+// thread has checked against the folder's change time once is trusted without a look at the
+// folder for every path resolved in it, and this thread's own creates, renames and removes there
+// keep its index true without looking either. A change another program makes to such a folder
+// meanwhile may go unseen until the batch ends; the first lookup after the end checks the change
+// time again (and so does every lookup on other threads). Batches nest: the outermost one's end
+// ends the trust.
+class NameLookupBatch {
+ public:
+  NameLookupBatch();
+  ~NameLookupBatch();
+  NameLookupBatch(const NameLookupBatch&) = delete;
+  NameLookupBatch& operator=(const NameLookupBatch&) = delete;
+};
 
 // The form in which a path is shown to the user: the drive rule applied and "/" separators,
 // still CP932. Nothing is looked up on disk.
@@ -349,6 +366,9 @@ bool MovePath(const std::string& from, const std::string& to, bool replace);
 // a read-only target too (copies keep the rights of what they copy, so a copy of a read-only file
 // must be renewable). Unlike a save, the copy is not forced to the disk before it is renamed.
 bool CopyFileAtomically(const std::string& source, const std::string& target);
+// The same with further AtomicOutputFile::OpenOption bits for the target (kCreateInPlace for a
+// copy made under a working name of the caller's, where no old file needs keeping whole).
+bool CopyFileAtomically(const std::string& source, const std::string& target, unsigned open_options);
 
 // One written file to put in place: `from` names the file (written without being forced to the
 // disk, usually beside its target), `to` the name it is to bear.
@@ -399,11 +419,12 @@ class FileRemover {
  private:
   friend bool MoveFilesDurably(const std::vector<FileMove>&, std::size_t*, const ReplacedFiles*);
   void RemoveNative(std::string native);
+  void RemoveNatives(std::vector<std::string> natives);
   void RemoveFolderNative(const std::string& native);
   void Work();
 
   struct State;
-  State* state_ = nullptr;  // made with the first file
+  std::atomic<State*> state_{nullptr};  // made with the first file
 };
 
 // Where MoveFilesDurably puts the files it replaced (see there).

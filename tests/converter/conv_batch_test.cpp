@@ -8,7 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/conv_files.h"
@@ -180,44 +183,99 @@ TEST_F(ConvBatchTest, TreeOfEveryKindOfMaterial) {
 
 // Every material is reported converted only after its files were put in place (forced to the
 // disk) as one batch, its header last: no result line comes before its material's put-in-place.
+// Where the file operations let a material's files go in on another thread while the next
+// material is converted, the order still holds, the lines come in the order of the walk, and a
+// material whose files could not be put in place is reported failed and left as it was.
 TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
-  BuildTree();
-  std::vector<std::string> events;  // "put <last target>" and "result <line>", in order
-  struct RecordingOps : ConvFileOps {
-    std::vector<std::string>* events = nullptr;
-    bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced, std::size_t* failed) override {
-      const bool ok = ConvFileOps::PutInPlace(moves, replaced, failed);
-      if (ok && !moves.empty()) events->push_back("put " + moves.back().to);
-      return ok;
+  struct Row {
+    const char* what;
+    bool any_thread;
+    const char* refused;  // the material whose put-in-place fails, or null
+  };
+  const Row rows[] = {
+      {"on the converting thread", false, nullptr},
+      {"on a thread of their own", true, nullptr},
+      {"on a thread of their own, one refused", true, "d_19p2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    sfs::remove_all(root_.path());
+    sfs::create_directories(root_.path());
+    BuildTree();
+    std::mutex mutex;
+    std::vector<std::string> events;  // "put <last target>" and "result <line>", in order
+    struct RecordingOps : ConvFileOps {
+      std::mutex* mutex = nullptr;
+      std::vector<std::string>* events = nullptr;
+      bool any_thread = false;
+      std::string refused;  // the course.cap path whose batch fails
+      std::set<std::thread::id> put_threads;
+      bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced, std::size_t* failed) override {
+        if (!refused.empty() && !moves.empty() && platform::fs::SameName(moves.back().to, refused)) {
+          if (failed != nullptr) *failed = 0;
+          return false;
+        }
+        const bool ok = ConvFileOps::PutInPlace(moves, replaced, failed);
+        std::lock_guard<std::mutex> lock(*mutex);
+        put_threads.insert(std::this_thread::get_id());
+        if (ok && !moves.empty()) events->push_back("put " + moves.back().to);
+        return ok;
+      }
+      bool PutsInPlaceOnAnyThread() const override { return any_thread; }
+    } ops;
+    ops.mutex = &mutex;
+    ops.events = &events;
+    ops.any_thread = row.any_thread;
+    if (row.refused != nullptr) ops.refused = InternalPath(root_ / row.refused / "course.cap");
+    struct OrderSink : RecordingSink {
+      std::mutex* mutex = nullptr;
+      std::vector<std::string>* events = nullptr;
+      void ResultAtTop(const std::string& line) override {
+        {
+          std::lock_guard<std::mutex> lock(*mutex);
+          events->push_back("result " + line);
+        }
+        RecordingSink::ResultAtTop(line);
+      }
+    } sink;
+    sink.mutex = &mutex;
+    sink.events = &events;
+    Files refused_before;
+    if (row.refused != nullptr) refused_before = Snapshot(root_ / row.refused);
+    int converted;
+    {
+      conv_test::ScopedFileOps scoped(&ops);
+      CConvBatch batch(InternalPath(player_));
+      converted = batch.ConvertAll(Root(), sink);
     }
-  } ops;
-  ops.events = &events;
-  struct OrderSink : RecordingSink {
-    std::vector<std::string>* events = nullptr;
-    void ResultAtTop(const std::string& line) override {
-      events->push_back("result " + line);
-      RecordingSink::ResultAtTop(line);
+    EXPECT_EQ(converted, row.refused != nullptr ? 9 : 10);
+    // Only a stand-in that allows it is called on another thread.
+    EXPECT_EQ(ops.put_threads.count(std::this_thread::get_id()), row.any_thread ? 0u : 1u);
+    int results = 0;
+    auto previous = events.begin();
+    for (const Material& m : TreeMaterials()) {
+      if (m.before == m.after) continue;
+      SCOPED_TRACE(m.folder);
+      const std::string line = "result " + conv_texts::ConvertedLine(Name(m.folder));
+      auto result = std::find(events.begin(), events.end(), line);
+      if (row.refused != nullptr && m.folder == row.refused) {
+        EXPECT_EQ(result, events.end());
+        EXPECT_EQ(Snapshot(root_ / m.folder), refused_before);
+        continue;
+      }
+      ASSERT_NE(result, events.end());
+      ++results;
+      ASSERT_NE(result, events.begin());
+      // In the order of the walk.
+      EXPECT_GT(result, previous);
+      previous = result;
+      // The entry just before is this material's own batch, which ends with its header.
+      const std::string& put = *(result - 1);
+      const std::string cap = InternalPath(root_ / m.folder / (m.folder == "n_caps" ? "COURSE.CAP" : "course.cap"));
+      EXPECT_TRUE(platform::fs::SameName(put, "put " + cap)) << put;
     }
-  } sink;
-  sink.events = &events;
-  conv_test::ScopedFileOps scoped(&ops);
-  CConvBatch batch(InternalPath(player_));
-  EXPECT_EQ(batch.ConvertAll(Root(), sink), 10);
-  int results = 0;
-  for (const Material& m : TreeMaterials()) {
-    if (m.before == m.after) continue;
-    SCOPED_TRACE(m.folder);
-    const std::string line = "result " + conv_texts::ConvertedLine(Name(m.folder));
-    auto result = std::find(events.begin(), events.end(), line);
-    ASSERT_NE(result, events.end());
-    ++results;
-    ASSERT_NE(result, events.begin());
-    // The entry just before is this material's own batch, which ends with its header.
-    const std::string& put = *(result - 1);
-    const std::string cap = InternalPath(root_ / m.folder / (m.folder == "n_caps" ? "COURSE.CAP" : "course.cap"));
-    EXPECT_TRUE(platform::fs::SameName(put, "put " + cap)) << put;
+    EXPECT_EQ(results, row.refused != nullptr ? 9 : 10);
   }
-  EXPECT_EQ(results, 10);
 }
 
 // A folder of replaced files that a run which died left in a material, converted by then or not,

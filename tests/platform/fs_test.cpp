@@ -1196,6 +1196,143 @@ TEST(FsNameIndex, LookupsFromManyThreadsAgree) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// Inside a lookup batch a folder once checked is not looked at again for every lookup: the
+// program's own changes of every kind, made on the batch's thread, must keep its index true, so
+// that each lookup right after one finds what stands on the disk (the answer being checked
+// against a lookup outside any batch too).
+TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  for (int i = 0; i < 50; ++i) vt_test::WriteFileBytes(folder / ("p" + std::to_string(i) + ".html"), "p");
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  vt_test::WriteFileBytes(folder / "Old.txt", "old");
+  const std::string base = vt_test::InternalPath(folder);
+  fs::FileRemover remover;
+  enum Answer { kFound, kAsGiven, kAmbiguous };
+  struct Row {
+    const char* what;
+    std::function<void()> change;  // made by the program just before the lookup
+    const char* asked;
+    Answer answer;
+    const char* found;  // the name on disk for kFound
+  };
+  const Row rows[] = {
+      {"other case, checking the folder once", nullptr, "PAGE.HTML", kFound, "Page.html"},
+      {"no such name", nullptr, "mine.txt", kAsGiven, nullptr},
+      {"saved", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "MINE.TXT", kFound,
+       "Mine.txt"},
+      {"made in place",
+       [&] {
+         fs::AtomicOutputFile out;
+         ASSERT_TRUE(out.Open(base + "\\Placed.txt.new", fs::AtomicOutputFile::kCreateInPlace));
+         ASSERT_TRUE(out.Write("p", 1));
+         ASSERT_TRUE(out.Commit());
+       },
+       "placed.TXT.NEW", kFound, "Placed.txt.new"},
+      {"renamed", [&] { ASSERT_TRUE(fs::MovePath(base + "\\mine.txt", base + "\\Yours.txt", false)); }, "mine.txt",
+       kAsGiven, nullptr},
+      {"the new name of the rename", nullptr, "YOURS.txt", kFound, "Yours.txt"},
+      {"copied", [&] { ASSERT_TRUE(fs::CopyFileAtomically(base + "\\yours.txt", base + "\\Copy.txt")); }, "COPY.TXT",
+       kFound, "Copy.txt"},
+      {"removed", [&] { ASSERT_TRUE(fs::RemoveFile(base + "\\copy.txt")); }, "Copy.txt", kAsGiven, nullptr},
+      {"saved over in another case: the name on disk stays",
+       [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\PAGE.HTML", "t")); }, "page.html", kFound, "Page.html"},
+      {"put in place over an old file, which is handed to the remover",
+       [&] {
+         ASSERT_TRUE(fs::MovePath(base + "\\placed.txt.new", base + "\\New.txt.new", false));
+         const fs::ReplacedFiles replaced{base + "\\.replaced", &remover};
+         ASSERT_TRUE(fs::MoveFilesDurably({{base + "\\new.txt.new", base + "\\OLD.TXT"}}, nullptr, &replaced));
+       },
+       "old.txt", kFound, "Old.txt"},
+      {"the put-in-place source is gone", nullptr, "NEW.TXT.NEW", kAsGiven, nullptr},
+      {"a folder made", [&] { ASSERT_TRUE(fs::CreateFolder(base + "\\Sub")); }, "SUB", kFound, "Sub"},
+      {"a file made in the new folder", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\sub\\In.txt", "i")); },
+       "SUB\\IN.TXT", kFound, "Sub/In.txt"},
+      {"the folder renamed", [&] { ASSERT_TRUE(fs::MovePath(base + "\\sub", base + "\\Moved", false)); },
+       "MOVED\\in.txt", kFound, "Moved/In.txt"},
+      {"its old name is free", nullptr, "sub\\in.txt", kAsGiven, "sub/in.txt"},
+  };
+  auto check = [&](const Row& row) {
+    std::string native;
+    bool ok = fs::ToNative(base + "\\" + row.asked, native);
+    std::string asked = row.asked;
+    std::replace(asked.begin(), asked.end(), '\\', '/');
+    switch (row.answer) {
+      case kFound:
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(native, (folder / row.found).string());
+        break;
+      case kAsGiven:
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(native, (folder / asked).string());
+        break;
+      case kAmbiguous:
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
+        break;
+    }
+  };
+  {
+    fs::NameLookupBatch batch;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      if (row.change) row.change();
+      check(row);
+      // Another thread, outside any batch, looks at the folder as usual and must agree.
+      std::thread other([&] { check(row); });
+      other.join();
+    }
+  }
+  remover.Wait();
+  EXPECT_FALSE(std::filesystem::exists(folder / ".replaced"));
+  EXPECT_EQ(vt_test::ReadFileBytes(folder / "Old.txt"), "p");
+}
+
+// What another program changes in a folder while a batch trusts its index is seen by every other
+// thread at once, and by the batch's own thread as soon as the batch ends, whatever the program
+// itself changed there meanwhile.
+TEST(FsNameIndex, ChangesBehindTheBackShowOutsideTheBatchAndAfterIt) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  const std::string base = vt_test::InternalPath(folder);
+  struct Row {
+    const char* what;
+    std::function<void()> behind;  // another program's change, made while the batch lives
+    const char* asked;
+    const char* found;  // the name on disk, or null when the name is to be taken as given
+  };
+  const Row rows[] = {
+      {"created", [&] { vt_test::WriteFileBytes(folder / "NEW.TXT", "n"); }, "new.txt", "NEW.TXT"},
+      {"renamed",
+       [&] { ASSERT_EQ(::rename((folder / "Page.html").c_str(), (folder / "pAGE.HTML").c_str()), 0); },
+       "page.html", "pAGE.HTML"},
+      {"deleted", [&] { ASSERT_EQ(::unlink((folder / "Page.html").c_str()), 0); }, "PAGE.HTML", nullptr},
+      {"a folder made", [&] { std::filesystem::create_directory(folder / "Sub"); }, "SUB", "Sub"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(folder);
+    vt_test::WriteFileBytes(folder / "Page.html", "page");
+    auto expect_seen = [&] {
+      std::string native;
+      ASSERT_TRUE(fs::ToNative(base + "\\" + row.asked, native));
+      EXPECT_EQ(native, (folder / (row.found != nullptr ? row.found : row.asked)).string());
+    };
+    {
+      fs::NameLookupBatch batch;
+      fs::NameLookupBatch nested;
+      std::string native;
+      // The folder is checked and trusted, then changed by the program and behind its back.
+      ASSERT_TRUE(fs::ToNative(base + "\\PAGE.HTML", native));
+      ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m"));
+      row.behind();
+      std::thread other(expect_seen);
+      other.join();
+    }
+    expect_seen();
+  }
+}
+
 // Counting a folder's files from the listing alone must count just what a full listing would call
 // no folder: every kind of entry, links of every sort, names the program cannot use, and a folder
 // that can be read but not searched.
