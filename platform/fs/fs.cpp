@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -715,14 +716,21 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
   InputFile in;
   if (!in.Open(path)) return false;
-  std::string data;
-  char buffer[65536];
+  // Read straight into one buffer of the file's length and a byte more, so that the read that
+  // finds the end needs no second buffer; a file that grows meanwhile, or one whose length is not
+  // known (0), is read on to its end.
+  std::uint64_t size = 0;
+  if (!in.Size(size) || size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
+  std::string data(static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    long long n = in.Read(buffer, sizeof buffer);
+    if (filled == data.size()) data.resize(std::max<std::size_t>(data.size() * 2, 65536));
+    const long long n = in.Read(data.data() + filled, data.size() - filled);
     if (n < 0) return false;
     if (n == 0) break;
-    data.append(buffer, static_cast<size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  data.resize(filled);
   bytes = std::move(data);
   return true;
 }

@@ -142,6 +142,26 @@ TEST(FsPaths, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(spelled, base + "\\Course\\new\\");
 }
 
+// A file is read whole whatever its length against the read's block size, and so is one whose
+// length the system does not give (a file of /proc reports 0).
+TEST(FsRead, FilesOfEveryLengthComeBackWhole) {
+  vt_test::TempDir dir;
+  const std::string base = vt_test::InternalPath(dir.path());
+  for (const std::size_t length : {0u, 1u, 65535u, 65536u, 65537u, 300001u}) {
+    SCOPED_TRACE(length);
+    std::string written(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) written[i] = static_cast<char>(i * 7 + i / 251);
+    vt_test::WriteFileBytes(dir / "f.bin", written);
+    std::string bytes = "left over";
+    ASSERT_TRUE(fs::ReadFileBytes(base + "\\f.bin", bytes));
+    EXPECT_EQ(bytes, written);
+  }
+  std::string status;
+  ASSERT_TRUE(fs::ReadFileBytes(vt_test::InternalPath("/proc/self/status"), status));
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(FsPaths, PrefersTheExactNameAndRefusesAmbiguousOnes) {
   vt_test::TempDir dir;
   vt_test::WriteFileBytes(dir / "a.txt", "lower");
