@@ -25,13 +25,38 @@ using platform::text::Sjis;
 
 namespace {
 
-
 // The names in a folder, as the system has them.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// What a look-up of a name in a folder the name-index tests watch answers: the name on disk it
+// finds, the name as asked (no such file), or a refusal (names that differ only in case).
+enum LookupAnswer { kFound, kAsGiven, kAmbiguous };
+
+void ExpectLookup(const std::string& base, const std::filesystem::path& folder, const char* asked_name,
+                  LookupAnswer answer, const char* found) {
+  std::string native;
+  const bool ok = fs::ToNative(base + "\\" + asked_name, native);
+  std::string asked = asked_name;
+  std::replace(asked.begin(), asked.end(), '\\', '/');
+  switch (answer) {
+    case kFound:
+      ASSERT_TRUE(ok);
+      EXPECT_EQ(native, (folder / found).string());
+      break;
+    case kAsGiven:
+      ASSERT_TRUE(ok);
+      EXPECT_EQ(native, (folder / asked).string());
+      break;
+    case kAmbiguous:
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
+      break;
+  }
 }
 
 }  // namespace
@@ -1048,12 +1073,11 @@ TEST(FsNameIndex, LookupsFollowEveryChangeOfTheFolder) {
     ASSERT_EQ(::rename((folder / from).c_str(), (folder / to).c_str()), 0);
   };
   auto posix_unlink = [&](const char* name) { ASSERT_EQ(::unlink((folder / name).c_str()), 0); };
-  enum Answer { kFound, kAsGiven, kAmbiguous };
   struct Row {
     const char* what;
     std::function<void()> change;  // made just before the lookup
     const char* asked;
-    Answer answer;
+    LookupAnswer answer;
     const char* found;  // the name on disk for kFound
   };
   const Row rows[] = {
@@ -1098,22 +1122,7 @@ TEST(FsNameIndex, LookupsFollowEveryChangeOfTheFolder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     if (row.change) row.change();
-    std::string native;
-    bool ok = fs::ToNative(base + "\\" + row.asked, native);
-    switch (row.answer) {
-      case kFound:
-        ASSERT_TRUE(ok);
-        EXPECT_EQ(native, (folder / row.found).string());
-        break;
-      case kAsGiven:
-        ASSERT_TRUE(ok);
-        EXPECT_EQ(native, (folder / row.asked).string());
-        break;
-      case kAmbiguous:
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
-        break;
-    }
+    ExpectLookup(base, folder, row.asked, row.answer, row.found);
   }
 }
 
@@ -1228,12 +1237,11 @@ TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
   vt_test::WriteFileBytes(folder / "Old.txt", "old");
   const std::string base = vt_test::InternalPath(folder);
   fs::FileRemover remover;
-  enum Answer { kFound, kAsGiven, kAmbiguous };
   struct Row {
     const char* what;
     std::function<void()> change;  // made by the program just before the lookup
     const char* asked;
-    Answer answer;
+    LookupAnswer answer;
     const char* found;  // the name on disk for kFound
   };
   const Row rows[] = {
@@ -1272,26 +1280,7 @@ TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
        "MOVED\\in.txt", kFound, "Moved/In.txt"},
       {"its old name is free", nullptr, "sub\\in.txt", kAsGiven, "sub/in.txt"},
   };
-  auto check = [&](const Row& row) {
-    std::string native;
-    bool ok = fs::ToNative(base + "\\" + row.asked, native);
-    std::string asked = row.asked;
-    std::replace(asked.begin(), asked.end(), '\\', '/');
-    switch (row.answer) {
-      case kFound:
-        ASSERT_TRUE(ok);
-        EXPECT_EQ(native, (folder / row.found).string());
-        break;
-      case kAsGiven:
-        ASSERT_TRUE(ok);
-        EXPECT_EQ(native, (folder / asked).string());
-        break;
-      case kAmbiguous:
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(fs::LastError().code, fs::kErrorAmbiguousName);
-        break;
-    }
-  };
+  auto check = [&](const Row& row) { ExpectLookup(base, folder, row.asked, row.answer, row.found); };
   {
     fs::NameLookupBatch batch;
     for (const Row& row : rows) {
