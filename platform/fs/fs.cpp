@@ -281,14 +281,16 @@ void KeepIndex(const std::string& key, NameIndex&& index) {
 // from a new listing (kept as the index when the folder did not change while it was read).
 std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::string& wanted) {
   std::string key = FolderKey(folder);
+  // The names an index in use holds for `wanted` (under index_mutex).
+  auto answer = [&wanted](NameIndex& index) {
+    index.last_use = ++index_clock;
+    auto found = index.names.find(wanted);
+    return found == index.names.end() ? std::vector<std::string>() : found->second;
+  };
   if (IsTrusted(key)) {
     std::lock_guard<std::mutex> lock(index_mutex);
     auto it = Indexes().find(key);
-    if (it != Indexes().end()) {
-      it->second.last_use = ++index_clock;
-      auto found = it->second.names.find(wanted);
-      return found == it->second.names.end() ? std::vector<std::string>() : found->second;
-    }
+    if (it != Indexes().end()) return answer(it->second);
   }
   FolderState before = StateOfFolder(key);
   if (!before.ok) return {};
@@ -297,10 +299,8 @@ std::vector<std::string> NamesFoldingTo(const std::string& folder, const std::st
     auto it = Indexes().find(key);
     if (it != Indexes().end()) {
       if (it->second.state == before) {
-        it->second.last_use = ++index_clock;
         Trust(key);
-        auto found = it->second.names.find(wanted);
-        return found == it->second.names.end() ? std::vector<std::string>() : found->second;
+        return answer(it->second);
       }
       Indexes().erase(it);  // changed behind the program's back
     }
@@ -1072,31 +1072,37 @@ void AtomicOutputFile::Discard() {
 
 // ---- Files and folders ----
 
-// A path that exists as written is described by the look ToNative took at it.
-bool PathExists(const std::string& path) {
+namespace {
+
+// The facts of what `path` names, taken from the look its resolution took at it when the path
+// exists as written. False when the path has no native form (`resolved` false, LastError says
+// why) or names nothing.
+bool InfoOfPath(const std::string& path, FileInfo& info, bool& resolved) {
   std::string native;
   struct stat lst {};
   bool have_lst = false;
+  resolved = ToNativeLooked(path, native, lst, have_lst);
+  return resolved && !native.empty() && StatNativeLooked(native, lst, have_lst, info);
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
   FileInfo info;
-  return ToNativeLooked(path, native, lst, have_lst) && !native.empty() && StatNativeLooked(native, lst, have_lst, info);
+  bool resolved = false;
+  return InfoOfPath(path, info, resolved);
 }
 
 bool IsDirectory(const std::string& path) {
-  std::string native;
-  struct stat lst {};
-  bool have_lst = false;
   FileInfo info;
-  return ToNativeLooked(path, native, lst, have_lst) && !native.empty() &&
-         StatNativeLooked(native, lst, have_lst, info) && info.is_directory;
+  bool resolved = false;
+  return InfoOfPath(path, info, resolved) && info.is_directory;
 }
 
 bool GetFileInfo(const std::string& path, FileInfo& info) {
-  std::string native;
-  struct stat lst {};
-  bool have_lst = false;
-  if (!ToNativeLooked(path, native, lst, have_lst)) return false;
-  if (native.empty() || !StatNativeLooked(native, lst, have_lst, info)) return Fail(ENOENT, path);
-  return true;
+  bool resolved = false;
+  if (InfoOfPath(path, info, resolved)) return true;
+  return resolved ? Fail(ENOENT, path) : false;
 }
 
 bool GetFileStamp(const std::string& path, FileStamp& stamp) {
