@@ -184,12 +184,14 @@ double CpuMs() {
 // Reading a flow file of `main_items` items against a plain read of the same file, in CPU time,
 // taken in turns (who goes first changes every turn) within this one process. A turn times a
 // batch of reads of each, so that the clock's steps do not count: medians of `turns`, the ratio
-// and the load. 1 when the ratio is above `goal`.
+// and the load. 1 when the ratio is above `goal`. Both sides hold what they read until the batch
+// is timed (the models, the plain read's buffers), as a program that opens files keeps them; a
+// plain read into one buffer used again and again, whose memory stays warm, is printed beside.
 int RunReadGoal(int main_items, int turns, double goal) {
   const Fixture& f = LargeFile(main_items);
   const std::string load_before = bench_once::LoadAverage();
   constexpr int kBatch = 20;
-  std::vector<double> ours, closes, plain;
+  std::vector<double> ours, closes, plain, plain_reused;
   std::size_t items = 0;
   // The read is Load on an object made before; its model's end (the object closed) is timed apart.
   auto time_ours = [&] {
@@ -210,13 +212,22 @@ int RunReadGoal(int main_items, int turns, double goal) {
     closes.push_back((CpuMs() - loaded) / kBatch);
   };
   auto time_plain = [&] {
+    std::vector<std::string> kept(kBatch);
     const double start = CpuMs();
-    for (int b = 0; b < kBatch; ++b) {
-      std::string bytes;
+    for (std::string& bytes : kept) {
       if (!platform::fs::ReadFileBytes(f.path, bytes)) std::abort();
       benchmark::DoNotOptimize(bytes.data());
     }
     plain.push_back((CpuMs() - start) / kBatch);
+  };
+  auto time_plain_reused = [&] {
+    std::string bytes;
+    const double start = CpuMs();
+    for (int b = 0; b < kBatch; ++b) {
+      if (!platform::fs::ReadFileBytes(f.path, bytes)) std::abort();
+      benchmark::DoNotOptimize(bytes.data());
+    }
+    plain_reused.push_back((CpuMs() - start) / kBatch);
   };
   for (int t = 0; t < turns; ++t) {
     if (t % 2 == 0) {
@@ -226,6 +237,7 @@ int RunReadGoal(int main_items, int turns, double goal) {
       time_plain();
       time_ours();
     }
+    time_plain_reused();
   }
   const double o = bench_once::Median(ours);
   const double p = bench_once::Median(plain);
@@ -234,7 +246,8 @@ int RunReadGoal(int main_items, int turns, double goal) {
   std::printf("flow file of %d main-line items (%zu items, %zu bytes), read, CPU time (medians of %d, in turns)\n",
               main_items, items, f.bytes.size(), turns);
   std::printf("  flow read   %8.3f ms  (the model's end after it: %.3f ms more)\n", o, bench_once::Median(closes));
-  std::printf("  plain read  %8.3f ms\n", p);
+  std::printf("  plain read  %8.3f ms  (into one buffer used again: %.3f ms, ratio %.2f)\n", p,
+              bench_once::Median(plain_reused), o / bench_once::Median(plain_reused));
   std::printf("  ratio       %8.2f     goal %.1f: %s\n", ratio, goal, met ? "met" : "MISSED");
   std::printf("  load        %s (start), %s (end)\n", load_before.c_str(), bench_once::LoadAverage().c_str());
   return met ? 0 : 1;

@@ -24,9 +24,10 @@ bool IsPlaceholderName(std::string_view name) {
 }
 
 // A text of a row read into the model: a view of the bytes read when it lies in them and is
-// row-safe as it stands (almost every text), else a row-safe copy.
-FlowText ReadRowText(const DFlowDataManC& items, std::string_view field) {
-  if (!field.empty() && items.Keeps(field) && IsRowSafeText(field)) return FlowText::Borrow(field);
+// row-safe as it stands (almost every text; `rows` may know that all are), else a row-safe copy.
+FlowText ReadRowText(const DFlowDataManC& items, const FlowRowTable& rows, std::string_view field) {
+  if (field.empty()) return FlowText();
+  if (items.Keeps(field) && (rows.AdoptedFieldsRowSafe() || IsRowSafeText(field))) return FlowText::Borrow(field);
   return FlowText(RowSafeText(field));
 }
 
@@ -71,19 +72,6 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 }
 
 std::string NumberText(long long n) { return std::to_string(n); }
-
-// Whether ToUpperMb(text) is `upper` (an upper-case ASCII word), without making the copy: a
-// double-byte character never turns into a letter.
-bool IsWordNoCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 
 }  // namespace
 
@@ -323,8 +311,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->title_ = ReadRowText(items, FieldView(field(next++)));
-      created->name_ = ReadRowText(items, IsPlaceholderName(destination) ? std::string_view() : destination);
+      created->title_ = ReadRowText(items, rows, FieldView(field(next++)));
+      created->name_ = ReadRowText(items, rows, IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
@@ -366,9 +354,9 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     }
     // Every row is its own arm, also when two arms test the same expression.
     BRANCH_CONDITION condition;
-    condition.expression = ReadRowText(items, FieldView(expression));
-    condition.explanation = ReadRowText(items, FieldView(explanation));
-    condition.execute = ReadRowText(items, execute);
+    condition.expression = ReadRowText(items, rows, FieldView(expression));
+    condition.explanation = ReadRowText(items, rows, FieldView(explanation));
+    condition.execute = ReadRowText(items, rows, execute);
     condition.destination = arm_line;
     x->AddConditionAsIs(std::move(condition));
   }
@@ -431,8 +419,8 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->title_ = ReadRowText(items, FieldView(field(2)));
-        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, rows, FieldView(field(2)));
+        item->name_ = ReadRowText(items, rows, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
           const std::size_t decision = row + 1;
@@ -448,7 +436,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) item->title_ = ReadRowText(items, FieldView(field(3)));
+          if (size >= 4) item->title_ = ReadRowText(items, rows, FieldView(field(3)));
           const std::string_view number = field(4);
           if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
@@ -465,8 +453,8 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->title_ = ReadRowText(items, FieldView(field(2)));
-        item->name_ = ReadRowText(items, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = ReadRowText(items, rows, FieldView(field(2)));
+        item->name_ = ReadRowText(items, rows, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;

@@ -338,14 +338,14 @@ void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
   // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
   ForgetScriptRows();
   script_.Adopt(std::move(bytes));
-  std::vector<std::string_view> lines;
-  std::deque<std::string> copies;
-  SplitFlowLines(script_.Base(), file_bytes, lines, copies);
-  script_.reserve(256, lines.size() * 4, lines.size());
-  ReadLines(lines);
+  FlowLineScan scan;
+  ScanFlowLines(script_.Base(), file_bytes, scan);
+  script_.SetAdoptedFieldsRowSafe(scan.RowSafe());
+  script_.reserve(256, scan.FieldCount(), scan.size());
+  ReadLines(scan);
 }
 
-void DFlwObjC::ReadLines(const std::vector<std::string_view>& lines) {
+void DFlwObjC::ReadLines(const FlowLineScan& lines) {
   load_result_.lines = lines.size();
   ParseLines(lines);
   TakeHeaderValues();
@@ -375,7 +375,7 @@ void DFlwObjC::ReadLines(const std::vector<std::string_view>& lines) {
   }
 }
 
-void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
+void DFlwObjC::ParseLines(const FlowLineScan& lines) {
   header_rows_.clear();
   script_.ClearRows();  // the rows to come refer to the bytes read
   script_rows_.clear();
@@ -392,7 +392,7 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
   const std::size_t n = lines.size();
   std::size_t i = 0;
   while (i < n) {
-    const std::string_view line = lines[i];
+    const std::string_view line = lines.Line(i);
     if (IsCommentLine(line)) {
       if (!marker_seen) {
         marker_seen = line == Marker();
@@ -401,26 +401,26 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
       }
       // The title line opens the script block.
       saved_title_ = line.substr(1);
-      std::string_view last_read = lines[i];
+      std::string_view last_read = lines.Line(i);
       ++i;
-      while (i < n && IsCommentLine(lines[i])) last_read = lines[i++];
+      while (i < n && IsCommentLine(lines.Line(i))) last_read = lines.Line(i++);
       if (i < n) {
-        SplitRowFieldViews(lines[i], kMaxScriptFields, true, fields);
+        lines.Fields(i, kMaxScriptFields, true, fields);
         if (!fields.empty() && fields[0] == "random") {
           repetition_mode_ = kRepeatRandom;
           if (fields.size() > 1) repetition_count_ = static_cast<std::uint16_t>(std::clamp(LeadingInt(fields[1]), 1, 200));
-          last_read = lines[i++];
+          last_read = lines.Line(i++);
         } else if (!fields.empty() && fields[0] == "backPermit") {
           repetition_mode_ = kRepeatBackPermit;
-          last_read = lines[i++];
+          last_read = lines.Line(i++);
         }
       }
       bool end_seen = false;
       const std::size_t block_start = script_.size();
-      while (i < n && !IsCommentLine(lines[i])) {
-        const std::string_view row_line = lines[i];
-        last_read = lines[i++];
-        SplitRowFieldViews(row_line, kMaxScriptFields, true, fields);
+      while (i < n && !IsCommentLine(lines.Line(i))) {
+        const std::string_view row_line = lines.Line(i);
+        lines.Fields(i, kMaxScriptFields, true, fields);
+        last_read = lines.Line(i++);
         if (fields.empty()) continue;
         // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
         // of the main line has it in its second field, a condition row (which opens with a TAB) in
@@ -433,15 +433,15 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
           if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
             const std::string ninth = GetCharAt(field, 8);
             if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
-          } else if (EqualsNoCaseMb(field, "StartD") || EqualsNoCaseMb(field, "EndD")) {
+          } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
             field.remove_suffix(1);
           }
-          if (!condition_row && EqualsNoCaseMb(field, "End")) end_seen = true;
+          if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
         }
         script_.AddRow(fields);
         arm_rows_.push_back(condition_row ? 1 : 0);
       }
-      if (i < n) last_read = lines[i++];  // the comment line that ends the block
+      if (i < n) last_read = lines.Line(i++);  // the comment line that ends the block
       if (!end_seen) {
         int number = 0;
         if (script_.size() > block_start) {
@@ -463,7 +463,7 @@ void DFlwObjC::ParseLines(const std::vector<std::string_view>& lines) {
       purpose_lines_.emplace_back(line);
       continue;
     }
-    SplitRowFieldViews(line, 2, false, fields);
+    lines.Fields(i - 1, 2, false, fields);
     if (fields.empty()) continue;
     FlowRow row(fields.begin(), fields.end());
     if (row.size() > 1 && row[1][0] == ';') row[1].clear();

@@ -166,7 +166,7 @@ class DFlwObjC : public DFileAccC {
   // Parsing (the steps before the model is rebuilt). The script rows keep the bytes read, and the
   // lines and most fields are views of them.
   void ReadText(std::string bytes, bool file_bytes);
-  void ParseLines(const std::vector<std::string_view>& lines);
+  void ParseLines(const FlowLineScan& lines);
   void TakeHeaderValues();
   void TakeLabels();
   void RebuildPurposeLines();
@@ -175,7 +175,7 @@ class DFlwObjC : public DFileAccC {
   // Appends the lines of the file for the current model (rows rebuilt first), ended by CR LF with
   // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
   void AppendFileText(std::string& out, bool crlf);
-  void ReadLines(const std::vector<std::string_view>& lines);
+  void ReadLines(const FlowLineScan& lines);
   // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
 

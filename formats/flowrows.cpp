@@ -8,6 +8,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/strutil.h"
 #include "platform/text/cp932.h"
 
@@ -46,77 +50,194 @@ struct TextBytes {
 
 }  // namespace
 
-void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::string_view>& lines,
-                    std::deque<std::string>& copies) {
-  lines.clear();
-  std::size_t size = bytes.size();
-  if (file_bytes) {
-    const std::size_t eof = bytes.find('\x1A');
-    if (eof != std::string_view::npos) size = eof;
+namespace {
+
+// For the 64 bytes at `p`: a bit for each byte that is at most 0x1A (every TAB, LF, CR and 0x1A
+// among them, and the rare other control byte, which the scan passes over), and one for each byte
+// in the range of lead bytes.
+struct ByteBits {
+  std::uint64_t low = 0;
+  std::uint64_t lead = 0;
+};
+
+inline ByteBits ClassifyBlock(const char* p) {
+  ByteBits bits;
+#if defined(__SSE2__)
+  const __m128i low_limit = _mm_set1_epi8(0x1A);
+  const __m128i first_range = _mm_set1_epi8(static_cast<char>(0x81));
+  const __m128i first_span = _mm_set1_epi8(0x9F - 0x81);
+  const __m128i second_range = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i second_span = _mm_set1_epi8(0xFC - 0xE0);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, low_limit), x);
+    // x - first <= span, unsigned, for each range.
+    const __m128i in_first = _mm_sub_epi8(x, first_range);
+    const __m128i in_second = _mm_sub_epi8(x, second_range);
+    const __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(in_first, first_span), in_first),
+                                      _mm_cmpeq_epi8(_mm_min_epu8(in_second, second_span), in_second));
+    bits.low |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(low)) & 0xFFFFu) << (16 * k);
+    bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(lead)) & 0xFFFFu) << (16 * k);
   }
-  const TextBytes t{bytes.data(), size, file_bytes};
-  // The next CR and the next LF at or after a place; each is looked for again only once passed.
-  std::size_t next_cr = 0;
-  std::size_t next_lf = 0;
-  bool cr_known = false;
-  bool lf_known = false;
-  auto next_break = [&](std::size_t at) {
-    if (!cr_known || next_cr < at) {
-      const void* hit = std::memchr(t.b + at, '\r', size - at);
-      next_cr = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
-      cr_known = true;
+#else
+  for (int k = 0; k < 64; ++k) {
+    const unsigned char c = static_cast<unsigned char>(p[k]);
+    if (c <= 0x1A) bits.low |= std::uint64_t{1} << k;
+    if (IsLead(static_cast<char>(c))) bits.lead |= std::uint64_t{1} << k;
+  }
+#endif
+  return bits;
+}
+
+// Which bytes a lead byte takes, block after block: the byte after a lead byte that starts a
+// character. In a run of bytes of the lead range the characters go two bytes at a time from its
+// start (a byte outside the range always ends a character), so a byte is taken when the run right
+// before it is of odd length. Runs are told apart by where they start, with a borrow that
+// carries a run's end into the next block.
+class TakenBytes {
+ public:
+  std::uint64_t Next(std::uint64_t lead) {
+    if (lead == 0) {
+      const std::uint64_t taken = carry_;
+      carry_ = 0;
+      return taken;
     }
-    if (!lf_known || next_lf < at) {
-      const void* hit = std::memchr(t.b + at, '\n', size - at);
-      next_lf = hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - t.b);
-      lf_known = true;
-    }
-    return std::min(next_cr, next_lf);
+    constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
+    // A lead-range byte that is taken itself starts nothing.
+    const std::uint64_t starts_or_leads = lead & ~carry_;
+    const std::uint64_t maybe_taken = starts_or_leads << 1;
+    // Even-aligned runs give 1s and odd-aligned ones 0s after the subtraction; the XOR with the odd
+    // bits turns that into a 1 at every lead that starts a character and every byte it takes.
+    const std::uint64_t codes = ((maybe_taken | kOddBits) - starts_or_leads) ^ kOddBits;
+    const std::uint64_t taken = codes ^ (lead | carry_);
+    const std::uint64_t starts = codes & lead;
+    carry_ = starts >> 63;
+    return taken;
+  }
+
+ private:
+  std::uint64_t carry_ = 0;  // the first byte of the next block is taken
+};
+
+}  // namespace
+
+void FlowLineScan::Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment,
+                          std::vector<std::string_view>& out) const {
+  out.clear();
+  const std::size_t first = line == 0 ? 0 : field_ends_[line - 1];
+  const std::size_t last = field_ends_[line];
+  for (std::size_t f = first; f < last && out.size() < max_fields; ++f) {
+    out.push_back(fields_[f]);
+    if (stop_at_comment && fields_[f][0] == ';') break;
+  }
+}
+
+void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+  scan.lines_.clear();
+  scan.fields_.clear();
+  scan.field_ends_.clear();
+  scan.copies_.clear();
+  scan.row_safe_ = true;
+  const char* b = bytes.data();
+  std::size_t size = bytes.size();
+
+  std::size_t line_start = 0;
+  std::size_t field_start = 0;
+  std::size_t from = 0;     // a character starts here (no byte before it in the line is taken)
+  std::size_t resume = 0;   // bytes before this were taken with a line end already read
+  bool one_run = true;      // the line is one run of the bytes
+  bool clean = true;        // no byte of the line breaks a row
+  std::vector<std::string_view> copy_fields;
+
+  auto end_field = [&](std::size_t end) {
+    if (end > field_start) scan.fields_.emplace_back(b + field_start, end - field_start);
   };
-  std::size_t i = 0;
-  while (i < size) {
-    const std::size_t start = i;
-    std::size_t from = start;  // a character starts here
-    std::size_t end = size;
-    bool one_run = true;
-    for (std::size_t at = start; at < size;) {
-      const std::size_t q = next_break(at);
-      if (q >= size) break;
-      if (q > from && TakenByLead(t.b, from, q)) {
-        // A lead byte takes the text's next byte with it: a CR, an LF, or the LF of a CR LF.
-        if (t.Dropped(q)) {
+  // Ends the line at `end`; the next one starts at `next`.
+  auto end_line = [&](std::size_t end, std::size_t next) {
+    if (one_run) {
+      end_field(end);
+      scan.lines_.emplace_back(b + line_start, end - line_start);
+    } else {
+      // The text of the line: the CR of each CR LF dropped. Its fields are those of the copy.
+      const TextBytes t{b, size, file_bytes};
+      std::string& copy = scan.copies_.emplace_back();
+      for (std::size_t k = line_start; k < end;) {
+        std::size_t after = 0;
+        copy += t.At(k, after);
+        k = after;
+      }
+      scan.fields_.resize(scan.field_ends_.empty() ? 0 : scan.field_ends_.back());
+      SplitRowFieldViews(copy, SIZE_MAX, false, copy_fields);
+      scan.fields_.insert(scan.fields_.end(), copy_fields.begin(), copy_fields.end());
+      scan.lines_.emplace_back(copy);
+    }
+    if (!clean) scan.row_safe_ = false;
+    if (scan.fields_.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+    scan.field_ends_.push_back(static_cast<std::uint32_t>(scan.fields_.size()));
+    line_start = field_start = from = resume = next;
+    one_run = clean = true;
+  };
+
+  bool ended = false;
+  TakenBytes taken_bytes;
+  for (std::size_t block = 0; block < size && !ended; block += 64) {
+    ByteBits classes;
+    if (size - block >= 64) {
+      classes = ClassifyBlock(b + block);
+    } else {
+      char tail[64];
+      std::memset(tail, 'a', sizeof tail);
+      std::memcpy(tail, b + block, size - block);
+      classes = ClassifyBlock(tail);
+    }
+    const std::uint64_t taken = taken_bytes.Next(classes.lead);
+    for (std::uint64_t bits = classes.low; bits != 0; bits &= bits - 1) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(bits));
+      const std::size_t p = block + bit;
+      if (p < resume) continue;
+      const char c = b[p];
+      if (c == '\x1A') {
+        if (file_bytes) {
+          size = p;  // the text of a file ends here
+          ended = true;
+          break;
+        }
+        clean = false;
+        continue;
+      }
+      if (c != '\t' && c != '\n' && c != '\r') continue;
+      if ((taken >> bit) & 1u) {
+        // A lead byte takes the text's next byte with it: a TAB, a CR, an LF, or the LF of a CR LF.
+        clean = false;
+        if (c == '\r' && file_bytes && p + 1 < size && b[p + 1] == '\n') {
           one_run = false;
-          from = at = q + 2;
+          from = resume = p + 2;
         } else {
-          from = at = q + 1;
+          from = p + 1;
         }
         continue;
       }
-      end = q;  // CR or LF (a dropped CR stands for its LF): the line ends here
-      break;
-    }
-    if (one_run) {
-      lines.emplace_back(t.b + start, end - start);
-    } else {
-      std::string& copy = copies.emplace_back();
-      for (std::size_t k = start; k < end;) {
-        std::size_t next = 0;
-        copy += t.At(k, next);
-        k = next;
+      if (c == '\t') {
+        end_field(p);
+        field_start = from = p + 1;
+        continue;
       }
-      lines.emplace_back(copy);
-    }
-    i = end;
-    if (i < size) {
-      std::size_t next = 0;
-      char c = t.At(i, next);
-      if (c == '\r') {
-        i = next;
-        if (i < size && t.At(i, next) == '\n') i = next;
-      } else {
-        i = next;
+      // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
+      std::size_t next = p + 1;
+      if (c == '\r' && next < size) {
+        if (b[next] == '\n') {
+          next += 1;
+        } else if (file_bytes && b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') {
+          next += 2;
+        }
       }
+      end_line(p, next);
     }
+  }
+  if (line_start < size) {
+    // A lead byte at the very end is a character of its own, which no row can hold.
+    if (size > from && IsLead(b[size - 1]) && TakenByLead(b, from, size)) clean = false;
+    end_line(size, size);
   }
 }
 
@@ -233,6 +354,7 @@ void AppendRowLine(std::string& out, const FlowRowTable& table, std::size_t row,
 void FlowRowTable::clear() {
   ClearRows();
   adopted_.reset();
+  adopted_fields_row_safe_ = false;
   base_ = std::string_view();
 }
 
@@ -257,21 +379,11 @@ void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t ro
   row_ends_.reserve(rows);
 }
 
-void FlowRowTable::AddField(std::string_view field) {
-  const auto at = reinterpret_cast<std::uintptr_t>(field.data());
-  const auto base = reinterpret_cast<std::uintptr_t>(base_.data());
-  std::size_t begin = 0;
-  if (field.empty()) {
-    begin = 0;
-  } else if (at >= base && at - base <= base_.size() && field.size() <= base_.size() - (at - base)) {
-    begin = at - base;  // a view of the adopted text
-  } else {
-    if (base_.size() + bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
-    begin = base_.size() + bytes_.size();
-    bytes_ += field;
-  }
-  field_begins_.push_back(static_cast<std::uint32_t>(begin));
-  field_ends_.push_back(static_cast<std::uint32_t>(begin + field.size()));
+std::size_t FlowRowTable::AddOwnBytes(std::string_view field) {
+  if (base_.size() + bytes_.size() + field.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+  const std::size_t begin = base_.size() + bytes_.size();
+  bytes_ += field;
+  return begin;
 }
 
 void FlowRowTable::EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }

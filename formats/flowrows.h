@@ -29,6 +29,10 @@ class FlowRowTable {
   std::string_view Base() const { return base_; }
   // The adopted bytes, for another owner that keeps views of them beyond the rows (null when none).
   const std::shared_ptr<const std::string>& Adopted() const { return adopted_; }
+  // Whether every field the rows take from the adopted bytes is row-safe as it stands (the reader
+  // knows it from its scan; false until said, and after clear).
+  void SetAdoptedFieldsRowSafe(bool safe) { adopted_fields_row_safe_ = safe; }
+  bool AdoptedFieldsRowSafe() const { return adopted_fields_row_safe_; }
   // Room for rows with `bytes` bytes outside the adopted text, in `fields` fields in all.
   void reserve(std::size_t bytes, std::size_t fields, std::size_t rows);
   std::size_t size() const { return row_ends_.size(); }
@@ -43,12 +47,29 @@ class FlowRowTable {
 
  private:
   std::size_t RowStart(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
-  void AddField(std::string_view field);
+  void AddField(std::string_view field) {
+    // Most fields of a read are views of the adopted text: their place is kept, no bytes.
+    const auto at = reinterpret_cast<std::uintptr_t>(field.data());
+    const auto base = reinterpret_cast<std::uintptr_t>(base_.data());
+    std::size_t begin = 0;
+    if (field.empty()) {
+      begin = 0;
+    } else if (at >= base && at - base <= base_.size() && field.size() <= base_.size() - (at - base)) {
+      begin = at - base;
+    } else {
+      begin = AddOwnBytes(field);
+    }
+    field_begins_.push_back(static_cast<std::uint32_t>(begin));
+    field_ends_.push_back(static_cast<std::uint32_t>(begin + field.size()));
+  }
+  // Appends the field's bytes to the table's own; returns their place.
+  std::size_t AddOwnBytes(std::string_view field);
   void EndRow();
 
   // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less
   // base_.size()).
   std::shared_ptr<const std::string> adopted_;
+  bool adopted_fields_row_safe_ = false;
   std::string_view base_;
   std::string bytes_;
   std::vector<std::uint32_t> field_begins_;
@@ -56,13 +77,36 @@ class FlowRowTable {
   std::vector<std::uint32_t> row_ends_;    // one past each row's last field in field_ends_
 };
 
-// Splits text into lines as views: a line ends at CR, LF or CR LF, and a double-byte character is
-// never split (a lead byte takes the byte after it, whatever that is). With `file_bytes` the bytes
-// are read as a text file is: the CR of each CR LF is not part of the text and the text ends at
-// the first 0x1A. A line that is not one run of the bytes (a lead byte before a CR LF whose CR
-// goes) is copied into `copies`, which must outlive the views.
-void SplitFlowLines(std::string_view bytes, bool file_bytes, std::vector<std::string_view>& lines,
-                    std::deque<std::string>& copies);
+// The lines of a text and the fields of each line, as views of its bytes, found in one pass: a
+// line ends at CR, LF or CR LF, fields are separated by runs of TABs (SplitRowFieldViews's rule),
+// and a double-byte character is never split (a lead byte takes the byte after it, whatever that
+// is). With `file_bytes` the bytes are read as a text file is: the CR of each CR LF is not part of
+// the text and the text ends at the first 0x1A. A line that is not one run of the bytes (a lead
+// byte before a CR LF whose CR goes) is a copy of its own, split like any other.
+class FlowLineScan {
+ public:
+  std::size_t size() const { return lines_.size(); }
+  std::string_view Line(std::size_t line) const { return lines_[line]; }
+  // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them.
+  void Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment, std::vector<std::string_view>& out) const;
+  // Whether every field holds whole characters only and no byte that breaks a row (IsRowSafeText
+  // of each is true): false once a line holds a TAB, CR or LF that a lead byte took, or a 0x1A,
+  // or the text ends in a lead byte.
+  bool RowSafe() const { return row_safe_; }
+  // The number of fields of all lines.
+  std::size_t FieldCount() const { return fields_.size(); }
+
+ private:
+  friend void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan);
+  std::vector<std::string_view> lines_;
+  std::vector<std::string_view> fields_;
+  std::vector<std::uint32_t> field_ends_;  // one past each line's last field in fields_
+  std::deque<std::string> copies_;
+  bool row_safe_ = true;
+};
+
+// Fills `scan` with the lines and fields of `bytes`, which must outlive it.
+void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan);
 
 // SplitRowFields with the fields as views of the line, into `fields` (emptied first).
 void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,
@@ -92,6 +136,18 @@ void AppendTextLine(std::string& out, std::string_view text, bool crlf);
 // course export does: runs of separators give no empty token, and what follows the last separator
 // (usually nothing) is always the last token.
 std::vector<std::string> SplitFlowTokens(std::string_view line);
+
+// Whether ToUpperMb(text) is `upper` (an upper-case ASCII word), without making the copy: a
+// double-byte character never turns into a letter.
+inline bool IsWordNoCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
 
 // A text field as read: the single blank that stands for an empty text gives "".
 inline std::string FieldText(std::string_view field) { return field == " " ? std::string() : std::string(field); }

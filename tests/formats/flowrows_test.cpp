@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +19,11 @@ namespace {
 using platform::text::Sjis;
 
 std::vector<std::string> Lines(std::string_view bytes, bool file_bytes) {
-  std::vector<std::string_view> views;
-  std::deque<std::string> copies;
-  SplitFlowLines(bytes, file_bytes, views, copies);
-  return std::vector<std::string>(views.begin(), views.end());
+  FlowLineScan scan;
+  ScanFlowLines(bytes, file_bytes, scan);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < scan.size(); ++i) lines.emplace_back(scan.Line(i));
+  return lines;
 }
 
 // The lines as the text of the file splits into them character by character.
@@ -170,6 +170,67 @@ TEST(FlowRows, RowSafeTextsKeepWholeCharactersOnly) {
   EXPECT_FALSE(IsRowSafeText(Sjis("表") + "\x82"));
   EXPECT_FALSE(IsRowSafeText("\x82\t"));
   EXPECT_FALSE(IsRowSafeText("a\x1A"));
+}
+
+// Rows as an editor writes them, with now and then a byte no editor writes: long enough to cross
+// the scan's 64-byte blocks, so that a lead byte and the byte it takes can lie in two of them.
+std::string RowsWithRareFaults(std::uint32_t seed, std::size_t tokens) {
+  const std::string common[] = {"a", "12", Sjis("表"), Sjis("ぁ"), Sjis("題名"), "\t", "\t", "\r\n", " ", ";"};
+  const std::string rare[] = {"\x82", "\x1A", "\r", "\n", "\r\r\n", "\x9F", "\xE0"};
+  std::string out;
+  std::uint32_t x = seed * 2654435761u + 7;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  // Seeds that are multiples of 3 give no rare bytes at all, so that clean texts are checked too.
+  const std::uint32_t rare_one_in = seed % 3 == 0 ? 0 : 40 + seed % 200;
+  for (std::size_t i = 0; i < tokens; ++i) {
+    const std::uint32_t r = next();
+    if (rare_one_in != 0 && r % rare_one_in == 0) {
+      out += rare[(r / rare_one_in) % std::size(rare)];
+    } else {
+      out += common[r % std::size(common)];
+    }
+  }
+  return out;
+}
+
+TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
+  std::vector<std::string_view> fields;
+  int clean = 0;
+  int faulty = 0;
+  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+    const std::string bytes = seed % 2 == 0 ? RowsWithRareFaults(seed, 20 + seed % 400) : Scrambled(seed, 60 + seed % 300);
+    for (bool file_bytes : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (file_bytes ? " as a file" : " as text"));
+      FlowLineScan scan;
+      ScanFlowLines(bytes, file_bytes, scan);
+      const std::vector<std::string> reference = ReferenceLines(bytes, file_bytes);
+      ASSERT_EQ(scan.size(), reference.size());
+      bool all_safe = true;
+      for (std::size_t i = 0; i < scan.size(); ++i) {
+        ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
+        for (std::size_t max_fields : {std::size_t{2}, std::size_t{6}, SIZE_MAX}) {
+          for (bool comment : {false, true}) {
+            scan.Fields(i, max_fields, comment, fields);
+            ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()),
+                      ReferenceFields(reference[i], max_fields, comment))
+                << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
+          }
+        }
+        scan.Fields(i, SIZE_MAX, false, fields);
+        for (std::string_view field : fields) all_safe = all_safe && ReferenceRowSafe(field) == field;
+      }
+      ASSERT_EQ(scan.RowSafe(), all_safe);
+      (all_safe ? clean : faulty) += 1;
+    }
+  }
+  // Both answers were put to the test.
+  EXPECT_GT(clean, 100);
+  EXPECT_GT(faulty, 100);
 }
 
 TEST(FlowRows, RowsAppendAsJoinedTextLines) {
