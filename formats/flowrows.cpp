@@ -121,15 +121,38 @@ class TakenBytes {
 
 }  // namespace
 
-void FlowLineScan::Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment,
-                          std::vector<std::string_view>& out) const {
-  out.clear();
+std::span<const std::string_view> FlowLineScan::FieldSpan(std::size_t line, std::size_t max_fields,
+                                                          bool stop_at_comment) const {
   const std::size_t first = line == 0 ? 0 : field_ends_[line - 1];
-  const std::size_t last = field_ends_[line];
-  for (std::size_t f = first; f < last && out.size() < max_fields; ++f) {
-    out.push_back(fields_[f]);
-    if (stop_at_comment && fields_[f][0] == ';') break;
+  const std::size_t count = std::min<std::size_t>(field_ends_[line] - first, max_fields);
+  std::size_t taken = count;
+  if (stop_at_comment) {
+    for (std::size_t f = 0; f < count; ++f) {
+      if (fields_[first + f][0] == ';') {
+        taken = f + 1;
+        break;
+      }
+    }
   }
+  return std::span<const std::string_view>(fields_.data() + first, taken);
+}
+
+void FlowLineScan::AddCopiedLine(const char* bytes, std::size_t size, bool file_bytes, std::size_t begin,
+                                 std::size_t end) {
+  const TextBytes text{bytes, size, file_bytes};
+  // The text of the line: the CR of each CR LF dropped. Its fields are those of the copy, in place
+  // of those the scan found on the way.
+  std::string& copy = copies_.emplace_back();
+  for (std::size_t k = begin; k < end;) {
+    std::size_t after = 0;
+    copy += text.At(k, after);
+    k = after;
+  }
+  fields_.resize(field_ends_.empty() ? 0 : field_ends_.back());
+  std::vector<std::string_view> copy_fields;
+  SplitRowFieldViews(copy, SIZE_MAX, false, copy_fields);
+  fields_.insert(fields_.end(), copy_fields.begin(), copy_fields.end());
+  lines_.emplace_back(copy);
 }
 
 void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
@@ -138,6 +161,11 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
   scan.field_ends_.clear();
   scan.copies_.clear();
   scan.row_safe_ = true;
+  // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
+  // that a large one is not copied over and over as they grow; the scan lives only for a read.
+  scan.lines_.reserve(bytes.size() / 64 + 16);
+  scan.fields_.reserve(bytes.size() / 16 + 16);
+  scan.field_ends_.reserve(bytes.size() / 64 + 16);
   const char* b = bytes.data();
   std::size_t size = bytes.size();
 
@@ -147,7 +175,6 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
   std::size_t resume = 0;   // bytes before this were taken with a line end already read
   bool one_run = true;      // the line is one run of the bytes
   bool clean = true;        // no byte of the line breaks a row
-  std::vector<std::string_view> copy_fields;
 
   auto end_field = [&](std::size_t end) {
     if (end > field_start) scan.fields_.emplace_back(b + field_start, end - field_start);
@@ -158,18 +185,7 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
       end_field(end);
       scan.lines_.emplace_back(b + line_start, end - line_start);
     } else {
-      // The text of the line: the CR of each CR LF dropped. Its fields are those of the copy.
-      const TextBytes t{b, size, file_bytes};
-      std::string& copy = scan.copies_.emplace_back();
-      for (std::size_t k = line_start; k < end;) {
-        std::size_t after = 0;
-        copy += t.At(k, after);
-        k = after;
-      }
-      scan.fields_.resize(scan.field_ends_.empty() ? 0 : scan.field_ends_.back());
-      SplitRowFieldViews(copy, SIZE_MAX, false, copy_fields);
-      scan.fields_.insert(scan.fields_.end(), copy_fields.begin(), copy_fields.end());
-      scan.lines_.emplace_back(copy);
+      scan.AddCopiedLine(b, size, file_bytes, line_start, end);
     }
     if (!clean) scan.row_safe_ = false;
     if (scan.fields_.size() > UINT32_MAX) throw std::length_error("flow rows too long");
@@ -393,18 +409,9 @@ void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
   EndRow();
 }
 
-void FlowRowTable::AddRow(const std::vector<std::string_view>& fields) {
+void FlowRowTable::AddRow(std::span<const std::string_view> fields) {
   for (std::string_view field : fields) AddField(field);
   EndRow();
-}
-
-std::string_view FlowRowTable::Field(std::size_t row, std::size_t i) const {
-  const std::size_t first = RowStart(row);
-  if (i >= row_ends_[row] - first) return std::string_view();
-  const std::size_t begin = field_begins_[first + i];
-  const std::size_t end = field_ends_[first + i];
-  if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
-  return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
 }
 
 std::vector<std::string> FlowRowTable::Row(std::size_t row) const {

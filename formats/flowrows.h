@@ -3,11 +3,13 @@
 // are copied; the writer appends rows to one buffer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +40,22 @@ class FlowRowTable {
   std::size_t size() const { return row_ends_.size(); }
   bool empty() const { return row_ends_.empty(); }
   void AddRow(std::initializer_list<std::string_view> fields);
-  void AddRow(const std::vector<std::string_view>& fields);
+  void AddRow(std::span<const std::string_view> fields);
+  // Cuts field `i` of the last row to its first `size` bytes (at most its size).
+  void ShortenLastRowField(std::size_t i, std::size_t size) {
+    const std::size_t at = RowStart(row_ends_.size() - 1) + i;
+    field_ends_[at] = field_begins_[at] + static_cast<std::uint32_t>(std::min<std::size_t>(size, field_ends_[at] - field_begins_[at]));
+  }
   std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
   // The field; "" at or after the row's end.
-  std::string_view Field(std::size_t row, std::size_t i) const;
+  std::string_view Field(std::size_t row, std::size_t i) const {
+    const std::size_t first = RowStart(row);
+    if (i >= row_ends_[row] - first) return std::string_view();
+    const std::size_t begin = field_begins_[first + i];
+    const std::size_t end = field_ends_[first + i];
+    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
+  }
   // The row as the model's other rows are kept.
   std::vector<std::string> Row(std::size_t row) const;
 
@@ -87,8 +101,13 @@ class FlowLineScan {
  public:
   std::size_t size() const { return lines_.size(); }
   std::string_view Line(std::size_t line) const { return lines_[line]; }
-  // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them.
-  void Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment, std::vector<std::string_view>& out) const;
+  // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them:
+  // valid until the next scan, and as a copy into `out`.
+  std::span<const std::string_view> FieldSpan(std::size_t line, std::size_t max_fields, bool stop_at_comment) const;
+  void Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment, std::vector<std::string_view>& out) const {
+    const std::span<const std::string_view> fields = FieldSpan(line, max_fields, stop_at_comment);
+    out.assign(fields.begin(), fields.end());
+  }
   // Whether every field holds whole characters only and no byte that breaks a row (IsRowSafeText
   // of each is true): false once a line holds a TAB, CR or LF that a lead byte took, or a 0x1A,
   // or the text ends in a lead byte.
@@ -98,6 +117,8 @@ class FlowLineScan {
 
  private:
   friend void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan);
+  // A line that is not one run of the bytes: from `begin` to `end` of the first `size` bytes.
+  void AddCopiedLine(const char* bytes, std::size_t size, bool file_bytes, std::size_t begin, std::size_t end);
   std::vector<std::string_view> lines_;
   std::vector<std::string_view> fields_;
   std::vector<std::uint32_t> field_ends_;  // one past each line's last field in fields_
