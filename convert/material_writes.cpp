@@ -40,12 +40,15 @@ class MaterialWrites::Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // `path` is written with `bytes`, or made a copy of `from` when that is not empty.
-  void Add(const std::string& path, const std::string& bytes, const std::string& from, const std::string& named) {
+  enum class Kind { kWrite, kCopy, kDelete };
+  // `path` is written with `bytes`, made a copy of `from`, or deleted; `named` is the file a
+  // failure names.
+  void Add(Kind kind, const std::string& path, const std::string& bytes, const std::string& from,
+           const std::string& named) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       unwritten_.insert(platform::fs::FoldName(path));
-      queue_.push_back({path, bytes, from, named});
+      queue_.push_back({kind, path, bytes, from, named});
     }
     work_.notify_one();
   }
@@ -67,6 +70,7 @@ class MaterialWrites::Writer {
 
  private:
   struct Job {
+    Kind kind;
     std::string path;
     std::string bytes;
     std::string from;
@@ -82,14 +86,28 @@ class MaterialWrites::Writer {
       // After a failure the conversion is undone: what follows it need not be written.
       const bool write = failed_.empty();
       lock.unlock();
-      const bool written = write && (job.from.empty() ? ops_.WriteStagedFile(job.path, job.bytes)
-                                                      : ops_.CopyStagedFile(job.from, job.path));
-      if (write && !written) ops_.DeleteFile(job.path);
+      const bool written = write && Do(job);
       lock.lock();
       if (!written && failed_.empty()) failed_ = job.named;
       unwritten_.erase(unwritten_.find(platform::fs::FoldName(job.path)));
       if (unwritten_.empty()) idle_.notify_all();
     }
+  }
+
+  bool Do(const Job& job) {
+    bool done = false;
+    switch (job.kind) {
+      case Kind::kWrite:
+        done = ops_.WriteStagedFile(job.path, job.bytes);
+        break;
+      case Kind::kCopy:
+        done = ops_.CopyStagedFile(job.from, job.path);
+        break;
+      case Kind::kDelete:
+        return ops_.DeleteFile(job.path);
+    }
+    if (!done) ops_.DeleteFile(job.path);
+    return done;
   }
 
   ConvFileOps& ops_;
@@ -123,7 +141,7 @@ void MaterialWrites::Detach() {
 bool MaterialWrites::WriteStaged(const std::string& path, const std::string& bytes, const std::string& named) {
   if (!inner_.PutsInPlaceOnAnyThread()) return inner_.WriteStagedFile(path, bytes);
   if (!writer_) writer_ = std::make_unique<Writer>(inner_);
-  writer_->Add(path, bytes, {}, named);
+  writer_->Add(Writer::Kind::kWrite, path, bytes, {}, named);
   return true;
 }
 
@@ -131,7 +149,7 @@ bool MaterialWrites::CopyStaged(const std::string& from, const std::string& path
   // A copy of a file that is not there fails here, naming what it was to be copied from.
   if (!inner_.PutsInPlaceOnAnyThread() || !inner_.FileExists(from)) return inner_.CopyStagedFile(from, path);
   if (!writer_) writer_ = std::make_unique<Writer>(inner_);
-  writer_->Add(path, {}, from, named);
+  writer_->Add(Writer::Kind::kCopy, path, {}, from, named);
   return true;
 }
 
@@ -279,8 +297,12 @@ bool MaterialWrites::CopyFile(const std::string& from, const std::string& to) {
     // A file about to be rewritten is kept: once is enough, the first copy holds what it was.
     if (Known(from) || IsStaged(from)) return true;
     // Its rewrite is staged and goes in with the others, which are put in place whole or not at
-    // all: nothing needs keeping, but whatever stands at the working name goes as it would.
-    WaitIfUnwritten(to);
+    // all: nothing needs keeping, but whatever stands at the working name goes as it would (on
+    // the writing thread when there is one: the name must be looked for, which can take long).
+    if (writer_) {
+      writer_->Add(Writer::Kind::kDelete, to, {}, {}, to);
+      return true;
+    }
     if (!inner_.DeleteFile(to)) {
       if (note_failure_) note_failure_(to);
       return false;

@@ -28,10 +28,11 @@
 // - "<name>.new" and "<name>.old" are the converter's working names: what stands there is
 //   replaced and not kept.
 // - Where the file system's own operations are in use (PutsInPlaceOnAnyThread), a staged file is
-//   written (or copied) on a thread of the conversion's own while the conversion goes on (creating a file can
-//   wait long on the file system); whatever then reads, copies, moves or deletes it waits for it
-//   first. One that could not be written fails the conversion naming its file (WaitForWrites),
-//   and the files handed over after it are not written.
+//   written or copied, and what stood at a rewrite's ".old" name removed, on a thread of the
+//   conversion's own while the conversion goes on (creating a file, or looking for one that is
+//   not there, can wait long on the file system); whatever then reads, copies, moves or deletes
+//   such a file waits for it first. One that could not be written (or removed) fails the
+//   conversion naming its file (WaitForWrites), and what was handed over after it is not done.
 // Finish(true) puts the staged files in place and removes the kept copies; when they cannot be put
 // in place, the failure is noted naming the file and everything is undone as by Finish(false).
 // Finish(false), also the destructor's default, removes the staged files, puts every file replaced

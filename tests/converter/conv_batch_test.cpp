@@ -286,13 +286,14 @@ TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
 }
 
 // Where the file operations let staged files be written on a thread of the conversion's own, a
-// file that could not be written there fails its material alone, named as a failure on the
+// file that could not be written there (nor a copy at a rewrite's ".old" name removed) fails its
+// material alone, named as a failure on the
 // converting thread would name it (the first one, also when a later file fails on the converting
 // thread), and leaves the material as it was; the materials around it are converted.
 TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
   struct Row {
     const char* what;
-    const char* fails;      // the staged file of "m2" whose writing fails
+    const char* fails;      // the staged file of "m2" whose writing (or removal) fails
     const char* read_only;  // a page of "m2" made read-only, or null
     const char* named;      // the file the failed line names
   };
@@ -300,6 +301,7 @@ TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
       {"a page", "d0000001/text.html.new", nullptr, "d0000001/text.html"},
       {"a script taken out of a page", "d0000001/obj1.js.new", nullptr, "d0000001/obj1.js"},
       {"a player file copied in", "corvix.jar.new", nullptr, "corvix.jar"},
+      {"a page's old copy", "d0000001/text.html.old", nullptr, "d0000001/text.html.old"},
       {"a page, then a read-only page", "d0000001/text.html.new", "t0000001/text.html", "d0000001/text.html"},
   };
   for (const Row& row : rows) {
@@ -307,17 +309,23 @@ TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
     struct FailingWrites : ConvFileOps {
       std::string fails;
       std::mutex mutex;
-      std::set<std::thread::id> threads;  // where staged files were written
+      std::set<std::thread::id> threads;  // where the failing step was taken
       bool Written(const std::string& path) {
+        if (!platform::fs::SameName(path, fails)) return true;
         std::lock_guard<std::mutex> lock(mutex);
         threads.insert(std::this_thread::get_id());
-        return !platform::fs::SameName(path, fails);
+        return false;
       }
       bool WriteStagedFile(const std::string& path, const std::string& bytes) override {
         return Written(path) && ConvFileOps::WriteStagedFile(path, bytes);
       }
       bool CopyStagedFile(const std::string& from, const std::string& to) override {
         return Written(to) && ConvFileOps::CopyStagedFile(from, to);
+      }
+      // Only the removal of an old copy fails: a staged file whose writing failed is removed.
+      bool DeleteFile(const std::string& path) override {
+        const bool old_copy = fails.size() > 4 && fails.compare(fails.size() - 4, 4, ".old") == 0;
+        return (!old_copy || Written(path)) && ConvFileOps::DeleteFile(path);
       }
       bool PutsInPlaceOnAnyThread() const override { return true; }
     } ops;
@@ -335,6 +343,7 @@ TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
       converted = batch.ConvertAll(InternalPath(dir.path()), sink);
     }
     EXPECT_EQ(converted, 2);
+    EXPECT_FALSE(ops.threads.empty());
     EXPECT_EQ(ops.threads.count(std::this_thread::get_id()), 0u);
     EXPECT_EQ(Snapshot(dir / "m1"), material.after);
     EXPECT_EQ(Snapshot(dir / "m2"), material.before);
