@@ -1233,9 +1233,9 @@ void SortByFoldedName(std::vector<DirEntry>& entries) {
   });
 }
 
-}  // namespace
-
-bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+// ListFolder; with `look_at_files` false, an entry the listing tells to be a file (or of another
+// kind that is no folder and no link) is not looked at one by one (ListFolderKinds).
+bool ListEntries(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out, bool look_at_files) {
   entries.clear();
   if (left_out) *left_out = 0;
   std::string folder, name_pattern;
@@ -1247,6 +1247,9 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   DIR* dir = opendir(native_folder.c_str());
   if (dir == nullptr) return Fail(errno, folder);
   const std::string prefix = EntryPrefix(native_folder);
+  // In a folder that can be read but not searched no entry can be looked at, and every one is
+  // left out: each is looked at then.
+  const bool told_by_listing = !look_at_files && access(native_folder.c_str(), X_OK) == 0;
   Error left_out_error;
   int left = 0;
   while (dirent* e = readdir(dir)) {
@@ -1267,7 +1270,14 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     if (!MatchesWildcard(name_pattern, name)) continue;
     DirEntry entry;
     entry.name = std::move(name);
-    if (!StatNative(prefix + e->d_name, entry.info)) {
+    const std::string native = prefix + e->d_name;
+    if (told_by_listing && native.size() < PATH_MAX && e->d_type != DT_DIR && e->d_type != DT_LNK &&
+        e->d_type != DT_UNKNOWN) {
+      entry.info.type = e->d_type == DT_REG ? FileType::kFile : FileType::kSpecial;
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    if (!StatNative(native, entry.info)) {
       // Gone meanwhile, or out of the system's reach: a name whose path is longer than the system
       // takes can't be named by the program either, and is left out as one without a CP932 form.
       if (errno != ENOENT) {
@@ -1285,6 +1295,16 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   if (left_out) *left_out = left;
   if (left > 0) last_error = left_out_error;
   return true;
+}
+
+}  // namespace
+
+bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+  return ListEntries(pattern, entries, left_out, true);
+}
+
+bool ListFolderKinds(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+  return ListEntries(pattern, entries, left_out, false);
 }
 
 bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntry>& folders) {
