@@ -1233,8 +1233,8 @@ void SortByFoldedName(std::vector<DirEntry>& entries) {
   });
 }
 
-// ListFolder; with `look_at_files` false, an entry the listing tells to be a file (or of another
-// kind that is no folder and no link) is not looked at one by one (ListFolderKinds).
+// ListFolder; with `look_at_files` false, an entry the listing tells to be no link (and of which
+// kind) is not looked at one by one (ListFolderKinds).
 bool ListEntries(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out, bool look_at_files) {
   entries.clear();
   if (left_out) *left_out = 0;
@@ -1271,9 +1271,11 @@ bool ListEntries(const std::string& pattern, std::vector<DirEntry>& entries, int
     DirEntry entry;
     entry.name = std::move(name);
     const std::string native = prefix + e->d_name;
-    if (told_by_listing && native.size() < PATH_MAX && e->d_type != DT_DIR && e->d_type != DT_LNK &&
-        e->d_type != DT_UNKNOWN) {
-      entry.info.type = e->d_type == DT_REG ? FileType::kFile : FileType::kSpecial;
+    if (told_by_listing && native.size() < PATH_MAX && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
+      entry.info.is_directory = e->d_type == DT_DIR;
+      entry.info.type = entry.info.is_directory ? FileType::kFolder
+                        : e->d_type == DT_REG   ? FileType::kFile
+                                                : FileType::kSpecial;
       entries.push_back(std::move(entry));
       continue;
     }
