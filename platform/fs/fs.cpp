@@ -796,11 +796,18 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  std::string native;
-  if (!ToNative(path, native)) return false;
   // Opening a FIFO without a writer would wait for one forever: open without waiting, make sure
   // it is a regular file, then read as usual.
-  fd_ = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // A file that exists as written (most often) is opened at once; only one that does not is
+  // looked up by its name without regard to case.
+  std::string native;
+  if (!text::Cp932ToUtf8(MapSeparators(path), native)) return Fail(kErrorNoNativeForm, path);
+  fd_ = native.empty() ? -1 : open(native.c_str(), kFlags);
+  if (fd_ < 0 && (native.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    if (!ToNative(path, native)) return false;
+    fd_ = open(native.c_str(), kFlags);
+  }
   if (fd_ < 0) return Fail(errno, path);
   struct stat st {};
   int code = 0;
@@ -1080,9 +1087,9 @@ namespace {
 bool InfoOfPath(const std::string& path, FileInfo& info, bool& resolved) {
   std::string native;
   struct stat lst {};
-  bool have_lst = false;
-  resolved = ToNativeLooked(path, native, lst, have_lst);
-  return resolved && !native.empty() && StatNativeLooked(native, lst, have_lst, info);
+  bool have_lst = false, missing = false;
+  resolved = ToNativeLooked(path, native, lst, have_lst, &missing);
+  return resolved && !native.empty() && !missing && StatNativeLooked(native, lst, have_lst, info);
 }
 
 }  // namespace
