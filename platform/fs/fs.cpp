@@ -1497,6 +1497,53 @@ enum class Placed { kNot, kRenamed, kSwapped, kReplaced };
 // Threads that remove the replaced files of a batch at once.
 constexpr std::size_t kOldFileRemovers = 8;
 
+// Syncs the file system `fd` lies on, sharing the wait with the other threads that sync it at the
+// same time: a sync that begins after this call began covers what was written before it, so of
+// many threads that ask together one syncs for all that are waiting and the others wait for it
+// (a sync costs a flush of the disk's cache, about as long for many files as for one). 0, or the
+// error of the sync that covered the call.
+int SyncFileSystemShared(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return errno;
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::uint64_t asked = 0;   // calls so far, numbered from 1
+    std::uint64_t synced = 0;  // every call up to this one is covered by a sync that ended
+    std::uint64_t failed = 0;  // every call up to this one is covered by a sync that failed
+    int error = 0;             // the error of that sync
+    bool running = false;
+  };
+  static std::mutex devices_mutex;
+  static auto* devices = new std::unordered_map<dev_t, Shared>();
+  Shared* shared;
+  {
+    std::lock_guard<std::mutex> lock(devices_mutex);
+    shared = &(*devices)[st.st_dev];
+  }
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  const std::uint64_t call = ++shared->asked;
+  while (shared->synced < call) {
+    if (shared->running) {
+      shared->done.wait(lock);
+      continue;
+    }
+    shared->running = true;
+    const std::uint64_t covered = shared->asked;
+    lock.unlock();
+    const int code = syncfs(fd) == 0 ? 0 : errno;
+    lock.lock();
+    shared->running = false;
+    shared->synced = covered;
+    if (code != 0) {
+      shared->failed = covered;
+      shared->error = code;
+    }
+    shared->done.notify_all();
+  }
+  return shared->failed >= call ? shared->error : 0;
+}
+
 // A name no other replaced file of this process bears, and most likely none of another.
 std::string NextReplacedName() {
   static std::atomic<unsigned long long> counter{0};
@@ -1556,7 +1603,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       }
       int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
       int code = fd < 0 ? errno : 0;
-      if (code == 0 && (WriteStepFails() || syncfs(fd) != 0)) code = errno;
+      if (code == 0 && WriteStepFails()) code = errno;
+      if (code == 0) code = SyncFileSystemShared(fd);
       if (fd >= 0) close(fd);
       if (code != 0) {
         fail(i, code);
