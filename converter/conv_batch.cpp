@@ -189,9 +189,13 @@ void CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& s
   pending->progress = std::move(progress);
   pending->name = name;
   if (material->HasPendingFinish()) {
-    // Its files go in on a thread of their own while the next materials are converted.
+    // Its files go in on a thread of their own while the next materials are converted, as one
+    // batch of look-ups too: each of its folders is checked once, not at every file moved.
     CConvMaterial* converted = material.get();
-    pending->put = std::async(std::launch::async, [converted] { return converted->FinishPending(); });
+    pending->put = std::async(std::launch::async, [converted] {
+      platform::fs::NameLookupBatch lookups;
+      return converted->FinishPending();
+    });
   }
   pending->material = std::move(material);
   pending_.push_back(std::move(pending));
