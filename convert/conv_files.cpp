@@ -95,7 +95,7 @@ bool ConvFileOps::ListFolder(const std::string& folder, std::vector<ConvFolderEn
   entries.clear();
   if (left_out != nullptr) *left_out = 0;
   std::vector<fs::DirEntry> found;
-  if (!fs::ListFolder(folder + "\\*", found, left_out)) return false;
+  if (!fs::ListFolderKinds(folder + "\\*", found, left_out)) return false;
   for (fs::DirEntry& e : found) entries.push_back({std::move(e.name), e.info.is_directory, e.info.is_link});
   return true;
 }

@@ -71,9 +71,9 @@ class ConvFileOps {
   // (SetConvFileRemover), moves the replaced files into `replaced_folder` once the moves are on
   // the disk and leaves their removal to the remover's threads.
   virtual bool PutInPlace(const std::vector<Move>& moves, const std::string& replaced_folder, std::size_t* failed);
-  // True when PutInPlace (and the reads, moves and deletes that undo a conversion) may run on
-  // another thread while the converter goes on with other files on its own: the file system's
-  // own operations, not a recording or failing stand-in.
+  // True when PutInPlace and WriteStagedFile (and the reads, moves and deletes that undo a
+  // conversion) may run on another thread while the converter goes on with other files on its
+  // own: the file system's own operations, not a recording or failing stand-in.
   virtual bool PutsInPlaceOnAnyThread() const { return false; }
 };
 

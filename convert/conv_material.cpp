@@ -46,6 +46,14 @@ ConvOutcome CConvMaterial::ClassifyVersion(const std::string& version) {
 
 void CConvMaterial::NoteFailure(const char* message_id, const std::string& path) {
   if (!failure_id_.empty()) return;
+  // A file handed to the writing thread before this failure that could not be written failed
+  // first.
+  std::string unwritten;
+  if (writes_in_use_ != nullptr && !writes_in_use_->WaitForWrites(unwritten)) {
+    failure_id_ = kCannotMake;
+    failure_path_ = unwritten;
+    return;
+  }
   failure_id_ = message_id;
   failure_path_ = path;
 }
@@ -230,6 +238,11 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   auto owned_writes =
       std::make_unique<MaterialWrites>(folder, [this](const std::string& path) { NoteFailure(kCannotMake, path); });
   MaterialWrites& writes = *owned_writes;
+  // While this conversion runs, a failure is noted only after the writes handed over before it.
+  struct InUse {
+    MaterialWrites*& in_use;
+    ~InUse() { in_use = nullptr; }
+  } in_use{writes_in_use_ = &writes};
 
   // The header is rewritten first, to learn the old version and the template, but put in place
   // only after everything else succeeded: a course marked converted is never converted again.
@@ -328,6 +341,8 @@ bool CConvMaterial::ConvertMaterial(const std::string& course_cap_path) {
   // rewritten), so going on would only be undone. A folder that could not be listed fails the
   // course before anything is done.
   for (const Work& w : work) {
+    std::string unwritten;
+    if (!writes.WritesFailedSoFar(unwritten)) NoteFailure(kCannotMake, unwritten);
     if (!failure_id_.empty()) break;
     switch (w.job) {
       case Job::kCopy:

@@ -109,6 +109,8 @@ class CConvMaterial {
   bool show_failures_ = true;
   bool defer_finish_ = false;
   std::unique_ptr<MaterialWrites> pending_writes_;
+  // The writes of the conversion under way on the converting thread, null between conversions.
+  MaterialWrites* writes_in_use_ = nullptr;
   // The first failure: its message id ("" while there is none) and the file it names.
   std::string failure_id_;
   std::string failure_path_;

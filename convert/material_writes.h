@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@
 //   first time (a file that could not be kept is named to the failure note and not replaced).
 // - "<name>.new" and "<name>.old" are the converter's working names: what stands there is
 //   replaced and not kept.
+// - Where the file system's own operations are in use (PutsInPlaceOnAnyThread), a staged file is
+//   written or copied, and what stood at a rewrite's ".old" name removed, on a thread of the
+//   conversion's own while the conversion goes on (creating a file, or looking for one that is
+//   not there, can wait long on the file system); whatever then reads, copies, moves or deletes
+//   such a file waits for it first. One that could not be written (or removed) fails the
+//   conversion naming its file (WaitForWrites), and what was handed over after it is not done.
 // Finish(true) puts the staged files in place and removes the kept copies; when they cannot be put
 // in place, the failure is noted naming the file and everything is undone as by Finish(false).
 // Finish(false), also the destructor's default, removes the staged files, puts every file replaced
@@ -49,6 +56,11 @@ class MaterialWrites : public ConvFileOps {
   // CanFinishElsewhere. Nothing may be written through it any more.
   void Detach();
   bool CanFinishElsewhere() const { return inner_.PutsInPlaceOnAnyThread(); }
+  // Waits until every file handed to the writing thread is written. False when one could not be:
+  // `failed` receives the file it was written for (the first such, each time asked).
+  bool WaitForWrites(std::string& failed);
+  // The same without waiting: false once a file handed over so far was found not written.
+  bool WritesFailedSoFar(std::string& failed) const;
 
   bool ReadFile(const std::string& path, std::string& bytes) override;
   bool WriteFile(const std::string& path, const std::string& bytes) override;
@@ -81,6 +93,16 @@ class MaterialWrites : public ConvFileOps {
   // Forgets the staged content of `target` (if any) and of every target staged in `staged`.
   void Unstage(const std::string& path);
   void Undo();
+  // Writes `bytes` to the staged file `path` (the file named on failure is `named`): on the
+  // writing thread when there is one. False only when it was written here and failed.
+  bool WriteStaged(const std::string& path, const std::string& bytes, const std::string& named);
+  // Copies `from` to the staged file `path` in the same way.
+  bool CopyStaged(const std::string& from, const std::string& path, const std::string& named);
+  // Waits for the writing thread when `path` is still to be written by it.
+  void WaitIfUnwritten(const std::string& path);
+
+  class Writer;
+  std::unique_ptr<Writer> writer_;
 
   ConvFileOps& inner_;
   ConvFileOps* previous_;

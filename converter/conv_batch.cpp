@@ -15,6 +15,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return RemoveTrailingSeparator(folder) + "\\" + name;
 }
 
+// How many converted materials may wait for their files to go in at once. Each waits mostly for
+// the disk (its files synced, renamed, its folders synced); several waiting together share those
+// waits, where one at a time would hold up the conversion.
+constexpr std::size_t kMaterialsInFlight = 8;
+
 // Shows the file the shared conversion has in hand.
 class FileInHandProgress : public ConvertProgress {
  public:
@@ -40,7 +45,9 @@ CConvBatch::CConvBatch(std::string program_folder)
 
 // A material left pending (an exception on the way) is put in place before it goes.
 CConvBatch::~CConvBatch() {
-  if (pending_ && pending_->put.valid()) pending_->put.wait();
+  for (const std::unique_ptr<Pending>& pending : pending_) {
+    if (pending->put.valid()) pending->put.wait();
+  }
 }
 
 class CConvBatch::RemoverInUse {
@@ -178,26 +185,35 @@ void CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& s
   material->SetDeferFinish(true);
   material->ConvertMaterial(course_cap_path);
   sink.FileInHand("");
-  // The material before this one is reported first, once its files are in.
-  ReportPending(sink);
-  if (!material->HasPendingFinish()) {
-    Report(*material, name, sink);
-    return;
+  auto pending = std::make_unique<Pending>();
+  pending->progress = std::move(progress);
+  pending->name = name;
+  if (material->HasPendingFinish()) {
+    // Its files go in on a thread of their own while the next materials are converted, as one
+    // batch of look-ups too: each of its folders is checked once, not at every file moved.
+    CConvMaterial* converted = material.get();
+    pending->put = std::async(std::launch::async, [converted] {
+      platform::fs::NameLookupBatch lookups;
+      return converted->FinishPending();
+    });
   }
-  // Its files go in on a thread of their own while the next material is converted.
-  pending_ = std::make_unique<Pending>();
-  pending_->progress = std::move(progress);
-  pending_->name = name;
-  CConvMaterial* converted = material.get();
-  pending_->material = std::move(material);
-  pending_->put = std::async(std::launch::async, [converted] { return converted->FinishPending(); });
+  pending->material = std::move(material);
+  pending_.push_back(std::move(pending));
+  ReportPending(sink, kMaterialsInFlight);
 }
 
-void CConvBatch::ReportPending(ConvBatchSink& sink) {
-  if (!pending_) return;
-  std::unique_ptr<Pending> pending = std::move(pending_);
-  pending->put.get();
-  Report(*pending->material, pending->name, sink);
+void CConvBatch::ReportPending(ConvBatchSink& sink, std::size_t left) {
+  while (!pending_.empty()) {
+    Pending& first = *pending_.front();
+    if (first.put.valid()) {
+      const bool in = first.put.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      if (!in && pending_.size() <= left) return;
+      first.put.get();
+    }
+    std::unique_ptr<Pending> done = std::move(pending_.front());
+    pending_.pop_front();
+    Report(*done->material, done->name, sink);
+  }
 }
 
 void CConvBatch::Report(const CConvMaterial& material, const std::string& name, ConvBatchSink& sink) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <deque>
 #include <future>
 #include <memory>
 #include <string>
@@ -77,8 +79,9 @@ class CConvBatch {
   // converted already or current, refused as newer, or failed.
   // A material's result line comes only once its files are on the disk. Where the file system's
   // own operations are in use, a converted material's files are put in place on a thread of their
-  // own while the next material is converted, and its line follows when they are in: lines still
-  // come in the order the materials were converted, and all before ConvertAll returns.
+  // own while the next materials are converted (a few at once, so that their waits for the disk
+  // overlap), and its line follows when they are in: lines still come in the order the materials
+  // were converted, and all before ConvertAll returns.
   // The files a conversion replaced are removed on threads of the run's own while it goes on,
   // and are all gone when ConvertAll or ConvertMaterial returns; a folder of replaced files that
   // a run which died left in a material is emptied and removed when the walk reaches it.
@@ -114,17 +117,20 @@ class CConvBatch {
   void ConvertOne(const std::string& course_cap_path, ConvBatchSink& sink);
   // Reports a material whose conversion is over (its files in place or not).
   void Report(const CConvMaterial& material, const std::string& name, ConvBatchSink& sink);
-  // Waits for the material whose files are being put in place, if any, and reports it.
-  void ReportPending(ConvBatchSink& sink);
+  // Reports the materials not reported yet, in the order they were converted: those whose files
+  // are in already, and then, waiting for them, as many more as leaves at most `left` unreported.
+  void ReportPending(ConvBatchSink& sink, std::size_t left = 0);
 
-  // The converted material whose files are being put in place.
+  // A converted material not reported yet: its files are being put in place (`put` is valid), or
+  // it is over but a material before it is not.
   struct Pending {
     std::unique_ptr<ConvertProgress> progress;
     std::unique_ptr<CConvMaterial> material;
     std::string name;
     std::future<bool> put;
   };
-  std::unique_ptr<Pending> pending_;
+  // In the order the materials were converted.
+  std::deque<std::unique_ptr<Pending>> pending_;
   int converted_ = 0;  // materials converted now, in this run
 
   std::unique_ptr<platform::fs::FileRemover> remover_;

@@ -796,11 +796,18 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  std::string native;
-  if (!ToNative(path, native)) return false;
   // Opening a FIFO without a writer would wait for one forever: open without waiting, make sure
   // it is a regular file, then read as usual.
-  fd_ = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // A file that exists as written (most often) is opened at once; only one that does not is
+  // looked up by its name without regard to case.
+  std::string native;
+  if (!text::Cp932ToUtf8(MapSeparators(path), native)) return Fail(kErrorNoNativeForm, path);
+  fd_ = native.empty() ? -1 : open(native.c_str(), kFlags);
+  if (fd_ < 0 && (native.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    if (!ToNative(path, native)) return false;
+    fd_ = open(native.c_str(), kFlags);
+  }
   if (fd_ < 0) return Fail(errno, path);
   struct stat st {};
   int code = 0;
@@ -1080,9 +1087,9 @@ namespace {
 bool InfoOfPath(const std::string& path, FileInfo& info, bool& resolved) {
   std::string native;
   struct stat lst {};
-  bool have_lst = false;
-  resolved = ToNativeLooked(path, native, lst, have_lst);
-  return resolved && !native.empty() && StatNativeLooked(native, lst, have_lst, info);
+  bool have_lst = false, missing = false;
+  resolved = ToNativeLooked(path, native, lst, have_lst, &missing);
+  return resolved && !native.empty() && !missing && StatNativeLooked(native, lst, have_lst, info);
 }
 
 }  // namespace
@@ -1233,9 +1240,9 @@ void SortByFoldedName(std::vector<DirEntry>& entries) {
   });
 }
 
-}  // namespace
-
-bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+// ListFolder; with `look_at_files` false, an entry the listing tells to be no link (and of which
+// kind) is not looked at one by one (ListFolderKinds).
+bool ListEntries(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out, bool look_at_files) {
   entries.clear();
   if (left_out) *left_out = 0;
   std::string folder, name_pattern;
@@ -1247,6 +1254,9 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   DIR* dir = opendir(native_folder.c_str());
   if (dir == nullptr) return Fail(errno, folder);
   const std::string prefix = EntryPrefix(native_folder);
+  // In a folder that can be read but not searched no entry can be looked at, and every one is
+  // left out: each is looked at then.
+  const bool told_by_listing = !look_at_files && access(native_folder.c_str(), X_OK) == 0;
   Error left_out_error;
   int left = 0;
   while (dirent* e = readdir(dir)) {
@@ -1267,7 +1277,16 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
     if (!MatchesWildcard(name_pattern, name)) continue;
     DirEntry entry;
     entry.name = std::move(name);
-    if (!StatNative(prefix + e->d_name, entry.info)) {
+    const std::string native = prefix + e->d_name;
+    if (told_by_listing && native.size() < PATH_MAX && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
+      entry.info.is_directory = e->d_type == DT_DIR;
+      entry.info.type = entry.info.is_directory ? FileType::kFolder
+                        : e->d_type == DT_REG   ? FileType::kFile
+                                                : FileType::kSpecial;
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    if (!StatNative(native, entry.info)) {
       // Gone meanwhile, or out of the system's reach: a name whose path is longer than the system
       // takes can't be named by the program either, and is left out as one without a CP932 form.
       if (errno != ENOENT) {
@@ -1285,6 +1304,16 @@ bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int*
   if (left_out) *left_out = left;
   if (left > 0) last_error = left_out_error;
   return true;
+}
+
+}  // namespace
+
+bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+  return ListEntries(pattern, entries, left_out, true);
+}
+
+bool ListFolderKinds(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out) {
+  return ListEntries(pattern, entries, left_out, false);
 }
 
 bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntry>& folders) {
@@ -1468,6 +1497,53 @@ enum class Placed { kNot, kRenamed, kSwapped, kReplaced };
 // Threads that remove the replaced files of a batch at once.
 constexpr std::size_t kOldFileRemovers = 8;
 
+// Syncs the file system `fd` lies on, sharing the wait with the other threads that sync it at the
+// same time: a sync that begins after this call began covers what was written before it, so of
+// many threads that ask together one syncs for all that are waiting and the others wait for it
+// (a sync costs a flush of the disk's cache, about as long for many files as for one). 0, or the
+// error of the sync that covered the call.
+int SyncFileSystemShared(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return errno;
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::uint64_t asked = 0;   // calls so far, numbered from 1
+    std::uint64_t synced = 0;  // every call up to this one is covered by a sync that ended
+    std::uint64_t failed = 0;  // every call up to this one is covered by a sync that failed
+    int error = 0;             // the error of that sync
+    bool running = false;
+  };
+  static std::mutex devices_mutex;
+  static auto* devices = new std::unordered_map<dev_t, Shared>();
+  Shared* shared;
+  {
+    std::lock_guard<std::mutex> lock(devices_mutex);
+    shared = &(*devices)[st.st_dev];
+  }
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  const std::uint64_t call = ++shared->asked;
+  while (shared->synced < call) {
+    if (shared->running) {
+      shared->done.wait(lock);
+      continue;
+    }
+    shared->running = true;
+    const std::uint64_t covered = shared->asked;
+    lock.unlock();
+    const int code = syncfs(fd) == 0 ? 0 : errno;
+    lock.lock();
+    shared->running = false;
+    shared->synced = covered;
+    if (code != 0) {
+      shared->failed = covered;
+      shared->error = code;
+    }
+    shared->done.notify_all();
+  }
+  return shared->failed >= call ? shared->error : 0;
+}
+
 // A name no other replaced file of this process bears, and most likely none of another.
 std::string NextReplacedName() {
   static std::atomic<unsigned long long> counter{0};
@@ -1527,7 +1603,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       }
       int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
       int code = fd < 0 ? errno : 0;
-      if (code == 0 && (WriteStepFails() || syncfs(fd) != 0)) code = errno;
+      if (code == 0 && WriteStepFails()) code = errno;
+      if (code == 0) code = SyncFileSystemShared(fd);
       if (fd >= 0) close(fd);
       if (code != 0) {
         fail(i, code);

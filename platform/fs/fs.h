@@ -341,6 +341,10 @@ struct DirEntry {
 // form, and names whose path is longer than the system takes, are left out; `left_out` (may be
 // null) receives how many, and the last error names one.
 bool ListFolder(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out = nullptr);
+// ListFolder for a walk that needs to know of each entry only what kind it is: `is_directory`
+// (a link to a folder too), `is_link` and `type`. An entry the listing itself tells the kind of,
+// and to be no link, is not looked at one by one, and the rest of its info is left empty.
+bool ListFolderKinds(const std::string& pattern, std::vector<DirEntry>& entries, int* left_out = nullptr);
 
 // What ListFolder(folder + "\\*.*") would list, told apart cheaply: `files` receives how many of
 // its entries are no folder, `folders` (sorted as ListFolder sorts) the folders with their info,

@@ -184,7 +184,7 @@ TEST_F(ConvBatchTest, TreeOfEveryKindOfMaterial) {
 // Every material is reported converted only after its files were put in place (forced to the
 // disk) as one batch, its header last: no result line comes before its material's put-in-place.
 // Where the file operations let a material's files go in on another thread while the next
-// material is converted, the order still holds, the lines come in the order of the walk, and a
+// materials are converted, the order still holds, the lines come in the order of the walk, and a
 // material whose files could not be put in place is reported failed and left as it was.
 TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
   struct Row {
@@ -269,12 +269,90 @@ TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
       // In the order of the walk.
       EXPECT_GT(result, previous);
       previous = result;
-      // The entry just before is this material's own batch, which ends with its header.
-      const std::string& put = *(result - 1);
+      // This material's own batch, which ends with its header, went in before its line (on the
+      // converting thread, just before it; on threads of their own, the batches of materials
+      // converted after it may go in between).
       const std::string cap = InternalPath(root_ / m.folder / (m.folder == "n_caps" ? "COURSE.CAP" : "course.cap"));
-      EXPECT_TRUE(platform::fs::SameName(put, "put " + cap)) << put;
+      const auto put = std::find_if(events.begin(), result, [&cap](const std::string& event) {
+        return platform::fs::SameName(event, "put " + cap);
+      });
+      ASSERT_NE(put, result);
+      if (!row.any_thread) {
+        EXPECT_EQ(put, result - 1);
+      }
     }
     EXPECT_EQ(results, row.refused != nullptr ? 9 : 10);
+  }
+}
+
+// Where the file operations let staged files be written on a thread of the conversion's own, a
+// file that could not be written there (nor a copy at a rewrite's ".old" name removed) fails its
+// material alone, named as a failure on the
+// converting thread would name it (the first one, also when a later file fails on the converting
+// thread), and leaves the material as it was; the materials around it are converted.
+TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
+  struct Row {
+    const char* what;
+    const char* fails;      // the staged file of "m2" whose writing (or removal) fails
+    const char* read_only;  // a page of "m2" made read-only, or null
+    const char* named;      // the file the failed line names
+  };
+  const Row rows[] = {
+      {"a page", "d0000001/text.html.new", nullptr, "d0000001/text.html"},
+      {"a script taken out of a page", "d0000001/obj1.js.new", nullptr, "d0000001/obj1.js"},
+      {"a player file copied in", "corvix.jar.new", nullptr, "corvix.jar"},
+      {"a page's old copy", "d0000001/text.html.old", nullptr, "d0000001/text.html.old"},
+      {"a page, then a read-only page", "d0000001/text.html.new", "t0000001/text.html", "d0000001/text.html"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    struct FailingWrites : ConvFileOps {
+      std::string fails;
+      std::mutex mutex;
+      std::set<std::thread::id> threads;  // where the failing step was taken
+      bool Written(const std::string& path) {
+        if (!platform::fs::SameName(path, fails)) return true;
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        return false;
+      }
+      bool WriteStagedFile(const std::string& path, const std::string& bytes) override {
+        return Written(path) && ConvFileOps::WriteStagedFile(path, bytes);
+      }
+      bool CopyStagedFile(const std::string& from, const std::string& to) override {
+        return Written(to) && ConvFileOps::CopyStagedFile(from, to);
+      }
+      // Only the removal of an old copy fails: a staged file whose writing failed is removed.
+      bool DeleteFile(const std::string& path) override {
+        const bool old_copy = fails.size() > 4 && fails.compare(fails.size() - 4, 4, ".old") == 0;
+        return (!old_copy || Written(path)) && ConvFileOps::DeleteFile(path);
+      }
+      bool PutsInPlaceOnAnyThread() const override { return true; }
+    } ops;
+    vt_test::TempDir dir;
+    const OldMaterial material = Oldest("VER=1.9\r\n", "標準", ConvertedCap("VER=1.9\r\n", "標準"));
+    for (const char* m : {"m1", "m2", "m3"}) WriteTree(dir / m, material.before);
+    if (row.read_only != nullptr) sfs::permissions(dir / "m2" / row.read_only, sfs::perms::owner_read);
+    ops.fails = InternalPath(dir / "m2" / row.fails);
+    RecordingSink sink;
+    int converted;
+    {
+      conv_test::ScopedFileOps scoped(&ops);
+      CConvBatch batch(InternalPath(player_));
+      batch.SetRemaining(3);
+      converted = batch.ConvertAll(InternalPath(dir.path()), sink);
+    }
+    EXPECT_EQ(converted, 2);
+    EXPECT_FALSE(ops.threads.empty());
+    EXPECT_EQ(ops.threads.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(Snapshot(dir / "m1"), material.after);
+    EXPECT_EQ(Snapshot(dir / "m2"), material.before);
+    EXPECT_EQ(Snapshot(dir / "m3"), material.after);
+    const std::string m2 = platform::fs::ToUserPath(InternalPath(dir / "m2"));
+    const std::string failed = conv_texts::FailedLine(m2, platform::fs::ToUserPath(InternalPath(dir / "m2" / row.named)));
+    const std::vector<std::string>& lines = sink.results.lines();
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), failed), lines.end()) << failed;
   }
 }
 

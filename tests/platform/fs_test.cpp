@@ -1343,9 +1343,10 @@ TEST(FsNameIndex, ChangesBehindTheBackShowOutsideTheBatchAndAfterIt) {
 }
 
 // Counting a folder's files from the listing alone must count just what a full listing would call
-// no folder: every kind of entry, links of every sort, names the program cannot use, and a folder
+// no folder, and a listing of kinds must list just what the full listing lists, each entry of the
+// same kind: every kind of entry, links of every sort, names the program cannot use, and a folder
 // that can be read but not searched.
-TEST(FsFolders, CountingFilesAgreesWithTheFullListing) {
+TEST(FsFolders, ListingsThatLookAtFewerEntriesAgreeWithTheFullListing) {
   namespace sfs = std::filesystem;
   vt_test::TempDir dir;
   const sfs::path kinds = dir / "kinds";
@@ -1382,8 +1383,22 @@ TEST(FsFolders, CountingFilesAgreesWithTheFullListing) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.folder);
+    const std::string pattern = row.folder + (row.folder.back() == '\\' ? "" : "\\") + "*.*";
     std::vector<fs::DirEntry> listed;
-    ASSERT_TRUE(fs::ListFolder(row.folder + (row.folder.back() == '\\' ? "" : "\\") + "*.*", listed));
+    int left_out = -1;
+    ASSERT_TRUE(fs::ListFolder(pattern, listed, &left_out));
+    std::vector<fs::DirEntry> kinds = {fs::DirEntry{"stale", {}}};
+    int kinds_left_out = -1;
+    ASSERT_TRUE(fs::ListFolderKinds(pattern, kinds, &kinds_left_out));
+    EXPECT_EQ(kinds_left_out, left_out);
+    ASSERT_EQ(kinds.size(), listed.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      SCOPED_TRACE(listed[i].name);
+      EXPECT_EQ(kinds[i].name, listed[i].name);
+      EXPECT_EQ(kinds[i].info.is_directory, listed[i].info.is_directory);
+      EXPECT_EQ(kinds[i].info.is_link, listed[i].info.is_link);
+      EXPECT_EQ(kinds[i].info.type, listed[i].info.type);
+    }
     int listed_files = 0;
     std::vector<std::string> listed_folders;
     for (const fs::DirEntry& e : listed) {
