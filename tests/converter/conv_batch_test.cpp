@@ -123,6 +123,14 @@ class ConvBatchTest : public ::testing::Test {
   }
   std::string Name(const std::string& folder) { return platform::fs::ToUserPath(InternalPath(root_ / folder)); }
   std::string Root() { return InternalPath(root_.path()); }
+  // Converts the tree under `start` with `ops` as the file operations, telling the progress of
+  // `remaining` materials when not 0; the number converted.
+  int ConvertWith(ConvFileOps& ops, const std::string& start, int remaining, RecordingSink& sink) {
+    conv_test::ScopedFileOps scoped(&ops);
+    CConvBatch batch(InternalPath(player_));
+    if (remaining != 0) batch.SetRemaining(remaining);
+    return batch.ConvertAll(start, sink);
+  }
 
   vt_test::TempDir root_;
   sfs::path player_ = PlayerFolder();
@@ -242,12 +250,7 @@ TEST_F(ConvBatchTest, NoMaterialIsReportedBeforeItsFilesArePutInPlace) {
     sink.events = &events;
     Files refused_before;
     if (row.refused != nullptr) refused_before = Snapshot(root_ / row.refused);
-    int converted;
-    {
-      conv_test::ScopedFileOps scoped(&ops);
-      CConvBatch batch(InternalPath(player_));
-      converted = batch.ConvertAll(Root(), sink);
-    }
+    const int converted = ConvertWith(ops, Root(), 0, sink);
     EXPECT_EQ(converted, row.refused != nullptr ? 9 : 10);
     // Only a stand-in that allows it is called on another thread.
     EXPECT_EQ(ops.put_threads.count(std::this_thread::get_id()), row.any_thread ? 0u : 1u);
@@ -335,13 +338,7 @@ TEST_F(ConvBatchTest, AFileNotWrittenOnTheWritingThreadFailsItsMaterialAlone) {
     if (row.read_only != nullptr) sfs::permissions(dir / "m2" / row.read_only, sfs::perms::owner_read);
     ops.fails = InternalPath(dir / "m2" / row.fails);
     RecordingSink sink;
-    int converted;
-    {
-      conv_test::ScopedFileOps scoped(&ops);
-      CConvBatch batch(InternalPath(player_));
-      batch.SetRemaining(3);
-      converted = batch.ConvertAll(InternalPath(dir.path()), sink);
-    }
+    const int converted = ConvertWith(ops, InternalPath(dir.path()), 3, sink);
     EXPECT_EQ(converted, 2);
     EXPECT_FALSE(ops.threads.empty());
     EXPECT_EQ(ops.threads.count(std::this_thread::get_id()), 0u);
@@ -554,14 +551,8 @@ TEST_F(ConvBatchTest, AFailureAtEachStepIsMendedByTheNextRun) {
         if (step.find(first_folder) == std::string::npos) return false;
         return !(step.rfind("delete ", 0) == 0 && step.size() > 4 && step.compare(step.size() - 4, 4, ".old") == 0);
       };
-      int converted;
       RecordingSink sink;
-      {
-        conv_test::ScopedFileOps scoped(&faulty);
-        CConvBatch batch(InternalPath(player_));
-        batch.SetRemaining(2);
-        converted = batch.ConvertAll(InternalPath(dir.path()), sink);
-      }
+      const int converted = ConvertWith(faulty, InternalPath(dir.path()), 2, sink);
       fired = faulty.fired();
       SCOPED_TRACE(faulty.failed_step());
       const Files m1 = Snapshot(dir / "m1");
