@@ -816,6 +816,7 @@ void DFlowBoxManC::BuildConditionLabels(const DDBranchC& item, const std::vector
                                         int offset, VCoordC* coord, std::vector<FlowBoxPtr<DOStringC>>& labels) {
   const int count = item.GetConditionCount();
   if (!Branching(item.GetKind()) || count < 1 || count < static_cast<int>(columns.size())) return;
+  labels.reserve(labels.size() + static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
     auto label = Make<DOStringC>(this, view_, coord, 0, 0);
     label->BorrowText(Keep(item.Conditions()[static_cast<std::size_t>(n)].explanation));
