@@ -1,13 +1,20 @@
 // Flow files come from disk, from older courses and from pasted text: any bytes must read into a
 // model that keeps its lines and items consistent, and what is written from it must read back to
-// the same rows after one pass of repair.
+// the same rows after one pass of repair. The one-pass scan of lines and fields the read starts
+// with must give what reading the text a character at a time gives.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/strutil.h"
 #include "flowfile/flwobj.h"
+#include "formats/flowrows.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_flow_env.h"
+#include "platform/fs/fs.h"
 
 namespace {
 
@@ -31,13 +38,47 @@ void CheckModel(const DFlwObjC& flow) {
   }
 }
 
+// The scan's lines are those of the text read as a file (or as it is), its fields those of each line
+// read a character at a time, and it knows whether all fields are row-safe.
+void CheckScan(std::string_view bytes, bool file_bytes) {
+  FlowLineScan scan;
+  ScanFlowLines(bytes, file_bytes, scan);
+  StringList lines;
+  SplitLines(file_bytes ? platform::fs::FromTextMode(bytes) : std::string(bytes), lines);
+  Check(scan.size() == lines.size());
+  bool all_safe = true;
+  std::vector<std::string_view> fields;
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    const std::string_view line = lines[i];
+    Check(scan.Line(i) == line);
+    scan.Fields(i, SIZE_MAX, false, fields);
+    std::size_t f = 0;
+    std::size_t pos = 0;
+    for (;;) {
+      while (pos < line.size() && line[pos] == '\t') ++pos;
+      if (pos >= line.size()) break;
+      const std::size_t start = pos;
+      while (pos < line.size() && line[pos] != '\t') pos += static_cast<std::size_t>(CharSizeAt(line, pos));
+      pos = std::min(pos, line.size());
+      Check(f < fields.size() && fields[f] == line.substr(start, pos - start));
+      all_safe = all_safe && IsRowSafeText(fields[f]);
+      ++f;
+    }
+    Check(f == fields.size());
+  }
+  Check(scan.RowSafe() == all_safe);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  CheckScan(input, true);
+  CheckScan(input, false);
   NoCourse env;
   DFlwObjC flow;
   flow.SetCourseEnv(&env);
-  flow.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
+  flow.LoadFromText(input);
   CheckModel(flow);
   const std::string first = flow.BuildFileText();
 
