@@ -316,10 +316,11 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       if (k == 0) x->SetBranchData(1);
     }
 
+    // The arm's end: a word and a number after a colon, a word alone, or the position it returns to.
     const std::string_view r = field(next);
-    std::string word;
+    std::string_view word;
     int number = 0;
-    std::string position_text;
+    std::string_view position_text;
     const std::size_t colon = r.find(':');
     if (colon != std::string_view::npos) {
       word = r.substr(0, colon);
@@ -345,7 +346,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
         } else if (word == "Fin") {
           lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
         } else if (!word.empty() && word[0] == 'G') {
-          const std::string target = "f" + word.substr(1);
+          const std::string target = "f" + std::string(word.substr(1));
           lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
         } else {
           lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
