@@ -171,7 +171,6 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
 
   std::size_t line_start = 0;
   std::size_t field_start = 0;
-  std::size_t from = 0;     // a character starts here (no byte before it in the line is taken)
   std::size_t resume = 0;   // bytes before this were taken with a line end already read
   bool one_run = true;      // the line is one run of the bytes
   bool clean = true;        // no byte of the line breaks a row
@@ -190,7 +189,7 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
     if (!clean) scan.row_safe_ = false;
     if (scan.fields_.size() > UINT32_MAX) throw std::length_error("flow rows too long");
     scan.field_ends_.push_back(static_cast<std::uint32_t>(scan.fields_.size()));
-    line_start = field_start = from = resume = next;
+    line_start = field_start = resume = next;
     one_run = clean = true;
   };
 
@@ -227,15 +226,13 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
         clean = false;
         if (c == '\r' && file_bytes && p + 1 < size && b[p + 1] == '\n') {
           one_run = false;
-          from = resume = p + 2;
-        } else {
-          from = p + 1;
+          resume = p + 2;
         }
         continue;
       }
       if (c == '\t') {
         end_field(p);
-        field_start = from = p + 1;
+        field_start = p + 1;
         continue;
       }
       // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
@@ -251,8 +248,9 @@ void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) 
     }
   }
   if (line_start < size) {
-    // A lead byte at the very end is a character of its own, which no row can hold.
-    if (size > from && IsLead(b[size - 1]) && TakenByLead(b, from, size)) clean = false;
+    // A lead byte at the very end is a character of its own, which no row can hold (a line
+    // starts a character).
+    if (size > line_start && IsLead(b[size - 1]) && TakenByLead(b, line_start, size)) clean = false;
     end_line(size, size);
   }
 }
