@@ -2,6 +2,7 @@
 // step of the main line plus the arms of each branching item, written from the model and read
 // back into it. The rows are the only stored form of the flowchart.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -23,13 +24,33 @@ bool IsPlaceholderName(std::string_view name) {
   return name == kNoScreenName || name == kNoFlowName || name == kNoCourseName;
 }
 
-// A text of a row read into the model: a view of the bytes read when it lies in them and is
-// row-safe as it stands (almost every text; `rows` may know that all are), else a row-safe copy.
-FlowText ReadRowText(const DFlowDataManC& items, const FlowRowTable& rows, std::string_view field) {
-  if (field.empty()) return FlowText();
-  if (items.Keeps(field) && (rows.AdoptedFieldsRowSafe() || IsRowSafeText(field))) return FlowText::Borrow(field);
-  return FlowText(RowSafeText(field));
-}
+// The texts of rows read into the model: a view of the bytes read when it lies in them, the item
+// manager keeps them and the text is row-safe as it stands (almost every text; `rows` may know that
+// all are), else a row-safe copy.
+class RowTextReader {
+ public:
+  RowTextReader(const DFlowDataManC& items, const FlowRowTable& rows) {
+    const std::string_view base = rows.Base();
+    if (!base.empty() && items.Keeps(base)) {
+      base_ = reinterpret_cast<std::uintptr_t>(base.data());
+      size_ = base.size();
+      all_safe_ = rows.AdoptedFieldsRowSafe();
+    }
+  }
+  FlowText operator()(std::string_view field) const {
+    if (field.empty()) return FlowText();
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
+    if (size_ != 0 && at < size_ && field.size() <= size_ - at && (all_safe_ || IsRowSafeText(field))) {
+      return FlowText::Borrow(field);
+    }
+    return FlowText(RowSafeText(field));
+  }
+
+ private:
+  std::uintptr_t base_ = 0;
+  std::size_t size_ = 0;
+  bool all_safe_ = false;
+};
 
 // How the main line is written: which branching items hand the next item to their first arm (that
 // item is then written inside the first condition row, not as a row of its own), and the row number
@@ -81,7 +102,7 @@ int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (IsWordNoCase(text, "END")) return kFlowEnd;
   if (IsWordNoCase(text, "BRANCH")) return kFlowBranch;
   if (text.size() == 8 && text[0] == 'B' && text[1] >= '0' && text[1] <= '9') return kFlowBranch;
-  return FFileManagerC::GetIdClass(std::string(text));
+  return FFileManagerC::GetIdClass(text);
 }
 
 std::string DFlwObjC::ArmItemName(const DDSuperC& item) {
@@ -262,6 +283,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   // The item manager makes every item by kind, and of its items only screens and branches have
   // these kinds, which carry conditions (a cast that looks the type up costs more than the arm).
   DDBranchC* x = static_cast<DDBranchC*>(found);
+  const RowTextReader read_text(items, rows);
 
   // X was normally just appended to the main line.
   const FlowIdList* main = lines.Members(0);
@@ -311,8 +333,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       const std::uint32_t target = items.CreateItem(target_kind, arm_line);
       lines.InsertMember(arm_line, target);
       DDSuperC* created = items.GetItem(target);
-      created->title_ = ReadRowText(items, rows, FieldView(field(next++)));
-      created->name_ = ReadRowText(items, rows, IsPlaceholderName(destination) ? std::string_view() : destination);
+      created->title_ = read_text(FieldView(field(next++)));
+      created->name_ = read_text(IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x->SetBranchData(1);
     }
 
@@ -355,9 +377,9 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     }
     // Every row is its own arm, also when two arms test the same expression.
     BRANCH_CONDITION condition;
-    condition.expression = ReadRowText(items, rows, FieldView(expression));
-    condition.explanation = ReadRowText(items, rows, FieldView(explanation));
-    condition.execute = ReadRowText(items, rows, execute);
+    condition.expression = read_text(FieldView(expression));
+    condition.explanation = read_text(FieldView(explanation));
+    condition.execute = read_text(execute);
     condition.destination = arm_line;
     x->AddConditionAsIs(std::move(condition));
   }
@@ -371,6 +393,7 @@ void DFlwObjC::RebuildModel() {
   items.ClearAndMark();
   // The items' texts are views of the bytes read where they can be.
   items.KeepBytes(script_.Adopted());
+  const RowTextReader read_text(items, script_);
   // Each row makes at most one item and one line.
   lines.Reserve(script_.size() + 1);
   items.Reserve(script_.size());
@@ -420,8 +443,8 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->title_ = ReadRowText(items, rows, FieldView(field(2)));
-        item->name_ = ReadRowText(items, rows, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = read_text(FieldView(field(2)));
+        item->name_ = read_text(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
           const std::size_t decision = row + 1;
@@ -437,7 +460,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) item->title_ = ReadRowText(items, rows, FieldView(field(3)));
+          if (size >= 4) item->title_ = read_text(FieldView(field(3)));
           const std::string_view number = field(4);
           if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
@@ -454,8 +477,8 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->title_ = ReadRowText(items, rows, FieldView(field(2)));
-        item->name_ = ReadRowText(items, rows, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        item->title_ = read_text(FieldView(field(2)));
+        item->name_ = read_text(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;

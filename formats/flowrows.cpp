@@ -1,6 +1,7 @@
 #include "formats/flowrows.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -440,6 +441,22 @@ void AppendTextLine(std::string& out, std::string_view text, bool crlf) {
 }
 
 bool ParseRowInt(std::string_view text, int& value) {
+  // The usual field is a few digits and nothing else, or a word: both are decided in one pass.
+  if (!text.empty() && text.size() <= 9) {
+    unsigned v = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      v = v * 10 + digit;
+    }
+    if (i == text.size()) {
+      value = static_cast<int>(v);
+      return true;
+    }
+    // Digits and then no white space, or no sign and no white space in front: no number.
+    if (!IsWhiteSpace(text[i]) && (i > 0 || (text[0] != '-' && text[0] != '+'))) return false;
+  }
   // White space trimmed as TrimWhite does; a double-byte character anywhere is no digit, so white
   // space a lead byte would keep never decides the answer.
   std::size_t b = 0;
@@ -465,6 +482,15 @@ bool ParseRowInt(std::string_view text, int& value) {
 
 int LeadingInt(std::string_view text) {
   std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A row number is written "%8d": its blanks are passed eight at a time.
+    if (text.size() >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data(), sizeof word);
+      const std::uint64_t other = word ^ 0x2020202020202020ull;
+      i = other == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+    }
+  }
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';

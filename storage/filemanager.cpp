@@ -231,7 +231,7 @@ bool FFileManagerC::IsSPrefixId(const std::string& id) {
   return !IsTitlePageId(work) && !IsEndingPageId(work) && !work.empty() && work[0] == 'S';
 }
 
-int FFileManagerC::GetIdClass(const std::string& id) {
+int FFileManagerC::GetIdClass(std::string_view id) {
   if (id.empty()) return 7;
   // Most ids begin with their class letter: without white space, a title or ending page letter or
   // an "S" in front, the first letter decides, and the copies below are not needed.
@@ -246,7 +246,7 @@ int FFileManagerC::GetIdClass(const std::string& id) {
   }
   std::string work = TrimWhite(ToUpperMb(id));
   if (IsTitlePageId(work) || IsEndingPageId(work)) return 2;
-  if (IsSPrefixId(id)) {
+  if (IsSPrefixId(std::string(id))) {
     // "S" and a run of digits in front of an id (a question-set screen) are not part of it.
     size_t i = 1;
     while (i < work.size() && IsDigit(work[i])) ++i;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -105,7 +106,7 @@ class FFileManagerC {
   // Upper-cased and trimmed, not a title or end page id, and beginning with "S".
   static bool IsSPrefixId(const std::string& id);
   // 2 a page (start, end or screen), 5 a screen group, 6 a course jump, 7 not a course object.
-  static int GetIdClass(const std::string& id);
+  static int GetIdClass(std::string_view id);
   // The title ("t", `title` true) or end page ("e") id of a screen-group id; "" for another class.
   static std::string MakeSpecialPageId(const std::string& flow_id, bool title);
   // True when the base folder (the folder part of `folder`, else the settings environment's current

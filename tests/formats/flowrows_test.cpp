@@ -318,4 +318,49 @@ TEST(FlowRows, RowNumbersAreEightPlacesWide) {
   EXPECT_EQ(FormatRowNumber(-2147483647 - 1), "-2147483648");
 }
 
+// Numbers of a row as the player reads them: a whole field that is a number (white space around
+// it allowed), and the number a field begins with as the C runtime reads it, held to int.
+TEST(FlowRows, NumbersAreReadAsWholeFieldsOrLeadingDigits) {
+  struct Case {
+    std::string_view text;
+    bool whole;      // ParseRowInt's answer
+    int value;       // its value when true
+    int leading;     // LeadingInt's
+  };
+  const Case cases[] = {
+      {"0", true, 0, 0},
+      {"7", true, 7, 7},
+      {"123456789", true, 123456789, 123456789},
+      {"2147483647", true, 2147483647, 2147483647},
+      {"2147483648", false, 0, 2147483647},
+      {"-2147483648", true, -2147483647 - 1, -2147483647 - 1},
+      {"-2147483649", false, 0, -2147483647 - 1},
+      {"99999999999999999999", false, 0, 2147483647},
+      {"       1", true, 1, 1},
+      {"        12", true, 12, 12},
+      {"   -12", true, -12, -12},
+      {"12 ", true, 12, 12},
+      {" \t\v12\f ", true, 12, 12},
+      {"+5", true, 5, 5},
+      {"12a", false, 0, 12},
+      {"1 2", false, 0, 1},
+      {"a12", false, 0, 0},
+      {"NULL", false, 0, 0},
+      {"", false, 0, 0},
+      {" ", false, 0, 0},
+      {"-", false, 0, 0},
+      {"+ 3", false, 0, 0},
+      {"        ", false, 0, 0},
+      {"       x", false, 0, 0},
+      {"\x82\x4f", false, 0, 0},  // a double-byte digit is no digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    int value = -99;
+    EXPECT_EQ(ParseRowInt(c.text, value), c.whole);
+    EXPECT_EQ(value, c.whole ? c.value : -99);
+    EXPECT_EQ(LeadingInt(c.text), c.leading);
+  }
+}
+
 }  // namespace
