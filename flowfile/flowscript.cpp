@@ -401,6 +401,7 @@ void DFlwObjC::RebuildModel() {
   lines.SetLineReturn(main, -1);
   FlowIdList natural_joins;
   std::vector<int> branch_data_rows;
+  std::vector<DDSuperC*> unnamed_branches;
 
   const FlowRowTable& rows = script_;
   const int n = static_cast<int>(rows.size());
@@ -483,15 +484,13 @@ void DFlwObjC::RebuildModel() {
       default:
         break;
     }
+    if (kind == kFlowBranch && item->NameView().empty()) unnamed_branches.push_back(item);
     r = next;
   }
 
-  FlowIdList ids;
-  items.GetItemIds(ids);
-  for (std::uint32_t id : ids) {
-    DDSuperC* item = items.GetItem(id);
-    if (item->GetKind() == kFlowBranch && item->GetName().empty()) item->SetName(env_->NewBranchId());
-  }
+  // Branches without a number get new ones once every number of the file is known (arms make no
+  // branches, so these are all of them, in the order they were made).
+  for (DDSuperC* branch : unnamed_branches) branch->SetName(env_->NewBranchId());
 
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
