@@ -180,8 +180,8 @@ class DDBranchC : public DDSuperC {
 
  private:
   friend class DFlwObjC;
-  // Appends a condition whose texts are taken as they are (the reader's, already row-safe).
-  void AddConditionAsIs(BRANCH_CONDITION&& condition) { conditions_.push_back(std::move(condition)); }
+  // Appends an empty condition for the reader to fill with texts as they are (already row-safe).
+  BRANCH_CONDITION& AppendConditionAsIs() { return conditions_.emplace_back(); }
 
   int branch_flag_;
   std::vector<BRANCH_CONDITION> conditions_;

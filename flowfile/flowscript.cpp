@@ -376,12 +376,11 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    BRANCH_CONDITION condition;
+    BRANCH_CONDITION& condition = x->AppendConditionAsIs();
     condition.expression = read_text(FieldView(expression));
     condition.explanation = read_text(FieldView(explanation));
     condition.execute = read_text(execute);
     condition.destination = arm_line;
-    x->AddConditionAsIs(std::move(condition));
   }
   return k;
 }
@@ -405,13 +404,18 @@ void DFlwObjC::RebuildModel() {
 
   const FlowRowTable& rows = script_;
   const int n = static_cast<int>(rows.size());
-  // The number of decision and condition rows from each row on: a count read from the file never
-  // takes more arms than there are condition rows, so the next step or the end row stays a step.
-  std::vector<int> arm_run(static_cast<std::size_t>(n) + 1, 0);
-  for (int r = n - 1; r >= 0; --r) {
-    const bool arm = static_cast<std::size_t>(r) < arm_rows_.size() ? arm_rows_[static_cast<std::size_t>(r)] != 0 : true;
-    arm_run[static_cast<std::size_t>(r)] = arm ? arm_run[static_cast<std::size_t>(r) + 1] + 1 : 0;
-  }
+  // A count read from the file never takes more arms than there are decision and condition rows
+  // from `from` on, so the next step or the end row stays a step. The rows counted are the arms
+  // taken next, so counting them as they come keeps the read linear.
+  auto arms_from = [this, n](int from, int wanted) {
+    int k = 0;
+    while (k < wanted && from + k < n) {
+      const std::size_t row = static_cast<std::size_t>(from + k);
+      if (row < arm_rows_.size() && arm_rows_[row] == 0) break;
+      ++k;
+    }
+    return k;
+  };
   for (int r = 0; r < n;) {
     const std::size_t row = static_cast<std::size_t>(r);
     const std::size_t size = rows.FieldCount(row);
@@ -451,7 +455,7 @@ void DFlwObjC::RebuildModel() {
           const std::size_t decision = row + 1;
           if (rows.FieldCount(decision) >= 2 && IsWordNoCase(rows.Field(decision, 0), "DECISION") &&
               ParseRowInt(rows.Field(decision, 1), c)) {
-            c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 2]);
+            c = arms_from(r + 2, std::max(c, 0));
             next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
             if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
           }
@@ -469,7 +473,7 @@ void DFlwObjC::RebuildModel() {
           }
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
-          c = std::clamp(c, 0, arm_run[static_cast<std::size_t>(r) + 1]);
+          c = arms_from(r + 1, std::max(c, 0));
           ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
           next = r + 1 + c;
           if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
