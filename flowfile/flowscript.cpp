@@ -274,7 +274,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 }
 
 int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
-                       std::uint32_t item, int count, FlowIdList& natural_joins) {
+                       std::uint32_t item, int count, FlowIdList& natural_joins, bool comment_ends_rows) {
   DDSuperC* found = items.GetItem(item);
   if (found == nullptr) return 0;
   const int kind = found->GetKind();
@@ -302,7 +302,8 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     const std::size_t size = rows.FieldCount(row);
     // The last field that begins with ";" (a comment) is not one of the arm's fields.
     std::size_t comment = size;
-    for (std::size_t j = size; j-- > 0;) {
+    const std::size_t lowest = comment_ends_rows && size > 0 ? size - 1 : 0;  // the first that may be it
+    for (std::size_t j = size; j-- > lowest;) {
       const std::string_view text = rows.Field(row, j);
       if (!text.empty() && text[0] == ';') {
         comment = j;
@@ -456,7 +457,7 @@ void DFlwObjC::RebuildModel() {
           if (rows.FieldCount(decision) >= 2 && IsWordNoCase(rows.Field(decision, 0), "DECISION") &&
               ParseRowInt(rows.Field(decision, 1), c)) {
             c = arms_from(r + 2, std::max(c, 0));
-            next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins);
+            next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins, true);
             if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
           }
         }
@@ -474,7 +475,7 @@ void DFlwObjC::RebuildModel() {
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
           c = arms_from(r + 1, std::max(c, 0));
-          ReadArms(lines, items, rows, r + 1, id, c, natural_joins);
+          ReadArms(lines, items, rows, r + 1, id, c, natural_joins, true);
           next = r + 1 + c;
           if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
         }

@@ -125,11 +125,13 @@ class DFlwObjC : public DFileAccC {
   void RebuildModel();
   // Reads up to `count` condition rows of the branching item `item` from `rows[first]`; returns the
   // number of rows read. `natural_joins` receives the arm lines whose return is the natural
-  // continuation (their return value is a main-line position).
+  // continuation (their return value is a main-line position). With `comment_ends_rows` no field
+  // but a row's last begins with ";" (rows split as the reader splits them), so only that one is
+  // looked at for the row's comment.
   int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
                std::uint32_t item, int count, FlowIdList& natural_joins);
   int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
-               std::uint32_t item, int count, FlowIdList& natural_joins);
+               std::uint32_t item, int count, FlowIdList& natural_joins, bool comment_ends_rows = false);
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);

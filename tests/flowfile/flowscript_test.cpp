@@ -368,6 +368,26 @@ TEST_F(FlowScriptTest, ScreenWithoutTitleKeepsNameAndArms) {
   flow_test::ExpectModelRules(flow);
 }
 
+// A field that begins with ";" is a comment: it ends the row, and it is none of the arm's fields
+// wherever it stands.
+TEST_F(FlowScriptTest, ACommentEndsAnArmsRow) {
+  ReadScript(
+      "       0\tStart\n"
+      "       1\tBranch\t2\tT\t0000005\n"
+      "\tA\t;note\td0000002\tx\tNULL\n"
+      "\tB\tdaring\td0000003\tY\t;later\tFin\n"
+      "       2\tEnd\n");
+  EXPECT_EQ(Describe(flow), (std::vector<std::string>{
+                                "main 0||",
+                                "main 3|B0000005|T",
+                                "  branch-data 0",
+                                "  arm [A][][]",
+                                "  arm [B][daring][] holds 2|d0000003|Y returns to 2 end 0::0",
+                                "main 1||",
+                            }));
+  flow_test::ExpectModelRules(flow);
+}
+
 // Only names lose a "T" mark or the page mark; explanations, titles and entry texts are read as
 // written, and a title "End" is no end row.
 TEST_F(FlowScriptTest, MarksAreTakenOnlyFromNames) {
