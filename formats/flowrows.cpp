@@ -238,7 +238,7 @@ class FlowLineScanner {
     std::uint32_t* lb = nullptr;
     std::uint32_t* le = nullptr;
     std::uint32_t* lf = nullptr;
-    auto room = [&](std::size_t more_fields, std::size_t more_lines) {
+    auto room = [&](std::size_t more_fields, std::size_t more_lines) __attribute__((always_inline)) {
       fb = scan.field_begins_.Room(fields, more_fields);
       fe = scan.field_ends_.Room(fields, more_fields);
       lb = scan.line_begins_.Room(lines, more_lines);
@@ -259,7 +259,7 @@ class FlowLineScanner {
     bool clean = true;    // no byte of the line breaks a row
 
     // Ends the line at `end`; the next one starts at `next`.
-    auto end_line = [&](std::size_t end, std::size_t next) {
+    auto end_line = [&](std::size_t end, std::size_t next) __attribute__((always_inline)) {
       if (one_run) [[likely]] {
         fb[fields] = static_cast<std::uint32_t>(field_start);
         fe[fields] = static_cast<std::uint32_t>(end);

@@ -96,8 +96,13 @@ class FlowLineScan {
     const std::size_t first = line == 0 ? 0 : line_fields_[line - 1];
     std::size_t count = std::min<std::size_t>(line_fields_[line] - first, max_fields);
     if (stop_at_comment) {
+      // A field is never empty; a line's fields are all in the bytes or all in the copies.
+      const bool copied = CopiedLine(line);
+      const char* bytes = copied ? copies_.data() : base_.data();
+      const std::size_t shift = copied ? base_.size() : 0;
+      const std::uint32_t* begins = field_begins_.data() + first;
       for (std::size_t f = 0; f < count; ++f) {
-        if (FirstByte(first + f) == ';') {
+        if (bytes[begins[f] - shift] == ';') {
           count = f + 1;
           break;
         }
@@ -128,11 +133,6 @@ class FlowLineScan {
   std::string_view Text(std::uint32_t begin, std::uint32_t end) const {
     if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
     return std::string_view(copies_.data() + (begin - base_.size()), end - begin);
-  }
-  // A field is never empty.
-  char FirstByte(std::size_t field) const {
-    const std::uint32_t begin = field_begins_[field];
-    return begin < base_.size() ? base_[begin] : copies_[begin - base_.size()];
   }
 
   std::string_view base_;
