@@ -419,17 +419,21 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
       const std::size_t block_start = script_.size();
       while (i < n && !IsCommentLine(lines.Line(i))) {
         const std::string_view row_line = lines.Line(i);
-        const std::span<const std::string_view> row = lines.FieldSpan(i, kMaxScriptFields, true);
-        last_read = lines.Line(i++);
-        if (row.empty()) continue;
-        script_.AddRow(row);
+        const FlowLineScan::FieldRun row = lines.Fields(i, kMaxScriptFields, true);
+        last_read = row_line;
+        if (row.count == 0) {
+          ++i;
+          continue;
+        }
+        script_.AddRow(lines, i++, row);
         // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
         // of the main line has it in its second field, a condition row (which opens with a TAB) in
         // its third, the name of the arm's item. Titles and explanations are never touched.
         const bool condition_row = row_line[0] == '\t';
         const std::size_t word = condition_row ? 2 : 1;
-        if (word < row.size() && !row[word].empty()) {
-          std::string_view field = row[word];
+        if (word < row.count) {
+          const std::string_view whole = lines.Field(row.first + word);
+          std::string_view field = whole;
           // More than 8 characters takes more than 8 bytes: most words are not counted at all.
           if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
             const std::string ninth = GetCharAt(field, 8);
@@ -437,7 +441,7 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
           } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
             field.remove_suffix(1);
           }
-          if (field.size() != row[word].size()) script_.ShortenLastRowField(word, field.size());
+          if (field.size() != whole.size()) script_.ShortenLastRowField(word, field.size());
           if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
         }
         arm_rows_.push_back(condition_row ? 1 : 0);

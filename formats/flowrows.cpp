@@ -12,6 +12,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The widest sorting of bytes is chosen when the program runs: the build itself assumes no more
+// than the processor family's baseline.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VT_FLOW_SCAN_AVX2 1
+#include <immintrin.h>
+#else
+#define VT_FLOW_SCAN_AVX2 0
+#endif
 
 #include "core/strutil.h"
 #include "platform/text/cp932.h"
@@ -53,42 +61,105 @@ struct TextBytes {
 
 namespace {
 
-// For the 64 bytes at `p`: a bit for each byte that is at most 0x1A (every TAB, LF, CR and 0x1A
-// among them, and the rare other control byte, which the scan passes over), and one for each byte
-// in the range of lead bytes.
+// For the 64 bytes at `p`, a bit for each byte: TABs, bytes that end a line or the text (CR, LF
+// and 0x1A, told apart where they are met), and bytes in the range of lead bytes. The lead range,
+// 0x81-0x9F and 0xE0-0xFC, is one range once bit 5 is flipped (0xA1-0xDC); with bit 7 flipped as
+// well it is 0x21-0x5C as signed bytes, two compares.
 struct ByteBits {
-  std::uint64_t low = 0;
+  std::uint64_t tab = 0;
+  std::uint64_t ends = 0;
   std::uint64_t lead = 0;
 };
 
-inline ByteBits ClassifyBlock(const char* p) {
-  ByteBits bits;
+struct PlainBlocks {
+  ByteBits Of(const char* p) const {
+    ByteBits bits;
+    for (int k = 0; k < 64; ++k) {
+      const char c = p[k];
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      if (c == '\t') bits.tab |= bit;
+      if (c == '\r' || c == '\n' || c == '\x1A') bits.ends |= bit;
+      if (IsLead(c)) bits.lead |= bit;
+    }
+    return bits;
+  }
+};
+
 #if defined(__SSE2__)
-  const __m128i low_limit = _mm_set1_epi8(0x1A);
-  const __m128i first_range = _mm_set1_epi8(static_cast<char>(0x81));
-  const __m128i first_span = _mm_set1_epi8(0x9F - 0x81);
-  const __m128i second_range = _mm_set1_epi8(static_cast<char>(0xE0));
-  const __m128i second_span = _mm_set1_epi8(0xFC - 0xE0);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, low_limit), x);
-    // x - first <= span, unsigned, for each range.
-    const __m128i in_first = _mm_sub_epi8(x, first_range);
-    const __m128i in_second = _mm_sub_epi8(x, second_range);
-    const __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(in_first, first_span), in_first),
-                                      _mm_cmpeq_epi8(_mm_min_epu8(in_second, second_span), in_second));
-    bits.low |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(low)) & 0xFFFFu) << (16 * k);
-    bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(lead)) & 0xFFFFu) << (16 * k);
+class Sse2Blocks {
+ public:
+  ByteBits Of(const char* p) const {
+    ByteBits bits;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const __m128i ends =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr_), _mm_cmpeq_epi8(x, lf_)), _mm_cmpeq_epi8(x, sub_));
+      const __m128i flipped = _mm_xor_si128(x, flip_);
+      const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(flipped, lead_low_), _mm_cmpgt_epi8(lead_high_, flipped));
+      const int shift = 16 * k;
+      bits.tab |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, tab_))))
+                  << shift;
+      bits.ends |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(ends))) << shift;
+      bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(lead))) << shift;
+    }
+    return bits;
   }
-#else
-  for (int k = 0; k < 64; ++k) {
-    const unsigned char c = static_cast<unsigned char>(p[k]);
-    if (c <= 0x1A) bits.low |= std::uint64_t{1} << k;
-    if (IsLead(static_cast<char>(c))) bits.lead |= std::uint64_t{1} << k;
-  }
+
+ private:
+  __m128i tab_ = _mm_set1_epi8('\t');
+  __m128i cr_ = _mm_set1_epi8('\r');
+  __m128i lf_ = _mm_set1_epi8('\n');
+  __m128i sub_ = _mm_set1_epi8(0x1A);
+  __m128i flip_ = _mm_set1_epi8(static_cast<char>(0xA0));
+  __m128i lead_low_ = _mm_set1_epi8(0x21 - 1);
+  __m128i lead_high_ = _mm_set1_epi8(0x5C + 1);
+};
 #endif
-  return bits;
-}
+
+#if VT_FLOW_SCAN_AVX2
+class Avx2Blocks {
+ public:
+  [[gnu::target("avx2")]] Avx2Blocks()
+      : tab_(_mm256_set1_epi8('\t')),
+        cr_(_mm256_set1_epi8('\r')),
+        lf_(_mm256_set1_epi8('\n')),
+        sub_(_mm256_set1_epi8(0x1A)),
+        flip_(_mm256_set1_epi8(static_cast<char>(0xA0))),
+        lead_low_(_mm256_set1_epi8(0x21 - 1)),
+        lead_high_(_mm256_set1_epi8(0x5C + 1)) {
+    // Kept as values, not as constants the compiler would build again for every block.
+    for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &flip_, &lead_low_, &lead_high_}) asm("" : "+x"(*v));
+  }
+
+  [[gnu::target("avx2")]] ByteBits Of(const char* p) const {
+    ByteBits bits;
+    for (int k = 0; k < 2; ++k) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      const __m256i ends = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, cr_), _mm256_cmpeq_epi8(x, lf_)),
+                                           _mm256_cmpeq_epi8(x, sub_));
+      const __m256i flipped = _mm256_xor_si256(x, flip_);
+      const __m256i lead =
+          _mm256_and_si256(_mm256_cmpgt_epi8(flipped, lead_low_), _mm256_cmpgt_epi8(lead_high_, flipped));
+      const int shift = 32 * k;
+      bits.tab |=
+          static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, tab_))))
+          << shift;
+      bits.ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))) << shift;
+      bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(lead))) << shift;
+    }
+    return bits;
+  }
+
+ private:
+  __m256i tab_;
+  __m256i cr_;
+  __m256i lf_;
+  __m256i sub_;
+  __m256i flip_;
+  __m256i lead_low_;
+  __m256i lead_high_;
+};
+#endif
 
 // Which bytes a lead byte takes, block after block: the byte after a lead byte that starts a
 // character. In a run of bytes of the lead range the characters go two bytes at a time from its
@@ -120,140 +191,243 @@ class TakenBytes {
   std::uint64_t carry_ = 0;  // the first byte of the next block is taken
 };
 
+// The bits at `from` and above (none when `from` is past the block).
+inline std::uint64_t BitsFrom(std::uint64_t bits, std::size_t from) {
+  return from >= 64 ? 0 : bits & (~std::uint64_t{0} << from);
+}
+
 }  // namespace
 
-std::span<const std::string_view> FlowLineScan::FieldSpan(std::size_t line, std::size_t max_fields,
-                                                          bool stop_at_comment) const {
-  const std::size_t first = line == 0 ? 0 : field_ends_[line - 1];
-  const std::size_t count = std::min<std::size_t>(field_ends_[line] - first, max_fields);
-  std::size_t taken = count;
-  if (stop_at_comment) {
-    for (std::size_t f = 0; f < count; ++f) {
-      if (fields_[first + f][0] == ';') {
-        taken = f + 1;
-        break;
-      }
-    }
-  }
-  return std::span<const std::string_view>(fields_.data() + first, taken);
+void OffsetRun::Grow(std::size_t used, std::size_t need) {
+  const std::size_t capacity = std::max(need, capacity_ * 2);
+  std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[capacity]);
+  if (used > 0) std::memcpy(data.get(), data_.get(), used * sizeof(std::uint32_t));
+  data_ = std::move(data);
+  capacity_ = capacity;
 }
 
-void FlowLineScan::AddCopiedLine(const char* bytes, std::size_t size, bool file_bytes, std::size_t begin,
-                                 std::size_t end) {
-  const TextBytes text{bytes, size, file_bytes};
-  // The text of the line: the CR of each CR LF dropped. Its fields are those of the copy, in place
-  // of those the scan found on the way.
-  std::string& copy = copies_.emplace_back();
-  for (std::size_t k = begin; k < end;) {
-    std::size_t after = 0;
-    copy += text.At(k, after);
-    k = after;
+OffsetRun& OffsetRun::operator=(const OffsetRun& other) {
+  if (this != &other) {
+    size_ = 0;
+    Append(other.data(), other.size());
   }
-  fields_.resize(field_ends_.empty() ? 0 : field_ends_.back());
-  std::vector<std::string_view> copy_fields;
-  SplitRowFieldViews(copy, SIZE_MAX, false, copy_fields);
-  fields_.insert(fields_.end(), copy_fields.begin(), copy_fields.end());
-  lines_.emplace_back(copy);
+  return *this;
 }
 
-void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
-  scan.lines_.clear();
-  scan.fields_.clear();
-  scan.field_ends_.clear();
-  scan.copies_.clear();
-  scan.row_safe_ = true;
-  // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
-  // that a large one is not copied over and over as they grow; the scan lives only for a read.
-  scan.lines_.reserve(bytes.size() / 64 + 16);
-  scan.fields_.reserve(bytes.size() / 16 + 16);
-  scan.field_ends_.reserve(bytes.size() / 64 + 16);
-  const char* b = bytes.data();
-  std::size_t size = bytes.size();
+class FlowLineScanner {
+ public:
+  // The scan, with the blocks of 64 bytes sorted by `Blocks`. Each block's TABs and line ends are
+  // its events, taken lowest first; a byte a lead byte took or a 0x1A is the rare event that needs
+  // a closer look. Room for a block's fields and lines (at most one each per byte) is made before
+  // it, so they are written without a check.
+  template <class Blocks>
+  [[gnu::always_inline]] static inline void Scan(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+    if (bytes.size() >= UINT32_MAX) throw std::length_error("flow rows too long");
+    scan.base_ = bytes;
+    scan.copies_.clear();
+    scan.row_safe_ = true;
+    const char* b = bytes.data();
+    std::size_t size = bytes.size();
 
-  std::size_t line_start = 0;
-  std::size_t field_start = 0;
-  std::size_t resume = 0;   // bytes before this were taken with a line end already read
-  bool one_run = true;      // the line is one run of the bytes
-  bool clean = true;        // no byte of the line breaks a row
+    constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
+    std::size_t fields = 0;
+    std::size_t lines = 0;
+    std::size_t field_room = 0;  // fields before this many have room
+    std::size_t line_room = 0;
+    std::uint32_t* fb = nullptr;
+    std::uint32_t* fe = nullptr;
+    std::uint32_t* lb = nullptr;
+    std::uint32_t* le = nullptr;
+    std::uint32_t* lf = nullptr;
+    auto room = [&](std::size_t more_fields, std::size_t more_lines) __attribute__((always_inline)) {
+      fb = scan.field_begins_.Room(fields, more_fields);
+      fe = scan.field_ends_.Room(fields, more_fields);
+      lb = scan.line_begins_.Room(lines, more_lines);
+      le = scan.line_ends_.Room(lines, more_lines);
+      lf = scan.line_fields_.Room(lines, more_lines);
+      // The runs of fields grow together, as do those of lines.
+      field_room = scan.field_begins_.capacity();
+      line_room = scan.line_begins_.capacity();
+    };
+    // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
+    // that a large one is not copied over and over as they grow.
+    room(bytes.size() / 16 + kBlockRoom, bytes.size() / 48 + kBlockRoom);
 
-  auto end_field = [&](std::size_t end) {
-    if (end > field_start) scan.fields_.emplace_back(b + field_start, end - field_start);
-  };
-  // Ends the line at `end`; the next one starts at `next`.
-  auto end_line = [&](std::size_t end, std::size_t next) {
-    if (one_run) {
-      end_field(end);
-      scan.lines_.emplace_back(b + line_start, end - line_start);
-    } else {
-      scan.AddCopiedLine(b, size, file_bytes, line_start, end);
-    }
-    if (!clean) scan.row_safe_ = false;
-    if (scan.fields_.size() > UINT32_MAX) throw std::length_error("flow rows too long");
-    scan.field_ends_.push_back(static_cast<std::uint32_t>(scan.fields_.size()));
-    line_start = field_start = resume = next;
-    one_run = clean = true;
-  };
+    std::size_t line_start = 0;
+    std::size_t field_start = 0;
+    std::size_t line_first_field = 0;
+    bool one_run = true;  // the line is one run of the bytes
+    bool clean = true;    // no byte of the line breaks a row
 
-  bool ended = false;
-  TakenBytes taken_bytes;
-  for (std::size_t block = 0; block < size && !ended; block += 64) {
-    ByteBits classes;
-    if (size - block >= 64) {
-      classes = ClassifyBlock(b + block);
-    } else {
-      char tail[64];
-      std::memset(tail, 'a', sizeof tail);
-      std::memcpy(tail, b + block, size - block);
-      classes = ClassifyBlock(tail);
+    // Ends the line at `end`; the next one starts at `next`.
+    auto end_line = [&](std::size_t end, std::size_t next) __attribute__((always_inline)) {
+      if (one_run) [[likely]] {
+        fb[fields] = static_cast<std::uint32_t>(field_start);
+        fe[fields] = static_cast<std::uint32_t>(end);
+        fields += end > field_start ? 1 : 0;
+        lb[lines] = static_cast<std::uint32_t>(line_start);
+        le[lines] = static_cast<std::uint32_t>(end);
+      } else {
+        std::uint32_t copy_begin = 0;
+        std::uint32_t copy_end = 0;
+        fields =
+            CopyLine(scan, TextBytes{b, size, file_bytes}, line_start, end, line_first_field, copy_begin, copy_end);
+        room(kBlockRoom, kBlockRoom);
+        lb[lines] = copy_begin;
+        le[lines] = copy_end;
+      }
+      if (!clean) scan.row_safe_ = false;
+      lf[lines] = static_cast<std::uint32_t>(fields);
+      ++lines;
+      line_start = field_start = next;
+      line_first_field = fields;
+      one_run = clean = true;
+    };
+
+    std::size_t resume = 0;  // bytes before this were taken with a line end already read
+    TakenBytes taken_bytes;
+    const Blocks blocks;
+    for (std::size_t block = 0; block < size; block += 64) {
+      if (fields + kBlockRoom > field_room || lines + kBlockRoom > line_room) room(kBlockRoom, kBlockRoom);
+      ByteBits classes;
+      if (size - block >= 64) [[likely]] {
+        classes = blocks.Of(b + block);
+      } else {
+        char tail[64];
+        std::memset(tail, 'a', sizeof tail);
+        std::memcpy(tail, b + block, size - block);
+        classes = blocks.Of(tail);
+      }
+      std::uint64_t events = classes.tab | classes.ends;
+      const std::uint64_t taken = taken_bytes.Next(classes.lead) & events;
+      const std::uint64_t tabs = classes.tab & ~taken;  // each ends a field
+      if (resume > block) events = BitsFrom(events, resume - block);
+      while (events != 0) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
+        events &= events - 1;
+        const std::size_t p = block + bit;
+        if ((tabs >> bit) & 1u) {
+          fb[fields] = static_cast<std::uint32_t>(field_start);
+          fe[fields] = static_cast<std::uint32_t>(p);
+          fields += p > field_start ? 1 : 0;
+          field_start = p + 1;
+          continue;
+        }
+        const char c = b[p];
+        if (c == '\x1A') [[unlikely]] {
+          if (file_bytes) {
+            size = p;  // the text of a file ends here
+            break;
+          }
+          clean = false;
+          continue;
+        }
+        if ((taken >> bit) & 1u) [[unlikely]] {
+          // A lead byte takes the text's next byte with it: a TAB, a CR, an LF, or the LF of a CR LF.
+          clean = false;
+          if (c == '\r' && file_bytes && p + 1 < size && b[p + 1] == '\n') {
+            one_run = false;
+            resume = p + 2;
+            events = BitsFrom(events, resume - block);
+          }
+          continue;
+        }
+        // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
+        std::size_t next = p + 1;
+        if (c == '\r' && next < size) {
+          if (b[next] == '\n') {
+            next += 1;
+          } else if (file_bytes && b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') {
+            next += 2;
+          }
+        }
+        end_line(p, next);
+        if (next > p + 1) {
+          resume = next;
+          events = BitsFrom(events, resume - block);
+        }
+      }
     }
-    const std::uint64_t taken = taken_bytes.Next(classes.lead);
-    for (std::uint64_t bits = classes.low; bits != 0; bits &= bits - 1) {
-      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(bits));
-      const std::size_t p = block + bit;
-      if (p < resume) continue;
-      const char c = b[p];
-      if (c == '\x1A') {
-        if (file_bytes) {
-          size = p;  // the text of a file ends here
-          ended = true;
-          break;
-        }
-        clean = false;
-        continue;
-      }
-      if (c != '\t' && c != '\n' && c != '\r') continue;
-      if ((taken >> bit) & 1u) {
-        // A lead byte takes the text's next byte with it: a TAB, a CR, an LF, or the LF of a CR LF.
-        clean = false;
-        if (c == '\r' && file_bytes && p + 1 < size && b[p + 1] == '\n') {
-          one_run = false;
-          resume = p + 2;
-        }
-        continue;
-      }
-      if (c == '\t') {
-        end_field(p);
-        field_start = p + 1;
-        continue;
-      }
-      // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
-      std::size_t next = p + 1;
-      if (c == '\r' && next < size) {
-        if (b[next] == '\n') {
-          next += 1;
-        } else if (file_bytes && b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') {
-          next += 2;
-        }
-      }
-      end_line(p, next);
+    if (line_start < size) {
+      if (fields + kBlockRoom > field_room || lines + kBlockRoom > line_room) room(kBlockRoom, kBlockRoom);
+      // A lead byte at the very end is a character of its own, which no row can hold (a line
+      // starts a character).
+      if (IsLead(b[size - 1]) && TakenByLead(b, line_start, size)) clean = false;
+      end_line(size, size);
     }
+    // Room past the last field, so that a few fields from any one on can be read at once.
+    room(OffsetRun::kShort, 0);
+    scan.field_begins_.Resize(fields);
+    scan.field_ends_.Resize(fields);
+    scan.line_begins_.Resize(lines);
+    scan.line_ends_.Resize(lines);
+    scan.line_fields_.Resize(lines);
   }
-  if (line_start < size) {
-    // A lead byte at the very end is a character of its own, which no row can hold (a line
-    // starts a character).
-    if (size > line_start && IsLead(b[size - 1]) && TakenByLead(b, line_start, size)) clean = false;
-    end_line(size, size);
+
+ private:
+  // Copies the text from `begin` to `end` (the CR of each CR LF dropped) as a line, its place in
+  // `copy_begin` and `copy_end`, and makes its fields those of the copy from field `first` on.
+  // Returns the number of fields after them.
+  static std::size_t CopyLine(FlowLineScan& scan, const TextBytes& text, std::size_t begin, std::size_t end,
+                              std::size_t first, std::uint32_t& copy_begin, std::uint32_t& copy_end) {
+    std::string& copies = scan.copies_;
+    const std::size_t from = copies.size();
+    for (std::size_t k = begin; k < end;) {
+      std::size_t after = 0;
+      copies += text.At(k, after);
+      k = after;
+    }
+    const std::size_t base = scan.base_.size();
+    if (base + copies.size() > UINT32_MAX) throw std::length_error("flow rows too long");
+    std::vector<std::string_view> views;
+    SplitRowFieldViews(std::string_view(copies).substr(from), SIZE_MAX, false, views);
+    std::uint32_t* fb = scan.field_begins_.Room(first, views.size());
+    std::uint32_t* fe = scan.field_ends_.Room(first, views.size());
+    for (std::string_view view : views) {
+      const std::size_t at = base + static_cast<std::size_t>(view.data() - copies.data());
+      fb[first] = static_cast<std::uint32_t>(at);
+      fe[first] = static_cast<std::uint32_t>(at + view.size());
+      ++first;
+    }
+    copy_begin = static_cast<std::uint32_t>(base + from);
+    copy_end = static_cast<std::uint32_t>(base + copies.size());
+    return first;
   }
+};
+
+namespace {
+
+void ScanPlain(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+  FlowLineScanner::Scan<PlainBlocks>(bytes, file_bytes, scan);
+}
+
+#if defined(__SSE2__)
+void ScanSse2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+  FlowLineScanner::Scan<Sse2Blocks>(bytes, file_bytes, scan);
+}
+#endif
+
+#if VT_FLOW_SCAN_AVX2
+[[gnu::target("avx2")]] void ScanAvx2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+  FlowLineScanner::Scan<Avx2Blocks>(bytes, file_bytes, scan);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan, FlowScanBytes how) {
+#if VT_FLOW_SCAN_AVX2
+  if (how == FlowScanBytes::kWidest && HasAvx2()) return ScanAvx2(bytes, file_bytes, scan);
+#endif
+#if defined(__SSE2__)
+  if (how != FlowScanBytes::kPlain) return ScanSse2(bytes, file_bytes, scan);
+#endif
+  ScanPlain(bytes, file_bytes, scan);
 }
 
 void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,
@@ -389,9 +563,9 @@ void FlowRowTable::Adopt(std::string bytes) {
 
 void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {
   bytes_.reserve(bytes);
-  field_begins_.reserve(fields);
-  field_ends_.reserve(fields);
-  row_ends_.reserve(rows);
+  field_begins_.Reserve(fields);
+  field_ends_.Reserve(fields);
+  row_ends_.Reserve(rows);
 }
 
 std::size_t FlowRowTable::AddOwnBytes(std::string_view field) {
@@ -401,8 +575,6 @@ std::size_t FlowRowTable::AddOwnBytes(std::string_view field) {
   return begin;
 }
 
-void FlowRowTable::EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
-
 void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
   for (std::string_view field : fields) AddField(field);
   EndRow();
@@ -410,6 +582,16 @@ void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
 
 void FlowRowTable::AddRow(std::span<const std::string_view> fields) {
   for (std::string_view field : fields) AddField(field);
+  EndRow();
+}
+
+void FlowRowTable::AddScanRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run) {
+  if (scan.Base().data() == base_.data() && scan.Base().size() == base_.size() && !scan.CopiedLine(line)) {
+    field_begins_.Append(scan.FieldBegins() + run.first, run.count);
+    field_ends_.Append(scan.FieldEnds() + run.first, run.count);
+  } else {
+    for (std::size_t f = run.first; f < run.first + run.count; ++f) AddField(scan.Field(f));
+  }
   EndRow();
 }
 

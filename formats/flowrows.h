@@ -1,18 +1,149 @@
 // The row form of the flow file: fields separated by TAB, numbers as the player writes them. The
-// reader splits lines and fields as views of the file's bytes, so only the texts the model keeps
+// reader finds lines and fields as places in the file's bytes, so only the texts the model keeps
 // are copied; the writer appends rows to one buffer.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// A growing run of offsets whose room is made ahead (a block of the scan at a time) and filled
+// without a check per value; values past size() are free to be written over.
+class OffsetRun {
+ public:
+  OffsetRun() = default;
+  OffsetRun(const OffsetRun& other) { *this = other; }
+  OffsetRun& operator=(const OffsetRun& other);
+  OffsetRun(OffsetRun&& other) noexcept { *this = std::move(other); }
+  OffsetRun& operator=(OffsetRun&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::size_t capacity() const { return capacity_; }
+  const std::uint32_t* data() const { return data_.get(); }
+  std::uint32_t operator[](std::size_t i) const { return data_[i]; }
+  std::uint32_t& operator[](std::size_t i) { return data_[i]; }
+  // Room for `more` values after the first `used`, which are kept when the run grows (no others
+  // are); returns the values.
+  std::uint32_t* Room(std::size_t used, std::size_t more) {
+    if (used + more > capacity_) Grow(used, used + more);
+    return data_.get();
+  }
+  void Reserve(std::size_t capacity) { Room(size_, capacity > size_ ? capacity - size_ : 0); }
+  void Resize(std::size_t size) { size_ = size; }
+  void clear() { size_ = 0; }
+  void push_back(std::uint32_t value) {
+    std::uint32_t* to = Room(size_, 1);
+    to[size_++] = value;
+  }
+  void Append(const std::uint32_t* values, std::size_t count) {
+    std::uint32_t* to = Room(size_, count) + size_;
+    if (count > 0) std::memcpy(to, values, count * sizeof(std::uint32_t));
+    size_ += count;
+  }
+  // Append for a few values (at most kShort) from a place where kShort can be read: all of them are
+  // copied at once, those past `count` being free to be written over.
+  static constexpr std::size_t kShort = 8;
+  void AppendShort(const std::uint32_t* values, std::size_t count) {
+    std::uint32_t* to = Room(size_, kShort) + size_;
+    std::memcpy(to, values, kShort * sizeof(std::uint32_t));
+    size_ += count;
+  }
+
+ private:
+  void Grow(std::size_t used, std::size_t need);
+  std::unique_ptr<std::uint32_t[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// The lines of a text and the fields of each line, found in one pass and kept as offsets in the
+// layout FlowRowTable keeps: places below Base().size() are in the bytes scanned, the others in
+// the scan's copies (less Base().size()). A line ends at CR, LF or CR LF, fields are separated by
+// runs of TABs (SplitRowFieldViews's rule), and a double-byte character is never split (a lead
+// byte takes the byte after it, whatever that is). With `file_bytes` the bytes are read as a text
+// file is: the CR of each CR LF is not part of the text and the text ends at the first 0x1A. A line
+// that is not one run of the bytes (a lead byte before a CR LF whose CR goes) is a copy of its own,
+// split like any other.
+class FlowLineScan {
+ public:
+  // Fields [first, first + count) of the scan.
+  struct FieldRun {
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+
+  std::size_t size() const { return line_fields_.size(); }
+  std::string_view Base() const { return base_; }
+  std::string_view Line(std::size_t line) const { return Text(line_begins_[line], line_ends_[line]); }
+  // Whether the line's text and fields are in the copies rather than the bytes scanned.
+  bool CopiedLine(std::size_t line) const { return line_ends_[line] > base_.size(); }
+  // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them.
+  FieldRun Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment) const {
+    const std::size_t first = line == 0 ? 0 : line_fields_[line - 1];
+    std::size_t count = std::min<std::size_t>(line_fields_[line] - first, max_fields);
+    if (stop_at_comment) {
+      // A field is never empty; a line's fields are all in the bytes or all in the copies.
+      const bool copied = CopiedLine(line);
+      const char* bytes = copied ? copies_.data() : base_.data();
+      const std::size_t shift = copied ? base_.size() : 0;
+      const std::uint32_t* begins = field_begins_.data() + first;
+      for (std::size_t f = 0; f < count; ++f) {
+        if (bytes[begins[f] - shift] == ';') {
+          count = f + 1;
+          break;
+        }
+      }
+    }
+    return FieldRun{first, count};
+  }
+  // The same fields as views, valid until the next scan, into `out`.
+  void Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment,
+              std::vector<std::string_view>& out) const {
+    const FieldRun run = Fields(line, max_fields, stop_at_comment);
+    out.clear();
+    for (std::size_t f = run.first; f < run.first + run.count; ++f) out.push_back(Field(f));
+  }
+  std::string_view Field(std::size_t field) const { return Text(field_begins_[field], field_ends_[field]); }
+  // The places of all fields; OffsetRun::kShort values can be read from any field on.
+  const std::uint32_t* FieldBegins() const { return field_begins_.data(); }
+  const std::uint32_t* FieldEnds() const { return field_ends_.data(); }
+  // Whether every field holds whole characters only and no byte that breaks a row (IsRowSafeText
+  // of each is true): false once a line holds a TAB, CR or LF that a lead byte took, or a 0x1A,
+  // or the text ends in a lead byte.
+  bool RowSafe() const { return row_safe_; }
+  // The number of fields of all lines.
+  std::size_t FieldCount() const { return field_begins_.size(); }
+
+ private:
+  friend class FlowLineScanner;
+  std::string_view Text(std::uint32_t begin, std::uint32_t end) const {
+    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+    return std::string_view(copies_.data() + (begin - base_.size()), end - begin);
+  }
+
+  std::string_view base_;
+  std::string copies_;
+  OffsetRun field_begins_;
+  OffsetRun field_ends_;  // one past each field's last byte
+  OffsetRun line_begins_;
+  OffsetRun line_ends_;
+  OffsetRun line_fields_;  // one past each line's last field
+  bool row_safe_ = true;
+};
 
 // Rows of fields kept as runs of bytes: the bytes of a file the rows were read from (adopted, not
 // copied; a field read from it stays where it is) and the bytes of every other field, each after
@@ -41,6 +172,19 @@ class FlowRowTable {
   bool empty() const { return row_ends_.empty(); }
   void AddRow(std::initializer_list<std::string_view> fields);
   void AddRow(std::span<const std::string_view> fields);
+  // Fields of a line of `scan` as a row: when the scan is of Base(), a line of those bytes is
+  // taken as its offsets, without a look at its fields.
+  void AddRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run) {
+    if (run.count <= OffsetRun::kShort && scan.Base().data() == base_.data() && scan.Base().size() == base_.size() &&
+        !scan.CopiedLine(line)) {
+      // The scan's places are places in the adopted bytes, in the layout kept here.
+      field_begins_.AppendShort(scan.FieldBegins() + run.first, run.count);
+      field_ends_.AppendShort(scan.FieldEnds() + run.first, run.count);
+      EndRow();
+    } else {
+      AddScanRow(scan, line, run);
+    }
+  }
   // Cuts field `i` of the last row to its first `size` bytes (at most its size).
   void ShortenLastRowField(std::size_t i, std::size_t size) {
     const std::size_t at = RowStart(row_ends_.size() - 1) + i;
@@ -78,7 +222,8 @@ class FlowRowTable {
   }
   // Appends the field's bytes to the table's own; returns their place.
   std::size_t AddOwnBytes(std::string_view field);
-  void EndRow();
+  void AddScanRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run);
+  void EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
 
   // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less
   // base_.size()).
@@ -86,48 +231,18 @@ class FlowRowTable {
   bool adopted_fields_row_safe_ = false;
   std::string_view base_;
   std::string bytes_;
-  std::vector<std::uint32_t> field_begins_;
-  std::vector<std::uint32_t> field_ends_;  // one past each field's last byte
-  std::vector<std::uint32_t> row_ends_;    // one past each row's last field in field_ends_
+  OffsetRun field_begins_;
+  OffsetRun field_ends_;  // one past each field's last byte
+  OffsetRun row_ends_;    // one past each row's last field in field_ends_
 };
 
-// The lines of a text and the fields of each line, as views of its bytes, found in one pass: a
-// line ends at CR, LF or CR LF, fields are separated by runs of TABs (SplitRowFieldViews's rule),
-// and a double-byte character is never split (a lead byte takes the byte after it, whatever that
-// is). With `file_bytes` the bytes are read as a text file is: the CR of each CR LF is not part of
-// the text and the text ends at the first 0x1A. A line that is not one run of the bytes (a lead
-// byte before a CR LF whose CR goes) is a copy of its own, split like any other.
-class FlowLineScan {
- public:
-  std::size_t size() const { return lines_.size(); }
-  std::string_view Line(std::size_t line) const { return lines_[line]; }
-  // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them:
-  // valid until the next scan, and as a copy into `out`.
-  std::span<const std::string_view> FieldSpan(std::size_t line, std::size_t max_fields, bool stop_at_comment) const;
-  void Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment, std::vector<std::string_view>& out) const {
-    const std::span<const std::string_view> fields = FieldSpan(line, max_fields, stop_at_comment);
-    out.assign(fields.begin(), fields.end());
-  }
-  // Whether every field holds whole characters only and no byte that breaks a row (IsRowSafeText
-  // of each is true): false once a line holds a TAB, CR or LF that a lead byte took, or a 0x1A,
-  // or the text ends in a lead byte.
-  bool RowSafe() const { return row_safe_; }
-  // The number of fields of all lines.
-  std::size_t FieldCount() const { return fields_.size(); }
-
- private:
-  friend void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan);
-  // A line that is not one run of the bytes: from `begin` to `end` of the first `size` bytes.
-  void AddCopiedLine(const char* bytes, std::size_t size, bool file_bytes, std::size_t begin, std::size_t end);
-  std::vector<std::string_view> lines_;
-  std::vector<std::string_view> fields_;
-  std::vector<std::uint32_t> field_ends_;  // one past each line's last field in fields_
-  std::deque<std::string> copies_;
-  bool row_safe_ = true;
-};
+// How the scan sorts the bytes of a block: the widest the processor has, or a narrower one (the
+// same answers; the tests hold every one to them).
+enum class FlowScanBytes { kWidest, kSse2, kPlain };
 
 // Fills `scan` with the lines and fields of `bytes`, which must outlive it.
-void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan);
+void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan,
+                   FlowScanBytes how = FlowScanBytes::kWidest);
 
 // SplitRowFields with the fields as views of the line, into `fields` (emptied first).
 void SplitRowFieldViews(std::string_view line, std::size_t max_fields, bool stop_at_comment,

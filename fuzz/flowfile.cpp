@@ -39,10 +39,11 @@ void CheckModel(const DFlwObjC& flow) {
 }
 
 // The scan's lines are those of the text read as a file (or as it is), its fields those of each line
-// read a character at a time, and it knows whether all fields are row-safe.
-void CheckScan(std::string_view bytes, bool file_bytes) {
+// read a character at a time, and it knows whether all fields are row-safe; whichever way it sorts
+// the bytes.
+void CheckScan(std::string_view bytes, bool file_bytes, FlowScanBytes how) {
   FlowLineScan scan;
-  ScanFlowLines(bytes, file_bytes, scan);
+  ScanFlowLines(bytes, file_bytes, scan, how);
   StringList lines;
   SplitLines(file_bytes ? platform::fs::FromTextMode(bytes) : std::string(bytes), lines);
   Check(scan.size() == lines.size());
@@ -73,8 +74,10 @@ void CheckScan(std::string_view bytes, bool file_bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  CheckScan(input, true);
-  CheckScan(input, false);
+  for (FlowScanBytes how : {FlowScanBytes::kWidest, FlowScanBytes::kSse2, FlowScanBytes::kPlain}) {
+    CheckScan(input, true, how);
+    CheckScan(input, false, how);
+  }
   NoCourse env;
   DFlwObjC flow;
   flow.SetCourseEnv(&env);

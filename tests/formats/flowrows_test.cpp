@@ -198,6 +198,8 @@ std::string RowsWithRareFaults(std::uint32_t seed, std::size_t tokens) {
   return out;
 }
 
+constexpr FlowScanBytes kEveryWay[] = {FlowScanBytes::kWidest, FlowScanBytes::kSse2, FlowScanBytes::kPlain};
+
 TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
   std::vector<std::string_view> fields;
   int clean = 0;
@@ -205,32 +207,115 @@ TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
   for (std::uint32_t seed = 1; seed <= 600; ++seed) {
     const std::string bytes = seed % 2 == 0 ? RowsWithRareFaults(seed, 20 + seed % 400) : Scrambled(seed, 60 + seed % 300);
     for (bool file_bytes : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << (file_bytes ? " as a file" : " as text"));
-      FlowLineScan scan;
-      ScanFlowLines(bytes, file_bytes, scan);
-      const std::vector<std::string> reference = ReferenceLines(bytes, file_bytes);
-      ASSERT_EQ(scan.size(), reference.size());
-      bool all_safe = true;
-      for (std::size_t i = 0; i < scan.size(); ++i) {
-        ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
-        for (std::size_t max_fields : {std::size_t{2}, std::size_t{6}, SIZE_MAX}) {
-          for (bool comment : {false, true}) {
-            scan.Fields(i, max_fields, comment, fields);
-            ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()),
-                      ReferenceFields(reference[i], max_fields, comment))
-                << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
+      for (FlowScanBytes how : kEveryWay) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (file_bytes ? " as a file" : " as text")
+                                        << ", bytes sorted " << static_cast<int>(how));
+        FlowLineScan scan;
+        ScanFlowLines(bytes, file_bytes, scan, how);
+        const std::vector<std::string> reference = ReferenceLines(bytes, file_bytes);
+        ASSERT_EQ(scan.size(), reference.size());
+        bool all_safe = true;
+        for (std::size_t i = 0; i < scan.size(); ++i) {
+          ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
+          for (std::size_t max_fields : {std::size_t{2}, std::size_t{6}, SIZE_MAX}) {
+            for (bool comment : {false, true}) {
+              scan.Fields(i, max_fields, comment, fields);
+              ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()),
+                        ReferenceFields(reference[i], max_fields, comment))
+                  << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
+            }
           }
+          scan.Fields(i, SIZE_MAX, false, fields);
+          for (std::string_view field : fields) all_safe = all_safe && ReferenceRowSafe(field) == field;
         }
-        scan.Fields(i, SIZE_MAX, false, fields);
-        for (std::string_view field : fields) all_safe = all_safe && ReferenceRowSafe(field) == field;
+        ASSERT_EQ(scan.RowSafe(), all_safe);
+        (all_safe ? clean : faulty) += 1;
       }
-      ASSERT_EQ(scan.RowSafe(), all_safe);
-      (all_safe ? clean : faulty) += 1;
     }
   }
   // Both answers were put to the test.
-  EXPECT_GT(clean, 100);
-  EXPECT_GT(faulty, 100);
+  EXPECT_GT(clean, 300);
+  EXPECT_GT(faulty, 300);
+}
+
+// Where the scan's blocks of 64 bytes meet, a lead byte in one and the byte it takes in the next;
+// lines that must be copies (a lead byte before a CR LF in a file); rows cut at their most fields
+// or at a comment. Each line and its fields are those of the text split a character at a time, and
+// so is each row a table makes of a line, whether it takes the line's places or copies its fields.
+TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
+  const std::string lead = "\x82";
+  auto pad = [](std::size_t n) { return std::string(n, 'a'); };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a lead byte ends a block, a TAB starts the next", pad(63) + lead + "\tb\tc\r\nd"},
+      {"a lead byte ends a block, a CR LF starts the next", pad(63) + lead + "\r\nx\ty\r\nz"},
+      {"a lead byte before CR, the LF in the next block", pad(62) + lead + "\r\nx\ty\n"},
+      {"a lead byte ends a block, an LF starts the next", pad(63) + lead + "\nz\tw"},
+      {"a lead byte ends a block, a lone CR starts the next", pad(63) + lead + "\rz\tw"},
+      {"an odd run of lead bytes across the edge takes the TAB", pad(61) + lead + lead + lead + "\tq\n"},
+      {"an even run of lead bytes across the edge takes nothing", pad(62) + lead + lead + "\tq\n"},
+      {"CR LF split by the edge", pad(63) + "\r\nx\ty"},
+      {"CR CR LF split by the edge", pad(63) + "\r\r\nx"},
+      {"CR LF after a lead byte as the last bytes of two blocks", pad(62) + lead + "\r" + pad(63) + lead + "\r\n"},
+      {"the end-of-file byte in the second block", pad(70) + "\t\x1A\tz\r\nw"},
+      {"a lead byte takes the end-of-file byte", pad(63) + lead + "\x1A" + "b\n"},
+      {"copied lines in a row, with fields", "a\tb" + lead + "\r\n\tc\r\n\td" + lead + "\r\n\te\tf\r\n"},
+      {"a copied line longer than a block", pad(40) + "\t" + lead + "\r\n" + pad(80) + "\t;c\tz\r\nnext"},
+      {"more fields than a row takes", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r\n\t\t1\t\t2\t3\t4\t5\t6\t7\n"},
+      {"a comment field ends the row", "1\t;c\td\n\t;x\ty\r\n;z\tw"},
+      {"a line of TABs only, and empty lines", "\t\t\t\r\n\r\n\n\t"},
+      {"a lead byte at the very end", pad(63) + lead},
+      {"a TAB at the very end", pad(127) + "\t"},
+  };
+  std::vector<std::string_view> views;
+  for (const Case& c : cases) {
+    for (bool file_bytes : {true, false}) {
+      for (FlowScanBytes how : kEveryWay) {
+        SCOPED_TRACE(testing::Message() << c.name << (file_bytes ? ", as a file" : ", as text") << ", bytes sorted "
+                                        << static_cast<int>(how));
+        FlowRowTable table;
+        table.Adopt(c.bytes);
+        FlowLineScan scan;
+        ScanFlowLines(table.Base(), file_bytes, scan, how);
+        const std::vector<std::string> reference = ReferenceLines(c.bytes, file_bytes);
+        ASSERT_EQ(scan.size(), reference.size());
+        bool all_safe = true;
+        for (std::size_t i = 0; i < scan.size(); ++i) {
+          ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
+          for (std::size_t max_fields : {std::size_t{1}, std::size_t{6}, SIZE_MAX}) {
+            for (bool comment : {false, true}) {
+              scan.Fields(i, max_fields, comment, views);
+              EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
+                        ReferenceFields(reference[i], max_fields, comment))
+                  << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
+            }
+          }
+          scan.Fields(i, SIZE_MAX, false, views);
+          for (std::string_view field : views) all_safe = all_safe && ReferenceRowSafe(field) == field;
+          table.AddRow(scan, i, scan.Fields(i, 6, true));
+          EXPECT_EQ(table.Row(table.size() - 1), ReferenceFields(reference[i], 6, true)) << "row of line " << i;
+        }
+        EXPECT_EQ(scan.RowSafe(), all_safe);
+        // A field cut short in the table is cut there only: the bytes, the scan and the row made
+        // of the same line before keep it whole.
+        for (std::size_t i = 0; i < scan.size(); ++i) {
+          const FlowLineScan::FieldRun run = scan.Fields(i, 6, true);
+          if (run.count == 0) continue;
+          const std::size_t before = table.size();
+          table.AddRow(scan, i, run);
+          const std::string whole(table.Field(before, 0));
+          table.ShortenLastRowField(0, 1);
+          EXPECT_EQ(std::string(table.Field(before, 0)), whole.substr(0, 1));
+          EXPECT_EQ(std::string(table.Field(i, 0)), whole);
+          EXPECT_EQ(std::string(scan.Field(run.first)), whole);
+          break;
+        }
+      }
+    }
+  }
 }
 
 TEST(FlowRows, RowsAppendAsJoinedTextLines) {
