@@ -20,7 +20,7 @@
 // type FlowArenaPtr runs the destructor and leaves the memory to the arena). Blocks are of one
 // modest size, so that the heap hands back the memory of a model just dropped instead of mapping
 // fresh pages for every read.
-class FlowArena : public std::pmr::memory_resource {
+class FlowArena final : public std::pmr::memory_resource {
  public:
   FlowArena() = default;
   FlowArena(const FlowArena&) = delete;
@@ -29,10 +29,11 @@ class FlowArena : public std::pmr::memory_resource {
 
   template <class T, class... Args>
   T* New(Args&&... args) {
-    void* memory = allocate(sizeof(T), alignof(T));
+    void* memory = Take(sizeof(T), alignof(T));
     return ::new (memory) T(std::forward<Args>(args)...);
   }
-  // For the texts of the objects: freed with them, by Release.
+  // For the texts and lists of the objects: freed with them, by Release. Handing memory back to it
+  // frees nothing; a list that grows leaves its old room in the block until then.
   std::pmr::memory_resource* Memory() { return this; }
   // Gives every block back; no object made here may still be alive.
   void Release() {
@@ -45,27 +46,32 @@ class FlowArena : public std::pmr::memory_resource {
  private:
   static constexpr std::size_t kBlockSize = 32 * 1024;
 
-  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+  // The common case inline: the piece fits in the current block.
+  void* Take(std::size_t bytes, std::size_t alignment) {
     const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-    if (next_ == nullptr || pad + bytes > left_) {
-      if (bytes + alignment > kBlockSize / 4) {
-        // A large piece gets a block of its own; the current block stays in use.
-        void* own = ::operator new(bytes + alignment);
-        blocks_.push_back(own);
-        void* p = own;
-        std::size_t space = bytes + alignment;
-        return std::align(alignment, bytes, p, space);
-      }
-      next_ = static_cast<char*>(::operator new(kBlockSize));
-      blocks_.push_back(next_);
-      left_ = kBlockSize;
-      return do_allocate(bytes, alignment);
+    if (next_ != nullptr && pad + bytes <= left_) {
+      char* p = next_ + pad;
+      next_ = p + bytes;
+      left_ -= pad + bytes;
+      return p;
     }
-    char* p = next_ + pad;
-    next_ = p + bytes;
-    left_ -= pad + bytes;
-    return p;
+    return TakeFromNewBlock(bytes, alignment);
   }
+  void* TakeFromNewBlock(std::size_t bytes, std::size_t alignment) {
+    if (bytes + alignment > kBlockSize / 4) {
+      // A large piece gets a block of its own; the current block stays in use.
+      void* own = ::operator new(bytes + alignment);
+      blocks_.push_back(own);
+      void* p = own;
+      std::size_t space = bytes + alignment;
+      return std::align(alignment, bytes, p, space);
+    }
+    next_ = static_cast<char*>(::operator new(kBlockSize));
+    blocks_.push_back(next_);
+    left_ = kBlockSize;
+    return Take(bytes, alignment);
+  }
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return Take(bytes, alignment); }
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 

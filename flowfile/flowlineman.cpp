@@ -8,12 +8,14 @@ void DFlowLineManC::MarkModified() {
   if (owner_ != nullptr) owner_->SetModified();
 }
 
-std::uint32_t DFlowLineManC::AllocateLineId() {
+std::uint32_t DFlowLineManC::AllocateLineIdSearching() {
   const std::uint32_t id = next_line_id_;
-  for (std::uint32_t tries = 0; tries < 0x1000000; ++tries) {
-    next_line_id_ = (next_line_id_ + 1) & kFlowIdMask;
-    if (by_id_.Find(next_line_id_) == nullptr) break;
+  std::uint32_t next = id;
+  for (std::uint32_t tries = 0; tries <= kFlowIdMask; ++tries) {
+    next = (next + 1) & kFlowIdMask;
+    if (by_id_.Find(next) == nullptr) break;
   }
+  next_line_id_ = next;
   return id;
 }
 
@@ -259,6 +261,8 @@ bool DFlowLineManC::GetLineEnd(std::uint32_t line, std::string* target, std::int
 void DFlowLineManC::Reserve(std::size_t count) {
   lines_.reserve(count);
   by_id_.Reserve(count);
+  // Owners are items, of which there are about as many as lines.
+  owner_counts_.Reserve(count);
 }
 
 void DFlowLineManC::Clear() {

@@ -126,7 +126,16 @@ class DFlowLineManC {
 
  private:
   FLOW_LINE* FindLine(std::uint32_t line);
-  std::uint32_t AllocateLineId();
+  // The next id, when it is free (ids handed out in order, as a read does), without a search.
+  std::uint32_t AllocateLineId() {
+    const std::uint32_t id = next_line_id_;
+    if (id < kFlowIdMask && by_id_.Find(id + 1) == nullptr) {
+      next_line_id_ = id + 1;
+      return id;
+    }
+    return AllocateLineIdSearching();
+  }
+  std::uint32_t AllocateLineIdSearching();
   void MarkModified();
   void RecountTail();
 
