@@ -46,9 +46,10 @@ class FlowArena final : public std::pmr::memory_resource {
  private:
   static constexpr std::size_t kBlockSize = 32 * 1024;
 
-  // The common case inline: the piece fits in the current block.
+  // The common case inline: the piece fits in the current block. Alignments are powers of two
+  // (as memory_resource requires), so the padding is a mask, not a division.
   void* Take(std::size_t bytes, std::size_t alignment) {
-    const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
     if (next_ != nullptr && pad + bytes <= left_) {
       char* p = next_ + pad;
       next_ = p + bytes;
@@ -57,7 +58,8 @@ class FlowArena final : public std::pmr::memory_resource {
     }
     return TakeFromNewBlock(bytes, alignment);
   }
-  void* TakeFromNewBlock(std::size_t bytes, std::size_t alignment) {
+  // Apart from Take, so that the common case stays a few instructions wherever it is inlined.
+  [[gnu::noinline]] void* TakeFromNewBlock(std::size_t bytes, std::size_t alignment) {
     if (bytes + alignment > kBlockSize / 4) {
       // A large piece gets a block of its own; the current block stays in use.
       void* own = ::operator new(bytes + alignment);

@@ -72,38 +72,12 @@ void DFlowLineManC::DeleteLine(std::uint32_t line) {
   MarkModified();
 }
 
-std::uint32_t DFlowLineManC::GetLineIdAt(int index) const {
-  if (index < 0 || index >= GetLineCount()) return kNoLine;
-  return lines_[static_cast<std::size_t>(index)]->id;
-}
-
 int DFlowLineManC::IndexOfLine(std::uint32_t line) const {
   if (by_id_.Find(line) == nullptr) return -1;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i]->id == line) return static_cast<int>(i);
   }
   return -1;
-}
-
-const FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) const { return by_id_.Find(line); }
-
-FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) { return by_id_.Find(line); }
-
-std::uint32_t DFlowLineManC::GetLineOwner(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? 0 : l->owner;
-}
-
-std::int32_t DFlowLineManC::GetLineReturn(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? 0 : l->return_item;
-}
-
-void DFlowLineManC::SetLineReturn(std::uint32_t line, std::int32_t item) {
-  FLOW_LINE* l = FindLine(line);
-  if (l == nullptr) return;
-  l->return_item = item;
-  MarkModified();
 }
 
 int DFlowLineManC::GetMemberCount(std::uint32_t line) const {
@@ -155,11 +129,6 @@ std::uint32_t DFlowLineManC::GetMemberAt(std::uint32_t line, std::uint32_t from,
 void DFlowLineManC::GetMembers(std::uint32_t line, FlowIdList& out) const {
   out.clear();
   if (const FLOW_LINE* l = FindLine(line)) out = l->members;
-}
-
-const FlowIdList* DFlowLineManC::Members(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? nullptr : &l->members;
 }
 
 std::uint32_t DFlowLineManC::GetMemberByPosition(int line_index, int position) const {
