@@ -1,9 +1,10 @@
-// Where the flow model keeps its items and lines: a reader makes thousands of small objects and
-// texts at once and drops them all together, so they come from blocks handed out in order and
-// given back when the model is cleared, not from one allocation each. A text that is replaced
-// leaves its old bytes in the block until then; an edit replaces a few texts, a read clears all. Beside it, the index of items and lines
-// by id: ids are handed out from 1 (items) and 0 (lines) upwards, so most of them are slots of an
-// array, and only ids far out (after a copy or a wrap) go to a hash table.
+// Where the flow model keeps its items, their conditions and its lines: a reader makes thousands of
+// small objects and lists at once and drops them all together, so they come from blocks handed out
+// in order and given back when the model is cleared, not from one allocation each. A list that
+// grows leaves its old room in the block until then; an edit grows a few lists, a read clears all.
+// Beside it, the index of items and lines by id: ids are handed out from 1 (items) and 0 (lines)
+// upwards, so most of them are slots of an array, and only ids far out (after a copy or a wrap) go
+// to a hash table.
 #pragma once
 
 #include <algorithm>
