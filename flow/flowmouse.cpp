@@ -91,7 +91,7 @@ void FlowChartControllerC::CollectDragSet(DOSuperC* pressed) {
     if (branching == nullptr) continue;
     // The arms of conditions 1 onwards go with their owner.
     int rejoin = -1;
-    const std::vector<BRANCH_CONDITION>& conditions = branching->Conditions();
+    const FlowConditionList& conditions = branching->Conditions();
     for (std::size_t k = 1; k < conditions.size(); ++k) {
       const std::uint32_t arm = conditions[k].destination;
       if (arm == 0 || arm == kNoLine || !lines->HasLine(arm)) continue;

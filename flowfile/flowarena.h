@@ -1,9 +1,10 @@
-// Where the flow model keeps its items and lines: a reader makes thousands of small objects and
-// texts at once and drops them all together, so they come from blocks handed out in order and
-// given back when the model is cleared, not from one allocation each. A text that is replaced
-// leaves its old bytes in the block until then; an edit replaces a few texts, a read clears all. Beside it, the index of items and lines
-// by id: ids are handed out from 1 (items) and 0 (lines) upwards, so most of them are slots of an
-// array, and only ids far out (after a copy or a wrap) go to a hash table.
+// Where the flow model keeps its items, their conditions and its lines: a reader makes thousands of
+// small objects and lists at once and drops them all together, so they come from blocks handed out
+// in order and given back when the model is cleared, not from one allocation each. A list that
+// grows leaves its old room in the block until then; an edit grows a few lists, a read clears all.
+// Beside it, the index of items and lines by id: ids are handed out from 1 (items) and 0 (lines)
+// upwards, so most of them are slots of an array, and only ids far out (after a copy or a wrap) go
+// to a hash table.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 // type FlowArenaPtr runs the destructor and leaves the memory to the arena). Blocks are of one
 // modest size, so that the heap hands back the memory of a model just dropped instead of mapping
 // fresh pages for every read.
-class FlowArena : public std::pmr::memory_resource {
+class FlowArena final : public std::pmr::memory_resource {
  public:
   FlowArena() = default;
   FlowArena(const FlowArena&) = delete;
@@ -29,10 +30,11 @@ class FlowArena : public std::pmr::memory_resource {
 
   template <class T, class... Args>
   T* New(Args&&... args) {
-    void* memory = allocate(sizeof(T), alignof(T));
+    void* memory = Take(sizeof(T), alignof(T));
     return ::new (memory) T(std::forward<Args>(args)...);
   }
-  // For the texts of the objects: freed with them, by Release.
+  // For the texts and lists of the objects: freed with them, by Release. Handing memory back to it
+  // frees nothing; a list that grows leaves its old room in the block until then.
   std::pmr::memory_resource* Memory() { return this; }
   // Gives every block back; no object made here may still be alive.
   void Release() {
@@ -45,27 +47,34 @@ class FlowArena : public std::pmr::memory_resource {
  private:
   static constexpr std::size_t kBlockSize = 32 * 1024;
 
-  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-    if (next_ == nullptr || pad + bytes > left_) {
-      if (bytes + alignment > kBlockSize / 4) {
-        // A large piece gets a block of its own; the current block stays in use.
-        void* own = ::operator new(bytes + alignment);
-        blocks_.push_back(own);
-        void* p = own;
-        std::size_t space = bytes + alignment;
-        return std::align(alignment, bytes, p, space);
-      }
-      next_ = static_cast<char*>(::operator new(kBlockSize));
-      blocks_.push_back(next_);
-      left_ = kBlockSize;
-      return do_allocate(bytes, alignment);
+  // The common case inline: the piece fits in the current block. Alignments are powers of two
+  // (as memory_resource requires), so the padding is a mask, not a division.
+  void* Take(std::size_t bytes, std::size_t alignment) {
+    const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
+    if (next_ != nullptr && pad + bytes <= left_) {
+      char* p = next_ + pad;
+      next_ = p + bytes;
+      left_ -= pad + bytes;
+      return p;
     }
-    char* p = next_ + pad;
-    next_ = p + bytes;
-    left_ -= pad + bytes;
-    return p;
+    return TakeFromNewBlock(bytes, alignment);
   }
+  // Apart from Take, so that the common case stays a few instructions wherever it is inlined.
+  [[gnu::noinline]] void* TakeFromNewBlock(std::size_t bytes, std::size_t alignment) {
+    if (bytes + alignment > kBlockSize / 4) {
+      // A large piece gets a block of its own; the current block stays in use.
+      void* own = ::operator new(bytes + alignment);
+      blocks_.push_back(own);
+      void* p = own;
+      std::size_t space = bytes + alignment;
+      return std::align(alignment, bytes, p, space);
+    }
+    next_ = static_cast<char*>(::operator new(kBlockSize));
+    blocks_.push_back(next_);
+    left_ = kBlockSize;
+    return Take(bytes, alignment);
+  }
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return Take(bytes, alignment); }
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 

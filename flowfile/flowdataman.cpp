@@ -9,8 +9,7 @@ void DFlowDataManC::MarkModified() {
   if (owner_ != nullptr) owner_->SetModified();
 }
 
-void DFlowDataManC::RebuildIndexIfStale() const {
-  if (index_generation_ == DDSuperC::IdChangeCount()) return;
+void DFlowDataManC::RebuildIndex() const {
   by_id_.clear();
   for (const auto& item : items_) {
     DDSuperC*& slot = by_id_.Slot(item->GetId());
@@ -19,18 +18,15 @@ void DFlowDataManC::RebuildIndexIfStale() const {
   index_generation_ = DDSuperC::IdChangeCount();
 }
 
-bool DFlowDataManC::IdInUse(std::uint32_t id) const {
-  RebuildIndexIfStale();
-  return by_id_.Find(id) != nullptr;
-}
-
-std::uint32_t DFlowDataManC::AllocateItemId() {
+std::uint32_t DFlowDataManC::AllocateItemIdSearching() {
   const std::uint32_t id = next_item_id_;
-  for (std::uint32_t tries = 0; tries < 0x1000000; ++tries) {
-    ++next_item_id_;
-    if (next_item_id_ > kFlowIdMask) next_item_id_ = 1;
-    if (!IdInUse(next_item_id_)) break;
+  RebuildIndexIfStale();
+  std::uint32_t next = id;
+  for (std::uint32_t tries = 0; tries <= kFlowIdMask; ++tries) {
+    next = next >= kFlowIdMask ? 1 : next + 1;
+    if (by_id_.Find(next) == nullptr) break;
   }
+  next_item_id_ = next;
   return id;
 }
 
@@ -42,11 +38,12 @@ std::uint32_t DFlowDataManC::CreateItem(int kind, std::uint32_t line) {
     case kFlowEnd:
       item = arena_.New<DDTermC>(line, id, kind);
       break;
+    // Their conditions live in the arena too.
     case kFlowScreen:
-      item = arena_.New<DDScreenC>(line, id);
+      item = arena_.New<DDScreenC>(line, id, arena_.Memory());
       break;
     case kFlowBranch:
-      item = arena_.New<DDBranchC>(line, id, 1);
+      item = arena_.New<DDBranchC>(line, id, 1, arena_.Memory());
       break;
     case kFlowSubFlow:
       item = arena_.New<DDOtherFlowC>(line, id);
@@ -58,7 +55,7 @@ std::uint32_t DFlowDataManC::CreateItem(int kind, std::uint32_t line) {
       return 0;
   }
   items_.emplace_back(item);
-  RebuildIndexIfStale();
+  // The index is current: AllocateItemId brought it up to date, and nothing since changed an id.
   DDSuperC*& slot = by_id_.Slot(id);
   if (slot == nullptr) slot = item;
   MarkModified();
@@ -79,16 +76,6 @@ void DFlowDataManC::DeleteItem(std::uint32_t item) {
     }
   }
   MarkModified();
-}
-
-DDSuperC* DFlowDataManC::GetItem(std::uint32_t item) {
-  RebuildIndexIfStale();
-  return by_id_.Find(item);
-}
-
-const DDSuperC* DFlowDataManC::GetItem(std::uint32_t item) const {
-  RebuildIndexIfStale();
-  return by_id_.Find(item);
 }
 
 int DFlowDataManC::GetItemKind(std::uint32_t item) const {
@@ -155,6 +142,8 @@ void DFlowDataManC::Reserve(std::size_t count) {
 void DFlowDataManC::Clear() {
   items_.clear();
   kept_bytes_.reset();
+  kept_data_ = nullptr;
+  kept_size_ = 0;
   older_bytes_.clear();
   arena_.Release();
   by_id_.clear();
@@ -167,14 +156,8 @@ void DFlowDataManC::KeepBytes(std::shared_ptr<const std::string> bytes) {
   // Items may still view the bytes kept before: those stay too.
   if (kept_bytes_ != nullptr) older_bytes_.push_back(std::move(kept_bytes_));
   kept_bytes_ = std::move(bytes);
-}
-
-bool DFlowDataManC::Keeps(std::string_view text) const {
-  if (kept_bytes_ == nullptr) return false;
-  const std::string& kept = *kept_bytes_;
-  const auto at = reinterpret_cast<std::uintptr_t>(text.data());
-  const auto base = reinterpret_cast<std::uintptr_t>(kept.data());
-  return at >= base && at - base <= kept.size() && text.size() <= kept.size() - (at - base);
+  kept_data_ = kept_bytes_->data();
+  kept_size_ = kept_bytes_->size();
 }
 
 void DFlowDataManC::ClearAndMark() {

@@ -28,9 +28,15 @@ class DFlowDataManC {
   std::uint32_t CreateItem(int kind, std::uint32_t line);
   void DeleteItem(std::uint32_t item);
 
-  // Null when absent.
-  DDSuperC* GetItem(std::uint32_t item);
-  const DDSuperC* GetItem(std::uint32_t item) const;
+  // Null when absent. Inline: a read looks up every item it makes.
+  DDSuperC* GetItem(std::uint32_t item) {
+    RebuildIndexIfStale();
+    return by_id_.Find(item);
+  }
+  const DDSuperC* GetItem(std::uint32_t item) const {
+    RebuildIndexIfStale();
+    return by_id_.Find(item);
+  }
   DDBranchC* GetBranching(std::uint32_t item) { return AsBranching(GetItem(item)); }
   // 7 when absent.
   int GetItemKind(std::uint32_t item) const;
@@ -57,7 +63,13 @@ class DFlowDataManC {
   // The bytes a reader takes its items' texts from as views (FlowText::Borrow): kept, unchanged,
   // until Clear. Keeps is true for a text that lies within the bytes last given.
   void KeepBytes(std::shared_ptr<const std::string> bytes);
-  bool Keeps(std::string_view text) const;
+  // Inline: a read asks it for every text it takes.
+  bool Keeps(std::string_view text) const {
+    if (kept_data_ == nullptr) return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto base = reinterpret_cast<std::uintptr_t>(kept_data_);
+    return at >= base && at - base <= kept_size_ && text.size() <= kept_size_ - (at - base);
+  }
 
   void MarkModified();
   // Frees every item and the kept bytes; the next id is 1 again. ClearAndMark also marks modified.
@@ -65,9 +77,20 @@ class DFlowDataManC {
   void ClearAndMark();
 
  private:
-  std::uint32_t AllocateItemId();
-  bool IdInUse(std::uint32_t id) const;
-  void RebuildIndexIfStale() const;
+  // The next id, when it is free (ids handed out in order, as a read does), without a search.
+  std::uint32_t AllocateItemId() {
+    const std::uint32_t id = next_item_id_;
+    if (id < kFlowIdMask && index_generation_ == DDSuperC::IdChangeCount() && by_id_.Find(id + 1) == nullptr) {
+      next_item_id_ = id + 1;
+      return id;
+    }
+    return AllocateItemIdSearching();
+  }
+  std::uint32_t AllocateItemIdSearching();
+  void RebuildIndexIfStale() const {
+    if (index_generation_ != DDSuperC::IdChangeCount()) RebuildIndex();
+  }
+  void RebuildIndex() const;
 
   DFlwObjC* owner_;
   std::uint32_t next_item_id_ = 1;
@@ -75,6 +98,9 @@ class DFlowDataManC {
   FlowArena arena_;
   // Declared before the items, so that they go after them.
   std::shared_ptr<const std::string> kept_bytes_;
+  // The kept bytes' place, for Keeps (null when none are kept).
+  const char* kept_data_ = nullptr;
+  std::size_t kept_size_ = 0;
   std::vector<std::shared_ptr<const std::string>> older_bytes_;
   std::vector<FlowArenaPtr<DDSuperC>> items_;
 

@@ -35,13 +35,14 @@ bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to) {
 int DDSuperC::RemapIds(const LineIdMap& map) {
   std::uint32_t mapped = 0;
   line_id_ = MapId(map, line_id_, mapped) ? mapped : 0;
-  FlowIdList kept;
-  kept.reserve(return_lines_.size());
-  for (std::uint32_t line : return_lines_) {
-    if (MapId(map, line, mapped)) kept.push_back(mapped);
+  // Rewritten in place: the kept lines never outnumber the old ones.
+  std::uint32_t* lines = return_lines_.Data();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < return_lines_.size(); ++i) {
+    if (MapId(map, lines[i], mapped)) lines[kept++] = mapped;
   }
-  return_lines_ = std::move(kept);
-  return static_cast<int>(return_lines_.size());
+  return_lines_.Truncate(kept);
+  return static_cast<int>(kept);
 }
 
 void DDSuperC::Copy(const DDSuperC& other) {
@@ -65,7 +66,7 @@ void DDSuperC::AddReturnLine(std::uint32_t line) {
 
 void DDSuperC::RemoveReturnLine(std::uint32_t line) {
   const int index = IndexOfReturnLine(line);
-  if (index >= 0) return_lines_.erase(return_lines_.begin() + index);
+  if (index >= 0) return_lines_.EraseAt(static_cast<std::size_t>(index));
 }
 
 int DDSuperC::IndexOfReturnLine(std::uint32_t line) const {

@@ -7,7 +7,11 @@
 // the way in, so a title or an expression can never split or end a row of that file.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +42,88 @@ using FlowIdList = std::vector<std::uint32_t>;
 // The new id of the first pair whose old id is `from`; false, `to` untouched, when none.
 bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to);
 
+// A short list of ids kept inside its owner: an item has its few returning lines (none, one or two
+// as a rule) without a heap allocation of its own, which a read of thousands of items would pay
+// for each. Beyond kInline ids the list moves to a heap array that it owns; a copy always owns its
+// ids, so nothing it holds ever points into the memory of another object. Compares equal to a
+// FlowIdList of the same ids in the same order.
+class FlowShortIdList {
+ public:
+  using value_type = std::uint32_t;
+  using const_iterator = const std::uint32_t*;
+  using iterator = const_iterator;
+  static constexpr std::uint32_t kInline = 4;
+
+  FlowShortIdList() = default;
+  FlowShortIdList(const FlowShortIdList& other) { Assign(other.begin(), other.size()); }
+  FlowShortIdList& operator=(const FlowShortIdList& other) {
+    if (this != &other) Assign(other.begin(), other.size());
+    return *this;
+  }
+  ~FlowShortIdList() {
+    if (OnHeap()) delete[] heap_;
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::uint32_t* data() const { return OnHeap() ? heap_ : inline_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  std::uint32_t operator[](std::size_t i) const { return data()[i]; }
+  std::uint32_t front() const { return data()[0]; }
+  std::uint32_t back() const { return data()[size_ - 1]; }
+
+  void push_back(std::uint32_t id) {
+    if (size_ == capacity_) Grow();
+    Data()[size_++] = id;
+  }
+  // Removes entry `i` (inside the list), keeping the order of the others.
+  void EraseAt(std::size_t i) {
+    std::uint32_t* d = Data();
+    std::memmove(d + i, d + i + 1, (size_ - i - 1) * sizeof(std::uint32_t));
+    --size_;
+  }
+  // Keeps the first `n` entries (n at most the size).
+  void Truncate(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
+  void clear() { size_ = 0; }
+  // The entries, for code that rewrites them in place.
+  std::uint32_t* Data() { return OnHeap() ? heap_ : inline_; }
+
+  friend bool operator==(const FlowShortIdList& a, const FlowShortIdList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const FlowShortIdList& a, const FlowIdList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  bool OnHeap() const { return capacity_ > kInline; }
+  void Grow() {
+    auto* bigger = new std::uint32_t[static_cast<std::size_t>(capacity_) * 2];
+    std::memcpy(bigger, data(), size_ * sizeof(std::uint32_t));
+    if (OnHeap()) delete[] heap_;
+    heap_ = bigger;
+    capacity_ *= 2;
+  }
+  void Assign(const std::uint32_t* ids, std::size_t count) {
+    if (count > capacity_) {
+      auto* room = new std::uint32_t[count];
+      if (OnHeap()) delete[] heap_;
+      heap_ = room;
+      capacity_ = static_cast<std::uint32_t>(count);
+    }
+    if (count != 0) std::memmove(Data(), ids, count * sizeof(std::uint32_t));
+    size_ = static_cast<std::uint32_t>(count);
+  }
+
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = kInline;
+  union {
+    std::uint32_t inline_[kInline] = {};
+    std::uint32_t* heap_;
+  };
+};
+
 // One arm of a screen or branch. Its texts read from a file are views of the bytes the item
 // manager keeps; a copy of the condition holds its own.
 struct BRANCH_CONDITION {
@@ -48,6 +134,11 @@ struct BRANCH_CONDITION {
 
   friend bool operator==(const BRANCH_CONDITION&, const BRANCH_CONDITION&) = default;
 };
+
+// The conditions of a screen or branch. Those of an item that the item manager made live in the
+// manager's arena (FlowArena) with the item; every copy (the copy constructor of a pmr vector
+// takes the default heap, and assignment keeps the target's own memory) holds memory of its own.
+using FlowConditionList = std::pmr::vector<BRANCH_CONDITION>;
 
 class DDSuperC {
  public:
@@ -78,8 +169,8 @@ class DDSuperC {
   void SetTitle(std::string_view title) { title_ = RowSafeText(title); }
 
   // ---- Returning lines: the arms that come back to the main line at this item ----------------
-  void GetReturnLines(FlowIdList& out) const { out = return_lines_; }
-  const FlowIdList& ReturnLines() const { return return_lines_; }
+  void GetReturnLines(FlowIdList& out) const { out.assign(return_lines_.begin(), return_lines_.end()); }
+  const FlowShortIdList& ReturnLines() const { return return_lines_; }
   // Entry n, 0 outside the list.
   std::uint32_t GetReturnLineAt(int n) const;
   // Appends the line when it is not listed yet.
@@ -106,7 +197,7 @@ class DDSuperC {
 
   FlowText name_;
   FlowText title_;
-  FlowIdList return_lines_;
+  FlowShortIdList return_lines_;
   static inline std::uint64_t id_changes_ = 0;
 };
 
@@ -127,10 +218,13 @@ class DDTermC : public DDSuperC {
 // A branch (branch flag 1), and the base of screens: an item that carries branch conditions.
 class DDBranchC : public DDSuperC {
  public:
-  DDBranchC(std::uint32_t line_id, std::uint32_t id, int branch_flag)
-      : DDSuperC(line_id, id), branch_flag_(branch_flag) {}
+  // The conditions take their memory from `memory` (the item manager gives its arena, which must
+  // then outlive the item).
+  DDBranchC(std::uint32_t line_id, std::uint32_t id, int branch_flag,
+            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : DDSuperC(line_id, id), branch_flag_(branch_flag), conditions_(memory) {}
   // A working copy for the condition dialogs and their undo: every field, and every condition in
-  // order (two arms of equal expression stay two arms).
+  // order (two arms of equal expression stay two arms), in memory of its own.
   DDBranchC(const DDBranchC& source) = default;
 
   int GetKind() const override { return branch_flag_ == 1 ? kFlowBranch : kFlowBranchable; }
@@ -140,7 +234,7 @@ class DDBranchC : public DDSuperC {
 
   int GetBranchFlag() const { return branch_flag_; }
   int GetConditionCount() const { return static_cast<int>(conditions_.size()); }
-  const std::vector<BRANCH_CONDITION>& Conditions() const { return conditions_; }
+  const FlowConditionList& Conditions() const { return conditions_; }
 
   // Copies the fields of condition n into the outputs that are given. Without conditions the
   // destination output becomes 0xFFFFFFFF; an index outside the list copies nothing. False when
@@ -184,13 +278,15 @@ class DDBranchC : public DDSuperC {
   BRANCH_CONDITION& AppendConditionAsIs() { return conditions_.emplace_back(); }
 
   int branch_flag_;
-  std::vector<BRANCH_CONDITION> conditions_;
+  FlowConditionList conditions_;
   int branch_data_ = 0;
 };
 
 class DDScreenC : public DDBranchC {
  public:
-  DDScreenC(std::uint32_t line_id, std::uint32_t id) : DDBranchC(line_id, id, 0) {}
+  DDScreenC(std::uint32_t line_id, std::uint32_t id,
+            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : DDBranchC(line_id, id, 0, memory) {}
   DDScreenC(const DDScreenC& source) = default;
   int GetKind() const override { return kFlowScreen; }
 };

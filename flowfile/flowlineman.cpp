@@ -8,12 +8,14 @@ void DFlowLineManC::MarkModified() {
   if (owner_ != nullptr) owner_->SetModified();
 }
 
-std::uint32_t DFlowLineManC::AllocateLineId() {
+std::uint32_t DFlowLineManC::AllocateLineIdSearching() {
   const std::uint32_t id = next_line_id_;
-  for (std::uint32_t tries = 0; tries < 0x1000000; ++tries) {
-    next_line_id_ = (next_line_id_ + 1) & kFlowIdMask;
-    if (by_id_.Find(next_line_id_) == nullptr) break;
+  std::uint32_t next = id;
+  for (std::uint32_t tries = 0; tries <= kFlowIdMask; ++tries) {
+    next = (next + 1) & kFlowIdMask;
+    if (by_id_.Find(next) == nullptr) break;
   }
+  next_line_id_ = next;
   return id;
 }
 
@@ -70,38 +72,12 @@ void DFlowLineManC::DeleteLine(std::uint32_t line) {
   MarkModified();
 }
 
-std::uint32_t DFlowLineManC::GetLineIdAt(int index) const {
-  if (index < 0 || index >= GetLineCount()) return kNoLine;
-  return lines_[static_cast<std::size_t>(index)]->id;
-}
-
 int DFlowLineManC::IndexOfLine(std::uint32_t line) const {
   if (by_id_.Find(line) == nullptr) return -1;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i]->id == line) return static_cast<int>(i);
   }
   return -1;
-}
-
-const FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) const { return by_id_.Find(line); }
-
-FLOW_LINE* DFlowLineManC::FindLine(std::uint32_t line) { return by_id_.Find(line); }
-
-std::uint32_t DFlowLineManC::GetLineOwner(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? 0 : l->owner;
-}
-
-std::int32_t DFlowLineManC::GetLineReturn(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? 0 : l->return_item;
-}
-
-void DFlowLineManC::SetLineReturn(std::uint32_t line, std::int32_t item) {
-  FLOW_LINE* l = FindLine(line);
-  if (l == nullptr) return;
-  l->return_item = item;
-  MarkModified();
 }
 
 int DFlowLineManC::GetMemberCount(std::uint32_t line) const {
@@ -153,11 +129,6 @@ std::uint32_t DFlowLineManC::GetMemberAt(std::uint32_t line, std::uint32_t from,
 void DFlowLineManC::GetMembers(std::uint32_t line, FlowIdList& out) const {
   out.clear();
   if (const FLOW_LINE* l = FindLine(line)) out = l->members;
-}
-
-const FlowIdList* DFlowLineManC::Members(std::uint32_t line) const {
-  const FLOW_LINE* l = FindLine(line);
-  return l == nullptr ? nullptr : &l->members;
 }
 
 std::uint32_t DFlowLineManC::GetMemberByPosition(int line_index, int position) const {
@@ -259,6 +230,8 @@ bool DFlowLineManC::GetLineEnd(std::uint32_t line, std::string* target, std::int
 void DFlowLineManC::Reserve(std::size_t count) {
   lines_.reserve(count);
   by_id_.Reserve(count);
+  // Owners are items, of which there are about as many as lines.
+  owner_counts_.Reserve(count);
 }
 
 void DFlowLineManC::Clear() {

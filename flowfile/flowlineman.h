@@ -62,13 +62,27 @@ class DFlowLineManC {
   // Room for `count` lines in all, for a reader that knows about how many come.
   void Reserve(std::size_t count);
   // Id of the line at `index`; kNoLine outside.
-  std::uint32_t GetLineIdAt(int index) const;
+  std::uint32_t GetLineIdAt(int index) const {
+    if (index < 0 || index >= GetLineCount()) return kNoLine;
+    return lines_[static_cast<std::size_t>(index)]->id;
+  }
   int IndexOfLine(std::uint32_t line) const;
   bool HasLine(std::uint32_t line) const { return FindLine(line) != nullptr; }
-  // 0 for a missing line.
-  std::uint32_t GetLineOwner(std::uint32_t line) const;
-  std::int32_t GetLineReturn(std::uint32_t line) const;
-  void SetLineReturn(std::uint32_t line, std::int32_t item);
+  // 0 for a missing line. These and the look-ups below are inline: a read asks them for every line.
+  std::uint32_t GetLineOwner(std::uint32_t line) const {
+    const FLOW_LINE* l = FindLine(line);
+    return l == nullptr ? 0 : l->owner;
+  }
+  std::int32_t GetLineReturn(std::uint32_t line) const {
+    const FLOW_LINE* l = FindLine(line);
+    return l == nullptr ? 0 : l->return_item;
+  }
+  void SetLineReturn(std::uint32_t line, std::int32_t item) {
+    FLOW_LINE* l = FindLine(line);
+    if (l == nullptr) return;
+    l->return_item = item;
+    MarkModified();
+  }
 
   int GetMemberCount(std::uint32_t line) const;
   // Inserts `item` before `before` (0: appends); a `before` that is not on the line changes
@@ -80,7 +94,10 @@ class DFlowLineManC {
   // missing, `from` is not on it or the position falls outside.
   std::uint32_t GetMemberAt(std::uint32_t line, std::uint32_t from, int offset) const;
   void GetMembers(std::uint32_t line, FlowIdList& out) const;
-  const FlowIdList* Members(std::uint32_t line) const;
+  const FlowIdList* Members(std::uint32_t line) const {
+    const FLOW_LINE* l = FindLine(line);
+    return l == nullptr ? nullptr : &l->members;
+  }
   // 0 when either index is outside.
   std::uint32_t GetMemberByPosition(int line_index, int position) const;
   int IndexOfMember(std::uint32_t line, std::uint32_t item) const;
@@ -122,11 +139,20 @@ class DFlowLineManC {
   void Clear();
   void ClearAndMark();
 
-  const FLOW_LINE* FindLine(std::uint32_t line) const;
+  const FLOW_LINE* FindLine(std::uint32_t line) const { return by_id_.Find(line); }
 
  private:
-  FLOW_LINE* FindLine(std::uint32_t line);
-  std::uint32_t AllocateLineId();
+  FLOW_LINE* FindLine(std::uint32_t line) { return by_id_.Find(line); }
+  // The next id, when it is free (ids handed out in order, as a read does), without a search.
+  std::uint32_t AllocateLineId() {
+    const std::uint32_t id = next_line_id_;
+    if (id < kFlowIdMask && by_id_.Find(id + 1) == nullptr) {
+      next_line_id_ = id + 1;
+      return id;
+    }
+    return AllocateLineIdSearching();
+  }
+  std::uint32_t AllocateLineIdSearching();
   void MarkModified();
   void RecountTail();
 

@@ -168,7 +168,7 @@ void DFlwObjC::BuildScript() {
   auto condition_rows = [&](const DDBranchC& item, std::size_t p) {
     const std::size_t natural = p + (plan.takes_next[p] ? 2 : 1);
     const int first_arm = FirstArmIndex(item);
-    const std::vector<BRANCH_CONDITION>& conditions = item.Conditions();
+    const FlowConditionList& conditions = item.Conditions();
     for (std::size_t c = 0; c < conditions.size(); ++c) {
       const BRANCH_CONDITION& cond = conditions[c];
       // An empty expression before the execute text would make the field begin with ";", which

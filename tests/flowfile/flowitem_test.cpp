@@ -59,6 +59,73 @@ TEST(FlowItem, ReturnLinesKeepInsertionOrderWithoutDuplicates) {
   EXPECT_TRUE(other.ReturnLines().empty());
 }
 
+// An item keeps its first few returning lines inside itself and moves to memory of its own past
+// them: every count on either side of that edge adds, copies, removes, remaps and hands over alike.
+TEST(FlowItem, ReturnLinesOfEveryCountAcrossTheInlineRoom) {
+  for (std::uint32_t count : {0u, 1u, 3u, 4u, 5u, 8u, 9u, 40u}) {
+    SCOPED_TRACE(count);
+    FlowIdList expected;
+    DDSuperC item(0, 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      item.AddReturnLine(100 + i);
+      item.AddReturnLine(100 + i);  // a duplicate is not added
+      expected.push_back(100 + i);
+    }
+    EXPECT_EQ(item.ReturnLines(), expected);
+    EXPECT_EQ(item.ReturnLines().size(), expected.size());
+    FlowIdList got{7};
+    item.GetReturnLines(got);
+    EXPECT_EQ(got, expected);
+
+    // Copies, by construction and by Copy onto items holding fewer and more lines.
+    const DDSuperC constructed(item);
+    DDSuperC fewer(0, 2);
+    fewer.AddReturnLine(1);
+    fewer.Copy(item);
+    DDSuperC more(0, 3);
+    for (std::uint32_t i = 0; i < 12; ++i) more.AddReturnLine(500 + i);
+    more.Copy(item);
+    const DDSuperC* copies[] = {&constructed, &fewer, &more};
+    for (const DDSuperC* copy : copies) EXPECT_EQ(copy->ReturnLines(), expected);
+
+    // The copies are apart from the item: its changes leave them as they were.
+    item.AddReturnLine(999);
+    if (count > 0) item.RemoveReturnLine(100);
+    EXPECT_EQ(constructed.ReturnLines(), expected);
+    EXPECT_EQ(fewer.ReturnLines(), expected);
+
+    // Removing the middle one keeps the order of the rest.
+    if (count > 2) {
+      more.RemoveReturnLine(100 + count / 2);
+      expected.erase(expected.begin() + count / 2);
+      EXPECT_EQ(more.ReturnLines(), expected);
+    }
+    // Remapping keeps the mapped ones, in order, with their new ids.
+    LineIdMap map;
+    FlowIdList remapped;
+    for (std::uint32_t line : expected) {
+      if (line % 2 == 0) {
+        map.emplace_back(line, line + 1000);
+        remapped.push_back(line + 1000);
+      }
+    }
+    EXPECT_EQ(more.RemapIds(map), static_cast<int>(remapped.size()));
+    EXPECT_EQ(more.ReturnLines(), remapped);
+
+    // Handing all of them over to an item that holds a few already.
+    DDSuperC target(0, 4);
+    target.AddReturnLine(1);
+    target.AddReturnLine(2);
+    target.TakeReturnLines(fewer);
+    FlowIdList taken{1, 2};
+    for (std::uint32_t i = 0; i < count; ++i) taken.push_back(100 + i);
+    EXPECT_EQ(target.ReturnLines(), taken);
+    EXPECT_TRUE(fewer.ReturnLines().empty());
+    fewer.AddReturnLine(3);
+    EXPECT_EQ(fewer.ReturnLines(), (FlowIdList{3}));
+  }
+}
+
 TEST(FlowItem, RemapIdsMapsLineAndDropsUnmappedReturns) {
   DDSuperC item(4, 1);
   item.AddReturnLine(4);

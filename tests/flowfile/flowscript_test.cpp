@@ -334,6 +334,81 @@ TEST_F(FlowScriptTest, TextsReadStayValidInCopiesAndEditsAfterTheBytesGo) {
 
 // A text that is not row-safe as read (a Ctrl-Z inside a text given in memory) is read as a
 // row-safe copy, not as a view.
+// The lists of a read item (its conditions, the lines that return to it) live in the model's own
+// memory; a working copy, a copy made by Copy and an item taken over by another flow hold lists of
+// their own, which stay when the model is cleared and read anew (the sanitizer build sees any that
+// would not). Edits that grow a read item's lists past the room the read gave them keep every entry.
+TEST_F(FlowScriptTest, ListsReadStayValidInCopiesAndGrowWithEdits) {
+  ReadScript(
+      "       0\tStart\n"
+      "       1\td0000001\tTitle A\n"
+      "\tDecision\t6\n"
+      "\tA=1\tone\tNULL\tNULL\n"
+      "\tA=2\ttwo\tNULL\t2\n"
+      "\tA=3\tthree\tNULL\t2\n"
+      "\tA=4\tfour\tNULL\t2\n"
+      "\tA=5\tfive\tNULL\t2\n"
+      "\tA=6\tsix\tNULL\t2\n"
+      "       2\td0000003\tTitle C\n"
+      "       3\tEnd\n");
+  DDBranchC* a = flow.DataMan().GetBranching(flow.LineMan().GetMemberAt(0, 0, 1));
+  DDSuperC* c = flow.DataMan().GetItem(flow.LineMan().GetMemberAt(0, 0, 2));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(c, nullptr);
+  auto arms_text = [](const DDBranchC& b) {
+    std::string out;
+    for (const BRANCH_CONDITION& k : b.Conditions()) out += "[" + k.expression + "|" + k.explanation + "]";
+    return out;
+  };
+  const std::string read_arms = "[A=1|one][A=2|two][A=3|three][A=4|four][A=5|five][A=6|six]";
+  ASSERT_EQ(arms_text(*a), read_arms);
+  FlowIdList returns;
+  for (std::size_t k = 1; k < 6; ++k) returns.push_back(a->Conditions()[k].destination);
+  EXPECT_EQ(c->ReturnLines(), returns);
+  // The read item's conditions are the model's; every copy's are on the heap.
+  EXPECT_NE(a->Conditions().get_allocator().resource(), std::pmr::get_default_resource());
+
+  const DDBranchC working(*a);
+  DDScreenC copied(0, 0);
+  copied.Copy(*a);
+  const DDSuperC returns_constructed(*c);
+  DDScreenC returns_copied(0, 0);
+  returns_copied.Copy(*c);
+  for (const DDBranchC* copy : {&working, static_cast<const DDBranchC*>(&copied)}) {
+    EXPECT_EQ(copy->Conditions().get_allocator().resource(), std::pmr::get_default_resource());
+  }
+  DFlwObjC other;
+  other.SetCourseEnv(&env);
+  other.LoadFromText(Sjis(";目標＆ｶﾃｺﾞﾘｰ\n;o\n       0\tStart\n       1\tEnd\n;\n;\n"));
+  ASSERT_EQ(other.InsertFlow(true, flow), 1);
+
+  // Past the room the read gave: conditions beyond the six it reserved, lines beyond the five.
+  a->AddCondition("A=7", "seven", "", 0);
+  ASSERT_TRUE(a->InsertCondition(0, {"zero", "A=0", "", 0}));
+  for (std::uint32_t extra = 9001; extra <= 9004; ++extra) c->AddReturnLine(extra);
+  EXPECT_EQ(arms_text(*a), "[A=0|zero]" + read_arms + "[A=7|seven]");
+  FlowIdList grown = returns;
+  for (std::uint32_t extra = 9001; extra <= 9004; ++extra) grown.push_back(extra);
+  EXPECT_EQ(c->ReturnLines(), grown);
+  c->RemoveReturnLine(returns[0]);
+  EXPECT_EQ(c->ReturnLines(), FlowIdList(grown.begin() + 1, grown.end()));
+
+  ReadScript("       0\tStart\n       1\tEnd\n");  // the model is cleared and read anew
+  EXPECT_EQ(arms_text(working), read_arms);
+  EXPECT_EQ(arms_text(copied), read_arms);
+  EXPECT_EQ(returns_constructed.ReturnLines(), returns);
+  EXPECT_EQ(returns_copied.ReturnLines(), returns);
+  const DDBranchC* taken = AsBranching(other.DataMan().FindItemByName("d0000001"));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(arms_text(*taken), read_arms);
+  const DDSuperC* taken_c = other.DataMan().FindItemByName("d0000003");
+  ASSERT_NE(taken_c, nullptr);
+  ASSERT_EQ(taken_c->ReturnLines().size(), returns.size());
+  for (std::size_t k = 0; k < returns.size(); ++k) {
+    EXPECT_EQ(taken_c->ReturnLines()[k], taken->Conditions()[k + 1].destination) << k;
+  }
+}
+
 TEST_F(FlowScriptTest, TextsThatAreNotRowSafeAreReadAsSafeCopies) {
   ReadScript(
       "       0\tStart\n"
