@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ const Fixture& LargeFile(int main_items) {
   Fixture f;
   std::string temp;
   platform::fs::GetTempFolder(temp);
-  f.path = temp + "\\bench_flow_" + std::to_string(main_items) + "_" + std::to_string(std::rand()) + ".flw";
+  f.path = temp + "\\bench_flow_" + std::to_string(main_items) + "_" + std::to_string(std::random_device{}()) + ".flw";
   if (!WriteFlow(f.path, main_items)) std::abort();
   platform::fs::ReadFileBytes(f.path, f.bytes);
   return Fixtures().emplace(main_items, std::move(f)).first->second;
@@ -185,13 +186,15 @@ double CpuMs() {
 // taken in turns (who goes first changes every turn) within this one process. A turn times a
 // batch of reads of each, so that the clock's steps do not count: medians of `turns`, the ratio
 // and the load. 1 when the ratio is above `goal`. Both sides hold what they read until the batch
-// is timed (the models, the plain read's buffers), as a program that opens files keeps them; a
-// plain read into one buffer used again and again, whose memory stays warm, is printed beside.
+// is timed (the models, the plain read's buffers), as a program that opens files keeps them. The
+// plain read is the program's own (into a std::string, which is zero-filled before the read);
+// printed beside are a read into one buffer used again and again, whose memory stays warm, and a
+// read that fills memory it did not zero first.
 int RunReadGoal(int main_items, int turns, double goal) {
   const Fixture& f = LargeFile(main_items);
   const std::string load_before = bench_once::LoadAverage();
   constexpr int kBatch = 20;
-  std::vector<double> ours, closes, plain, plain_reused;
+  std::vector<double> ours, closes, plain, plain_reused, plain_unfilled;
   std::size_t items = 0;
   // The read is Load on an object made before; its model's end (the object closed) is timed apart.
   auto time_ours = [&] {
@@ -220,6 +223,25 @@ int RunReadGoal(int main_items, int turns, double goal) {
     }
     plain.push_back((CpuMs() - start) / kBatch);
   };
+  // The same read without the program's file layer and without zero-filling the buffer first (a
+  // std::string must be filled before it is read into, a new char[] need not): C stdio, unbuffered,
+  // into memory of its own, kept for the batch as the others keep theirs.
+  std::string native;
+  if (!platform::fs::ToNative(f.path, native)) std::abort();
+  auto time_plain_unfilled = [&] {
+    std::vector<std::unique_ptr<char[]>> kept(kBatch);
+    const double start = CpuMs();
+    for (std::unique_ptr<char[]>& bytes : kept) {
+      std::FILE* file = std::fopen(native.c_str(), "rb");
+      if (file == nullptr) std::abort();
+      std::setvbuf(file, nullptr, _IONBF, 0);
+      bytes.reset(new char[f.bytes.size() + 1]);
+      if (std::fread(bytes.get(), 1, f.bytes.size() + 1, file) != f.bytes.size()) std::abort();
+      std::fclose(file);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+    plain_unfilled.push_back((CpuMs() - start) / kBatch);
+  };
   auto time_plain_reused = [&] {
     std::string bytes;
     const double start = CpuMs();
@@ -238,6 +260,7 @@ int RunReadGoal(int main_items, int turns, double goal) {
       time_ours();
     }
     time_plain_reused();
+    time_plain_unfilled();
   }
   const double o = bench_once::Median(ours);
   const double p = bench_once::Median(plain);
@@ -248,6 +271,8 @@ int RunReadGoal(int main_items, int turns, double goal) {
   std::printf("  flow read   %8.3f ms  (the model's end after it: %.3f ms more)\n", o, bench_once::Median(closes));
   std::printf("  plain read  %8.3f ms  (into one buffer used again: %.3f ms, ratio %.2f)\n", p,
               bench_once::Median(plain_reused), o / bench_once::Median(plain_reused));
+  std::printf("  plain read without zero-filling (stdio into new char[]) %.3f ms, ratio %.2f\n",
+              bench_once::Median(plain_unfilled), o / bench_once::Median(plain_unfilled));
   std::printf("  ratio       %8.2f     goal %.1f: %s\n", ratio, goal, met ? "met" : "MISSED");
   std::printf("  load        %s (start), %s (end)\n", load_before.c_str(), bench_once::LoadAverage().c_str());
   return met ? 0 : 1;

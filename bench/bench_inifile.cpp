@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <string>
 
 #include "core/inifile.h"
@@ -37,7 +38,7 @@ bool made_small = false, made_large = false;
 std::string TempPath(const char* name) {
   std::string temp;
   if (!platform::fs::GetTempFolder(temp)) std::abort();
-  return temp + "\\bench_inifile_" + std::to_string(std::rand()) + "_" + name;
+  return temp + "\\bench_inifile_" + std::to_string(std::random_device{}()) + "_" + name;
 }
 
 Fixture Make(const char* name, const std::string& bytes) {

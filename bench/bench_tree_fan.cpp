@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "counting_tree_control.h"
@@ -48,7 +49,7 @@ std::string FannedCourse(int groups) {
   if (found != courses.end()) return found->second;
   std::string temp;
   platform::fs::GetTempFolder(temp);
-  const std::string folder = temp + "\\bench_fan_" + std::to_string(groups) + "_" + std::to_string(std::rand()) + "\\";
+  const std::string folder = temp + "\\bench_fan_" + std::to_string(groups) + "_" + std::to_string(std::random_device{}()) + "\\";
   if (!platform::fs::CreateFolder(folder)) std::abort();
   platform::fs::SaveFileAtomically(folder + "course.cap", "[COMMON]\r\nCOURSE=fan\r\nMAIN=f0000001.flw\r\n");
   static NoCourse quiet;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ const Course& TheCourse() {
     Course c;
     std::string temp;
     platform::fs::GetTempFolder(temp);
-    c.folder = temp + "\\bench_tree_" + std::to_string(std::rand()) + "\\";
+    c.folder = temp + "\\bench_tree_" + std::to_string(std::random_device{}()) + "\\";
     if (!platform::fs::CreateFolder(c.folder)) std::abort();
     Write(c.folder + "course.cap", "[COMMON]\r\nCOURSE=bench\r\nMAIN=f0000001.flw\r\n");
     int screen = 0;
