@@ -347,10 +347,25 @@ void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
   // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
   ForgetScriptRows();
   script_.Adopt(std::move(bytes));
-  FlowLineScan scan;
+  // The scan is needed only while the rows are read; its memory is kept for the thread's next
+  // read, so that reading a large file does not touch fresh pages for its places each time. A read
+  // within a read (none is made today) would scan into one of its own.
+  thread_local FlowLineScan kept_scan;
+  thread_local bool kept_scan_busy = false;
+  FlowLineScan own_scan;
+  const bool use_kept = !kept_scan_busy;
+  FlowLineScan& scan = use_kept ? kept_scan : own_scan;
+  struct Release {
+    bool release;
+    ~Release() {
+      if (release) kept_scan_busy = false;
+    }
+  } release{use_kept};
+  kept_scan_busy = true;
   ScanFlowLines(script_.Base(), file_bytes, scan);
   script_.SetAdoptedFieldsRowSafe(scan.RowSafe());
-  script_.reserve(256, scan.FieldCount(), scan.size());
+  // A row copies a few places past its last field at once: room for them too.
+  script_.reserve(256, scan.FieldCount() + OffsetRun::kShort, scan.size() + 1);
   ReadLines(scan);
 }
 
