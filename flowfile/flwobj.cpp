@@ -23,6 +23,15 @@ const std::string& Marker() {
   return marker;
 }
 
+// Whether a row's word may carry a mark (a "T" after 8 characters, STARTD, ENDD) or be END: only a
+// word of more than 8 bytes that begins with D, or one of STARTD, ENDD and END in either case. Most
+// words are passed by their first byte and size.
+inline bool MayBeMarkedWord(std::string_view word) {
+  const char folded = static_cast<char>(word[0] | 0x20);
+  const std::size_t size = word.size();
+  return folded == 'd' ? size > 8 : folded == 's' ? size == 6 : folded == 'e' && (size == 3 || size == 4);
+}
+
 bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == ';'; }
 
 // The file's texts are single lines of the row format.
@@ -338,10 +347,25 @@ void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
   // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
   ForgetScriptRows();
   script_.Adopt(std::move(bytes));
-  FlowLineScan scan;
+  // The scan is needed only while the rows are read; its memory is kept for the thread's next
+  // read, so that reading a large file does not touch fresh pages for its places each time. A read
+  // within a read (none is made today) would scan into one of its own.
+  thread_local FlowLineScan kept_scan;
+  thread_local bool kept_scan_busy = false;
+  FlowLineScan own_scan;
+  const bool use_kept = !kept_scan_busy;
+  FlowLineScan& scan = use_kept ? kept_scan : own_scan;
+  struct Release {
+    bool release;
+    ~Release() {
+      if (release) kept_scan_busy = false;
+    }
+  } release{use_kept};
+  kept_scan_busy = true;
   ScanFlowLines(script_.Base(), file_bytes, scan);
   script_.SetAdoptedFieldsRowSafe(scan.RowSafe());
-  script_.reserve(256, scan.FieldCount(), scan.size());
+  // A row copies a few places past its last field at once: room for them too.
+  script_.reserve(256, scan.FieldCount() + OffsetRun::kShort, scan.size() + 1);
   ReadLines(scan);
 }
 
@@ -381,6 +405,7 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
   script_rows_.clear();
   script_rows_made_ = false;
   arm_rows_.clear();
+  arm_rows_.reserve(lines.size() + 1);
   saved_title_.clear();
   purpose_lines_.clear();
   label_rows_.clear();
@@ -417,35 +442,58 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
       }
       bool end_seen = false;
       const std::size_t block_start = script_.size();
-      while (i < n && !IsCommentLine(lines.Line(i))) {
+      const std::size_t block_first_line = i;
+      // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row of the
+      // main line has it in its second field, a condition row (which opens with a TAB) in its third,
+      // the name of the arm's item. Titles and explanations are never touched. Returns the size the
+      // word keeps.
+      auto check_word = [&end_seen](bool condition_row, std::string_view whole) {
+        if (!MayBeMarkedWord(whole)) return whole.size();
+        std::string_view field = whole;
+        // More than 8 characters takes more than 8 bytes: most words are not counted at all.
+        if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
+          const std::string ninth = GetCharAt(field, 8);
+          if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
+        } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
+          field.remove_suffix(1);
+        }
+        if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
+        return field.size();
+      };
+      const char* base = script_.Base().data();
+      auto row_added = [&](char first_byte, const std::uint32_t* begins, std::uint32_t* ends, std::size_t count) {
+        const bool condition_row = first_byte == '\t';
+        const std::size_t word = condition_row ? 2 : 1;
+        if (word < count) {
+          const std::string_view whole(base + begins[word], ends[word] - begins[word]);
+          if (MayBeMarkedWord(whole)) {
+            ends[word] = begins[word] + static_cast<std::uint32_t>(check_word(condition_row, whole));
+          }
+        }
+        arm_rows_.push_back(condition_row ? 1 : 0);
+      };
+      while (i < n) {
+        // Most lines are rows of the bytes read, taken in one go; a line that is a copy of its own
+        // (or of a scan of other bytes) is taken alone.
+        i = script_.AddScanRows(lines, i, n, kMaxScriptFields, row_added);
+        if (i >= n || IsCommentLine(lines.Line(i))) break;
         const std::string_view row_line = lines.Line(i);
         const FlowLineScan::FieldRun row = lines.Fields(i, kMaxScriptFields, true);
-        last_read = row_line;
         if (row.count == 0) {
           ++i;
           continue;
         }
         script_.AddRow(lines, i++, row);
-        // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row
-        // of the main line has it in its second field, a condition row (which opens with a TAB) in
-        // its third, the name of the arm's item. Titles and explanations are never touched.
         const bool condition_row = row_line[0] == '\t';
         const std::size_t word = condition_row ? 2 : 1;
         if (word < row.count) {
           const std::string_view whole = lines.Field(row.first + word);
-          std::string_view field = whole;
-          // More than 8 characters takes more than 8 bytes: most words are not counted at all.
-          if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
-            const std::string ninth = GetCharAt(field, 8);
-            if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
-          } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
-            field.remove_suffix(1);
-          }
-          if (field.size() != whole.size()) script_.ShortenLastRowField(word, field.size());
-          if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
+          const std::size_t keep = check_word(condition_row, whole);
+          if (keep != whole.size()) script_.ShortenLastRowField(word, keep);
         }
         arm_rows_.push_back(condition_row ? 1 : 0);
       }
+      if (i > block_first_line) last_read = lines.Line(i - 1);
       if (i < n) last_read = lines.Line(i++);  // the comment line that ends the block
       if (!end_seen) {
         int number = 0;

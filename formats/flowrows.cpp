@@ -63,8 +63,8 @@ namespace {
 
 // For the 64 bytes at `p`, a bit for each byte: TABs, bytes that end a line or the text (CR, LF
 // and 0x1A, told apart where they are met), and bytes in the range of lead bytes. The lead range,
-// 0x81-0x9F and 0xE0-0xFC, is one range once bit 5 is flipped (0xA1-0xDC); with bit 7 flipped as
-// well it is 0x21-0x5C as signed bytes, two compares.
+// 0x81-0x9F and 0xE0-0xFC, is one range once bits 7 and 5 are flipped (0x21-0x5C); adding 0x23
+// moves it to the top of the signed bytes (0x44-0x7F), where one compare finds it.
 struct ByteBits {
   std::uint64_t tab = 0;
   std::uint64_t ends = 0;
@@ -94,8 +94,7 @@ class Sse2Blocks {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
       const __m128i ends =
           _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr_), _mm_cmpeq_epi8(x, lf_)), _mm_cmpeq_epi8(x, sub_));
-      const __m128i flipped = _mm_xor_si128(x, flip_);
-      const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(flipped, lead_low_), _mm_cmpgt_epi8(lead_high_, flipped));
+      const __m128i lead = _mm_cmpgt_epi8(_mm_add_epi8(_mm_xor_si128(x, flip_), lead_shift_), lead_low_);
       const int shift = 16 * k;
       bits.tab |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, tab_))))
                   << shift;
@@ -111,8 +110,8 @@ class Sse2Blocks {
   __m128i lf_ = _mm_set1_epi8('\n');
   __m128i sub_ = _mm_set1_epi8(0x1A);
   __m128i flip_ = _mm_set1_epi8(static_cast<char>(0xA0));
-  __m128i lead_low_ = _mm_set1_epi8(0x21 - 1);
-  __m128i lead_high_ = _mm_set1_epi8(0x5C + 1);
+  __m128i lead_shift_ = _mm_set1_epi8(0x7F - 0x5C);
+  __m128i lead_low_ = _mm_set1_epi8(0x21 + (0x7F - 0x5C) - 1);
 };
 #endif
 
@@ -125,10 +124,10 @@ class Avx2Blocks {
         lf_(_mm256_set1_epi8('\n')),
         sub_(_mm256_set1_epi8(0x1A)),
         flip_(_mm256_set1_epi8(static_cast<char>(0xA0))),
-        lead_low_(_mm256_set1_epi8(0x21 - 1)),
-        lead_high_(_mm256_set1_epi8(0x5C + 1)) {
+        lead_shift_(_mm256_set1_epi8(0x7F - 0x5C)),
+        lead_low_(_mm256_set1_epi8(0x21 + (0x7F - 0x5C) - 1)) {
     // Kept as values, not as constants the compiler would build again for every block.
-    for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &flip_, &lead_low_, &lead_high_}) asm("" : "+x"(*v));
+    for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+x"(*v));
   }
 
   [[gnu::target("avx2")]] ByteBits Of(const char* p) const {
@@ -137,9 +136,8 @@ class Avx2Blocks {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
       const __m256i ends = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, cr_), _mm256_cmpeq_epi8(x, lf_)),
                                            _mm256_cmpeq_epi8(x, sub_));
-      const __m256i flipped = _mm256_xor_si256(x, flip_);
       const __m256i lead =
-          _mm256_and_si256(_mm256_cmpgt_epi8(flipped, lead_low_), _mm256_cmpgt_epi8(lead_high_, flipped));
+          _mm256_cmpgt_epi8(_mm256_add_epi8(_mm256_xor_si256(x, flip_), lead_shift_), lead_low_);
       const int shift = 32 * k;
       bits.tab |=
           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, tab_))))
@@ -156,8 +154,8 @@ class Avx2Blocks {
   __m256i lf_;
   __m256i sub_;
   __m256i flip_;
+  __m256i lead_shift_;
   __m256i lead_low_;
-  __m256i lead_high_;
 };
 #endif
 
@@ -232,8 +230,7 @@ class FlowLineScanner {
     constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
     std::size_t fields = 0;
     std::size_t lines = 0;
-    std::size_t field_room = 0;  // fields before this many have room
-    std::size_t line_room = 0;
+    std::size_t blocks_with_room = 0;  // blocks whose fields and lines have room made
     std::uint32_t* fb = nullptr;
     std::uint32_t* fe = nullptr;
     std::uint32_t* lb = nullptr;
@@ -246,8 +243,8 @@ class FlowLineScanner {
       le = scan.line_ends_.Room(lines, more_lines);
       lf = scan.line_fields_.Room(lines, more_lines);
       // The runs of fields grow together, as do those of lines.
-      field_room = scan.field_begins_.capacity();
-      line_room = scan.line_begins_.capacity();
+      const std::size_t spare = std::min(scan.field_begins_.capacity() - fields, scan.line_begins_.capacity() - lines);
+      blocks_with_room = spare / kBlockRoom;
     };
     // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
     // that a large one is not copied over and over as they grow.
@@ -273,6 +270,7 @@ class FlowLineScanner {
         fields =
             CopyLine(scan, TextBytes{b, size, file_bytes}, line_start, end, line_first_field, copy_begin, copy_end);
         room(kBlockRoom, kBlockRoom);
+        blocks_with_room = 0;  // the room is made for the rest of this block only
         lb[lines] = copy_begin;
         le[lines] = copy_end;
       }
@@ -288,7 +286,8 @@ class FlowLineScanner {
     TakenBytes taken_bytes;
     const Blocks blocks;
     for (std::size_t block = 0; block < size; block += 64) {
-      if (fields + kBlockRoom > field_room || lines + kBlockRoom > line_room) room(kBlockRoom, kBlockRoom);
+      if (blocks_with_room == 0) room(kBlockRoom, kBlockRoom);
+      --blocks_with_room;
       ByteBits classes;
       if (size - block >= 64) [[likely]] {
         classes = blocks.Of(b + block);
@@ -349,7 +348,7 @@ class FlowLineScanner {
       }
     }
     if (line_start < size) {
-      if (fields + kBlockRoom > field_room || lines + kBlockRoom > line_room) room(kBlockRoom, kBlockRoom);
+      room(kBlockRoom, kBlockRoom);
       // A lead byte at the very end is a character of its own, which no row can hold (a line
       // starts a character).
       if (IsLead(b[size - 1]) && TakenByLead(b, line_start, size)) clean = false;

@@ -127,6 +127,10 @@ class FlowLineScan {
   bool RowSafe() const { return row_safe_; }
   // The number of fields of all lines.
   std::size_t FieldCount() const { return field_begins_.size(); }
+  // Where each line begins and ends, and one past each line's last field.
+  const std::uint32_t* LineBegins() const { return line_begins_.data(); }
+  const std::uint32_t* LineEnds() const { return line_ends_.data(); }
+  const std::uint32_t* LineFieldEnds() const { return line_fields_.data(); }
 
  private:
   friend class FlowLineScanner;
@@ -184,6 +188,63 @@ class FlowRowTable {
     } else {
       AddScanRow(scan, line, run);
     }
+  }
+  // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
+  // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
+  // ";", and at a line that is not one run of Base() (at once when the scan is not of Base()).
+  // `row_added(first_byte, begins, ends, count)` is told each row as it is added: the first byte of
+  // its line and its fields' places, whose ends it may move back to shorten a field. Returns the
+  // line it stopped at. The lines of a script are taken in one go, without a check per row.
+  template <class RowAdded>
+  std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
+                          RowAdded&& row_added) {
+    if (line >= end || scan.Base().data() != base_.data() || scan.Base().size() != base_.size()) return line;
+    max_fields = std::min(max_fields, OffsetRun::kShort);
+    const char* base = base_.data();
+    const std::size_t base_size = base_.size();
+    const std::uint32_t* line_begins = scan.LineBegins();
+    const std::uint32_t* line_ends = scan.LineEnds();
+    const std::uint32_t* line_fields = scan.LineFieldEnds();
+    const std::uint32_t* from_begins = scan.FieldBegins();
+    const std::uint32_t* from_ends = scan.FieldEnds();
+    std::size_t first = line == 0 ? 0 : line_fields[line - 1];
+    std::size_t fields = field_begins_.size();
+    std::size_t rows = row_ends_.size();
+    // Room for every field of the lines and the few more a row's copy writes past its last.
+    const std::size_t most = line_fields[end - 1] - first + OffsetRun::kShort;
+    std::uint32_t* begins = field_begins_.Room(fields, most);
+    std::uint32_t* ends = field_ends_.Room(fields, most);
+    std::uint32_t* row_ends = row_ends_.Room(rows, end - line);
+    for (; line < end; ++line) {
+      const std::uint32_t line_begin = line_begins[line];
+      const std::uint32_t line_end = line_ends[line];
+      const std::size_t next_first = line_fields[line];
+      if (line_end > base_size) break;  // a copy of its own
+      if (line_begin != line_end) {
+        const char first_byte = base[line_begin];
+        if (first_byte == ';') break;
+        std::size_t count = std::min(next_first - first, max_fields);
+        for (std::size_t f = 0; f < count; ++f) {
+          // A field is never empty: its first byte is in the line.
+          if (base[from_begins[first + f]] == ';') {
+            count = f + 1;
+            break;
+          }
+        }
+        if (count != 0) {
+          std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
+          std::memcpy(ends + fields, from_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
+          row_added(first_byte, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
+          fields += count;
+          row_ends[rows++] = static_cast<std::uint32_t>(fields);
+        }
+      }
+      first = next_first;
+    }
+    field_begins_.Resize(fields);
+    field_ends_.Resize(fields);
+    row_ends_.Resize(rows);
+    return line;
   }
   // Cuts field `i` of the last row to its first `size` bytes (at most its size).
   void ShortenLastRowField(std::size_t i, std::size_t size) {

@@ -243,6 +243,45 @@ TEST_F(FlowFileTest, ScriptRowWithLeadingTabReadsWithoutTheEmptyField) {
   EXPECT_TRUE(SplitRowFields("\t\t", 6, true).empty());
 }
 
+// The script's rows as the row format reads them, whether a line is taken from the bytes read or,
+// as a lead byte before a CR LF makes it in a file, from a copy of its own in the middle of them.
+TEST_F(FlowFileTest, ScriptRowsAreReadByTheRowRules) {
+  const std::string head = Sjis(";目標＆ｶﾃｺﾞﾘｰ\n;t\n") + "       0\tStart\n       1\tStartD\tx\n";
+  const std::string tail =
+      "\t\t\n"
+      "\n"
+      "       2\td0000001T\tt\ta\tb\tc\td\te\n"
+      "\tSCR>=1\tt\tENDD\tNULL\n"
+      "       3\td0000002\t;c\ty\n"
+      "       4\tEndD\n;\n;\n";
+  const FlowRowList head_rows = {{"       0", "Start"}, {"       1", "Start", "x"}};
+  const FlowRowList tail_rows = {{"       2", "d0000001", "t", "a", "b", "c"},
+                                 {"SCR>=1", "t", "END", "NULL"},
+                                 {"       3", "d0000002", ";c"},
+                                 {"       4", "End"}};
+  struct Case {
+    const char* what;
+    std::string bytes;  // as a file holds them
+    FlowRowList middle;
+  };
+  const Case cases[] = {
+      {"every line one run of the bytes", WithCrLf(head + tail), {}},
+      {"a copied line among them", WithCrLf(head) + "       5\tSTARTD\tx\x81\r\ny\r\n" + WithCrLf(tail),
+       {{"       5", "START", "x\x81\ny"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vt_test::WriteFileBytes(dir / "rows.flw", c.bytes);
+    flow.SetFullPath(Path("rows.flw"));
+    ASSERT_TRUE(flow.Load());
+    FlowRowList expected = head_rows;
+    expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+    expected.insert(expected.end(), tail_rows.begin(), tail_rows.end());
+    EXPECT_EQ(flow.ScriptRows(), expected);
+    EXPECT_FALSE(flow.GetLoadResult().repaired) << "EndD is an end row";
+  }
+}
+
 TEST_F(FlowFileTest, MissingEndRowIsAddedAndMarksModified) {
   struct Case {
     const char* what;

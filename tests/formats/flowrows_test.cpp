@@ -245,6 +245,8 @@ TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
 TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
   const std::string lead = "\x82";
   auto pad = [](std::size_t n) { return std::string(n, 'a'); };
+  std::string every_byte;  // each byte value before a TAB: whether it takes the TAB
+  for (int c = 1; c < 256; ++c) every_byte += std::string(1, static_cast<char>(c)) + "\t";
   struct Case {
     const char* name;
     std::string bytes;
@@ -269,6 +271,7 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"a line of TABs only, and empty lines", "\t\t\t\r\n\r\n\n\t"},
       {"a lead byte at the very end", pad(63) + lead},
       {"a TAB at the very end", pad(127) + "\t"},
+      {"every byte value before a TAB", every_byte},
   };
   std::vector<std::string_view> views;
   for (const Case& c : cases) {
@@ -299,6 +302,36 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
           EXPECT_EQ(table.Row(table.size() - 1), ReferenceFields(reference[i], 6, true)) << "row of line " << i;
         }
         EXPECT_EQ(scan.RowSafe(), all_safe);
+        // Taken in runs, the rows are those of the lines one at a time; a line a run stops at (a
+        // comment or a copied line) is taken alone.
+        FlowRowTable runs;
+        runs.Adopt(c.bytes);
+        FlowLineScan run_scan;
+        ScanFlowLines(runs.Base(), file_bytes, run_scan, how);
+        std::vector<std::vector<std::string>> expected_rows;
+        std::string first_bytes;
+        for (const std::string& line : reference) {
+          if (ReferenceFields(line, 6, true).empty()) continue;
+          expected_rows.push_back(ReferenceFields(line, 6, true));
+          first_bytes += line[0];
+        }
+        std::string told;
+        for (std::size_t i = 0; i < run_scan.size();) {
+          i = runs.AddScanRows(run_scan, i, run_scan.size(), 6,
+                               [&](char first_byte, const std::uint32_t*, std::uint32_t*, std::size_t) {
+                                 told += first_byte;
+                               });
+          if (i == run_scan.size()) break;
+          const FlowLineScan::FieldRun run = run_scan.Fields(i, 6, true);
+          if (run.count > 0) {
+            runs.AddRow(run_scan, i, run);
+            told += run_scan.Line(i)[0];
+          }
+          ++i;
+        }
+        ASSERT_EQ(runs.size(), expected_rows.size());
+        for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs.Row(r), expected_rows[r]) << "row " << r;
+        EXPECT_EQ(told, first_bytes);
         // A field cut short in the table is cut there only: the bytes, the scan and the row made
         // of the same line before keep it whole.
         for (std::size_t i = 0; i < scan.size(); ++i) {
