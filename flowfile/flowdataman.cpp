@@ -31,6 +31,13 @@ std::uint32_t DFlowDataManC::AllocateItemIdSearching() {
 }
 
 std::uint32_t DFlowDataManC::CreateItem(int kind, std::uint32_t line) {
+  const DDSuperC* item = MakeItem(kind, line);
+  if (item == nullptr) return 0;
+  MarkModified();
+  return item->GetId();
+}
+
+DDSuperC* DFlowDataManC::MakeItem(int kind, std::uint32_t line) {
   const std::uint32_t id = AllocateItemId();
   DDSuperC* item = nullptr;
   switch (kind) {
@@ -52,14 +59,13 @@ std::uint32_t DFlowDataManC::CreateItem(int kind, std::uint32_t line) {
       item = arena_.New<DDCourseC>(line, id);
       break;
     default:
-      return 0;
+      return nullptr;
   }
   items_.emplace_back(item);
   // The index is current: AllocateItemId brought it up to date, and nothing since changed an id.
   DDSuperC*& slot = by_id_.Slot(id);
   if (slot == nullptr) slot = item;
-  MarkModified();
-  return id;
+  return item;
 }
 
 void DFlowDataManC::DeleteItem(std::uint32_t item) {

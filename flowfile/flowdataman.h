@@ -26,6 +26,9 @@ class DFlowDataManC {
   // on `line`; returns its id. Any other kind creates nothing and returns 0 (an id is used up all
   // the same).
   std::uint32_t CreateItem(int kind, std::uint32_t line);
+  // The same for a reader that fills the manager after ClearAndMark: the item itself (null where
+  // CreateItem gives 0), without marking the owner again, which the clear did.
+  DDSuperC* CreateReadItem(int kind, std::uint32_t line) { return MakeItem(kind, line); }
   void DeleteItem(std::uint32_t item);
 
   // Null when absent. Inline: a read looks up every item it makes.
@@ -87,6 +90,7 @@ class DFlowDataManC {
     return AllocateItemIdSearching();
   }
   std::uint32_t AllocateItemIdSearching();
+  DDSuperC* MakeItem(int kind, std::uint32_t line);
   void RebuildIndexIfStale() const {
     if (index_generation_ != DDSuperC::IdChangeCount()) RebuildIndex();
   }

@@ -20,6 +20,12 @@ std::uint32_t DFlowLineManC::AllocateLineIdSearching() {
 }
 
 std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
+  const std::uint32_t id = MakeLine(owner_item)->id;
+  MarkModified();
+  return id;
+}
+
+FLOW_LINE* DFlowLineManC::MakeLine(std::uint32_t owner_item) {
   FlowArenaPtr<FLOW_LINE> line(arena_.New<FLOW_LINE>());
   line->id = AllocateLineId();
   line->owner = owner_item;
@@ -47,8 +53,7 @@ std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
   }
   by_id_.Slot(raw->id) = raw;
   ++owner_count;
-  MarkModified();
-  return raw->id;
+  return raw;
 }
 
 void DFlowLineManC::RecountTail() {

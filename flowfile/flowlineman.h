@@ -56,6 +56,10 @@ class DFlowLineManC {
 
   // A new line of that owner item; returns its id. The first line of an empty manager is 0.
   std::uint32_t CreateLine(std::uint32_t owner_item);
+  // ---- For a reader that fills the manager after ClearAndMark, which marked the owner: these mark
+  // nothing, and give the line itself to be filled without a look-up per value.
+  FLOW_LINE* CreateReadLine(std::uint32_t owner_item) { return MakeLine(owner_item); }
+  FLOW_LINE* ReadLineAt(std::size_t index) { return lines_[index].get(); }
   void DeleteLine(std::uint32_t line);
 
   int GetLineCount() const { return static_cast<int>(lines_.size()); }
@@ -153,6 +157,7 @@ class DFlowLineManC {
     return AllocateLineIdSearching();
   }
   std::uint32_t AllocateLineIdSearching();
+  FLOW_LINE* MakeLine(std::uint32_t owner_item);
   void MarkModified();
   void RecountTail();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -37,13 +38,18 @@ class RowTextReader {
       all_safe_ = rows.AdoptedFieldsRowSafe();
     }
   }
-  FlowText operator()(std::string_view field) const {
-    if (field.empty()) return FlowText();
+  // Sets `to` to the text of the field, in place.
+  void Into(FlowText& to, std::string_view field) const {
+    if (field.empty()) {
+      to.SetBorrowed(std::string_view());
+      return;
+    }
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
     if (size_ != 0 && at < size_ && field.size() <= size_ - at && (all_safe_ || IsRowSafeText(field))) {
-      return FlowText::Borrow(field);
+      to.SetBorrowed(field);
+    } else {
+      to = RowSafeText(field);
     }
-    return FlowText(RowSafeText(field));
   }
 
  private:
@@ -94,10 +100,47 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
+// ParseRowInt, with the usual field (a few digits and nothing else) decided here without the call.
+bool ReadRowInt(std::string_view text, int& value) {
+  if (!text.empty() && text.size() <= 9) {
+    unsigned v = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      v = v * 10 + digit;
+    }
+    if (i == text.size()) {
+      value = static_cast<int>(v);
+      return true;
+    }
+  }
+  return ParseRowInt(text, value);
+}
+
+// IsWordNoCase(text, "DECISION") in one comparison: a byte with 0x20 set is a given lower-case
+// letter only when it is that letter in either case.
+bool IsDecisionWord(std::string_view text) {
+  if (text.size() != 8) return false;
+  std::uint64_t word = 0;
+  std::uint64_t want = 0;
+  std::memcpy(&word, text.data(), 8);
+  std::memcpy(&want, "decision", 8);
+  return (word | 0x2020202020202020ull) == want;
+}
+
 }  // namespace
 
 int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (text.empty()) return kFlowNone;
+  // The usual word is an id whose first letter gives its class (as GetIdClass reads it), and no
+  // word below begins with one of these.
+  switch (text[0]) {
+    case 'D': case 'd': return kFlowScreen;
+    case 'F': case 'f': return kFlowSubFlow;
+    case 'C': case 'c': return kFlowCourse;
+    default: break;
+  }
   if (IsWordNoCase(text, "START")) return kFlowStart;
   if (IsWordNoCase(text, "END")) return kFlowEnd;
   if (IsWordNoCase(text, "BRANCH")) return kFlowBranch;
@@ -279,11 +322,9 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   if (found == nullptr) return 0;
   const int kind = found->GetKind();
   if (kind != kFlowScreen && kind != kFlowBranch) return 0;
-  if (first < 0) return 0;
   // The item manager makes every item by kind, and of its items only screens and branches have
   // these kinds, which carry conditions (a cast that looks the type up costs more than the arm).
   DDBranchC* x = static_cast<DDBranchC*>(found);
-  const RowTextReader read_text(items, rows);
 
   // X was normally just appended to the main line.
   const FlowIdList* main = lines.Members(0);
@@ -293,24 +334,33 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
   } else {
     f = lines.IndexOfMember(0, item);
   }
+  return ReadArmsOf(lines, items, rows, first, *x, f, count, natural_joins, comment_ends_rows);
+}
 
+int DFlwObjC::ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
+                         DDBranchC& x, long long f, int count, FlowIdList& natural_joins, bool comment_ends_rows) {
+  if (first < 0) return 0;
+  const std::uint32_t item = x.GetId();
+  const RowTextReader read_text(items, rows);
   const long long available = static_cast<long long>(rows.size()) - first;
-  x->ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
+  x.ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
   int k = 0;
   for (; k < count && k < available; ++k) {
-    const std::size_t row = static_cast<std::size_t>(first + k);
-    const std::size_t size = rows.FieldCount(row);
+    const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
+    const std::size_t size = places.count;
     // The last field that begins with ";" (a comment) is not one of the arm's fields.
     std::size_t comment = size;
     const std::size_t lowest = comment_ends_rows && size > 0 ? size - 1 : 0;  // the first that may be it
     for (std::size_t j = size; j-- > lowest;) {
-      const std::string_view text = rows.Field(row, j);
-      if (!text.empty() && text[0] == ';') {
+      if (places.ends[j] != places.begins[j] && rows.FieldAt(places.begins[j], places.ends[j])[0] == ';') {
         comment = j;
         break;
       }
     }
-    auto field = [&rows, row, comment](std::size_t i) { return rows.Field(row, i < comment ? i : i + 1); };
+    auto field = [&rows, &places, comment](std::size_t i) {
+      const std::size_t at = i < comment ? i : i + 1;
+      return at < places.count ? rows.FieldAt(places.begins[at], places.ends[at]) : std::string_view();
+    };
 
     std::string_view expression = field(0);
     std::string_view execute;
@@ -328,23 +378,36 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     const std::string_view destination = field(2);
     std::size_t next = 3;
 
-    const std::uint32_t arm_line = k == 0 ? 0 : lines.CreateLine(item);
+    // The first arm has no line of its own: it continues on the main line (line 0).
+    FLOW_LINE* const arm = k == 0 ? nullptr : lines.CreateReadLine(item);
+    const std::uint32_t arm_line = arm == nullptr ? 0 : arm->id;
     const int target_kind = destination == "NULL" ? kFlowNone : ClassifyRowWord(destination);
     if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
-      const std::uint32_t target = items.CreateItem(target_kind, arm_line);
-      lines.InsertMember(arm_line, target);
-      DDSuperC* created = items.GetItem(target);
-      created->title_ = read_text(FieldView(field(next++)));
-      created->name_ = read_text(IsPlaceholderName(destination) ? std::string_view() : destination);
-      if (k == 0) x->SetBranchData(1);
+      DDSuperC* created = items.CreateReadItem(target_kind, arm_line);
+      if (arm != nullptr) {
+        arm->members.push_back(created->GetId());
+      } else {
+        lines.InsertMember(arm_line, created->GetId());
+      }
+      read_text.Into(created->title_, FieldView(field(next++)));
+      read_text.Into(created->name_, IsPlaceholderName(destination) ? std::string_view() : destination);
+      if (k == 0) x.SetBranchData(1);
     }
 
     // The arm's end: a word and a number after a colon, a word alone, or the position it returns to.
+    // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
     const std::string_view r = field(next);
+    std::size_t colon = std::string_view::npos;
+    // "NULL", the usual end, holds no colon.
+    for (std::size_t i = r == "NULL" ? r.size() : 0; i < r.size(); ++i) {
+      if (r[i] == ':') {
+        colon = i;
+        break;
+      }
+    }
     std::string_view word;
     int number = 0;
     std::string_view position_text;
-    const std::size_t colon = r.find(':');
     if (colon != std::string_view::npos) {
       word = r.substr(0, colon);
       number = LeadingInt(r.substr(colon + 1));
@@ -355,14 +418,15 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
     }
 
     int position = 0;
-    if (!ParseRowInt(position_text, position)) {
-      const long long natural = f + (x->GetBranchData() != 0 ? 2 : 1);
+    // "NULL", the usual end, is no number: no need to ask.
+    if (position_text == "NULL" || !ReadRowInt(position_text, position)) {
+      const long long natural = f + (x.GetBranchData() != 0 ? 2 : 1);
       position = static_cast<int>(std::clamp<long long>(natural, 0, INT32_MAX));
       if (k > 0) natural_joins.push_back(arm_line);
     }
 
     if (k > 0) {
-      lines.SetLineReturn(arm_line, position);
+      arm->return_item = position;
       if (colon != std::string_view::npos || !word.empty()) {
         if (word == "Ret") {
           lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
@@ -377,10 +441,10 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    BRANCH_CONDITION& condition = x->AppendConditionAsIs();
-    condition.expression = read_text(FieldView(expression));
-    condition.explanation = read_text(FieldView(explanation));
-    condition.execute = read_text(execute);
+    BRANCH_CONDITION& condition = x.AppendConditionAsIs();
+    read_text.Into(condition.expression, FieldView(expression));
+    read_text.Into(condition.explanation, FieldView(explanation));
+    read_text.Into(condition.execute, execute);
     condition.destination = arm_line;
   }
   return k;
@@ -389,6 +453,7 @@ int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRow
 void DFlwObjC::RebuildModel() {
   DFlowLineManC& lines = *lines_;
   DFlowDataManC& items = *items_;
+  // Marked once here: the reader's own calls below mark nothing.
   lines.ClearAndMark();
   items.ClearAndMark();
   // The items' texts are views of the bytes read where they can be.
@@ -397,8 +462,10 @@ void DFlwObjC::RebuildModel() {
   // Each row makes at most one item and one line.
   lines.Reserve(script_.size() + 1);
   items.Reserve(script_.size());
-  const std::uint32_t main = lines.CreateLine(0);
-  lines.SetLineReturn(main, -1);
+  FLOW_LINE& main_line = *lines.CreateReadLine(0);
+  const std::uint32_t main = main_line.id;
+  main_line.return_item = -1;
+  main_line.members.reserve(script_.size());
   FlowIdList natural_joins;
   std::vector<int> branch_data_rows;
   std::vector<DDSuperC*> unnamed_branches;
@@ -419,26 +486,29 @@ void DFlwObjC::RebuildModel() {
   };
   for (int r = 0; r < n;) {
     const std::size_t row = static_cast<std::size_t>(r);
-    const std::size_t size = rows.FieldCount(row);
-    auto field = [&rows, row](std::size_t i) { return rows.Field(row, i); };
+    const FlowRowTable::RowPlaces places = rows.Places(row);
+    const std::size_t size = places.count;
+    auto field = [&rows, &places](std::size_t i) {
+      return i < places.count ? rows.FieldAt(places.begins[i], places.ends[i]) : std::string_view();
+    };
     if (size < 2) {
       ++r;
       continue;
     }
-    const int row_number = LeadingInt(field(0));
     const int kind = ClassifyRowWord(field(1));
     if (kind == kFlowNone) {
       ++r;
       continue;
     }
     // Made by kind: a screen or a branch is a DDBranchC below.
-    const std::uint32_t id = items.CreateItem(kind, main);
-    if (id == 0) {
+    DDSuperC* item = items.CreateReadItem(kind, main);
+    if (item == nullptr) {
       ++r;
       continue;
     }
-    lines.InsertMember(main, id);
-    DDSuperC* item = items.GetItem(id);
+    const std::uint32_t id = item->GetId();
+    main_line.members.push_back(id);
+    const long long position = static_cast<long long>(main_line.members.size()) - 1;
     int next = r + 1;
     switch (kind) {
       case kFlowStart:
@@ -449,16 +519,18 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        item->title_ = read_text(FieldView(field(2)));
-        item->name_ = read_text(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        read_text.Into(item->title_, FieldView(field(2)));
+        read_text.Into(item->name_, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         int c = 0;
         if (r + 1 < n) {
-          const std::size_t decision = row + 1;
-          if (rows.FieldCount(decision) >= 2 && IsWordNoCase(rows.Field(decision, 0), "DECISION") &&
-              ParseRowInt(rows.Field(decision, 1), c)) {
+          const FlowRowTable::RowPlaces decision = rows.Places(row + 1);
+          if (decision.count >= 2 && IsDecisionWord(rows.FieldAt(decision.begins[0], decision.ends[0])) &&
+              ReadRowInt(rows.FieldAt(decision.begins[1], decision.ends[1]), c)) {
             c = arms_from(r + 2, std::max(c, 0));
-            next = r + 2 + ReadArms(lines, items, rows, r + 2, id, c, natural_joins, true);
-            if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+            next = r + 2 +
+                   ReadArmsOf(lines, items, rows, r + 2, *static_cast<DDBranchC*>(item), position, c, natural_joins, true);
+            // The row number matters only where the first arm took the next item.
+            if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
           }
         }
         break;
@@ -466,7 +538,7 @@ void DFlwObjC::RebuildModel() {
       case kFlowBranch: {
         int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) item->title_ = read_text(FieldView(field(3)));
+          if (size >= 4) read_text.Into(item->title_, FieldView(field(3)));
           const std::string_view number = field(4);
           if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
@@ -475,16 +547,16 @@ void DFlwObjC::RebuildModel() {
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
           c = arms_from(r + 1, std::max(c, 0));
-          ReadArms(lines, items, rows, r + 1, id, c, natural_joins, true);
+          ReadArmsOf(lines, items, rows, r + 1, *static_cast<DDBranchC*>(item), position, c, natural_joins, true);
           next = r + 1 + c;
-          if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(row_number);
+          if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
         }
         break;
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        item->title_ = read_text(FieldView(field(2)));
-        item->name_ = read_text(IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        read_text.Into(item->title_, FieldView(field(2)));
+        read_text.Into(item->name_, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
         break;
       default:
         break;
@@ -500,26 +572,26 @@ void DFlwObjC::RebuildModel() {
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
   std::sort(natural_joins.begin(), natural_joins.end());
-  const FlowIdList main_members = *lines.Members(main);
+  const FlowIdList& main_members = main_line.members;
   for (int li = 0; li < lines.GetLineCount(); ++li) {
-    const std::uint32_t line = lines.GetLineIdAt(li);
-    if (line == main) continue;
-    const std::int32_t value = lines.GetLineReturn(line);
+    FLOW_LINE& line = *lines.ReadLineAt(static_cast<std::size_t>(li));
+    if (line.id == main) continue;
+    const std::int32_t value = line.return_item;
     long long position = -1;
     if (value >= 0) {
       position = value;
-      if (!std::binary_search(natural_joins.begin(), natural_joins.end(), line)) {
+      if (!std::binary_search(natural_joins.begin(), natural_joins.end(), line.id)) {
         position += std::lower_bound(branch_data_rows.begin(), branch_data_rows.end(), value) - branch_data_rows.begin();
       }
     }
     // A value that names no main-line item links to nothing.
     if (position < 0 || position >= static_cast<long long>(main_members.size())) {
-      lines.SetLineReturn(line, 0);
+      line.return_item = 0;
       continue;
     }
     const std::uint32_t target = main_members[static_cast<std::size_t>(position)];
-    lines.SetLineReturn(line, static_cast<std::int32_t>(target));
-    items.GetItem(target)->AppendReturnLineUnchecked(line);
+    line.return_item = static_cast<std::int32_t>(target);
+    items.GetItem(target)->AppendReturnLineUnchecked(line.id);
   }
 }
 

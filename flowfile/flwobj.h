@@ -132,6 +132,10 @@ class DFlwObjC : public DFileAccC {
                std::uint32_t item, int count, FlowIdList& natural_joins);
   int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
                std::uint32_t item, int count, FlowIdList& natural_joins, bool comment_ends_rows = false);
+  // ReadArms for `x`, found at main-line position `position` (-1 when not on it), for the reader
+  // that has just made it.
+  int ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
+                 long long position, int count, FlowIdList& natural_joins, bool comment_ends_rows);
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);

@@ -261,6 +261,21 @@ class FlowRowTable {
     if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
     return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
   }
+  // A row's places at once, for a reader that takes several of its fields: field i (below count)
+  // is FieldAt(begins[i], ends[i]).
+  struct RowPlaces {
+    const std::uint32_t* begins;
+    const std::uint32_t* ends;
+    std::size_t count;
+  };
+  RowPlaces Places(std::size_t row) const {
+    const std::size_t first = RowStart(row);
+    return RowPlaces{field_begins_.data() + first, field_ends_.data() + first, row_ends_[row] - first};
+  }
+  std::string_view FieldAt(std::uint32_t begin, std::uint32_t end) const {
+    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
+  }
   // The row as the model's other rows are kept.
   std::vector<std::string> Row(std::size_t row) const;
 

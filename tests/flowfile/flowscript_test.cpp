@@ -516,6 +516,29 @@ TEST_F(FlowScriptTest, DeclaredArmCountsAreHeldToTheRows) {
   }
 }
 
+// The word of a decision row is read without regard to case; any other word gives the screen no
+// arms, and its condition rows are then no steps either.
+TEST_F(FlowScriptTest, DecisionWordIsReadInAnyCase) {
+  struct Case {
+    const char* word;
+    int arms;
+  };
+  const Case cases[] = {
+      {"Decision", 2}, {"DECISION", 2}, {"decision", 2},  {"dEcIsIoN", 2}, {"DECISI0N", 0},
+      {"DECISIO", 0},  {"DECISIONS", 0}, {"DECISION;", 0}, {"DEC\x83" "SION", 0}, {"Dec\tision", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    ReadScript(std::string("       0\tStart\n       1\td0000001\tA\n\t") + c.word +
+               "\t2\n\tX\tx\tNULL\tNULL\n\tY\ty\tNULL\t1\n       2\td0000002\tB\n       3\tEnd\n");
+    EXPECT_EQ(MainLine(flow), (std::vector<std::string>{"0:", "2:d0000001", "2:d0000002", "1:"}));
+    const DDBranchC* a = flow.DataMan().GetBranching(flow.LineMan().GetMemberAt(0, 0, 1));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetConditionCount(), c.arms);
+    flow_test::ExpectModelRules(flow);
+  }
+}
+
 TEST_F(FlowScriptTest, ReturnThatNamesNoItemLinksToNothing) {
   ReadScript(
       "       0\tStart\n"
@@ -618,6 +641,7 @@ TEST_F(FlowScriptTest, ClassifyRowWord) {
       {"Start", 0},   {"START", 0},     {"end", 1},        {"Branch", 3},      {"B1234567", 3}, {"B123456", 7},
       {"b1234567", 7}, {"d0000001", 2},  {"t0000001", 2},   {"e0000001", 2},    {"TITLE", 2},    {"f0000001", 5},
       {"C0000001", 6}, {"x", 7},        {"", 7},           {"dxxxxxxxx", 2},   {"NULL", 7},
+      {"D0000001", 2}, {"F0000001", 5}, {"c0000001", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
