@@ -100,24 +100,6 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
-// ParseRowInt, with the usual field (a few digits and nothing else) decided here without the call.
-bool ReadRowInt(std::string_view text, int& value) {
-  if (!text.empty() && text.size() <= 9) {
-    unsigned v = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      if (digit > 9) break;
-      v = v * 10 + digit;
-    }
-    if (i == text.size()) {
-      value = static_cast<int>(v);
-      return true;
-    }
-  }
-  return ParseRowInt(text, value);
-}
-
 // IsWordNoCase(text, "DECISION") in one comparison: a byte with 0x20 set is a given lower-case
 // letter only when it is that letter in either case.
 bool IsDecisionWord(std::string_view text) {
@@ -419,7 +401,7 @@ int DFlwObjC::ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowR
 
     int position = 0;
     // "NULL", the usual end, is no number: no need to ask.
-    if (position_text == "NULL" || !ReadRowInt(position_text, position)) {
+    if (position_text == "NULL" || !ParseRowInt(position_text, position)) {
       const long long natural = f + (x.GetBranchData() != 0 ? 2 : 1);
       position = static_cast<int>(std::clamp<long long>(natural, 0, INT32_MAX));
       if (k > 0) natural_joins.push_back(arm_line);
@@ -525,7 +507,7 @@ void DFlwObjC::RebuildModel() {
         if (r + 1 < n) {
           const FlowRowTable::RowPlaces decision = rows.Places(row + 1);
           if (decision.count >= 2 && IsDecisionWord(rows.FieldAt(decision.begins[0], decision.ends[0])) &&
-              ReadRowInt(rows.FieldAt(decision.begins[1], decision.ends[1]), c)) {
+              ParseRowInt(rows.FieldAt(decision.begins[1], decision.ends[1]), c)) {
             c = arms_from(r + 2, std::max(c, 0));
             next = r + 2 +
                    ReadArmsOf(lines, items, rows, r + 2, *static_cast<DDBranchC*>(item), position, c, natural_joins, true);

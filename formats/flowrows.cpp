@@ -621,22 +621,11 @@ void AppendTextLine(std::string& out, std::string_view text, bool crlf) {
   out += "\r\n";
 }
 
-bool ParseRowInt(std::string_view text, int& value) {
-  // The usual field is a few digits and nothing else, or a word: both are decided in one pass.
-  if (!text.empty() && text.size() <= 9) {
-    unsigned v = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      if (digit > 9) break;
-      v = v * 10 + digit;
-    }
-    if (i == text.size()) {
-      value = static_cast<int>(v);
-      return true;
-    }
-    // Digits and then no white space, or no sign and no white space in front: no number.
-    if (!IsWhiteSpace(text[i]) && (i > 0 || (text[0] != '-' && text[0] != '+'))) return false;
+bool flowrows_internal::ParseRowIntOtherwise(std::string_view text, int& value) {
+  // A word is passed at its first byte: no white space, no sign and no digit there is no number.
+  if (!text.empty()) {
+    const char first = text[0];
+    if (!IsWhiteSpace(first) && first != '-' && first != '+' && (first < '0' || first > '9')) return false;
   }
   // White space trimmed as TrimWhite does; a double-byte character anywhere is no digit, so white
   // space a lead byte would keep never decides the answer.

@@ -365,9 +365,29 @@ inline bool IsWordNoCase(std::string_view text, std::string_view upper) {
 inline std::string FieldText(std::string_view field) { return field == " " ? std::string() : std::string(field); }
 inline std::string_view FieldView(std::string_view field) { return field == " " ? std::string_view() : field; }
 
+namespace flowrows_internal {
+// ParseRowInt for any text but a few digits alone.
+bool ParseRowIntOtherwise(std::string_view text, int& value);
+}  // namespace flowrows_internal
+
 // True with `value` when the text, white space aside, is an optional sign and decimal digits that
-// fit an int.
-bool ParseRowInt(std::string_view text, int& value);
+// fit an int. The usual field, a few digits and nothing else, is decided here without a call.
+inline bool ParseRowInt(std::string_view text, int& value) {
+  if (!text.empty() && text.size() <= 9) {
+    unsigned v = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      v = v * 10 + digit;
+    }
+    if (i == text.size()) {
+      value = static_cast<int>(v);
+      return true;
+    }
+  }
+  return flowrows_internal::ParseRowIntOtherwise(text, value);
+}
 
 // The number at the start of a text as a C runtime reads it (white space, sign, digits; anything
 // else ends it; none gives 0), held to the range of int.
