@@ -200,8 +200,29 @@ std::string RowsWithRareFaults(std::uint32_t seed, std::size_t tokens) {
 
 constexpr FlowScanBytes kEveryWay[] = {FlowScanBytes::kWidest, FlowScanBytes::kSse2, FlowScanBytes::kPlain};
 
-TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
+// Holds the scan's lines, their fields (at most `fewest`, six or all, with and without the comment
+// stop) and its answer to whether all are row-safe to the text read a character at a time.
+void ExpectScanAsReference(const FlowLineScan& scan, const std::string& bytes, bool file_bytes, std::size_t fewest) {
+  const std::vector<std::string> reference = ReferenceLines(bytes, file_bytes);
+  ASSERT_EQ(scan.size(), reference.size());
   std::vector<std::string_view> fields;
+  bool all_safe = true;
+  for (std::size_t i = 0; i < scan.size(); ++i) {
+    ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
+    for (std::size_t max_fields : {fewest, std::size_t{6}, SIZE_MAX}) {
+      for (bool comment : {false, true}) {
+        scan.Fields(i, max_fields, comment, fields);
+        ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()), ReferenceFields(reference[i], max_fields, comment))
+            << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
+      }
+    }
+    scan.Fields(i, SIZE_MAX, false, fields);
+    for (std::string_view field : fields) all_safe = all_safe && ReferenceRowSafe(field) == field;
+  }
+  EXPECT_EQ(scan.RowSafe(), all_safe);
+}
+
+TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
   int clean = 0;
   int faulty = 0;
   for (std::uint32_t seed = 1; seed <= 600; ++seed) {
@@ -212,24 +233,9 @@ TEST(FlowRows, OneScanGivesTheLinesTheirFieldsAndWhetherAllAreRowSafe) {
                                         << ", bytes sorted " << static_cast<int>(how));
         FlowLineScan scan;
         ScanFlowLines(bytes, file_bytes, scan, how);
-        const std::vector<std::string> reference = ReferenceLines(bytes, file_bytes);
-        ASSERT_EQ(scan.size(), reference.size());
-        bool all_safe = true;
-        for (std::size_t i = 0; i < scan.size(); ++i) {
-          ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
-          for (std::size_t max_fields : {std::size_t{2}, std::size_t{6}, SIZE_MAX}) {
-            for (bool comment : {false, true}) {
-              scan.Fields(i, max_fields, comment, fields);
-              ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()),
-                        ReferenceFields(reference[i], max_fields, comment))
-                  << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
-            }
-          }
-          scan.Fields(i, SIZE_MAX, false, fields);
-          for (std::string_view field : fields) all_safe = all_safe && ReferenceRowSafe(field) == field;
-        }
-        ASSERT_EQ(scan.RowSafe(), all_safe);
-        (all_safe ? clean : faulty) += 1;
+        ExpectScanAsReference(scan, bytes, file_bytes, 2);
+        if (HasFailure()) return;
+        (scan.RowSafe() ? clean : faulty) += 1;
       }
     }
   }
@@ -273,7 +279,6 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"a TAB at the very end", pad(127) + "\t"},
       {"every byte value before a TAB", every_byte},
   };
-  std::vector<std::string_view> views;
   for (const Case& c : cases) {
     for (bool file_bytes : {true, false}) {
       for (FlowScanBytes how : kEveryWay) {
@@ -283,25 +288,13 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         table.Adopt(c.bytes);
         FlowLineScan scan;
         ScanFlowLines(table.Base(), file_bytes, scan, how);
+        ExpectScanAsReference(scan, c.bytes, file_bytes, 1);
+        if (HasFatalFailure()) return;
         const std::vector<std::string> reference = ReferenceLines(c.bytes, file_bytes);
-        ASSERT_EQ(scan.size(), reference.size());
-        bool all_safe = true;
         for (std::size_t i = 0; i < scan.size(); ++i) {
-          ASSERT_EQ(std::string(scan.Line(i)), reference[i]) << "line " << i;
-          for (std::size_t max_fields : {std::size_t{1}, std::size_t{6}, SIZE_MAX}) {
-            for (bool comment : {false, true}) {
-              scan.Fields(i, max_fields, comment, views);
-              EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
-                        ReferenceFields(reference[i], max_fields, comment))
-                  << "line " << i << ", at most " << max_fields << (comment ? ", comments end it" : "");
-            }
-          }
-          scan.Fields(i, SIZE_MAX, false, views);
-          for (std::string_view field : views) all_safe = all_safe && ReferenceRowSafe(field) == field;
           table.AddRow(scan, i, scan.Fields(i, 6, true));
           EXPECT_EQ(table.Row(table.size() - 1), ReferenceFields(reference[i], 6, true)) << "row of line " << i;
         }
-        EXPECT_EQ(scan.RowSafe(), all_safe);
         // Taken in runs, the rows are those of the lines one at a time; a line a run stops at (a
         // comment or a copied line) is taken alone.
         FlowRowTable runs;
