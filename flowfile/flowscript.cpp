@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -100,29 +99,13 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
-// IsWordNoCase(text, "DECISION") in one comparison: a byte with 0x20 set is a given lower-case
-// letter only when it is that letter in either case.
-bool IsDecisionWord(std::string_view text) {
-  if (text.size() != 8) return false;
-  std::uint64_t word = 0;
-  std::uint64_t want = 0;
-  std::memcpy(&word, text.data(), 8);
-  std::memcpy(&want, "decision", 8);
-  return (word | 0x2020202020202020ull) == want;
-}
-
 }  // namespace
 
 int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (text.empty()) return kFlowNone;
-  // The usual word is an id whose first letter gives its class (as GetIdClass reads it), and no
-  // word below begins with one of these.
-  switch (text[0]) {
-    case 'D': case 'd': return kFlowScreen;
-    case 'F': case 'f': return kFlowSubFlow;
-    case 'C': case 'c': return kFlowCourse;
-    default: break;
-  }
+  // The usual word is an id whose first letter gives its class, and no word below begins with one
+  // of those letters.
+  if (const int by_letter = FFileManagerC::IdClassOfFirstLetter(text[0]); by_letter != 0) return by_letter;
   if (IsWordNoCase(text, "START")) return kFlowStart;
   if (IsWordNoCase(text, "END")) return kFlowEnd;
   if (IsWordNoCase(text, "BRANCH")) return kFlowBranch;
@@ -287,40 +270,8 @@ void DFlwObjC::BuildScript() {
   }
 }
 
-int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
-                       std::uint32_t item, int count, FlowIdList& natural_joins) {
-  FlowRowTable table;
-  std::vector<std::string_view> fields;
-  for (const FlowRow& row : rows) {
-    fields.assign(row.begin(), row.end());
-    table.AddRow(fields);
-  }
-  return ReadArms(lines, items, table, first, item, count, natural_joins);
-}
-
-int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
-                       std::uint32_t item, int count, FlowIdList& natural_joins, bool comment_ends_rows) {
-  DDSuperC* found = items.GetItem(item);
-  if (found == nullptr) return 0;
-  const int kind = found->GetKind();
-  if (kind != kFlowScreen && kind != kFlowBranch) return 0;
-  // The item manager makes every item by kind, and of its items only screens and branches have
-  // these kinds, which carry conditions (a cast that looks the type up costs more than the arm).
-  DDBranchC* x = static_cast<DDBranchC*>(found);
-
-  // X was normally just appended to the main line.
-  const FlowIdList* main = lines.Members(0);
-  long long f = -1;
-  if (main != nullptr && !main->empty() && main->back() == item) {
-    f = static_cast<long long>(main->size()) - 1;
-  } else {
-    f = lines.IndexOfMember(0, item);
-  }
-  return ReadArmsOf(lines, items, rows, first, *x, f, count, natural_joins, comment_ends_rows);
-}
-
-int DFlwObjC::ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
-                         DDBranchC& x, long long f, int count, FlowIdList& natural_joins, bool comment_ends_rows) {
+int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
+                       long long f, int count, FlowIdList& natural_joins) {
   if (first < 0) return 0;
   const std::uint32_t item = x.GetId();
   const RowTextReader read_text(items, rows);
@@ -330,14 +281,11 @@ int DFlwObjC::ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowR
   for (; k < count && k < available; ++k) {
     const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
     const std::size_t size = places.count;
-    // The last field that begins with ";" (a comment) is not one of the arm's fields.
+    // A last field that begins with ";" (a comment) is not one of the arm's fields.
     std::size_t comment = size;
-    const std::size_t lowest = comment_ends_rows && size > 0 ? size - 1 : 0;  // the first that may be it
-    for (std::size_t j = size; j-- > lowest;) {
-      if (places.ends[j] != places.begins[j] && rows.FieldAt(places.begins[j], places.ends[j])[0] == ';') {
-        comment = j;
-        break;
-      }
+    if (size > 0 && places.ends[size - 1] != places.begins[size - 1] &&
+        rows.FieldAt(places.begins[size - 1], places.ends[size - 1])[0] == ';') {
+      comment = size - 1;
     }
     auto field = [&rows, &places, comment](std::size_t i) {
       const std::size_t at = i < comment ? i : i + 1;
@@ -506,11 +454,11 @@ void DFlwObjC::RebuildModel() {
         int c = 0;
         if (r + 1 < n) {
           const FlowRowTable::RowPlaces decision = rows.Places(row + 1);
-          if (decision.count >= 2 && IsDecisionWord(rows.FieldAt(decision.begins[0], decision.ends[0])) &&
+          if (decision.count >= 2 && IsWordNoCase(rows.FieldAt(decision.begins[0], decision.ends[0]), "DECISION") &&
               ParseRowInt(rows.FieldAt(decision.begins[1], decision.ends[1]), c)) {
             c = arms_from(r + 2, std::max(c, 0));
             next = r + 2 +
-                   ReadArmsOf(lines, items, rows, r + 2, *static_cast<DDBranchC*>(item), position, c, natural_joins, true);
+                   ReadArms(lines, items, rows, r + 2, *static_cast<DDBranchC*>(item), position, c, natural_joins);
             // The row number matters only where the first arm took the next item.
             if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
           }
@@ -529,7 +477,7 @@ void DFlwObjC::RebuildModel() {
           // The count comes from the file: it never sends the reader back, nor past the condition
           // rows that follow.
           c = arms_from(r + 1, std::max(c, 0));
-          ReadArmsOf(lines, items, rows, r + 1, *static_cast<DDBranchC*>(item), position, c, natural_joins, true);
+          ReadArms(lines, items, rows, r + 1, *static_cast<DDBranchC*>(item), position, c, natural_joins);
           next = r + 1 + c;
           if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
         }

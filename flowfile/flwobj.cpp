@@ -466,6 +466,7 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
         const std::size_t word = condition_row ? 2 : 1;
         if (word < count) {
           const std::string_view whole(base + begins[word], ends[word] - begins[word]);
+          // Asked here as well, so that the usual word costs no call.
           if (MayBeMarkedWord(whole)) {
             ends[word] = begins[word] + static_cast<std::uint32_t>(check_word(condition_row, whole));
           }

@@ -123,19 +123,13 @@ class DFlwObjC : public DFileAccC {
   void BuildScript();
   // Clears both managers and rebuilds the model from the script rows.
   void RebuildModel();
-  // Reads up to `count` condition rows of the branching item `item` from `rows[first]`; returns the
-  // number of rows read. `natural_joins` receives the arm lines whose return is the natural
-  // continuation (their return value is a main-line position). With `comment_ends_rows` no field
-  // but a row's last begins with ";" (rows split as the reader splits them), so only that one is
-  // looked at for the row's comment.
-  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowList& rows, int first,
-               std::uint32_t item, int count, FlowIdList& natural_joins);
-  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first,
-               std::uint32_t item, int count, FlowIdList& natural_joins, bool comment_ends_rows = false);
-  // ReadArms for `x`, found at main-line position `position` (-1 when not on it), for the reader
-  // that has just made it.
-  int ReadArmsOf(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
-                 long long position, int count, FlowIdList& natural_joins, bool comment_ends_rows);
+  // Reads up to `count` condition rows of the branching item `x`, just made at main-line position
+  // `position`, from `rows[first]`; returns the number of rows read. `natural_joins` receives the
+  // arm lines whose return is the natural continuation (their return value is a main-line
+  // position). The rows are split as the reader splits them: a comment can only be a row's last
+  // field.
+  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
+               long long position, int count, FlowIdList& natural_joins);
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);

@@ -584,13 +584,8 @@ void FlowRowTable::AddRow(std::span<const std::string_view> fields) {
   EndRow();
 }
 
-void FlowRowTable::AddScanRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run) {
-  if (scan.Base().data() == base_.data() && scan.Base().size() == base_.size() && !scan.CopiedLine(line)) {
-    field_begins_.Append(scan.FieldBegins() + run.first, run.count);
-    field_ends_.Append(scan.FieldEnds() + run.first, run.count);
-  } else {
-    for (std::size_t f = run.first; f < run.first + run.count; ++f) AddField(scan.Field(f));
-  }
+void FlowRowTable::AddScanFields(const FlowLineScan& scan, FlowLineScan::FieldRun run) {
+  for (std::size_t f = run.first; f < run.first + run.count; ++f) AddField(scan.Field(f));
   EndRow();
 }
 

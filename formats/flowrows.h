@@ -179,15 +179,16 @@ class FlowRowTable {
   // Fields of a line of `scan` as a row: when the scan is of Base(), a line of those bytes is
   // taken as its offsets, without a look at its fields.
   void AddRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run) {
-    if (run.count <= OffsetRun::kShort && scan.Base().data() == base_.data() && scan.Base().size() == base_.size() &&
-        !scan.CopiedLine(line)) {
-      // The scan's places are places in the adopted bytes, in the layout kept here.
+    if (!IsScanOfBase(scan) || scan.CopiedLine(line)) return AddScanFields(scan, run);
+    // The scan's places are places in the adopted bytes, in the layout kept here.
+    if (run.count <= OffsetRun::kShort) {
       field_begins_.AppendShort(scan.FieldBegins() + run.first, run.count);
       field_ends_.AppendShort(scan.FieldEnds() + run.first, run.count);
-      EndRow();
     } else {
-      AddScanRow(scan, line, run);
+      field_begins_.Append(scan.FieldBegins() + run.first, run.count);
+      field_ends_.Append(scan.FieldEnds() + run.first, run.count);
     }
+    EndRow();
   }
   // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
   // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
@@ -198,7 +199,7 @@ class FlowRowTable {
   template <class RowAdded>
   std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
                           RowAdded&& row_added) {
-    if (line >= end || scan.Base().data() != base_.data() || scan.Base().size() != base_.size()) return line;
+    if (line >= end || !IsScanOfBase(scan)) return line;
     max_fields = std::min(max_fields, OffsetRun::kShort);
     const char* base = base_.data();
     const std::size_t base_size = base_.size();
@@ -256,10 +257,7 @@ class FlowRowTable {
   std::string_view Field(std::size_t row, std::size_t i) const {
     const std::size_t first = RowStart(row);
     if (i >= row_ends_[row] - first) return std::string_view();
-    const std::size_t begin = field_begins_[first + i];
-    const std::size_t end = field_ends_[first + i];
-    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
-    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
+    return FieldAt(field_begins_[first + i], field_ends_[first + i]);
   }
   // A row's places at once, for a reader that takes several of its fields: field i (below count)
   // is FieldAt(begins[i], ends[i]).
@@ -298,7 +296,12 @@ class FlowRowTable {
   }
   // Appends the field's bytes to the table's own; returns their place.
   std::size_t AddOwnBytes(std::string_view field);
-  void AddScanRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run);
+  // Whether the scan's places are places in Base(): it is a scan of those very bytes.
+  bool IsScanOfBase(const FlowLineScan& scan) const {
+    return scan.Base().data() == base_.data() && scan.Base().size() == base_.size();
+  }
+  // A row of the fields' texts, each a view of Base() or copied into the table's own bytes.
+  void AddScanFields(const FlowLineScan& scan, FlowLineScan::FieldRun run);
   void EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
 
   // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less

@@ -237,12 +237,8 @@ int FFileManagerC::GetIdClass(std::string_view id) {
   // an "S" in front, the first letter decides, and the copies below are not needed.
   const char first = id[0];
   if (first >= 'A' && first <= 'z' && std::string_view("tTeEsS").find(first) == std::string_view::npos) {
-    switch (first) {
-      case 'D': case 'd': return 2;
-      case 'F': case 'f': return 5;
-      case 'C': case 'c': return 6;
-      default: return 7;
-    }
+    const int by_letter = IdClassOfFirstLetter(first);
+    return by_letter != 0 ? by_letter : 7;
   }
   std::string work = TrimWhite(ToUpperMb(id));
   if (IsTitlePageId(work) || IsEndingPageId(work)) return 2;

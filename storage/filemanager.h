@@ -107,6 +107,16 @@ class FFileManagerC {
   static bool IsSPrefixId(const std::string& id);
   // 2 a page (start, end or screen), 5 a screen group, 6 a course jump, 7 not a course object.
   static int GetIdClass(std::string_view id);
+  // The class of an id that begins with `first` where that letter alone decides it: 2 for "d", 5
+  // for "f", 6 for "c", in either case; 0 where more of the id decides.
+  static int IdClassOfFirstLetter(char first) {
+    switch (first) {
+      case 'D': case 'd': return 2;
+      case 'F': case 'f': return 5;
+      case 'C': case 'c': return 6;
+      default: return 0;
+    }
+  }
   // The title ("t", `title` true) or end page ("e") id of a screen-group id; "" for another class.
   static std::string MakeSpecialPageId(const std::string& flow_id, bool title);
   // True when the base folder (the folder part of `folder`, else the settings environment's current
