@@ -61,13 +61,15 @@ struct TextBytes {
 
 namespace {
 
-// For the 64 bytes at `p`, a bit for each byte: TABs, bytes that end a line or the text (CR, LF
-// and 0x1A, told apart where they are met), and bytes in the range of lead bytes. The lead range,
-// 0x81-0x9F and 0xE0-0xFC, is one range once bits 7 and 5 are flipped (0x21-0x5C); adding 0x23
-// moves it to the top of the signed bytes (0x44-0x7F), where one compare finds it.
+// For the 64 bytes at `p`, a bit for each byte: TABs, CRs, LFs, 0x1A (which ends the text of a
+// file) and bytes in the range of lead bytes. The lead range, 0x81-0x9F and 0xE0-0xFC, is one range
+// once bits 7 and 5 are flipped (0x21-0x5C); adding 0x23 moves it to the top of the signed bytes
+// (0x44-0x7F), where one compare finds it.
 struct ByteBits {
   std::uint64_t tab = 0;
-  std::uint64_t ends = 0;
+  std::uint64_t cr = 0;
+  std::uint64_t lf = 0;
+  std::uint64_t sub = 0;
   std::uint64_t lead = 0;
 };
 
@@ -78,7 +80,9 @@ struct PlainBlocks {
       const char c = p[k];
       const std::uint64_t bit = std::uint64_t{1} << k;
       if (c == '\t') bits.tab |= bit;
-      if (c == '\r' || c == '\n' || c == '\x1A') bits.ends |= bit;
+      if (c == '\r') bits.cr |= bit;
+      if (c == '\n') bits.lf |= bit;
+      if (c == '\x1A') bits.sub |= bit;
       if (IsLead(c)) bits.lead |= bit;
     }
     return bits;
@@ -92,19 +96,20 @@ class Sse2Blocks {
     ByteBits bits;
     for (int k = 0; k < 4; ++k) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const __m128i ends =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr_), _mm_cmpeq_epi8(x, lf_)), _mm_cmpeq_epi8(x, sub_));
       const __m128i lead = _mm_cmpgt_epi8(_mm_add_epi8(_mm_xor_si128(x, flip_), lead_shift_), lead_low_);
       const int shift = 16 * k;
-      bits.tab |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, tab_))))
-                  << shift;
-      bits.ends |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(ends))) << shift;
-      bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(lead))) << shift;
+      bits.tab |= Mask(_mm_cmpeq_epi8(x, tab_)) << shift;
+      bits.cr |= Mask(_mm_cmpeq_epi8(x, cr_)) << shift;
+      bits.lf |= Mask(_mm_cmpeq_epi8(x, lf_)) << shift;
+      bits.sub |= Mask(_mm_cmpeq_epi8(x, sub_)) << shift;
+      bits.lead |= Mask(lead) << shift;
     }
     return bits;
   }
 
  private:
+  static std::uint64_t Mask(__m128i x) { return static_cast<std::uint16_t>(_mm_movemask_epi8(x)); }
+
   __m128i tab_ = _mm_set1_epi8('\t');
   __m128i cr_ = _mm_set1_epi8('\r');
   __m128i lf_ = _mm_set1_epi8('\n');
@@ -116,9 +121,13 @@ class Sse2Blocks {
 #endif
 
 #if VT_FLOW_SCAN_AVX2
+// The scan with these also counts and finds bits with the instructions every processor with AVX2
+// has (POPCNT, BMI1, BMI2, LZCNT).
+#define VT_FLOW_SCAN_AVX2_TARGET "avx2,popcnt,bmi,bmi2,lzcnt"
+
 class Avx2Blocks {
  public:
-  [[gnu::target("avx2")]] Avx2Blocks()
+  [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] Avx2Blocks()
       : tab_(_mm256_set1_epi8('\t')),
         cr_(_mm256_set1_epi8('\r')),
         lf_(_mm256_set1_epi8('\n')),
@@ -130,25 +139,27 @@ class Avx2Blocks {
     for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+x"(*v));
   }
 
-  [[gnu::target("avx2")]] ByteBits Of(const char* p) const {
+  [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] ByteBits Of(const char* p) const {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     ByteBits bits;
-    for (int k = 0; k < 2; ++k) {
-      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-      const __m256i ends = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, cr_), _mm256_cmpeq_epi8(x, lf_)),
-                                           _mm256_cmpeq_epi8(x, sub_));
-      const __m256i lead =
-          _mm256_cmpgt_epi8(_mm256_add_epi8(_mm256_xor_si256(x, flip_), lead_shift_), lead_low_);
-      const int shift = 32 * k;
-      bits.tab |=
-          static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, tab_))))
-          << shift;
-      bits.ends |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ends))) << shift;
-      bits.lead |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(lead))) << shift;
-    }
+    bits.tab = Mask(_mm256_cmpeq_epi8(lo, tab_), _mm256_cmpeq_epi8(hi, tab_));
+    bits.cr = Mask(_mm256_cmpeq_epi8(lo, cr_), _mm256_cmpeq_epi8(hi, cr_));
+    bits.lf = Mask(_mm256_cmpeq_epi8(lo, lf_), _mm256_cmpeq_epi8(hi, lf_));
+    bits.sub = Mask(_mm256_cmpeq_epi8(lo, sub_), _mm256_cmpeq_epi8(hi, sub_));
+    bits.lead = Mask(Lead(lo), Lead(hi));
     return bits;
   }
 
  private:
+  [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] static std::uint64_t Mask(__m256i lo, __m256i hi) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+  }
+  [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] __m256i Lead(__m256i x) const {
+    return _mm256_cmpgt_epi8(_mm256_add_epi8(_mm256_xor_si256(x, flip_), lead_shift_), lead_low_);
+  }
+
   __m256i tab_;
   __m256i cr_;
   __m256i lf_;
@@ -214,10 +225,14 @@ OffsetRun& OffsetRun::operator=(const OffsetRun& other) {
 
 class FlowLineScanner {
  public:
-  // The scan, with the blocks of 64 bytes sorted by `Blocks`. Each block's TABs and line ends are
-  // its events, taken lowest first; a byte a lead byte took or a 0x1A is the rare event that needs
-  // a closer look. Room for a block's fields and lines (at most one each per byte) is made before
-  // it, so they are written without a check.
+  // The scan, with the blocks of 64 bytes sorted by `Blocks`. Room for a block's fields and lines
+  // (at most one each per byte) is made before it, so they are written without a check.
+  //
+  // A usual block is taken from its bits in two tight loops: every TAB, CR and LF ends a field (a
+  // CR LF gives an empty field after the CR, which is no field), then every line end ends a line.
+  // A block that holds a byte a lead byte took, a 0x1A, a CR in its last byte (whose line end the
+  // next block tells) or a CR CR, that goes on with a line end or a copied line of the block
+  // before, or that ends the text, is taken an event at a time instead (TakeEvents).
   template <class Blocks>
   [[gnu::always_inline]] static inline void Scan(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
     if (bytes.size() >= UINT32_MAX) throw std::length_error("flow rows too long");
@@ -225,11 +240,13 @@ class FlowLineScanner {
     scan.copies_.clear();
     scan.row_safe_ = true;
     const char* b = bytes.data();
-    std::size_t size = bytes.size();
+    Cursor c;
+    c.size = bytes.size();
 
-    constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
     std::size_t fields = 0;
     std::size_t lines = 0;
+    std::size_t field_start = 0;
+    std::size_t line_start = 0;
     std::size_t blocks_with_room = 0;  // blocks whose fields and lines have room made
     std::uint32_t* fb = nullptr;
     std::uint32_t* fe = nullptr;
@@ -250,109 +267,90 @@ class FlowLineScanner {
     // that a large one is not copied over and over as they grow.
     room(bytes.size() / 16 + kBlockRoom, bytes.size() / 48 + kBlockRoom);
 
-    std::size_t line_start = 0;
-    std::size_t field_start = 0;
-    std::size_t line_first_field = 0;
-    bool one_run = true;  // the line is one run of the bytes
-    bool clean = true;    // no byte of the line breaks a row
-
-    // Ends the line at `end`; the next one starts at `next`.
-    auto end_line = [&](std::size_t end, std::size_t next) __attribute__((always_inline)) {
-      if (one_run) [[likely]] {
-        fb[fields] = static_cast<std::uint32_t>(field_start);
-        fe[fields] = static_cast<std::uint32_t>(end);
-        fields += end > field_start ? 1 : 0;
-        lb[lines] = static_cast<std::uint32_t>(line_start);
-        le[lines] = static_cast<std::uint32_t>(end);
-      } else {
-        std::uint32_t copy_begin = 0;
-        std::uint32_t copy_end = 0;
-        fields =
-            CopyLine(scan, TextBytes{b, size, file_bytes}, line_start, end, line_first_field, copy_begin, copy_end);
-        room(kBlockRoom, kBlockRoom);
-        blocks_with_room = 0;  // the room is made for the rest of this block only
-        lb[lines] = copy_begin;
-        le[lines] = copy_end;
-      }
-      if (!clean) scan.row_safe_ = false;
-      lf[lines] = static_cast<std::uint32_t>(fields);
-      ++lines;
-      line_start = field_start = next;
-      line_first_field = fields;
-      one_run = clean = true;
+    // The block and its bits taken an event at a time, the scan's place handed over and back.
+    auto take_events = [&](std::size_t block, ByteBits classes, std::uint64_t taken) {
+      c.fields = fields;
+      c.lines = lines;
+      c.field_start = field_start;
+      c.line_start = line_start;
+      TakeEvents(scan, b, file_bytes, block, classes.tab, classes.cr, classes.lf, classes.sub, taken, c);
+      fields = c.fields;
+      lines = c.lines;
+      field_start = c.field_start;
+      line_start = c.line_start;
+      // Kept as four numbers, not one vector the compiler would take apart for every block.
+      asm("" : "+r"(fields), "+r"(lines), "+r"(field_start), "+r"(line_start));
+      blocks_with_room = 0;  // a copied line may have moved the runs
     };
 
-    std::size_t resume = 0;  // bytes before this were taken with a line end already read
     TakenBytes taken_bytes;
     const Blocks blocks;
-    for (std::size_t block = 0; block < size; block += 64) {
+    std::size_t block = 0;
+    for (; block + 64 <= c.size; block += 64) {
       if (blocks_with_room == 0) room(kBlockRoom, kBlockRoom);
       --blocks_with_room;
-      ByteBits classes;
-      if (size - block >= 64) [[likely]] {
-        classes = blocks.Of(b + block);
-      } else {
-        char tail[64];
-        std::memset(tail, 'a', sizeof tail);
-        std::memcpy(tail, b + block, size - block);
-        classes = blocks.Of(tail);
+      const ByteBits classes = blocks.Of(b + block);
+      const std::uint64_t taken = taken_bytes.Next(classes.lead);
+      const std::uint64_t cr = classes.cr;
+      const std::uint64_t lfs = classes.lf;
+      const std::uint64_t seps = classes.tab | cr | lfs;
+      if (block < c.careful_until || ((taken & seps) | classes.sub | (cr >> 63) | (cr & (cr << 1))) != 0)
+          [[unlikely]] {
+        take_events(block, classes, taken);
+        continue;
       }
-      std::uint64_t events = classes.tab | classes.ends;
-      const std::uint64_t taken = taken_bytes.Next(classes.lead) & events;
-      const std::uint64_t tabs = classes.tab & ~taken;  // each ends a field
-      if (resume > block) events = BitsFrom(events, resume - block);
-      while (events != 0) {
-        const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
-        events &= events - 1;
-        const std::size_t p = block + bit;
-        if ((tabs >> bit) & 1u) {
-          fb[fields] = static_cast<std::uint32_t>(field_start);
-          fe[fields] = static_cast<std::uint32_t>(p);
-          fields += p > field_start ? 1 : 0;
-          field_start = p + 1;
-          continue;
-        }
-        const char c = b[p];
-        if (c == '\x1A') [[unlikely]] {
-          if (file_bytes) {
-            size = p;  // the text of a file ends here
-            break;
-          }
-          clean = false;
-          continue;
-        }
-        if ((taken >> bit) & 1u) [[unlikely]] {
-          // A lead byte takes the text's next byte with it: a TAB, a CR, an LF, or the LF of a CR LF.
-          clean = false;
-          if (c == '\r' && file_bytes && p + 1 < size && b[p + 1] == '\n') {
-            one_run = false;
-            resume = p + 2;
-            events = BitsFrom(events, resume - block);
-          }
-          continue;
-        }
-        // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
-        std::size_t next = p + 1;
-        if (c == '\r' && next < size) {
-          if (b[next] == '\n') {
-            next += 1;
-          } else if (file_bytes && b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') {
-            next += 2;
-          }
-        }
-        end_line(p, next);
-        if (next > p + 1) {
-          resume = next;
-          events = BitsFrom(events, resume - block);
-        }
+      const auto at = static_cast<std::uint32_t>(block);
+      // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
+      // field): a field is there when bytes are between two of them.
+      const std::size_t fields_before = fields;
+      const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
+      for (std::uint64_t left = seps; left != 0; left &= left - 1) {
+        const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
+        fb[fields] = static_cast<std::uint32_t>(field_start);
+        fe[fields] = p;
+        fields += p > field_start ? 1 : 0;
+        field_start = p + 1;
       }
+      // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
+      // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
+      // whole in it. A separator ended a field when a byte that is no separator is before it, or
+      // for bit 0 when the field began before the block.
+      const std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
+      std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
+      const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+      lb[lines] = static_cast<std::uint32_t>(line_start);
+      for (std::uint64_t left = line_ends; left != 0; left &= left - 1) {
+        le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(left));
+        // The field ends up to the line's end.
+        lf[lines] = static_cast<std::uint32_t>(fields_before) +
+                    static_cast<std::uint32_t>(std::popcount(field_ends & (left ^ (left - 1))));
+        ++lines;
+        lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
+        line_nexts &= line_nexts - 1;
+      }
+      line_start = lb[lines];
     }
-    if (line_start < size) {
+    if (block < c.size) {
+      // The last bytes, as a block whose other bytes end nothing.
+      if (blocks_with_room == 0) room(kBlockRoom, kBlockRoom);
+      char tail[64];
+      std::memset(tail, 'a', sizeof tail);
+      std::memcpy(tail, b + block, c.size - block);
+      const ByteBits classes = blocks.Of(tail);
+      take_events(block, classes, taken_bytes.Next(classes.lead));
+    }
+    if (line_start < c.size) {
       room(kBlockRoom, kBlockRoom);
       // A lead byte at the very end is a character of its own, which no row can hold (a line
       // starts a character).
-      if (IsLead(b[size - 1]) && TakenByLead(b, line_start, size)) clean = false;
-      end_line(size, size);
+      if (IsLead(b[c.size - 1]) && TakenByLead(b, line_start, c.size)) scan.row_safe_ = false;
+      c.fields = fields;
+      c.lines = lines;
+      c.field_start = field_start;
+      c.line_start = line_start;
+      EndLine(scan, b, file_bytes, c.size, c.size, c);
+      fields = c.fields;
+      lines = c.lines;
     }
     // Room past the last field, so that a few fields from any one on can be read at once.
     room(OffsetRun::kShort, 0);
@@ -364,6 +362,111 @@ class FlowLineScanner {
   }
 
  private:
+  static constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
+
+  // Where the scan is: what it has found, and where the current field and line begin.
+  struct Cursor {
+    std::size_t fields = 0;
+    std::size_t lines = 0;
+    // One past the last separator (TAB, or a byte of a line end): where the next field may begin.
+    // A byte a lead byte took separates nothing.
+    std::size_t field_start = 0;
+    std::size_t line_start = 0;
+    std::size_t size = 0;    // the text's, less what follows a file's 0x1A
+    std::size_t resume = 0;  // bytes before this were taken with a line end already read
+    bool one_run = true;     // the line is one run of the bytes
+    // Blocks before this are taken an event at a time: a line end or a copied line goes on in them.
+    std::size_t careful_until = 0;
+  };
+
+  // Takes the TABs and line ends of the block as events, lowest first; a byte a lead byte took or a
+  // 0x1A is the rare event that needs a closer look. Room for the block is made.
+  [[gnu::noinline]] static void TakeEvents(FlowLineScan& scan, const char* b, bool file_bytes, std::size_t block,
+                                           std::uint64_t tab, std::uint64_t cr, std::uint64_t lf,
+                                           std::uint64_t sub, std::uint64_t taken, Cursor& c) {
+    std::uint32_t* fb = scan.field_begins_.Room(0, 0);
+    std::uint32_t* fe = scan.field_ends_.Room(0, 0);
+    std::uint64_t events = tab | cr | lf | sub;
+    taken &= events;
+    const std::uint64_t tabs = tab & ~taken;  // each ends a field
+    if (c.resume > block) events = BitsFrom(events, c.resume - block);
+    while (events != 0) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
+      events &= events - 1;
+      const std::size_t p = block + bit;
+      if ((tabs >> bit) & 1u) {
+        fb[c.fields] = static_cast<std::uint32_t>(c.field_start);
+        fe[c.fields] = static_cast<std::uint32_t>(p);
+        c.fields += p > c.field_start ? 1 : 0;
+        c.field_start = p + 1;
+        continue;
+      }
+      const char ch = b[p];
+      if (ch == '\x1A') [[unlikely]] {
+        if (file_bytes) {
+          c.size = p;  // the text of a file ends here
+          break;
+        }
+        scan.row_safe_ = false;
+        continue;
+      }
+      if ((taken >> bit) & 1u) [[unlikely]] {
+        // A lead byte takes the text's next byte with it: a TAB, a CR, an LF, or the LF of a CR LF.
+        scan.row_safe_ = false;
+        if (ch == '\r' && file_bytes && p + 1 < c.size && b[p + 1] == '\n') {
+          c.one_run = false;
+          c.resume = p + 2;
+          events = BitsFrom(events, c.resume - block);
+        }
+        continue;
+      }
+      // CR, LF or CR LF ends the line; in a file a CR before a CR LF is a CR before the LF.
+      std::size_t next = p + 1;
+      if (ch == '\r' && next < c.size) {
+        if (b[next] == '\n') {
+          next += 1;
+        } else if (file_bytes && b[next] == '\r' && next + 1 < c.size && b[next + 1] == '\n') {
+          next += 2;
+        }
+      }
+      EndLine(scan, b, file_bytes, p, next, c);
+      // A copied line may have moved the runs.
+      fb = scan.field_begins_.Room(0, 0);
+      fe = scan.field_ends_.Room(0, 0);
+      if (next > p + 1) {
+        c.resume = next;
+        events = BitsFrom(events, c.resume - block);
+      }
+    }
+    c.careful_until = c.one_run ? c.resume : SIZE_MAX;
+  }
+
+  // Ends the line at `end`; the next one starts at `next`. Room for the line is made.
+  static void EndLine(FlowLineScan& scan, const char* b, bool file_bytes, std::size_t end, std::size_t next,
+                      Cursor& c) {
+    std::uint32_t line_begin = static_cast<std::uint32_t>(c.line_start);
+    std::uint32_t line_end = static_cast<std::uint32_t>(end);
+    if (c.one_run) [[likely]] {
+      std::uint32_t* fb = scan.field_begins_.Room(0, 0);
+      std::uint32_t* fe = scan.field_ends_.Room(0, 0);
+      fb[c.fields] = static_cast<std::uint32_t>(c.field_start);
+      fe[c.fields] = static_cast<std::uint32_t>(end);
+      c.fields += end > c.field_start ? 1 : 0;
+    } else {
+      const std::size_t first = c.lines == 0 ? 0 : scan.line_fields_[c.lines - 1];
+      c.fields = CopyLine(scan, TextBytes{b, c.size, file_bytes}, c.line_start, end, first, line_begin, line_end);
+      // The rest of the block has room as before.
+      scan.field_begins_.Room(c.fields, kBlockRoom);
+      scan.field_ends_.Room(c.fields, kBlockRoom);
+    }
+    scan.line_begins_[c.lines] = line_begin;
+    scan.line_ends_[c.lines] = line_end;
+    scan.line_fields_[c.lines] = static_cast<std::uint32_t>(c.fields);
+    ++c.lines;
+    c.line_start = c.field_start = next;
+    c.one_run = true;
+  }
+
   // Copies the text from `begin` to `end` (the CR of each CR LF dropped) as a line, its place in
   // `copy_begin` and `copy_end`, and makes its fields those of the copy from field `first` on.
   // Returns the number of fields after them.
@@ -407,12 +510,14 @@ void ScanSse2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
 #endif
 
 #if VT_FLOW_SCAN_AVX2
-[[gnu::target("avx2")]] void ScanAvx2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+[[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] void ScanAvx2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
   FlowLineScanner::Scan<Avx2Blocks>(bytes, file_bytes, scan);
 }
 
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                          __builtin_cpu_supports("lzcnt");
   return has;
 }
 #endif

@@ -266,6 +266,12 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"an odd run of lead bytes across the edge takes the TAB", pad(61) + lead + lead + lead + "\tq\n"},
       {"an even run of lead bytes across the edge takes nothing", pad(62) + lead + lead + "\tq\n"},
       {"CR LF split by the edge", pad(63) + "\r\nx\ty"},
+      // Whole blocks after the edge, where a line end counts the field the block before began.
+      {"a field fills a block, a CR LF starts the next", pad(64) + "\r\nx\ty\r\n" + pad(64)},
+      {"a field fills a block, a TAB starts the next", pad(64) + "\tb\r\n" + pad(64)},
+      {"a TAB ends a block, a CR LF starts the next", pad(63) + "\t\r\n\tc" + pad(64)},
+      {"CR LF ends a block, a TAB starts the next", pad(62) + "\r\n\tz\n" + pad(64) + "\r"},
+      {"a lone CR before a block's last byte", pad(62) + "\rb\tc\rd" + pad(64)},
       {"CR CR LF split by the edge", pad(63) + "\r\r\nx"},
       {"CR LF after a lead byte as the last bytes of two blocks", pad(62) + lead + "\r" + pad(63) + lead + "\r\n"},
       {"the end-of-file byte in the second block", pad(70) + "\t\x1A\tz\r\nw"},
