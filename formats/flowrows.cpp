@@ -243,11 +243,13 @@ class FlowLineScanner {
     Cursor c;
     c.size = bytes.size();
 
+    std::size_t block = 0;
     std::size_t fields = 0;
     std::size_t lines = 0;
     std::size_t field_start = 0;
     std::size_t line_start = 0;
-    std::size_t blocks_with_room = 0;  // blocks whose fields and lines have room made
+    std::size_t room_until = 0;  // blocks before this have room for their fields and lines made
+    std::size_t careful_until = 0;  // the cursor's, at hand for every block
     std::uint32_t* fb = nullptr;
     std::uint32_t* fe = nullptr;
     std::uint32_t* lb = nullptr;
@@ -261,7 +263,7 @@ class FlowLineScanner {
       lf = scan.line_fields_.Room(lines, more_lines);
       // The runs of fields grow together, as do those of lines.
       const std::size_t spare = std::min(scan.field_begins_.capacity() - fields, scan.line_begins_.capacity() - lines);
-      blocks_with_room = spare / kBlockRoom;
+      room_until = block + spare / kBlockRoom * 64;
     };
     // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
     // that a large one is not copied over and over as they grow.
@@ -280,21 +282,21 @@ class FlowLineScanner {
       line_start = c.line_start;
       // Kept as four numbers, not one vector the compiler would take apart for every block.
       asm("" : "+r"(fields), "+r"(lines), "+r"(field_start), "+r"(line_start));
-      blocks_with_room = 0;  // a copied line may have moved the runs
+      careful_until = c.careful_until;
+      room_until = 0;  // a copied line may have moved the runs
     };
 
     TakenBytes taken_bytes;
     const Blocks blocks;
-    std::size_t block = 0;
     for (; block + 64 <= c.size; block += 64) {
-      if (blocks_with_room == 0) room(kBlockRoom, kBlockRoom);
-      --blocks_with_room;
+      if (block >= room_until) room(kBlockRoom, kBlockRoom);
       const ByteBits classes = blocks.Of(b + block);
       const std::uint64_t taken = taken_bytes.Next(classes.lead);
       const std::uint64_t cr = classes.cr;
       const std::uint64_t lfs = classes.lf;
       const std::uint64_t seps = classes.tab | cr | lfs;
-      if (block < c.careful_until || ((taken & seps) | classes.sub | (cr >> 63) | (cr & (cr << 1))) != 0)
+      // A separator a lead byte took, a 0x1A, a CR CR or a CR in the last byte.
+      if (block < careful_until || ((taken & seps) | classes.sub | (cr & ((cr << 1) | kLastBit))) != 0)
           [[unlikely]] {
         take_events(block, classes, taken);
         continue;
@@ -315,24 +317,27 @@ class FlowLineScanner {
       // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
       // whole in it. A separator ended a field when a byte that is no separator is before it, or
       // for bit 0 when the field began before the block.
-      const std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
-      std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
-      const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-      lb[lines] = static_cast<std::uint32_t>(line_start);
-      for (std::uint64_t left = line_ends; left != 0; left &= left - 1) {
-        le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(left));
-        // The field ends up to the line's end.
-        lf[lines] = static_cast<std::uint32_t>(fields_before) +
-                    static_cast<std::uint32_t>(std::popcount(field_ends & (left ^ (left - 1))));
-        ++lines;
-        lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
-        line_nexts &= line_nexts - 1;
+      std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
+      if (line_ends != 0) {
+        std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
+        const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+        lb[lines] = static_cast<std::uint32_t>(line_start);
+        do {
+          le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
+          // The field ends up to the line's end.
+          lf[lines] = static_cast<std::uint32_t>(fields_before) +
+                      static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
+          ++lines;
+          lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
+          line_nexts &= line_nexts - 1;
+          line_ends &= line_ends - 1;
+        } while (line_ends != 0);
+        line_start = lb[lines];
       }
-      line_start = lb[lines];
     }
     if (block < c.size) {
       // The last bytes, as a block whose other bytes end nothing.
-      if (blocks_with_room == 0) room(kBlockRoom, kBlockRoom);
+      if (block >= room_until) room(kBlockRoom, kBlockRoom);
       char tail[64];
       std::memset(tail, 'a', sizeof tail);
       std::memcpy(tail, b + block, c.size - block);
@@ -363,6 +368,7 @@ class FlowLineScanner {
 
  private:
   static constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
+  static constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
 
   // Where the scan is: what it has found, and where the current field and line begin.
   struct Cursor {
