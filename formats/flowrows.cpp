@@ -270,7 +270,7 @@ class FlowLineScanner {
     room(bytes.size() / 16 + kBlockRoom, bytes.size() / 48 + kBlockRoom);
 
     // The block and its bits taken an event at a time, the scan's place handed over and back.
-    auto take_events = [&](std::size_t block, ByteBits classes, std::uint64_t taken) {
+    auto take_events = [&](const ByteBits& classes, std::uint64_t taken) {
       c.fields = fields;
       c.lines = lines;
       c.field_start = field_start;
@@ -298,7 +298,7 @@ class FlowLineScanner {
       // A separator a lead byte took, a 0x1A, a CR CR or a CR in the last byte.
       if (block < careful_until || ((taken & seps) | classes.sub | (cr & ((cr << 1) | kLastBit))) != 0)
           [[unlikely]] {
-        take_events(block, classes, taken);
+        take_events(classes, taken);
         continue;
       }
       const auto at = static_cast<std::uint32_t>(block);
@@ -342,7 +342,7 @@ class FlowLineScanner {
       std::memset(tail, 'a', sizeof tail);
       std::memcpy(tail, b + block, c.size - block);
       const ByteBits classes = blocks.Of(tail);
-      take_events(block, classes, taken_bytes.Next(classes.lead));
+      take_events(classes, taken_bytes.Next(classes.lead));
     }
     if (line_start < c.size) {
       room(kBlockRoom, kBlockRoom);
