@@ -386,7 +386,7 @@ class FlowLineScanner {
   };
 
   // Takes the TABs and line ends of the block as events, lowest first; a byte a lead byte took or a
-  // 0x1A is the rare event that needs a closer look. Room for the block is made.
+  // 0x1A is the rare event that needs a closer look. The caller made room for the block.
   [[gnu::noinline]] static void TakeEvents(FlowLineScan& scan, const char* b, bool file_bytes, std::size_t block,
                                            std::uint64_t tab, std::uint64_t cr, std::uint64_t lf,
                                            std::uint64_t sub, std::uint64_t taken, Cursor& c) {
@@ -447,7 +447,7 @@ class FlowLineScanner {
     c.careful_until = c.one_run ? c.resume : SIZE_MAX;
   }
 
-  // Ends the line at `end`; the next one starts at `next`. Room for the line is made.
+  // Ends the line at `end`; the next one starts at `next`. The caller made room for the line.
   static void EndLine(FlowLineScan& scan, const char* b, bool file_bytes, std::size_t end, std::size_t next,
                       Cursor& c) {
     std::uint32_t line_begin = static_cast<std::uint32_t>(c.line_start);
