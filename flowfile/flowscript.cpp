@@ -383,51 +383,56 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
       if (k == 0) x.SetBranchData(1);
     }
 
-    // The arm's end: a word and a number after a colon, a word alone, or the position it returns to.
-    // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
-    const std::string_view r = field(next);
-    std::size_t colon = std::string_view::npos;
-    // "NULL", the usual end, holds no colon.
-    for (std::size_t i = r == "NULL" ? r.size() : 0; i < r.size(); ++i) {
-      if (r[i] == ':') {
-        colon = i;
-        break;
-      }
-    }
-    std::string_view word;
-    int number = 0;
-    std::string_view position_text;
-    if (colon != std::string_view::npos) {
-      word = r.substr(0, colon);
-      number = LeadingInt(r.substr(colon + 1));
-    } else if (r == "Ret" || r == "Fin" || (!r.empty() && r[0] == 'G')) {
-      word = r;
-    } else {
-      position_text = r.empty() ? std::string_view("NULL") : r;
-    }
-
-    int position = 0;
-    // "NULL", the usual end, is no number: no need to ask.
-    if (position_text == "NULL" || !ParseRowInt(position_text, position)) {
-      const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
-      position = static_cast<int>(std::clamp<long long>(natural_return, 0, INT32_MAX));
-      if (k > 0) natural[first_line + static_cast<std::size_t>(k - 1)] = 1;
-    }
-
+    // The first arm ends on the main line. Another's end is kept on its line: a word and a number
+    // after a colon, a word alone, or the position it returns to; "NULL" (or nothing), the usual
+    // end, is the natural continuation.
     if (k > 0) {
-      arm->return_item = position;
-      if (colon != std::string_view::npos || !word.empty()) {
-        DFlowLineManC& lines = reading.lines;
-        if (word == "Ret") {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
-        } else if (word == "Fin") {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
-        } else if (!word.empty() && word[0] == 'G') {
-          const std::string target = "f" + std::string(word.substr(1));
-          lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
-        } else {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+      const std::string_view r = field(next);
+      bool returns_naturally = r.empty() || r == "NULL";
+      if (!returns_naturally) {
+        // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
+        std::size_t colon = std::string_view::npos;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+          if (r[i] == ':') {
+            colon = i;
+            break;
+          }
         }
+        std::string_view word;
+        int number = 0;
+        std::string_view position_text;
+        if (colon != std::string_view::npos) {
+          word = r.substr(0, colon);
+          number = LeadingInt(r.substr(colon + 1));
+        } else if (r == "Ret" || r == "Fin" || r[0] == 'G') {
+          word = r;
+        } else {
+          position_text = r;
+        }
+        int position = 0;
+        if (ParseRowInt(position_text, position)) {
+          arm->return_item = position;
+        } else {
+          returns_naturally = true;
+        }
+        if (colon != std::string_view::npos || !word.empty()) {
+          DFlowLineManC& lines = reading.lines;
+          if (word == "Ret") {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
+          } else if (word == "Fin") {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
+          } else if (!word.empty() && word[0] == 'G') {
+            const std::string target = "f" + std::string(word.substr(1));
+            lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
+          } else {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+          }
+        }
+      }
+      if (returns_naturally) {
+        const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
+        arm->return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
+        natural[first_line + static_cast<std::size_t>(k - 1)] = 1;
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
