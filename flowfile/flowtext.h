@@ -58,13 +58,6 @@ class FlowText {
     return text;
   }
 
-  // Makes the text what Borrow(kept) gives, in place.
-  void SetBorrowed(std::string_view kept) {
-    Drop();
-    data_ = kept.data();
-    size_owned_ = kept.size();
-  }
-
   std::string_view view() const { return std::string_view(data_, size()); }
   operator std::string_view() const { return view(); }
   operator std::string() const { return std::string(view()); }
