@@ -33,14 +33,6 @@ class FlowArena final : public std::pmr::memory_resource {
     void* memory = Take(sizeof(T), alignof(T));
     return ::new (memory) T(std::forward<Args>(args)...);
   }
-  // `n` value-initialised objects one after another (each still destroyed on its own), for a reader
-  // that makes several at once.
-  template <class T>
-  T* NewArray(std::size_t n) {
-    T* first = static_cast<T*>(Take(n * sizeof(T), alignof(T)));
-    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(first + i)) T();
-    return first;
-  }
   // For the texts and lists of the objects: freed with them, by Release. Handing memory back to it
   // frees nothing; a list that grows leaves its old room in the block until then.
   std::pmr::memory_resource* Memory() { return this; }

@@ -56,23 +56,6 @@ FLOW_LINE* DFlowLineManC::MakeLine(std::uint32_t owner_item) {
   return raw;
 }
 
-FLOW_LINE* DFlowLineManC::AppendReadLines(std::uint32_t owner_item, std::size_t n) {
-  FLOW_LINE* const first = arena_.NewArray<FLOW_LINE>(n);
-  // Without lines of the owner, MakeLine appends; so does it for the owner's second and later line,
-  // which are then the tail run, all of them.
-  const bool joins_tail = !lines_.empty() && lines_.back()->owner == owner_item;
-  tail_run_ = joins_tail ? tail_run_ + static_cast<int>(n) : static_cast<int>(n);
-  owner_counts_.Slot(owner_item) += static_cast<int>(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    FLOW_LINE* line = first + i;
-    line->id = AllocateLineId();
-    line->owner = owner_item;
-    lines_.emplace_back(line);
-    by_id_.Slot(line->id) = line;
-  }
-  return first;
-}
-
 void DFlowLineManC::RecountTail() {
   tail_run_ = 0;
   if (lines_.empty()) return;

@@ -59,10 +59,6 @@ class DFlowLineManC {
   // ---- For a reader that fills the manager after ClearAndMark, which marked the owner: these mark
   // nothing, and give the line itself to be filled without a look-up per value.
   FLOW_LINE* CreateReadLine(std::uint32_t owner_item) { return MakeLine(owner_item); }
-  // `n` (at least 1) new lines of an owner item that has none yet, as n CreateReadLine calls make
-  // them (such lines are appended, ids in order); the second and later follow the first in memory.
-  // For a reader that makes an item's arms together, right after the item.
-  FLOW_LINE* AppendReadLines(std::uint32_t owner_item, std::size_t n);
   FLOW_LINE* ReadLineAt(std::size_t index) { return lines_[index].get(); }
   void DeleteLine(std::uint32_t line);
 

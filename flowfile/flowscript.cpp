@@ -334,10 +334,8 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   const std::uint32_t item = x.GetId();
   x.ReserveConditions(static_cast<std::size_t>(std::min(arms, 64)));
   // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
-  // are made at once, arm k's at index first_line + k - 1.
+  // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
   const std::size_t first_line = static_cast<std::size_t>(reading.lines.GetLineCount());
-  FLOW_LINE* const arm_lines =
-      arms > 1 ? reading.lines.AppendReadLines(item, static_cast<std::size_t>(arms - 1)) : nullptr;
   std::vector<char>& natural = reading.natural;
   const std::size_t lines_after = first_line + static_cast<std::size_t>(arms);
   if (natural.size() < lines_after) natural.resize(lines_after);
@@ -368,7 +366,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     const std::string_view destination = field(2);
     std::size_t next = 3;
 
-    FLOW_LINE* const arm = k == 0 ? nullptr : arm_lines + (k - 1);
+    FLOW_LINE* const arm = k == 0 ? nullptr : reading.lines.CreateReadLine(item);
     const std::uint32_t arm_line = arm == nullptr ? 0 : arm->id;
     const int target_kind = destination == "NULL" ? kFlowNone : RowWordKind(destination);
     if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {

@@ -2,7 +2,6 @@
 
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "flowfile/flowdataman.h"
@@ -56,50 +55,6 @@ TEST(FlowLineMan, NewLineGoesBeforeTheLastLineOfAnotherOwnerAfterItsOwnLines) {
       lines.DeleteLine(lines.GetLineIdAt(1));
       const std::uint32_t again = lines.CreateLine(c.new_owner);
       EXPECT_GE(lines.IndexOfLine(again), 0);
-    }
-  }
-}
-
-TEST(FlowLineMan, LinesAppendedTogetherAreWhatLinesMadeOneByOneAre) {
-  struct Case {
-    const char* what;
-    std::vector<std::uint32_t> owners_before;  // lines made first, one by one, by owner
-    std::uint32_t owner;                       // the owner (without lines yet) of the lines made together
-    std::size_t count;
-  };
-  const Case cases[] = {
-      {"an empty manager", {}, 5, 3},
-      {"after the main line", {0}, 1, 2},
-      {"after another owner's lines", {0, 1, 1}, 2, 1},
-      {"after lines of several owners", {0, 1, 2, 2}, 3, 3},
-  };
-  auto owners_in_order = [](const DFlowLineManC& lines) {
-    std::vector<std::uint32_t> owners;
-    for (std::uint32_t line : LineOrder(lines)) owners.push_back(lines.GetLineOwner(line));
-    return owners;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    DFlowLineManC one_by_one(nullptr);
-    DFlowLineManC together(nullptr);
-    for (std::uint32_t owner : c.owners_before) {
-      one_by_one.CreateReadLine(owner);
-      together.CreateReadLine(owner);
-    }
-    for (std::size_t i = 0; i < c.count; ++i) one_by_one.CreateReadLine(c.owner);
-    const FLOW_LINE* first = together.AppendReadLines(c.owner, c.count);
-    for (std::size_t i = 0; i < c.count; ++i) {
-      EXPECT_EQ(std::as_const(together).FindLine(first[i].id), &first[i]);
-      EXPECT_EQ(first[i].owner, c.owner);
-    }
-    EXPECT_EQ(LineOrder(together), LineOrder(one_by_one));
-    EXPECT_EQ(owners_in_order(together), owners_in_order(one_by_one));
-    // What the managers count per owner and at the tail places the lines made next alike.
-    std::vector<std::uint32_t> owners = c.owners_before;
-    owners.push_back(c.owner);
-    for (std::uint32_t owner : owners) {
-      EXPECT_EQ(together.CreateLine(owner), one_by_one.CreateLine(owner));
-      EXPECT_EQ(LineOrder(together), LineOrder(one_by_one));
     }
   }
 }
