@@ -274,8 +274,11 @@ class DDBranchC : public DDSuperC {
 
  private:
   friend class DFlwObjC;
-  // Appends an empty condition for the reader to fill with texts as they are (already row-safe).
-  BRANCH_CONDITION& AppendConditionAsIs() { return conditions_.emplace_back(); }
+  // Appends a condition of texts as they are (already row-safe), made in place from them.
+  void AppendConditionAsIs(FlowText&& expression, FlowText&& explanation, FlowText&& execute,
+                           std::uint32_t destination) {
+    conditions_.emplace_back(std::move(explanation), std::move(expression), std::move(execute), destination);
+  }
 
   int branch_flag_;
   FlowConditionList conditions_;

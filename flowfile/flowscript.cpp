@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formats/flowrows.h"
 #include "flowfile/flwobj.h"
@@ -20,8 +26,23 @@ constexpr const char* kNoScreenName = "dxxxxxxxx";
 constexpr const char* kNoFlowName = "fxxxxxxxx";
 constexpr const char* kNoCourseName = "Cxxxxxxxx";
 
-bool IsPlaceholderName(std::string_view name) {
-  return name == kNoScreenName || name == kNoFlowName || name == kNoCourseName;
+// Inline: asked for every name read, which is almost never one of these (all of nine bytes).
+inline bool IsPlaceholderName(std::string_view name) {
+  return name.size() == 9 && (name == kNoScreenName || name == kNoFlowName || name == kNoCourseName);
+}
+
+// Whether `text`, which lies within `bytes` when it is a view of them, holds `byte`. An arm's test
+// is a few bytes with more of the bytes read after it: one 16-byte compare answers, without a call.
+bool HoldsByte(std::string_view text, char byte, std::string_view bytes) {
+#if defined(__SSE2__)
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text.data()) - reinterpret_cast<std::uintptr_t>(bytes.data());
+  if (text.size() <= 16 && at < bytes.size() && bytes.size() - at >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(byte))));
+    return (hits & ((1u << text.size()) - 1)) != 0;
+  }
+#endif
+  return !text.empty() && std::memchr(text.data(), byte, text.size()) != nullptr;
 }
 
 // The texts of rows read into the model: a view of the bytes read when it lies in them, the item
@@ -34,27 +55,31 @@ class RowTextReader {
     if (!base.empty() && items.Keeps(base)) {
       base_ = reinterpret_cast<std::uintptr_t>(base.data());
       size_ = base.size();
-      all_safe_ = rows.AdoptedFieldsRowSafe();
+      if (rows.AdoptedFieldsRowSafe()) safe_size_ = size_;
     }
+  }
+  // The usual text, a view of bytes known to be row-safe, is decided here with one test: `field` is
+  // (a part of) a field of the rows, and one that begins in the bytes read lies in them whole.
+  FlowText Text(std::string_view field) const {
+    if (field.empty()) return FlowText();
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
+    if (at < safe_size_) return FlowText::Borrow(field);
+    return TextLookingAtBytes(field);
   }
   // Sets `to` to the text of the field, in place.
-  void Into(FlowText& to, std::string_view field) const {
-    if (field.empty()) {
-      to.SetBorrowed(std::string_view());
-      return;
-    }
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
-    if (size_ != 0 && at < size_ && field.size() <= size_ - at && (all_safe_ || IsRowSafeText(field))) {
-      to.SetBorrowed(field);
-    } else {
-      to = RowSafeText(field);
-    }
-  }
+  void Into(FlowText& to, std::string_view field) const { to = Text(field); }
 
  private:
+  FlowText TextLookingAtBytes(std::string_view field) const {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
+    if (at < size_ && field.size() <= size_ - at && IsRowSafeText(field)) return FlowText::Borrow(field);
+    return FlowText(RowSafeText(field));
+  }
+
   std::uintptr_t base_ = 0;
   std::size_t size_ = 0;
-  bool all_safe_ = false;
+  // size_ when every field of the bytes is row-safe, else 0.
+  std::size_t safe_size_ = 0;
 };
 
 // How the main line is written: which branching items hand the next item to their first arm (that
@@ -99,12 +124,31 @@ MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
+// The value of a text of exactly seven ASCII digits (a branch's number as written), else -1.
+int SevenDigitsValue(std::string_view text) {
+  if (text.size() != 7) return -1;
+  int value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return value;
+}
+
+// ClassifyRowWord, inline where the reader asks it for every row.
+inline int RowWordKind(std::string_view text) {
+  if (text.empty()) return kFlowNone;
+  // The usual word is an id whose first letter gives its class, and no word below begins with one
+  // of those letters.
+  if (const int by_letter = FFileManagerC::IdClassOfFirstLetter(text[0]); by_letter != 0) return by_letter;
+  return DFlwObjC::ClassifyRowWord(text);
+}
+
 }  // namespace
 
 int DFlwObjC::ClassifyRowWord(std::string_view text) {
   if (text.empty()) return kFlowNone;
-  // The usual word is an id whose first letter gives its class, and no word below begins with one
-  // of those letters.
   if (const int by_letter = FFileManagerC::IdClassOfFirstLetter(text[0]); by_letter != 0) return by_letter;
   if (IsWordNoCase(text, "START")) return kFlowStart;
   if (IsWordNoCase(text, "END")) return kFlowEnd;
@@ -270,114 +314,130 @@ void DFlwObjC::BuildScript() {
   }
 }
 
-int DFlwObjC::ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
-                       long long f, int count, FlowIdList& natural_joins) {
-  if (first < 0) return 0;
-  const std::uint32_t item = x.GetId();
-  const RowTextReader read_text(items, rows);
+// What building the model from the rows carries from one branching item to the next.
+struct DFlwObjC::ModelReading {
+  DFlowLineManC& lines;
+  DFlowDataManC& items;
+  const FlowRowTable& rows;
+  const RowTextReader text;
+  // By line index: the arm returns to its natural continuation (its return value is a main-line
+  // position, not a row number).
+  std::vector<char> natural;
+};
+
+int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long f, int count) {
+  const FlowRowTable& rows = reading.rows;
+  const RowTextReader& read_text = reading.text;
   const long long available = static_cast<long long>(rows.size()) - first;
-  x.ReserveConditions(static_cast<std::size_t>(std::clamp<long long>(std::min<long long>(count, available), 0, 64)));
-  int k = 0;
-  for (; k < count && k < available; ++k) {
+  const int arms = static_cast<int>(std::max<long long>(0, std::min<long long>(count, available)));
+  if (first < 0 || arms == 0) return 0;
+  const std::uint32_t item = x.GetId();
+  x.ReserveConditions(static_cast<std::size_t>(std::min(arms, 64)));
+  // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
+  // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
+  const std::size_t first_line = static_cast<std::size_t>(reading.lines.GetLineCount());
+  std::vector<char>& natural = reading.natural;
+  const std::size_t lines_after = first_line + static_cast<std::size_t>(arms);
+  if (natural.size() < lines_after) natural.resize(lines_after);
+  // Where an arm's return is the natural continuation: the item after this one on the main line.
+  const long long natural_position = f + 1;
+  for (int k = 0; k < arms; ++k) {
     const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
-    const std::size_t size = places.count;
-    // A last field that begins with ";" (a comment) is not one of the arm's fields.
-    std::size_t comment = size;
-    if (size > 0 && places.ends[size - 1] != places.begins[size - 1] &&
-        rows.FieldAt(places.begins[size - 1], places.ends[size - 1])[0] == ';') {
-      comment = size - 1;
-    }
-    auto field = [&rows, &places, comment](std::size_t i) {
-      const std::size_t at = i < comment ? i : i + 1;
-      return at < places.count ? rows.FieldAt(places.begins[at], places.ends[at]) : std::string_view();
+    std::size_t size = places.count;
+    auto field = [&rows, &places, &size](std::size_t i) {
+      return i < size ? rows.FieldAt(places.begins[i], places.ends[i]) : std::string_view();
     };
+    // A last field that begins with ";" (a comment) is not one of the arm's fields.
+    if (size > 0 && places.ends[size - 1] != places.begins[size - 1] && field(size - 1)[0] == ';') --size;
 
     std::string_view expression = field(0);
     std::string_view execute;
     // Most tests run nothing: only one with a ";" byte is walked character by character.
-    const bool may_execute = expression.find(';') != std::string_view::npos;
-    for (std::size_t i = 0; may_execute && i < expression.size();
-         i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
-      if (expression[i] == ';') {
-        execute = expression.substr(i + 1);
-        expression = expression.substr(0, i);
-        break;
+    if (HoldsByte(expression, ';', rows.Base())) {
+      for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
+        if (expression[i] == ';') {
+          execute = expression.substr(i + 1);
+          expression = expression.substr(0, i);
+          break;
+        }
       }
     }
     const std::string_view explanation = field(1);
     const std::string_view destination = field(2);
     std::size_t next = 3;
 
-    // The first arm has no line of its own: it continues on the main line (line 0).
-    FLOW_LINE* const arm = k == 0 ? nullptr : lines.CreateReadLine(item);
+    FLOW_LINE* const arm = k == 0 ? nullptr : reading.lines.CreateReadLine(item);
     const std::uint32_t arm_line = arm == nullptr ? 0 : arm->id;
-    const int target_kind = destination == "NULL" ? kFlowNone : ClassifyRowWord(destination);
+    const int target_kind = destination == "NULL" ? kFlowNone : RowWordKind(destination);
     if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
-      DDSuperC* created = items.CreateReadItem(target_kind, arm_line);
+      DDSuperC* created = reading.items.CreateReadItem(target_kind, arm_line);
       if (arm != nullptr) {
         arm->members.push_back(created->GetId());
       } else {
-        lines.InsertMember(arm_line, created->GetId());
+        reading.lines.InsertMember(arm_line, created->GetId());
       }
       read_text.Into(created->title_, FieldView(field(next++)));
       read_text.Into(created->name_, IsPlaceholderName(destination) ? std::string_view() : destination);
       if (k == 0) x.SetBranchData(1);
     }
 
-    // The arm's end: a word and a number after a colon, a word alone, or the position it returns to.
-    // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
-    const std::string_view r = field(next);
-    std::size_t colon = std::string_view::npos;
-    // "NULL", the usual end, holds no colon.
-    for (std::size_t i = r == "NULL" ? r.size() : 0; i < r.size(); ++i) {
-      if (r[i] == ':') {
-        colon = i;
-        break;
-      }
-    }
-    std::string_view word;
-    int number = 0;
-    std::string_view position_text;
-    if (colon != std::string_view::npos) {
-      word = r.substr(0, colon);
-      number = LeadingInt(r.substr(colon + 1));
-    } else if (r == "Ret" || r == "Fin" || (!r.empty() && r[0] == 'G')) {
-      word = r;
-    } else {
-      position_text = r.empty() ? std::string_view("NULL") : r;
-    }
-
-    int position = 0;
-    // "NULL", the usual end, is no number: no need to ask.
-    if (position_text == "NULL" || !ParseRowInt(position_text, position)) {
-      const long long natural = f + (x.GetBranchData() != 0 ? 2 : 1);
-      position = static_cast<int>(std::clamp<long long>(natural, 0, INT32_MAX));
-      if (k > 0) natural_joins.push_back(arm_line);
-    }
-
+    // The first arm ends on the main line. Another's end is kept on its line: a word and a number
+    // after a colon, a word alone, or the position it returns to; "NULL" (or nothing), the usual
+    // end, is the natural continuation.
     if (k > 0) {
-      arm->return_item = position;
-      if (colon != std::string_view::npos || !word.empty()) {
-        if (word == "Ret") {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
-        } else if (word == "Fin") {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
-        } else if (!word.empty() && word[0] == 'G') {
-          const std::string target = "f" + std::string(word.substr(1));
-          lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
-        } else {
-          lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+      const std::string_view r = field(next);
+      bool returns_naturally = r.empty() || r == "NULL";
+      if (!returns_naturally) {
+        // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
+        std::size_t colon = std::string_view::npos;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+          if (r[i] == ':') {
+            colon = i;
+            break;
+          }
         }
+        std::string_view word;
+        int number = 0;
+        std::string_view position_text;
+        if (colon != std::string_view::npos) {
+          word = r.substr(0, colon);
+          number = LeadingInt(r.substr(colon + 1));
+        } else if (r == "Ret" || r == "Fin" || r[0] == 'G') {
+          word = r;
+        } else {
+          position_text = r;
+        }
+        int position = 0;
+        if (ParseRowInt(position_text, position)) {
+          arm->return_item = position;
+        } else {
+          returns_naturally = true;
+        }
+        if (colon != std::string_view::npos || !word.empty()) {
+          DFlowLineManC& lines = reading.lines;
+          if (word == "Ret") {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
+          } else if (word == "Fin") {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
+          } else if (!word.empty() && word[0] == 'G') {
+            const std::string target = "f" + std::string(word.substr(1));
+            lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
+          } else {
+            lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+          }
+        }
+      }
+      if (returns_naturally) {
+        const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
+        arm->return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
+        natural[first_line + static_cast<std::size_t>(k - 1)] = 1;
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    BRANCH_CONDITION& condition = x.AppendConditionAsIs();
-    read_text.Into(condition.expression, FieldView(expression));
-    read_text.Into(condition.explanation, FieldView(explanation));
-    read_text.Into(condition.execute, execute);
-    condition.destination = arm_line;
+    x.AppendConditionAsIs(read_text.Text(FieldView(expression)), read_text.Text(FieldView(explanation)),
+                          read_text.Text(execute), arm_line);
   }
-  return k;
+  return arms;
 }
 
 void DFlwObjC::RebuildModel() {
@@ -388,7 +448,8 @@ void DFlwObjC::RebuildModel() {
   items.ClearAndMark();
   // The items' texts are views of the bytes read where they can be.
   items.KeepBytes(script_.Adopted());
-  const RowTextReader read_text(items, script_);
+  ModelReading reading{lines, items, script_, RowTextReader(items, script_), std::vector<char>(script_.size() + 1, 0)};
+  const RowTextReader& read_text = reading.text;
   // Each row makes at most one item and one line.
   lines.Reserve(script_.size() + 1);
   items.Reserve(script_.size());
@@ -396,7 +457,6 @@ void DFlwObjC::RebuildModel() {
   const std::uint32_t main = main_line.id;
   main_line.return_item = -1;
   main_line.members.reserve(script_.size());
-  FlowIdList natural_joins;
   std::vector<int> branch_data_rows;
   std::vector<DDSuperC*> unnamed_branches;
 
@@ -425,7 +485,7 @@ void DFlwObjC::RebuildModel() {
       ++r;
       continue;
     }
-    const int kind = ClassifyRowWord(field(1));
+    const int kind = RowWordKind(field(1));
     if (kind == kFlowNone) {
       ++r;
       continue;
@@ -440,6 +500,9 @@ void DFlwObjC::RebuildModel() {
     main_line.members.push_back(id);
     const long long position = static_cast<long long>(main_line.members.size()) - 1;
     int next = r + 1;
+    // The condition rows of a screen or branch: the first, and the count the file gives.
+    int arms_first = -1;
+    int c = 0;
     switch (kind) {
       case kFlowStart:
         entry_text_ = RowSafeText(field(2));
@@ -451,35 +514,34 @@ void DFlwObjC::RebuildModel() {
         // A screen without a title has only two fields: the name and the arms still belong to it.
         read_text.Into(item->title_, FieldView(field(2)));
         read_text.Into(item->name_, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
-        int c = 0;
         if (r + 1 < n) {
           const FlowRowTable::RowPlaces decision = rows.Places(row + 1);
-          if (decision.count >= 2 && IsWordNoCase(rows.FieldAt(decision.begins[0], decision.ends[0]), "DECISION") &&
+          const std::string_view word = decision.count >= 2 ? rows.FieldAt(decision.begins[0], decision.ends[0])
+                                                             : std::string_view();
+          // Written as "Decision": that spelling is one compare, any other takes the letter-by-letter test.
+          if ((word == "Decision" || IsWordNoCase(word, "DECISION")) &&
               ParseRowInt(rows.FieldAt(decision.begins[1], decision.ends[1]), c)) {
-            c = arms_from(r + 2, std::max(c, 0));
-            next = r + 2 +
-                   ReadArms(lines, items, rows, r + 2, *static_cast<DDBranchC*>(item), position, c, natural_joins);
-            // The row number matters only where the first arm took the next item.
-            if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
+            arms_first = r + 2;
           }
         }
         break;
       }
       case kFlowBranch: {
-        int c = 0;
         if (size >= 3 && ParseRowInt(field(2), c)) {
           if (size >= 4) read_text.Into(item->title_, FieldView(field(3)));
           const std::string_view number = field(4);
-          if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
+          const int digits = size >= 5 ? SevenDigitsValue(number) : -1;
+          if (digits >= 0) {
+            // The number as written, 7 digits: its value and name are had without a pass for each.
+            env_->AddBranchNumber(digits);
+            char name[8] = {'B'};
+            std::memcpy(name + 1, number.data(), 7);
+            item->name_ = std::string_view(name, sizeof name);  // row-safe: a letter and digits
+          } else if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
             item->SetName("B" + std::string(number));
           }
-          // The count comes from the file: it never sends the reader back, nor past the condition
-          // rows that follow.
-          c = arms_from(r + 1, std::max(c, 0));
-          ReadArms(lines, items, rows, r + 1, *static_cast<DDBranchC*>(item), position, c, natural_joins);
-          next = r + 1 + c;
-          if (static_cast<DDBranchC*>(item)->GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
+          arms_first = r + 1;
         }
         break;
       }
@@ -491,6 +553,15 @@ void DFlwObjC::RebuildModel() {
       default:
         break;
     }
+    if (arms_first >= 0) {
+      // The count comes from the file: it never sends the reader back, nor past the condition rows
+      // that follow.
+      c = arms_from(arms_first, std::max(c, 0));
+      DDBranchC& branching = *static_cast<DDBranchC*>(item);
+      next = arms_first + ReadArms(reading, arms_first, branching, position, c);
+      // The row number matters only where the first arm took the next item.
+      if (branching.GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
+    }
     if (kind == kFlowBranch && item->NameView().empty()) unnamed_branches.push_back(item);
     r = next;
   }
@@ -501,16 +572,17 @@ void DFlwObjC::RebuildModel() {
 
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
-  std::sort(natural_joins.begin(), natural_joins.end());
+  const std::vector<char>& natural = reading.natural;
   const FlowIdList& main_members = main_line.members;
-  for (int li = 0; li < lines.GetLineCount(); ++li) {
-    FLOW_LINE& line = *lines.ReadLineAt(static_cast<std::size_t>(li));
+  const std::size_t line_count = static_cast<std::size_t>(lines.GetLineCount());
+  for (std::size_t li = 0; li < line_count; ++li) {
+    FLOW_LINE& line = *lines.ReadLineAt(li);
     if (line.id == main) continue;
     const std::int32_t value = line.return_item;
     long long position = -1;
     if (value >= 0) {
       position = value;
-      if (!std::binary_search(natural_joins.begin(), natural_joins.end(), line.id)) {
+      if (!natural[li] && !branch_data_rows.empty()) {
         position += std::lower_bound(branch_data_rows.begin(), branch_data_rows.end(), value) - branch_data_rows.begin();
       }
     }

@@ -19,7 +19,7 @@ class FlowText {
   // A copy always holds its own bytes.
   FlowText(const FlowText& other) { Set(other.view()); }
   // A moved text stays what it was (a view stays a view of the same kept bytes).
-  FlowText(FlowText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+  FlowText(FlowText&& other) noexcept : data_(other.data_), size_owned_(other.size_owned_) {
     other.Forget();
   }
   ~FlowText() { Drop(); }
@@ -32,8 +32,7 @@ class FlowText {
     if (this != &other) {
       Drop();
       data_ = other.data_;
-      size_ = other.size_;
-      owned_ = other.owned_;
+      size_owned_ = other.size_owned_;
       other.Forget();
     }
     return *this;
@@ -55,27 +54,20 @@ class FlowText {
   static FlowText Borrow(std::string_view kept) {
     FlowText text;
     text.data_ = kept.data();
-    text.size_ = kept.size();
+    text.size_owned_ = kept.size();
     return text;
   }
 
-  // Makes the text what Borrow(kept) gives, in place.
-  void SetBorrowed(std::string_view kept) {
-    Drop();
-    data_ = kept.data();
-    size_ = kept.size();
-  }
-
-  std::string_view view() const { return std::string_view(data_, size_); }
+  std::string_view view() const { return std::string_view(data_, size()); }
   operator std::string_view() const { return view(); }
   operator std::string() const { return std::string(view()); }
   std::string str() const { return std::string(view()); }
-  bool empty() const { return size_ == 0; }
-  std::size_t size() const { return size_; }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return size_owned_ & kSizeBits; }
   const char* data() const { return data_; }
   char operator[](std::size_t i) const { return data_[i]; }
   // True for a view of kept bytes, false for a text of its own (or none).
-  bool IsBorrowed() const { return size_ != 0 && !owned_; }
+  bool IsBorrowed() const { return size() != 0 && !Owned(); }
 
   friend bool operator==(const FlowText& a, const FlowText& b) { return a.view() == b.view(); }
   friend bool operator==(const FlowText& a, std::string_view b) { return a.view() == b; }
@@ -109,20 +101,23 @@ class FlowText {
     }
     Drop();
     data_ = copy;
-    size_ = text.size();
-    owned_ = copy != nullptr;
+    size_owned_ = text.size() | (copy != nullptr ? kOwnedBit : 0);
   }
   void Drop() {
-    if (owned_) delete[] data_;
+    if (Owned()) delete[] data_;
     Forget();
   }
   void Forget() {
     data_ = nullptr;
-    size_ = 0;
-    owned_ = false;
+    size_owned_ = 0;
   }
 
+  static constexpr std::size_t kOwnedBit = std::size_t{1} << 63;
+  static constexpr std::size_t kSizeBits = kOwnedBit - 1;
+  bool Owned() const { return (size_owned_ & kOwnedBit) != 0; }
+
   const char* data_ = nullptr;
-  std::size_t size_ : 63 = 0;
-  std::size_t owned_ : 1 = 0;
+  // The size, and in the top bit whether the bytes are the text's own: one word, which a move copies
+  // as it is.
+  std::size_t size_owned_ = 0;
 };

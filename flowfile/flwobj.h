@@ -123,13 +123,6 @@ class DFlwObjC : public DFileAccC {
   void BuildScript();
   // Clears both managers and rebuilds the model from the script rows.
   void RebuildModel();
-  // Reads up to `count` condition rows of the branching item `x`, just made at main-line position
-  // `position`, from `rows[first]`; returns the number of rows read. `natural_joins` receives the
-  // arm lines whose return is the natural continuation (their return value is a main-line
-  // position). The rows are split as the reader splits them: a comment can only be a row's last
-  // field.
-  int ReadArms(DFlowLineManC& lines, DFlowDataManC& items, const FlowRowTable& rows, int first, DDBranchC& x,
-               long long position, int count, FlowIdList& natural_joins);
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);
@@ -176,6 +169,14 @@ class DFlwObjC : public DFileAccC {
   // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
   void AppendFileText(std::string& out, bool crlf);
   void ReadLines(const FlowLineScan& lines);
+  // What RebuildModel carries from one branching item to the next.
+  struct ModelReading;
+  // Reads up to `count` condition rows of the branching item `x`, just made at main-line position
+  // `position`, from `rows[first]`; returns the number of rows read. The arm lines are appended to
+  // the line manager, and each whose return is the natural continuation (its return value is a
+  // main-line position) is marked at its index. The rows are split as the reader splits them: a
+  // comment can only be a row's last field.
+  int ReadArms(ModelReading& reading, int first, DDBranchC& x, long long position, int count);
   // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
 
