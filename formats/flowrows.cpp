@@ -61,19 +61,21 @@ struct TextBytes {
 
 namespace {
 
-// For the 64 bytes at `p`, a bit for each byte: TABs, CRs, LFs, 0x1A (which ends the text of a
-// file) and bytes in the range of lead bytes. The lead range, 0x81-0x9F and 0xE0-0xFC, is one range
-// once bits 7 and 5 are flipped (0x21-0x5C); adding 0x23 moves it to the top of the signed bytes
-// (0x44-0x7F), where one compare finds it.
+// For the 64 bytes at `p`, a bit for each byte: TABs, CRs, LFs, the rare bytes (0x1A, which ends
+// the text of a file, and ';', which may begin a comment field) and bytes in the range of lead
+// bytes. The lead range, 0x81-0x9F and 0xE0-0xFC, is one range once bits 7 and 5 are flipped
+// (0x21-0x5C); adding 0x23 moves it to the top of the signed bytes (0x44-0x7F), where one compare
+// finds it.
 struct ByteBits {
   std::uint64_t tab = 0;
   std::uint64_t cr = 0;
   std::uint64_t lf = 0;
-  std::uint64_t sub = 0;
+  std::uint64_t rare = 0;
   std::uint64_t lead = 0;
 };
 
 struct PlainBlocks {
+  static constexpr bool kWritesPlaces = false;
   ByteBits Of(const char* p) const {
     ByteBits bits;
     for (int k = 0; k < 64; ++k) {
@@ -82,7 +84,7 @@ struct PlainBlocks {
       if (c == '\t') bits.tab |= bit;
       if (c == '\r') bits.cr |= bit;
       if (c == '\n') bits.lf |= bit;
-      if (c == '\x1A') bits.sub |= bit;
+      if (c == '\x1A' || c == ';') bits.rare |= bit;
       if (IsLead(c)) bits.lead |= bit;
     }
     return bits;
@@ -92,6 +94,7 @@ struct PlainBlocks {
 #if defined(__SSE2__)
 class Sse2Blocks {
  public:
+  static constexpr bool kWritesPlaces = false;
   ByteBits Of(const char* p) const {
     ByteBits bits;
     for (int k = 0; k < 4; ++k) {
@@ -101,7 +104,7 @@ class Sse2Blocks {
       bits.tab |= Mask(_mm_cmpeq_epi8(x, tab_)) << shift;
       bits.cr |= Mask(_mm_cmpeq_epi8(x, cr_)) << shift;
       bits.lf |= Mask(_mm_cmpeq_epi8(x, lf_)) << shift;
-      bits.sub |= Mask(_mm_cmpeq_epi8(x, sub_)) << shift;
+      bits.rare |= Mask(_mm_or_si128(_mm_cmpeq_epi8(x, sub_), _mm_cmpeq_epi8(x, semi_))) << shift;
       bits.lead |= Mask(lead) << shift;
     }
     return bits;
@@ -114,6 +117,7 @@ class Sse2Blocks {
   __m128i cr_ = _mm_set1_epi8('\r');
   __m128i lf_ = _mm_set1_epi8('\n');
   __m128i sub_ = _mm_set1_epi8(0x1A);
+  __m128i semi_ = _mm_set1_epi8(';');
   __m128i flip_ = _mm_set1_epi8(static_cast<char>(0xA0));
   __m128i lead_shift_ = _mm_set1_epi8(0x7F - 0x5C);
   __m128i lead_low_ = _mm_set1_epi8(0x21 + (0x7F - 0x5C) - 1);
@@ -127,16 +131,18 @@ class Sse2Blocks {
 
 class Avx2Blocks {
  public:
+  static constexpr bool kWritesPlaces = false;
   [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] Avx2Blocks()
       : tab_(_mm256_set1_epi8('\t')),
         cr_(_mm256_set1_epi8('\r')),
         lf_(_mm256_set1_epi8('\n')),
         sub_(_mm256_set1_epi8(0x1A)),
+        semi_(_mm256_set1_epi8(';')),
         flip_(_mm256_set1_epi8(static_cast<char>(0xA0))),
         lead_shift_(_mm256_set1_epi8(0x7F - 0x5C)),
         lead_low_(_mm256_set1_epi8(0x21 + (0x7F - 0x5C) - 1)) {
     // Kept as values, not as constants the compiler would build again for every block.
-    for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+x"(*v));
+    for (__m256i* v : {&tab_, &cr_, &lf_, &sub_, &semi_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+x"(*v));
   }
 
   [[gnu::target(VT_FLOW_SCAN_AVX2_TARGET)]] ByteBits Of(const char* p) const {
@@ -146,7 +152,8 @@ class Avx2Blocks {
     bits.tab = Mask(_mm256_cmpeq_epi8(lo, tab_), _mm256_cmpeq_epi8(hi, tab_));
     bits.cr = Mask(_mm256_cmpeq_epi8(lo, cr_), _mm256_cmpeq_epi8(hi, cr_));
     bits.lf = Mask(_mm256_cmpeq_epi8(lo, lf_), _mm256_cmpeq_epi8(hi, lf_));
-    bits.sub = Mask(_mm256_cmpeq_epi8(lo, sub_), _mm256_cmpeq_epi8(hi, sub_));
+    bits.rare = Mask(_mm256_or_si256(_mm256_cmpeq_epi8(lo, sub_), _mm256_cmpeq_epi8(lo, semi_)),
+                     _mm256_or_si256(_mm256_cmpeq_epi8(hi, sub_), _mm256_cmpeq_epi8(hi, semi_)));
     bits.lead = Mask(Lead(lo), Lead(hi));
     return bits;
   }
@@ -164,9 +171,89 @@ class Avx2Blocks {
   __m256i cr_;
   __m256i lf_;
   __m256i sub_;
+  __m256i semi_;
   __m256i flip_;
   __m256i lead_shift_;
   __m256i lead_low_;
+};
+#endif
+
+#if VT_FLOW_SCAN_AVX2
+// With AVX-512 a compare gives the 64 bits of a block at once, without putting halves together.
+#define VT_FLOW_SCAN_AVX512_TARGET "avx512f,avx512bw,avx512vbmi2," VT_FLOW_SCAN_AVX2_TARGET
+
+class Avx512Blocks {
+ public:
+  // The places of a block's fields are written from their masks, without a loop over the bits.
+  static constexpr bool kWritesPlaces = true;
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] Avx512Blocks()
+      : tab_(_mm512_set1_epi8('\t')),
+        cr_(_mm512_set1_epi8('\r')),
+        lf_(_mm512_set1_epi8('\n')),
+        rare_(RareTable()),
+        flip_(_mm512_set1_epi8(static_cast<char>(0xA0))),
+        lead_shift_(_mm512_set1_epi8(0x7F - 0x5C)),
+        lead_low_(_mm512_set1_epi8(0x21 + (0x7F - 0x5C) - 1)) {
+    // Kept as values, not as constants the compiler would build again for every block.
+    for (__m512i* v : {&tab_, &cr_, &lf_, &rare_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+v"(*v));
+  }
+
+  // Writes `at` plus the place of each bit of `mask` in the block, lowest first, to `out`; up to 64
+  // values are written there, those past the bits' number being free to be written over.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WritePlaces(std::uint64_t mask, std::uint32_t at,
+                                                                      std::uint32_t* out) {
+    const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
+                                          0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
+                                          0x0F0E0D0C0B0A0908, 0x0706050403020100);
+    const __m512i places = _mm512_maskz_compress_epi8(mask, iota);
+    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
+    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
+    // here start from an undefined value, which the compiler takes for one used uninitialised.
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
+    if (std::popcount(mask) > 16) [[unlikely]] {
+      // A block of many short fields: the rest one by one.
+      out += 16;
+      for (std::uint64_t left = _pdep_u64(~std::uint64_t{0} << 16, mask); left != 0; left &= left - 1) {
+        *out++ = at + static_cast<std::uint32_t>(std::countr_zero(left));
+      }
+    }
+  }
+
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] ByteBits Of(const char* p) const {
+    const __m512i x = _mm512_loadu_si512(p);
+    ByteBits bits;
+    bits.tab = _mm512_cmpeq_epi8_mask(x, tab_);
+    bits.cr = _mm512_cmpeq_epi8_mask(x, cr_);
+    bits.lf = _mm512_cmpeq_epi8_mask(x, lf_);
+    // The rare bytes are those the table gives back for their low four bits.
+    bits.rare = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(rare_, x), x);
+    bits.lead = _mm512_cmpgt_epi8_mask(_mm512_add_epi8(_mm512_xor_si512(x, flip_), lead_shift_), lead_low_);
+    return bits;
+  }
+
+ private:
+  // For each value of a byte's low four bits the rare byte with them (0x1A, ';'), or 0x80, which no
+  // byte the lookup answers (high bit clear; a byte with it set gets 0) can be.
+  // The lookup is within each 16 bytes: the table is there four times.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static __m512i RareTable() {
+    char table[64];
+    std::memset(table, 0x80, sizeof table);
+    for (int k = 0; k < 64; k += 16) {
+      table[k + (0x1A & 15)] = 0x1A;
+      table[k + (';' & 15)] = ';';
+    }
+    return _mm512_loadu_si512(table);
+  }
+
+  __m512i tab_;
+  __m512i cr_;
+  __m512i lf_;
+  __m512i rare_;
+  __m512i flip_;
+  __m512i lead_shift_;
+  __m512i lead_low_;
 };
 #endif
 
@@ -230,14 +317,16 @@ class FlowLineScanner {
   //
   // A usual block is taken from its bits in two tight loops: every TAB, CR and LF ends a field (a
   // CR LF gives an empty field after the CR, which is no field), then every line end ends a line.
-  // A block that holds a byte a lead byte took, a 0x1A, a CR in its last byte (whose line end the
-  // next block tells) or a CR CR, that goes on with a line end or a copied line of the block
-  // before, or that ends the text, is taken an event at a time instead (TakeEvents).
+  // A block that holds a byte a lead byte took, a 0x1A, a ';' (whose line is marked as one that
+  // may hold a comment field), a CR in its last byte (whose line end the next block tells) or a CR
+  // CR, that goes on with a line end or a copied line of the block before, or that ends the text,
+  // is taken an event at a time instead (TakeEvents).
   template <class Blocks>
   [[gnu::always_inline]] static inline void Scan(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
     if (bytes.size() >= UINT32_MAX) throw std::length_error("flow rows too long");
     scan.base_ = bytes;
     scan.copies_.clear();
+    scan.comment_lines_.assign(1, 0);
     scan.row_safe_ = true;
     const char* b = bytes.data();
     Cursor c;
@@ -275,7 +364,7 @@ class FlowLineScanner {
       c.lines = lines;
       c.field_start = field_start;
       c.line_start = line_start;
-      TakeEvents(scan, b, file_bytes, block, classes.tab, classes.cr, classes.lf, classes.sub, taken, c);
+      TakeEvents(scan, b, file_bytes, block, classes.tab, classes.cr, classes.lf, classes.rare, taken, c);
       fields = c.fields;
       lines = c.lines;
       field_start = c.field_start;
@@ -295,8 +384,8 @@ class FlowLineScanner {
       const std::uint64_t cr = classes.cr;
       const std::uint64_t lfs = classes.lf;
       const std::uint64_t seps = classes.tab | cr | lfs;
-      // A separator a lead byte took, a 0x1A, a CR CR or a CR in the last byte.
-      if (block < careful_until || ((taken & seps) | classes.sub | (cr & ((cr << 1) | kLastBit))) != 0)
+      // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
+      if (block < careful_until || ((taken & seps) | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0)
           [[unlikely]] {
         take_events(classes, taken);
         continue;
@@ -306,12 +395,26 @@ class FlowLineScanner {
       // field): a field is there when bytes are between two of them.
       const std::size_t fields_before = fields;
       const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
-      for (std::uint64_t left = seps; left != 0; left &= left - 1) {
-        const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
+      if constexpr (Blocks::kWritesPlaces) {
+        // The same fields from two masks: a field begins at a byte that is no separator after one
+        // (or after the block before's last separator), and ends at a separator after such a byte.
+        const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
+        const std::uint64_t begins = ~seps & after_seps;
+        const std::uint64_t ends = seps & ~after_seps;
+        // A field open since the block before begins where it began.
         fb[fields] = static_cast<std::uint32_t>(field_start);
-        fe[fields] = p;
-        fields += p > field_start ? 1 : 0;
-        field_start = p + 1;
+        Blocks::WritePlaces(begins, at, fb + fields + open);
+        Blocks::WritePlaces(ends, at, fe + fields);
+        fields += static_cast<std::size_t>(std::popcount(ends));
+        if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
+      } else {
+        for (std::uint64_t left = seps; left != 0; left &= left - 1) {
+          const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
+          fb[fields] = static_cast<std::uint32_t>(field_start);
+          fe[fields] = p;
+          fields += p > field_start ? 1 : 0;
+          field_start = p + 1;
+        }
       }
       // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
       // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
@@ -364,6 +467,7 @@ class FlowLineScanner {
     scan.line_begins_.Resize(lines);
     scan.line_ends_.Resize(lines);
     scan.line_fields_.Resize(lines);
+    scan.comment_lines_.resize((lines >> 6) + 1, 0);
   }
 
  private:
@@ -389,10 +493,10 @@ class FlowLineScanner {
   // 0x1A is the rare event that needs a closer look. The caller made room for the block.
   [[gnu::noinline]] static void TakeEvents(FlowLineScan& scan, const char* b, bool file_bytes, std::size_t block,
                                            std::uint64_t tab, std::uint64_t cr, std::uint64_t lf,
-                                           std::uint64_t sub, std::uint64_t taken, Cursor& c) {
+                                           std::uint64_t rare, std::uint64_t taken, Cursor& c) {
     std::uint32_t* fb = scan.field_begins_.Room(0, 0);
     std::uint32_t* fe = scan.field_ends_.Room(0, 0);
-    std::uint64_t events = tab | cr | lf | sub;
+    std::uint64_t events = tab | cr | lf | rare;
     taken &= events;
     const std::uint64_t tabs = tab & ~taken;  // each ends a field
     if (c.resume > block) events = BitsFrom(events, c.resume - block);
@@ -408,6 +512,15 @@ class FlowLineScanner {
         continue;
       }
       const char ch = b[p];
+      if (ch == ';') {
+        // The line may hold a comment field (a lead byte may have taken the ';': a look at the
+        // line's fields tells).
+        std::vector<std::uint64_t>& comments = scan.comment_lines_;
+        const std::size_t word = c.lines >> 6;
+        if (word >= comments.size()) comments.resize(std::max(word + 1, comments.size() * 2), 0);
+        comments[word] |= std::uint64_t{1} << (c.lines & 63);
+        continue;
+      }
       if (ch == '\x1A') [[unlikely]] {
         if (file_bytes) {
           c.size = p;  // the text of a file ends here
@@ -526,13 +639,26 @@ bool HasAvx2() {
                           __builtin_cpu_supports("lzcnt");
   return has;
 }
+
+[[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] void ScanAvx512(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
+  FlowLineScanner::Scan<Avx512Blocks>(bytes, file_bytes, scan);
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi2") && HasAvx2();
+  return has;
+}
 #endif
 
 }  // namespace
 
 void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan, FlowScanBytes how) {
 #if VT_FLOW_SCAN_AVX2
-  if (how == FlowScanBytes::kWidest && HasAvx2()) return ScanAvx2(bytes, file_bytes, scan);
+  if (how == FlowScanBytes::kWidest && HasAvx512()) return ScanAvx512(bytes, file_bytes, scan);
+  if ((how == FlowScanBytes::kWidest || how == FlowScanBytes::kAvx2) && HasAvx2()) {
+    return ScanAvx2(bytes, file_bytes, scan);
+  }
 #endif
 #if defined(__SSE2__)
   if (how != FlowScanBytes::kPlain) return ScanSse2(bytes, file_bytes, scan);

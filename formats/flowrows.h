@@ -95,7 +95,7 @@ class FlowLineScan {
   FieldRun Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment) const {
     const std::size_t first = line == 0 ? 0 : line_fields_[line - 1];
     std::size_t count = std::min<std::size_t>(line_fields_[line] - first, max_fields);
-    if (stop_at_comment) {
+    if (stop_at_comment && MayHoldComment(line)) {
       // A field is never empty; a line's fields are all in the bytes or all in the copies.
       const bool copied = CopiedLine(line);
       const char* bytes = copied ? copies_.data() : base_.data();
@@ -131,6 +131,20 @@ class FlowLineScan {
   const std::uint32_t* LineBegins() const { return line_begins_.data(); }
   const std::uint32_t* LineEnds() const { return line_ends_.data(); }
   const std::uint32_t* LineFieldEnds() const { return line_fields_.data(); }
+  // Whether a field of the line may begin with ";": false when no byte of the line is one, so that
+  // most lines need no look at their fields' first bytes.
+  bool MayHoldComment(std::size_t line) const { return (comment_lines_[line >> 6] >> (line & 63)) & 1u; }
+  // The first line from `line` on for which MayHoldComment is true (SIZE_MAX when none).
+  std::size_t NextCommentLine(std::size_t line) const {
+    std::size_t word = line >> 6;
+    if (word >= comment_lines_.size()) return SIZE_MAX;
+    std::uint64_t bits = comment_lines_[word] & (~std::uint64_t{0} << (line & 63));
+    while (bits == 0) {
+      if (++word >= comment_lines_.size()) return SIZE_MAX;
+      bits = comment_lines_[word];
+    }
+    return word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+  }
 
  private:
   friend class FlowLineScanner;
@@ -146,6 +160,7 @@ class FlowLineScan {
   OffsetRun line_begins_;
   OffsetRun line_ends_;
   OffsetRun line_fields_;  // one past each line's last field
+  std::vector<std::uint64_t> comment_lines_{0};  // a bit for each line that holds a ";"
   bool row_safe_ = true;
 };
 
@@ -216,20 +231,26 @@ class FlowRowTable {
     std::uint32_t* begins = field_begins_.Room(fields, most);
     std::uint32_t* ends = field_ends_.Room(fields, most);
     std::uint32_t* row_ends = row_ends_.Room(rows, end - line);
+    // Only a line that holds a ";" can have a comment field: the others are taken without a look.
+    std::size_t next_comment = scan.NextCommentLine(line);
     for (; line < end; ++line) {
       const std::uint32_t line_begin = line_begins[line];
       const std::uint32_t line_end = line_ends[line];
       const std::size_t next_first = line_fields[line];
       if (line_end > base_size) break;  // a copy of its own
+      const bool comment = line == next_comment;
+      if (comment) [[unlikely]] next_comment = scan.NextCommentLine(line + 1);
       if (line_begin != line_end) {
         const char first_byte = base[line_begin];
-        if (first_byte == ';') break;
         std::size_t count = std::min(next_first - first, max_fields);
-        for (std::size_t f = 0; f < count; ++f) {
-          // A field is never empty: its first byte is in the line.
-          if (base[from_begins[first + f]] == ';') {
-            count = f + 1;
-            break;
+        if (comment) [[unlikely]] {
+          if (first_byte == ';') break;
+          for (std::size_t f = 0; f < count; ++f) {
+            // A field is never empty: its first byte is in the line.
+            if (base[from_begins[first + f]] == ';') {
+              count = f + 1;
+              break;
+            }
           }
         }
         if (count != 0) {
@@ -317,7 +338,8 @@ class FlowRowTable {
 
 // How the scan sorts the bytes of a block: the widest the processor has, or a narrower one (the
 // same answers; the tests hold every one to them).
-enum class FlowScanBytes { kWidest, kSse2, kPlain };
+// kWidest is AVX-512 where the processor has it, kAvx2 the next below it.
+enum class FlowScanBytes { kWidest, kAvx2, kSse2, kPlain };
 
 // Fills `scan` with the lines and fields of `bytes`, which must outlive it.
 void ScanFlowLines(std::string_view bytes, bool file_bytes, FlowLineScan& scan,

@@ -74,7 +74,8 @@ void CheckScan(std::string_view bytes, bool file_bytes, FlowScanBytes how) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  for (FlowScanBytes how : {FlowScanBytes::kWidest, FlowScanBytes::kSse2, FlowScanBytes::kPlain}) {
+  for (FlowScanBytes how :
+       {FlowScanBytes::kWidest, FlowScanBytes::kAvx2, FlowScanBytes::kSse2, FlowScanBytes::kPlain}) {
     CheckScan(input, true, how);
     CheckScan(input, false, how);
   }

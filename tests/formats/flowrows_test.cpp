@@ -198,7 +198,8 @@ std::string RowsWithRareFaults(std::uint32_t seed, std::size_t tokens) {
   return out;
 }
 
-constexpr FlowScanBytes kEveryWay[] = {FlowScanBytes::kWidest, FlowScanBytes::kSse2, FlowScanBytes::kPlain};
+constexpr FlowScanBytes kEveryWay[] = {FlowScanBytes::kWidest, FlowScanBytes::kAvx2, FlowScanBytes::kSse2,
+                                       FlowScanBytes::kPlain};
 
 // Holds the scan's lines, their fields (at most `fewest`, six or all, with and without the comment
 // stop) and its answer to whether all are row-safe to the text read a character at a time.
@@ -278,8 +279,17 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"a lead byte takes the end-of-file byte", pad(63) + lead + "\x1A" + "b\n"},
       {"copied lines in a row, with fields", "a\tb" + lead + "\r\n\tc\r\n\td" + lead + "\r\n\te\tf\r\n"},
       {"a copied line longer than a block", pad(40) + "\t" + lead + "\r\n" + pad(80) + "\t;c\tz\r\nnext"},
+      {"blocks of more fields than a third of their bytes",
+       [] {
+         std::string many;
+         for (int k = 0; k < 100; ++k) many += k % 3 == 0 ? "xy\t" : "x\t";
+         return many + "\r\n" + many;
+       }()},
       {"more fields than a row takes", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r\n\t\t1\t\t2\t3\t4\t5\t6\t7\n"},
       {"a comment field ends the row", "1\t;c\td\n\t;x\ty\r\n;z\tw"},
+      // Only lines with a ';' are looked at for a comment field: the line's mark outlives its block.
+      {"a comment field starts a block, its line ends blocks later", pad(63) + "\t;c\td" + pad(140) + "\r\nx\ty\n;"},
+      {"a ';' inside fields only, and a comment past the most fields", "a;b\tc;\r\n1\t2\t3\t4\t5\t6\t;7\r\n;\n"},
       {"a line of TABs only, and empty lines", "\t\t\t\r\n\r\n\n\t"},
       {"a lead byte at the very end", pad(63) + lead},
       {"a TAB at the very end", pad(127) + "\t"},
