@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -116,7 +115,7 @@ const Fixture& LargeFile(int main_items) {
   Fixture f;
   std::string temp;
   platform::fs::GetTempFolder(temp);
-  f.path = temp + "\\bench_flow_" + std::to_string(main_items) + "_" + std::to_string(std::random_device{}()) + ".flw";
+  f.path = temp + "\\bench_flow_" + std::to_string(main_items) + "_" + bench_once::UniqueTag() + ".flw";
   if (!WriteFlow(f.path, main_items)) std::abort();
   platform::fs::ReadFileBytes(f.path, f.bytes);
   return Fixtures().emplace(main_items, std::move(f)).first->second;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 #include <string>
 
+#include "bench_once.h"
 #include "core/inifile.h"
 #include "platform/fs/fs.h"
 
@@ -38,7 +38,7 @@ bool made_small = false, made_large = false;
 std::string TempPath(const char* name) {
   std::string temp;
   if (!platform::fs::GetTempFolder(temp)) std::abort();
-  return temp + "\\bench_inifile_" + std::to_string(std::random_device{}()) + "_" + name;
+  return temp + "\\bench_inifile_" + bench_once::UniqueTag() + "_" + name;
 }
 
 Fixture Make(const char* name, const std::string& bytes) {

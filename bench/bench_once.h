@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,5 +102,9 @@ inline std::string LoadAverage() {
   for (int field = 0; field < 3 && end != std::string::npos; ++field) end = text.find(' ', end + (field ? 1 : 0));
   return text.substr(0, end);
 }
+
+// A tag for the names of a run's temporary files and folders, so that runs at the same time (or
+// one left over from an earlier run) never share them.
+inline std::string UniqueTag() { return std::to_string(std::random_device{}()); }
 
 }  // namespace bench_once

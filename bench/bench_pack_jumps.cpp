@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -94,7 +93,7 @@ int main(int argc, char** argv) {
   const char* cap_arg = bench_once::Arg(argc, argv, "cap-mb");
   const std::vector<int> counts = bench_once::NumberList(jumps_arg != nullptr ? jumps_arg : "10000,50000,100000");
   const int samples = samples_arg != nullptr ? std::max(1, std::atoi(samples_arg)) : 5;
-  const sfs::path root = sfs::temp_directory_path() / ("bench_pack_jumps_" + std::to_string(std::random_device{}()));
+  const sfs::path root = sfs::temp_directory_path() / ("bench_pack_jumps_" + bench_once::UniqueTag());
 
   std::printf("| jumps | courses listed | median ms | us per jump | per jump / at %d |\n", counts.front());
   std::printf("| ---: | ---: | ---: | ---: | ---: |\n");

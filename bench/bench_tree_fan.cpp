@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "bench_once.h"
 #include "counting_tree_control.h"
 #include "course/coursetree.h"
 #include "flowfile/flwobj.h"
@@ -49,7 +49,7 @@ std::string FannedCourse(int groups) {
   if (found != courses.end()) return found->second;
   std::string temp;
   platform::fs::GetTempFolder(temp);
-  const std::string folder = temp + "\\bench_fan_" + std::to_string(groups) + "_" + std::to_string(std::random_device{}()) + "\\";
+  const std::string folder = temp + "\\bench_fan_" + std::to_string(groups) + "_" + bench_once::UniqueTag() + "\\";
   if (!platform::fs::CreateFolder(folder)) std::abort();
   platform::fs::SaveFileAtomically(folder + "course.cap", "[COMMON]\r\nCOURSE=fan\r\nMAIN=f0000001.flw\r\n");
   static NoCourse quiet;

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_once.h"
 #include "core/appenv.h"
 #include "counting_tree_control.h"
 #include "course/coursetree.h"
@@ -53,7 +53,7 @@ const Course& TheCourse() {
     Course c;
     std::string temp;
     platform::fs::GetTempFolder(temp);
-    c.folder = temp + "\\bench_tree_" + std::to_string(std::random_device{}()) + "\\";
+    c.folder = temp + "\\bench_tree_" + bench_once::UniqueTag() + "\\";
     if (!platform::fs::CreateFolder(c.folder)) std::abort();
     Write(c.folder + "course.cap", "[COMMON]\r\nCOURSE=bench\r\nMAIN=f0000001.flw\r\n");
     int screen = 0;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench_once.h"
@@ -34,7 +33,7 @@ inline std::string Internal(const std::filesystem::path& p) {
 // path (said on stderr) when the course could not be made. The screen's page is the caller's.
 inline std::filesystem::path MakeOneScreenCourse(const char* name, platform::ui::RecordingMessageUi& quiet) {
   namespace sfs = std::filesystem;
-  const sfs::path root = sfs::temp_directory_path() / (std::string(name) + "_" + std::to_string(std::random_device{}()));
+  const sfs::path root = sfs::temp_directory_path() / (std::string(name) + "_" + bench_once::UniqueTag());
   sfs::create_directories(root / "course" / "d0000001");
   WriteFile((root / "vtnedit.ini").c_str(), "[SYSTEM]\r\n");
   WriteFile((root / "Veltrin.ini").c_str(), "");

@@ -358,17 +358,25 @@ class FlowLineScanner {
     // that a large one is not copied over and over as they grow.
     room(bytes.size() / 16 + kBlockRoom, bytes.size() / 48 + kBlockRoom);
 
-    // The block and its bits taken an event at a time, the scan's place handed over and back.
-    auto take_events = [&](const ByteBits& classes, std::uint64_t taken) {
+    // The scan's place, kept in four numbers by the usual blocks, handed to the event-at-a-time
+    // path and back.
+    auto to_cursor = [&] {
       c.fields = fields;
       c.lines = lines;
       c.field_start = field_start;
       c.line_start = line_start;
-      TakeEvents(scan, b, file_bytes, block, classes.tab, classes.cr, classes.lf, classes.rare, taken, c);
+    };
+    auto from_cursor = [&] {
       fields = c.fields;
       lines = c.lines;
       field_start = c.field_start;
       line_start = c.line_start;
+    };
+    // The block and its bits taken an event at a time.
+    auto take_events = [&](const ByteBits& classes, std::uint64_t taken) {
+      to_cursor();
+      TakeEvents(scan, b, file_bytes, block, classes.tab, classes.cr, classes.lf, classes.rare, taken, c);
+      from_cursor();
       // Kept as four numbers, not one vector the compiler would take apart for every block.
       asm("" : "+r"(fields), "+r"(lines), "+r"(field_start), "+r"(line_start));
       careful_until = c.careful_until;
@@ -452,13 +460,9 @@ class FlowLineScanner {
       // A lead byte at the very end is a character of its own, which no row can hold (a line
       // starts a character).
       if (IsLead(b[c.size - 1]) && TakenByLead(b, line_start, c.size)) scan.row_safe_ = false;
-      c.fields = fields;
-      c.lines = lines;
-      c.field_start = field_start;
-      c.line_start = line_start;
+      to_cursor();
       EndLine(scan, b, file_bytes, c.size, c.size, c);
-      fields = c.fields;
-      lines = c.lines;
+      from_cursor();
     }
     // Room past the last field, so that a few fields from any one on can be read at once.
     room(OffsetRun::kShort, 0);
