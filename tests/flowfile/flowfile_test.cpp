@@ -282,6 +282,72 @@ TEST_F(FlowFileTest, ScriptRowsAreReadByTheRowRules) {
   }
 }
 
+// A script of usual rows, one that lacks its end, one with a row of too many fields and a second
+// script after the first give the rows the row rule splits each line into, and the lines after
+// them (purposes, labels) are read as well.
+TEST_F(FlowFileTest, ScriptsOfEveryShapeAndTheLinesAfterThemAreRead) {
+  const std::string marker = Sjis(";目標＆ｶﾃｺﾞﾘｰ\n");
+  const std::vector<std::string> usual = {"       0\tStart", "       1\td0000001\ta", "\tDecision\t2",
+                                          "\tSCR>=80\tgood\tNULL\tNULL", "\tSCR<70;Q01=1\tlow\tNULL\t3",
+                                          "       2\tEnd"};
+  const std::string after = ";\nD01,x=1\n;\nA01\tone\n";
+  auto lines_of = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  auto rows_of = [](const std::vector<std::string>& lines) {
+    FlowRowList rows;
+    for (const std::string& line : lines) rows.push_back(SplitRowFields(line, 6, true));
+    return rows;
+  };
+  std::vector<std::string> without_end(usual.begin(), usual.end() - 1);
+  std::vector<std::string> long_row = usual;
+  long_row[1] = "       1\td0000001\ta\tb\tc\td\te\tf";
+  const std::vector<std::string> second = {"       0\tStart", "       1\tEnd"};
+  struct Case {
+    const char* what;
+    std::string text;
+    FlowRowList rows;
+    bool repaired;
+  };
+  FlowRowList both = rows_of(usual);
+  for (const FlowRow& row : rows_of(second)) both.push_back(row);
+  FlowRowList repaired_rows = rows_of(without_end);
+  // Numbered after the last row's first field: a condition's test reads as 0.
+  repaired_rows.push_back({"       1", "End", "", "", "", ""});
+  const Case cases[] = {
+      {"the usual script", marker + ";t\n" + lines_of(usual) + after, rows_of(usual), false},
+      {"a script without its end", marker + ";t\n" + lines_of(without_end) + after, repaired_rows, true},
+      {"a row of more fields than a row keeps", marker + ";t\n" + lines_of(long_row) + after, rows_of(long_row),
+       false},
+      {"a second script after it",
+       marker + ";t\n" + lines_of(usual) + ";\n" + marker + ";t2\n" + lines_of(second) + after, both, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(c.text);
+    EXPECT_EQ(flow.ScriptRows(), c.rows);
+    EXPECT_EQ(flow.GetLoadResult().repaired, c.repaired);
+    DataUnitList purposes;
+    flow.GetVariablePurposes(purposes);
+    ASSERT_EQ(purposes.size(), 1u);
+    EXPECT_EQ(purposes[0].name, "D01");
+    EXPECT_EQ(purposes[0].value, "x=1");
+    StringList a_labels, b_labels;
+    flow.GetLabelLists(a_labels, b_labels);
+    ASSERT_FALSE(a_labels.empty());
+    EXPECT_EQ(a_labels[0], "one");
+    // The model: start, the screen with its two arms, end (the second script's items after).
+    ASSERT_GE(flow.LineMan().GetMemberCount(0), 3);
+    const DDBranchC* screen = dynamic_cast<const DDBranchC*>(flow.DataMan().GetItem(flow.LineMan().Members(0)->at(1)));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetConditionCount(), 2);
+    EXPECT_EQ(screen->Conditions()[1].expression, "SCR<70");
+    EXPECT_EQ(screen->Conditions()[1].execute, "Q01=1");
+  }
+}
+
 TEST_F(FlowFileTest, MissingEndRowIsAddedAndMarksModified) {
   struct Case {
     const char* what;
