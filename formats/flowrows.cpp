@@ -264,12 +264,8 @@ class Avx512Blocks {
 // carries a run's end into the next block.
 class TakenBytes {
  public:
-  std::uint64_t Next(std::uint64_t lead) {
-    if (lead == 0) {
-      const std::uint64_t taken = carry_;
-      carry_ = 0;
-      return taken;
-    }
+  // The bytes of the block that are taken.
+  std::uint64_t Of(std::uint64_t lead) const {
     constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
     // A lead-range byte that is taken itself starts nothing.
     const std::uint64_t starts_or_leads = lead & ~carry_;
@@ -277,9 +273,20 @@ class TakenBytes {
     // Even-aligned runs give 1s and odd-aligned ones 0s after the subtraction; the XOR with the odd
     // bits turns that into a 1 at every lead that starts a character and every byte it takes.
     const std::uint64_t codes = ((maybe_taken | kOddBits) - starts_or_leads) ^ kOddBits;
-    const std::uint64_t taken = codes ^ (lead | carry_);
-    const std::uint64_t starts = codes & lead;
-    carry_ = starts >> 63;
+    return codes ^ (lead | carry_);
+  }
+  // Whether the block's first byte is taken.
+  std::uint64_t Carry() const { return carry_; }
+  // On to the next block. Only the run of lead-range bytes at the block's end decides the carry: it
+  // starts a character (the byte before it ends one), so its last byte starts one when the run is
+  // of odd length; a run of the whole block starts at its first byte that is not taken.
+  void Pass(std::uint64_t lead) {
+    const int run = std::countl_one(lead);
+    carry_ = run == 64 ? carry_ : static_cast<std::uint64_t>(run & 1);
+  }
+  std::uint64_t Next(std::uint64_t lead) {
+    const std::uint64_t taken = Of(lead);
+    Pass(lead);
     return taken;
   }
 
@@ -388,16 +395,22 @@ class FlowLineScanner {
     for (; block + 64 <= c.size; block += 64) {
       if (block >= room_until) room(kBlockRoom, kBlockRoom);
       const ByteBits classes = blocks.Of(b + block);
-      const std::uint64_t taken = taken_bytes.Next(classes.lead);
       const std::uint64_t cr = classes.cr;
       const std::uint64_t lfs = classes.lf;
       const std::uint64_t seps = classes.tab | cr | lfs;
+      // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
+      // blocks have no separator there, and need not know which bytes are taken.
+      std::uint64_t taken_seps = 0;
+      if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
+        taken_seps = taken_bytes.Of(classes.lead) & seps;
+      }
       // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
-      if (block < careful_until || ((taken & seps) | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0)
+      if (block < careful_until || (taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0)
           [[unlikely]] {
-        take_events(classes, taken);
+        take_events(classes, taken_bytes.Next(classes.lead));
         continue;
       }
+      taken_bytes.Pass(classes.lead);
       const auto at = static_cast<std::uint32_t>(block);
       // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
       // field): a field is there when bytes are between two of them.

@@ -267,6 +267,14 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"an odd run of lead bytes across the edge takes the TAB", pad(61) + lead + lead + lead + "\tq\n"},
       {"an even run of lead bytes across the edge takes nothing", pad(62) + lead + lead + "\tq\n"},
       {"CR LF split by the edge", pad(63) + "\r\nx\ty"},
+      // A block of lead-range bytes only passes on the carry it got: whether the byte after it is
+      // taken depends on the block before.
+      {"a taken first byte, then a block of lead bytes, takes the TAB after it",
+       pad(63) + lead + std::string(64, lead[0]) + "\tq\r\n"},
+      {"a block of lead bytes with no carry into it takes nothing", pad(64) + std::string(64, lead[0]) + "\tq\r\n"},
+      // Separators after lead-range bytes that end characters (trail bytes, an even run) are taken
+      // by nothing, in the middle of blocks as at their edges.
+      {"trail bytes in the lead range before separators", "x\x83\x81\ty\x83\x81\r\nz" + lead + lead + "\tw\n"},
       // Whole blocks after the edge, where a line end counts the field the block before began.
       {"a field fills a block, a CR LF starts the next", pad(64) + "\r\nx\ty\r\n" + pad(64)},
       {"a field fills a block, a TAB starts the next", pad(64) + "\tb\r\n" + pad(64)},
