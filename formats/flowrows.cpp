@@ -392,71 +392,83 @@ class FlowLineScanner {
 
     TakenBytes taken_bytes;
     const Blocks blocks;
-    for (; block + 64 <= c.size; block += 64) {
+    while (block + 64 <= c.size) {
       if (block >= room_until) room(kBlockRoom, kBlockRoom);
-      const ByteBits classes = blocks.Of(b + block);
-      const std::uint64_t cr = classes.cr;
-      const std::uint64_t lfs = classes.lf;
-      const std::uint64_t seps = classes.tab | cr | lfs;
-      // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
-      // blocks have no separator there, and need not know which bytes are taken.
-      std::uint64_t taken_seps = 0;
-      if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
-        taken_seps = taken_bytes.Of(classes.lead) & seps;
-      }
-      // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
-      if (block < careful_until || (taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0)
-          [[unlikely]] {
+      if (block < careful_until) [[unlikely]] {
+        // A line end or a copied line of the block before goes on in this one.
+        const ByteBits classes = blocks.Of(b + block);
         take_events(classes, taken_bytes.Next(classes.lead));
+        block += 64;
         continue;
       }
-      taken_bytes.Pass(classes.lead);
-      const auto at = static_cast<std::uint32_t>(block);
-      // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
-      // field): a field is there when bytes are between two of them.
-      const std::size_t fields_before = fields;
-      const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
-      if constexpr (Blocks::kWritesPlaces) {
-        // The same fields from two masks: a field begins at a byte that is no separator after one
-        // (or after the block before's last separator), and ends at a separator after such a byte.
-        const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
-        const std::uint64_t begins = ~seps & after_seps;
-        const std::uint64_t ends = seps & ~after_seps;
-        // A field open since the block before begins where it began.
-        fb[fields] = static_cast<std::uint32_t>(field_start);
-        Blocks::WritePlaces(begins, at, fb + fields + open);
-        Blocks::WritePlaces(ends, at, fe + fields);
-        fields += static_cast<std::size_t>(std::popcount(ends));
-        if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
-      } else {
-        for (std::uint64_t left = seps; left != 0; left &= left - 1) {
-          const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
-          fb[fields] = static_cast<std::uint32_t>(field_start);
-          fe[fields] = p;
-          fields += p > field_start ? 1 : 0;
-          field_start = p + 1;
+      // The whole blocks with room made for them, taken as usual up to one that is not: the checks
+      // of the room and of the careful path are made again after it.
+      const std::size_t until = std::min(room_until, c.size - 63);
+      for (; block < until; block += 64) {
+        const ByteBits classes = blocks.Of(b + block);
+        const std::uint64_t cr = classes.cr;
+        const std::uint64_t lfs = classes.lf;
+        const std::uint64_t seps = classes.tab | cr | lfs;
+        // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
+        // blocks have no separator there, and need not know which bytes are taken.
+        std::uint64_t taken_seps = 0;
+        if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
+          taken_seps = taken_bytes.Of(classes.lead) & seps;
         }
-      }
-      // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
-      // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
-      // whole in it. A separator ended a field when a byte that is no separator is before it, or
-      // for bit 0 when the field began before the block.
-      std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
-      if (line_ends != 0) {
-        std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
-        const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-        lb[lines] = static_cast<std::uint32_t>(line_start);
-        do {
-          le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
-          // The field ends up to the line's end.
-          lf[lines] = static_cast<std::uint32_t>(fields_before) +
-                      static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
-          ++lines;
-          lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
-          line_nexts &= line_nexts - 1;
-          line_ends &= line_ends - 1;
-        } while (line_ends != 0);
-        line_start = lb[lines];
+        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
+        if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
+          take_events(classes, taken_bytes.Next(classes.lead));
+          block += 64;
+          break;
+        }
+        taken_bytes.Pass(classes.lead);
+        const auto at = static_cast<std::uint32_t>(block);
+        // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
+        // field): a field is there when bytes are between two of them.
+        const std::size_t fields_before = fields;
+        const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
+        if constexpr (Blocks::kWritesPlaces) {
+          // The same fields from two masks: a field begins at a byte that is no separator after one
+          // (or after the block before's last separator), and ends at a separator after such a byte.
+          const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
+          const std::uint64_t begins = ~seps & after_seps;
+          const std::uint64_t ends = seps & ~after_seps;
+          // A field open since the block before begins where it began.
+          fb[fields] = static_cast<std::uint32_t>(field_start);
+          Blocks::WritePlaces(begins, at, fb + fields + open);
+          Blocks::WritePlaces(ends, at, fe + fields);
+          fields += static_cast<std::size_t>(std::popcount(ends));
+          if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
+        } else {
+          for (std::uint64_t left = seps; left != 0; left &= left - 1) {
+            const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
+            fb[fields] = static_cast<std::uint32_t>(field_start);
+            fe[fields] = p;
+            fields += p > field_start ? 1 : 0;
+            field_start = p + 1;
+          }
+        }
+        // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
+        // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
+        // whole in it. A separator ended a field when a byte that is no separator is before it, or
+        // for bit 0 when the field began before the block.
+        std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
+        if (line_ends != 0) {
+          std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
+          const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+          lb[lines] = static_cast<std::uint32_t>(line_start);
+          do {
+            le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
+            // The field ends up to the line's end.
+            lf[lines] = static_cast<std::uint32_t>(fields_before) +
+                        static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
+            ++lines;
+            lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
+            line_nexts &= line_nexts - 1;
+            line_ends &= line_ends - 1;
+          } while (line_ends != 0);
+          line_start = lb[lines];
+        }
       }
     }
     if (block < c.size) {
