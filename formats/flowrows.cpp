@@ -198,20 +198,31 @@ class Avx512Blocks {
     for (__m512i* v : {&tab_, &cr_, &lf_, &rare_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+v"(*v));
   }
 
+  // Writes the places of the fields that begin (`begins`) and end (`ends`) in the block, as
+  // WritePlaces, to `begin_out` and `end_out`; `seps` (a separator before each end, and one between
+  // two begins) tells at once how many either may have.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t seps, std::uint64_t begins,
+                                                                      std::uint64_t ends, std::uint32_t at,
+                                                                      std::uint32_t* begin_out, std::uint32_t* end_out) {
+    // Most blocks have fewer than eight fields, whose places take half the bytes to write.
+    const int count = std::popcount(seps);
+    if (count < 8) [[likely]] {
+      WriteEight(begins, at, begin_out);
+      WriteEight(ends, at, end_out);
+    } else if (count < 16) {
+      WriteFew(begins, at, begin_out);
+      WriteFew(ends, at, end_out);
+    } else {
+      WritePlaces(begins, at, begin_out);
+      WritePlaces(ends, at, end_out);
+    }
+  }
+
   // Writes `at` plus the place of each bit of `mask` in the block, lowest first, to `out`; up to 64
   // values are written there, those past the bits' number being free to be written over.
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WritePlaces(std::uint64_t mask, std::uint32_t at,
                                                                       std::uint32_t* out) {
-    const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
-                                          0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
-                                          0x0F0E0D0C0B0A0908, 0x0706050403020100);
-    const __m512i places = _mm512_maskz_compress_epi8(mask, iota);
-    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
-    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
-    // here start from an undefined value, which the compiler takes for one used uninitialised.
-    __m128i low;
-    std::memcpy(&low, &places, sizeof low);
-    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
+    WriteFew(mask, at, out);
     if (std::popcount(mask) > 16) [[unlikely]] {
       // A block of many short fields: the rest one by one.
       out += 16;
@@ -219,6 +230,28 @@ class Avx512Blocks {
         *out++ = at + static_cast<std::uint32_t>(std::countr_zero(left));
       }
     }
+  }
+
+  // WritePlaces for at most 8 bits: 8 values are written.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteEight(std::uint64_t mask, std::uint32_t at,
+                                                                     std::uint32_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at))));
+  }
+
+  // WritePlaces for at most 16 bits: 16 values are written.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFew(std::uint64_t mask, std::uint32_t at,
+                                                                   std::uint32_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
+    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
+    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
+    // here start from an undefined value, which the compiler takes for one used uninitialised.
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
   }
 
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] ByteBits Of(const char* p) const {
@@ -234,6 +267,11 @@ class Avx512Blocks {
   }
 
  private:
+  // Each byte's place in the block.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static __m512i Iota() {
+    return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
+                            0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+  }
   // For each value of a byte's low four bits the rare byte with them (0x1A, ';'), or 0x80, which no
   // byte the lookup answers (high bit clear; a byte with it set gets 0) can be.
   // The lookup is within each 16 bytes: the table is there four times.
@@ -435,8 +473,7 @@ class FlowLineScanner {
           const std::uint64_t ends = seps & ~after_seps;
           // A field open since the block before begins where it began.
           fb[fields] = static_cast<std::uint32_t>(field_start);
-          Blocks::WritePlaces(begins, at, fb + fields + open);
-          Blocks::WritePlaces(ends, at, fe + fields);
+          Blocks::WriteFields(seps, begins, ends, at, fb + fields + open, fe + fields);
           fields += static_cast<std::size_t>(std::popcount(ends));
           if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
         } else {
