@@ -442,7 +442,14 @@ class FlowLineScanner {
       // The whole blocks with room made for them, taken as usual up to one that is not: the checks
       // of the room and of the careful path are made again after it.
       const std::size_t until = std::min(room_until, c.size - 63);
-      for (; block < until; block += 64) {
+      // The usual blocks keep the current line's start as the next line's begin, where their line
+      // ends write it, rather than as a number of their own.
+      lb[lines] = static_cast<std::uint32_t>(line_start);
+      for (;; block += 64) {
+        if (block >= until) {
+          line_start = lb[lines];
+          break;
+        }
         const ByteBits classes = blocks.Of(b + block);
         const std::uint64_t cr = classes.cr;
         const std::uint64_t lfs = classes.lf;
@@ -455,6 +462,7 @@ class FlowLineScanner {
         }
         // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
         if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
+          line_start = lb[lines];
           take_events(classes, taken_bytes.Next(classes.lead));
           block += 64;
           break;
@@ -493,7 +501,6 @@ class FlowLineScanner {
         if (line_ends != 0) {
           std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
           const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-          lb[lines] = static_cast<std::uint32_t>(line_start);
           do {
             le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
             // The field ends up to the line's end.
@@ -504,7 +511,6 @@ class FlowLineScanner {
             line_nexts &= line_nexts - 1;
             line_ends &= line_ends - 1;
           } while (line_ends != 0);
-          line_start = lb[lines];
         }
       }
     }
