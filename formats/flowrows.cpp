@@ -180,7 +180,8 @@ class Avx2Blocks {
 
 #if VT_FLOW_SCAN_AVX2
 // With AVX-512 a compare gives the 64 bits of a block at once, without putting halves together.
-#define VT_FLOW_SCAN_AVX512_TARGET "avx512f,avx512bw,avx512vbmi2," VT_FLOW_SCAN_AVX2_TARGET
+#define VT_FLOW_SCAN_AVX512_TARGET \
+  "avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vpopcntdq," VT_FLOW_SCAN_AVX2_TARGET
 
 class Avx512Blocks {
  public:
@@ -230,6 +231,37 @@ class Avx512Blocks {
         *out++ = at + static_cast<std::uint32_t>(std::countr_zero(left));
       }
     }
+  }
+
+  // The lines that end in a block, at most kLinesAtOnce, written from their masks: where each ends
+  // (`ends`) to `end_out`, where the next begins (one past the end, or two past a CR LF: `crlfs`
+  // has a bit at each CR of one) to `begin_out`, and `fields_before` plus the number of
+  // `field_ends` up to each end to `fields_out`. Eight values are written to each, those past the
+  // lines' number being free to be written over.
+  static constexpr int kLinesAtOnce = 8;
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteLines(std::uint64_t ends, std::uint64_t crlfs,
+                                                                     std::uint64_t field_ends, std::uint32_t at,
+                                                                     std::uint32_t fields_before,
+                                                                     std::uint32_t* begin_out, std::uint32_t* end_out,
+                                                                     std::uint32_t* fields_out) {
+    const __m512i places = _mm512_maskz_compress_epi8(ends, Iota());
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    const __m256i line_ends = _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end_out), line_ends);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i after = _mm256_add_epi32(line_ends, one);
+    const auto crlf_lines = static_cast<__mmask8>(_pext_u64(crlfs, ends));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(begin_out), _mm256_mask_add_epi32(after, crlf_lines, after, one));
+    // The field ends below each line end's place plus one (all of them for the last byte, where
+    // the shift leaves none), with the zero-masked forms as in WriteFew.
+    const __m512i below =
+        _mm512_maskz_sllv_epi64(0xFF, _mm512_set1_epi64(-2), _mm512_maskz_cvtepu8_epi64(0xFF, low));
+    const __m512i counts = _mm512_maskz_popcnt_epi64(
+        0xFF, _mm512_maskz_andnot_epi64(0xFF, below, _mm512_set1_epi64(static_cast<long long>(field_ends))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fields_out),
+                        _mm256_add_epi32(_mm512_maskz_cvtepi64_epi32(0xFF, counts),
+                                         _mm256_set1_epi32(static_cast<int>(fields_before))));
   }
 
   // WritePlaces for at most 8 bits: 8 values are written.
@@ -498,6 +530,16 @@ class FlowLineScanner {
         // whole in it. A separator ended a field when a byte that is no separator is before it, or
         // for bit 0 when the field began before the block.
         std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
+        if constexpr (Blocks::kWritesPlaces) {
+          if (line_ends != 0 && std::popcount(line_ends) <= Blocks::kLinesAtOnce) {
+            // The next line begins after each line end's CR or LF, or after its CR LF.
+            const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+            Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
+                               lb + lines + 1, le + lines, lf + lines);
+            lines += static_cast<std::size_t>(std::popcount(line_ends));
+            continue;
+          }
+        }
         if (line_ends != 0) {
           std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
           const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
@@ -718,7 +760,8 @@ bool HasAvx2() {
 
 bool HasAvx512() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi2") && HasAvx2();
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
+                          __builtin_cpu_supports("avx512vpopcntdq") && HasAvx2();
   return has;
 }
 #endif
