@@ -180,8 +180,7 @@ class Avx2Blocks {
 
 #if VT_FLOW_SCAN_AVX2
 // With AVX-512 a compare gives the 64 bits of a block at once, without putting halves together.
-#define VT_FLOW_SCAN_AVX512_TARGET \
-  "avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vpopcntdq," VT_FLOW_SCAN_AVX2_TARGET
+#define VT_FLOW_SCAN_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vpopcntdq," VT_FLOW_SCAN_AVX2_TARGET
 
 class Avx512Blocks {
  public:
@@ -204,7 +203,8 @@ class Avx512Blocks {
   // two begins) tells at once how many either may have.
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t seps, std::uint64_t begins,
                                                                       std::uint64_t ends, std::uint32_t at,
-                                                                      std::uint32_t* begin_out, std::uint32_t* end_out) {
+                                                                      std::uint32_t* begin_out,
+                                                                      std::uint32_t* end_out) {
     // Most blocks have fewer than eight fields, whose places take half the bytes to write.
     const int count = std::popcount(seps);
     if (count < 8) [[likely]] {
@@ -255,8 +255,7 @@ class Avx512Blocks {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(begin_out), _mm256_mask_add_epi32(after, crlf_lines, after, one));
     // The field ends below each line end's place plus one (all of them for the last byte, where
     // the shift leaves none), with the zero-masked forms as in WriteFew.
-    const __m512i below =
-        _mm512_maskz_sllv_epi64(0xFF, _mm512_set1_epi64(-2), _mm512_maskz_cvtepu8_epi64(0xFF, low));
+    const __m512i below = _mm512_maskz_sllv_epi64(0xFF, _mm512_set1_epi64(-2), _mm512_maskz_cvtepu8_epi64(0xFF, low));
     const __m512i counts = _mm512_maskz_popcnt_epi64(
         0xFF, _mm512_maskz_andnot_epi64(0xFF, below, _mm512_set1_epi64(static_cast<long long>(field_ends))));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(fields_out),
