@@ -180,7 +180,7 @@ class Avx2Blocks {
 
 #if VT_FLOW_SCAN_AVX2
 // With AVX-512 a compare gives the 64 bits of a block at once, without putting halves together.
-#define VT_FLOW_SCAN_AVX512_TARGET "avx512f,avx512bw,avx512vbmi2," VT_FLOW_SCAN_AVX2_TARGET
+#define VT_FLOW_SCAN_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi2,avx512vpopcntdq," VT_FLOW_SCAN_AVX2_TARGET
 
 class Avx512Blocks {
  public:
@@ -198,20 +198,32 @@ class Avx512Blocks {
     for (__m512i* v : {&tab_, &cr_, &lf_, &rare_, &flip_, &lead_shift_, &lead_low_}) asm("" : "+v"(*v));
   }
 
+  // Writes the places of the fields that begin (`begins`) and end (`ends`) in the block, as
+  // WritePlaces, to `begin_out` and `end_out`; `seps` (a separator before each end, and one between
+  // two begins) tells at once how many either may have.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t seps, std::uint64_t begins,
+                                                                      std::uint64_t ends, std::uint32_t at,
+                                                                      std::uint32_t* begin_out,
+                                                                      std::uint32_t* end_out) {
+    // Most blocks have fewer than eight fields, whose places take half the bytes to write.
+    const int count = std::popcount(seps);
+    if (count < 8) [[likely]] {
+      WriteEight(begins, at, begin_out);
+      WriteEight(ends, at, end_out);
+    } else if (count < 16) {
+      WriteFew(begins, at, begin_out);
+      WriteFew(ends, at, end_out);
+    } else {
+      WritePlaces(begins, at, begin_out);
+      WritePlaces(ends, at, end_out);
+    }
+  }
+
   // Writes `at` plus the place of each bit of `mask` in the block, lowest first, to `out`; up to 64
   // values are written there, those past the bits' number being free to be written over.
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WritePlaces(std::uint64_t mask, std::uint32_t at,
                                                                       std::uint32_t* out) {
-    const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
-                                          0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
-                                          0x0F0E0D0C0B0A0908, 0x0706050403020100);
-    const __m512i places = _mm512_maskz_compress_epi8(mask, iota);
-    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
-    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
-    // here start from an undefined value, which the compiler takes for one used uninitialised.
-    __m128i low;
-    std::memcpy(&low, &places, sizeof low);
-    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
+    WriteFew(mask, at, out);
     if (std::popcount(mask) > 16) [[unlikely]] {
       // A block of many short fields: the rest one by one.
       out += 16;
@@ -219,6 +231,58 @@ class Avx512Blocks {
         *out++ = at + static_cast<std::uint32_t>(std::countr_zero(left));
       }
     }
+  }
+
+  // The lines that end in a block, at most kLinesAtOnce, written from their masks: where each ends
+  // (`ends`) to `end_out`, where the next begins (one past the end, or two past a CR LF: `crlfs`
+  // has a bit at each CR of one) to `begin_out`, and `fields_before` plus the number of
+  // `field_ends` up to each end to `fields_out`. Eight values are written to each, those past the
+  // lines' number being free to be written over.
+  static constexpr int kLinesAtOnce = 8;
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteLines(std::uint64_t ends, std::uint64_t crlfs,
+                                                                     std::uint64_t field_ends, std::uint32_t at,
+                                                                     std::uint32_t fields_before,
+                                                                     std::uint32_t* begin_out, std::uint32_t* end_out,
+                                                                     std::uint32_t* fields_out) {
+    const __m512i places = _mm512_maskz_compress_epi8(ends, Iota());
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    const __m256i line_ends = _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end_out), line_ends);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i after = _mm256_add_epi32(line_ends, one);
+    const auto crlf_lines = static_cast<__mmask8>(_pext_u64(crlfs, ends));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(begin_out), _mm256_mask_add_epi32(after, crlf_lines, after, one));
+    // The field ends below each line end's place plus one (all of them for the last byte, where
+    // the shift leaves none), with the zero-masked forms as in WriteFew.
+    const __m512i below = _mm512_maskz_sllv_epi64(0xFF, _mm512_set1_epi64(-2), _mm512_maskz_cvtepu8_epi64(0xFF, low));
+    const __m512i counts = _mm512_maskz_popcnt_epi64(
+        0xFF, _mm512_maskz_andnot_epi64(0xFF, below, _mm512_set1_epi64(static_cast<long long>(field_ends))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fields_out),
+                        _mm256_add_epi32(_mm512_maskz_cvtepi64_epi32(0xFF, counts),
+                                         _mm256_set1_epi32(static_cast<int>(fields_before))));
+  }
+
+  // WritePlaces for at most 8 bits: 8 values are written.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteEight(std::uint64_t mask, std::uint32_t at,
+                                                                     std::uint32_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at))));
+  }
+
+  // WritePlaces for at most 16 bits: 16 values are written.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFew(std::uint64_t mask, std::uint32_t at,
+                                                                   std::uint32_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
+    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
+    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
+    // here start from an undefined value, which the compiler takes for one used uninitialised.
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
   }
 
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] ByteBits Of(const char* p) const {
@@ -234,6 +298,11 @@ class Avx512Blocks {
   }
 
  private:
+  // Each byte's place in the block.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static __m512i Iota() {
+    return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
+                            0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+  }
   // For each value of a byte's low four bits the rare byte with them (0x1A, ';'), or 0x80, which no
   // byte the lookup answers (high bit clear; a byte with it set gets 0) can be.
   // The lookup is within each 16 bytes: the table is there four times.
@@ -264,12 +333,8 @@ class Avx512Blocks {
 // carries a run's end into the next block.
 class TakenBytes {
  public:
-  std::uint64_t Next(std::uint64_t lead) {
-    if (lead == 0) {
-      const std::uint64_t taken = carry_;
-      carry_ = 0;
-      return taken;
-    }
+  // The bytes of the block that are taken.
+  std::uint64_t Of(std::uint64_t lead) const {
     constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
     // A lead-range byte that is taken itself starts nothing.
     const std::uint64_t starts_or_leads = lead & ~carry_;
@@ -277,9 +342,20 @@ class TakenBytes {
     // Even-aligned runs give 1s and odd-aligned ones 0s after the subtraction; the XOR with the odd
     // bits turns that into a 1 at every lead that starts a character and every byte it takes.
     const std::uint64_t codes = ((maybe_taken | kOddBits) - starts_or_leads) ^ kOddBits;
-    const std::uint64_t taken = codes ^ (lead | carry_);
-    const std::uint64_t starts = codes & lead;
-    carry_ = starts >> 63;
+    return codes ^ (lead | carry_);
+  }
+  // Whether the block's first byte is taken.
+  std::uint64_t Carry() const { return carry_; }
+  // On to the next block. Only the run of lead-range bytes at the block's end decides the carry: it
+  // starts a character (the byte before it ends one), so its last byte starts one when the run is
+  // of odd length; a run of the whole block starts at its first byte that is not taken.
+  void Pass(std::uint64_t lead) {
+    const int run = std::countl_one(lead);
+    carry_ = run == 64 ? carry_ : static_cast<std::uint64_t>(run & 1);
+  }
+  std::uint64_t Next(std::uint64_t lead) {
+    const std::uint64_t taken = Of(lead);
+    Pass(lead);
     return taken;
   }
 
@@ -385,65 +461,98 @@ class FlowLineScanner {
 
     TakenBytes taken_bytes;
     const Blocks blocks;
-    for (; block + 64 <= c.size; block += 64) {
+    while (block + 64 <= c.size) {
       if (block >= room_until) room(kBlockRoom, kBlockRoom);
-      const ByteBits classes = blocks.Of(b + block);
-      const std::uint64_t taken = taken_bytes.Next(classes.lead);
-      const std::uint64_t cr = classes.cr;
-      const std::uint64_t lfs = classes.lf;
-      const std::uint64_t seps = classes.tab | cr | lfs;
-      // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
-      if (block < careful_until || ((taken & seps) | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0)
-          [[unlikely]] {
-        take_events(classes, taken);
+      if (block < careful_until) [[unlikely]] {
+        // A line end or a copied line of the block before goes on in this one.
+        const ByteBits classes = blocks.Of(b + block);
+        take_events(classes, taken_bytes.Next(classes.lead));
+        block += 64;
         continue;
       }
-      const auto at = static_cast<std::uint32_t>(block);
-      // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
-      // field): a field is there when bytes are between two of them.
-      const std::size_t fields_before = fields;
-      const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
-      if constexpr (Blocks::kWritesPlaces) {
-        // The same fields from two masks: a field begins at a byte that is no separator after one
-        // (or after the block before's last separator), and ends at a separator after such a byte.
-        const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
-        const std::uint64_t begins = ~seps & after_seps;
-        const std::uint64_t ends = seps & ~after_seps;
-        // A field open since the block before begins where it began.
-        fb[fields] = static_cast<std::uint32_t>(field_start);
-        Blocks::WritePlaces(begins, at, fb + fields + open);
-        Blocks::WritePlaces(ends, at, fe + fields);
-        fields += static_cast<std::size_t>(std::popcount(ends));
-        if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
-      } else {
-        for (std::uint64_t left = seps; left != 0; left &= left - 1) {
-          const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
-          fb[fields] = static_cast<std::uint32_t>(field_start);
-          fe[fields] = p;
-          fields += p > field_start ? 1 : 0;
-          field_start = p + 1;
+      // The whole blocks with room made for them, taken as usual up to one that is not: the checks
+      // of the room and of the careful path are made again after it.
+      const std::size_t until = std::min(room_until, c.size - 63);
+      // The usual blocks keep the current line's start as the next line's begin, where their line
+      // ends write it, rather than as a number of their own.
+      lb[lines] = static_cast<std::uint32_t>(line_start);
+      for (;; block += 64) {
+        if (block >= until) {
+          line_start = lb[lines];
+          break;
         }
-      }
-      // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
-      // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
-      // whole in it. A separator ended a field when a byte that is no separator is before it, or
-      // for bit 0 when the field began before the block.
-      std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
-      if (line_ends != 0) {
-        std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
-        const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-        lb[lines] = static_cast<std::uint32_t>(line_start);
-        do {
-          le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
-          // The field ends up to the line's end.
-          lf[lines] = static_cast<std::uint32_t>(fields_before) +
-                      static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
-          ++lines;
-          lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
-          line_nexts &= line_nexts - 1;
-          line_ends &= line_ends - 1;
-        } while (line_ends != 0);
-        line_start = lb[lines];
+        const ByteBits classes = blocks.Of(b + block);
+        const std::uint64_t cr = classes.cr;
+        const std::uint64_t lfs = classes.lf;
+        const std::uint64_t seps = classes.tab | cr | lfs;
+        // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
+        // blocks have no separator there, and need not know which bytes are taken.
+        std::uint64_t taken_seps = 0;
+        if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
+          taken_seps = taken_bytes.Of(classes.lead) & seps;
+        }
+        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
+        if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
+          line_start = lb[lines];
+          take_events(classes, taken_bytes.Next(classes.lead));
+          block += 64;
+          break;
+        }
+        taken_bytes.Pass(classes.lead);
+        const auto at = static_cast<std::uint32_t>(block);
+        // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
+        // field): a field is there when bytes are between two of them.
+        const std::size_t fields_before = fields;
+        const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
+        if constexpr (Blocks::kWritesPlaces) {
+          // The same fields from two masks: a field begins at a byte that is no separator after one
+          // (or after the block before's last separator), and ends at a separator after such a byte.
+          const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
+          const std::uint64_t begins = ~seps & after_seps;
+          const std::uint64_t ends = seps & ~after_seps;
+          // A field open since the block before begins where it began.
+          fb[fields] = static_cast<std::uint32_t>(field_start);
+          Blocks::WriteFields(seps, begins, ends, at, fb + fields + open, fe + fields);
+          fields += static_cast<std::size_t>(std::popcount(ends));
+          if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
+        } else {
+          for (std::uint64_t left = seps; left != 0; left &= left - 1) {
+            const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
+            fb[fields] = static_cast<std::uint32_t>(field_start);
+            fe[fields] = p;
+            fields += p > field_start ? 1 : 0;
+            field_start = p + 1;
+          }
+        }
+        // A line ends at a CR and at an LF that follows no CR; the next begins after the LF, or after
+        // a CR that none follows. The block ends in no CR and holds no CR CR, so each line end is
+        // whole in it. A separator ended a field when a byte that is no separator is before it, or
+        // for bit 0 when the field began before the block.
+        std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
+        if constexpr (Blocks::kWritesPlaces) {
+          if (line_ends != 0 && std::popcount(line_ends) <= Blocks::kLinesAtOnce) {
+            // The next line begins after each line end's CR or LF, or after its CR LF.
+            const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+            Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
+                               lb + lines + 1, le + lines, lf + lines);
+            lines += static_cast<std::size_t>(std::popcount(line_ends));
+            continue;
+          }
+        }
+        if (line_ends != 0) {
+          std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
+          const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
+          do {
+            le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
+            // The field ends up to the line's end.
+            lf[lines] = static_cast<std::uint32_t>(fields_before) +
+                        static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
+            ++lines;
+            lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
+            line_nexts &= line_nexts - 1;
+            line_ends &= line_ends - 1;
+          } while (line_ends != 0);
+        }
       }
     }
     if (block < c.size) {
@@ -650,7 +759,8 @@ bool HasAvx2() {
 
 bool HasAvx512() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi2") && HasAvx2();
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
+                          __builtin_cpu_supports("avx512vpopcntdq") && HasAvx2();
   return has;
 }
 #endif

@@ -267,12 +267,30 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"an odd run of lead bytes across the edge takes the TAB", pad(61) + lead + lead + lead + "\tq\n"},
       {"an even run of lead bytes across the edge takes nothing", pad(62) + lead + lead + "\tq\n"},
       {"CR LF split by the edge", pad(63) + "\r\nx\ty"},
+      // A block of lead-range bytes only passes on the carry it got: whether the byte after it is
+      // taken depends on the block before.
+      {"a taken first byte, then a block of lead bytes, takes the TAB after it",
+       pad(63) + lead + std::string(64, lead[0]) + "\tq\r\n"},
+      {"a block of lead bytes with no carry into it takes nothing", pad(64) + std::string(64, lead[0]) + "\tq\r\n"},
+      // Separators after lead-range bytes that end characters (trail bytes, an even run) are taken
+      // by nothing, in the middle of blocks as at their edges.
+      {"trail bytes in the lead range before separators", "x\x83\x81\ty\x83\x81\r\nz" + lead + lead + "\tw\n"},
       // Whole blocks after the edge, where a line end counts the field the block before began.
       {"a field fills a block, a CR LF starts the next", pad(64) + "\r\nx\ty\r\n" + pad(64)},
       {"a field fills a block, a TAB starts the next", pad(64) + "\tb\r\n" + pad(64)},
       {"a TAB ends a block, a CR LF starts the next", pad(63) + "\t\r\n\tc" + pad(64)},
       {"CR LF ends a block, a TAB starts the next", pad(62) + "\r\n\tz\n" + pad(64) + "\r"},
       {"a lone CR before a block's last byte", pad(62) + "\rb\tc\rd" + pad(64)},
+      // Whole blocks of usual lines: their line ends, next lines' begins and field counts are
+      // written from the block's bits, at most some at once, the rest one by one.
+      {"lone CRs, lone LFs and CR LFs in one block", pad(64) + "a\rb\tc\nd\r\n\te\tf\r\n\r\n\n\rg" + pad(64)},
+      {"an LF in a block's last byte", pad(63) + "\n" + "a\tb\r\n" + pad(63) + "\n" + pad(64)},
+      {"a block of more lines than are written at once",
+       pad(64) + [] {
+         std::string lines;
+         for (int k = 0; k < 14; ++k) lines += k % 3 == 0 ? "x\r\n" : (k % 3 == 1 ? "\ty\n" : "z\r");
+         return lines;
+       }() + pad(64)},
       {"CR CR LF split by the edge", pad(63) + "\r\r\nx"},
       {"CR LF after a lead byte as the last bytes of two blocks", pad(62) + lead + "\r" + pad(63) + lead + "\r\n"},
       {"the end-of-file byte in the second block", pad(70) + "\t\x1A\tz\r\nw"},
