@@ -280,9 +280,10 @@ class DDBranchC : public DDSuperC {
     conditions_.emplace_back(std::move(explanation), std::move(expression), std::move(execute), destination);
   }
 
+  // The two flags side by side: an item read takes a few bytes less of memory not yet in cache.
   int branch_flag_;
-  FlowConditionList conditions_;
   int branch_data_ = 0;
+  FlowConditionList conditions_;
 };
 
 class DDScreenC : public DDBranchC {
