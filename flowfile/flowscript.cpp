@@ -583,6 +583,9 @@ void DFlwObjC::RebuildModel() {
   const std::vector<char>& natural = reading.natural;
   const FlowIdList& main_members = main_line.members;
   const std::size_t line_count = static_cast<std::size_t>(lines.GetLineCount());
+  // The lines given to each main-line item so far: the items were made long before and have left
+  // the cache, and their first few lines are written into them without a look at their lists.
+  std::vector<std::uint8_t> given(main_members.size(), 0);
   for (std::size_t li = 0; li < line_count; ++li) {
     FLOW_LINE& line = *lines.ReadLineAt(li);
     if (line.id == main) continue;
@@ -601,7 +604,13 @@ void DFlwObjC::RebuildModel() {
     }
     const std::uint32_t target = main_members[static_cast<std::size_t>(position)];
     line.return_item = static_cast<std::int32_t>(target);
-    items.GetItem(target)->AppendReturnLineUnchecked(line.id);
+    DDSuperC* const item = items.GetItem(target);
+    std::uint8_t& count = given[static_cast<std::size_t>(position)];
+    if (count < FlowShortIdList::kInline) {
+      item->return_lines_.AppendInPlace(count++, line.id);
+    } else {
+      item->AppendReturnLineUnchecked(line.id);
+    }
   }
 }
 
