@@ -339,8 +339,8 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   std::vector<char>& natural = reading.natural;
   const std::size_t lines_after = first_line + static_cast<std::size_t>(arms);
   if (natural.size() < lines_after) natural.resize(lines_after);
-  // Arm k's flag is natural_of_arm[k] (k from 1).
-  char* const natural_of_arm = natural.data() + first_line - 1;
+  // Arm k's flag (k from 1) is natural_of_arms[k - 1].
+  char* const natural_of_arms = natural.data() + first_line;
   // Where an arm's return is the natural continuation: the item after this one on the main line.
   const long long natural_position = f + 1;
   const RowTextReader& read_text = reading.text;
@@ -394,6 +394,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
       bool returns_naturally = r.empty() || r == "NULL";
       int position = 0;
       if (returns_naturally) {
+        // Nothing more to read.
       } else if (ParseRowInt(r, position)) {
         // The usual other end, a row number: a number holds no colon and is no word.
         arm->return_item = position;
@@ -438,7 +439,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
       if (returns_naturally) {
         const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
         arm->return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
-        natural_of_arm[k] = 1;
+        natural_of_arms[k - 1] = 1;
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
