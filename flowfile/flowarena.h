@@ -106,9 +106,7 @@ class FlowIdIndex {
   // The slot of the id, made ("none") when missing.
   T& Slot(std::uint32_t id) {
     if (id < kDenseIds) {
-      if (id >= dense_.size()) {
-        dense_.resize(std::min<std::size_t>(kDenseIds, std::max<std::size_t>(id + 1, dense_.size() * 2)));
-      }
+      if (id >= dense_.size()) [[unlikely]] Grow(id);
       return dense_[id];
     }
     return sparse_[id];
@@ -120,6 +118,8 @@ class FlowIdIndex {
       sparse_.erase(id);
     }
   }
+  // Room for ids below `ids`, taken into use a page at a time: a reader reserves for every row,
+  // and uses the slots of its items or lines only.
   void Reserve(std::size_t ids) { dense_.reserve(std::min<std::size_t>(ids, kDenseIds)); }
   void clear() {
     dense_.clear();
@@ -129,6 +129,17 @@ class FlowIdIndex {
  private:
   // Ids below this are array slots (at most 512 KB of pointers).
   static constexpr std::uint32_t kDenseIds = 65536;
+  // Slots made at once within the reserved room: a page of them.
+  static constexpr std::size_t kStep = 4096 / sizeof(T);
+
+  // Slots up to `id` at least; beyond the reserved room the array doubles. Slots are zeroed as they
+  // are made, so none is made long before it is used.
+  [[gnu::noinline]] void Grow(std::uint32_t id) {
+    const std::size_t size = dense_.size();
+    std::size_t want = std::max<std::size_t>(id + 1, size * 2);
+    if (id < dense_.capacity()) want = std::min(dense_.capacity(), std::max<std::size_t>(id + 1, size + kStep));
+    dense_.resize(std::min<std::size_t>(kDenseIds, want));
+  }
   std::vector<T> dense_;
   std::unordered_map<std::uint32_t, T> sparse_;
 };

@@ -77,6 +77,12 @@ class FlowShortIdList {
     if (size_ == capacity_) Grow();
     Data()[size_++] = id;
   }
+  // For a reader filling a new list that it knows holds `n` ids, fewer than kInline, in place: the id
+  // is written without a look at the list, which may have left the cache since it was made.
+  void AppendInPlace(std::uint32_t n, std::uint32_t id) {
+    inline_[n] = id;
+    size_ = n + 1;
+  }
   // Removes entry `i` (inside the list), keeping the order of the others.
   void EraseAt(std::size_t i) {
     std::uint32_t* d = Data();
@@ -280,9 +286,10 @@ class DDBranchC : public DDSuperC {
     conditions_.emplace_back(std::move(explanation), std::move(expression), std::move(execute), destination);
   }
 
+  // The two flags side by side: an item read takes a few bytes less of memory not yet in cache.
   int branch_flag_;
-  FlowConditionList conditions_;
   int branch_data_ = 0;
+  FlowConditionList conditions_;
 };
 
 class DDScreenC : public DDBranchC {

@@ -327,7 +327,6 @@ struct DFlwObjC::ModelReading {
 
 int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long f, int count) {
   const FlowRowTable& rows = reading.rows;
-  const RowTextReader& read_text = reading.text;
   const long long available = static_cast<long long>(rows.size()) - first;
   const int arms = static_cast<int>(std::max<long long>(0, std::min<long long>(count, available)));
   if (first < 0 || arms == 0) return 0;
@@ -335,12 +334,16 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   x.ReserveConditions(static_cast<std::size_t>(std::min(arms, 64)));
   // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
   // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
-  const std::size_t first_line = static_cast<std::size_t>(reading.lines.GetLineCount());
+  DFlowLineManC& lines = reading.lines;
+  const std::size_t first_line = static_cast<std::size_t>(lines.GetLineCount());
   std::vector<char>& natural = reading.natural;
   const std::size_t lines_after = first_line + static_cast<std::size_t>(arms);
   if (natural.size() < lines_after) natural.resize(lines_after);
+  // Arm k's flag (k from 1) is natural_of_arms[k - 1].
+  char* const natural_of_arms = natural.data() + first_line;
   // Where an arm's return is the natural continuation: the item after this one on the main line.
   const long long natural_position = f + 1;
+  const RowTextReader& read_text = reading.text;
   for (int k = 0; k < arms; ++k) {
     const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
     std::size_t size = places.count;
@@ -366,19 +369,21 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     const std::string_view destination = field(2);
     std::size_t next = 3;
 
-    FLOW_LINE* const arm = k == 0 ? nullptr : reading.lines.CreateReadLine(item);
+    FLOW_LINE* const arm = k == 0 ? nullptr : lines.CreateReadLine(item);
     const std::uint32_t arm_line = arm == nullptr ? 0 : arm->id;
-    const int target_kind = destination == "NULL" ? kFlowNone : RowWordKind(destination);
-    if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
-      DDSuperC* created = reading.items.CreateReadItem(target_kind, arm_line);
-      if (arm != nullptr) {
-        arm->members.push_back(created->GetId());
-      } else {
-        reading.lines.InsertMember(arm_line, created->GetId());
+    if (destination != "NULL") {
+      const int target_kind = RowWordKind(destination);
+      if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
+        DDSuperC* created = reading.items.CreateReadItem(target_kind, arm_line);
+        if (arm != nullptr) {
+          arm->members.push_back(created->GetId());
+        } else {
+          lines.InsertMember(arm_line, created->GetId());
+        }
+        read_text.Into(created->title_, FieldView(field(next++)));
+        read_text.Into(created->name_, IsPlaceholderName(destination) ? std::string_view() : destination);
+        if (k == 0) x.SetBranchData(1);
       }
-      read_text.Into(created->title_, FieldView(field(next++)));
-      read_text.Into(created->name_, IsPlaceholderName(destination) ? std::string_view() : destination);
-      if (k == 0) x.SetBranchData(1);
     }
 
     // The first arm ends on the main line. Another's end is kept on its line: a word and a number
@@ -387,7 +392,13 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     if (k > 0) {
       const std::string_view r = field(next);
       bool returns_naturally = r.empty() || r == "NULL";
-      if (!returns_naturally) {
+      int position = 0;
+      if (returns_naturally) {
+        // Nothing more to read.
+      } else if (ParseRowInt(r, position)) {
+        // The usual other end, a row number: a number holds no colon and is no word.
+        arm->return_item = position;
+      } else {
         // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
         std::size_t colon = std::string_view::npos;
         for (std::size_t i = 0; i < r.size(); ++i) {
@@ -407,14 +418,12 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
         } else {
           position_text = r;
         }
-        int position = 0;
         if (ParseRowInt(position_text, position)) {
           arm->return_item = position;
         } else {
           returns_naturally = true;
         }
         if (colon != std::string_view::npos || !word.empty()) {
-          DFlowLineManC& lines = reading.lines;
           if (word == "Ret") {
             lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
           } else if (word == "Fin") {
@@ -430,7 +439,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
       if (returns_naturally) {
         const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
         arm->return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
-        natural[first_line + static_cast<std::size_t>(k - 1)] = 1;
+        natural_of_arms[k - 1] = 1;
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
@@ -575,6 +584,9 @@ void DFlwObjC::RebuildModel() {
   const std::vector<char>& natural = reading.natural;
   const FlowIdList& main_members = main_line.members;
   const std::size_t line_count = static_cast<std::size_t>(lines.GetLineCount());
+  // The lines given to each main-line item so far: the items were made long before and have left
+  // the cache, and their first few lines are written into them without a look at their lists.
+  std::vector<std::uint8_t> given(main_members.size(), 0);
   for (std::size_t li = 0; li < line_count; ++li) {
     FLOW_LINE& line = *lines.ReadLineAt(li);
     if (line.id == main) continue;
@@ -593,7 +605,13 @@ void DFlwObjC::RebuildModel() {
     }
     const std::uint32_t target = main_members[static_cast<std::size_t>(position)];
     line.return_item = static_cast<std::int32_t>(target);
-    items.GetItem(target)->AppendReturnLineUnchecked(line.id);
+    DDSuperC* const item = items.GetItem(target);
+    std::uint8_t& count = given[static_cast<std::size_t>(position)];
+    if (count < FlowShortIdList::kInline) {
+      item->return_lines_.AppendInPlace(count++, line.id);
+    } else {
+      item->AppendReturnLineUnchecked(line.id);
+    }
   }
 }
 
