@@ -236,9 +236,11 @@ class Avx512Blocks {
   // The lines that end in a block, at most kLinesAtOnce, written from their masks: where each ends
   // (`ends`) to `end_out`, where the next begins (one past the end, or two past a CR LF: `crlfs`
   // has a bit at each CR of one) to `begin_out`, and `fields_before` plus the number of
-  // `field_ends` up to each end to `fields_out`. Eight values are written to each, those past the
-  // lines' number being free to be written over.
-  static constexpr int kLinesAtOnce = 8;
+  // `field_ends` up to each end to `fields_out`. Four values are written to each, those past the
+  // lines' number being free to be written over. A block seldom ends more than two lines: four at
+  // once keep the vectors at half the width, which costs half as much where the processor splits
+  // the widest ones.
+  static constexpr int kLinesAtOnce = 4;
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteLines(std::uint64_t ends, std::uint64_t crlfs,
                                                                      std::uint64_t field_ends, std::uint32_t at,
                                                                      std::uint32_t fields_before,
@@ -247,20 +249,20 @@ class Avx512Blocks {
     const __m512i places = _mm512_maskz_compress_epi8(ends, Iota());
     __m128i low;
     std::memcpy(&low, &places, sizeof low);
-    const __m256i line_ends = _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end_out), line_ends);
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i after = _mm256_add_epi32(line_ends, one);
+    const __m128i line_ends = _mm_add_epi32(_mm_cvtepu8_epi32(low), _mm_set1_epi32(static_cast<int>(at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(end_out), line_ends);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i after = _mm_add_epi32(line_ends, one);
     const auto crlf_lines = static_cast<__mmask8>(_pext_u64(crlfs, ends));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(begin_out), _mm256_mask_add_epi32(after, crlf_lines, after, one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(begin_out), _mm_mask_add_epi32(after, crlf_lines, after, one));
     // The field ends below each line end's place plus one (all of them for the last byte, where
     // the shift leaves none), with the zero-masked forms as in WriteFew.
-    const __m512i below = _mm512_maskz_sllv_epi64(0xFF, _mm512_set1_epi64(-2), _mm512_maskz_cvtepu8_epi64(0xFF, low));
-    const __m512i counts = _mm512_maskz_popcnt_epi64(
-        0xFF, _mm512_maskz_andnot_epi64(0xFF, below, _mm512_set1_epi64(static_cast<long long>(field_ends))));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fields_out),
-                        _mm256_add_epi32(_mm512_maskz_cvtepi64_epi32(0xFF, counts),
-                                         _mm256_set1_epi32(static_cast<int>(fields_before))));
+    const __m256i below = _mm256_maskz_sllv_epi64(0xF, _mm256_set1_epi64x(-2), _mm256_maskz_cvtepu8_epi64(0xF, low));
+    const __m256i counts = _mm256_maskz_popcnt_epi64(
+        0xF, _mm256_maskz_andnot_epi64(0xF, below, _mm256_set1_epi64x(static_cast<long long>(field_ends))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fields_out),
+                     _mm_add_epi32(_mm256_maskz_cvtepi64_epi32(0xF, counts),
+                                   _mm_set1_epi32(static_cast<int>(fields_before))));
   }
 
   // WritePlaces for at most 8 bits: 8 values are written.

@@ -291,6 +291,20 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
          for (int k = 0; k < 14; ++k) lines += k % 3 == 0 ? "x\r\n" : (k % 3 == 1 ? "\ty\n" : "z\r");
          return lines;
        }() + pad(64)},
+      // Blocks that end one to several lines, at every place in them, those written at once and
+      // those one by one; a line end at a block's first byte ends a field the block before began.
+      {"blocks of one to several line ends, at their first byte and after empty fields",
+       pad(64) + "\n" + pad(63) + "\r\n" + [] {
+         const char* ends[] = {"\r\n", "\n", "\r"};
+         const char* starts[] = {"x\t", "\t\t", "\t", ""};
+         std::string lines;
+         for (int k = 0; k < 90; ++k) {
+           const std::size_t length = k % 8 < 4 ? (k * 29) % 75 : k % 5;
+           std::string line = starts[k % 4] + std::string(length, 'b') + (k % 5 == 0 ? "\t" : "");
+           lines += line + ends[k % 3];
+         }
+         return lines;
+       }() + pad(64)},
       {"CR CR LF split by the edge", pad(63) + "\r\r\nx"},
       {"CR LF after a lead byte as the last bytes of two blocks", pad(62) + lead + "\r" + pad(63) + lead + "\r\n"},
       {"the end-of-file byte in the second block", pad(70) + "\t\x1A\tz\r\nw"},
