@@ -392,47 +392,41 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     if (k > 0) {
       const std::string_view r = field(next);
       bool returns_naturally = r.empty() || r == "NULL";
-      int position = 0;
-      if (returns_naturally) {
-        // Nothing more to read.
-      } else if (ParseRowInt(r, position)) {
-        // The usual other end, a row number: a number holds no colon and is no word.
-        arm->return_item = position;
-      } else {
-        // The field is short (a word or a number): a plain loop finds the colon sooner than a call.
-        std::size_t colon = std::string_view::npos;
-        for (std::size_t i = 0; i < r.size(); ++i) {
-          if (r[i] == ':') {
-            colon = i;
-            break;
-          }
-        }
-        std::string_view word;
-        int number = 0;
-        std::string_view position_text;
-        if (colon != std::string_view::npos) {
-          word = r.substr(0, colon);
-          number = LeadingInt(r.substr(colon + 1));
-        } else if (r == "Ret" || r == "Fin" || r[0] == 'G') {
-          word = r;
-        } else {
-          position_text = r;
-        }
-        if (ParseRowInt(position_text, position)) {
+      if (!returns_naturally) {
+        int position = 0;
+        if (ParseRowInt(r, position)) {
+          // The usual other end, a row number.
           arm->return_item = position;
         } else {
+          // Any other end returns naturally; a word and a number after a colon, or a word alone, is
+          // kept on the line. The field is short: a plain loop finds the colon sooner than a call.
           returns_naturally = true;
-        }
-        if (colon != std::string_view::npos || !word.empty()) {
-          if (word == "Ret") {
-            lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
-          } else if (word == "Fin") {
-            lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
-          } else if (!word.empty() && word[0] == 'G') {
-            const std::string target = "f" + std::string(word.substr(1));
-            lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
-          } else {
-            lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+          std::size_t colon = std::string_view::npos;
+          for (std::size_t i = 0; i < r.size(); ++i) {
+            if (r[i] == ':') {
+              colon = i;
+              break;
+            }
+          }
+          std::string_view word;
+          int number = 0;
+          if (colon != std::string_view::npos) {
+            word = r.substr(0, colon);
+            number = LeadingInt(r.substr(colon + 1));
+          } else if (r == "Ret" || r == "Fin" || r[0] == 'G') {
+            word = r;
+          }
+          if (colon != std::string_view::npos || !word.empty()) {
+            if (word == "Ret") {
+              lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
+            } else if (word == "Fin") {
+              lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
+            } else if (!word.empty() && word[0] == 'G') {
+              const std::string target = "f" + std::string(word.substr(1));
+              lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
+            } else {
+              lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+            }
           }
         }
       }

@@ -206,13 +206,9 @@ class Avx512Blocks {
                                                                       std::uint32_t* begin_out,
                                                                       std::uint32_t* end_out) {
     // Most blocks have fewer than eight fields, whose places take half the bytes to write.
-    const int count = std::popcount(seps);
-    if (count < 8) [[likely]] {
+    if (std::popcount(seps) < 8) [[likely]] {
       WriteEight(begins, at, begin_out);
       WriteEight(ends, at, end_out);
-    } else if (count < 16) {
-      WriteFew(begins, at, begin_out);
-      WriteFew(ends, at, end_out);
     } else {
       WritePlaces(begins, at, begin_out);
       WritePlaces(ends, at, end_out);
@@ -246,9 +242,7 @@ class Avx512Blocks {
                                                                      std::uint32_t fields_before,
                                                                      std::uint32_t* begin_out, std::uint32_t* end_out,
                                                                      std::uint32_t* fields_out) {
-    const __m512i places = _mm512_maskz_compress_epi8(ends, Iota());
-    __m128i low;
-    std::memcpy(&low, &places, sizeof low);
+    const __m128i low = LowPlaces(ends);
     const __m128i line_ends = _mm_add_epi32(_mm_cvtepu8_epi32(low), _mm_set1_epi32(static_cast<int>(at)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(end_out), line_ends);
     const __m128i one = _mm_set1_epi32(1);
@@ -268,9 +262,7 @@ class Avx512Blocks {
   // WritePlaces for at most 8 bits: 8 values are written.
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteEight(std::uint64_t mask, std::uint32_t at,
                                                                      std::uint32_t* out) {
-    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
-    __m128i low;
-    std::memcpy(&low, &places, sizeof low);
+    const __m128i low = LowPlaces(mask);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_add_epi32(_mm256_cvtepu8_epi32(low), _mm256_set1_epi32(static_cast<int>(at))));
   }
@@ -278,13 +270,10 @@ class Avx512Blocks {
   // WritePlaces for at most 16 bits: 16 values are written.
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFew(std::uint64_t mask, std::uint32_t at,
                                                                    std::uint32_t* out) {
-    const __m512i places = _mm512_maskz_compress_epi8(mask, Iota());
-    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
-    // The low 16 places, widened with the zero-masked form with every lane taken: the plain forms
-    // here start from an undefined value, which the compiler takes for one used uninitialised.
-    __m128i low;
-    std::memcpy(&low, &places, sizeof low);
-    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, low), base));
+    // Widened with the zero-masked form with every lane taken: the plain forms here start from an
+    // undefined value, which the compiler takes for one used uninitialised.
+    _mm512_storeu_si512(out, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, LowPlaces(mask)),
+                                              _mm512_set1_epi32(static_cast<int>(at))));
   }
 
   [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] ByteBits Of(const char* p) const {
@@ -300,10 +289,16 @@ class Avx512Blocks {
   }
 
  private:
-  // Each byte's place in the block.
-  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static __m512i Iota() {
-    return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
-                            0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
+  // The places in the block of the lowest 16 bits of `mask`, lowest first, a byte each (0 past the
+  // bits' number).
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static __m128i LowPlaces(std::uint64_t mask) {
+    const __m512i iota = _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
+                                          0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
+                                          0x0F0E0D0C0B0A0908, 0x0706050403020100);
+    const __m512i places = _mm512_maskz_compress_epi8(mask, iota);
+    __m128i low;
+    std::memcpy(&low, &places, sizeof low);
+    return low;
   }
   // For each value of a byte's low four bits the rare byte with them (0x1A, ';'), or 0x80, which no
   // byte the lookup answers (high bit clear; a byte with it set gets 0) can be.
