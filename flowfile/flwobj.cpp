@@ -27,12 +27,60 @@ const std::string& Marker() {
 // word of more than 8 bytes that begins with D, or one of STARTD, ENDD and END in either case. Most
 // words are passed by their first byte and size.
 inline bool MayBeMarkedWord(std::string_view word) {
-  const char folded = static_cast<char>(word[0] | 0x20);
   const std::size_t size = word.size();
+  // Sizes 3, 4, 6 and above 8 only: the usual name of 8 bytes needs no look at its bytes.
+  if (size <= 8 && ((0x58u >> size) & 1u) == 0) return false;
+  const char folded = static_cast<char>(word[0] | 0x20);
   return folded == 'd' ? size > 8 : folded == 's' ? size == 6 : folded == 'e' && (size == 3 || size == 4);
 }
 
 bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == ';'; }
+
+// The word of a row may carry the screen's "T" mark or the title/ending page mark: a row of the
+// main line has it in its second field, a condition row (which opens with a TAB) in its third, the
+// name of the arm's item. Titles and explanations are never touched. Returns the size the word
+// keeps; END on the main line is told in `end_seen`.
+std::size_t MarkedWordSize(bool condition_row, std::string_view whole, bool& end_seen) {
+  if (!MayBeMarkedWord(whole)) return whole.size();
+  std::string_view field = whole;
+  // More than 8 characters takes more than 8 bytes: most words are not counted at all.
+  if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
+    const std::string ninth = GetCharAt(field, 8);
+    if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
+  } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
+    field.remove_suffix(1);
+  }
+  if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
+  return field.size();
+}
+
+// The script's rows from line `i` on that the table takes in one go (FlowRowTable::AddScanRows),
+// with their marked words cut and each one's arm flag (whether it opens with a TAB) appended to
+// `arm_rows`. Returns the line it stopped at. A function of its own, so that the loop over the
+// rows keeps what it needs in registers.
+[[gnu::noinline]] std::size_t TakeScriptRows(FlowRowTable& table, const FlowLineScan& lines, std::size_t i,
+                                             std::size_t n, std::vector<char>& arm_rows, bool& end_seen) {
+  // Each row's flag is written in place: room for one per line is made before the lines are taken,
+  // and what was not written is cut off after.
+  arm_rows.resize(table.size() + (n - i));
+  char* arm = arm_rows.data() + table.size();
+  const char* base = table.Base().data();
+  i = table.AddScanRows(lines, i, n, kMaxScriptFields,
+                        [&](bool condition_row, const std::uint32_t* begins, std::uint32_t* ends, std::size_t count) {
+                          const std::size_t word = condition_row ? 2 : 1;
+                          if (word < count) {
+                            const std::string_view whole(base + begins[word], ends[word] - begins[word]);
+                            // Asked here as well, so that the usual word costs no call.
+                            if (MayBeMarkedWord(whole)) [[unlikely]] {
+                              ends[word] = begins[word] +
+                                           static_cast<std::uint32_t>(MarkedWordSize(condition_row, whole, end_seen));
+                            }
+                          }
+                          *arm++ = condition_row ? 1 : 0;
+                        });
+  arm_rows.resize(table.size());
+  return i;
+}
 
 // The file's texts are single lines of the row format.
 StringList SafeTexts(const StringList& texts) {
@@ -405,7 +453,6 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
   script_rows_.clear();
   script_rows_made_ = false;
   arm_rows_.clear();
-  arm_rows_.reserve(lines.size() + 1);
   saved_title_.clear();
   purpose_lines_.clear();
   label_rows_.clear();
@@ -443,40 +490,10 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
       bool end_seen = false;
       const std::size_t block_start = script_.size();
       const std::size_t block_first_line = i;
-      // The word of a row may carry the screen's "T" mark or the title/ending page mark: a row of the
-      // main line has it in its second field, a condition row (which opens with a TAB) in its third,
-      // the name of the arm's item. Titles and explanations are never touched. Returns the size the
-      // word keeps.
-      auto check_word = [&end_seen](bool condition_row, std::string_view whole) {
-        if (!MayBeMarkedWord(whole)) return whole.size();
-        std::string_view field = whole;
-        // More than 8 characters takes more than 8 bytes: most words are not counted at all.
-        if ((field[0] == 'd' || field[0] == 'D') && field.size() > 8 && CountChars(field) > 8) {
-          const std::string ninth = GetCharAt(field, 8);
-          if (ninth == "t" || ninth == "T") field = field.substr(0, MidChars(field, 0, 8).size());
-        } else if (IsWordNoCase(field, "STARTD") || IsWordNoCase(field, "ENDD")) {
-          field.remove_suffix(1);
-        }
-        if (!condition_row && IsWordNoCase(field, "END")) end_seen = true;
-        return field.size();
-      };
-      const char* base = script_.Base().data();
-      auto row_added = [&](char first_byte, const std::uint32_t* begins, std::uint32_t* ends, std::size_t count) {
-        const bool condition_row = first_byte == '\t';
-        const std::size_t word = condition_row ? 2 : 1;
-        if (word < count) {
-          const std::string_view whole(base + begins[word], ends[word] - begins[word]);
-          // Asked here as well, so that the usual word costs no call.
-          if (MayBeMarkedWord(whole)) {
-            ends[word] = begins[word] + static_cast<std::uint32_t>(check_word(condition_row, whole));
-          }
-        }
-        arm_rows_.push_back(condition_row ? 1 : 0);
-      };
       while (i < n) {
         // Most lines are rows of the bytes read, taken in one go; a line that is a copy of its own
         // (or of a scan of other bytes) is taken alone.
-        i = script_.AddScanRows(lines, i, n, kMaxScriptFields, row_added);
+        i = TakeScriptRows(script_, lines, i, n, arm_rows_, end_seen);
         if (i >= n || IsCommentLine(lines.Line(i))) break;
         const std::string_view row_line = lines.Line(i);
         const FlowLineScan::FieldRun row = lines.Fields(i, kMaxScriptFields, true);
@@ -489,7 +506,7 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
         const std::size_t word = condition_row ? 2 : 1;
         if (word < row.count) {
           const std::string_view whole = lines.Field(row.first + word);
-          const std::size_t keep = check_word(condition_row, whole);
+          const std::size_t keep = MarkedWordSize(condition_row, whole, end_seen);
           if (keep != whole.size()) script_.ShortenLastRowField(word, keep);
         }
         arm_rows_.push_back(condition_row ? 1 : 0);

@@ -208,9 +208,11 @@ class FlowRowTable {
   // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
   // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
   // ";", and at a line that is not one run of Base() (at once when the scan is not of Base()).
-  // `row_added(first_byte, begins, ends, count)` is told each row as it is added: the first byte of
-  // its line and its fields' places, whose ends it may move back to shorten a field. Returns the
-  // line it stopped at. The lines of a script are taken in one go, without a check per row.
+  // `row_added(opens_with_tab, begins, ends, count)` is told each row as it is added: whether its
+  // line begins with a TAB and its fields' places, whose ends it may move back to shorten a field.
+  // Returns the line it stopped at. The lines of a script are taken in one go, without a check per
+  // row.
+  static constexpr std::size_t kAhead = 8;  // lines
   template <class RowAdded>
   std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
                           RowAdded&& row_added) {
@@ -234,32 +236,32 @@ class FlowRowTable {
     // Only a line that holds a ";" can have a comment field: the others are taken without a look.
     std::size_t next_comment = scan.NextCommentLine(line);
     for (; line < end; ++line) {
-      const std::uint32_t line_begin = line_begins[line];
-      const std::uint32_t line_end = line_ends[line];
       const std::size_t next_first = line_fields[line];
-      if (line_end > base_size) break;  // a copy of its own
-      const bool comment = line == next_comment;
-      if (comment) [[unlikely]] next_comment = scan.NextCommentLine(line + 1);
-      if (line_begin != line_end) {
-        const char first_byte = base[line_begin];
-        std::size_t count = std::min(next_first - first, max_fields);
-        if (comment) [[unlikely]] {
-          if (first_byte == ';') break;
-          for (std::size_t f = 0; f < count; ++f) {
-            // A field is never empty: its first byte is in the line.
-            if (base[from_begins[first + f]] == ';') {
-              count = f + 1;
-              break;
-            }
+      if (line_ends[line] > base_size) break;  // a copy of its own
+      // The caller looks at a word of most rows, in bytes the scan left some time ago: those of a
+      // line some lines ahead are fetched now (a condition row's word is near its end).
+      if (line + kAhead < end) __builtin_prefetch(base + std::min<std::size_t>(line_ends[line + kAhead], base_size));
+      std::size_t count = std::min(next_first - first, max_fields);
+      if (line == next_comment) [[unlikely]] {
+        next_comment = scan.NextCommentLine(line + 1);
+        if (line_begins[line] != line_ends[line] && base[line_begins[line]] == ';') break;
+        for (std::size_t f = 0; f < count; ++f) {
+          // A field is never empty: its first byte is in the line.
+          if (base[from_begins[first + f]] == ';') {
+            count = f + 1;
+            break;
           }
         }
-        if (count != 0) {
-          std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
-          std::memcpy(ends + fields, from_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
-          row_added(first_byte, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
-          fields += count;
-          row_ends[rows++] = static_cast<std::uint32_t>(fields);
-        }
+      }
+      if (count != 0) {
+        // Fields are separated by TABs only: the first begins after the line's begin when the line
+        // opens with TABs, so the line's bytes need no look.
+        const bool opens_with_tab = from_begins[first] != line_begins[line];
+        std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
+        std::memcpy(ends + fields, from_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
+        row_added(opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
+        fields += count;
+        row_ends[rows++] = static_cast<std::uint32_t>(fields);
       }
       first = next_first;
     }

@@ -350,29 +350,29 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         FlowLineScan run_scan;
         ScanFlowLines(runs.Base(), file_bytes, run_scan, how);
         std::vector<std::vector<std::string>> expected_rows;
-        std::string first_bytes;
+        std::string opening_tabs;  // per row, whether its line opens with a TAB
         for (const std::string& line : reference) {
           if (ReferenceFields(line, 6, true).empty()) continue;
           expected_rows.push_back(ReferenceFields(line, 6, true));
-          first_bytes += line[0];
+          opening_tabs += line[0] == '\t' ? 'T' : '-';
         }
         std::string told;
         for (std::size_t i = 0; i < run_scan.size();) {
           i = runs.AddScanRows(run_scan, i, run_scan.size(), 6,
-                               [&](char first_byte, const std::uint32_t*, std::uint32_t*, std::size_t) {
-                                 told += first_byte;
+                               [&](bool opens_with_tab, const std::uint32_t*, std::uint32_t*, std::size_t) {
+                                 told += opens_with_tab ? 'T' : '-';
                                });
           if (i == run_scan.size()) break;
           const FlowLineScan::FieldRun run = run_scan.Fields(i, 6, true);
           if (run.count > 0) {
             runs.AddRow(run_scan, i, run);
-            told += run_scan.Line(i)[0];
+            told += run_scan.Line(i)[0] == '\t' ? 'T' : '-';
           }
           ++i;
         }
         ASSERT_EQ(runs.size(), expected_rows.size());
         for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs.Row(r), expected_rows[r]) << "row " << r;
-        EXPECT_EQ(told, first_bytes);
+        EXPECT_EQ(told, opening_tabs);
         // A field cut short in the table is cut there only: the bytes, the scan and the row made
         // of the same line before keep it whole.
         for (std::size_t i = 0; i < scan.size(); ++i) {
