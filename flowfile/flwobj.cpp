@@ -412,12 +412,12 @@ void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
   kept_scan_busy = true;
   ScanFlowLines(script_.Base(), file_bytes, scan);
   script_.SetAdoptedFieldsRowSafe(scan.RowSafe());
-  // A row copies a few places past its last field at once: room for them too.
-  script_.reserve(256, scan.FieldCount() + OffsetRun::kShort, scan.size() + 1);
+  // The rows take the scan's fields over: room for a few of their own (rows the reader makes).
+  script_.reserve(256, 64, scan.size() + 1);
   ReadLines(scan);
 }
 
-void DFlwObjC::ReadLines(const FlowLineScan& lines) {
+void DFlwObjC::ReadLines(FlowLineScan& lines) {
   load_result_.lines = lines.size();
   ParseLines(lines);
   TakeHeaderValues();
@@ -447,9 +447,19 @@ void DFlwObjC::ReadLines(const FlowLineScan& lines) {
   }
 }
 
-void DFlwObjC::ParseLines(const FlowLineScan& lines) {
+void DFlwObjC::ParseLines(FlowLineScan& lines) {
   header_rows_.clear();
   script_.ClearRows();  // the rows to come refer to the bytes read
+  // The script's rows refer to the scan's fields, which the rows take over at the end rather than
+  // a copy of each row's places; rows that fail halfway are dropped.
+  script_.BorrowScanFields(lines);
+  struct Borrowing {
+    FlowRowTable& rows;
+    bool taken = false;
+    ~Borrowing() {
+      if (!taken) rows.ClearRows();
+    }
+  } borrowing{script_};
   script_rows_.clear();
   script_rows_made_ = false;
   arm_rows_.clear();
@@ -543,6 +553,8 @@ void DFlwObjC::ParseLines(const FlowLineScan& lines) {
                        key[2] >= '0' && key[2] <= '9';
     (label ? label_rows_ : header_rows_).push_back(std::move(row));
   }
+  script_.TakeScanFields();
+  borrowing.taken = true;
 }
 
 void DFlwObjC::TakeHeaderValues() {

@@ -159,7 +159,7 @@ class DFlwObjC : public DFileAccC {
   // Parsing (the steps before the model is rebuilt). The script rows keep the bytes read, and the
   // lines and most fields are views of them.
   void ReadText(std::string bytes, bool file_bytes);
-  void ParseLines(const FlowLineScan& lines);
+  void ParseLines(FlowLineScan& lines);
   void TakeHeaderValues();
   void TakeLabels();
   void RebuildPurposeLines();
@@ -168,7 +168,7 @@ class DFlwObjC : public DFileAccC {
   // Appends the lines of the file for the current model (rows rebuilt first), ended by CR LF with
   // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
   void AppendFileText(std::string& out, bool crlf);
-  void ReadLines(const FlowLineScan& lines);
+  void ReadLines(FlowLineScan& lines);
   // What RebuildModel carries from one branching item to the next.
   struct ModelReading;
   // Reads up to `count` condition rows of the branching item `x`, just made at main-line position

@@ -898,7 +898,24 @@ void FlowRowTable::ClearRows() {
   bytes_.clear();
   field_begins_.clear();
   field_ends_.clear();
+  row_firsts_.clear();
   row_ends_.clear();
+  borrowed_ = nullptr;
+  own_first_ = 0;
+}
+
+void FlowRowTable::TakeScanFields() {
+  if (borrowed_ == nullptr) return;
+  OffsetRun begins;
+  OffsetRun ends;
+  borrowed_->HandOverFields(begins, ends);
+  // The table's own fields (rows of copied lines, rows made by the reader) follow the scan's.
+  begins.Append(field_begins_.data(), field_begins_.size());
+  ends.Append(field_ends_.data(), field_ends_.size());
+  field_begins_ = std::move(begins);
+  field_ends_ = std::move(ends);
+  borrowed_ = nullptr;
+  own_first_ = 0;
 }
 
 void FlowRowTable::Adopt(std::string bytes) {
@@ -912,6 +929,7 @@ void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t ro
   bytes_.reserve(bytes);
   field_begins_.Reserve(fields);
   field_ends_.Reserve(fields);
+  row_firsts_.Reserve(rows);
   row_ends_.Reserve(rows);
 }
 
@@ -923,18 +941,21 @@ std::size_t FlowRowTable::AddOwnBytes(std::string_view field) {
 }
 
 void FlowRowTable::AddRow(std::initializer_list<std::string_view> fields) {
+  const std::size_t first = FieldTotal();
   for (std::string_view field : fields) AddField(field);
-  EndRow();
+  EndRow(first);
 }
 
 void FlowRowTable::AddRow(std::span<const std::string_view> fields) {
+  const std::size_t first = FieldTotal();
   for (std::string_view field : fields) AddField(field);
-  EndRow();
+  EndRow(first);
 }
 
 void FlowRowTable::AddScanFields(const FlowLineScan& scan, FlowLineScan::FieldRun run) {
+  const std::size_t first = FieldTotal();
   for (std::size_t f = run.first; f < run.first + run.count; ++f) AddField(scan.Field(f));
-  EndRow();
+  EndRow(first);
 }
 
 std::vector<std::string> FlowRowTable::Row(std::size_t row) const {

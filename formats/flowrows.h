@@ -91,6 +91,18 @@ class FlowLineScan {
   std::string_view Line(std::size_t line) const { return Text(line_begins_[line], line_ends_[line]); }
   // Whether the line's text and fields are in the copies rather than the bytes scanned.
   bool CopiedLine(std::size_t line) const { return line_ends_[line] > base_.size(); }
+  // The places of the fields' ends, for an owner that takes the fields over (HandOverFields) and
+  // cuts some short first.
+  std::uint32_t* FieldEndsToCut() { return field_ends_.Room(field_ends_.size(), 0); }
+  // Gives the places of all fields (FieldBegins and FieldEnds as they are, and the room after them)
+  // to `begins` and `ends`, and takes their memory in exchange for its next scan: until then the
+  // scan has no fields, though its lines still count them.
+  void HandOverFields(OffsetRun& begins, OffsetRun& ends) {
+    std::swap(field_begins_, begins);
+    std::swap(field_ends_, ends);
+    field_begins_.clear();
+    field_ends_.clear();
+  }
   // The line's fields as SplitRowFieldViews(Line(line), max_fields, stop_at_comment) gives them.
   FieldRun Fields(std::size_t line, std::size_t max_fields, bool stop_at_comment) const {
     const std::size_t first = line == 0 ? 0 : line_fields_[line - 1];
@@ -187,6 +199,17 @@ class FlowRowTable {
   bool AdoptedFieldsRowSafe() const { return adopted_fields_row_safe_; }
   // Room for rows with `bytes` bytes outside the adopted text, in `fields` fields in all.
   void reserve(std::size_t bytes, std::size_t fields, std::size_t rows);
+  // For a read of the rows from a scan of Base() (after ClearRows): the rows taken from the scan's
+  // lines refer to its fields rather than copies of them, until TakeScanFields takes those fields
+  // over (the scan must stay until then, and ask for no places of its own fields). Meanwhile
+  // Places is not to be asked; Field is.
+  void BorrowScanFields(FlowLineScan& scan) {
+    if (!IsScanOfBase(scan) || !row_ends_.empty() || !field_begins_.empty()) return;
+    borrowed_ = &scan;
+    own_first_ = scan.FieldCount();
+  }
+  // Ends BorrowScanFields: the scan's fields become the first of the table's, its own follow.
+  void TakeScanFields();
   std::size_t size() const { return row_ends_.size(); }
   bool empty() const { return row_ends_.empty(); }
   void AddRow(std::initializer_list<std::string_view> fields);
@@ -195,7 +218,13 @@ class FlowRowTable {
   // taken as its offsets, without a look at its fields.
   void AddRow(const FlowLineScan& scan, std::size_t line, FlowLineScan::FieldRun run) {
     if (!IsScanOfBase(scan) || scan.CopiedLine(line)) return AddScanFields(scan, run);
+    if (&scan == borrowed_) {
+      row_firsts_.push_back(static_cast<std::uint32_t>(run.first));
+      row_ends_.push_back(static_cast<std::uint32_t>(run.first + run.count));
+      return;
+    }
     // The scan's places are places in the adopted bytes, in the layout kept here.
+    const std::size_t first = FieldTotal();
     if (run.count <= OffsetRun::kShort) {
       field_begins_.AppendShort(scan.FieldBegins() + run.first, run.count);
       field_ends_.AppendShort(scan.FieldEnds() + run.first, run.count);
@@ -203,20 +232,76 @@ class FlowRowTable {
       field_begins_.Append(scan.FieldBegins() + run.first, run.count);
       field_ends_.Append(scan.FieldEnds() + run.first, run.count);
     }
-    EndRow();
+    EndRow(first);
   }
   // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
   // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
   // ";", and at a line that is not one run of Base() (at once when the scan is not of Base()).
   // `row_added(opens_with_tab, begins, ends, count)` is told each row as it is added: whether its
-  // line begins with a TAB and its fields' places, whose ends it may move back to shorten a field.
-  // Returns the line it stopped at. The lines of a script are taken in one go, without a check per
-  // row.
+  // line begins with a TAB and its fields' places, whose ends it may move back to shorten a field
+  // (those of a borrowed scan are the scan's, which the rows refer to; others are the table's
+  // copies). Returns the line it stopped at. The lines of a script are taken in one go, without a
+  // check per row.
   static constexpr std::size_t kAhead = 8;  // lines
   template <class RowAdded>
   std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
                           RowAdded&& row_added) {
     if (line >= end || !IsScanOfBase(scan)) return line;
+    // A borrowed scan's fields are referred to where they are, another's copied.
+    if (&scan == borrowed_) return AddScanRowsAs<true>(scan, line, end, max_fields, row_added);
+    return AddScanRowsAs<false>(scan, line, end, max_fields, row_added);
+  }
+  // Cuts field `i` of the last row to its first `size` bytes (at most its size).
+  void ShortenLastRowField(std::size_t i, std::size_t size) {
+    const std::size_t at = RowStart(row_ends_.size() - 1) + i;
+    const std::uint32_t begin = BeginOf(at);
+    std::uint32_t& end = EndOf(at);
+    end = begin + static_cast<std::uint32_t>(std::min<std::size_t>(size, end - begin));
+  }
+  std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
+  // The field; "" at or after the row's end.
+  std::string_view Field(std::size_t row, std::size_t i) const {
+    const std::size_t first = RowStart(row);
+    if (i >= row_ends_[row] - first) return std::string_view();
+    return FieldAt(BeginOf(first + i), EndOf(first + i));
+  }
+  // A row's places at once, for a reader that takes several of its fields: field i (below count)
+  // is FieldAt(begins[i], ends[i]).
+  struct RowPlaces {
+    const std::uint32_t* begins;
+    const std::uint32_t* ends;
+    std::size_t count;
+  };
+  RowPlaces Places(std::size_t row) const {
+    const std::size_t first = RowStart(row);
+    return RowPlaces{field_begins_.data() + first, field_ends_.data() + first, row_ends_[row] - first};
+  }
+  std::string_view FieldAt(std::uint32_t begin, std::uint32_t end) const {
+    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
+  }
+  // The row as the model's other rows are kept.
+  std::vector<std::string> Row(std::size_t row) const;
+
+ private:
+  std::size_t RowStart(std::size_t row) const { return row_firsts_[row]; }
+  // Fields are numbered across the borrowed scan's (below own_first_) and the table's own.
+  std::size_t FieldTotal() const { return own_first_ + field_begins_.size(); }
+  std::uint32_t BeginOf(std::size_t field) const {
+    if (field < own_first_) return borrowed_->FieldBegins()[field];
+    return field_begins_[field - own_first_];
+  }
+  std::uint32_t EndOf(std::size_t field) const {
+    if (field < own_first_) return borrowed_->FieldEnds()[field];
+    return field_ends_[field - own_first_];
+  }
+  std::uint32_t& EndOf(std::size_t field) {
+    if (field < own_first_) return borrowed_->FieldEndsToCut()[field];
+    return field_ends_[field - own_first_];
+  }
+  template <bool kBorrowed, class RowAdded>
+  std::size_t AddScanRowsAs(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
+                            RowAdded& row_added) {
     max_fields = std::min(max_fields, OffsetRun::kShort);
     const char* base = base_.data();
     const std::size_t base_size = base_.size();
@@ -224,14 +309,20 @@ class FlowRowTable {
     const std::uint32_t* line_ends = scan.LineEnds();
     const std::uint32_t* line_fields = scan.LineFieldEnds();
     const std::uint32_t* from_begins = scan.FieldBegins();
-    const std::uint32_t* from_ends = scan.FieldEnds();
+    std::uint32_t* from_ends = kBorrowed ? borrowed_->FieldEndsToCut() : nullptr;
+    const std::uint32_t* copy_ends = scan.FieldEnds();
     std::size_t first = line == 0 ? 0 : line_fields[line - 1];
     std::size_t fields = field_begins_.size();
     std::size_t rows = row_ends_.size();
-    // Room for every field of the lines and the few more a row's copy writes past its last.
-    const std::size_t most = line_fields[end - 1] - first + OffsetRun::kShort;
-    std::uint32_t* begins = field_begins_.Room(fields, most);
-    std::uint32_t* ends = field_ends_.Room(fields, most);
+    std::uint32_t* begins = nullptr;
+    std::uint32_t* ends = nullptr;
+    if constexpr (!kBorrowed) {
+      // Room for every field of the lines and the few more a row's copy writes past its last.
+      const std::size_t most = line_fields[end - 1] - first + OffsetRun::kShort;
+      begins = field_begins_.Room(fields, most);
+      ends = field_ends_.Room(fields, most);
+    }
+    std::uint32_t* row_firsts = row_firsts_.Room(rows, end - line);
     std::uint32_t* row_ends = row_ends_.Room(rows, end - line);
     // Only a line that holds a ";" can have a comment field: the others are taken without a look.
     std::size_t next_comment = scan.NextCommentLine(line);
@@ -257,51 +348,27 @@ class FlowRowTable {
         // Fields are separated by TABs only: the first begins after the line's begin when the line
         // opens with TABs, so the line's bytes need no look.
         const bool opens_with_tab = from_begins[first] != line_begins[line];
-        std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
-        std::memcpy(ends + fields, from_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
-        row_added(opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
-        fields += count;
-        row_ends[rows++] = static_cast<std::uint32_t>(fields);
+        if constexpr (kBorrowed) {
+          row_firsts[rows] = static_cast<std::uint32_t>(first);
+          row_ends[rows++] = static_cast<std::uint32_t>(first + count);
+          row_added(opens_with_tab, from_begins + first, from_ends + first, count);
+        } else {
+          std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
+          std::memcpy(ends + fields, copy_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
+          row_added(opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
+          row_firsts[rows] = static_cast<std::uint32_t>(own_first_ + fields);
+          fields += count;
+          row_ends[rows++] = static_cast<std::uint32_t>(own_first_ + fields);
+        }
       }
       first = next_first;
     }
     field_begins_.Resize(fields);
     field_ends_.Resize(fields);
+    row_firsts_.Resize(rows);
     row_ends_.Resize(rows);
     return line;
   }
-  // Cuts field `i` of the last row to its first `size` bytes (at most its size).
-  void ShortenLastRowField(std::size_t i, std::size_t size) {
-    const std::size_t at = RowStart(row_ends_.size() - 1) + i;
-    field_ends_[at] = field_begins_[at] + static_cast<std::uint32_t>(std::min<std::size_t>(size, field_ends_[at] - field_begins_[at]));
-  }
-  std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
-  // The field; "" at or after the row's end.
-  std::string_view Field(std::size_t row, std::size_t i) const {
-    const std::size_t first = RowStart(row);
-    if (i >= row_ends_[row] - first) return std::string_view();
-    return FieldAt(field_begins_[first + i], field_ends_[first + i]);
-  }
-  // A row's places at once, for a reader that takes several of its fields: field i (below count)
-  // is FieldAt(begins[i], ends[i]).
-  struct RowPlaces {
-    const std::uint32_t* begins;
-    const std::uint32_t* ends;
-    std::size_t count;
-  };
-  RowPlaces Places(std::size_t row) const {
-    const std::size_t first = RowStart(row);
-    return RowPlaces{field_begins_.data() + first, field_ends_.data() + first, row_ends_[row] - first};
-  }
-  std::string_view FieldAt(std::uint32_t begin, std::uint32_t end) const {
-    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
-    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
-  }
-  // The row as the model's other rows are kept.
-  std::vector<std::string> Row(std::size_t row) const;
-
- private:
-  std::size_t RowStart(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
   void AddField(std::string_view field) {
     // Most fields of a read are views of the adopted text: their place is kept, no bytes.
     const auto at = reinterpret_cast<std::uintptr_t>(field.data());
@@ -325,7 +392,10 @@ class FlowRowTable {
   }
   // A row of the fields' texts, each a view of Base() or copied into the table's own bytes.
   void AddScanFields(const FlowLineScan& scan, FlowLineScan::FieldRun run);
-  void EndRow() { row_ends_.push_back(static_cast<std::uint32_t>(field_ends_.size())); }
+  void EndRow(std::size_t first) {
+    row_firsts_.push_back(static_cast<std::uint32_t>(first));
+    row_ends_.push_back(static_cast<std::uint32_t>(FieldTotal()));
+  }
 
   // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less
   // base_.size()).
@@ -335,7 +405,12 @@ class FlowRowTable {
   std::string bytes_;
   OffsetRun field_begins_;
   OffsetRun field_ends_;  // one past each field's last byte
-  OffsetRun row_ends_;    // one past each row's last field in field_ends_
+  OffsetRun row_firsts_;  // each row's first field
+  OffsetRun row_ends_;    // one past each row's last field
+  // While a read borrows a scan's fields: the scan, and the number of its fields, which come before
+  // the table's own.
+  FlowLineScan* borrowed_ = nullptr;
+  std::size_t own_first_ = 0;
 };
 
 // How the scan sorts the bytes of a block: the widest the processor has, or a narrower one (the

@@ -373,6 +373,40 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         ASSERT_EQ(runs.size(), expected_rows.size());
         for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs.Row(r), expected_rows[r]) << "row " << r;
         EXPECT_EQ(told, opening_tabs);
+        // A read that borrows the scan's fields makes the same rows, which stay the same once the
+        // fields are taken over; a field cut while borrowed stays cut, and the scan keeps no fields.
+        FlowRowTable borrowing;
+        borrowing.Adopt(c.bytes);
+        FlowLineScan lent;
+        ScanFlowLines(borrowing.Base(), file_bytes, lent, how);
+        borrowing.BorrowScanFields(lent);
+        for (std::size_t i = 0; i < lent.size();) {
+          i = borrowing.AddScanRows(lent, i, lent.size(), 6,
+                                    [](bool, const std::uint32_t*, std::uint32_t*, std::size_t) {});
+          if (i == lent.size()) break;
+          const FlowLineScan::FieldRun run = lent.Fields(i, 6, true);
+          if (run.count > 0) borrowing.AddRow(lent, i, run);
+          ++i;
+        }
+        std::vector<std::vector<std::string>> cut_rows = expected_rows;
+        if (!cut_rows.empty()) {
+          borrowing.ShortenLastRowField(0, 1);
+          cut_rows.back()[0].resize(1);
+          borrowing.AddRow({"made", "by the reader"});
+          cut_rows.push_back({"made", "by the reader"});
+        }
+        ASSERT_EQ(borrowing.size(), cut_rows.size());
+        for (std::size_t r = 0; r < borrowing.size(); ++r) EXPECT_EQ(borrowing.Row(r), cut_rows[r]) << "borrowed row " << r;
+        borrowing.TakeScanFields();
+        EXPECT_EQ(lent.FieldCount(), 0u);
+        for (std::size_t r = 0; r < borrowing.size(); ++r) {
+          EXPECT_EQ(borrowing.Row(r), cut_rows[r]) << "taken row " << r;
+          const FlowRowTable::RowPlaces places = borrowing.Places(r);
+          ASSERT_EQ(places.count, cut_rows[r].size());
+          for (std::size_t f = 0; f < places.count; ++f) {
+            EXPECT_EQ(borrowing.FieldAt(places.begins[f], places.ends[f]), cut_rows[r][f]) << "taken row " << r;
+          }
+        }
         // A field cut short in the table is cut there only: the bytes, the scan and the row made
         // of the same line before keep it whole.
         for (std::size_t i = 0; i < scan.size(); ++i) {
