@@ -13,6 +13,7 @@
 #include <memory>
 #include <memory_resource>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ class FlowArena final : public std::pmr::memory_resource {
   // For the texts and lists of the objects: freed with them, by Release. Handing memory back to it
   // frees nothing; a list that grows leaves its old room in the block until then.
   std::pmr::memory_resource* Memory() { return this; }
+  // The same without a virtual call, for FlowArenaAllocator.
+  void* Allocate(std::size_t bytes, std::size_t alignment) { return Take(bytes, alignment); }
   // Gives every block back; no object made here may still be alive.
   void Release() {
     for (void* block : blocks_) ::operator delete(block);
@@ -81,6 +84,49 @@ class FlowArena final : public std::pmr::memory_resource {
   std::vector<void*> blocks_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
+};
+
+// An allocator of a container whose elements live in an arena (null: on the heap). It behaves as a
+// polymorphic allocator does: a copy of the container takes the heap, and an assignment or a swap
+// keeps each container's own memory. Unlike one, it hands out arena memory without a virtual call,
+// which a reader making thousands of small lists pays for each.
+template <class T>
+class FlowArenaAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::false_type;
+  using propagate_on_container_swap = std::false_type;
+  using is_always_equal = std::false_type;
+
+  FlowArenaAllocator() noexcept = default;
+  explicit FlowArenaAllocator(FlowArena* arena) noexcept : arena_(arena) {}
+  template <class U>
+  FlowArenaAllocator(const FlowArenaAllocator<U>& other) noexcept : arena_(other.Arena()) {}
+
+  T* allocate(std::size_t n) {
+    if (arena_ == nullptr) return std::allocator<T>().allocate(n);
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (arena_ == nullptr) std::allocator<T>().deallocate(p, n);
+  }
+  FlowArenaAllocator select_on_container_copy_construction() const noexcept { return FlowArenaAllocator(); }
+
+  FlowArena* Arena() const noexcept { return arena_; }
+  // Where the elements live, as a memory resource: the arena, or the default one for the heap.
+  std::pmr::memory_resource* resource() const noexcept {
+    return arena_ != nullptr ? arena_->Memory() : std::pmr::get_default_resource();
+  }
+
+  template <class U>
+  friend bool operator==(const FlowArenaAllocator& a, const FlowArenaAllocator<U>& b) noexcept {
+    return a.arena_ == b.Arena();
+  }
+
+ private:
+  FlowArena* arena_ = nullptr;
 };
 
 // Destroys an object of the arena without freeing its memory.

@@ -47,10 +47,10 @@ DDSuperC* DFlowDataManC::MakeItem(int kind, std::uint32_t line) {
       break;
     // Their conditions live in the arena too.
     case kFlowScreen:
-      item = arena_.New<DDScreenC>(line, id, arena_.Memory());
+      item = arena_.New<DDScreenC>(line, id, &arena_);
       break;
     case kFlowBranch:
-      item = arena_.New<DDBranchC>(line, id, 1, arena_.Memory());
+      item = arena_.New<DDBranchC>(line, id, 1, &arena_);
       break;
     case kFlowSubFlow:
       item = arena_.New<DDOtherFlowC>(line, id);

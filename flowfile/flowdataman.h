@@ -74,6 +74,10 @@ class DFlowDataManC {
     return at >= base && at - base <= kept_size_ && text.size() <= kept_size_ - (at - base);
   }
 
+  // Room for `size` bytes of a text that a reader makes for an item (FlowText::Borrow), kept with
+  // the items until Clear.
+  char* KeepText(std::size_t size) { return static_cast<char*>(arena_.Allocate(size, 1)); }
+
   void MarkModified();
   // Frees every item and the kept bytes; the next id is 1 again. ClearAndMark also marks modified.
   void Clear();

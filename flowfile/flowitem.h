@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "flowfile/flowarena.h"
 #include "flowfile/flowtext.h"
 #include "formats/flowrows.h"
 
@@ -142,9 +142,9 @@ struct BRANCH_CONDITION {
 };
 
 // The conditions of a screen or branch. Those of an item that the item manager made live in the
-// manager's arena (FlowArena) with the item; every copy (the copy constructor of a pmr vector
-// takes the default heap, and assignment keeps the target's own memory) holds memory of its own.
-using FlowConditionList = std::pmr::vector<BRANCH_CONDITION>;
+// manager's arena (FlowArena) with the item; every copy (the copy constructor takes the heap, and
+// assignment keeps the target's own memory) holds memory of its own.
+using FlowConditionList = std::vector<BRANCH_CONDITION, FlowArenaAllocator<BRANCH_CONDITION>>;
 
 class DDSuperC {
  public:
@@ -224,11 +224,10 @@ class DDTermC : public DDSuperC {
 // A branch (branch flag 1), and the base of screens: an item that carries branch conditions.
 class DDBranchC : public DDSuperC {
  public:
-  // The conditions take their memory from `memory` (the item manager gives its arena, which must
-  // then outlive the item).
-  DDBranchC(std::uint32_t line_id, std::uint32_t id, int branch_flag,
-            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : DDSuperC(line_id, id), branch_flag_(branch_flag), conditions_(memory) {}
+  // The conditions take their memory from `arena` (the item manager gives its own, which must then
+  // outlive the item), else from the heap.
+  DDBranchC(std::uint32_t line_id, std::uint32_t id, int branch_flag, FlowArena* arena = nullptr)
+      : DDSuperC(line_id, id), branch_flag_(branch_flag), conditions_(FlowArenaAllocator<BRANCH_CONDITION>(arena)) {}
   // A working copy for the condition dialogs and their undo: every field, and every condition in
   // order (two arms of equal expression stay two arms), in memory of its own.
   DDBranchC(const DDBranchC& source) = default;
@@ -294,9 +293,8 @@ class DDBranchC : public DDSuperC {
 
 class DDScreenC : public DDBranchC {
  public:
-  DDScreenC(std::uint32_t line_id, std::uint32_t id,
-            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : DDBranchC(line_id, id, 0, memory) {}
+  DDScreenC(std::uint32_t line_id, std::uint32_t id, FlowArena* arena = nullptr)
+      : DDBranchC(line_id, id, 0, arena) {}
   DDScreenC(const DDScreenC& source) = default;
   int GetKind() const override { return kFlowScreen; }
 };

@@ -537,9 +537,12 @@ void DFlwObjC::RebuildModel() {
           if (digits >= 0) {
             // The number as written, 7 digits: its value and name are had without a pass for each.
             env_->AddBranchNumber(digits);
-            char name[8] = {'B'};
+            // Row-safe, a letter and digits; kept by the item manager with the items, as the bytes
+            // read are, so that a read makes no heap text for each branch.
+            char* name = items.KeepText(8);
+            name[0] = 'B';
             std::memcpy(name + 1, number.data(), 7);
-            item->name_ = std::string_view(name, sizeof name);  // row-safe: a letter and digits
+            item->name_ = FlowText::Borrow(std::string_view(name, 8));
           } else if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
             item->SetName("B" + std::string(number));
