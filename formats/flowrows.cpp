@@ -473,9 +473,22 @@ class FlowLineScanner {
       // The usual blocks keep the current line's start as the next line's begin, where their line
       // ends write it, rather than as a number of their own.
       lb[lines] = static_cast<std::uint32_t>(line_start);
+      // The AVX-512 blocks keep, instead of the current field's start, whether the byte before the
+      // block is a separator: the begin of a field still open is in place already (written by the
+      // block where it began, after which the next blocks write theirs, or here for a field open
+      // when the run starts), and is read back from there when the run ends.
+      std::uint64_t after_sep = 0;
+      if constexpr (Blocks::kWritesPlaces) {
+        fb[fields] = static_cast<std::uint32_t>(field_start);
+        after_sep = field_start >= block ? 1 : 0;
+      }
+      auto leave_run = [&] __attribute__((always_inline)) {
+        line_start = lb[lines];
+        if constexpr (Blocks::kWritesPlaces) field_start = after_sep != 0 ? block : fb[fields];
+      };
       for (;; block += 64) {
         if (block >= until) {
-          line_start = lb[lines];
+          leave_run();
           break;
         }
         const ByteBits classes = blocks.Of(b + block);
@@ -490,7 +503,7 @@ class FlowLineScanner {
         }
         // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
         if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
-          line_start = lb[lines];
+          leave_run();
           take_events(classes, taken_bytes.Next(classes.lead));
           block += 64;
           break;
@@ -500,18 +513,17 @@ class FlowLineScanner {
         // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
         // field): a field is there when bytes are between two of them.
         const std::size_t fields_before = fields;
-        const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
+        // A field began before the block.
+        const std::uint64_t open = Blocks::kWritesPlaces ? after_sep ^ 1 : (field_start < block ? 1 : 0);
         if constexpr (Blocks::kWritesPlaces) {
           // The same fields from two masks: a field begins at a byte that is no separator after one
           // (or after the block before's last separator), and ends at a separator after such a byte.
           const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
           const std::uint64_t begins = ~seps & after_seps;
           const std::uint64_t ends = seps & ~after_seps;
-          // A field open since the block before begins where it began.
-          fb[fields] = static_cast<std::uint32_t>(field_start);
           Blocks::WriteFields(seps, begins, ends, at, fb + fields + open, fe + fields);
           fields += static_cast<std::size_t>(std::popcount(ends));
-          if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
+          after_sep = seps >> 63;
         } else {
           for (std::uint64_t left = seps; left != 0; left &= left - 1) {
             const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
