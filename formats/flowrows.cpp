@@ -201,15 +201,14 @@ class Avx512Blocks {
   // Writes the places of the fields that begin (`begins`) and end (`ends`) in the block, as
   // WritePlaces, to `begin_out` and `end_out`; `seps` (a separator before each end, and one between
   // two begins) tells at once how many either may have.
-  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t seps, std::uint64_t begins,
-                                                                      std::uint64_t ends, std::uint32_t at,
-                                                                      std::uint32_t* begin_out,
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t begins, std::uint64_t ends,
+                                                                      std::uint32_t at, std::uint32_t* begin_out,
                                                                       std::uint32_t* end_out) {
-    // Most blocks have fewer than eight fields, whose places take half the bytes to write.
-    if (std::popcount(seps) < 8) [[likely]] {
-      WriteEight(begins, at, begin_out);
-      WriteEight(ends, at, end_out);
-    } else {
+    // Most blocks end fewer than eight fields, whose places take half the bytes to write; a block
+    // begins at most one field more than it ends.
+    WriteEight(begins, at, begin_out);
+    WriteEight(ends, at, end_out);
+    if (std::popcount(ends) >= 8) [[unlikely]] {
       WritePlaces(begins, at, begin_out);
       WritePlaces(ends, at, end_out);
     }
@@ -521,7 +520,7 @@ class FlowLineScanner {
           const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
           const std::uint64_t begins = ~seps & after_seps;
           const std::uint64_t ends = seps & ~after_seps;
-          Blocks::WriteFields(seps, begins, ends, at, fb + fields + open, fe + fields);
+          Blocks::WriteFields(begins, ends, at, fb + fields + open, fe + fields);
           fields += static_cast<std::size_t>(std::popcount(ends));
           after_sep = seps >> 63;
         } else {
