@@ -485,12 +485,16 @@ class FlowLineScanner {
         line_start = lb[lines];
         if constexpr (Blocks::kWritesPlaces) field_start = after_sep != 0 ? block : fb[fields];
       };
+      // The sorter's constants as values of the run, which the compiler keeps in registers: those of
+      // `blocks` live across the calls of the scan, which keep no vector registers, and were read
+      // from memory for every block.
+      const Blocks run_blocks = blocks;
       for (;; block += 64) {
         if (block >= until) {
           leave_run();
           break;
         }
-        const ByteBits classes = blocks.Of(b + block);
+        const ByteBits classes = run_blocks.Of(b + block);
         const std::uint64_t cr = classes.cr;
         const std::uint64_t lfs = classes.lf;
         const std::uint64_t seps = classes.tab | cr | lfs;
