@@ -498,18 +498,17 @@ class FlowLineScanner {
         const std::uint64_t cr = classes.cr;
         const std::uint64_t lfs = classes.lf;
         const std::uint64_t seps = classes.tab | cr | lfs;
-        // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
-        // blocks have no separator there, and need not know which bytes are taken.
-        std::uint64_t taken_seps = 0;
-        if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
-          taken_seps = taken_bytes.Of(classes.lead) & seps;
-        }
-        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
-        if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
-          leave_run();
-          take_events(classes, taken_bytes.Next(classes.lead));
-          block += 64;
-          break;
+        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte. Only a byte
+        // after a lead-range byte (or the first, with the carry) can be taken: most blocks have no
+        // separator there, and one branch passes them without knowing which bytes are taken.
+        const std::uint64_t odd = classes.rare | (cr & ((cr << 1) | kLastBit));
+        if (((((classes.lead << 1) | taken_bytes.Carry()) & seps) | odd) != 0) [[unlikely]] {
+          if (((taken_bytes.Of(classes.lead) & seps) | odd) != 0) {
+            leave_run();
+            take_events(classes, taken_bytes.Next(classes.lead));
+            block += 64;
+            break;
+          }
         }
         taken_bytes.Pass(classes.lead);
         const auto at = static_cast<std::uint32_t>(block);
