@@ -342,6 +342,14 @@ class TakenBytes {
   }
   // Whether the block's first byte is taken.
   std::uint64_t Carry() const { return carry_; }
+  // Picks up at the block at `at` of the bytes `b`, which blocks before were not told.
+  void Resume(const char* b, std::size_t at) {
+    // The run of lead-range bytes right before the block starts a character (a byte outside the
+    // range always ends one).
+    std::size_t q = at;
+    while (q > 0 && IsLead(b[q - 1])) --q;
+    carry_ = (at - q) & 1;
+  }
   // On to the next block. Only the run of lead-range bytes at the block's end decides the carry: it
   // starts a character (the byte before it ends one), so its last byte starts one when the run is
   // of odd length; a run of the whole block starts at its first byte that is not taken.
@@ -489,9 +497,14 @@ class FlowLineScanner {
       // `blocks` live across the calls of the scan, which keep no vector registers, and were read
       // from memory for every block.
       const Blocks run_blocks = blocks;
+      // The usual blocks need not know which bytes are taken, only whether a separator follows a
+      // lead-range byte: they keep whether the byte before the block is one (which a carry into
+      // the block implies), and the carry is worked out again from the bytes where it is needed.
+      std::uint64_t lead_before = taken_bytes.Carry();
       for (;; block += 64) {
         if (block >= until) {
           leave_run();
+          taken_bytes.Resume(b, block);
           break;
         }
         const ByteBits classes = run_blocks.Of(b + block);
@@ -499,10 +512,11 @@ class FlowLineScanner {
         const std::uint64_t lfs = classes.lf;
         const std::uint64_t seps = classes.tab | cr | lfs;
         // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte. Only a byte
-        // after a lead-range byte (or the first, with the carry) can be taken: most blocks have no
+        // after a lead-range byte (in the block or the one before) can be taken: most blocks have no
         // separator there, and one branch passes them without knowing which bytes are taken.
         const std::uint64_t odd = classes.rare | (cr & ((cr << 1) | kLastBit));
-        if (((((classes.lead << 1) | taken_bytes.Carry()) & seps) | odd) != 0) [[unlikely]] {
+        if (((((classes.lead << 1) | lead_before) & seps) | odd) != 0) [[unlikely]] {
+          taken_bytes.Resume(b, block);
           if (((taken_bytes.Of(classes.lead) & seps) | odd) != 0) {
             leave_run();
             take_events(classes, taken_bytes.Next(classes.lead));
@@ -510,7 +524,7 @@ class FlowLineScanner {
             break;
           }
         }
-        taken_bytes.Pass(classes.lead);
+        lead_before = classes.lead >> 63;
         const auto at = static_cast<std::uint32_t>(block);
         // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
         // field): a field is there when bytes are between two of them.
