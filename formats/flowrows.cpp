@@ -208,10 +208,15 @@ class Avx512Blocks {
     // begins at most one field more than it ends.
     WriteEight(begins, at, begin_out);
     WriteEight(ends, at, end_out);
-    if (std::popcount(ends) >= 8) [[unlikely]] {
-      WritePlaces(begins, at, begin_out);
-      WritePlaces(ends, at, end_out);
-    }
+    if (std::popcount(ends) >= 8) [[unlikely]] WriteManyFields(begins, ends, at, begin_out, end_out);
+  }
+
+  // WriteFields for a block of many fields: a call of its own, so that what it needs does not weigh
+  // on the registers of the usual blocks' loop.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET), gnu::cold, gnu::noinline]] static void WriteManyFields(
+      std::uint64_t begins, std::uint64_t ends, std::uint32_t at, std::uint32_t* begin_out, std::uint32_t* end_out) {
+    WritePlaces(begins, at, begin_out);
+    WritePlaces(ends, at, end_out);
   }
 
   // Writes `at` plus the place of each bit of `mask` in the block, lowest first, to `out`; up to 64
@@ -555,14 +560,20 @@ class FlowLineScanner {
         // for bit 0 when the field began before the block.
         std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
         if constexpr (Blocks::kWritesPlaces) {
-          if (line_ends != 0 && std::popcount(line_ends) <= Blocks::kLinesAtOnce) {
+          if (line_ends != 0) {
             // The next line begins after each line end's CR or LF, or after its CR LF.
             const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-            Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
-                               lb + lines + 1, le + lines, lf + lines);
-            lines += static_cast<std::size_t>(std::popcount(line_ends));
-            continue;
+            const int count = std::popcount(line_ends);
+            if (count <= Blocks::kLinesAtOnce) [[likely]] {
+              Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
+                                 lb + lines + 1, le + lines, lf + lines);
+            } else {
+              WriteManyLines(line_ends, lfs | (cr & ~(lfs >> 1)), field_ends, at,
+                             static_cast<std::uint32_t>(fields_before), lb + lines + 1, le + lines, lf + lines);
+            }
+            lines += static_cast<std::size_t>(count);
           }
+          continue;
         }
         if (line_ends != 0) {
           std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
@@ -611,6 +622,20 @@ class FlowLineScanner {
  private:
   static constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
   static constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
+
+  // The lines of a block that ends more than the AVX-512 blocks write at once, one by one (`nexts`
+  // has a bit at the last byte of each line end), as WriteLines writes them: a call of its own, so
+  // that what it needs does not weigh on the registers of the usual blocks' loop.
+  [[gnu::cold, gnu::noinline]] static void WriteManyLines(std::uint64_t ends, std::uint64_t nexts,
+                                                          std::uint64_t field_ends, std::uint32_t at,
+                                                          std::uint32_t fields_before, std::uint32_t* begin_out,
+                                                          std::uint32_t* end_out, std::uint32_t* fields_out) {
+    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1) {
+      *end_out++ = at + static_cast<std::uint32_t>(std::countr_zero(ends));
+      *fields_out++ = fields_before + static_cast<std::uint32_t>(std::popcount(field_ends & (ends ^ (ends - 1))));
+      *begin_out++ = at + 1 + static_cast<std::uint32_t>(std::countr_zero(nexts));
+    }
+  }
 
   // Where the scan is: what it has found, and where the current field and line begin.
   struct Cursor {
