@@ -201,18 +201,22 @@ class Avx512Blocks {
   // Writes the places of the fields that begin (`begins`) and end (`ends`) in the block, as
   // WritePlaces, to `begin_out` and `end_out`; `seps` (a separator before each end, and one between
   // two begins) tells at once how many either may have.
-  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t seps, std::uint64_t begins,
-                                                                      std::uint64_t ends, std::uint32_t at,
-                                                                      std::uint32_t* begin_out,
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET)]] static void WriteFields(std::uint64_t begins, std::uint64_t ends,
+                                                                      std::uint32_t at, std::uint32_t* begin_out,
                                                                       std::uint32_t* end_out) {
-    // Most blocks have fewer than eight fields, whose places take half the bytes to write.
-    if (std::popcount(seps) < 8) [[likely]] {
-      WriteEight(begins, at, begin_out);
-      WriteEight(ends, at, end_out);
-    } else {
-      WritePlaces(begins, at, begin_out);
-      WritePlaces(ends, at, end_out);
-    }
+    // Most blocks end fewer than eight fields, whose places take half the bytes to write; a block
+    // begins at most one field more than it ends.
+    WriteEight(begins, at, begin_out);
+    WriteEight(ends, at, end_out);
+    if (std::popcount(ends) >= 8) [[unlikely]] WriteManyFields(begins, ends, at, begin_out, end_out);
+  }
+
+  // WriteFields for a block of many fields: a call of its own, so that what it needs does not weigh
+  // on the registers of the usual blocks' loop.
+  [[gnu::target(VT_FLOW_SCAN_AVX512_TARGET), gnu::cold, gnu::noinline]] static void WriteManyFields(
+      std::uint64_t begins, std::uint64_t ends, std::uint32_t at, std::uint32_t* begin_out, std::uint32_t* end_out) {
+    WritePlaces(begins, at, begin_out);
+    WritePlaces(ends, at, end_out);
   }
 
   // Writes `at` plus the place of each bit of `mask` in the block, lowest first, to `out`; up to 64
@@ -343,6 +347,14 @@ class TakenBytes {
   }
   // Whether the block's first byte is taken.
   std::uint64_t Carry() const { return carry_; }
+  // Picks up at the block at `at` of the bytes `b`, which blocks before were not told.
+  void Resume(const char* b, std::size_t at) {
+    // The run of lead-range bytes right before the block starts a character (a byte outside the
+    // range always ends one).
+    std::size_t q = at;
+    while (q > 0 && IsLead(b[q - 1])) --q;
+    carry_ = (at - q) & 1;
+  }
   // On to the next block. Only the run of lead-range bytes at the block's end decides the carry: it
   // starts a character (the byte before it ends one), so its last byte starts one when the run is
   // of odd length; a run of the whole block starts at its first byte that is not taken.
@@ -473,45 +485,66 @@ class FlowLineScanner {
       // The usual blocks keep the current line's start as the next line's begin, where their line
       // ends write it, rather than as a number of their own.
       lb[lines] = static_cast<std::uint32_t>(line_start);
+      // The AVX-512 blocks keep, instead of the current field's start, whether the byte before the
+      // block is a separator: the begin of a field still open is in place already (written by the
+      // block where it began, after which the next blocks write theirs, or here for a field open
+      // when the run starts), and is read back from there when the run ends.
+      std::uint64_t after_sep = 0;
+      if constexpr (Blocks::kWritesPlaces) {
+        fb[fields] = static_cast<std::uint32_t>(field_start);
+        after_sep = field_start >= block ? 1 : 0;
+      }
+      auto leave_run = [&] __attribute__((always_inline)) {
+        line_start = lb[lines];
+        if constexpr (Blocks::kWritesPlaces) field_start = after_sep != 0 ? block : fb[fields];
+      };
+      // The sorter's constants as values of the run, which the compiler keeps in registers: those of
+      // `blocks` live across the calls of the scan, which keep no vector registers, and were read
+      // from memory for every block.
+      const Blocks run_blocks = blocks;
+      // The usual blocks need not know which bytes are taken, only whether a separator follows a
+      // lead-range byte: they keep whether the byte before the block is one (which a carry into
+      // the block implies), and the carry is worked out again from the bytes where it is needed.
+      std::uint64_t lead_before = taken_bytes.Carry();
       for (;; block += 64) {
         if (block >= until) {
-          line_start = lb[lines];
+          leave_run();
+          taken_bytes.Resume(b, block);
           break;
         }
-        const ByteBits classes = blocks.Of(b + block);
+        const ByteBits classes = run_blocks.Of(b + block);
         const std::uint64_t cr = classes.cr;
         const std::uint64_t lfs = classes.lf;
         const std::uint64_t seps = classes.tab | cr | lfs;
-        // Only a byte after a lead-range byte (or the first, with the carry) can be taken: most
-        // blocks have no separator there, and need not know which bytes are taken.
-        std::uint64_t taken_seps = 0;
-        if ((((classes.lead << 1) | taken_bytes.Carry()) & seps) != 0) [[unlikely]] {
-          taken_seps = taken_bytes.Of(classes.lead) & seps;
+        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte. Only a byte
+        // after a lead-range byte (in the block or the one before) can be taken: most blocks have no
+        // separator there, and one branch passes them without knowing which bytes are taken.
+        const std::uint64_t odd = classes.rare | (cr & ((cr << 1) | kLastBit));
+        if (((((classes.lead << 1) | lead_before) & seps) | odd) != 0) [[unlikely]] {
+          taken_bytes.Resume(b, block);
+          if (((taken_bytes.Of(classes.lead) & seps) | odd) != 0) {
+            leave_run();
+            take_events(classes, taken_bytes.Next(classes.lead));
+            block += 64;
+            break;
+          }
         }
-        // A separator a lead byte took, a 0x1A or ';', a CR CR or a CR in the last byte.
-        if ((taken_seps | classes.rare | (cr & ((cr << 1) | kLastBit))) != 0) [[unlikely]] {
-          line_start = lb[lines];
-          take_events(classes, taken_bytes.Next(classes.lead));
-          block += 64;
-          break;
-        }
-        taken_bytes.Pass(classes.lead);
+        lead_before = classes.lead >> 63;
         const auto at = static_cast<std::uint32_t>(block);
         // Every TAB, CR and LF ends a field (a CR LF gives an empty one after the CR, which is no
         // field): a field is there when bytes are between two of them.
         const std::size_t fields_before = fields;
-        const std::uint64_t open = field_start < block ? 1 : 0;  // a field began before the block
+        // A field began before the block.
+        const std::uint64_t open = Blocks::kWritesPlaces ? after_sep ^ 1 : (field_start < block ? 1 : 0);
         if constexpr (Blocks::kWritesPlaces) {
           // The same fields from two masks: a field begins at a byte that is no separator after one
           // (or after the block before's last separator), and ends at a separator after such a byte.
           const std::uint64_t after_seps = (seps << 1) | (open ^ 1);
           const std::uint64_t begins = ~seps & after_seps;
           const std::uint64_t ends = seps & ~after_seps;
-          // A field open since the block before begins where it began.
-          fb[fields] = static_cast<std::uint32_t>(field_start);
-          Blocks::WriteFields(seps, begins, ends, at, fb + fields + open, fe + fields);
+          Blocks::WriteFields(begins, ends, at, fb + fields + open, fe + fields);
           fields += static_cast<std::size_t>(std::popcount(ends));
-          if (seps != 0) field_start = block + 64 - static_cast<std::size_t>(std::countl_zero(seps));
+          after_sep = seps >> 63;
         } else {
           for (std::uint64_t left = seps; left != 0; left &= left - 1) {
             const std::uint32_t p = at + static_cast<std::uint32_t>(std::countr_zero(left));
@@ -527,14 +560,20 @@ class FlowLineScanner {
         // for bit 0 when the field began before the block.
         std::uint64_t line_ends = cr | (lfs & ~(cr << 1));
         if constexpr (Blocks::kWritesPlaces) {
-          if (line_ends != 0 && std::popcount(line_ends) <= Blocks::kLinesAtOnce) {
+          if (line_ends != 0) {
             // The next line begins after each line end's CR or LF, or after its CR LF.
             const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-            Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
-                               lb + lines + 1, le + lines, lf + lines);
-            lines += static_cast<std::size_t>(std::popcount(line_ends));
-            continue;
+            const int count = std::popcount(line_ends);
+            if (count <= Blocks::kLinesAtOnce) [[likely]] {
+              Blocks::WriteLines(line_ends, cr & (lfs >> 1), field_ends, at, static_cast<std::uint32_t>(fields_before),
+                                 lb + lines + 1, le + lines, lf + lines);
+            } else {
+              WriteManyLines(line_ends, lfs | (cr & ~(lfs >> 1)), field_ends, at,
+                             static_cast<std::uint32_t>(fields_before), lb + lines + 1, le + lines, lf + lines);
+            }
+            lines += static_cast<std::size_t>(count);
           }
+          continue;
         }
         if (line_ends != 0) {
           std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
@@ -583,6 +622,20 @@ class FlowLineScanner {
  private:
   static constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
   static constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
+
+  // The lines of a block that ends more than the AVX-512 blocks write at once, one by one (`nexts`
+  // has a bit at the last byte of each line end), as WriteLines writes them: a call of its own, so
+  // that what it needs does not weigh on the registers of the usual blocks' loop.
+  [[gnu::cold, gnu::noinline]] static void WriteManyLines(std::uint64_t ends, std::uint64_t nexts,
+                                                          std::uint64_t field_ends, std::uint32_t at,
+                                                          std::uint32_t fields_before, std::uint32_t* begin_out,
+                                                          std::uint32_t* end_out, std::uint32_t* fields_out) {
+    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1) {
+      *end_out++ = at + static_cast<std::uint32_t>(std::countr_zero(ends));
+      *fields_out++ = fields_before + static_cast<std::uint32_t>(std::popcount(field_ends & (ends ^ (ends - 1))));
+      *begin_out++ = at + 1 + static_cast<std::uint32_t>(std::countr_zero(nexts));
+    }
+  }
 
   // Where the scan is: what it has found, and where the current field and line begin.
   struct Cursor {

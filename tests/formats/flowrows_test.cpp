@@ -267,6 +267,13 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
       {"an odd run of lead bytes across the edge takes the TAB", pad(61) + lead + lead + lead + "\tq\n"},
       {"an even run of lead bytes across the edge takes nothing", pad(62) + lead + lead + "\tq\n"},
       {"CR LF split by the edge", pad(63) + "\r\nx\ty"},
+      // The same where the block after the edge is whole and the text long enough for the scan to
+      // make room for both blocks at once: both are taken as usual blocks, one after the other.
+      {"a lead byte ends a block, a TAB starts the next whole one", pad(63) + lead + "\tb\tc\r\nd" + pad(8192)},
+      {"an odd run of lead bytes across the edge takes the TAB of a whole block",
+       pad(61) + lead + lead + lead + "\tq\n" + pad(8192)},
+      {"an even run of lead bytes across the edge before a whole block takes nothing",
+       pad(62) + lead + lead + "\tq\n" + pad(8192)},
       // A block of lead-range bytes only passes on the carry it got: whether the byte after it is
       // taken depends on the block before.
       {"a taken first byte, then a block of lead bytes, takes the TAB after it",
