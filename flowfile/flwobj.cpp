@@ -60,13 +60,14 @@ std::size_t MarkedWordSize(bool condition_row, std::string_view whole, bool& end
 // rows keeps what it needs in registers.
 [[gnu::noinline]] std::size_t TakeScriptRows(FlowRowTable& table, const FlowLineScan& lines, std::size_t i,
                                              std::size_t n, std::vector<char>& arm_rows, bool& end_seen) {
-  // Each row's flag is written in place: room for one per line is made before the lines are taken,
-  // and what was not written is cut off after.
+  // Each row's flag is written in place (at the row's number): room for one per line is made before
+  // the lines are taken, and what was not written is cut off after.
   arm_rows.resize(table.size() + (n - i));
-  char* arm = arm_rows.data() + table.size();
-  const char* base = table.Base().data();
+  char* const arm = arm_rows.data();
+  const char* const base = table.Base().data();
   i = table.AddScanRows(lines, i, n, kMaxScriptFields,
-                        [&](bool condition_row, const std::uint32_t* begins, std::uint32_t* ends, std::size_t count) {
+                        [&](std::size_t row, bool condition_row, const std::uint32_t* begins, std::uint32_t* ends,
+                            std::size_t count) {
                           const std::size_t word = condition_row ? 2 : 1;
                           if (word < count) {
                             const std::string_view whole(base + begins[word], ends[word] - begins[word]);
@@ -76,7 +77,7 @@ std::size_t MarkedWordSize(bool condition_row, std::string_view whole, bool& end
                                            static_cast<std::uint32_t>(MarkedWordSize(condition_row, whole, end_seen));
                             }
                           }
-                          *arm++ = condition_row ? 1 : 0;
+                          arm[row] = condition_row ? 1 : 0;
                         });
   arm_rows.resize(table.size());
   return i;

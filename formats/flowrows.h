@@ -91,6 +91,8 @@ class FlowLineScan {
   std::string_view Line(std::size_t line) const { return Text(line_begins_[line], line_ends_[line]); }
   // Whether the line's text and fields are in the copies rather than the bytes scanned.
   bool CopiedLine(std::size_t line) const { return line_ends_[line] > base_.size(); }
+  // Whether any line is (CopiedLine is false for every line when not).
+  bool HasCopiedLines() const { return !copies_.empty(); }
   // The places of the fields' ends, for an owner that takes the fields over (HandOverFields) and
   // cuts some short first.
   std::uint32_t* FieldEndsToCut() { return field_ends_.Room(field_ends_.size(), 0); }
@@ -237,18 +239,21 @@ class FlowRowTable {
   // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
   // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
   // ";", and at a line that is not one run of Base() (at once when the scan is not of Base()).
-  // `row_added(opens_with_tab, begins, ends, count)` is told each row as it is added: whether its
-  // line begins with a TAB and its fields' places, whose ends it may move back to shorten a field
-  // (those of a borrowed scan are the scan's, which the rows refer to; others are the table's
-  // copies). Returns the line it stopped at. The lines of a script are taken in one go, without a
-  // check per row.
+  // `row_added(row, opens_with_tab, begins, ends, count)` is told each row as it is added: its
+  // number, whether its line begins with a TAB and its fields' places, whose ends it may move back
+  // to shorten a field (those of a borrowed scan are the scan's, which the rows refer to; others
+  // are the table's copies). Returns the line it stopped at. The lines of a script are taken in one
+  // go, without a check per row.
   static constexpr std::size_t kAhead = 8;  // lines
   template <class RowAdded>
   std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
                           RowAdded&& row_added) {
     if (line >= end || !IsScanOfBase(scan)) return line;
     // A borrowed scan's fields are referred to where they are, another's copied.
-    if (&scan == borrowed_) return AddScanRowsAs<true>(scan, line, end, max_fields, row_added);
+    if (&scan == borrowed_) {
+      if (!scan.HasCopiedLines()) return AddBorrowedRows(scan, line, end, max_fields, row_added);
+      return AddScanRowsAs<true>(scan, line, end, max_fields, row_added);
+    }
     return AddScanRowsAs<false>(scan, line, end, max_fields, row_added);
   }
   // Cuts field `i` of the last row to its first `size` bytes (at most its size).
@@ -298,6 +303,68 @@ class FlowRowTable {
   std::uint32_t& EndOf(std::size_t field) {
     if (field < own_first_) return borrowed_->FieldEndsToCut()[field];
     return field_ends_[field - own_first_];
+  }
+  // AddScanRows from a borrowed scan none of whose lines is a copy: the loop over the lines between
+  // two that may hold a comment keeps only what each row needs (the usual rows make no call and
+  // read no line end; the bytes of the lines ahead are fetched by where the line after them begins).
+  template <class RowAdded>
+  std::size_t AddBorrowedRows(const FlowLineScan& scan, std::size_t line, const std::size_t end,
+                              std::size_t max_fields, RowAdded& row_added) {
+    max_fields = std::min(max_fields, OffsetRun::kShort);
+    const char* const base = base_.data();
+    const std::uint32_t* const line_begins = scan.LineBegins();
+    const std::uint32_t* const line_fields = scan.LineFieldEnds();
+    const std::uint32_t* const from_begins = scan.FieldBegins();
+    std::uint32_t* const from_ends = borrowed_->FieldEndsToCut();
+    std::size_t rows = row_ends_.size();
+    std::uint32_t* const row_firsts = row_firsts_.Room(rows, end - line);
+    std::uint32_t* const row_ends = row_ends_.Room(rows, end - line);
+    std::size_t first = line == 0 ? 0 : line_fields[line - 1];
+    // Lines below `fetch_end` fetch the bytes of the one kAhead after them.
+    const std::size_t fetch_end = end > kAhead + 1 ? end - (kAhead + 1) : 0;
+    const auto take = [&](std::size_t at, std::size_t count) [[gnu::always_inline]] {
+      if (count == 0) return;
+      const bool opens_with_tab = from_begins[first] != line_begins[at];
+      row_firsts[rows] = static_cast<std::uint32_t>(first);
+      row_ends[rows] = static_cast<std::uint32_t>(first + count);
+      row_added(rows, opens_with_tab, from_begins + first, from_ends + first, count);
+      ++rows;
+    };
+    std::size_t next_comment = scan.NextCommentLine(line);
+    while (line < end) {
+      if (line == next_comment) [[unlikely]] {
+        next_comment = scan.NextCommentLine(line + 1);
+        if (line_begins[line] != scan.LineEnds()[line] && base[line_begins[line]] == ';') break;
+        const std::size_t next_first = line_fields[line];
+        std::size_t count = std::min(next_first - first, max_fields);
+        for (std::size_t f = 0; f < count; ++f) {
+          // A field is never empty: its first byte is in the line.
+          if (base[from_begins[first + f]] == ';') {
+            count = f + 1;
+            break;
+          }
+        }
+        take(line, count);
+        first = next_first;
+        ++line;
+        continue;
+      }
+      const std::size_t stop = std::min(end, next_comment);
+      for (const std::size_t fetch_stop = std::min(stop, fetch_end); line < fetch_stop; ++line) {
+        __builtin_prefetch(base + line_begins[line + kAhead + 1]);
+        const std::size_t next_first = line_fields[line];
+        take(line, std::min(next_first - first, max_fields));
+        first = next_first;
+      }
+      for (; line < stop; ++line) {
+        const std::size_t next_first = line_fields[line];
+        take(line, std::min(next_first - first, max_fields));
+        first = next_first;
+      }
+    }
+    row_firsts_.Resize(rows);
+    row_ends_.Resize(rows);
+    return line;
   }
   template <bool kBorrowed, class RowAdded>
   std::size_t AddScanRowsAs(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
@@ -350,12 +417,12 @@ class FlowRowTable {
         const bool opens_with_tab = from_begins[first] != line_begins[line];
         if constexpr (kBorrowed) {
           row_firsts[rows] = static_cast<std::uint32_t>(first);
-          row_ends[rows++] = static_cast<std::uint32_t>(first + count);
-          row_added(opens_with_tab, from_begins + first, from_ends + first, count);
+          row_ends[rows] = static_cast<std::uint32_t>(first + count);
+          row_added(rows++, opens_with_tab, from_begins + first, from_ends + first, count);
         } else {
           std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
           std::memcpy(ends + fields, copy_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
-          row_added(opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
+          row_added(rows, opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
           row_firsts[rows] = static_cast<std::uint32_t>(own_first_ + fields);
           fields += count;
           row_ends[rows++] = static_cast<std::uint32_t>(own_first_ + fields);

@@ -366,7 +366,9 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         std::string told;
         for (std::size_t i = 0; i < run_scan.size();) {
           i = runs.AddScanRows(run_scan, i, run_scan.size(), 6,
-                               [&](bool opens_with_tab, const std::uint32_t*, std::uint32_t*, std::size_t) {
+                               [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
+                                   std::size_t) {
+                                 EXPECT_EQ(row, told.size()) << "number of a row taken in a run";
                                  told += opens_with_tab ? 'T' : '-';
                                });
           if (i == run_scan.size()) break;
@@ -387,14 +389,23 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         FlowLineScan lent;
         ScanFlowLines(borrowing.Base(), file_bytes, lent, how);
         borrowing.BorrowScanFields(lent);
+        std::string lent_told;
         for (std::size_t i = 0; i < lent.size();) {
           i = borrowing.AddScanRows(lent, i, lent.size(), 6,
-                                    [](bool, const std::uint32_t*, std::uint32_t*, std::size_t) {});
+                                    [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
+                                        std::size_t) {
+                                      EXPECT_EQ(row, lent_told.size()) << "number of a borrowed row";
+                                      lent_told += opens_with_tab ? 'T' : '-';
+                                    });
           if (i == lent.size()) break;
           const FlowLineScan::FieldRun run = lent.Fields(i, 6, true);
-          if (run.count > 0) borrowing.AddRow(lent, i, run);
+          if (run.count > 0) {
+            borrowing.AddRow(lent, i, run);
+            lent_told += lent.Line(i)[0] == '\t' ? 'T' : '-';
+          }
           ++i;
         }
+        EXPECT_EQ(lent_told, opening_tabs);
         std::vector<std::vector<std::string>> cut_rows = expected_rows;
         if (!cut_rows.empty()) {
           borrowing.ShortenLastRowField(0, 1);
