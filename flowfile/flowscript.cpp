@@ -338,7 +338,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   const auto is_arm_row = [arm_rows, flagged](std::size_t row) { return row >= flagged || arm_rows[row] != 0; };
   if (!is_arm_row(static_cast<std::size_t>(first))) return 0;
   const std::uint32_t item = x.GetId();
-  x.ReserveConditions(static_cast<std::size_t>(std::min(arms, 64)));
+  x.ReserveFirstConditions(static_cast<std::size_t>(std::min(arms, 64)));
   // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
   // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
   DFlowLineManC& lines = reading.lines;
