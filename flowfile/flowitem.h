@@ -269,8 +269,11 @@ class DDBranchC : public DDSuperC {
   // either index is outside the list or they are equal.
   void MoveCondition(int from, int to);
   void ClearConditions() { conditions_.clear(); }
-  // Room for `n` more conditions, for a reader that knows how many come.
-  void ReserveConditions(std::size_t n) { conditions_.reserve(conditions_.size() + n); }
+  // Room for `n` conditions, for a reader that knows how many come into a list that has had no
+  // room yet (an item just made): nothing when it has some.
+  void ReserveFirstConditions(std::size_t n) {
+    if (conditions_.capacity() == 0) conditions_.reserve(n);
+  }
 
   // Non-zero: the first arm continues straight to the next item of the main line, which belongs to
   // that arm.

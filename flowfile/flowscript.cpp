@@ -330,8 +330,15 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   const long long available = static_cast<long long>(rows.size()) - first;
   const int arms = static_cast<int>(std::max<long long>(0, std::min<long long>(count, available)));
   if (first < 0 || arms == 0) return 0;
+  // A count read from the file never takes more arms than there are decision and condition rows
+  // from `first` on, so the next step or the end row stays a step: the arms stop at the first row
+  // that is neither (counted here as they are read, so the read stays linear).
+  const char* const arm_rows = arm_rows_.data();
+  const std::size_t flagged = arm_rows_.size();
+  const auto is_arm_row = [arm_rows, flagged](std::size_t row) { return row >= flagged || arm_rows[row] != 0; };
+  if (!is_arm_row(static_cast<std::size_t>(first))) return 0;
   const std::uint32_t item = x.GetId();
-  x.ReserveConditions(static_cast<std::size_t>(std::min(arms, 64)));
+  x.ReserveFirstConditions(static_cast<std::size_t>(std::min(arms, 64)));
   // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
   // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
   DFlowLineManC& lines = reading.lines;
@@ -344,7 +351,9 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   // Where an arm's return is the natural continuation: the item after this one on the main line.
   const long long natural_position = f + 1;
   const RowTextReader& read_text = reading.text;
-  for (int k = 0; k < arms; ++k) {
+  int k = 0;
+  for (; k < arms; ++k) {
+    if (k > 0 && !is_arm_row(static_cast<std::size_t>(first + k))) break;
     const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
     std::size_t size = places.count;
     auto field = [&rows, &places, &size](std::size_t i) {
@@ -440,7 +449,7 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     x.AppendConditionAsIs(read_text.Text(FieldView(expression)), read_text.Text(FieldView(explanation)),
                           read_text.Text(execute), arm_line);
   }
-  return arms;
+  return k;
 }
 
 void DFlwObjC::RebuildModel() {
@@ -465,18 +474,6 @@ void DFlwObjC::RebuildModel() {
 
   const FlowRowTable& rows = script_;
   const int n = static_cast<int>(rows.size());
-  // A count read from the file never takes more arms than there are decision and condition rows
-  // from `from` on, so the next step or the end row stays a step. The rows counted are the arms
-  // taken next, so counting them as they come keeps the read linear.
-  auto arms_from = [this, n](int from, int wanted) {
-    int k = 0;
-    while (k < wanted && from + k < n) {
-      const std::size_t row = static_cast<std::size_t>(from + k);
-      if (row < arm_rows_.size() && arm_rows_[row] == 0) break;
-      ++k;
-    }
-    return k;
-  };
   for (int r = 0; r < n;) {
     const std::size_t row = static_cast<std::size_t>(r);
     const FlowRowTable::RowPlaces places = rows.Places(row);
@@ -562,7 +559,6 @@ void DFlwObjC::RebuildModel() {
     if (arms_first >= 0) {
       // The count comes from the file: it never sends the reader back, nor past the condition rows
       // that follow.
-      c = arms_from(arms_first, std::max(c, 0));
       DDBranchC& branching = *static_cast<DDBranchC*>(item);
       next = arms_first + ReadArms(reading, arms_first, branching, position, c);
       // The row number matters only where the first arm took the next item.

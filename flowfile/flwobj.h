@@ -172,7 +172,8 @@ class DFlwObjC : public DFileAccC {
   // What RebuildModel carries from one branching item to the next.
   struct ModelReading;
   // Reads up to `count` condition rows of the branching item `x`, just made at main-line position
-  // `position`, from `rows[first]`; returns the number of rows read. The arm lines are appended to
+  // `position`, from `rows[first]`, stopping at the first row that is neither a decision nor a
+  // condition row; returns the number of rows read. The arm lines are appended to
   // the line manager, and each whose return is the natural continuation (its return value is a
   // main-line position) is marked at its index. The rows are split as the reader splits them: a
   // comment can only be a row's last field.
