@@ -363,22 +363,28 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
           expected_rows.push_back(ReferenceFields(line, 6, true));
           opening_tabs += line[0] == '\t' ? 'T' : '-';
         }
-        std::string told;
-        for (std::size_t i = 0; i < run_scan.size();) {
-          i = runs.AddScanRows(run_scan, i, run_scan.size(), 6,
-                               [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
-                                   std::size_t) {
-                                 EXPECT_EQ(row, told.size()) << "number of a row taken in a run";
-                                 told += opens_with_tab ? 'T' : '-';
-                               });
-          if (i == run_scan.size()) break;
-          const FlowLineScan::FieldRun run = run_scan.Fields(i, 6, true);
-          if (run.count > 0) {
-            runs.AddRow(run_scan, i, run);
-            told += run_scan.Line(i)[0] == '\t' ? 'T' : '-';
+        // Takes every row of `scan` into `table` as a reader does (runs, and the lines a run stops
+        // at one by one); gives, per row, whether its line opens with a TAB as the table told it.
+        auto take_rows = [](FlowRowTable& table, const FlowLineScan& scan, const char* what) {
+          std::string told;
+          for (std::size_t i = 0; i < scan.size();) {
+            i = table.AddScanRows(scan, i, scan.size(), 6,
+                                  [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
+                                      std::size_t) {
+                                    EXPECT_EQ(row, told.size()) << "number of a row taken in a run, " << what;
+                                    told += opens_with_tab ? 'T' : '-';
+                                  });
+            if (i == scan.size()) break;
+            const FlowLineScan::FieldRun run = scan.Fields(i, 6, true);
+            if (run.count > 0) {
+              table.AddRow(scan, i, run);
+              told += scan.Line(i)[0] == '\t' ? 'T' : '-';
+            }
+            ++i;
           }
-          ++i;
-        }
+          return told;
+        };
+        const std::string told = take_rows(runs, run_scan, "copied");
         ASSERT_EQ(runs.size(), expected_rows.size());
         for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs.Row(r), expected_rows[r]) << "row " << r;
         EXPECT_EQ(told, opening_tabs);
@@ -389,23 +395,7 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         FlowLineScan lent;
         ScanFlowLines(borrowing.Base(), file_bytes, lent, how);
         borrowing.BorrowScanFields(lent);
-        std::string lent_told;
-        for (std::size_t i = 0; i < lent.size();) {
-          i = borrowing.AddScanRows(lent, i, lent.size(), 6,
-                                    [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
-                                        std::size_t) {
-                                      EXPECT_EQ(row, lent_told.size()) << "number of a borrowed row";
-                                      lent_told += opens_with_tab ? 'T' : '-';
-                                    });
-          if (i == lent.size()) break;
-          const FlowLineScan::FieldRun run = lent.Fields(i, 6, true);
-          if (run.count > 0) {
-            borrowing.AddRow(lent, i, run);
-            lent_told += lent.Line(i)[0] == '\t' ? 'T' : '-';
-          }
-          ++i;
-        }
-        EXPECT_EQ(lent_told, opening_tabs);
+        EXPECT_EQ(take_rows(borrowing, lent, "borrowed"), opening_tabs);
         std::vector<std::vector<std::string>> cut_rows = expected_rows;
         if (!cut_rows.empty()) {
           borrowing.ShortenLastRowField(0, 1);
