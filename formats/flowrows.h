@@ -236,80 +236,30 @@ class FlowRowTable {
     }
     EndRow(first);
   }
-  // Rows of the lines of `scan` from `line` on, each as AddRow(scan, l, scan.Fields(l, max_fields,
-  // true)) makes it, a line without fields giving none. Stops at `end`, at a line that begins with
-  // ";", and at a line that is not one run of Base() (at once when the scan is not of Base()).
-  // `row_added(row, opens_with_tab, begins, ends, count)` is told each row as it is added: its
-  // number, whether its line begins with a TAB and its fields' places, whose ends it may move back
-  // to shorten a field (those of a borrowed scan are the scan's, which the rows refer to; others
-  // are the table's copies). Returns the line it stopped at. The lines of a script are taken in one
-  // go, without a check per row.
-  static constexpr std::size_t kAhead = 8;  // lines
+  // Rows of the lines of a scan the table borrows (BorrowScanFields) from `line` on, each as
+  // AddRow(scan, l, scan.Fields(l, max_fields, true)) makes it, a line without fields giving none.
+  // Stops at `end`, at a line that begins with ";" and at a line that is not one run of Base(); takes
+  // none from a scan it does not borrow. `row_added(row, opens_with_tab, begins, ends, count)` is
+  // told each row as it is added: its number, whether its line begins with a TAB and its fields'
+  // places (the scan's, which the rows refer to), whose ends it may move back to shorten a field.
+  // Returns the line it stopped at. The lines of a script are taken in one go: the loop over the
+  // lines between two that may hold a comment keeps only what each row needs (the usual rows make
+  // no call and read no line end; the bytes of the lines ahead are fetched by where the line after
+  // them begins).
   template <class RowAdded>
   std::size_t AddScanRows(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
                           RowAdded&& row_added) {
-    if (line >= end || !IsScanOfBase(scan)) return line;
-    // A borrowed scan's fields are referred to where they are, another's copied.
-    if (&scan == borrowed_) {
-      if (!scan.HasCopiedLines()) return AddBorrowedRows(scan, line, end, max_fields, row_added);
-      return AddScanRowsAs<true>(scan, line, end, max_fields, row_added);
+    if (line >= end || &scan != borrowed_) return line;
+    if (scan.HasCopiedLines()) {
+      // Up to the next line that is a copy of its own, which the caller takes alone.
+      const std::uint32_t* const line_ends = scan.LineEnds();
+      for (std::size_t at = line; at < end; ++at) {
+        if (line_ends[at] > base_.size()) {
+          end = at;
+          break;
+        }
+      }
     }
-    return AddScanRowsAs<false>(scan, line, end, max_fields, row_added);
-  }
-  // Cuts field `i` of the last row to its first `size` bytes (at most its size).
-  void ShortenLastRowField(std::size_t i, std::size_t size) {
-    const std::size_t at = RowStart(row_ends_.size() - 1) + i;
-    const std::uint32_t begin = BeginOf(at);
-    std::uint32_t& end = EndOf(at);
-    end = begin + static_cast<std::uint32_t>(std::min<std::size_t>(size, end - begin));
-  }
-  std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
-  // The field; "" at or after the row's end.
-  std::string_view Field(std::size_t row, std::size_t i) const {
-    const std::size_t first = RowStart(row);
-    if (i >= row_ends_[row] - first) return std::string_view();
-    return FieldAt(BeginOf(first + i), EndOf(first + i));
-  }
-  // A row's places at once, for a reader that takes several of its fields: field i (below count)
-  // is FieldAt(begins[i], ends[i]).
-  struct RowPlaces {
-    const std::uint32_t* begins;
-    const std::uint32_t* ends;
-    std::size_t count;
-  };
-  RowPlaces Places(std::size_t row) const {
-    const std::size_t first = RowStart(row);
-    return RowPlaces{field_begins_.data() + first, field_ends_.data() + first, row_ends_[row] - first};
-  }
-  std::string_view FieldAt(std::uint32_t begin, std::uint32_t end) const {
-    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
-    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
-  }
-  // The row as the model's other rows are kept.
-  std::vector<std::string> Row(std::size_t row) const;
-
- private:
-  std::size_t RowStart(std::size_t row) const { return row_firsts_[row]; }
-  // Fields are numbered across the borrowed scan's (below own_first_) and the table's own.
-  std::size_t FieldTotal() const { return own_first_ + field_begins_.size(); }
-  std::uint32_t BeginOf(std::size_t field) const {
-    if (field < own_first_) return borrowed_->FieldBegins()[field];
-    return field_begins_[field - own_first_];
-  }
-  std::uint32_t EndOf(std::size_t field) const {
-    if (field < own_first_) return borrowed_->FieldEnds()[field];
-    return field_ends_[field - own_first_];
-  }
-  std::uint32_t& EndOf(std::size_t field) {
-    if (field < own_first_) return borrowed_->FieldEndsToCut()[field];
-    return field_ends_[field - own_first_];
-  }
-  // AddScanRows from a borrowed scan none of whose lines is a copy: the loop over the lines between
-  // two that may hold a comment keeps only what each row needs (the usual rows make no call and
-  // read no line end; the bytes of the lines ahead are fetched by where the line after them begins).
-  template <class RowAdded>
-  std::size_t AddBorrowedRows(const FlowLineScan& scan, std::size_t line, const std::size_t end,
-                              std::size_t max_fields, RowAdded& row_added) {
     max_fields = std::min(max_fields, OffsetRun::kShort);
     const char* const base = base_.data();
     const std::uint32_t* const line_begins = scan.LineBegins();
@@ -324,12 +274,15 @@ class FlowRowTable {
     const std::size_t fetch_end = end > kAhead + 1 ? end - (kAhead + 1) : 0;
     const auto take = [&](std::size_t at, std::size_t count) [[gnu::always_inline]] {
       if (count == 0) return;
+      // Fields are separated by TABs only: the first begins after the line's begin when the line
+      // opens with TABs, so the line's bytes need no look.
       const bool opens_with_tab = from_begins[first] != line_begins[at];
       row_firsts[rows] = static_cast<std::uint32_t>(first);
       row_ends[rows] = static_cast<std::uint32_t>(first + count);
       row_added(rows, opens_with_tab, from_begins + first, from_ends + first, count);
       ++rows;
     };
+    // Only a line that holds a ";" can have a comment field: the others are taken without a look.
     std::size_t next_comment = scan.NextCommentLine(line);
     while (line < end) {
       if (line == next_comment) [[unlikely]] {
@@ -366,75 +319,54 @@ class FlowRowTable {
     row_ends_.Resize(rows);
     return line;
   }
-  template <bool kBorrowed, class RowAdded>
-  std::size_t AddScanRowsAs(const FlowLineScan& scan, std::size_t line, std::size_t end, std::size_t max_fields,
-                            RowAdded& row_added) {
-    max_fields = std::min(max_fields, OffsetRun::kShort);
-    const char* base = base_.data();
-    const std::size_t base_size = base_.size();
-    const std::uint32_t* line_begins = scan.LineBegins();
-    const std::uint32_t* line_ends = scan.LineEnds();
-    const std::uint32_t* line_fields = scan.LineFieldEnds();
-    const std::uint32_t* from_begins = scan.FieldBegins();
-    std::uint32_t* from_ends = kBorrowed ? borrowed_->FieldEndsToCut() : nullptr;
-    const std::uint32_t* copy_ends = scan.FieldEnds();
-    std::size_t first = line == 0 ? 0 : line_fields[line - 1];
-    std::size_t fields = field_begins_.size();
-    std::size_t rows = row_ends_.size();
-    std::uint32_t* begins = nullptr;
-    std::uint32_t* ends = nullptr;
-    if constexpr (!kBorrowed) {
-      // Room for every field of the lines and the few more a row's copy writes past its last.
-      const std::size_t most = line_fields[end - 1] - first + OffsetRun::kShort;
-      begins = field_begins_.Room(fields, most);
-      ends = field_ends_.Room(fields, most);
-    }
-    std::uint32_t* row_firsts = row_firsts_.Room(rows, end - line);
-    std::uint32_t* row_ends = row_ends_.Room(rows, end - line);
-    // Only a line that holds a ";" can have a comment field: the others are taken without a look.
-    std::size_t next_comment = scan.NextCommentLine(line);
-    for (; line < end; ++line) {
-      const std::size_t next_first = line_fields[line];
-      if (line_ends[line] > base_size) break;  // a copy of its own
-      // The caller looks at a word of most rows, in bytes the scan left some time ago: those of a
-      // line some lines ahead are fetched now (a condition row's word is near its end).
-      if (line + kAhead < end) __builtin_prefetch(base + std::min<std::size_t>(line_ends[line + kAhead], base_size));
-      std::size_t count = std::min(next_first - first, max_fields);
-      if (line == next_comment) [[unlikely]] {
-        next_comment = scan.NextCommentLine(line + 1);
-        if (line_begins[line] != line_ends[line] && base[line_begins[line]] == ';') break;
-        for (std::size_t f = 0; f < count; ++f) {
-          // A field is never empty: its first byte is in the line.
-          if (base[from_begins[first + f]] == ';') {
-            count = f + 1;
-            break;
-          }
-        }
-      }
-      if (count != 0) {
-        // Fields are separated by TABs only: the first begins after the line's begin when the line
-        // opens with TABs, so the line's bytes need no look.
-        const bool opens_with_tab = from_begins[first] != line_begins[line];
-        if constexpr (kBorrowed) {
-          row_firsts[rows] = static_cast<std::uint32_t>(first);
-          row_ends[rows] = static_cast<std::uint32_t>(first + count);
-          row_added(rows++, opens_with_tab, from_begins + first, from_ends + first, count);
-        } else {
-          std::memcpy(begins + fields, from_begins + first, OffsetRun::kShort * sizeof(std::uint32_t));
-          std::memcpy(ends + fields, copy_ends + first, OffsetRun::kShort * sizeof(std::uint32_t));
-          row_added(rows, opens_with_tab, static_cast<const std::uint32_t*>(begins + fields), ends + fields, count);
-          row_firsts[rows] = static_cast<std::uint32_t>(own_first_ + fields);
-          fields += count;
-          row_ends[rows++] = static_cast<std::uint32_t>(own_first_ + fields);
-        }
-      }
-      first = next_first;
-    }
-    field_begins_.Resize(fields);
-    field_ends_.Resize(fields);
-    row_firsts_.Resize(rows);
-    row_ends_.Resize(rows);
-    return line;
+  // Cuts field `i` of the last row to its first `size` bytes (at most its size).
+  void ShortenLastRowField(std::size_t i, std::size_t size) {
+    const std::size_t at = RowStart(row_ends_.size() - 1) + i;
+    const std::uint32_t begin = BeginOf(at);
+    std::uint32_t& end = EndOf(at);
+    end = begin + static_cast<std::uint32_t>(std::min<std::size_t>(size, end - begin));
+  }
+  std::size_t FieldCount(std::size_t row) const { return row_ends_[row] - RowStart(row); }
+  // The field; "" at or after the row's end.
+  std::string_view Field(std::size_t row, std::size_t i) const {
+    const std::size_t first = RowStart(row);
+    if (i >= row_ends_[row] - first) return std::string_view();
+    return FieldAt(BeginOf(first + i), EndOf(first + i));
+  }
+  // A row's places at once, for a reader that takes several of its fields: field i (below count)
+  // is FieldAt(begins[i], ends[i]).
+  struct RowPlaces {
+    const std::uint32_t* begins;
+    const std::uint32_t* ends;
+    std::size_t count;
+  };
+  RowPlaces Places(std::size_t row) const {
+    const std::size_t first = RowStart(row);
+    return RowPlaces{field_begins_.data() + first, field_ends_.data() + first, row_ends_[row] - first};
+  }
+  std::string_view FieldAt(std::uint32_t begin, std::uint32_t end) const {
+    if (end <= base_.size()) return std::string_view(base_.data() + begin, end - begin);
+    return std::string_view(bytes_.data() + (begin - base_.size()), end - begin);
+  }
+  // The row as the model's other rows are kept.
+  std::vector<std::string> Row(std::size_t row) const;
+
+ private:
+  static constexpr std::size_t kAhead = 8;  // lines whose bytes AddScanRows fetches ahead
+  std::size_t RowStart(std::size_t row) const { return row_firsts_[row]; }
+  // Fields are numbered across the borrowed scan's (below own_first_) and the table's own.
+  std::size_t FieldTotal() const { return own_first_ + field_begins_.size(); }
+  std::uint32_t BeginOf(std::size_t field) const {
+    if (field < own_first_) return borrowed_->FieldBegins()[field];
+    return field_begins_[field - own_first_];
+  }
+  std::uint32_t EndOf(std::size_t field) const {
+    if (field < own_first_) return borrowed_->FieldEnds()[field];
+    return field_ends_[field - own_first_];
+  }
+  std::uint32_t& EndOf(std::size_t field) {
+    if (field < own_first_) return borrowed_->FieldEndsToCut()[field];
+    return field_ends_[field - own_first_];
   }
   void AddField(std::string_view field) {
     // Most fields of a read are views of the adopted text: their place is kept, no bytes.

@@ -351,7 +351,8 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
           EXPECT_EQ(table.Row(table.size() - 1), ReferenceFields(reference[i], 6, true)) << "row of line " << i;
         }
         // Taken in runs, the rows are those of the lines one at a time; a line a run stops at (a
-        // comment or a copied line) is taken alone.
+        // comment or a copied line) is taken alone, and a table that does not borrow the scan takes
+        // every line alone.
         FlowRowTable runs;
         runs.Adopt(c.bytes);
         FlowLineScan run_scan;
@@ -384,7 +385,7 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
           }
           return told;
         };
-        const std::string told = take_rows(runs, run_scan, "copied");
+        const std::string told = take_rows(runs, run_scan, "not borrowed");
         ASSERT_EQ(runs.size(), expected_rows.size());
         for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs.Row(r), expected_rows[r]) << "row " << r;
         EXPECT_EQ(told, opening_tabs);
