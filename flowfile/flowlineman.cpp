@@ -56,23 +56,6 @@ FLOW_LINE* DFlowLineManC::MakeLine(std::uint32_t owner_item) {
   return raw;
 }
 
-FLOW_LINE* DFlowLineManC::MakeReadLine(std::uint32_t owner_item) {
-  int& owner_count = owner_counts_.Slot(owner_item);
-  // The owner's lines, if any, are the last ones: the new line is appended to their run.
-  if (owner_count != 0 && (lines_.back()->owner != owner_item || owner_count > tail_run_)) [[unlikely]] {
-    return MakeLine(owner_item);
-  }
-  FlowArenaPtr<FLOW_LINE> line(arena_.New<FLOW_LINE>());
-  FLOW_LINE* raw = line.get();
-  raw->id = AllocateLineId();
-  raw->owner = owner_item;
-  tail_run_ = owner_count == 0 ? 1 : tail_run_ + 1;
-  lines_.push_back(std::move(line));
-  by_id_.Slot(raw->id) = raw;
-  ++owner_count;
-  return raw;
-}
-
 void DFlowLineManC::RecountTail() {
   tail_run_ = 0;
   if (lines_.empty()) return;

@@ -58,7 +58,7 @@ class DFlowLineManC {
   std::uint32_t CreateLine(std::uint32_t owner_item);
   // ---- For a reader that fills the manager after ClearAndMark, which marked the owner: these mark
   // nothing, and give the line itself to be filled without a look-up per value.
-  FLOW_LINE* CreateReadLine(std::uint32_t owner_item) { return MakeReadLine(owner_item); }
+  FLOW_LINE* CreateReadLine(std::uint32_t owner_item) { return MakeLine(owner_item); }
   FLOW_LINE* ReadLineAt(std::size_t index) { return lines_[index].get(); }
   void DeleteLine(std::uint32_t line);
 
@@ -158,9 +158,6 @@ class DFlowLineManC {
   }
   std::uint32_t AllocateLineIdSearching();
   FLOW_LINE* MakeLine(std::uint32_t owner_item);
-  // MakeLine for a reader, which makes an owner's lines one after another: each is appended without
-  // the search for its place (an owner met again after another's line goes through MakeLine).
-  FLOW_LINE* MakeReadLine(std::uint32_t owner_item);
   void MarkModified();
   void RecountTail();
 
