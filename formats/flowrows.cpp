@@ -576,18 +576,10 @@ class FlowLineScanner {
           continue;
         }
         if (line_ends != 0) {
-          std::uint64_t line_nexts = lfs | (cr & ~(lfs >> 1));
           const std::uint64_t field_ends = seps & ~((seps << 1) | (open ^ 1));
-          do {
-            le[lines] = at + static_cast<std::uint32_t>(std::countr_zero(line_ends));
-            // The field ends up to the line's end.
-            lf[lines] = static_cast<std::uint32_t>(fields_before) +
-                        static_cast<std::uint32_t>(std::popcount(field_ends & (line_ends ^ (line_ends - 1))));
-            ++lines;
-            lb[lines] = at + 1 + static_cast<std::uint32_t>(std::countr_zero(line_nexts));
-            line_nexts &= line_nexts - 1;
-            line_ends &= line_ends - 1;
-          } while (line_ends != 0);
+          WriteLinesOneByOne(line_ends, lfs | (cr & ~(lfs >> 1)), field_ends, at,
+                             static_cast<std::uint32_t>(fields_before), lb + lines + 1, le + lines, lf + lines);
+          lines += static_cast<std::size_t>(std::popcount(line_ends));
         }
       }
     }
@@ -623,18 +615,25 @@ class FlowLineScanner {
   static constexpr std::size_t kBlockRoom = 65;  // one field or line per byte, and the line's last field
   static constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
 
-  // The lines of a block that ends more than the AVX-512 blocks write at once, one by one (`nexts`
-  // has a bit at the last byte of each line end), as WriteLines writes them: a call of its own, so
-  // that what it needs does not weigh on the registers of the usual blocks' loop.
-  [[gnu::cold, gnu::noinline]] static void WriteManyLines(std::uint64_t ends, std::uint64_t nexts,
-                                                          std::uint64_t field_ends, std::uint32_t at,
-                                                          std::uint32_t fields_before, std::uint32_t* begin_out,
-                                                          std::uint32_t* end_out, std::uint32_t* fields_out) {
+  // The lines a block ends, one by one (`nexts` has a bit at the last byte of each line end), as
+  // the AVX-512 blocks' WriteLines writes them: each line's end, its fields' end and the next line's
+  // begin.
+  static void WriteLinesOneByOne(std::uint64_t ends, std::uint64_t nexts, std::uint64_t field_ends,
+                                 std::uint32_t at, std::uint32_t fields_before, std::uint32_t* begin_out,
+                                 std::uint32_t* end_out, std::uint32_t* fields_out) {
     for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1) {
       *end_out++ = at + static_cast<std::uint32_t>(std::countr_zero(ends));
       *fields_out++ = fields_before + static_cast<std::uint32_t>(std::popcount(field_ends & (ends ^ (ends - 1))));
       *begin_out++ = at + 1 + static_cast<std::uint32_t>(std::countr_zero(nexts));
     }
+  }
+  // WriteLinesOneByOne for a block that ends more lines than the AVX-512 blocks write at once: a
+  // call of its own, so that what it needs does not weigh on the registers of the usual blocks' loop.
+  [[gnu::cold, gnu::noinline]] static void WriteManyLines(std::uint64_t ends, std::uint64_t nexts,
+                                                          std::uint64_t field_ends, std::uint32_t at,
+                                                          std::uint32_t fields_before, std::uint32_t* begin_out,
+                                                          std::uint32_t* end_out, std::uint32_t* fields_out) {
+    WriteLinesOneByOne(ends, nexts, field_ends, at, fields_before, begin_out, end_out, fields_out);
   }
 
   // Where the scan is: what it has found, and where the current field and line begin.
