@@ -395,6 +395,84 @@ OffsetRun& OffsetRun::operator=(const OffsetRun& other) {
   return *this;
 }
 
+namespace {
+
+// Field memory of row tables that are gone, for the thread's next scans. A table takes its scan's
+// field places over, so without this every read would take new memory for them, which the allocator
+// may have given back to the system since the last read: fresh pages, each a fault. The memory of
+// the last few tables is kept, up to a bound in bytes; older memory is freed.
+class SpareFields {
+ public:
+  static constexpr std::size_t kPairs = 4;
+  static constexpr std::size_t kLeast = 4096;     // values; smaller runs are cheap to make anew
+  static constexpr std::size_t kMost = 4u << 20;  // values of all pairs kept together (16 MB)
+
+  // The thread's spare, made on first use by a scan.
+  static SpareFields& Get() {
+    thread_local SpareFields spare;
+    return spare;
+  }
+  // The thread's spare when it is there (none before a scan made it, and none once the thread's
+  // objects are being destroyed).
+  static SpareFields* Open() { return open_; }
+
+  SpareFields() { open_ = this; }
+  ~SpareFields() { open_ = nullptr; }
+  SpareFields(const SpareFields&) = delete;
+  SpareFields& operator=(const SpareFields&) = delete;
+
+  // Takes the memory of `begins` and `ends` (which are left empty) when it is worth keeping, the
+  // oldest kept giving way.
+  void Keep(OffsetRun& begins, OffsetRun& ends) {
+    const std::size_t values = begins.capacity() + ends.capacity();
+    if (std::min(begins.capacity(), ends.capacity()) < kLeast || values > kMost) return;
+    while (count_ > 0 && (count_ == kPairs || kept_ + values > kMost)) {
+      kept_ -= Values(pairs_[0]);
+      Remove(0);
+    }
+    begins.clear();
+    ends.clear();
+    kept_ += values;
+    pairs_[count_].begins = std::move(begins);
+    pairs_[count_].ends = std::move(ends);
+    ++count_;
+  }
+  // Gives `begins` and `ends` the memory of the newest pair kept with room for `need` values each
+  // (their own memory is freed). False when no pair has the room.
+  bool Take(OffsetRun& begins, OffsetRun& ends, std::size_t need) {
+    for (std::size_t k = count_; k-- > 0;) {
+      if (std::min(pairs_[k].begins.capacity(), pairs_[k].ends.capacity()) < need) continue;
+      kept_ -= Values(pairs_[k]);
+      begins = std::move(pairs_[k].begins);
+      ends = std::move(pairs_[k].ends);
+      Remove(k);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Pair {
+    OffsetRun begins;
+    OffsetRun ends;
+  };
+  static std::size_t Values(const Pair& pair) { return pair.begins.capacity() + pair.ends.capacity(); }
+  // Frees what is left of pair `k`; the newer ones move down.
+  void Remove(std::size_t k) {
+    for (; k + 1 < count_; ++k) std::swap(pairs_[k], pairs_[k + 1]);
+    pairs_[--count_] = Pair{};
+  }
+
+  static thread_local SpareFields* open_;
+  Pair pairs_[kPairs];
+  std::size_t count_ = 0;
+  std::size_t kept_ = 0;  // values of the pairs kept
+};
+
+thread_local SpareFields* SpareFields::open_ = nullptr;
+
+}  // namespace
+
 class FlowLineScanner {
  public:
   // The scan, with the blocks of 64 bytes sorted by `Blocks`. Room for a block's fields and lines
@@ -440,8 +518,13 @@ class FlowLineScanner {
       room_until = block + spare / kBlockRoom * 64;
     };
     // Room for the lines and fields of a usual flow file (rows of a few fields of some 20 bytes), so
-    // that a large one is not copied over and over as they grow.
-    room(bytes.size() / 16 + kBlockRoom, bytes.size() / 48 + kBlockRoom);
+    // that a large one is not copied over and over as they grow; from the memory a row table gave
+    // back when there is some.
+    const std::size_t first_fields = bytes.size() / 16 + kBlockRoom;
+    if (std::min(scan.field_begins_.capacity(), scan.field_ends_.capacity()) < first_fields) {
+      SpareFields::Get().Take(scan.field_begins_, scan.field_ends_, first_fields);
+    }
+    room(first_fields, bytes.size() / 48 + kBlockRoom);
 
     // The scan's place, kept in four numbers by the usual blocks, handed to the event-at-a-time
     // path and back.
@@ -956,6 +1039,10 @@ void FlowRowTable::ClearRows() {
   own_first_ = 0;
 }
 
+FlowRowTable::~FlowRowTable() {
+  if (SpareFields* spare = SpareFields::Open()) spare->Keep(field_begins_, field_ends_);
+}
+
 void FlowRowTable::TakeScanFields() {
   if (borrowed_ == nullptr) return;
   OffsetRun begins;
@@ -964,8 +1051,10 @@ void FlowRowTable::TakeScanFields() {
   // The table's own fields (rows of copied lines, rows made by the reader) follow the scan's.
   begins.Append(field_begins_.data(), field_begins_.size());
   ends.Append(field_ends_.data(), field_ends_.size());
-  field_begins_ = std::move(begins);
-  field_ends_ = std::move(ends);
+  std::swap(field_begins_, begins);
+  std::swap(field_ends_, ends);
+  // The memory of the last read's fields, for the next scan.
+  if (SpareFields* spare = SpareFields::Open()) spare->Keep(begins, ends);
   borrowed_ = nullptr;
   own_first_ = 0;
 }

@@ -185,6 +185,13 @@ class FlowLineScan {
 // gives stay valid until the next row is added.
 class FlowRowTable {
  public:
+  FlowRowTable() = default;
+  FlowRowTable(const FlowRowTable&) = default;
+  FlowRowTable& operator=(const FlowRowTable&) = default;
+  FlowRowTable(FlowRowTable&&) noexcept = default;
+  FlowRowTable& operator=(FlowRowTable&&) noexcept = default;
+  // The memory of its fields is kept for the thread's next scan (a few tables' at most).
+  ~FlowRowTable();
   // Empties the rows and drops the adopted bytes.
   void clear();
   // Empties the rows; the adopted bytes stay (the rows of a read refer to them).

@@ -435,6 +435,85 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
   }
 }
 
+// A row table that is gone leaves the memory of its fields to the thread's next scan. Reads of
+// different texts in turn, each into a new table with one scan as the reader does, a later text
+// fitting in the memory the last table left or not, and with odd bytes in either (copied lines,
+// separators a lead byte takes): every table's rows and places are those of its own text. Reads
+// many times over keep within what may be kept and go on using it.
+TEST(FlowRows, FieldMemoryOfAGoneTableServesTheNextReadWithoutMixingRows) {
+  // Large enough for the memory to be kept (smaller texts take little).
+  const std::string clean_a = RowsWithRareFaults(3, 60000);
+  const std::string clean_b = RowsWithRareFaults(6, 45000);
+  const std::string faulty = RowsWithRareFaults(5, 70000);
+  const std::string larger = RowsWithRareFaults(9, 150000);
+  // Reads `bytes` with `scan` into a new table as the reader does, and holds its rows and places to
+  // the text split a character at a time when `check`. Returns where the table's fields are (which
+  // is where the scan put them: the first row's first field is the scan's first).
+  auto read = [](const std::string& bytes, bool file_bytes, FlowLineScan& scan, const std::uint32_t* left,
+                 bool check) -> const std::uint32_t* {
+    FlowRowTable table;
+    table.Adopt(bytes);
+    ScanFlowLines(table.Base(), file_bytes, scan);
+    // The scan makes room for a field per 16 bytes at first, which the memory left has when it was
+    // made for as many bytes or more.
+    if (left != nullptr) {
+      EXPECT_EQ(scan.FieldBegins(), left);
+    }
+    table.BorrowScanFields(scan);
+    std::vector<std::vector<std::string>> expected;
+    const std::vector<std::string> reference = check ? ReferenceLines(bytes, file_bytes) : std::vector<std::string>();
+    if (check) {
+      EXPECT_EQ(scan.size(), reference.size());
+    }
+    for (std::size_t i = 0; i < scan.size(); ++i) {
+      const FlowLineScan::FieldRun run = scan.Fields(i, 6, true);
+      if (run.count == 0) continue;
+      table.AddRow(scan, i, run);
+      if (check && i < reference.size()) expected.push_back(ReferenceFields(reference[i], 6, true));
+    }
+    table.TakeScanFields();
+    if (check) {
+      EXPECT_EQ(table.size(), expected.size());
+      for (std::size_t r = 0; r < std::min(table.size(), expected.size()); ++r) {
+        EXPECT_EQ(table.Row(r), expected[r]) << "row " << r;
+        const FlowRowTable::RowPlaces places = table.Places(r);
+        for (std::size_t f = 0; f < std::min(places.count, expected[r].size()); ++f) {
+          EXPECT_EQ(table.FieldAt(places.begins[f], places.ends[f]), expected[r][f]) << "row " << r;
+        }
+      }
+    }
+    return table.size() > 0 ? table.Places(0).begins : nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::vector<const std::string*> texts;
+  };
+  const Case cases[] = {
+      {"the same text again", {&clean_a, &clean_a, &clean_a}},
+      {"a smaller text, then the larger one", {&clean_a, &clean_b, &clean_a}},
+      {"a text too large for the memory left, then smaller ones", {&clean_b, &larger, &clean_a, &clean_b}},
+      {"odd bytes in between", {&clean_a, &faulty, &clean_b, &faulty}},
+  };
+  for (const Case& c : cases) {
+    for (bool file_bytes : {true, false}) {
+      FlowLineScan scan;
+      const std::uint32_t* left = nullptr;  // the field memory the last table left
+      std::size_t left_for = 0;             // the size of the text it was made for
+      for (std::size_t t = 0; t < c.texts.size(); ++t) {
+        const std::string& bytes = *c.texts[t];
+        SCOPED_TRACE(testing::Message() << c.name << (file_bytes ? ", as a file" : ", as text") << ", text " << t);
+        ASSERT_GE(bytes.size(), 16u * 4096);
+        left = read(bytes, file_bytes, scan, bytes.size() / 16 <= left_for / 16 ? left : nullptr, true);
+        if (HasFailure()) return;
+        left_for = bytes.size();
+      }
+    }
+  }
+  FlowLineScan scan;
+  const std::uint32_t* left = read(clean_a, true, scan, nullptr, false);
+  for (int t = 0; t < 400; ++t) left = read(clean_a, true, scan, left, t == 399);
+}
+
 TEST(FlowRows, RowsAppendAsJoinedTextLines) {
   const std::string lead = "\x82";
   const std::vector<std::vector<std::string>> rows = {
