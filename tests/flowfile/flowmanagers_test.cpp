@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flowfile/flowdataman.h"
@@ -56,6 +57,51 @@ TEST(FlowLineMan, NewLineGoesBeforeTheLastLineOfAnotherOwnerAfterItsOwnLines) {
       const std::uint32_t again = lines.CreateLine(c.new_owner);
       EXPECT_GE(lines.IndexOfLine(again), 0);
     }
+  }
+}
+
+// A reader makes its lines in runs of rising owners and keeps no count per owner while it does: the
+// lines it makes, in any order of owners, stand as lines made by CreateLine would, and later edits
+// place their lines by the same rule.
+TEST(FlowLineMan, LinesOfAReadTakeTheOrderRuleAsOthersDo) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> read;  // owners of the lines the reader makes, in turn
+    std::uint32_t new_owner;
+    std::vector<std::uint32_t> expected_owners;
+  };
+  const Case cases[] = {
+      {"runs of rising owners, then an earlier owner: before the last line", {0, 2, 2, 5}, 2, {0, 2, 2, 2, 5}},
+      {"then the last owner: appended", {0, 2, 2}, 2, {0, 2, 2, 2}},
+      {"then a new owner: appended", {0, 2, 5}, 7, {0, 2, 5, 7}},
+      {"an owner read again after another", {0, 3, 2, 3}, 2, {0, 3, 3, 2, 2}},
+      {"a falling owner first", {4, 1, 1}, 4, {4, 1, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DFlowLineManC read(nullptr);
+    DFlowLineManC made(nullptr);
+    for (std::uint32_t owner : c.read) {
+      const FLOW_LINE* line = read.CreateReadLine(owner);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->id, made.CreateLine(owner));
+      EXPECT_EQ(std::as_const(read).FindLine(line->id), line);
+    }
+    EXPECT_EQ(LineOrder(read), LineOrder(made));
+    EXPECT_EQ(read.CreateLine(c.new_owner), made.CreateLine(c.new_owner));
+    std::vector<std::uint32_t> owners;
+    for (std::uint32_t line : LineOrder(read)) owners.push_back(read.GetLineOwner(line));
+    EXPECT_EQ(owners, c.expected_owners);
+    EXPECT_EQ(LineOrder(read), LineOrder(made));
+    // A deletion first, then a line of each owner: still as the other manager does.
+    DFlowLineManC read_again(nullptr);
+    for (std::uint32_t owner : c.read) read_again.CreateReadLine(owner);
+    read_again.DeleteLine(read_again.GetLineIdAt(1));
+    DFlowLineManC made_again(nullptr);
+    for (std::uint32_t owner : c.read) made_again.CreateLine(owner);
+    made_again.DeleteLine(made_again.GetLineIdAt(1));
+    for (std::uint32_t owner : c.read) EXPECT_EQ(read_again.CreateLine(owner), made_again.CreateLine(owner));
+    EXPECT_EQ(LineOrder(read_again), LineOrder(made_again));
   }
 }
 

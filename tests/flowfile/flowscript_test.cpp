@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "formats/flowrows.h"
 #include "flowfile/flwobj.h"
@@ -557,6 +558,115 @@ TEST_F(FlowScriptTest, ReturnThatNamesNoItemLinksToNothing) {
   // Written again, an arm that returns nowhere takes the natural continuation.
   const std::string script = ScriptText();
   EXPECT_NE(script.find("\tB\tx\tNULL\tNULL\n"), std::string::npos) << script;
+}
+
+// Where the arms' lines return and which lines each main-line item takes, in its order: an arm is
+// "p.k" (the main-line position of its item, its condition index), an item its position.
+std::vector<std::string> ReturnLinksOf(const DFlwObjC& flow) {
+  const DFlowLineManC& lines = flow.LineMan();
+  const DFlowDataManC& items = flow.DataMan();
+  const FlowIdList& main = *lines.Members(0);
+  std::map<std::uint32_t, std::string> arm_of;
+  std::vector<std::string> out;
+  for (std::size_t p = 0; p < main.size(); ++p) {
+    const DDBranchC* b = AsBranching(items.GetItem(main[p]));
+    if (b == nullptr) continue;
+    for (std::size_t k = 0; k < b->Conditions().size(); ++k) {
+      const std::uint32_t line = b->Conditions()[k].destination;
+      if (line == 0) continue;
+      arm_of[line] = std::to_string(p) + "." + std::to_string(k);
+      const auto back = std::find(main.begin(), main.end(), static_cast<std::uint32_t>(lines.GetLineReturn(line)));
+      out.push_back(arm_of[line] + " -> " + (back == main.end() ? "none" : std::to_string(back - main.begin())));
+    }
+  }
+  for (std::size_t p = 0; p < main.size(); ++p) {
+    const DDSuperC* item = items.GetItem(main[p]);
+    if (item->ReturnLines().empty()) continue;
+    std::string taken = std::to_string(p) + " <-";
+    for (const std::uint32_t line : item->ReturnLines()) taken += " " + (arm_of.count(line) != 0 ? arm_of[line] : "?");
+    out.push_back(taken);
+  }
+  return out;
+}
+
+// Returns by row number and by position, to items before, after and at the arm's own item, past
+// the last one, with items that first arms take between, and with row numbers in any order: each
+// line returns where its value says, and each item lists its lines in line order.
+TEST_F(FlowScriptTest, ReturnsLinkWhereverTheyPointInLineOrder) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> links;
+    std::vector<int> branch_numbers;  // handed to the course, each once
+  };
+  std::string many = "       0\tStart\n       1\tBranch\t42\tT\t0000001\n\tA\tx\tNULL\n";
+  std::vector<std::string> many_links;
+  std::string many_taken = "3 <-";
+  for (int k = 1; k <= 40; ++k) {
+    many += "\tB\tx\tNULL\t3\n";
+    many_links.push_back("1." + std::to_string(k) + " -> 3");
+    many_taken += " 1." + std::to_string(k);
+  }
+  many += "\tC\tx\tNULL\t99\n       2\td0000002\tt\n       3\td0000003\tt\n       4\tEnd\n";
+  many_links.push_back("1.41 -> none");
+  many_links.push_back(many_taken);
+  // A great many arms return to a later item, then one to an earlier one.
+  std::string crowd = "       0\tStart\n       1\tBranch\t302\tT\t0000001\n\tA\tx\tNULL\n";
+  std::vector<std::string> crowd_links;
+  std::string crowd_taken = "4 <-";
+  for (int k = 1; k <= 300; ++k) {
+    crowd += "\tB\tx\tNULL\t4\n";
+    crowd_links.push_back("1." + std::to_string(k) + " -> 4");
+    crowd_taken += " 1." + std::to_string(k);
+  }
+  crowd += "\tC\tx\tNULL\t2\n       2\td0000002\tt\n       3\td0000003\tt\n       4\tEnd\n";
+  crowd_links.push_back("1.301 -> 2");
+  crowd_links.push_back("2 <- 1.301");
+  crowd_links.push_back(crowd_taken);
+  const Case cases[] = {
+      {"forward, back and to the arm's own item",
+       "       0\tStart\n"
+       "       1\tBranch\t3\tT\t0000001\n\tA\tx\tNULL\n\tB\tx\tNULL\t3\n\tC\tx\tNULL\t1\n"
+       "       2\td0000002\tt\n\tDecision\t2\n\tA\tx\tNULL\n\tB\tx\tNULL\t1\n"
+       "       3\td0000003\tt\n"
+       "       4\tEnd\n",
+       {"1.1 -> 3", "1.2 -> 1", "2.1 -> 1", "1 <- 1.2 2.1", "3 <- 1.1"},
+       {1}},
+      {"a first arm's item between: row numbers after it count it",
+       "       0\tStart\n"
+       "       1\td0000001\tt\n\tDecision\t2\n\tA\tx\tNULL\n\tB\tx\tNULL\t3\n"
+       "       2\td0000002\tt\n\tDecision\t2\n\tA\tx\td0000009\tT9\tNULL\n\tB\tx\tNULL\t1\n"
+       "       3\td0000003\tt\n"
+       "       4\tEnd\n",
+       {"1.1 -> 4", "2.1 -> 1", "1 <- 2.1", "4 <- 1.1"},
+       {}},
+      {"the natural return skips the item a first arm took",
+       "       0\tStart\n"
+       "       1\td0000001\tt\n\tDecision\t2\n\tA\tx\td0000009\tT9\tNULL\n\tB\tx\tNULL\tNULL\n"
+       "       2\td0000002\tt\n"
+       "       3\tEnd\n",
+       {"1.1 -> 3", "3 <- 1.1"},
+       {}},
+      {"row numbers out of order: a first arm's item before a number already passed",
+       "       0\tStart\n"
+       "       5\td0000001\tt\n"
+       "       6\td0000002\tt\n\tDecision\t2\n\tA\tx\tNULL\n\tB\tx\tNULL\t2\n"
+       "       1\td0000003\tt\n\tDecision\t2\n\tA\tx\td0000009\tT9\tNULL\n\tB\tx\tNULL\t1\n"
+       "       7\tBranch\t0\tT\t0000007\n"
+       "       4\tEnd\n",
+       {"2.1 -> 3", "3.1 -> 1", "1 <- 3.1", "3 <- 2.1"},
+       {7}},
+      {"many lines returning to one item, one to none", many, many_links, {1}},
+      {"a great many to a later item, then one to an earlier one", crowd, crowd_links, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.branch_numbers.clear();
+    ReadScript(c.script);
+    EXPECT_EQ(ReturnLinksOf(flow), c.links);
+    flow_test::ExpectModelRules(flow);
+    EXPECT_EQ(env.branch_numbers, c.branch_numbers);
+  }
 }
 
 // Two arms that test the same expression stay two arms through a save and reload.
