@@ -1,6 +1,7 @@
 // The learning-control script: the rows written from a model, and the model read back from rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -537,6 +538,90 @@ TEST_F(FlowScriptTest, DecisionWordIsReadInAnyCase) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetConditionCount(), c.arms);
     flow_test::ExpectModelRules(flow);
+  }
+}
+
+// The end field of an arm that is not the first: a row number, "NULL" or nothing (the natural
+// continuation, one item further when the first arm takes the next item), or a word kept on the
+// arm's line, each with and without a number after a colon; any other text returns naturally and
+// is not kept.
+TEST_F(FlowScriptTest, ArmEndsAreReadByTheirWords) {
+  struct Case {
+    const char* end;  // the fifth field of the second arm's row; null: the row ends before it
+    const char* without_take;
+    const char* with_take;
+  };
+  const Case cases[] = {
+      {"NULL", "returns to 2 end 0::0", "returns to 3 end 0::0"},
+      {nullptr, "returns to 2 end 0::0", "returns to 3 end 0::0"},
+      {"1", "returns to 1 end 0::0", "returns to 1 end 0::0"},
+      {"3", "returns to 3 end 0::0", "returns to 4 end 0::0"},
+      {"-1", "returns to none end 0::0", "returns to none end 0::0"},
+      {"Ret", "returns to 2 end 1::0", "returns to 3 end 1::0"},
+      {"Ret:3", "returns to 2 end 1::3", "returns to 3 end 1::3"},
+      {"Ret:x", "returns to 2 end 1::0", "returns to 3 end 1::0"},
+      {"Fin", "returns to 2 end 3::0", "returns to 3 end 3::0"},
+      {"Fin:2", "returns to 2 end 3::2", "returns to 3 end 3::2"},
+      {"G0000002", "returns to 2 end 2:f0000002:0", "returns to 3 end 2:f0000002:0"},
+      {"G0000002:4", "returns to 2 end 2:f0000002:4", "returns to 3 end 2:f0000002:4"},
+      {"Xyz:5", "returns to 2 end 0::5", "returns to 3 end 0::5"},
+      {"Xyz", "returns to 2 end 0::0", "returns to 3 end 0::0"},
+      {"NULLX", "returns to 2 end 0::0", "returns to 3 end 0::0"},
+      {"12abc", "returns to 2 end 0::0", "returns to 3 end 0::0"},
+  };
+  for (const Case& c : cases) {
+    for (const bool take : {false, true}) {
+      SCOPED_TRACE(std::string(c.end != nullptr ? c.end : "(none)") + (take ? ", first arm takes the next item" : ""));
+      ReadScript(std::string("       0\tStart\n       1\td0000001\tA\n\tDecision\t2\n") +
+                 (take ? "\tF\tf\td0000009\tT\tNULL\n" : "\tF\tf\tNULL\tNULL\n") + "\tE\te\tNULL" +
+                 (c.end != nullptr ? std::string("\t") + c.end : std::string()) +
+                 "\n       2\td0000002\tB\n       3\td0000003\tC\n       4\tEnd\n");
+      const std::vector<std::string> model = Describe(flow);
+      const auto arm = std::find_if(model.begin(), model.end(),
+                                    [](const std::string& line) { return line.rfind("  arm [E]", 0) == 0; });
+      ASSERT_NE(arm, model.end());
+      EXPECT_EQ(*arm, std::string("  arm [E][e][] holds - ") + (take ? c.with_take : c.without_take));
+      flow_test::ExpectModelRules(flow);
+    }
+  }
+}
+
+// A test with a ";" is the test before it and the execute part after it, the first ";" that is a
+// character of its own counting, wherever the test stands in the bytes read: also in the last few
+// bytes of the file; a test that begins with ";" is a comment, which leaves the arm nothing.
+TEST_F(FlowScriptTest, TestsWithAnExecutePartAreSplitAnywhereInTheBytes) {
+  struct Case {
+    const char* test;
+    const char* expression;
+    const char* execute;
+  };
+  const Case cases[] = {
+      {"SCR>=80", "SCR>=80", ""},
+      {"a;run", "a", "run"},
+      {"a;", "a", ""},
+      {"a;b;c", "a", "b;c"},
+      {";run", "", ""},
+      {"0123456789abcd;e", "0123456789abcd", "e"},
+      {"0123456789abcde;", "0123456789abcde", ""},
+      {"0123456789abcdef", "0123456789abcdef", ""},
+      {"0123456789abcdef;x", "0123456789abcdef", "x"},
+      {"0123456789abcdefghij", "0123456789abcdefghij", ""},
+      {"a\x81;b;c", "a\x81;b", "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.test);
+    // The first arm has bytes of rows after it; the second is the file's last line.
+    flow.LoadFromText(Sjis(";目標＆ｶﾃｺﾞﾘｰ\n;t\n") + "       0\tStart\n       1\td0000001\tA\n\tDecision\t1\n\t" +
+                      c.test + "\tx\tNULL\tNULL\n       2\td0000002\tB\n\tDecision\t1\n\t" + c.test);
+    const bool comment = c.test[0] == ';';
+    std::vector<std::string> arms;
+    for (const std::string& line : Describe(flow)) {
+      if (line.rfind("  arm ", 0) == 0) arms.push_back(line);
+    }
+    EXPECT_EQ(arms, (std::vector<std::string>{
+                        std::string("  arm [") + c.expression + "][" + (comment ? "" : "x") + "][" + c.execute + "]",
+                        std::string("  arm [") + c.expression + "][][" + c.execute + "]",
+                    }));
   }
 }
 
