@@ -443,7 +443,7 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
 TEST(FlowRows, FieldMemoryOfAGoneTableServesTheNextReadWithoutMixingRows) {
   // Large enough for the memory to be kept (smaller texts take little).
   const std::string clean_a = RowsWithRareFaults(3, 60000);
-  const std::string clean_b = RowsWithRareFaults(6, 45000);
+  const std::string clean_b = RowsWithRareFaults(6, 45 * 1000);
   const std::string faulty = RowsWithRareFaults(5, 70000);
   const std::string larger = RowsWithRareFaults(9, 150000);
   // Reads `bytes` with `scan` into a new table as the reader does, and holds its rows and places to
