@@ -68,16 +68,17 @@ std::size_t MarkedWordSize(bool condition_row, std::string_view whole, bool& end
   i = table.AddScanRows(lines, i, n, kMaxScriptFields,
                         [&](std::size_t row, bool condition_row, const std::uint32_t* begins, std::uint32_t* ends,
                             std::size_t count) {
-                          const std::size_t word = condition_row ? 2 : 1;
+                          arm[row] = static_cast<char>(condition_row);
+                          const std::size_t word = 1 + static_cast<std::size_t>(condition_row);
                           if (word < count) {
-                            const std::string_view whole(base + begins[word], ends[word] - begins[word]);
+                            const std::uint32_t begin = begins[word];
+                            const std::string_view whole(base + begin, ends[word] - begin);
                             // Asked here as well, so that the usual word costs no call.
                             if (MayBeMarkedWord(whole)) [[unlikely]] {
-                              ends[word] = begins[word] +
-                                           static_cast<std::uint32_t>(MarkedWordSize(condition_row, whole, end_seen));
+                              ends[word] =
+                                  begin + static_cast<std::uint32_t>(MarkedWordSize(condition_row, whole, end_seen));
                             }
                           }
-                          arm[row] = condition_row ? 1 : 0;
                         });
   arm_rows.resize(table.size());
   return i;

@@ -310,16 +310,43 @@ class FlowRowTable {
         continue;
       }
       const std::size_t stop = std::min(end, next_comment);
-      for (const std::size_t fetch_stop = std::min(stop, fetch_end); line < fetch_stop; ++line) {
-        __builtin_prefetch(base + line_begins[line + kAhead + 1]);
-        const std::size_t next_first = line_fields[line];
-        take(line, std::min(next_first - first, max_fields));
-        first = next_first;
-      }
-      for (; line < stop; ++line) {
-        const std::size_t next_first = line_fields[line];
-        take(line, std::min(next_first - first, max_fields));
-        first = next_first;
+      while (line < stop) {
+        // A run of usual lines (a field or more, and no more than are taken: one test for both),
+        // with one count for the lines and the rows, up to the first line that is not one.
+        const std::uint32_t* const run_fields = line_fields + line;
+        const std::uint32_t* const run_begins = line_begins + line;
+        std::uint32_t* const run_firsts = row_firsts + rows;
+        std::uint32_t* const run_ends = row_ends + rows;
+        const std::size_t run_rows = rows;
+        const auto usual = [&](std::size_t k) [[gnu::always_inline]] {
+          const std::size_t next_first = run_fields[k];
+          const std::size_t count = next_first - first;
+          if (count - 1 >= max_fields) return false;
+          run_firsts[k] = static_cast<std::uint32_t>(first);
+          run_ends[k] = static_cast<std::uint32_t>(next_first);
+          row_added(run_rows + k, from_begins[first] != run_begins[k], from_begins + first, from_ends + first, count);
+          first = next_first;
+          return true;
+        };
+        std::size_t k = 0;
+        const std::size_t fetched = std::min(stop, fetch_end) > line ? std::min(stop, fetch_end) - line : 0;
+        while (k < fetched) {
+          __builtin_prefetch(base + run_begins[k + kAhead + 1]);
+          if (!usual(k)) break;
+          ++k;
+        }
+        if (k == fetched) {
+          for (const std::size_t all = stop - line; k < all && usual(k);) ++k;
+        }
+        line += k;
+        rows += k;
+        if (line < stop) {
+          // A line without fields gives no row; one with more than are taken gives those.
+          const std::size_t next_first = line_fields[line];
+          take(line, std::min(next_first - first, max_fields));
+          first = next_first;
+          ++line;
+        }
       }
     }
     row_firsts_.Resize(rows);
