@@ -325,6 +325,18 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
          return many + "\r\n" + many;
        }()},
       {"more fields than a row takes", "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\r\n\t\t1\t\t2\t3\t4\t5\t6\t7\n"},
+      // A run of rows stops at a line without fields or with more than are taken, and goes on after
+      // it: such lines early, late and next to each other in a run longer than the lines fetched ahead.
+      {"lines without fields and with too many among many usual ones",
+       [] {
+         std::string lines;
+         for (int k = 0; k < 40; ++k) {
+           const int kind = k % 13 == 3 || k % 13 == 4 ? 1 : (k % 11 == 7 || k == 38 ? 2 : 0);
+           lines += kind == 1 ? "\t\t" : kind == 2 ? "a\tb\tc\td\te\tf\tg" : (k % 2 == 0 ? "x\ty" : "\tz\tw\tv");
+           lines += "\r\n";
+         }
+         return lines;
+       }()},
       {"a comment field ends the row", "1\t;c\td\n\t;x\ty\r\n;z\tw"},
       // Only lines with a ';' are looked at for a comment field: the line's mark outlives its block.
       {"a comment field starts a block, its line ends blocks later", pad(63) + "\t;c\td" + pad(140) + "\r\nx\ty\n;"},
