@@ -25,14 +25,7 @@ std::uint32_t DFlowLineManC::CreateLine(std::uint32_t owner_item) {
   return id;
 }
 
-void DFlowLineManC::CountOwners() {
-  owner_counts_.clear();
-  for (const auto& line : lines_) ++owner_counts_.Slot(line->owner);
-  owner_runs_ = false;
-}
-
 FLOW_LINE* DFlowLineManC::MakeLine(std::uint32_t owner_item) {
-  if (owner_runs_) CountOwners();
   FlowArenaPtr<FLOW_LINE> line(arena_.New<FLOW_LINE>());
   line->id = AllocateLineId();
   line->owner = owner_item;
@@ -73,7 +66,6 @@ void DFlowLineManC::RecountTail() {
 void DFlowLineManC::DeleteLine(std::uint32_t line) {
   const int index = IndexOfLine(line);
   if (index < 0) return;
-  if (owner_runs_) CountOwners();
   const std::uint32_t owner = lines_[static_cast<std::size_t>(index)]->owner;
   if (--owner_counts_.Slot(owner) <= 0) owner_counts_.Erase(owner);
   by_id_.Erase(line);
@@ -243,6 +235,8 @@ bool DFlowLineManC::GetLineEnd(std::uint32_t line, std::string* target, std::int
 void DFlowLineManC::Reserve(std::size_t count) {
   lines_.reserve(count);
   by_id_.Reserve(count);
+  // Owners are items, of which there are about as many as lines.
+  owner_counts_.Reserve(count);
 }
 
 void DFlowLineManC::Clear() {
@@ -250,7 +244,6 @@ void DFlowLineManC::Clear() {
   arena_.Release();
   by_id_.clear();
   owner_counts_.clear();
-  owner_runs_ = false;
   tail_run_ = 0;
   marked_.clear();
   marked_second_.clear();

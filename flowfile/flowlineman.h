@@ -58,23 +58,7 @@ class DFlowLineManC {
   std::uint32_t CreateLine(std::uint32_t owner_item);
   // ---- For a reader that fills the manager after ClearAndMark, which marked the owner: these mark
   // nothing, and give the line itself to be filled without a look-up per value.
-  // A read makes its lines in runs, one run per owner, the owners in rising order (the main line's
-  // first): each line is appended, and the count of lines per owner is left to be made when an edit
-  // first needs it.
-  FLOW_LINE* CreateReadLine(std::uint32_t owner_item) {
-    const std::uint32_t id = next_line_id_;
-    const bool appended_run = lines_.empty() || (owner_runs_ && owner_item >= lines_.back()->owner);
-    if (!appended_run || id >= kFlowIdMask || by_id_.Find(id + 1) != nullptr) return MakeLine(owner_item);
-    FLOW_LINE* const line = arena_.New<FLOW_LINE>();
-    line->id = id;
-    line->owner = owner_item;
-    next_line_id_ = id + 1;
-    tail_run_ = (!lines_.empty() && lines_.back()->owner == owner_item) ? tail_run_ + 1 : 1;
-    lines_.emplace_back(line);
-    by_id_.Slot(id) = line;
-    owner_runs_ = true;
-    return line;
-  }
+  FLOW_LINE* CreateReadLine(std::uint32_t owner_item) { return MakeLine(owner_item); }
   FLOW_LINE* ReadLineAt(std::size_t index) { return lines_[index].get(); }
   void DeleteLine(std::uint32_t line);
 
@@ -191,8 +175,4 @@ class DFlowLineManC {
   FlowIdIndex<FLOW_LINE*> by_id_;
   FlowIdIndex<int> owner_counts_;
   int tail_run_ = 0;
-  // Set while every line was made by CreateReadLine in runs of rising owners since the manager was
-  // last empty: owner_counts_ then counts none of them, and is made anew before it is used.
-  bool owner_runs_ = false;
-  void CountOwners();
 };

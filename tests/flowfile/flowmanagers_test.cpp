@@ -60,9 +60,8 @@ TEST(FlowLineMan, NewLineGoesBeforeTheLastLineOfAnotherOwnerAfterItsOwnLines) {
   }
 }
 
-// A reader makes its lines in runs of rising owners and keeps no count per owner while it does: the
-// lines it makes, in any order of owners, stand as lines made by CreateLine would, and later edits
-// place their lines by the same rule.
+// The lines a reader makes, in runs of rising owners or in any other order, stand as lines made by
+// CreateLine would, and later edits place their lines by the same rule.
 TEST(FlowLineMan, LinesOfAReadTakeTheOrderRuleAsOthersDo) {
   struct Case {
     const char* what;
