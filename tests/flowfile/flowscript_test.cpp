@@ -684,30 +684,32 @@ TEST_F(FlowScriptTest, ReturnsLinkWhereverTheyPointInLineOrder) {
     std::vector<std::string> links;
     std::vector<int> branch_numbers;  // handed to the course, each once
   };
-  std::string many = "       0\tStart\n       1\tBranch\t42\tT\t0000001\n\tA\tx\tNULL\n";
-  std::vector<std::string> many_links;
-  std::string many_taken = "3 <-";
-  for (int k = 1; k <= 40; ++k) {
-    many += "\tB\tx\tNULL\t3\n";
-    many_links.push_back("1." + std::to_string(k) + " -> 3");
-    many_taken += " 1." + std::to_string(k);
-  }
-  many += "\tC\tx\tNULL\t99\n       2\td0000002\tt\n       3\td0000003\tt\n       4\tEnd\n";
-  many_links.push_back("1.41 -> none");
-  many_links.push_back(many_taken);
+  // A branch of `count` arms after the first, each returning to item `target`, and a last arm
+  // returning to `last`; with the links expected of them (a target past the items links to none).
+  struct Crowd {
+    std::string script;
+    std::vector<std::string> links;
+  };
+  auto crowd_of = [](int count, int target, int last, const char* last_link) {
+    Crowd c;
+    const std::string t = std::to_string(target);
+    c.script = "       0\tStart\n       1\tBranch\t" + std::to_string(count + 2) + "\tT\t0000001\n\tA\tx\tNULL\n";
+    std::string taken = t + " <-";
+    for (int k = 1; k <= count; ++k) {
+      c.script += "\tB\tx\tNULL\t" + t + "\n";
+      c.links.push_back("1." + std::to_string(k) + " -> " + t);
+      taken += " 1." + std::to_string(k);
+    }
+    c.script += "\tC\tx\tNULL\t" + std::to_string(last) + "\n       2\td0000002\tt\n       3\td0000003\tt\n       4\tEnd\n";
+    const std::string last_arm = "1." + std::to_string(count + 1);
+    c.links.push_back(last_arm + " -> " + last_link);
+    if (std::string(last_link) != "none") c.links.push_back(std::string(last_link) + " <- " + last_arm);
+    c.links.push_back(taken);
+    return c;
+  };
+  const Crowd many = crowd_of(40, 3, 99, "none");
   // A great many arms return to a later item, then one to an earlier one.
-  std::string crowd = "       0\tStart\n       1\tBranch\t302\tT\t0000001\n\tA\tx\tNULL\n";
-  std::vector<std::string> crowd_links;
-  std::string crowd_taken = "4 <-";
-  for (int k = 1; k <= 300; ++k) {
-    crowd += "\tB\tx\tNULL\t4\n";
-    crowd_links.push_back("1." + std::to_string(k) + " -> 4");
-    crowd_taken += " 1." + std::to_string(k);
-  }
-  crowd += "\tC\tx\tNULL\t2\n       2\td0000002\tt\n       3\td0000003\tt\n       4\tEnd\n";
-  crowd_links.push_back("1.301 -> 2");
-  crowd_links.push_back("2 <- 1.301");
-  crowd_links.push_back(crowd_taken);
+  const Crowd crowd = crowd_of(300, 4, 2, "2");
   const Case cases[] = {
       {"forward, back and to the arm's own item",
        "       0\tStart\n"
@@ -741,8 +743,8 @@ TEST_F(FlowScriptTest, ReturnsLinkWhereverTheyPointInLineOrder) {
        "       4\tEnd\n",
        {"2.1 -> 3", "3.1 -> 1", "1 <- 3.1", "3 <- 2.1"},
        {7}},
-      {"many lines returning to one item, one to none", many, many_links, {1}},
-      {"a great many to a later item, then one to an earlier one", crowd, crowd_links, {1}},
+      {"many lines returning to one item, one to none", many.script, many.links, {1}},
+      {"a great many to a later item, then one to an earlier one", crowd.script, crowd.links, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
