@@ -114,11 +114,8 @@ class FlowArenaAllocator {
   }
   FlowArenaAllocator select_on_container_copy_construction() const noexcept { return FlowArenaAllocator(); }
 
+  // Where the elements live: the arena, or null for the heap.
   FlowArena* Arena() const noexcept { return arena_; }
-  // Where the elements live, as a memory resource: the arena, or the default one for the heap.
-  std::pmr::memory_resource* resource() const noexcept {
-    return arena_ != nullptr ? arena_->Memory() : std::pmr::get_default_resource();
-  }
 
   template <class U>
   friend bool operator==(const FlowArenaAllocator& a, const FlowArenaAllocator<U>& b) noexcept {

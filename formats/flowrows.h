@@ -259,9 +259,8 @@ class FlowRowTable {
     if (line >= end || &scan != borrowed_) return line;
     if (scan.HasCopiedLines()) {
       // Up to the next line that is a copy of its own, which the caller takes alone.
-      const std::uint32_t* const line_ends = scan.LineEnds();
       for (std::size_t at = line; at < end; ++at) {
-        if (line_ends[at] > base_.size()) {
+        if (scan.CopiedLine(at)) {
           end = at;
           break;
         }

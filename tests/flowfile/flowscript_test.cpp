@@ -368,7 +368,7 @@ TEST_F(FlowScriptTest, ListsReadStayValidInCopiesAndGrowWithEdits) {
   for (std::size_t k = 1; k < 6; ++k) returns.push_back(a->Conditions()[k].destination);
   EXPECT_EQ(c->ReturnLines(), returns);
   // The read item's conditions are the model's; every copy's are on the heap.
-  EXPECT_NE(a->Conditions().get_allocator().resource(), std::pmr::get_default_resource());
+  EXPECT_NE(a->Conditions().get_allocator().Arena(), nullptr);
 
   const DDBranchC working(*a);
   DDScreenC copied(0, 0);
@@ -377,7 +377,7 @@ TEST_F(FlowScriptTest, ListsReadStayValidInCopiesAndGrowWithEdits) {
   DDScreenC returns_copied(0, 0);
   returns_copied.Copy(*c);
   for (const DDBranchC* copy : {&working, static_cast<const DDBranchC*>(&copied)}) {
-    EXPECT_EQ(copy->Conditions().get_allocator().resource(), std::pmr::get_default_resource());
+    EXPECT_EQ(copy->Conditions().get_allocator().Arena(), nullptr);
   }
   DFlwObjC other;
   other.SetCourseEnv(&env);
