@@ -399,7 +399,7 @@ std::uint32_t DFlowBoxManC::InsertPart(int kind, DOSuperC* target, int move_retu
     existing = lines->GetMemberAt(line, 0, 0);
   } else if (line == 0 && at_junction) {
     const int m = upper_hit ? junction_index - 1 : junction_index;
-    const FlowIdList* main = lines->Members(0);
+    const FlowShortIdList* main = lines->Members(0);
     if (main != nullptr && m >= 0 && m < static_cast<int>(main->size())) {
       const std::uint32_t decision = (*main)[static_cast<std::size_t>(m)];
       if (IsDecision(items->GetItem(decision))) existing = lines->GetMemberAt(0, decision, 1);

@@ -158,7 +158,7 @@ void DFlowBoxManC::IndexModel() {
     const FLOW_LINE* line = lines.FindLine(id);
     line_at_[static_cast<std::size_t>(i)] = line;
     if (!line) continue;
-    const FlowIdList& members = line->members;
+    const FlowShortIdList& members = line->members;
     for (std::size_t k = 0; k < members.size(); ++k) {
       if (places_.Find(members[k])) continue;
       places_.Insert(members[k], Place{id, static_cast<int>(k), items.GetItem(members[k])});
@@ -316,7 +316,7 @@ bool DFlowBoxManC::NeedsConnector(std::uint32_t p) {
   const Place* po = PlaceOf(owner);
   const Place* pr = PlaceOf(ret);
   if (!po || !pr || po->line != pr->line) return false;
-  const FlowIdList& on_line = *lines.Members(po->line);
+  const FlowShortIdList& on_line = *lines.Members(po->line);
 
   // The span list: the members strictly between owner and return item, then the owner, then the
   // return item when it stands higher. Its entries are found by position instead of by a scan.
@@ -645,7 +645,7 @@ void DFlowBoxManC::BuildRow(std::uint32_t a, FlowBoxViewI* view, VCoordC* coord,
 
   int y = 0;
   if (main_pass) {
-    const FlowIdList& members = line->members;
+    const FlowShortIdList& members = line->members;
     bool blue_next = false;
     for (std::size_t i = 0; i < members.size(); ++i) {
       const std::uint32_t id = members[i];
@@ -910,7 +910,7 @@ void DFlowBoxManC::CollectArmItems(std::uint32_t item, FlowIdList& out) const {
       }
       continue;
     }
-    const FlowIdList* members = lines->Members(d);
+    const FlowShortIdList* members = lines->Members(d);
     if (members) out.insert(out.end(), members->begin(), members->end());
   }
 }
@@ -927,7 +927,7 @@ std::uint32_t DFlowBoxManC::ItemAfterJunction(const DOSuperC* junction) const {
   if (!LocateJunction(junction, &row, &line, &index)) return 0;
   const DFlowLineManC* lines = Lines();
   if (!lines || lines->GetMemberCount(line) == 0) return 0;
-  const FlowIdList* members = lines->Members(line);
+  const FlowShortIdList* members = lines->Members(line);
   const int k = line == 0 ? index + 1 : index;
   if (!members || k < 0 || k >= static_cast<int>(members->size())) return 0;
   return (*members)[static_cast<std::size_t>(k)];

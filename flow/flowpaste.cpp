@@ -175,7 +175,7 @@ bool DFlowChartC::CreateArmGroup(const FLOW_ARM_PLACE& place, int junction_posit
     if (DDSuperC* made = group_items.GetItem(copy)) {
       made->SetName(old->GetName());
       made->SetTitle(old->GetTitle());
-      const FlowIdList* main = group_lines.Members(0);
+      const FlowShortIdList* main = group_lines.Members(0);
       group_lines.InsertMember(0, copy, main != nullptr && !main->empty() ? main->back() : 0);
     }
   }

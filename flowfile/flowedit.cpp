@@ -165,7 +165,7 @@ int DFlwObjC::DeleteItem(std::uint32_t id) {
 }
 
 int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
-  const FlowIdList* main = lines_->Members(0);
+  const FlowShortIdList* main = lines_->Members(0);
   std::uint32_t insert_before = 0;
   if (main != nullptr && !main->empty()) insert_before = at_start ? lines_->GetMemberAt(0, 0, 1) : main->back();
 
@@ -219,7 +219,7 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
     }
   }
 
-  if (const FlowIdList* source_main = source_lines.Members(0)) {
+  if (const FlowShortIdList* source_main = source_lines.Members(0)) {
     for (std::uint32_t m : *source_main) {
       std::uint32_t to = 0;
       if (MapId(item_map, m, to)) lines_->InsertMember(0, to, insert_before);

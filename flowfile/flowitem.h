@@ -43,10 +43,10 @@ using FlowIdList = std::vector<std::uint32_t>;
 bool MapId(const LineIdMap& map, std::uint32_t from, std::uint32_t& to);
 
 // A short list of ids kept inside its owner: an item has its few returning lines (none, one or two
-// as a rule) without a heap allocation of its own, which a read of thousands of items would pay
-// for each. Beyond kInline ids the list moves to a heap array that it owns; a copy always owns its
-// ids, so nothing it holds ever points into the memory of another object. Compares equal to a
-// FlowIdList of the same ids in the same order.
+// as a rule) and an arm's line its one item without a heap allocation of its own, which a read of
+// thousands of items and arms would pay for each. Beyond kInline ids the list moves to a heap array
+// that it owns; a copy always owns its ids, so nothing it holds ever points into the memory of
+// another object. Compares equal to a FlowIdList of the same ids in the same order.
 class FlowShortIdList {
  public:
   using value_type = std::uint32_t;
@@ -82,6 +82,23 @@ class FlowShortIdList {
   void AppendInPlace(std::uint32_t n, std::uint32_t id) {
     inline_[n] = id;
     size_ = n + 1;
+  }
+  // Room for `n` ids in all, for a reader that knows about how many come.
+  void Reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    auto* room = new std::uint32_t[n];
+    std::memcpy(room, data(), size_ * sizeof(std::uint32_t));
+    if (OnHeap()) delete[] heap_;
+    heap_ = room;
+    capacity_ = static_cast<std::uint32_t>(n);
+  }
+  // Inserts `id` before entry `i` (at most the size), keeping the order of the others.
+  void InsertAt(std::size_t i, std::uint32_t id) {
+    if (size_ == capacity_) Grow();
+    std::uint32_t* d = Data();
+    std::memmove(d + i + 1, d + i, (size_ - i) * sizeof(std::uint32_t));
+    d[i] = id;
+    ++size_;
   }
   // Removes entry `i` (inside the list), keeping the order of the others.
   void EraseAt(std::size_t i) {

@@ -97,7 +97,7 @@ void DFlowLineManC::InsertMember(std::uint32_t line, std::uint32_t item, std::ui
     l->members.push_back(item);
   } else {
     auto it = std::find(l->members.begin(), l->members.end(), before);
-    if (it != l->members.end()) l->members.insert(it, item);
+    if (it != l->members.end()) l->members.InsertAt(static_cast<std::size_t>(it - l->members.begin()), item);
   }
   MarkModified();
 }
@@ -106,14 +106,16 @@ void DFlowLineManC::RemoveMember(std::uint32_t line, std::uint32_t item) {
   FLOW_LINE* l = FindLine(line);
   if (l == nullptr) return;
   auto it = std::find(l->members.begin(), l->members.end(), item);
-  if (it != l->members.end()) l->members.erase(it);
+  if (it != l->members.end()) l->members.EraseAt(static_cast<std::size_t>(it - l->members.begin()));
   MarkModified();
 }
 
 void DFlowLineManC::RemoveMemberAt(std::uint32_t line, int position) {
   FLOW_LINE* l = FindLine(line);
   if (l == nullptr) return;
-  if (position >= 0 && position < static_cast<int>(l->members.size())) l->members.erase(l->members.begin() + position);
+  if (position >= 0 && position < static_cast<int>(l->members.size())) {
+    l->members.EraseAt(static_cast<std::size_t>(position));
+  }
   MarkModified();
 }
 
@@ -133,12 +135,12 @@ std::uint32_t DFlowLineManC::GetMemberAt(std::uint32_t line, std::uint32_t from,
 
 void DFlowLineManC::GetMembers(std::uint32_t line, FlowIdList& out) const {
   out.clear();
-  if (const FLOW_LINE* l = FindLine(line)) out = l->members;
+  if (const FLOW_LINE* l = FindLine(line)) out.assign(l->members.begin(), l->members.end());
 }
 
 std::uint32_t DFlowLineManC::GetMemberByPosition(int line_index, int position) const {
   if (line_index < 0 || line_index >= GetLineCount()) return 0;
-  const FlowIdList& members = lines_[static_cast<std::size_t>(line_index)]->members;
+  const FlowShortIdList& members = lines_[static_cast<std::size_t>(line_index)]->members;
   if (position < 0 || position >= static_cast<int>(members.size())) return 0;
   return members[static_cast<std::size_t>(position)];
 }
@@ -164,7 +166,7 @@ int DFlowLineManC::GetItemsBetween(std::uint32_t a, std::uint32_t b, FlowIdList&
   const int pa = IndexOfMember(line, a);
   const int pb = IndexOfMember(line, b);
   if (pa < 0 || pb < 0) return 0;
-  const FlowIdList& members = FindLine(line)->members;
+  const FlowShortIdList& members = FindLine(line)->members;
   for (int i = std::min(pa, pb) + 1; i < std::max(pa, pb); ++i) out.push_back(members[static_cast<std::size_t>(i)]);
   return 1;
 }

@@ -42,7 +42,7 @@ struct FLOW_LINE {
   std::uint32_t id = 0;
   std::uint32_t owner = 0;         // the screen or branch whose arm this is; 0 for the main line
   std::int32_t return_item = 0;    // main-line item the arm comes back to; -1 main line; 0 unset
-  FlowIdList members;              // item ids in flow order
+  FlowShortIdList members;         // item ids in flow order
   std::unique_ptr<LINE_END_INFO> line_end;  // absent until first set
 };
 
@@ -98,7 +98,7 @@ class DFlowLineManC {
   // missing, `from` is not on it or the position falls outside.
   std::uint32_t GetMemberAt(std::uint32_t line, std::uint32_t from, int offset) const;
   void GetMembers(std::uint32_t line, FlowIdList& out) const;
-  const FlowIdList* Members(std::uint32_t line) const {
+  const FlowShortIdList* Members(std::uint32_t line) const {
     const FLOW_LINE* l = FindLine(line);
     return l == nullptr ? nullptr : &l->members;
   }

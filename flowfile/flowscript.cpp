@@ -86,7 +86,7 @@ class RowTextReader {
 // item is then written inside the first condition row, not as a row of its own), and the row number
 // of every position.
 struct MainLinePlan {
-  const FlowIdList* members = nullptr;
+  const FlowShortIdList* members = nullptr;
   std::vector<char> takes_next;   // the item's first arm takes the next item
   std::vector<char> taken;        // the item is written by the arm of the item before it
   std::vector<int> row_number;    // position minus the first-arm items before it
@@ -97,7 +97,7 @@ int FirstArmIndex(const DDBranchC& item) { return item.FindConditionByDestinatio
 
 MainLinePlan PlanMainLine(const DFlowLineManC& lines, const DFlowDataManC& items) {
   MainLinePlan plan;
-  static const FlowIdList kNone;
+  static const FlowShortIdList kNone;
   plan.members = lines.Members(0);
   if (plan.members == nullptr) plan.members = &kNone;
   const std::size_t n = plan.members->size();
@@ -178,7 +178,7 @@ void DFlwObjC::BuildScript() {
   arm_rows_.clear();
   jump_targets_.clear();
   const MainLinePlan plan = PlanMainLine(*lines_, *items_);
-  const FlowIdList& main = *plan.members;
+  const FlowShortIdList& main = *plan.members;
   const std::size_t n = main.size();
 
   std::unordered_map<std::uint32_t, std::size_t> position_of;
@@ -232,7 +232,7 @@ void DFlwObjC::BuildScript() {
         test += cond.execute;
       }
       if (cond.destination != 0) {
-        const FlowIdList* members = lines_->Members(cond.destination);
+        const FlowShortIdList* members = lines_->Members(cond.destination);
         if (members != nullptr && !members->empty()) {
           const DDSuperC* target = items_->GetItem(members->front());
           if (target != nullptr) {
@@ -468,7 +468,7 @@ void DFlwObjC::RebuildModel() {
   FLOW_LINE& main_line = *lines.CreateReadLine(0);
   const std::uint32_t main = main_line.id;
   main_line.return_item = -1;
-  main_line.members.reserve(script_.size());
+  main_line.members.Reserve(script_.size());
   std::vector<int> branch_data_rows;
   std::vector<DDSuperC*> unnamed_branches;
 
@@ -575,7 +575,7 @@ void DFlwObjC::RebuildModel() {
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
   const std::vector<char>& natural = reading.natural;
-  const FlowIdList& main_members = main_line.members;
+  const FlowShortIdList& main_members = main_line.members;
   const std::size_t line_count = static_cast<std::size_t>(lines.GetLineCount());
   // The lines given to each main-line item so far: the items were made long before and have left
   // the cache, and their first few lines are written into them without a look at their lists.

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   flow.LoadFromText(BuildPartsFlowText(rows));
   CheckModel(flow);
   // The reader that opens the script block takes the parts: start, the parts, end.
-  const FlowIdList* main = flow.LineMan().Members(0);
+  const FlowShortIdList* main = flow.LineMan().Members(0);
   Check(main != nullptr && main->size() >= 2);
 
   if (PlainTitle(title) && PlainRows(rows)) {

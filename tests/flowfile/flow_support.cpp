@@ -18,7 +18,7 @@ void ExpectModelRules(const DFlwObjC& flow) {
   std::map<std::uint32_t, int> seen;
   for (int li = 0; li < lines.GetLineCount(); ++li) {
     const std::uint32_t line = lines.GetLineIdAt(li);
-    const FlowIdList* members = lines.Members(line);
+    const FlowShortIdList* members = lines.Members(line);
     for (std::uint32_t m : *members) {
       ++seen[m];
       const DDSuperC* item = items.GetItem(m);
@@ -68,7 +68,7 @@ void ExpectModelRules(const DFlwObjC& flow) {
       }
     }
   }
-  const FlowIdList* main = lines.Members(0);
+  const FlowShortIdList* main = lines.Members(0);
   if (!main->empty()) {
     EXPECT_EQ(items.GetItemKind(main->front()), kFlowStart);
     EXPECT_EQ(items.GetItemKind(main->back()), kFlowEnd);

@@ -340,7 +340,7 @@ TEST_F(FlowFileTest, ScriptsOfEveryShapeAndTheLinesAfterThemAreRead) {
     EXPECT_EQ(a_labels[0], "one");
     // The model: start, the screen with its two arms, end (the second script's items after).
     ASSERT_GE(flow.LineMan().GetMemberCount(0), 3);
-    const DDBranchC* screen = dynamic_cast<const DDBranchC*>(flow.DataMan().GetItem(flow.LineMan().Members(0)->at(1)));
+    const DDBranchC* screen = dynamic_cast<const DDBranchC*>(flow.DataMan().GetItem((*flow.LineMan().Members(0))[1]));
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->GetConditionCount(), 2);
     EXPECT_EQ(screen->Conditions()[1].expression, "SCR<70");

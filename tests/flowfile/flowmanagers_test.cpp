@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -147,6 +148,67 @@ TEST(FlowLineMan, MembersAndPositions) {
   lines.RemoveMemberAt(line, 0);
   lines.GetMembers(line, members);
   EXPECT_EQ(members, (FlowIdList{30}));
+}
+
+// A line keeps its first few members inside itself (an arm holds one) and moves to memory of its
+// own past them: lines of every count on either side of that edge, made by a reader or by edits,
+// take inserts and removals at the front, in the middle and at the end as a plain list does.
+TEST(FlowLineMan, MembersOfEveryCountAcrossTheInlineRoom) {
+  for (const bool read : {false, true}) {
+    for (std::uint32_t count : {0u, 1u, 3u, 4u, 5u, 8u, 9u, 40u}) {
+      SCOPED_TRACE(std::string(read ? "read" : "made") + " line of " + std::to_string(count));
+      DFlowLineManC lines(nullptr);
+      std::uint32_t line = 0;
+      if (read) {
+        FLOW_LINE* made = lines.CreateReadLine(7);
+        for (std::uint32_t i = 0; i < count; ++i) {
+          // Room made by a reader after the first two, too small on purpose.
+          if (i == 2 && count > 6) made->members.Reserve(count - 2);
+          made->members.push_back(100 + i);
+        }
+        line = made->id;
+      } else {
+        line = lines.CreateLine(7);
+        for (std::uint32_t i = 0; i < count; ++i) lines.InsertMember(line, 100 + i);
+      }
+      FlowIdList expected;
+      for (std::uint32_t i = 0; i < count; ++i) expected.push_back(100 + i);
+      auto expect_members = [&](const char* step) {
+        SCOPED_TRACE(step);
+        FlowIdList got{1};
+        lines.GetMembers(line, got);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(*lines.Members(line), expected);
+        EXPECT_EQ(lines.GetMemberCount(line), static_cast<int>(expected.size()));
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+          EXPECT_EQ(lines.IndexOfMember(line, expected[k]), static_cast<int>(k));
+          EXPECT_EQ(lines.GetMemberAt(line, 0, static_cast<int>(k)), expected[k]);
+        }
+      };
+      expect_members("as made");
+
+      // Inserts before the first, a middle and the last member, and an append.
+      const std::uint32_t middle = 100 + count / 2;
+      lines.InsertMember(line, 1, count > 0 ? 100 : 0);
+      expected.insert(expected.begin(), 1);
+      lines.InsertMember(line, 2, count > 0 ? middle : 0);
+      expected.insert(count > 0 ? std::find(expected.begin(), expected.end(), middle) : expected.end(), 2);
+      lines.InsertMember(line, 3, count > 0 ? 100 + count - 1 : 0);
+      expected.insert(count > 0 ? expected.end() - 1 : expected.end(), 3);
+      lines.InsertMember(line, 4);
+      expected.push_back(4);
+      expect_members("after the inserts");
+
+      // Removals: by id from the middle, by position at the front and at the end.
+      lines.RemoveMember(line, 2);
+      std::erase(expected, 2u);
+      lines.RemoveMemberAt(line, 0);
+      expected.erase(expected.begin());
+      lines.RemoveMemberAt(line, lines.GetMemberCount(line) - 1);
+      expected.pop_back();
+      expect_members("after the removals");
+    }
+  }
 }
 
 TEST(FlowLineMan, ForwardLines) {

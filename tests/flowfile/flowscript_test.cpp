@@ -29,7 +29,7 @@ std::vector<std::string> Describe(const DFlwObjC& flow) {
     if (item == nullptr) return std::string("missing");
     return std::to_string(item->GetKind()) + "|" + item->GetName() + "|" + item->GetTitle();
   };
-  const FlowIdList& main = *lines.Members(0);
+  const FlowShortIdList& main = *lines.Members(0);
   for (std::size_t p = 0; p < main.size(); ++p) {
     out.push_back("main " + item_text(main[p]));
     const DDBranchC* b = AsBranching(items.GetItem(main[p]));
@@ -38,7 +38,7 @@ std::vector<std::string> Describe(const DFlwObjC& flow) {
     for (const BRANCH_CONDITION& c : b->Conditions()) {
       std::string arm = "  arm [" + c.expression + "][" + c.explanation + "][" + c.execute + "]";
       if (c.destination != 0) {
-        const FlowIdList* members = lines.Members(c.destination);
+        const FlowShortIdList* members = lines.Members(c.destination);
         arm += " holds " + (members != nullptr && !members->empty() ? item_text(members->front()) : "-");
         const std::int32_t ret = lines.GetLineReturn(c.destination);
         const auto back = std::find(main.begin(), main.end(), static_cast<std::uint32_t>(ret));
@@ -650,7 +650,7 @@ TEST_F(FlowScriptTest, ReturnThatNamesNoItemLinksToNothing) {
 std::vector<std::string> ReturnLinksOf(const DFlwObjC& flow) {
   const DFlowLineManC& lines = flow.LineMan();
   const DFlowDataManC& items = flow.DataMan();
-  const FlowIdList& main = *lines.Members(0);
+  const FlowShortIdList& main = *lines.Members(0);
   std::map<std::uint32_t, std::string> arm_of;
   std::vector<std::string> out;
   for (std::size_t p = 0; p < main.size(); ++p) {
