@@ -306,4 +306,72 @@ TEST(FlowItem, SettersKeepTextsOnOneRow) {
   }
 }
 
+// A text reads back the bytes it was given whatever its size and however it is copied or moved; a
+// view stays a view of the same bytes until it is assigned or copied.
+TEST(FlowText, SizesKindsCopiesAndMoves) {
+  const std::size_t sizes[] = {0, 1, 4096, std::size_t{1} << 20};
+  for (const std::size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + size) % 26);
+    for (const bool borrowed : {true, false}) {
+      SCOPED_TRACE(std::to_string(size) + (borrowed ? " borrowed" : " owned"));
+      const bool view = borrowed && size != 0;
+      FlowText text = borrowed ? FlowText::Borrow(bytes) : FlowText(bytes);
+      EXPECT_EQ(text.view(), bytes);
+      EXPECT_EQ(text.size(), size);
+      EXPECT_EQ(text.empty(), size == 0);
+      EXPECT_EQ(text.IsBorrowed(), view);
+      if (view) {
+        EXPECT_EQ(text.data(), bytes.data());
+      }
+      if (size != 0) {
+        EXPECT_NE(text.data(), nullptr);
+        EXPECT_EQ(text[size - 1], bytes[size - 1]);
+      }
+
+      const FlowText copy(text);
+      EXPECT_EQ(copy, bytes);
+      EXPECT_FALSE(copy.IsBorrowed());
+      if (size != 0) {
+        EXPECT_NE(copy.data(), text.data());
+      }
+
+      const char* where = text.data();
+      FlowText moved(std::move(text));
+      EXPECT_EQ(moved, bytes);
+      EXPECT_EQ(moved.IsBorrowed(), view);
+      EXPECT_EQ(moved.data(), where);
+      EXPECT_TRUE(text.empty());
+      EXPECT_FALSE(text.IsBorrowed());
+
+      // Assigned over a text of the other kind, and back.
+      FlowText other = borrowed ? FlowText("other") : FlowText::Borrow("other");
+      other = moved;
+      EXPECT_EQ(other, bytes);
+      EXPECT_FALSE(other.IsBorrowed());
+      other = FlowText::Borrow("else");
+      EXPECT_EQ(other, "else");
+      EXPECT_TRUE(other.IsBorrowed());
+      other = std::move(moved);
+      EXPECT_EQ(other, bytes);
+      EXPECT_EQ(other.IsBorrowed(), view);
+      EXPECT_TRUE(moved.empty());
+
+      // Assigned itself, it stays what it was; assigned a part of itself, it holds that part.
+      FlowText& same = other;
+      other = same;
+      EXPECT_EQ(other, bytes);
+      EXPECT_EQ(other.IsBorrowed(), view);
+      other = std::move(same);
+      EXPECT_EQ(other, bytes);
+      EXPECT_EQ(other.IsBorrowed(), view);
+      if (size != 0) {
+        other = other.view().substr(size / 2);
+        EXPECT_EQ(other, std::string_view(bytes).substr(size / 2));
+        EXPECT_FALSE(other.IsBorrowed());
+      }
+    }
+  }
+}
+
 }  // namespace
