@@ -121,13 +121,7 @@ class FlowShortIdList {
 
  private:
   bool OnHeap() const { return capacity_ > kInline; }
-  void Grow() {
-    auto* bigger = new std::uint32_t[static_cast<std::size_t>(capacity_) * 2];
-    std::memcpy(bigger, data(), size_ * sizeof(std::uint32_t));
-    if (OnHeap()) delete[] heap_;
-    heap_ = bigger;
-    capacity_ *= 2;
-  }
+  void Grow() { Reserve(static_cast<std::size_t>(capacity_) * 2); }
   void Assign(const std::uint32_t* ids, std::size_t count) {
     if (count > capacity_) {
       auto* room = new std::uint32_t[count];
