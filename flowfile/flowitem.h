@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,8 @@ class FlowShortIdList {
   // Room for `n` ids in all, for a reader that knows about how many come.
   void Reserve(std::size_t n) {
     if (n <= capacity_) return;
+    // The capacity is kept in 32 bits beside the inline ids.
+    if (n > UINT32_MAX) throw std::length_error("flow id list too long");
     auto* room = new std::uint32_t[n];
     std::memcpy(room, data(), size_ * sizeof(std::uint32_t));
     if (OnHeap()) delete[] heap_;

@@ -328,7 +328,8 @@ class FlowRowTable {
           return true;
         };
         std::size_t k = 0;
-        const std::size_t fetched = std::min(stop, fetch_end) > line ? std::min(stop, fetch_end) - line : 0;
+        const std::size_t fetch_stop = std::min(stop, fetch_end);
+        const std::size_t fetched = fetch_stop > line ? fetch_stop - line : 0;
         while (k < fetched) {
           __builtin_prefetch(base + run_begins[k + kAhead + 1]);
           if (!usual(k)) break;

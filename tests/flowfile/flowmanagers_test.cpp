@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,11 @@ TEST(FlowLineMan, MembersOfEveryCountAcrossTheInlineRoom) {
       expect_members("after the removals");
     }
   }
+  // Room past what the list can count is refused before any memory is taken, and the list stays.
+  FlowShortIdList ids;
+  ids.push_back(5);
+  EXPECT_THROW(ids.Reserve(std::size_t{UINT32_MAX} + 1), std::length_error);
+  EXPECT_EQ(ids, (FlowIdList{5}));
 }
 
 TEST(FlowLineMan, ForwardLines) {
