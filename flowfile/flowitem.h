@@ -126,12 +126,7 @@ class FlowShortIdList {
   bool OnHeap() const { return capacity_ > kInline; }
   void Grow() { Reserve(static_cast<std::size_t>(capacity_) * 2); }
   void Assign(const std::uint32_t* ids, std::size_t count) {
-    if (count > capacity_) {
-      auto* room = new std::uint32_t[count];
-      if (OnHeap()) delete[] heap_;
-      heap_ = room;
-      capacity_ = static_cast<std::uint32_t>(count);
-    }
+    Reserve(count);
     if (count != 0) std::memmove(Data(), ids, count * sizeof(std::uint32_t));
     size_ = static_cast<std::uint32_t>(count);
   }

@@ -187,6 +187,18 @@ TEST(FlowLineMan, MembersOfEveryCountAcrossTheInlineRoom) {
         }
       };
       expect_members("as made");
+      // Copies own their ids, whichever side of the edge the list and its target stood on.
+      const FlowShortIdList copy(*lines.Members(line));
+      EXPECT_EQ(copy, expected);
+      for (const std::uint32_t before : {0u, 2u, 6u, 50u}) {
+        FlowShortIdList assigned;
+        for (std::uint32_t i = 0; i < before; ++i) assigned.push_back(9);
+        assigned = copy;
+        EXPECT_EQ(assigned, expected);
+        if (count > 0) {
+          EXPECT_NE(assigned.data(), copy.data());
+        }
+      }
 
       // Inserts before the first, a middle and the last member, and an append.
       const std::uint32_t middle = 100 + count / 2;
