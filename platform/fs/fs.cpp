@@ -114,6 +114,18 @@ bool WriteStepFails() {
   return false;
 }
 
+// ---- The guard of the test programs ----
+
+std::atomic<testing::WriteGuard> write_guard{nullptr};
+
+// True, with the last error set, when the installed guard refuses a change at `native`.
+bool GuardRefuses(const std::string& native, const std::string& path) {
+  const testing::WriteGuard guard = write_guard.load();
+  if (guard == nullptr || guard(native)) return false;
+  Fail(EACCES, path);
+  return true;
+}
+
 // ---- Paths ----
 
 bool IsSep(unsigned char c) { return c == '\\' || c == '/'; }
@@ -903,6 +915,7 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   struct stat lst {};
   bool looked = false, missing = false;
   if (!ToNativeLooked(path, target_, lst, looked, &missing)) return false;
+  if (GuardRefuses(target_, path)) return false;
   bool exists = looked || (!missing && lstat(target_.c_str(), &lst) == 0);
   if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
@@ -973,6 +986,7 @@ bool AtomicOutputFile::OpenNew(NewFilesFolder& folder, const std::string& name) 
   if (!text::Cp932ToUtf8(name, native_name) || native_name.empty() || native_name.find('/') != std::string::npos) {
     return Fail(kErrorNoNativeForm, path_);
   }
+  if (GuardRefuses(folder.native_ + "/" + native_name, path_)) return false;
   if (WriteStepFails()) return Fail(errno, path_);
   fd_ = openat(folder.fd_, native_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd_ < 0) return Fail(errno, path_);
@@ -1200,7 +1214,7 @@ bool LiesInsideFolder(const std::string& path, const std::string& folder) {
 
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
   std::string native;
-  if (!ToNative(path, native)) return false;
+  if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
   mode_t mode = st.st_mode & 07777;
@@ -1215,7 +1229,7 @@ bool SetAttributes(const std::string& path, std::uint32_t attributes) {
 
 bool SetModifiedTime(const std::string& path, std::time_t modified) {
   std::string native;
-  if (!ToNative(path, native)) return false;
+  if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
@@ -1359,7 +1373,7 @@ bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntr
 
 bool CreateFolder(const std::string& path) {
   std::string native;
-  if (!ToNative(path, native)) return false;
+  if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
   OwnChange change(native);
   if (mkdir(native.c_str(), 0777) == 0) {
     change.Done("", NameOfNative(native));
@@ -1373,7 +1387,7 @@ bool CreateFolder(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) {
   std::string native;
-  if (!ToNative(path, native)) return false;
+  if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
   OwnChange change(native);
   if (rmdir(native.c_str()) != 0) return Fail(errno, path);
   change.Done(NameOfNative(native), "");
@@ -1385,7 +1399,7 @@ bool RemoveFile(const std::string& path) {
   std::string native;
   struct stat lst {};
   bool looked = false;
-  if (!ToNativeLooked(path, native, lst, looked)) return false;
+  if (!ToNativeLooked(path, native, lst, looked) || GuardRefuses(native, path)) return false;
   if (!looked && lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
   if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
@@ -1398,6 +1412,7 @@ bool RemoveFile(const std::string& path) {
 bool MovePath(const std::string& from, const std::string& to, bool replace) {
   std::string native_from, native_to;
   if (!ToNative(from, native_from) || !ToNative(to, native_to)) return false;
+  if (GuardRefuses(native_from, from) || GuardRefuses(native_to, to)) return false;
   struct stat st {};
   if (lstat(native_from.c_str(), &st) != 0) return Fail(errno, from);
   if (S_ISDIR(st.st_mode)) Distrust();
@@ -1623,6 +1638,10 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
     bool from_looked = false, to_looked = false, to_missing = false;
     if (!ToNativeLooked(moves[i].from, f.from, st, from_looked) ||
         !ToNativeLooked(moves[i].to, f.to, target, to_looked, &to_missing)) {
+      if (failed_index != nullptr) *failed_index = i;
+      return false;
+    }
+    if (GuardRefuses(f.from, moves[i].from) || GuardRefuses(f.to, moves[i].to)) {
       if (failed_index != nullptr) *failed_index = i;
       return false;
     }
@@ -1910,6 +1929,7 @@ bool CreateTempFile(const std::string& prefix, std::string& path) {
     return Fail(kErrorNoNativeForm, prefix);
   }
   std::string name = native_folder + "/" + native_prefix + "XXXXXX";
+  if (GuardRefuses(name, folder)) return false;
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Fail(errno, folder);
   close(fd);
@@ -1930,6 +1950,8 @@ void FailReadsOf(const std::string& name) {
   std::lock_guard<std::mutex> lock(failing_reads_mutex);
   failing_reads_name = name;
 }
+void SetWriteGuard(WriteGuard guard) { write_guard = guard; }
+WriteGuard GetWriteGuard() { return write_guard.load(); }
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -456,6 +456,13 @@ int WriteStepsTaken();
 // Makes every read of an opened file whose name (its last component) is `name` fail as a
 // damaged disk would; "" switches the simulation off.
 void FailReadsOf(const std::string& name);
+// A check every writer makes before it creates, writes, renames, removes or changes anything at a
+// native path (a move asks for both of its paths): when it returns false the writer fails
+// (EACCES) and leaves everything as it was. Test programs install one that keeps every test away
+// from the machine's devices, whatever a writer's own checks let through; nullptr removes it.
+using WriteGuard = bool (*)(const std::string& native);
+void SetWriteGuard(WriteGuard guard);
+WriteGuard GetWriteGuard();
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -639,43 +641,164 @@ TEST(FsWriters, ReplaceALinkAtTheirTargetInsteadOfWritingThroughIt) {
   }
 }
 
-// A FIFO, a socket or a device at the target is never replaced by a plain file (run as root, a
-// save aimed at /dev/null would otherwise replace the device); a folder is refused too. The
+// Every writer that puts a file at a target (the source, a plain file, is what copies and moves
+// put there).
+struct TargetWriter {
+  const char* name;
+  std::function<bool(const std::string& target, const std::string& source)> write;
+};
+const TargetWriter kTargetWriters[] = {
+    {"save", [](const std::string& t, const std::string&) { return fs::SaveFileAtomically(t, "x"); }},
+    {"output file",
+     [](const std::string& t, const std::string&) {
+       fs::AtomicOutputFile out;
+       return out.Open(t) && out.Write("x", 1) && out.Commit();
+     }},
+    {"copy", [](const std::string& t, const std::string& s) { return fs::CopyFileAtomically(s, t); }},
+    {"move with replace", [](const std::string& t, const std::string& s) { return fs::MovePath(s, t, true); }},
+    {"durable move",
+     [](const std::string& t, const std::string& s) { return fs::MoveFilesDurably({{s, t}}); }},
+};
+
+// Aims every writer at `dir`/in/`target` and expects a refusal with `code` whose message names the
+// target; the folder "in" keeps exactly `names`, the source its bytes.
+void ExpectEveryWriterRefuses(const vt_test::TempDir& dir, const char* target, int code,
+                              const std::vector<std::string>& names) {
+  for (const TargetWriter& writer : kTargetWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string path = vt_test::InternalPath(dir / "in" / target);
+    EXPECT_FALSE(writer.write(path, vt_test::InternalPath(dir / "source.txt")));
+    EXPECT_EQ(fs::LastError().code, code);
+    EXPECT_NE(fs::LastError().text.find(fs::ToUserPath(path)), std::string::npos);
+    EXPECT_EQ(NamesIn(dir / "in"), names);
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "source.txt"), "new");
+  }
+}
+
+// A FIFO or a socket at the target is never replaced by a plain file; a folder is refused too. The
 // message names the target, and nothing is left beside it.
 TEST(FsWriters, RefuseATargetThatIsNeitherAFileNorALink) {
   vt_test::TempDir dir;
   std::filesystem::create_directories(dir / "in" / "folder");
-  ASSERT_EQ(mkfifo((dir / "in" / "pipe").c_str(), 0644), 0);
+  vt_test::MakeFifo(dir / "in" / "pipe");
+  const bool have_socket = vt_test::MakeSocketFile(dir / "in" / "sock");
   vt_test::WriteFileBytes(dir / "source.txt", "new");
+  std::vector<std::string> names{"folder", "pipe"};
+  if (have_socket) names.push_back("sock");
   struct Row {
-    const char* name;
     const char* target;
     int code;
-    std::function<bool(const std::string&)> write;
+  } rows[] = {{"pipe", fs::kErrorNotAFile}, {"folder", EISDIR}, {"sock", fs::kErrorNotAFile}};
+  for (const Row& row : rows) {
+    if (!have_socket && std::string(row.target) == "sock") continue;
+    SCOPED_TRACE(row.target);
+    ExpectEveryWriterRefuses(dir, row.target, row.code, names);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "in" / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "in" / "folder"));
+  EXPECT_TRUE(!have_socket || std::filesystem::is_socket(dir / "in" / "sock"));
+}
+
+// A device at the target is never replaced either: run as root, nothing but this refusal stops a
+// rename over a device. The device is a node of the test's own, as the machine's /dev/null is
+// made (character device 1, 3): a test never aims at the machine's devices.
+TEST(FsWriters, RefuseADeviceAtTheTarget) {
+  vt_test::TempDir dir;
+  std::filesystem::create_directories(dir / "in");
+  if (mknod((dir / "in" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (it takes root): " << std::strerror(errno);
+  }
+  vt_test::WriteFileBytes(dir / "source.txt", "new");
+  ExpectEveryWriterRefuses(dir, "null", fs::kErrorNotAFile, {"null"});
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "in" / "null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(st.st_rdev, makedev(1, 3));
+}
+
+// The guard every test program installs keeps writes away from the machine's devices and the
+// kernel's files, also through a link to a folder there; the test's own folder is open to it.
+TEST(FsWriters, TheTestProgramsGuardRefusesTheMachinesDevices) {
+  vt_test::TempDir dir;
+  std::filesystem::create_directory_symlink("/dev", dir / "to-dev");
+  std::filesystem::create_symlink("/dev/null", dir / "link-to-null");
+  struct Row {
+    std::filesystem::path path;
+    bool refused;
   } rows[] = {
-      {"save to a FIFO", "pipe", fs::kErrorNotAFile, [](const std::string& t) { return fs::SaveFileAtomically(t, "x"); }},
-      {"copy to a FIFO", "pipe", fs::kErrorNotAFile,
-       [&](const std::string& t) { return fs::CopyFileAtomically(vt_test::InternalPath(dir / "source.txt"), t); }},
-      {"move over a FIFO", "pipe", fs::kErrorNotAFile,
-       [&](const std::string& t) { return fs::MovePath(vt_test::InternalPath(dir / "source.txt"), t, true); }},
-      {"save to a folder", "folder", EISDIR, [](const std::string& t) { return fs::SaveFileAtomically(t, "x"); }},
+      {"/dev/null", true},
+      {"/dev", true},
+      {"/dev/shm/x", true},
+      {"/proc/sys/kernel/x", true},
+      {"/sys/x", true},
+      {"//dev/null", true},
+      {"/tmp/../dev/null", true},
+      {dir / "to-dev" / "null", true},
+      {dir / "to-dev" / ".." / "dev" / "null", true},
+      {dir / "link-to-null", false},  // the link itself is replaced, never written through
+      {dir / "f.txt", false},
+      {dir / "device", false},
+      {"/devices/x", false},
+      {"dev/null", false},  // relative: in the test's working folder
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    EXPECT_EQ(vt_test::OnTheMachinesDevices(row.path), row.refused);
+  }
+  EXPECT_NE(fs::testing::GetWriteGuard(), nullptr);
+}
+
+// Every writer asks the installed guard before it changes anything, and changes nothing when it
+// refuses; the refusal is the writer's error (EACCES).
+TEST(FsWriters, EveryWriterAsksTheGuardFirst) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "kept" / "f.txt", "old");
+  vt_test::WriteFileBytes(dir / "source.txt", "new");
+  std::filesystem::create_directory(dir / "kept" / "sub");
+  const std::string kept = vt_test::InternalPath(dir / "kept");
+  const std::string source = vt_test::InternalPath(dir / "source.txt");
+  static std::string refused_folder;
+  refused_folder = (dir / "kept").string();
+  const fs::testing::WriteGuard installed = fs::testing::GetWriteGuard();
+  fs::testing::SetWriteGuard([](const std::string& native) {
+    return native.compare(0, refused_folder.size(), refused_folder) != 0;
+  });
+  struct Row {
+    const char* name;
+    std::function<bool()> write;
+  } rows[] = {
+      {"save", [&] { return fs::SaveFileAtomically(kept + "\\f.txt", "x"); }},
+      {"save of a new file", [&] { return fs::SaveFileAtomically(kept + "\\g.txt", "x"); }},
+      {"copy", [&] { return fs::CopyFileAtomically(source, kept + "\\f.txt"); }},
+      {"move into", [&] { return fs::MovePath(source, kept + "\\f.txt", true); }},
+      {"move out", [&] { return fs::MovePath(kept + "\\f.txt", source + ".moved", false); }},
+      {"durable move", [&] { return fs::MoveFilesDurably({{source, kept + "\\f.txt"}}); }},
+      {"remove a file", [&] { return fs::RemoveFile(kept + "\\f.txt"); }},
+      {"make a folder", [&] { return fs::CreateFolder(kept + "\\new"); }},
+      {"remove a folder", [&] { return fs::RemoveFolder(kept + "\\sub"); }},
+      {"read-only attribute", [&] { return fs::SetAttributes(kept + "\\f.txt", fs::kAttrReadOnly); }},
+      {"modified time", [&] { return fs::SetModifiedTime(kept + "\\f.txt", 86400); }},
+      {"new file in an opened folder",
+       [&] {
+         fs::NewFilesFolder folder;
+         fs::AtomicOutputFile out;
+         return folder.Open(kept) && out.OpenNew(folder, "h.txt");
+       }},
+  };
+  const auto before = std::filesystem::last_write_time(dir / "kept" / "f.txt");
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string target = vt_test::InternalPath(dir / "in" / row.target);
-    EXPECT_FALSE(row.write(target));
-    EXPECT_EQ(fs::LastError().code, row.code);
-    EXPECT_NE(fs::LastError().text.find(fs::ToUserPath(target)), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "in" / "pipe"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "in" / "folder"));
-    EXPECT_EQ((NamesIn(dir / "in")), (std::vector<std::string>{"folder", "pipe"}));
+    EXPECT_FALSE(row.write());
+    EXPECT_EQ(fs::LastError().code, EACCES);
+    EXPECT_EQ(NamesIn(dir / "kept"), (std::vector<std::string>{"f.txt", "sub"}));
+    EXPECT_EQ(vt_test::ReadFileBytes(dir / "kept" / "f.txt"), "old");
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "kept" / "f.txt"), before);
+    EXPECT_TRUE((std::filesystem::status(dir / "kept" / "f.txt").permissions() & std::filesystem::perms::owner_write) !=
+                std::filesystem::perms::none);
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "source.txt"), "new");
   }
-  if (std::filesystem::exists("/dev/null") && getuid() == 0) {
-    // The case that matters most: as root nothing stops a rename over a device but the rule.
-    EXPECT_FALSE(fs::SaveFileAtomically("\\\\dev\\null", "x"));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-  }
+  fs::testing::SetWriteGuard(installed);
+  EXPECT_TRUE(fs::SaveFileAtomically(kept + "\\f.txt", "x"));
 }
 
 // Whether a place lies inside a folder is decided on disk, whatever spelling either path has: a

@@ -45,11 +45,28 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
 }
 
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+  if (OnTheMachinesDevices(file)) {
+    ADD_FAILURE() << "a test aimed a write at " << file << ", on the machine's devices";
+    return;
+  }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << file;
+}
+
+bool OnTheMachinesDevices(const std::filesystem::path& native) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(native, ec);
+  if (ec) return false;
+  // The folder as it is on disk (links to folders followed), the last name as written.
+  std::filesystem::path folder = std::filesystem::weakly_canonical(absolute.parent_path(), ec);
+  if (ec) folder = absolute.parent_path();
+  const std::filesystem::path full = (folder / absolute.filename()).lexically_normal();
+  auto part = full.begin();
+  if (part == full.end() || *part != "/" || ++part == full.end()) return false;
+  return *part == "dev" || *part == "proc" || *part == "sys";
 }
 
 }  // namespace vt_test
