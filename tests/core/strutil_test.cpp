@@ -580,7 +580,7 @@ TEST(StrUtilNumbers, TodayText) {
     std::tm local{};
     localtime_r(&t, &local);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    ASSERT_EQ(std::strftime(buf, sizeof buf, "%Y/%m/%d", &local), 10u);
     candidates.push_back(buf);
   }
   EXPECT_TRUE(today == candidates[0] || today == candidates[1]) << today;
