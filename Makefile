@@ -1,10 +1,12 @@
 # `make run`: install what is missing, build, start Veltrin.
-# `make test`: install what is missing, build with the sanitizers, run every test.
+# `make test`: install what is missing, build with the sanitizers, run every test; beside the run,
+# compile an optimised tree with the tests (not run).
 JOBS ?= $(shell nproc)
 TEST_BUILD ?= build
 RUN_BUILD ?= build-run
+OPT_BUILD ?= build-opt
 
-.PHONY: deps run test build-test build-run fuzz fuzz-run clean
+.PHONY: deps run test build-test build-opt build-run fuzz fuzz-run clean
 
 deps:
 	./scripts/install-deps.sh
@@ -22,8 +24,26 @@ build-test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# An optimised tree with the tests, compiled and linked, not run. GCC's flow-based warnings
+# (format-truncation, maybe-uninitialized, array-bounds, ...) come with optimisation only, so the
+# sanitizer tree (-O1) misses some that a Release or RelWithDebInfo build fails on with -Werror.
+build-opt: deps
+	cmake -S . -B $(OPT_BUILD) -DCMAKE_BUILD_TYPE=Release -DVT_TESTS=ON
+	cmake --build $(OPT_BUILD) -j $(JOBS)
+
+# The tests run on a display of their own. The optimised tree builds at a lower priority beside
+# the run, whose waits for browsers, windows and servers leave processors idle (ccache makes it
+# cheap after its first build); its output goes to $(OPT_BUILD)/build.log, shown when it fails.
 test: build-test
-	cd $(TEST_BUILD) && xvfb-run -a ctest --output-on-failure -j $(JOBS)
+	@mkdir -p $(OPT_BUILD)
+	@nice -n 10 $(MAKE) --no-print-directory build-opt >$(OPT_BUILD)/build.log 2>&1 & opt=$$!; \
+	(cd $(TEST_BUILD) && $(CURDIR)/scripts/own-display.sh ctest --output-on-failure -j $(JOBS)); tests=$$?; \
+	wait $$opt; built=$$?; \
+	if [ $$built -ne 0 ]; then \
+	  echo "make test: the optimised build ($(OPT_BUILD)) failed; from $(OPT_BUILD)/build.log:"; \
+	  grep -E -A3 ': (fatal )?error|: warning:|\*\*\*' $(OPT_BUILD)/build.log | head -n 200; \
+	fi; \
+	[ $$tests -eq 0 ] && [ $$built -eq 0 ]
 
 # libFuzzer binaries for finding new inputs (clang, libraries instrumented); the corpora are
 # replayed by `make test`. `make fuzz-run` runs each target for FUZZ_SECONDS over a copy of its
@@ -44,4 +64,4 @@ fuzz-run: fuzz
 	./scripts/fuzz-run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(TEST_BUILD) $(RUN_BUILD) build-fuzz
+	rm -rf $(TEST_BUILD) $(RUN_BUILD) $(OPT_BUILD) build-fuzz

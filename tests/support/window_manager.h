@@ -33,7 +33,7 @@ class WindowManager {
   WindowManager() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-      error_ = "no display ($DISPLAY is not set; run the tests under xvfb-run)";
+      error_ = "no display ($DISPLAY is not set; run the tests under scripts/own-display.sh)";
       return;
     }
     const std::string dir = folder_.path().string();
