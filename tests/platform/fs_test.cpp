@@ -1050,6 +1050,8 @@ TEST(FsStreams, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
   vt_test::MakeFifo(dir / "pipe");
   std::filesystem::create_symlink("pipe", dir / "to_pipe");
   bool have_socket = vt_test::MakeSocketFile(dir / "sock");
+  // A device node of the test's own, as /dev/null is made (it takes root to make one).
+  bool have_device = mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
   struct Row {
     std::filesystem::path path;
     int error;  // 0 when it opens
@@ -1058,7 +1060,7 @@ TEST(FsStreams, OpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
       {dir.path(), EISDIR},
       {dir / "pipe", fs::kErrorNotAFile},
       {dir / "to_pipe", fs::kErrorNotAFile},
-      {"/dev/null", fs::kErrorNotAFile},
+      {dir / "null", have_device ? fs::kErrorNotAFile : ENOENT},
       {dir / "sock", have_socket ? ENXIO : ENOENT},
       {dir / "missing", ENOENT},
   };
