@@ -15,7 +15,7 @@
 //
 //   bench_flowchart_redraw [--samples=15]
 //
-// Build it in a Release tree (see the README's performance notes); it prints the medians, their
+// Build it in a Release tree (see docs/performance.md); it prints the medians, their
 // ratio and the load, and exits 1 when a redraw takes more than 1.5 times the direct drawing.
 #include <cairo.h>
 #include <pango/pangocairo.h>

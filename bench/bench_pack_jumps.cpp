@@ -8,7 +8,7 @@
 //   bench_pack_jumps [--jumps=10000,50000,100000] [--samples=5] [--cap-mb=0]
 //
 // --cap-mb=N also packs a course whose course.cap is N MB of jumps, and reports its time alone.
-// Build it in a Release tree (see the README's performance notes); it exits 1 when the time per
+// Build it in a Release tree (see docs/performance.md); it exits 1 when the time per
 // jump at the largest count is more than 1.2 times that at the smallest.
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 //
 //   bench_screen_open [--mb=1,4,16] [--samples=5]
 //
-// Build it in a Release tree (see the README's performance notes); it exits 1 when the time per
+// Build it in a Release tree (see docs/performance.md); it exits 1 when the time per
 // byte at the largest size is more than 1.2 times that at the smallest.
 #include <algorithm>
 #include <chrono>

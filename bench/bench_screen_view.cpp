@@ -7,7 +7,7 @@
 //
 //   bench_screen_view [--samples=15]
 //
-// Build it in a Release tree (see the README's performance notes); it exits 1 when the view's
+// Build it in a Release tree (see docs/performance.md); it exits 1 when the view's
 // redraw takes more than 1.5 times the direct drawing, or the one-pixel drag more than a tenth of
 // the whole redraw.
 #include <cairo.h>

@@ -3,8 +3,8 @@
 // whole tree would hold 2^n places of the last group. Each benchmark writes such a course of n
 // groups (16, 64, 256, 1,024) once, opens it and times the course tree's rebuild with an empty
 // course-object cache, as opening the course does; the counters give the items built and the time
-// per group. Linear growth shows as the same time per group at every size; the README's
-// performance notes give the ratio of the largest to the smallest.
+// per group. Linear growth shows as the same time per group at every size; docs/performance.md
+// gives the ratio of the largest to the smallest.
 //
 //   bench_tree_fan [--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true ...]
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // page and a learning-control file, half of them with an answer column, every tenth screen an arm
 // with a screen of its own) is rebuilt with an empty file cache each time, and in the same run the
 // same flow and learning-control files are loaded through the cache alone. The difference is what
-// the tree itself costs; the README's performance notes give the ratio.
+// the tree itself costs; docs/performance.md gives the ratio.
 //
 //   bench_tree_rebuild [--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true ...]
 #include <benchmark/benchmark.h>

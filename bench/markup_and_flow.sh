@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the markup engine against libxml2 and the flow file against plain I/O, and prints the
-# figures the README's performance notes give, with the goals they are held to. Run by hand from
+# figures docs/performance.md gives, with the goals they are held to. Run by hand from
 # the source folder; it builds an optimised tree of its own (BENCH_BUILD, default build-bench;
 # BENCH_JOBS compile jobs, default 4). Not part of `make test`.
 #

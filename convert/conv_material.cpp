@@ -197,15 +197,6 @@ int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
   return writes.Finish(true) ? count : 0;
 }
 
-int CConvMaterial::ConvertMediaTree(const std::string& folder) {
-  MaterialWrites writes(folder, {});
-  std::vector<std::string> files;
-  CollectMediaTree(folder, files);
-  int count = 0;
-  for (const std::string& file : files) count += RewritePage(file, Job::kMediaTags, {}) ? 1 : 0;
-  return writes.Finish(true) ? count : 0;
-}
-
 bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                                    const std::string& course_folder) {
   ConvFileOps& ops = CurrentConvFileOps();

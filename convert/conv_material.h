@@ -81,10 +81,6 @@ class CConvMaterial {
   // Rewrites the call paths of every ".htm", ".html" and ".js" file at any depth below the
   // folder. Returns the number of files rewritten (0 when they could not be put in place).
   int ConvertHtmlTree(const std::string& folder);
-  // Rewrites the media scripts (".js") of the folder and, at any depth, of its sub-folders whose
-  // name begins with a lower-case "d". Returns the number of files rewritten (0 when they could
-  // not be put in place).
-  int ConvertMediaTree(const std::string& folder);
   // Fills `list` with the full paths of the sub-folders whose name matches `pattern` ("*" and
   // "?", letter case aside) in listing order; returns their number.
   int ListSubfolders(const std::string& folder, const std::string& pattern,

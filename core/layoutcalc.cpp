@@ -37,8 +37,6 @@ int GetLinePitch(const VCoordC* /*coord*/, int choice, int height) {
                                                    std::numeric_limits<int>::max()));
 }
 
-int PassThroughValue(const VCoordC* /*coord*/, int value) { return value; }
-
 namespace {
 
 int SnapCoordinate(int v, int grid) {
@@ -67,8 +65,4 @@ bool IsFontSizedAnswerKind(int answer_kind) {
     default:
       return true;
   }
-}
-
-bool IsTextFrameKind(int frame_kind) {
-  return frame_kind == 0 || frame_kind == 2 || frame_kind == 8 || frame_kind == 9;
 }

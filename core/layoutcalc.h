@@ -1,6 +1,6 @@
 // Small layout arithmetic shared by the rich-text layout, the drawing shapes, the selection
-// objects, the in-place editor and the frames: line spacing, grid snapping and tests on answer
-// kinds and layouts.
+// objects, the in-place editor and the frames: line spacing, grid snapping and the test on answer
+// kinds.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,6 @@ int GetLineSpaceKind(int height, int pitch);
 // part: the height is already in the units wanted.
 int GetLinePitch(const VCoordC* coord, int choice, int height);
 
-// A unit conversion that converts nothing: the value unchanged.
-int PassThroughValue(const VCoordC* coord, int value);
-
 // Snaps a point to the editor's grid when the grid is on: each coordinate v with grid width g
 // (below 1 taken as 1) becomes g * ((v + g/2) / g), the division truncating toward zero as in the
 // selection objects' snapping, so negative coordinates move toward 0. A result beyond the int
@@ -40,23 +37,3 @@ VPoint SnapToGrid(VPoint point, bool grid_on, int grid_x, int grid_y);
 // true for every other kind.
 bool IsFontSizedAnswerKind(int answer_kind);
 
-// True for the frame kinds that hold text: 0 text, 2 answer column, 8 message, 9 password.
-bool IsTextFrameKind(int frame_kind);
-
-// True when a screen layout's frame holds text (see IsTextFrameKind); false for a null layout.
-// Any layout type that answers GetFrameKind (-1 without a frame) serves.
-template <class Layout>
-bool IsTextLayout(const Layout* layout) {
-  return layout != nullptr && IsTextFrameKind(layout->GetFrameKind());
-}
-
-// Does nothing: the shared empty body of empty handlers.
-inline void NoOperation() {}
-
-// The element at an index of a pointer array; null when the index is negative or not below the
-// size.
-template <class T>
-T* PtrArrayGetAtOrNull(const std::vector<T*>& array, std::int64_t index) {
-  if (index < 0 || index >= static_cast<std::int64_t>(array.size())) return nullptr;
-  return array[static_cast<std::size_t>(index)];
-}

@@ -649,10 +649,6 @@ bool FindEntries(const std::string& pattern, FolderEntryList& list) {
   return true;
 }
 
-void ClearFolderEntries(FolderEntryList& list, bool delete_entries) { list.clear(); }
-
-void FreePtrArrayBlocks(FolderEntryList& list) { list.clear(); }
-
 bool FolderWalkGuard::Start(const std::string& root) {
   entered_.clear();
   fs::FileInfo info;

@@ -184,11 +184,6 @@ bool FindEntryNames(const std::string& pattern, std::uint32_t attribute_filter, 
 // cannot be read; else one entry per match.
 bool FindEntries(const std::string& pattern, FolderEntryList& list);
 
-// Empties the list (entries are values, so `delete_entries` changes nothing).
-void ClearFolderEntries(FolderEntryList& list, bool delete_entries);
-// Empties the list.
-void FreePtrArrayBlocks(FolderEntryList& list);
-
 namespace platform::fs {
 struct FileInfo;
 }

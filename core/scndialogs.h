@@ -92,7 +92,6 @@ class ScreenDialogsI {
 // dialog makers hand it on. Returns the maker before.
 using TemplateSaveMaker = std::function<std::unique_ptr<DlgMirnTemplateTextC>()>;
 TemplateSaveMaker SetTemplateSaveMaker(TemplateSaveMaker maker);
-bool HasTemplateSaveMaker();
 // A new dialog from the installed maker; null without one.
 std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave();
 

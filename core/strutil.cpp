@@ -204,14 +204,6 @@ std::string RemoveCarriageReturns(std::string_view text) {
   return out;
 }
 
-std::string RepeatString(std::string_view text, int n) {
-  std::string out;
-  if (n < 1) return out;
-  out.reserve(text.size() * static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) out.append(text);
-  return out;
-}
-
 std::string ToFullWidth(std::string_view text) {
   // The full-width counterparts of 0x20-0x7E and of the half-width katakana 0xA1-0xDF, in byte
   // order, as the Japanese code page reads those bytes (0x5C is the yen sign, 0x7E the overline).
@@ -556,14 +548,6 @@ int PixelsToPointTenths(int pixels) {
   return static_cast<int>((static_cast<std::int64_t>(pixels) * 720 + dpi / 2) / dpi);
 }
 
-int SinThousandths(int degrees) {
-  int a = degrees % 360;
-  if (a < 0) a += 360;
-  return static_cast<int>(std::sin(a * 0.017453292222222222) * 1000 + 0.5);
-}
-
-int CosThousandths(int degrees) { return SinThousandths(static_cast<int>((static_cast<std::int64_t>(degrees) + 90) % 360)); }
-
 VSize FitSizeKeepAspect(int box_width, int box_height, int source_width, int source_height) {
   if (source_width <= 0 || source_height <= 0) return {};
   std::int64_t h = static_cast<std::int64_t>(box_width) * source_height / source_width;
@@ -597,5 +581,3 @@ std::string LoadResString(unsigned id) {
   auto it = ResStrings().find(id);
   return it == ResStrings().end() ? std::string() : it->second;
 }
-
-void RegisterResString(unsigned id, std::string text) { ResStrings()[id] = std::move(text); }

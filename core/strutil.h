@@ -100,9 +100,6 @@ std::string RemoveChar(std::string_view text, char c);
 // The text without CR bytes.
 std::string RemoveCarriageReturns(std::string_view text);
 
-// The text `n` times; "" for n below 1.
-std::string RepeatString(std::string_view text, int n);
-
 // Every single-byte character with a full-width form (0x20-0x7E, where 0x5C is the yen sign and
 // 0x7E the overline, and half-width katakana 0xA1-0xDF) turned into it; other bytes and double-byte
 // characters are copied unchanged.
@@ -211,10 +208,6 @@ int PointTenthsToPixels(int tenths, int dpi = 0);
 // resolution can be had.
 int PixelsToPointTenths(int pixels);
 
-// sin and cos of whole degrees, times 1000, +0.5 and truncated toward zero (so sin 270° is -999).
-int SinThousandths(int degrees);
-int CosThousandths(int degrees);
-
 // The largest size of the source's aspect that fits the box, one side equal to the box's. Both
 // source sizes must be positive; otherwise the result is 0 x 0.
 VSize FitSizeKeepAspect(int box_width, int box_height, int source_width, int source_height);
@@ -223,8 +216,6 @@ VSize FitSizeKeepAspect(int box_width, int box_height, int source_width, int sou
 // bottom-to-top mirror the mapping on that axis.
 VPoint MapPointBetweenRects(const VRect& source, const VRect& target, VPoint point);
 
-// The program's text with string id `id`; "" when there is none.
+// The program's text with string id `id` (CP932, from the program's own string table); "" when
+// there is none.
 std::string LoadResString(unsigned id);
-
-// Adds or replaces the text with string id `id` (CP932); the resource layer calls this at start-up.
-void RegisterResString(unsigned id, std::string text);

@@ -172,21 +172,6 @@ bool RunCourseZipCommand(bool compress, ui::OwnerWindow owner, const std::functi
   return compress ? CompressCourse(owner) : ExpandCourse(owner);
 }
 
-// ---- Folders and referenced files -------------------------------------------------------------
-
-bool BuildShFileOpList(const std::string& folder, std::string& buffer) {
-  buffer.clear();
-  std::string base = RemoveTrailingSeparator(folder);
-  std::vector<fs::DirEntry> entries;
-  if (!fs::ListFolder(base + "\\*.*", entries) || entries.empty()) return false;
-  for (const fs::DirEntry& e : entries) {
-    buffer += base + "\\" + e.name;
-    buffer += '\0';
-  }
-  buffer += '\0';
-  return true;
-}
-
 // ---- Player files of control templates --------------------------------------------------------
 
 std::string PlayerSourceFolder() { return InstallationRoot(fs::GetProgramFolder()) + "conv\\"; }
@@ -270,9 +255,4 @@ int UpgradePlayerFiles(const std::string& conv_folder) {
     if (UpgradeControlFolder(folder, conv_folder) == 0) ++upgraded;
   }
   return upgraded;
-}
-
-void DeleteObArrayObjects(std::vector<BasicProC*>& array) {
-  for (BasicProC* object : array) delete object;
-  array.clear();
 }

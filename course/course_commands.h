@@ -75,12 +75,6 @@ void CollectLinkedCourses(const std::string& course_folder, StringList& list);
 // the user asked the window to cancel, else 0.
 int ZipProgressStep(const std::string& entry_name, int number);
 
-// ---- Folders and referenced files -------------------------------------------------------------
-
-// Every file and subfolder directly under `folder` as full paths (folders without a trailing
-// separator), each followed by a NUL, then one more NUL. False (buffer empty) when there is none.
-bool BuildShFileOpList(const std::string& folder, std::string& buffer);
-
 // ---- Player files of control templates --------------------------------------------------------
 
 // The installation's "conv" folder, which holds the current player pages: beside the program
@@ -96,6 +90,3 @@ int UpgradePlayerFiles(const std::string& conv_folder = "");
 // and the player pages come from `conv_folder` (PlayerSourceFolder when empty). 0, or -1 at the
 // first failure (what was done before it stays).
 int UpgradeControlFolder(const std::string& template_folder, const std::string& conv_folder = "");
-
-// Deletes every element through its virtual destructor and empties the array.
-void DeleteObArrayObjects(std::vector<BasicProC*>& array);

@@ -66,13 +66,10 @@ bool SharedCommandsC::IsCommandAvailable(int command) {
     case kCommandOpenEndScreen:
       return true;
     case kCommandVariableUsage:
-      return dialogs_ && dialogs_->HasVariableUsageDialog();
     case kCommandCourseCopy:
-      return dialogs_ && dialogs_->HasCourseCopyDialog();
     case kCommandEnvironment:
-      return dialogs_ && dialogs_->HasEnvironmentDialog();
     case kCommandStyleSettings:
-      return dialogs_ && dialogs_->HasStyleDialog();
+      return dialogs_ != nullptr;
     default:
       return false;
   }

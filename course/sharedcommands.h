@@ -14,11 +14,6 @@
 class SharedCommandDialogsI {
  public:
   virtual ~SharedCommandDialogsI() = default;
-  // Which of the dialogs are there: a command whose dialog is missing cannot run.
-  virtual bool HasVariableUsageDialog() = 0;
-  virtual bool HasCourseCopyDialog() = 0;
-  virtual bool HasEnvironmentDialog() = 0;
-  virtual bool HasStyleDialog() = 0;
   // The evaluation-variable usage sheet, one page per variable letter, over a copy of `usage`;
   // on OK (true) `usage` holds the sheet's records.
   virtual bool RunVariableUsageDialog(DataUnitList& usage, const std::string& title) = 0;

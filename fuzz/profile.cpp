@@ -1,7 +1,7 @@
 // The application profile "Veltrin.ini" from arbitrary bytes: the editor profile and the default
-// text format, the tool-bar placements and the recent file and course lists. Whatever was read,
-// written back and read again, reads the same; a placement that is read lies in its ranges; the
-// recent lists hold at most four entries, none empty, and take a new entry at their top.
+// text format, the tool-bar placements and the recent-course list. Whatever was read, written
+// back and read again, reads the same; a placement that is read lies in its ranges; the
+// recent-course list holds at most four entries, none empty, and takes a new entry at its top.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,7 +13,6 @@
 #include "core/editprofile.h"
 #include "core/fontinfo.h"
 #include "core/pathutil.h"
-#include "core/recentfiles.h"
 #include "core/strutil.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_sandbox.h"
@@ -119,13 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ToolBarPlacement again;
     Check(ReadToolBarPlacement(number, &again) && SamePlacement(again, placement));
   }
-
-  // The recent files: read, written, read again.
-  const std::vector<std::string> files = LoadRecentFiles();
-  Check(files.size() <= static_cast<std::size_t>(kRecentFileCount));
-  for (const std::string& file : files) Check(!file.empty());
-  Check(SaveRecentFiles(files));
-  Check(LoadRecentFiles() == files);
 
   // The recent courses, as far as the first empty entry: a new one goes to the top and an equal
   // one (case aside) leaves its old place; pruning keeps only folders that hold a course.

@@ -470,10 +470,6 @@ bool DScnFrameC::IsAnswerScreen() {
   return false;
 }
 
-void DScnFrameC::SelectFrame() {
-  if (layout_) layout_->Select();
-}
-
 void DScnFrameC::UpdateFrameOutline(VScreenC* view) {
   if (layout_) layout_->UpdateOutline(view);
 }
@@ -491,11 +487,6 @@ DScnFrameC* DScnFrameC::GetRoot() {
     frame = owner;
   }
   return frame;
-}
-
-DScnLayoutC* DScnFrameC::GetRootLayout() {
-  DScnFrameC* root = GetRoot();
-  return root != nullptr ? root->GetLayout() : nullptr;
 }
 
 DScnUndoRedoC* DScnFrameC::GetUndoRedo() {

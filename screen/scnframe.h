@@ -161,14 +161,12 @@ class DScnFrameC {
   bool UpdateCtrlMode(VScreenC* view, DHtmlObjC* page, bool password);
   // True when a frame of the screen is an answer frame or carries click areas.
   bool IsAnswerScreen();
-  void SelectFrame();
   void UpdateFrameOutline(VScreenC* view);
   int CountOfKind(int kind) const;
   void CollectChildren(std::vector<DScnFrameC*>& list) const;
   void CollectAnswerFrames(std::vector<DScnFrameC*>& list) const;
   int CollectAppletFrames(std::vector<DScnFrameC*>& list) const;
   DScnFrameC* GetRoot();
-  DScnLayoutC* GetRootLayout();
   // The screen's undo history, through the root's screen object; null without one.
   DScnUndoRedoC* GetUndoRedo();
   // Position in the parent list; 0 for the root.

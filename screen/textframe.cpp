@@ -187,7 +187,8 @@ int DScnFrameTextC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& b
       const int gap = ReadInt(cursor, bytes);
       document_->SetDefaultFont(FONT_FULL, &font);
       document_->SetLineGap(gap);
-      // The restored format becomes the format of new text too, and the tool bar shows it.
+      // The restored format becomes the format of new text too. It is reported to the text-format
+      // listener, if one is installed; the tool bar takes the line gap through the hub.
       CommFormC& defaults = GetAppEnv().GetCommForm();
       defaults.SetFormat(FONT_FULL, font);
       defaults.SetLineGap(gap);

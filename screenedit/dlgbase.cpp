@@ -82,11 +82,6 @@ const std::vector<std::string>& FractionTexts() {
   return texts;
 }
 
-const std::vector<std::string>& FractionTexts2() {
-  static const std::vector<std::string> texts = {"0", "1/4", "1/2", "3/4", "1"};
-  return texts;
-}
-
 std::unique_ptr<platform::gfx::Bitmap> MakeColorSwatch(VSize size, COLORREF color, bool none) {
   std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(size.cx, size.cy);
   if (!bitmap) return nullptr;

@@ -64,10 +64,8 @@ bool SelectedTextColor(int row, int count, COLORREF& color);
 // the control.
 VSize ColorSwatchSize(std::optional<int> clientHeight);
 
-// The five fraction texts "0", "1/4", "1/2", "3/4", "1" (CP932) of the first and the second
-// fraction combo.
+// The five fraction texts "0", "1/4", "1/2", "3/4", "1" (CP932) of the fraction combos.
 const std::vector<std::string>& FractionTexts();
-const std::vector<std::string>& FractionTexts2();
 
 namespace platform::gfx {
 class Bitmap;

@@ -581,10 +581,6 @@ void ZipManagerC::Reset() {
   open_error_text_.clear();
 }
 
-bool ZipManagerC::FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record) {
-  return FindZipEndRecord(source, offset, record);
-}
-
 void ZipManagerC::SetSkipExtensions(const std::string& list) {
   skip_extensions_.clear();
   // Pieces between commas; empty pieces are no extension.
@@ -1549,20 +1545,3 @@ bool ZipManagerC::RemoveLinksOnTheWay(const std::string& target) {
   return true;
 }
 
-bool ZipManagerC::ExtractEntry(const std::string& target) {
-  if (!reader_) return false;
-  std::unique_ptr<fs::AtomicOutputFile> out;
-  if (!PrepareEntry(target, out)) return false;
-  if (!out) return true;  // a folder
-  ZipExpandJob job;
-  job.entry = current_;
-  job.target = target;
-  job.out = std::move(out);
-  std::atomic<long long> never{std::numeric_limits<long long>::max()};
-  ZipArchiveReader reader(*in_);
-  ExpandJob(job, reader, never);
-  if (job.failure.error != ZipError::kNone) {
-    return Fail(job.failure.error, job.failure_text, job.failure.name, job.failure.offset);
-  }
-  return true;
-}

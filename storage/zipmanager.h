@@ -86,9 +86,6 @@ class ZipManagerC {
   // double-byte character) refuses the archive as such.
   // OpenArchive followed by ExtractOpenArchive.
   bool ExtractAll(const std::string& archive, const std::string& target_folder, const std::string& top_folder);
-  // Writes the data of the entry whose headers ExtractAll has just read to `target` (a path ending
-  // in a separator makes that folder). A half-written file never remains.
-  bool ExtractEntry(const std::string& target);
 
   // Opens `archive` for expanding and reads its end record and whole central directory once; the
   // count, the listing and the expansion below then work on what was read. The archive stays open
@@ -135,8 +132,6 @@ class ZipManagerC {
   std::string GetSkippedText() const;
 
  protected:
-  // Finds and reads the end record of the open archive; false when there is none.
-  bool FindEndRecord(ZipSource& source, std::uint64_t& offset, ZipEndRecord& record);
   // Closes any open archive and forgets its directory, ends the stream, empties the list of
   // central-directory entries written.
   void Reset();

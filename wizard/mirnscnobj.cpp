@@ -351,12 +351,6 @@ bool MirnScnObjC::ExpectedItem(int slot_index, int index, int retry_pass, EXPANS
   return true;
 }
 
-bool MirnScnObjC::WriteExpectedRow(std::string& out, int slot_index, int index, int retry_pass) {
-  EXPANS_ITEM item;
-  if (!ExpectedItem(slot_index, index, retry_pass, item)) return false;
-  return AppendScnRow(out, ScnExpectedItemBytes(item, ScnWriteForm::kLean));
-}
-
 bool MirnScnObjC::DecisionFits(const DECISION_INFO& decision) {
   const std::string number_name = platform::text::Sjis("メッセージ番号");
   if (decision.retry_mark != 0 && (decision.message_before_retry < 0 || decision.message_before_retry > kByteLimit)) {

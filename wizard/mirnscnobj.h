@@ -86,9 +86,6 @@ class MirnScnObjC {
                 int retry_wrong, int no_retry_after_correction, double question_number, const MirnSlotMap& category_map,
                 int retry_pass);
 
-  // Appends expected row `index` of `slot` (length, code, flags, score, text, optional "CM"
-  // action) after setting the slot's score. False, nothing appended, when the row is too long.
-  bool WriteExpectedRow(std::string& out, int slot, int index, int retry_pass);
   // The message fields of slot a's decision row: "MS" (message_before_retry, with retry_mark set
   // when written) and "ME" (final_message); message 0 means none. `c1` and `c2` are the answer
   // slots singled out by the category map (-1 for none).

@@ -294,11 +294,6 @@ MirnTemplateSheet::MirnTemplateSheet(CMSFlexGrid& goal, CMSFlexGrid& question, C
                                      MirnTemplateHostI* host, MirnTemplateFiles* files)
     : goal_(goal), question_(question), compact_(compact), host_(host), files_(files ? files : &own_files_) {}
 
-void MirnTemplateSheet::SetDpi(int x, int y) {
-  dpi_x_ = x > 0 ? x : 96;
-  dpi_y_ = y > 0 ? y : 96;
-}
-
 int MirnTemplateSheet::Twips(int pixels, bool horizontal) const {
   return pixels * 1440 / (horizontal ? dpi_x_ : dpi_y_);
 }

@@ -91,8 +91,6 @@ class MirnTemplateSheet {
   MirnTemplateSheet(CMSFlexGrid& goal, CMSFlexGrid& question, CMSFlexGrid& compact, MirnTemplateHostI* host,
                     MirnTemplateFiles* files = nullptr);
 
-  // The screen's resolution, for the pixel sizes of the columns and the mouse positions.
-  void SetDpi(int x, int y);
   // Takes the work folder (the DefaultMirnDir setting) and loads both files. An empty setting is
   // shown and gives kNoWorkFolder; a question template that cannot be read and whose retry
   // question is cancelled gives kCancelled; one with an id beyond kMaxQuestionId (or more rows

@@ -92,14 +92,6 @@ void DIllustCoreC::AttachAll() {
   for (SDORubberC* shape : shapes_) shape->Attach();
 }
 
-void DIllustCoreC::DetachAll() {
-  for (SDORubberC* shape : shapes_) shape->Detach();
-}
-
-void DIllustCoreC::AttachShape(SDORubberC* shape) {
-  if (FindShape(shape)) shape->Attach();
-}
-
 // ---- Shape list ----------------------------------------------------------------------------------
 
 SDORubberC* DIllustCoreC::NewShape() {

@@ -64,8 +64,6 @@ class DIllustCoreC {
   int DrawAll(platform::gfx::Dc* dc);
   void ClearAll();
   void AttachAll();
-  void DetachAll();
-  void AttachShape(SDORubberC* shape);
 
   // ---- Shape list ---------------------------------------------------------------------------------
   // Deletes an open shape first, then appends a new open shape on top.

@@ -202,11 +202,6 @@ bool SDOTrackerC::DragTo(int x, int y, int snap) {
   return DragBy(p.x - last_drag_.x, p.y - last_drag_.y, snap);
 }
 
-void SDOTrackerC::SetHandlesFromRect(const VRect& r) {
-  EightPoints(r, handles_);
-  tracked_rect_ = r;
-}
-
 bool SDOTrackerC::ResizeKeepingAspect(VPoint& delta, int natural_width, int natural_height) {
   const int handle = dragged_handle_;
   if (handle_mode_ != kEightHandles || handles_.size() != 8 || handle < 0 || handle > 7)

@@ -60,7 +60,6 @@ class SDOTrackerC : public SDOSuperC {
 
  private:
   void BuildHandles();
-  void SetHandlesFromRect(const VRect& r);
   // Resizes a picture keeping its natural aspect; false when the natural size cannot give a
   // scale (the caller then resizes as usual).
   bool ResizeKeepingAspect(VPoint& delta, int natural_width, int natural_height);

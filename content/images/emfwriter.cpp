@@ -89,11 +89,6 @@ void EmfWriter::SetTextColor(COLORREF colour) {
   Put32(colour);
 }
 
-void EmfWriter::SetTextAlign(std::uint32_t align) {
-  Begin(kEmrSetTextAlign, 12);
-  Put32(align);
-}
-
 std::uint32_t EmfWriter::CreateFont(int height, int weight, std::string_view faceUtf8) {
   const std::uint32_t handle = handles_++;
   Begin(kEmrExtCreateFontIndirectW, 12 + kLogFontPanoseSize);

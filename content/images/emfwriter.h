@@ -22,7 +22,6 @@ class EmfWriter {
   // Background mode (1 transparent, 2 opaque), text colour and text alignment (TA_* flags).
   void SetBkMode(int mode);
   void SetTextColor(COLORREF colour);
-  void SetTextAlign(std::uint32_t align);
   // Makes a font object (character height in logical units, given as a negative LOGFONT height
   // by the caller, weight and a face in UTF-8) and returns its handle number.
   std::uint32_t CreateFont(int height, int weight, std::string_view faceUtf8);

@@ -1,6 +1,6 @@
-// Where a rich-text document and its in-place editor report the format at the caret: the main
-// window shows it in the text-format tool bar. Until the main window installs itself, nobody
-// listens and the reports go nowhere.
+// Where a rich-text document and its in-place editor report the format at the caret, for the
+// text-format tool bar. Only a listener installed here receives them (the program itself installs
+// none); without one the reports go nowhere.
 #pragma once
 
 #include "core/fontinfo.h"

@@ -318,11 +318,6 @@ int CtrlSpSheetC::GetNextSelectedCell(int index) const {
   return -1;
 }
 
-void CtrlSpSheetC::SelectCellByIndex(int index, bool clearFirst) {
-  if (clearFirst) ClearSelection();
-  if (index >= 0 && static_cast<size_t>(index) < cells_.size()) cells_[index].selected = true;
-}
-
 bool CtrlSpSheetC::IsSelected(int column, int row) const {
   const SPSHEET_CELL* cell = Cell(column, row);
   return cell && cell->selected;

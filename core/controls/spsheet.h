@@ -185,7 +185,6 @@ class CtrlSpSheetC {
   void GetFirstSelectedCell(int& column, int& row) const;
   // The flat index of the next selected cell after `index` (-1 starts at the first), or -1.
   int GetNextSelectedCell(int index) const;
-  void SelectCellByIndex(int index, bool clearFirst);
   bool IsSelected(int column, int row) const;
 
   // ---- Editing, dropping, hit tests ------------------------------------------------------------

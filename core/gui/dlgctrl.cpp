@@ -61,13 +61,6 @@ VSize GetDlgItemSize(wxWindow* dlg, int id) {
   return VSize{r.right - r.left, r.bottom - r.top};
 }
 
-void MoveDlgItem(wxWindow* dlg, int id, int left, int top, int right, int bottom) {
-  wxWindow* item = Item(dlg, id);
-  if (!item) return;
-  item->SetSize(left, top, right - left, bottom - top);
-  item->Refresh();
-}
-
 bool EnableDlgItem(wxWindow* dlg, int id, bool enable) {
   wxWindow* item = Item(dlg, id);
   return item && item->Enable(enable);

@@ -20,8 +20,6 @@ void SetDlgItemTextStr(wxWindow* dlg, int id, const std::string& text);
 // The control's rectangle in screen coordinates.
 VRect GetDlgItemScreenRect(wxWindow* dlg, int id);
 VSize GetDlgItemSize(wxWindow* dlg, int id);
-// Moves the control to the rectangle (dialog client coordinates) and repaints it.
-void MoveDlgItem(wxWindow* dlg, int id, int left, int top, int right, int bottom);
 // True when the state changed.
 bool EnableDlgItem(wxWindow* dlg, int id, bool enable);
 bool ShowDlgItem(wxWindow* dlg, int id, bool show);

@@ -2,8 +2,9 @@
 // properties' dialogs (screen/scnpropdialogs.h), the course tree's dialogs
 // (course/coursetreecommands.h), the flowchart's dialogs (flow/flowdialogs.h) and the two steps of a curriculum-code choice
 // (learning/lecturecode.h), plus the code panel of the course information sheet's detail pages.
-// A dialog that is not built yet answers "none" (HasDialog false, no dialog made), which keeps the
-// command that needs it disabled or cancelled instead of doing nothing.
+// Every dialog is here but the question-set wizard, which lives in the wizard's library: HasDialog
+// answers false for it while the program has installed none, which keeps the command that needs it
+// disabled or cancelled instead of doing nothing.
 #pragma once
 
 #include <memory>

@@ -950,10 +950,7 @@ void MainFrameC::BindMaintenanceCommands() {
   cleanUp_ = std::make_unique<CourseCleanUpC>(hub_, *this, *cleanUpHost_);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { cleanUp_->Run(); }, WxIdOfCommand(kCommandCleanUpCourse));
 
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    DlgCsvToolC dialog(this, GetAppEnv().GetCourseFile(0));
-    dialog.ShowModal();
-  }, WxIdOfCommand(kCommandCourseCsv));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowCsvExportDialog(this); }, WxIdOfCommand(kCommandCourseCsv));
   // The information comes from the open course: without one there is nothing to save.
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ProgramCmdStateEnv().IsCourseOpen()); },
        WxIdOfCommand(kCommandCourseCsv));

@@ -1,16 +1,11 @@
 // The program's one implementation of the dialogs that the views' shared commands open. Start-up
-// hands it to the shared commands; a dialog that is not here yet answers "missing", which keeps its
-// menu items disabled.
+// hands it to the shared commands; without it their menu items stay disabled.
 #pragma once
 
 #include "course/sharedcommands.h"
 
 class ProgramDialogsC : public SharedCommandDialogsI {
  public:
-  bool HasVariableUsageDialog() override { return true; }
-  bool HasCourseCopyDialog() override { return true; }
-  bool HasEnvironmentDialog() override { return true; }
-  bool HasStyleDialog() override { return true; }
   // The evaluation-variable usage sheet over the application's top window, on a copy of `usage`.
   bool RunVariableUsageDialog(DataUnitList& usage, const std::string& title) override;
   // The course copy dialog over the application's top window, starting in `start_folder`.

@@ -172,13 +172,6 @@ int Dc::SetROP2(int rop) {
   return previous;
 }
 
-int Dc::SetPolyFillMode(int mode) {
-  if (mode != ALTERNATE && mode != WINDING) return 0;
-  int previous = st_.fill_mode;
-  st_.fill_mode = mode;
-  return previous;
-}
-
 int Dc::SetStretchBltMode(int mode) {
   if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
   int previous = st_.stretch_mode;
@@ -870,11 +863,6 @@ void Dc::GetCharWidths(std::string_view text, std::vector<int>& widths) const {
   if (const Font* f = font()) f->CharWidths(text, widths);
 }
 
-TextMetrics Dc::GetTextMetrics() const {
-  const Font* f = font();
-  return f ? f->metrics() : TextMetrics{};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Bit-block transfers
 
@@ -1080,29 +1068,8 @@ void Dc::AbortPath() {
   path_ready_ = false;
 }
 
-bool Dc::CloseFigure() {
-  if (!recording_ || path_.empty()) return false;
-  path_.Close();
-  return true;
-}
-
 bool Dc::StrokePath() {
   if (!path_ready_ || !cr_) return false;
-  StrokeOutline(path_, *st_.pen, st_.rop2);
-  AbortPath();
-  return true;
-}
-
-bool Dc::FillPath() {
-  if (!path_ready_ || !cr_) return false;
-  FillArea(path_, st_.fill_mode, *st_.brush, st_.rop2);
-  AbortPath();
-  return true;
-}
-
-bool Dc::StrokeAndFillPath() {
-  if (!path_ready_ || !cr_) return false;
-  FillArea(path_, st_.fill_mode, *st_.brush, st_.rop2);
   StrokeOutline(path_, *st_.pen, st_.rop2);
   AbortPath();
   return true;

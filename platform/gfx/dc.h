@@ -81,8 +81,6 @@ class Dc {
   int GetBkMode() const { return st_.bk_mode; }
   int SetROP2(int rop);  // R2_BLACK..R2_WHITE; returns the previous mode, 0 for others
   int GetROP2() const { return st_.rop2; }
-  int SetPolyFillMode(int mode);  // ALTERNATE or WINDING
-  int GetPolyFillMode() const { return st_.fill_mode; }
   int SetStretchBltMode(int mode);  // BLACKONWHITE..HALFTONE
   int GetStretchBltMode() const { return st_.stretch_mode; }
 
@@ -134,7 +132,6 @@ class Dc {
   // The width of every character of the text in the current font, in order (a double-byte
   // character is one entry); what GetTextExtent gives for each character alone.
   void GetCharWidths(std::string_view text, std::vector<int>& widths) const;
-  TextMetrics GetTextMetrics() const;
 
   // Bit-block transfers with a raster operation over pattern (the brush), source and destination.
   // The source must be a memory device context with a bitmap; a monochrome source paints its
@@ -151,15 +148,12 @@ class Dc {
                   int source_y, int source_width, int source_height, std::uint32_t rop);
 
   // Paths. Between BeginPath and EndPath the line and shape operations record their outlines
-  // (in device pixels) instead of drawing. StrokePath, FillPath, StrokeAndFillPath and
-  // PathToRegion use the ended path and discard it; they fail without one.
+  // (in device pixels) instead of drawing. StrokePath and PathToRegion
+  // use the ended path and discard it; they fail without one.
   void BeginPath();
   bool EndPath();
   void AbortPath();
-  bool CloseFigure();
   bool StrokePath();
-  bool FillPath();
-  bool StrokeAndFillPath();
   // The area of the path's figures (each closed) under the fill mode; nullopt without a path.
   std::optional<Region> PathToRegion();
   // The recorded path (device pixels), while recording or after EndPath.

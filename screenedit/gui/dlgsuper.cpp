@@ -102,7 +102,6 @@ bool DlgTextSuperC::GetSelectedColor(int id, COLORREF& color) const {
 }
 
 void DlgTextSuperC::FillFractionCombo(int id) { FillTexts(FindWindow(id), FractionTexts()); }
-void DlgTextSuperC::FillFractionCombo2(int id) { FillTexts(FindWindow(id), FractionTexts2()); }
 
 void DlgTextSuperC::SetComboSelection(int id, int index) {
   if (wxItemContainer* items = ItemsOf(FindWindow(id))) {

@@ -50,7 +50,6 @@ class DlgTextSuperC : public DlgSuperC {
   bool GetSelectedColor(int id, COLORREF& color) const;
   // The fraction combos and their selections (0 for a missing control).
   void FillFractionCombo(int id);
-  void FillFractionCombo2(int id);
   void SetComboSelection(int id, int index);
   int GetComboSelection(int id) const;
   // The faces of the installed-font list, selecting `face` (nothing for an unknown face or null).

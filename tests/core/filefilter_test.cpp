@@ -34,8 +34,6 @@ TEST(FileFilter, DefaultExtensionIsTheTextBeforeTheLineFeed) {
   EXPECT_EQ(ResourceDefaultExtension(20125), ".*");
   EXPECT_EQ(ResourceDefaultExtension(0), "");
   EXPECT_EQ(ResourceDefaultExtension(20070), "");  // no line feed
-  RegisterResString(65000, "ils\n" + Sjis("描画ファイル") + "\nmore");
-  EXPECT_EQ(ResourceDefaultExtension(65000), ".ils");
 }
 
 TEST(FileFilter, StartFolderIsThePathsFolderWhenItExists) {

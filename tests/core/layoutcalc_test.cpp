@@ -52,10 +52,6 @@ TEST(LayoutCalc, LineSpaceKindFindsTheSmallestChoiceThatReachesThePitch) {
   }
 }
 
-TEST(LayoutCalc, PassThroughValueConvertsNothing) {
-  for (int v : {0, -7, INT_MAX}) EXPECT_EQ(PassThroughValue(nullptr, v), v);
-}
-
 // The rounding is (v + g/2) / g with a division that truncates toward zero, the same rule as the
 // selection objects' snapping: positive coordinates go to the nearest grid point (halves up),
 // negative ones move toward zero.
@@ -90,35 +86,6 @@ TEST(LayoutCalc, FontSizedAnswerKinds) {
     const bool sized_by_content = kind == 0 || kind == 1 || kind == 8 || kind == 9 || kind == 10;
     EXPECT_EQ(IsFontSizedAnswerKind(kind), !sized_by_content);
   }
-}
-
-struct FakeLayout {
-  int kind;
-  int GetFrameKind() const { return kind; }
-};
-
-TEST(LayoutCalc, TextLayoutsAreTextAnswerMessageAndPassword) {
-  struct Row {
-    int kind;
-    bool text;
-  } rows[] = {{-1, false}, {0, true},  {1, false}, {2, true},  {3, false}, {4, false},
-              {6, false},  {7, false}, {8, true},  {9, true},  {10, false}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.kind);
-    const FakeLayout layout{row.kind};
-    EXPECT_EQ(IsTextLayout(&layout), row.text);
-  }
-  EXPECT_FALSE(IsTextLayout(static_cast<const FakeLayout*>(nullptr)));
-}
-
-TEST(LayoutCalc, PtrArrayGetAtOrNull) {
-  int a = 1, b = 2;
-  const std::vector<int*> array{&a, &b};
-  EXPECT_EQ(PtrArrayGetAtOrNull(array, 0), &a);
-  EXPECT_EQ(PtrArrayGetAtOrNull(array, 1), &b);
-  EXPECT_EQ(PtrArrayGetAtOrNull(array, 2), nullptr);
-  EXPECT_EQ(PtrArrayGetAtOrNull(array, -1), nullptr);
-  EXPECT_EQ(PtrArrayGetAtOrNull(std::vector<int*>{}, 0), nullptr);
 }
 
 }  // namespace

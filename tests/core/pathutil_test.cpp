@@ -707,8 +707,6 @@ TEST_F(FolderTree, FindsEntries) {
                                              "1skipdir", "1sub"}));
   ASSERT_TRUE(FindEntries(base_ + "\\missing\\*.*", entries));
   EXPECT_TRUE(entries.empty());
-  ClearFolderEntries(entries, true);
-  FreePtrArrayBlocks(entries);
 
   StringList names = {"stale"};
   ASSERT_TRUE(FindEntryNames(base_ + "\\src\\*", fs::kAttrDirectory, names));

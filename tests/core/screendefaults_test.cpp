@@ -216,11 +216,9 @@ TEST(ScreenDefaults, StyleNamesComeFromTheProgramsStringTable) {
 }
 
 TEST(ScreenDefaults, LineAndFillStyles) {
-  // The names come from the string table; register the program's texts as the resource layer does.
+  // The names come from the program's string table.
   const char* lineNames[] = {"実線", "破線", "点線", "一点鎖線", "二点鎖線", "なし"};
   const char* fillNames[] = {"ベタ", "右上がり斜線", "格子", "斜め格子", "右下がり斜線", "水平線", "垂直線", "なし"};
-  for (unsigned i = 0; i < 6; ++i) RegisterResString(20070 + i, Sjis(lineNames[i]));
-  for (unsigned i = 0; i < 8; ++i) RegisterResString(20080 + i, Sjis(fillNames[i]));
 
   std::vector<std::string> names{"stale"};
   ScnPropManC::ListLineStyleNames(&names);

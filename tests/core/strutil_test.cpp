@@ -191,9 +191,6 @@ TEST(StrUtilEdit, SmallEdits) {
       {"RemoveChar keeps trail bytes", RemoveChar(kSo + "\\a\\" + kHyo, '\\'), kSo + "a" + kHyo},
       {"RemoveChar letter", RemoveChar("banana", 'a'), "bnn"},
       {"RemoveCarriageReturns", RemoveCarriageReturns("a\r\nb\r"), "a\nb"},
-      {"RepeatString", RepeatString("ab", 3), "ababab"},
-      {"RepeatString zero", RepeatString("ab", 0), ""},
-      {"RepeatString negative", RepeatString("ab", -2), ""},
       {"Parenthesize", ParenthesizeExpression("a+b"), "(a+b)"},
       {"Parenthesize already", ParenthesizeExpression("(a)+(b)"), "(a)+(b)"},
       {"Parenthesize wrapped", ParenthesizeExpression("(I01+I02)"), "(I01+I02)"},
@@ -613,26 +610,6 @@ TEST(StrUtilNumbers, PointsAndPixels) {
   platform::SetDesktopDpiY(96);
 }
 
-TEST(StrUtilNumbers, SineAndCosine) {
-  struct Row {
-    const char* name;
-    int got;
-    int want;
-  } rows[] = {
-      {"sin 0", SinThousandths(0), 0},         {"sin 90", SinThousandths(90), 1000},
-      {"sin 270", SinThousandths(270), -999},  {"sin -90", SinThousandths(-90), -999},
-      {"sin 450", SinThousandths(450), 1000},  {"sin 30", SinThousandths(30), 500},
-      {"sin -30", SinThousandths(-30), -499},  {"sin 180", SinThousandths(180), 0},
-      {"cos 0", CosThousandths(0), 1000},      {"cos 90", CosThousandths(90), 0},
-      {"cos 180", CosThousandths(180), -999},  {"cos -360", CosThousandths(-360), 1000},
-      {"cos of the largest angle", CosThousandths(INT_MAX), SinThousandths(INT_MAX % 360 + 90)},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.got, row.want);
-  }
-}
-
 TEST(StrUtilGeometry, FitAndMap) {
   struct FitRow {
     int bw, bh, sw, sh;
@@ -671,10 +648,8 @@ TEST(StrUtilGeometry, FitAndMap) {
 
 TEST(StrUtilResources, LoadResString) {
   EXPECT_EQ(LoadResString(61999), "");
-  RegisterResString(61998, Sjis("実線"));
-  EXPECT_EQ(LoadResString(61998), Sjis("実線"));
-  RegisterResString(61998, "solid");
-  EXPECT_EQ(LoadResString(61998), "solid");
+  EXPECT_EQ(LoadResString(20070), Sjis("実線"));
+  EXPECT_EQ(LoadResString(25001), Sjis("＜新規データ＞"));
 }
 
 TEST(StrUtilBase, BasicProCDeletesDerivedObjects) {

@@ -460,21 +460,6 @@ TEST(CourseCommands, ZipCommandNeverRunsAProgramFromTheOverlay) {
   EXPECT_FALSE(sfs::exists(marker));
 }
 
-// ---- Folders and referenced files ----
-
-TEST(CourseCommands, ListsAFolderForFileOperations) {
-  TempDir dir;
-  sfs::create_directories(dir / "empty");
-  std::string buffer = "stale";
-  EXPECT_FALSE(BuildShFileOpList(InternalPath(dir / "empty"), buffer));
-  EXPECT_TRUE(buffer.empty());
-  WriteFileBytes(dir / "f" / "b.txt", "b");
-  sfs::create_directories(dir / "f" / "a");
-  std::string f = InternalPath(dir / "f");
-  ASSERT_TRUE(BuildShFileOpList(f + "\\", buffer));
-  EXPECT_EQ(buffer, f + "\\a" + std::string(1, '\0') + f + "\\b.txt" + std::string(2, '\0'));
-}
-
 // ---- Player files of control templates ----
 
 TEST(CourseCommands, UpgradesUserTemplatesThatCallTheOldPlayerPaths) {
@@ -539,13 +524,3 @@ TEST(CourseCommands, PlayerPagesComeFromTheConvFolderBesideTheProgramFolder) {
   EXPECT_EQ(PlayerSourceFolder(), GetParentFolder(program) + "conv\\");
 }
 
-TEST(CourseCommands, DeletesTheObjectsOfAnArray) {
-  static int destroyed = 0;
-  struct Counted : BasicProC {
-    ~Counted() override { ++destroyed; }
-  };
-  std::vector<BasicProC*> array{new Counted, new Counted, new Counted};
-  DeleteObArrayObjects(array);
-  EXPECT_EQ(destroyed, 3);
-  EXPECT_TRUE(array.empty());
-}

@@ -93,10 +93,6 @@ class RecordingView : public ViewCommandContextI {
 
 class FakeDialogs : public SharedCommandDialogsI {
  public:
-  bool HasVariableUsageDialog() override { return present; }
-  bool HasCourseCopyDialog() override { return present; }
-  bool HasEnvironmentDialog() override { return present; }
-  bool HasStyleDialog() override { return present; }
   bool RunVariableUsageDialog(DataUnitList& usage, const std::string& title) override {
     usageShown = usage;
     usageTitle = title;
@@ -111,7 +107,6 @@ class FakeDialogs : public SharedCommandDialogsI {
     return ok;
   }
 
-  bool present = true;
   bool ok = true;
   std::function<void(DataUnitList&)> editUsage;
   std::function<void(StyleTable&)> editStyles;
@@ -331,26 +326,17 @@ TEST(SharedCommands, CourseCopyAndEnvironment) {
   EXPECT_FALSE(commands.RunMainWindowCommand(kCommandStyleSettings));
 }
 
-TEST(SharedCommands, CommandsWhoseDialogIsMissingAreUnavailableAndDoNothing) {
+TEST(SharedCommands, CommandsWithoutTheDialogsAreUnavailableAndDoNothing) {
   SharedCourse course;
   RecordingMainWindow main;
-  FakeDialogs dialogs;
-  dialogs.present = false;
   RecordingView view("f0000001");
   SharedCommandsC without;
-  SharedCommandsC withMissing(&dialogs);
-  for (SharedCommandsC* commands : {&without, &withMissing}) {
-    for (int command : {kCommandVariableUsage, kCommandCourseCopy, kCommandEnvironment, kCommandStyleSettings}) {
-      SCOPED_TRACE(command);
-      EXPECT_FALSE(commands->IsCommandAvailable(command));
-      EXPECT_TRUE(commands->RunCommand(command, view)) << "still one of the shared commands";
-    }
+  for (int command : {kCommandVariableUsage, kCommandCourseCopy, kCommandEnvironment, kCommandStyleSettings}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(without.IsCommandAvailable(command));
+    EXPECT_TRUE(without.RunCommand(command, view)) << "still one of the shared commands";
   }
   EXPECT_TRUE(main.received.empty());
-  EXPECT_TRUE(dialogs.usageTitle.empty());
-  EXPECT_TRUE(dialogs.copyFolders.empty());
-  EXPECT_EQ(dialogs.environmentRuns, 0);
-  EXPECT_TRUE(dialogs.stylesShown.empty());
   // Numbers of the range that are no shared command.
   // (kCommandEnvironment + 1 is 33202, which no command has.)
   for (int command :

@@ -120,10 +120,9 @@ TEST(Swatches, SizeFollowsTheControlHeight) {
   EXPECT_EQ(ColorSwatchSize(std::nullopt), (VSize{24, 10}));
 }
 
-TEST(Fractions, BothListsHoldTheFiveFractions) {
+TEST(Fractions, TheListHoldsTheFiveFractions) {
   const std::vector<std::string> expected = {"0", "1/4", "1/2", "3/4", "1"};
   EXPECT_EQ(FractionTexts(), expected);
-  EXPECT_EQ(FractionTexts2(), expected);
 }
 
 }  // namespace

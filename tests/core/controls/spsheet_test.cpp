@@ -765,7 +765,6 @@ TEST_F(SpSheet, ClickSettingsDecideWhatAClickDoes) {
 }
 
 TEST_F(SpSheet, TheNewEntryRowShowsItsPrompt) {
-  RegisterResString(CtrlSpSheetC::kNewEntryPromptId, Sjis("＜新規データ＞"));
   Define(1);
   auto bitmap = platform::gfx::Bitmap::Create(200, 100);
   platform::gfx::Dc dc(bitmap.get());
