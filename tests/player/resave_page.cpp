@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mainwnd/program_hooks.h"
 #include "markup/screenfiles/htmlobj.h"
@@ -18,11 +19,18 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "screen/framekinds.h"
 #include "screen/scnbase.h"
+#include "screen/scnframe.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 
 namespace fs = platform::fs;
+
+// The frames of a screen measure their text with the system's fonts. fontconfig keeps the parts
+// of its patterns as offsets rather than pointers, so the leak checker reports the patterns its
+// caches still hold at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -62,8 +70,12 @@ bool ResaveScreen(const std::string& in, const std::string& out) {
     DScnBaseC screen(nullptr);
     std::string title;
     if (screen.CreateRoot(nullptr) && screen.Open("d0000001", nullptr, title)) {
+      // A page that gave no frames would be written back as it was read: nothing then is tried.
+      std::vector<DScnFrameC*> frames;
+      screen.CollectFrames(frames);
+      if (frames.empty()) std::fprintf(stderr, "the page gave no frames\n");
       screen.MarkModified();
-      saved = screen.Save();
+      saved = !frames.empty() && screen.Save();
       screen.ReleaseObjects(false);
     }
     screen.ClearRoot();
@@ -85,6 +97,7 @@ int main(int argc, char** argv) {
   FailingUi ui;
   platform::ui::SetMessageUi(&ui);
   auto hooks = InstallProgramHooks(nullptr);
+  RegisterFrameKinds();  // as the program's start does
   bool saved = false;
   if (std::strcmp(argv[1], "page") == 0) {
     saved = ResavePage(in, out);
