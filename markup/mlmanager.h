@@ -117,6 +117,12 @@ class MLManagerC {
   // the text is kept for it. `folder` (ending in "\") is where script includes are read; empty:
   // includes are left as script elements. False only for an unclosed comment; what was read before
   // the comment still waits.
+  // White space goes at both ends of a text and after a tag, and a line end inside a text becomes
+  // one blank; a page (mode 1) is read as a browser shows it instead: white space between the words
+  // of a line, with only tags such as span, b, a or font between them, is one blank at the place it
+  // stands (at the end of the text before, at the start of the text after, or a text of its own
+  // between two tags), and inside pre and textarea white space stays as written, each line end one
+  // line feed, less a line end right after the start tag.
   bool Parse(std::string_view text, const std::string& folder);
   // As Parse, for bytes the caller gives up (a file just read): the tree keeps them instead of a
   // copy, and the texts the read changes are written over them, so a long text costs no new memory.

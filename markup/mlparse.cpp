@@ -3,6 +3,7 @@
 // it at once: no token list is kept. Texts, names and attributes view the page's bytes, which the
 // read owns: a text that a line break or an entity changes is written over the bytes it came from
 // (it never grows), and only a text joined around a stand-in picture is copied into the arena.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,31 @@ bool IsPlaceholderTag(const ScannedTag& tag) {
     }
   }
   return marks >= 2;
+}
+
+// What a tag is to the blanks of an HTML page, as a browser lays the page out.
+enum class FlowRole {
+  kBreak,     // ends the words before it (blocks, line breaks, form controls, anything unknown)
+  kInline,    // lies inside a line of words: a blank next to it still parts two words
+  kRubyPart,  // the base, reading and brackets of a ruby: inside the line, but no blank of their own
+  kVerbatim,  // keeps its white space as written (pre, textarea)
+};
+
+FlowRole FlowRoleOf(std::string_view name) {
+  static constexpr std::string_view kInlineNames[] = {
+      "a",      "abbr",  "acronym", "b",   "bdi",  "bdo", "big",    "blink", "cite", "code",   "del", "dfn",
+      "em",     "font",  "i",       "ins", "kbd",  "label", "mark", "nobr",  "q",    "ruby",   "s",   "samp",
+      "small",  "span",  "strike",  "strong", "sub", "sup", "time", "tt",    "u",    "var",    "!--",
+  };
+  if (name.size() > 8) return FlowRole::kBreak;
+  for (std::string_view n : kInlineNames) {
+    if (NameIs(name, n)) return FlowRole::kInline;
+  }
+  for (std::string_view n : {"rb", "rp", "rt", "rtc"}) {
+    if (NameIs(name, n)) return FlowRole::kRubyPart;
+  }
+  if (NameIs(name, "pre") || NameIs(name, "textarea")) return FlowRole::kVerbatim;
+  return FlowRole::kBreak;
 }
 
 ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
@@ -266,7 +292,13 @@ class MLManagerC::PageReader {
   // a second read of the same bytes (`again`), which writes nothing.
   PageReader(const MLManagerC& ml, Sink& sink, Storage& storage, const std::string& folder,
              std::vector<RewrittenText>& rewritten, bool again)
-      : ml_(ml), sink_(sink), arena_(storage.arena), folder_(folder), rewritten_(rewritten), again_(again) {}
+      : ml_(ml),
+        sink_(sink),
+        arena_(storage.arena),
+        folder_(folder),
+        rewritten_(rewritten),
+        again_(again),
+        keep_blanks_(ml.mode_ == 1) {}
 
   // Reads from `begin` to its first NUL. False for an unclosed comment; `offset` is where the
   // read stopped (the comment's "<" then).
@@ -378,8 +410,100 @@ class MLManagerC::PageReader {
       div_with_id_ = false;
     }
     Emit(MakeTag(tag));
-    SkipBlanks();
+    AfterTag(tag);
     return true;
+  }
+
+  // The white space after a tag. In a page it is laid out as a browser does: it goes at the start
+  // and end of a line and around blocks, stays as written inside pre and textarea, and between the
+  // words of a line (tags like span, b or a between them) it is one blank, which a reader of the
+  // page's words must not lose. Elsewhere it goes.
+  void AfterTag(const ScannedTag& tag) {
+    if (!keep_blanks_) {
+      SkipBlanks();
+      return;
+    }
+    const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(tag.name);
+    if (role == FlowRole::kVerbatim) {
+      EndWords();
+      if (tag.start == 1) {
+        ++verbatim_;
+        // A line end right after the start tag is not part of the content.
+        if (!AtRewrittenText() && *pos_ == '\r') ++pos_;
+        if (!AtRewrittenText() && *pos_ == '\n') ++pos_;
+      } else {
+        if (verbatim_ > 0) --verbatim_;
+        if (verbatim_ == 0) SkipBlanks();
+      }
+      return;
+    }
+    if (verbatim_ > 0) return;
+    if (role == FlowRole::kBreak) {
+      EndWords();
+      SkipBlanks();
+      return;
+    }
+    const char* const blanks = pos_;
+    SkipBlanks();
+    if (role != FlowRole::kInline || pos_ == blanks || !words_ || words_end_blank_ || AtRewrittenText() ||
+        !WordsAhead(pos_)) {
+      return;
+    }
+    if (*pos_ != '<') {
+      // The next text starts with the blank, from the last white-space byte on.
+      --pos_;
+      lead_blank_ = true;
+      return;
+    }
+    // Only tags stand between the words here: the blank is a text of its own.
+    const char* blank = *blanks == ' ' ? blanks : arena_.Copy(" ");
+    Emit(MakeText(std::string_view(blank, 1)));
+    words_end_blank_ = true;
+  }
+
+  void EndWords() {
+    words_ = false;
+    words_end_blank_ = false;
+  }
+
+  // Whether words follow `p` before anything that ends the line: only white space and tags inside
+  // a line (span, b, a, a comment...) may stand between. Reading only moves on, so the answer holds
+  // for every place up to where the last look ended.
+  bool WordsAhead(const char* p) {
+    if (p <= ahead_end_) return ahead_words_;
+    bool words = false;
+    for (;;) {
+      if (again_ && IsRewrittenStart(p)) {
+        words = true;
+        break;
+      }
+      if (IsSpaceByte(*p)) {
+        ++p;
+        continue;
+      }
+      if (*p == '\0') break;
+      if (*p != '<') {
+        words = true;
+        break;
+      }
+      const char* q = p;
+      ScannedTag tag;
+      if (!ScanTag(q, tag)) break;
+      const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(tag.name);
+      if ((role != FlowRole::kInline && role != FlowRole::kRubyPart) || IsPlaceholderTag(tag)) break;
+      p = q;
+    }
+    ahead_end_ = p;
+    ahead_words_ = words;
+    return words;
+  }
+
+  // In a second read: whether a text the first read wrote over its bytes starts at `p`.
+  bool IsRewrittenStart(const char* p) const {
+    const std::size_t offset = static_cast<std::size_t>(p - begin_);
+    auto it = std::lower_bound(rewritten_.begin() + static_cast<std::ptrdiff_t>(next_rewritten_), rewritten_.end(),
+                               offset, [](const RewrittenText& r, std::size_t o) { return r.start < o; });
+    return it != rewritten_.end() && it->start == offset;
   }
 
   // The bytes up to the next NUL, "<", CR or LF.
@@ -414,6 +538,12 @@ class MLManagerC::PageReader {
       PlaceText(std::string_view(run, r.size));
       return;
     }
+    if (keep_blanks_ && verbatim_ > 0) {
+      VerbatimTextStep(run);
+      return;
+    }
+    const bool lead_blank = lead_blank_;
+    lead_blank_ = false;
     const char* p = TextRunEnd(run);
     std::string_view text(run, static_cast<std::size_t>(p - run));
     if (*p == '\r' || *p == '\n') {
@@ -442,8 +572,14 @@ class MLManagerC::PageReader {
       text = out;
     }
     pos_ = p;
+    const bool white_at_end = p > run && IsWhiteSpace(p[-1]);
     while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    const bool trail_blank = keep_blanks_ && !text.empty() && white_at_end && WordsAhead(p);
+    if (keep_blanks_ && !text.empty() && (lead_blank || trail_blank)) {
+      PlaceWithBlanks(run, run_offset, p, text, lead_blank, trail_blank);
+      return;
+    }
     // Most texts are bytes of the page as they stand; the rest is written once, over the bytes
     // the text came from (from `run` to `p`, never fewer than it needs): a text with entities is
     // decoded straight there. A second read finds them in `rewritten_` instead and writes nothing.
@@ -475,8 +611,69 @@ class MLManagerC::PageReader {
     PlaceText(text);
   }
 
+  // A text of a line of words that keeps one blank at its start or end (see AfterTag): written
+  // over its bytes from `run` to `end`, which hold a white-space byte for each blank added.
+  void PlaceWithBlanks(const char* run, std::size_t run_offset, const char* end, std::string_view trimmed,
+                       bool lead, bool trail) {
+    std::string& built = blank_scratch_;
+    built.clear();
+    const std::string decoded = ml_.DecodeEntities(trimmed);
+    if (lead && (decoded.empty() || decoded.front() != ' ')) built += ' ';
+    built += decoded;
+    if (trail && built.back() != ' ') built += ' ';
+    const std::size_t room_size = static_cast<std::size_t>(end - run);
+    std::string_view text;
+    if (built.size() <= room_size && std::memcmp(run, built.data(), built.size()) == 0) {
+      text = std::string_view(run, built.size());
+    } else {
+      // A second read makes the same text again; it writes nothing over the page's bytes.
+      const bool over_own = !again_ && built.size() <= room_size;
+      char* out = over_own ? begin_ + run_offset : static_cast<char*>(arena_.Allocate(built.size(), 1));
+      std::memcpy(out, built.data(), built.size());
+      text = std::string_view(out, built.size());
+      if (over_own) rewritten_.push_back(RewrittenText{run_offset, static_cast<std::size_t>(end - begin_), built.size()});
+    }
+    PlaceText(text);
+  }
+
+  // A text inside pre or textarea: its white space stays, each line end as one line feed.
+  void VerbatimTextStep(const char* run) {
+    const std::size_t run_offset = static_cast<std::size_t>(run - begin_);
+    const char* p = run;
+    bool changed = false;
+    while (*p != '\0' && *p != '<') {
+      if (*p == '\r') changed = true;
+      ++p;
+    }
+    pos_ = p;
+    std::string_view text(run, static_cast<std::size_t>(p - run));
+    const std::size_t entity = ml_.FindEntity(text, 0);
+    if (!changed && entity == std::string_view::npos) {
+      PlaceText(text);
+      return;
+    }
+    std::string& built = blank_scratch_;
+    built.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r') {
+        built += text[i];
+      } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+        built += '\n';
+      }
+    }
+    built = ml_.DecodeEntities(built);
+    char* out = again_ ? static_cast<char*>(arena_.Allocate(built.size() + 1, 1)) : begin_ + run_offset;
+    if (!built.empty()) std::memcpy(out, built.data(), built.size());
+    if (!again_) rewritten_.push_back(RewrittenText{run_offset, static_cast<std::size_t>(p - begin_), built.size()});
+    PlaceText(std::string_view(out, built.size()));
+  }
+
   // The text read goes to the tree, or is joined to the text before a stand-in picture.
   void PlaceText(std::string_view text) {
+    if (keep_blanks_ && !text.empty()) {
+      words_ = true;
+      words_end_blank_ = text.back() == ' ';
+    }
     if (after_placeholder_ && sink_.Count() > 0) {
       // The text around a stand-in picture is one text: join it to the text before the picture.
       if (sink_.LastText() != nullptr) {
@@ -509,6 +706,15 @@ class MLManagerC::PageReader {
   bool in_body_ = false;
   bool div_with_id_ = false;
   bool last_read_is_text_ = false;  // the last token read is named "text"
+  // Blanks of a page (mode 1) as a browser lays them out; see AfterTag.
+  const bool keep_blanks_;
+  int verbatim_ = 0;             // open pre and textarea elements
+  bool words_ = false;           // a text stands in the line since the last break
+  bool words_end_blank_ = false;  // and it ends in a blank
+  bool lead_blank_ = false;      // the next text starts with the blank before it
+  const char* ahead_end_ = nullptr;  // where the last look for words ahead ended, and its answer
+  bool ahead_words_ = false;
+  std::string blank_scratch_;
   std::size_t fail_offset_ = 0;
   bool joining_ = false;
   std::string join_;
@@ -612,6 +818,8 @@ bool MLManagerC::PageReader<Sink>::ReverseScriptInclude(const ScannedTag& includ
   last_read_is_text_ = NameIs(found.back().name, "text");
   for (TAG_NODE& node : found) Emit(std::move(node));
   div_with_id_ = false;
+  words_ = false;
+  words_end_blank_ = false;
   SkipBlanks();
   // The writer puts the end tag right behind every include; it goes with the include.
   if (*pos_ == '<' && !AtRewrittenText()) {

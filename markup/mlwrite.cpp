@@ -195,7 +195,8 @@ class MLManagerC::PageWriter {
     while (have) {
       Token next;
       const bool have_next = NextToken(next);
-      const bool line_break = LineBreakAfter(current, have_next ? &next : nullptr);
+      const bool line_break = PageLineBreak(current, have_next ? &next : nullptr,
+                                            LineBreakAfter(current, have_next ? &next : nullptr));
       if (page_ != nullptr && span_ == nullptr) {
         // Most pieces go to the page as they are: each is made where it will stay, at the page's
         // end, and taken back out only when it goes elsewhere or needs its line ends changed.
@@ -270,6 +271,8 @@ class MLManagerC::PageWriter {
     return false;
   }
 
+  static bool IsComment(const Token& t) { return t.kind() == 0 && !t.end && t.node->name == "!--"; }
+  static bool IsWords(const Token& t) { return t.kind() == 1 && !t.node->name.empty(); }
   static bool IsPlaceholder(const Token& t) { return !t.end && MLManagerC::IsPlaceholderImage(t.node); }
 
   bool LineBreakAfter(const Token& t, const Token* next) const {
@@ -280,6 +283,27 @@ class MLManagerC::PageWriter {
       return false;
     }
     return true;
+  }
+
+  // In a page a line end between words shows as a blank. Inside pre and textarea it is content:
+  // none is added there, and after the start tag only when the content starts with a line end,
+  // which browsers and the reader drop right after that tag. A comment lies inside a line of words:
+  // no line end joins it to a text beside it. `line_break` is what the rules outside would give.
+  bool PageLineBreak(const Token& t, const Token* next, bool line_break) {
+    if (ml_.mode_ != 1) return line_break;
+    if (line_break && next != nullptr &&
+        ((IsComment(t) && IsWords(*next)) || (IsWords(t) && IsComment(*next)))) {
+      line_break = false;
+    }
+    if (t.kind() == 0 && (mlscan::NameIs(t.node->name, "pre") || mlscan::NameIs(t.node->name, "textarea"))) {
+      if (t.start() == 1) {
+        ++verbatim_;
+        return next != nullptr && next->kind() == 1 && !next->node->name.empty() &&
+               (next->node->name.front() == '\n' || next->node->name.front() == '\r');
+      }
+      if (verbatim_ > 0 && --verbatim_ == 0) return line_break;
+    }
+    return verbatim_ > 0 ? false : line_break;
   }
 
   // Appends the text of the token (without its line break) to `out`. True when a text appended
@@ -514,6 +538,7 @@ class MLManagerC::PageWriter {
   std::vector<Frame> stack_;
   std::string piece_;
   bool after_body_ = false;
+  int verbatim_ = 0;  // open pre and textarea elements of a page
   std::string pending_name_;
   std::vector<std::string> used_;
   const TAG_NODE* span_ = nullptr;  // the applet or object whose pieces are being taken

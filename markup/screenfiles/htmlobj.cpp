@@ -22,6 +22,18 @@ constexpr InlineTag kInlineTags[] = {
     {"A", 1, 1},     {"/A", 1, 1},    {"BR", 1, 0},     {"SPAN", 1, 1},    {"/SPAN", 1, 1}, {"WBR", 1, 0},
     {"RUBY", 1, 1},  {"/RUBY", 1, 1}, {"RB", 1, 1},     {"RP", 1, 1},      {"RT", 1, 1},    {"SELECT", 1, 0},
     {"/SELECT", 0, 1}, {"INPUT", 1, 1}, {"FONT", 1, 1}, {"/FONT", 1, 1},
+    // Tags of pages written by hand that stand inside a line of words: a line break next to one
+    // would show as one more blank beside the blank the reader keeps there.
+    {"B", 1, 1},     {"/B", 1, 1},     {"I", 1, 1},      {"/I", 1, 1},      {"U", 1, 1},     {"/U", 1, 1},
+    {"S", 1, 1},     {"/S", 1, 1},     {"EM", 1, 1},     {"/EM", 1, 1},     {"STRONG", 1, 1}, {"/STRONG", 1, 1},
+    {"SMALL", 1, 1}, {"/SMALL", 1, 1}, {"BIG", 1, 1},    {"/BIG", 1, 1},    {"SUB", 1, 1},   {"/SUB", 1, 1},
+    {"SUP", 1, 1},   {"/SUP", 1, 1},   {"TT", 1, 1},     {"/TT", 1, 1},     {"CODE", 1, 1},  {"/CODE", 1, 1},
+    {"KBD", 1, 1},   {"/KBD", 1, 1},   {"SAMP", 1, 1},   {"/SAMP", 1, 1},   {"VAR", 1, 1},   {"/VAR", 1, 1},
+    {"CITE", 1, 1},  {"/CITE", 1, 1},  {"DFN", 1, 1},    {"/DFN", 1, 1},    {"ABBR", 1, 1},  {"/ABBR", 1, 1},
+    {"ACRONYM", 1, 1}, {"/ACRONYM", 1, 1}, {"Q", 1, 1},  {"/Q", 1, 1},      {"STRIKE", 1, 1}, {"/STRIKE", 1, 1},
+    {"NOBR", 1, 1},  {"/NOBR", 1, 1},  {"LABEL", 1, 1},  {"/LABEL", 1, 1},  {"MARK", 1, 1},  {"/MARK", 1, 1},
+    {"INS", 1, 1},   {"/INS", 1, 1},   {"DEL", 1, 1},    {"/DEL", 1, 1},    {"BDO", 1, 1},   {"/BDO", 1, 1},
+    {"BDI", 1, 1},   {"/BDI", 1, 1},   {"BLINK", 1, 1},  {"/BLINK", 1, 1},  {"TIME", 1, 1},  {"/TIME", 1, 1},
 };
 
 constexpr const char* kRepeatWords[] = {"no-repeat", "repeat-y", "repeat-x", "repeat"};

@@ -71,6 +71,13 @@ inline void AddPageInlineTags(MLManagerC& ml) {
                              {"RB", 1, 1},     {"RP", 1, 1},   {"RT", 1, 1},     {"SELECT", 1, 0},
                              {"/SELECT", 0, 1}, {"INPUT", 1, 1}, {"FONT", 1, 1}, {"/FONT", 1, 1}};
   for (const Row& r : rows) ml.AddInlineTag(r.name, r.before, r.after);
+  // The tags of hand-written pages that stand inside a line of words.
+  for (const char* name : {"B", "I", "U", "S", "EM", "STRONG", "SMALL", "BIG", "SUB", "SUP", "TT", "CODE", "KBD", "SAMP",
+                           "VAR", "CITE", "DFN", "ABBR", "ACRONYM", "Q", "STRIKE", "NOBR", "LABEL", "MARK", "INS", "DEL",
+                           "BDO", "BDI", "BLINK", "TIME"}) {
+    ml.AddInlineTag(name, 1, 1);
+    ml.AddInlineTag(std::string("/") + name, 1, 1);
+  }
 }
 
 }  // namespace markup_test

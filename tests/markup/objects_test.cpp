@@ -206,9 +206,9 @@ TEST(MarkupObjects, AppletWithFallbackContentKeepsAllOfIt) {
   EXPECT_EQ(s.SaveAndReload(), before);
   EXPECT_EQ(s.Bytes("aplt_1.js"),
             Lines({"document.write('<APPLET code=\"Q.class\" name=\"aplt_1\">');",
-                   "document.write('<PARAM name=\"a\" value=\"1\">');", "document.write('Your&nbsp;browser');",
+                   "document.write('<PARAM name=\"a\" value=\"1\">');", "document.write('Your&nbsp;browser&nbsp;');",
                    "document.write('<b>');", "document.write('cannot');", "document.write('</b>');",
-                   "document.write('run');", "document.write('<!-- it -->');",
+                   "document.write('&nbsp;run&nbsp;');", "document.write('<!-- it -->');",
                    "document.write('it.');", "document.write('</APPLET>');"}));
   const std::string page = s.Bytes("text.html");
   EXPECT_EQ(s.SaveAndReload(), before);

@@ -66,6 +66,26 @@ TEST(MarkupParse, CasesThatReadToTheEnd) {
       {"comment end after a broken character counts", "<!--\x82-->-->", "<!--\x82--> \"-->\""},
       {"double-byte text", Sjis("<p>表示　する</p>"), Sjis("p{\"表示　する\"}")},
       {"declaration written as an element", "<?xml version=\"1.0\"?><svg></svg>", R"(?xml(version="1.0" ?) svg{})", 2},
+      // Blanks between the words of a line, as a browser shows them.
+      {"a blank between words and a span stays", "<p>a <span>b</span> c</p>", R"(p{"a ",span{"b"}," c"})"},
+      {"line ends around inline tags are one blank each", "<p>a\r\n<b>b</b>\r\n<i>c</i>\r\nd</p>",
+       R"(p{"a ",b{"b"}," ",i{"c"}," d"})"},
+      {"no blank where the page has none", "<p>a<b>b</b>c</p>", R"(p{"a",b{"b"},"c"})"},
+      {"blanks collapse across tags", "<p>a <b> b</b> c</p>", R"(p{"a ",b{"b"}," c"})"},
+      {"a blank between two tags stays once", "<p><b>a</b> \r\n <i>b</i></p>", R"(p{b{"a"}," ",i{"b"}})"},
+      {"white space at the edges of a block goes", "<div>\r\n  <span>a</span>\r\n</div>", R"(div{span{"a"}})"},
+      {"no blank at the start of a line", "<p>a<br>\r\n <b>b</b></p>", R"(p{"a",br,b{"b"}})"},
+      {"an entity blank is the blank", "<p>a&nbsp;\r\n<b>b</b></p>", R"(p{"a ",b{"b"}})"},
+      {"a comment between words", "<p>a <!--c--> b</p>", R"(p{"a ",<!--c-->,"b"})"},
+      {"the parts of a ruby take no blank of their own", "<p>x <ruby>\r\n<rb>a</rb>\r\n<rt>b</rt>\r\n</ruby> y</p>",
+       R"(p{"x ",ruby{rb{"a"},rt{"b"}}," y"})"},
+      {"a picture parts the line", "<p>a <img src=x> b</p>", R"(p{"a",img(src=x),"b"})"},
+      {"double-byte words keep their blanks", Sjis("<p>表 <b>ソ</b>\r\n予</p>"), Sjis(R"(p{"表 ",b{"ソ"}," 予"})")},
+      {"the default mode keeps no blank by tags", "<p>a <b>b</b> c</p>", R"(p{"a",b{"b"},"c"})", 2},
+      {"pre keeps its white space and line ends", "<pre>\r\n a  b\r\n\r\nc <b>d</b>\r\n</pre>\r\nx",
+       "pre{\" a  b\n\nc \",b{\"d\"},\"\n\"} \"x\""},
+      {"textarea keeps its line ends", "<textarea>\na\r\nb&lt;</textarea>", "textarea{\"a\nb<\"}"},
+      {"white space between tags inside pre stays", "<pre><b>a</b>\t<i>b</i></pre>", "pre{b{\"a\"},\"\t\",i{\"b\"}}"},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +124,9 @@ TEST(MarkupParse, ReadOntoADocumentFindsTheTextsTheFirstReadChanged) {
        std::string(100000, 'x') + "&lt;\r\n" + std::string(100000, 'y') + "<a title=\"&lt;\">&gt;</a></div>"},
       {"only texts the page has as they are", "<p>", "a</p><p>b</p>"},
       {"texts that start with a decoded tag or blank", "<p>", "&lt;b&gt;x</p><c>&nbsp;&nbsp;y</c>\r\n&lt;/c&gt;"},
+      {"blanks kept between words and tags", "<p>", "a\r\n<b>b</b>\r\n<i>&lt;c</i>\r\nd &amp;\r\n<span> e</span></p>"},
+      {"a blank before a tag whose text the first read changed", "<p>", "<i>a</i>\r\n<b>&lt;c</b>\r\n&amp;</p>"},
+      {"pre with line ends and entities", "<div>", "<pre>\r\na\r\n &lt;b</pre>\r\nc</div>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,13 +40,16 @@ TEST(MarkupWrite, LineBreaksEntitiesAndTagsFollowTheWriterRules) {
       {"inline br: no break before it, one after it", "<p>a<BR>b</p>", "<p>\r\na<BR>\r\nb\r\n</p>\r\n", true},
       {"inline tags around a text", "<p>a<SPAN>b</SPAN>c<A href=x>d</A></p>",
        "<p>\r\na<SPAN>b</SPAN>c<A href=x>d</A></p>\r\n", true},
-      {"a text never stops the break of the tag before it", "<p><b>x</b>y</p>", "<p>\r\n<b>x</b>\r\ny\r\n</p>\r\n", true},
+      {"a text never stops the break of the tag before it", "<p><h1>x</h1>y</p>", "<p>\r\n<h1>x</h1>\r\ny\r\n</p>\r\n", true},
+      {"tags of a line of words written by hand keep it whole", "<p><b>x</b>y</p>", "<p><b>x</b>y\r\n</p>\r\n", true},
       {"blanks become &nbsp; and an unknown entity gets its ampersand encoded", "<p>a b &copy;</p>",
        "<p>a&nbsp;b&nbsp;&amp;copy;</p>\r\n"},
       {"apostrophe encoded in the default mode", "<t>it's</t>", "<t>it&apos;s</t>\r\n", false, 2},
       {"values as stored; single quotes become double", "<a href='x&amp;y' t=u v>", "<a href=\"x&amp;y\" t=u v>\r\n"},
       {"a value holding a double quote keeps single quotes", "<a t='say \"hi\"'>", "<a t='say \"hi\"'>\r\n"},
-      {"comment on a piece of its own", "<p>x<!--c-->y</p>", "<p>\r\nx\r\n<!--c-->\r\ny\r\n</p>\r\n"},
+      {"comment on a piece of its own", "<p>x<!--c-->y</p>", "<p>\r\nx\r\n<!--c-->\r\ny\r\n</p>\r\n", false, 2},
+      {"in a page a comment stays on the line of the words beside it", "<p>x<!--c-->y</p><s><!--d--></s>",
+       "<p>\r\nx<!--c-->y\r\n</p>\r\n<s>\r\n<!--d-->\r\n</s>\r\n"},
       {"cursor hand gets the standard cursor in front", "<a style=\"color:red;cursor:hand;\">",
        "<a style=\"color:red;cursor:pointer; cursor:hand;\">\r\n"},
       {"only a whole hand declaration counts", "<a style=\"cursor:default;cursor : HAND ;\">",
@@ -62,6 +65,13 @@ TEST(MarkupWrite, LineBreaksEntitiesAndTagsFollowTheWriterRules) {
       {"end tag written with the start tag's name", "<DIV>x</div>", "<DIV>x</DIV>\r\n"},
       {"DIV with an ID stays on one line", "<DIV ID=a></DIV>", "<DIV ID=a></DIV>\r\n"},
       {"comment body keeps its line feeds as CR LF", "<s><!--\r\na\r\n//--></s>", "<s>\r\n<!--\r\na\r\n//-->\r\n</s>\r\n"},
+      {"the blanks a page keeps between words are written as &nbsp;", "<p>a <SPAN>b</SPAN>\r\nc</p>",
+       "<p>\r\na&nbsp;<SPAN>b</SPAN>&nbsp;c\r\n</p>\r\n", true},
+      {"no line break inside pre", "<div><pre>a<b>b</b>\r\nc<BR>d</pre></div>",
+       "<div>\r\n<pre>a<b>b</b>\r\nc<BR>d</pre>\r\n</div>\r\n", true},
+      {"a pre whose text starts with a line end has one after its start tag", "<pre>\r\n\r\na</pre>",
+       "<pre>\r\n\r\na</pre>\r\n"},
+      {"textarea keeps its text's line ends", "<textarea>a\r\nb</textarea>", "<textarea>a\r\nb</textarea>\r\n"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,7 +297,8 @@ TEST(MarkupPages, DrawingFileInTheDefaultModeIsWrittenBackByteForByte) {
 }
 
 // Parse, write, parse and write again give the same bytes, in every mode, with and without the
-// page's inline tags.
+// page's inline tags. A page written without them has line ends beside tags such as b, which a
+// browser shows as blanks and the next read keeps: its bytes stay from the second write on.
 TEST(MarkupPages, RoundTripsAreStable) {
   std::vector<std::string> inputs = {
       vt_test::ReadFileBytes(vt_test::DataFile("messy.html")),
@@ -305,7 +316,13 @@ TEST(MarkupPages, RoundTripsAreStable) {
         first.SetMode(mode);
         if (tags) markup_test::AddPageInlineTags(first);
         ASSERT_TRUE(ParseInto(first, input));
-        const std::string once = Written(first);
+        std::string once = Written(first);
+        if (mode == 1 && !tags) {
+          MLManagerC blanks_read;
+          blanks_read.SetMode(mode);
+          ASSERT_TRUE(ParseInto(blanks_read, once));
+          once = Written(blanks_read);
+        }
         MLManagerC second;
         second.SetMode(mode);
         if (tags) markup_test::AddPageInlineTags(second);
