@@ -2,7 +2,10 @@
 
 #include "core/pathutil.h"
 #include "core/strutil.h"
+#include "platform/fs/special_folders.h"
+#include "platform/process/process.h"
 #include "platform/text/cp932.h"
+#include "storage/materialman.h"
 
 std::string PercentEncodeName(const std::string& name) {
   std::string utf8;
@@ -23,25 +26,38 @@ std::string PercentEncodeName(const std::string& name) {
   return out;
 }
 
+std::vector<std::string> CourseJumpTargets(const std::string& course_folder) {
+  std::vector<SUCCEED_INFO> entries;
+  ReadSucceedSection(RemoveTrailingSeparator(course_folder) + "\\course.cap", entries);
+  std::vector<std::string> targets;
+  for (const SUCCEED_INFO& entry : entries) {
+    if (entry.target.empty()) continue;
+    bool known = false;
+    for (const std::string& target : targets) known = known || EqualsNoCaseMb(target, entry.target);
+    if (!known) targets.push_back(entry.target);
+  }
+  return targets;
+}
+
 bool TestRunServerC::Start(const std::string& course_folder) {
   Stop();
   const std::string course = RemoveTrailingSeparator(course_folder);
   if (course.empty() || !FolderExists(course)) return false;
   const std::string name = GetPathFileName(course, true);
-  const std::string parent = RemoveTrailingSeparator(GetPathFolder(course));
-  // A course right below the root is served by itself: the whole disk is never served.
-  const bool alone = parent.empty() || parent == "\\" || name.empty();
-  const std::string encoded = alone ? std::string() : PercentEncodeName(name);
-  if (!alone && encoded.empty()) return false;
-  const std::string address = server_.Start(alone ? course : parent);
+  const std::string encoded = PercentEncodeName(name);
+  if (encoded.empty()) return false;
+  // Read on the server's thread whenever the course file changed: the reader touches nothing but
+  // that file.
+  const std::string address = server_.Start(course, [course]() { return CourseJumpTargets(course); });
   if (address.empty()) return false;
   course_ = course + "\\";
-  base_ = alone ? address : address + encoded + "/";
+  base_ = address + encoded + "/";
   return true;
 }
 
 void TestRunServerC::Stop() {
   server_.Stop();
+  page_.Remove();
   course_.clear();
   base_.clear();
 }
@@ -50,9 +66,16 @@ std::string TestRunServerC::AddressOf(const std::string& course_folder, const st
   const std::string course = RemoveTrailingSeparator(course_folder) + "\\";
   if (!IsRunning() || !EqualsNoCaseMb(course, course_)) {
     if (!Start(course)) return std::string();
+  } else {
+    server_.Refresh();
   }
   const std::string encoded = PercentEncodeName(name);
   return encoded.empty() ? std::string() : base_ + encoded;
+}
+
+bool TestRunServerC::OpenInBrowser(const std::string& address) {
+  const std::string page = page_.Write(address, platform::fs::UserAppDataFolder() + "\\yelvo");
+  return !page.empty() && platform::process::OpenWithAssociatedProgram(page);
 }
 
 TestRunServerC& GetTestRunServer() {
