@@ -107,9 +107,9 @@ TEST(TestRunServer, TheJumpTargetsAreTheFoldersTheCourseFileNames) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    sfs::remove(dir / "course.cap");
+    sfs::remove(dir.path() / "course.cap");
     if (!row.cap.empty()) vt_test::WriteFileBytes(dir / "course.cap", row.cap);
-    EXPECT_EQ(CourseJumpTargets(InternalPath(dir) + "\\"), row.targets);
+    EXPECT_EQ(CourseJumpTargets(InternalPath(dir.path()) + "\\"), row.targets);
   }
 }
 
