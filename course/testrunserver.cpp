@@ -1,5 +1,6 @@
 #include "course/testrunserver.h"
 
+#include "core/inifile.h"
 #include "core/pathutil.h"
 #include "core/strutil.h"
 #include "platform/fs/special_folders.h"
@@ -27,14 +28,26 @@ std::string PercentEncodeName(const std::string& name) {
 }
 
 std::vector<std::string> CourseJumpTargets(const std::string& course_folder) {
-  std::vector<SUCCEED_INFO> entries;
-  ReadSucceedSection(RemoveTrailingSeparator(course_folder) + "\\course.cap", entries);
+  // Read as the player reads them: every course-jump key ("C" and seven digits, either case) of
+  // [succeed] whatever ITEMCOUNT says, its value's part before ":" with blanks around it dropped.
+  // The player follows any of them that a jump box names.
+  IniFile cap;
   std::vector<std::string> targets;
-  for (const SUCCEED_INFO& entry : entries) {
-    if (entry.target.empty()) continue;
+  if (!cap.Load(RemoveTrailingSeparator(course_folder) + "\\course.cap")) return targets;
+  std::vector<std::string> keys;
+  cap.GetKeys("succeed", keys);
+  for (const std::string& key : keys) {
+    const bool jump = key.size() == 8 && (key[0] == 'C' || key[0] == 'c') &&
+                      key.find_first_not_of("0123456789", 1) == std::string::npos;
+    std::string value;
+    if (!jump || !cap.Get("succeed", key, value)) continue;
+    std::string target, variables;
+    MaterialManC::ParseSucceedValue(value, target, variables);
+    target = TrimWhite(target);
+    if (target.empty() || !MaterialManC::IsBareFolderName(target)) continue;
     bool known = false;
-    for (const std::string& target : targets) known = known || EqualsNoCaseMb(target, entry.target);
-    if (!known) targets.push_back(entry.target);
+    for (const std::string& listed : targets) known = known || EqualsNoCaseMb(listed, target);
+    if (!known) targets.push_back(target);
   }
   return targets;
 }

@@ -45,8 +45,9 @@ class TestRunServerC {
 // The program's one server.
 TestRunServerC& GetTestRunServer();
 
-// The folders beside the course at `course_folder` that its course jumps lead to, as [succeed] of
-// its course.cap names them (each once).
+// The folders beside the course at `course_folder` that its course jumps lead to, as the player
+// reads [succeed] of its course.cap: every course-jump key, whatever ITEMCOUNT says (each folder
+// once).
 std::vector<std::string> CourseJumpTargets(const std::string& course_folder);
 
 // A name percent-encoded for a URL path: the UTF-8 form of the CP932 name, every byte but ASCII
