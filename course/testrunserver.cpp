@@ -87,7 +87,9 @@ std::string TestRunServerC::AddressOf(const std::string& course_folder, const st
 }
 
 bool TestRunServerC::OpenInBrowser(const std::string& address) {
-  const std::string page = page_.Write(address, platform::fs::UserAppDataFolder() + "\\yelvo");
+  // Without a runtime folder the page goes into the per-user settings folder.
+  const std::string data = platform::fs::UserAppDataFolder();
+  const std::string page = page_.Write(address, data.empty() ? std::string() : data + "\\yelvo");
   return !page.empty() && platform::process::OpenWithAssociatedProgram(page);
 }
 

@@ -62,6 +62,8 @@ DFlowChartC::PageOpener DFlowChartC::SetPageOpener(PageOpener opener) {
   return previous;
 }
 
+bool DFlowChartC::HasPageOpener() { return static_cast<bool>(OpenerSlot()); }
+
 void DFlowChartC::AttachView(void* view) { DDocBaseC::AttachView(view); }
 
 void DFlowChartC::AttachFlowView(FlowBoxViewI* view, VCoordC* coord) {

@@ -173,6 +173,7 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // The opener of test-run addresses (none by default: the program installs the browser's);
   // returns the one before.
   static PageOpener SetPageOpener(PageOpener opener);
+  static bool HasPageOpener();
 
  private:
   // Takes the managers and the title of the cached flow of the document's id.

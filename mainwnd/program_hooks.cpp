@@ -168,6 +168,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
   hooks.push_back({"test-run addresser", HasTestRunAddresser()});
+  hooks.push_back({"test-run browser opener", DFlowChartC::HasPageOpener()});
   hooks.push_back({"question-set wizard of the flowchart", HasQuestionSetRunner() && GetFlowDialogs() != nullptr});
   hooks.push_back({"question-set wizard of the course tree", HasQuestionSetWizard()});
   // The learning design's dialogs come with the GUI (learning/gui), which installs them after these
