@@ -176,9 +176,6 @@ void MainCourseCommandsC::NewCourse() {
     return;
   }
   host_.OpenDocumentFile(folder + main);
-  // The test run plays the course through this server; a server that cannot start is started
-  // again, and reported, by the run.
-  GetTestRunServer().Start(folder);
   Send(UM_REBUILD_COURSE_TREE);
   env.AddRecentCourse(folder);
   host_.UpdateMenus();
@@ -343,7 +340,6 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
 
   CopyPlayerFiles(folder);
   CopyControlTemplate(folder, env.GetCapString("COMMON", "CONTROL", ""));
-  GetTestRunServer().Start(folder);
 
   std::string date;
   SelectCourseGuidance(cap, date);

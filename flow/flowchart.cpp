@@ -16,7 +16,6 @@
 #include "flowfile/newflow.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"
-#include "platform/process/process.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
@@ -25,10 +24,10 @@ namespace {
 
 using namespace platform::ui;
 
+// None until the program installs the one that opens the browser without putting the address on
+// a command line.
 DFlowChartC::PageOpener& OpenerSlot() {
-  static DFlowChartC::PageOpener opener = [](const std::string& address) {
-    return platform::process::OpenUrlInBrowser(address);
-  };
+  static DFlowChartC::PageOpener opener;
   return opener;
 }
 
@@ -62,6 +61,8 @@ DFlowChartC::PageOpener DFlowChartC::SetPageOpener(PageOpener opener) {
   OpenerSlot() = std::move(opener);
   return previous;
 }
+
+bool DFlowChartC::HasPageOpener() { return static_cast<bool>(OpenerSlot()); }
 
 void DFlowChartC::AttachView(void* view) { DDocBaseC::AttachView(view); }
 

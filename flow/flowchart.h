@@ -170,8 +170,10 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   DFlowLineManC* GetLineManager() override { return lines_; }
   DFlowDataManC* GetDataManager() override { return items_; }
 
-  // The opener of test-run addresses (the desktop's browser by default); returns the one before.
+  // The opener of test-run addresses (none by default: the program installs the browser's);
+  // returns the one before.
   static PageOpener SetPageOpener(PageOpener opener);
+  static bool HasPageOpener();
 
  private:
   // Takes the managers and the title of the cached flow of the document's id.

@@ -1,7 +1,9 @@
-// Feeds arbitrary request targets to the page server's mapper, over a folder that holds files, a
-// sub-folder and symbolic links leading in and out of it. Every target is tried as sent and behind
-// the served token. Whatever the target, a file is accepted only when its real path lies inside
-// the folder and it is a regular file; every refusal is one of the statuses the server answers.
+// Feeds arbitrary request targets to the page server's mapper, over a played course that holds
+// files, a sub-folder, a dot-file and symbolic links leading in and out of it, beside a course it
+// jumps to, a folder that is no course, and a course it does not jump to. Every target is tried as
+// sent, behind the served token and behind the played course. Whatever the target, a file is
+// accepted only when it is a regular file whose real path lies inside a served course without a
+// name starting with "."; every refusal is one of the statuses the server answers.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@ void WriteFile(const std::filesystem::path& path, const char* text) {
 
 struct Fixture {
   std::filesystem::path root;
-  platform::net::ServedFolder folder;
+  platform::net::ServedSite site;
   bool ready = false;
 
   Fixture() {
@@ -35,18 +37,27 @@ struct Fixture {
     if (::mkdtemp(pattern.data()) == nullptr) return;
     root = pattern;
     const std::filesystem::path served = root / "course";
+    WriteFile(served / "course.cap", "[succeed]\r\nITEMCOUNT=1\r\nC0000001=jump\r\n");
     WriteFile(served / "a.html", "a");
     WriteFile(served / "sub" / "b.js", "b");
     WriteFile(served / "\xE8\xA1\xA8.txt", "hyo");
+    WriteFile(served / ".hidden", "hidden");
+    WriteFile(root / "jump" / "course.cap", "[COMMON]\r\n");
+    WriteFile(root / "jump" / "c.html", "c");
+    WriteFile(root / "plain" / "secret.txt", "secret");
+    WriteFile(root / "other" / "course.cap", "[COMMON]\r\n");
     WriteFile(root / "outside" / "secret.txt", "secret");
     std::error_code ec;
     std::filesystem::create_symlink(root / "outside" / "secret.txt", served / "out.txt", ec);
     std::filesystem::create_directory_symlink(root / "outside", served / "outdir", ec);
     std::filesystem::create_symlink("a.html", served / "in.html", ec);
+    std::filesystem::create_symlink(".hidden", served / "shown.txt", ec);
     std::filesystem::create_directory_symlink("..", served / "sub" / "up", ec);
+    std::filesystem::create_directory_symlink("../../jump", served / "sub" / "tojump", ec);
     std::string internal;
     if (!platform::fs::FromNative(served.string(), internal)) return;
-    ready = platform::net::ResolveServedFolder(internal, kToken, folder);
+    ready = platform::net::ResolveServedSite(internal, {"jump", "plain", ".hidden"}, kToken, site) &&
+            site.courses.size() == 2;
   }
   ~Fixture() {
     std::error_code ec;
@@ -54,20 +65,33 @@ struct Fixture {
   }
 };
 
-void CheckMapping(const std::string& target, const platform::net::ServedFolder& folder) {
-  const platform::net::TargetMapping m = platform::net::MapRequestTarget(target, folder);
+bool HasDotName(const std::string& path, const std::string& below) {
+  for (std::size_t i = below.size(); i < path.size(); ++i) {
+    if (path[i] == '/' && i + 1 < path.size() && path[i + 1] == '.') return true;
+  }
+  return false;
+}
+
+void CheckMapping(const std::string& target, const platform::net::ServedSite& site) {
+  const platform::net::TargetMapping m = platform::net::MapRequestTarget(target, site);
   if (m.status != 200) {
-    Check(m.status == 400 || m.status == 403 || m.status == 404 || m.status == 414);
+    Check(m.status == 400 || m.status == 404 || m.status == 414);
     Check(m.real_path.empty());
     return;
   }
-  Check(platform::net::IsBelowRealFolder(m.real_path, folder.real));
+  const platform::net::ServedCourse* course = nullptr;
+  for (const platform::net::ServedCourse& served : site.courses) {
+    if (platform::net::IsBelowRealFolder(m.real_path, served.real)) course = &served;
+  }
+  Check(course != nullptr);
+  Check(!HasDotName(m.real_path, course->real));
   char* again = ::realpath(m.real_path.c_str(), nullptr);
   Check(again != nullptr && m.real_path == again);
   std::free(again);
   struct stat st {};
   Check(::lstat(m.real_path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
   Check(target.size() <= platform::net::kMaxTargetBytes);
+  Check(!platform::net::HasControlByte(target));
 }
 
 }  // namespace
@@ -76,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Fixture fixture;
   Check(fixture.ready);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  CheckMapping(bytes, fixture.folder);
-  CheckMapping(std::string("/") + kToken + "/" + bytes, fixture.folder);
+  CheckMapping(bytes, fixture.site);
+  CheckMapping(std::string("/") + kToken + "/" + bytes, fixture.site);
+  CheckMapping(std::string("/") + kToken + "/course/" + bytes, fixture.site);
   return 0;
 }

@@ -133,6 +133,7 @@ struct ProgramHooks::Parts {
   bool live_views = false;
   WizardTemplateEditor template_editor;
   CourseTestRunC test_run;
+  DFlowChartC::PageOpener previous_page_opener;
   // The flowchart's dialogs when nothing else provides them: the question-set wizard through the
   // runner below; every other dialog counts as cancelled.
   FlowDialogsI flow_dialogs;
@@ -167,6 +168,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"question-set template editor", GetMirnTemplateEditor() != nullptr});
   hooks.push_back({"course test run", GetFlowCourseTestRun() != nullptr});
   hooks.push_back({"test-run addresser", HasTestRunAddresser()});
+  hooks.push_back({"test-run browser opener", DFlowChartC::HasPageOpener()});
   hooks.push_back({"question-set wizard of the flowchart", HasQuestionSetRunner() && GetFlowDialogs() != nullptr});
   hooks.push_back({"question-set wizard of the course tree", HasQuestionSetWizard()});
   // The learning design's dialogs come with the GUI (learning/gui), which installs them after these
@@ -240,6 +242,9 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   SetTestRunAddresser([](const std::string& course_folder, const std::string& name) {
     return GetTestRunServer().AddressOf(course_folder, name);
   });
+  // The browser is shown the address through a page of this user's, never on a command line.
+  parts_->previous_page_opener =
+      DFlowChartC::SetPageOpener([](const std::string& address) { return GetTestRunServer().OpenInBrowser(address); });
   // The question-set wizard sits above the flowchart and the course tree; its window comes from
   // the GUI (SetMirnWizardWindow, wizard/mirnwizardform.h).
   SetQuestionSetWizard(&RunTreeQuestionSetWizard);
@@ -278,6 +283,7 @@ ProgramHooks::~ProgramHooks() {
   if (GetMirnTemplateEditor() == &parts_->template_editor) SetMirnTemplateEditor(nullptr);
   // At exit no browser is served any longer.
   SetTestRunAddresser({});
+  DFlowChartC::SetPageOpener(std::move(parts_->previous_page_opener));
   GetTestRunServer().Stop();
   if (GetFlowCourseTestRun() == &parts_->test_run) SetFlowCourseTestRun(nullptr);
   if (parts_->clipboard != nullptr && GetInstalledProgramClipboard() == parts_->clipboard) SetProgramClipboard(nullptr);

@@ -1,6 +1,9 @@
 #include "platform/net/page_server.h"
 
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -70,39 +73,61 @@ const ServerLibrary& Mhd() {
 
 using Clock = std::chrono::steady_clock;
 
-// A connection while it waits for a request's headers: since when, and its socket.
-struct AwaitedHeaders {
-  Clock::time_point since;
+// One open connection, as the serving thread keeps account of it.
+struct TrackedConnection {
   int fd = -1;
+  long client = -1;  // the user that owns the other end; -1 when the system did not say
+  // While waiting for a request's head: by when it must be complete.
+  bool awaiting = true;
+  Clock::time_point due;
+  // Closed by the server (its socket shut), and no longer counted.
   bool cut = false;
+  // The request target as it came (before the query is split off), its length up to the first
+  // zero byte, and whether it holds a control byte there.
+  const char* raw_target = nullptr;
+  std::size_t raw_length = 0;
+  bool raw_control = false;
 };
 
-// What the serving thread reads: fixed before the daemon starts, but for the port. The daemon
-// runs without a thread of its own: the serving thread polls its sockets and runs it, so every
-// callback, and `awaiting`, belong to that thread (and to Stop once the thread has ended).
+// What the serving thread reads and keeps: fixed before the daemon starts, but for the port, the
+// served site and the connections. The daemon runs without a thread of its own: the serving
+// thread polls its sockets and runs it, so every callback, `site` and `connections` belong to that
+// thread (and to Stop once the thread has ended).
 struct PageServerState {
-  ServedFolder folder;
+  ServedSite site;
+  std::string course;  // the played course (internal path)
+  JumpReader jumps;
+  PageServerLimits limits;
+  // The played course's "course.cap" as last read: its identity and times, or all zero when
+  // missing.
+  std::string cap_native;
+  struct stat cap_stat {};
+  bool cap_known = false;
+  std::atomic<bool> refresh{false};
   // 0 until the daemon has told its port; the serving thread reads it for the Host check.
   std::atomic<int> port{0};
   MHD_Daemon* mhd = nullptr;
   int epoll_fd = -1;
   // Written by Stop to wake the serving thread at once, whatever the daemon is waiting for.
   int wake_fd = -1;
+  // Asks the system who owns the other end of a connection (sock_diag); -1 when not open.
+  int diag_fd = -1;
+  unsigned diag_sequence = 0;
   std::thread thread;
-  // The connections whose next request's headers have not all arrived yet.
-  std::map<MHD_Connection*, AwaitedHeaders> awaiting;
+  std::map<MHD_Connection*, TrackedConnection> connections;
+  // Open connections (not cut) in all and by client.
+  unsigned live = 0;
+  std::map<long, unsigned> by_client;
+  // The client of the connection last let in by the accept check, by its address.
+  sockaddr_in pending_address{};
+  long pending_client = -1;
 };
 
 namespace {
 
-// Well above the handful of connections a browser opens to one server, so that a few clients
-// that hold connections cannot shut the player out.
-constexpr unsigned kConnectionLimit = 128;
-// A connection that sends nothing for this long is closed.
+// Closes nothing slower than a connection that sends nothing: backstop for answers that a client
+// does not read.
 constexpr unsigned kConnectionTimeoutSeconds = 10;
-// A request's headers must be complete this long after the connection opened (or its previous
-// answer went out): a client that sends a byte now and then cannot hold a connection forever.
-constexpr auto kHeaderTimeout = std::chrono::seconds(5);
 
 // 128 random bits as 32 hexadecimal digits; "" when the system gives no random bytes.
 std::string NewToken() {
@@ -125,6 +150,47 @@ std::string NewToken() {
   return token;
 }
 
+// The user that owns the socket at `from` connected to `to` (both on this machine), asked of the
+// kernel's socket table; -1 when it does not say.
+long OwnerOf(int diag_fd, unsigned& sequence, const sockaddr_in& from, const sockaddr_in& to) {
+  if (diag_fd < 0) return -1;
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } message{};
+  message.header.nlmsg_len = sizeof message;
+  message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  message.header.nlmsg_flags = NLM_F_REQUEST;
+  message.header.nlmsg_seq = ++sequence;
+  message.request.sdiag_family = AF_INET;
+  message.request.sdiag_protocol = IPPROTO_TCP;
+  message.request.idiag_states = ~0u;
+  message.request.id.idiag_sport = from.sin_port;
+  message.request.id.idiag_dport = to.sin_port;
+  message.request.id.idiag_src[0] = from.sin_addr.s_addr;
+  message.request.id.idiag_dst[0] = to.sin_addr.s_addr;
+  message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+  message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  if (::sendto(diag_fd, &message, sizeof message, 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel) < 0) {
+    return -1;
+  }
+  // An answer to an earlier question that came too late is passed over.
+  alignas(nlmsghdr) char answer[8192];
+  for (int tries = 0; tries < 4; ++tries) {
+    const ssize_t n = ::recv(diag_fd, answer, sizeof answer, 0);
+    if (n <= 0) return -1;
+    int left = static_cast<int>(n);
+    for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+      if (h->nlmsg_seq != sequence) continue;
+      if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) return -1;
+      return static_cast<long>(static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_uid);
+    }
+  }
+  return -1;
+}
+
 // The server decodes nothing itself: the mapper sees the raw target and decides what each escape
 // may stand for.
 size_t KeepEscapes(void*, MHD_Connection*, char* s) { return std::strlen(s); }
@@ -132,7 +198,6 @@ size_t KeepEscapes(void*, MHD_Connection*, char* s) { return std::strlen(s); }
 const char* ReasonOf(unsigned status) {
   switch (status) {
     case 400: return "Bad Request";
-    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 414: return "URI Too Long";
@@ -156,7 +221,7 @@ MHD_Result QueueRefusal(MHD_Connection* connection, unsigned status) {
 }
 
 // Opens the mapped file without following a last link and checks what was really opened: a
-// link swapped in after the mapping cannot lead out of the folder. -1 when refused.
+// link swapped in after the mapping cannot lead out of the course. -1 when refused.
 int OpenInsideFolder(const std::string& real_path, const std::string& folder_real, struct stat& st) {
   const int fd = ::open(real_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return -1;
@@ -176,10 +241,148 @@ int OpenInsideFolder(const std::string& real_path, const std::string& folder_rea
   return fd;
 }
 
-MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+// The course folder of a mapped file.
+const ServedCourse* CourseOf(const ServedSite& site, const std::string& real_path) {
+  for (const ServedCourse& course : site.courses) {
+    if (IsBelowRealFolder(real_path, course.real)) return &course;
+  }
+  return nullptr;
+}
+
+bool SameStat(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Reads the jumps again when asked to or when the course file changed since the last read. A
+// course that can no longer be resolved keeps what was served.
+void RefreshSite(PageServerState& daemon) {
+  struct stat now {};
+  const bool exists = ::stat(daemon.cap_native.c_str(), &now) == 0;
+  const bool changed = exists != daemon.cap_known || (exists && !SameStat(now, daemon.cap_stat));
+  if (!daemon.refresh.exchange(false) && !changed) return;
+  daemon.cap_known = exists;
+  if (exists) {
+    daemon.cap_stat = now;
+  } else {
+    daemon.cap_stat = {};
+  }
+  ServedSite site;
+  const std::vector<std::string> targets = daemon.jumps ? daemon.jumps() : std::vector<std::string>();
+  if (ResolveServedSite(daemon.course, targets, daemon.site.token, site)) daemon.site = std::move(site);
+}
+
+// Closes a connection: its socket is shut, and the daemon closes it when it next looks at it.
+void Cut(PageServerState& daemon, TrackedConnection& tracked) {
+  if (tracked.cut) return;
+  if (tracked.fd >= 0) ::shutdown(tracked.fd, SHUT_RDWR);
+  tracked.cut = true;
+  --daemon.live;
+  if (--daemon.by_client[tracked.client] == 0) daemon.by_client.erase(tracked.client);
+}
+
+// Cuts the connection of `client` (any client when -2) that has waited longest for its head,
+// sparing `spared`; false when none waits.
+bool CutOldestWaiting(PageServerState& daemon, long client, MHD_Connection* spared) {
+  TrackedConnection* oldest = nullptr;
+  for (auto& [connection, tracked] : daemon.connections) {
+    if (connection == spared || tracked.cut || !tracked.awaiting) continue;
+    if (client != -2 && tracked.client != client) continue;
+    if (oldest == nullptr || tracked.due < oldest->due) oldest = &tracked;
+  }
+  if (oldest == nullptr) return false;
+  Cut(daemon, *oldest);
+  return true;
+}
+
+// Holds the bounds after `connection` of `client` opened: over the client's own bound its oldest
+// waiting connection goes, over the bound of all that of the client holding most.
+void HoldBounds(PageServerState& daemon, MHD_Connection* connection, TrackedConnection& tracked) {
+  while (!tracked.cut && daemon.by_client[tracked.client] > daemon.limits.per_client) {
+    if (!CutOldestWaiting(daemon, tracked.client, connection)) Cut(daemon, tracked);
+  }
+  while (!tracked.cut && daemon.live > daemon.limits.connections) {
+    long most = tracked.client;
+    for (const auto& [client, count] : daemon.by_client) {
+      if (count > daemon.by_client[most]) most = client;
+    }
+    if (!CutOldestWaiting(daemon, most, connection) && !CutOldestWaiting(daemon, -2, connection)) Cut(daemon, tracked);
+  }
+}
+
+// Lets every connection in (the bounds are held once it is open) and notes whose it is.
+MHD_Result AcceptConnection(void* cls, const sockaddr* address, socklen_t length) {
+  auto* daemon = static_cast<PageServerState*>(cls);
+  daemon->pending_client = -1;
+  daemon->pending_address = sockaddr_in{};
+  if (address == nullptr || length < sizeof(sockaddr_in) || address->sa_family != AF_INET) return MHD_YES;
+  std::memcpy(&daemon->pending_address, address, sizeof(sockaddr_in));
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(static_cast<std::uint16_t>(daemon->port.load()));
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  daemon->pending_client = OwnerOf(daemon->diag_fd, daemon->diag_sequence, daemon->pending_address, local);
+  return MHD_YES;
+}
+
+void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+  auto* daemon = static_cast<PageServerState*>(cls);
+  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+    const auto it = daemon->connections.find(connection);
+    if (it == daemon->connections.end()) return;
+    Cut(*daemon, it->second);
+    daemon->connections.erase(it);
+    return;
+  }
+  TrackedConnection tracked;
+  const MHD_ConnectionInfo* fd = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  tracked.fd = fd != nullptr ? fd->connect_fd : -1;
+  const MHD_ConnectionInfo* peer = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  const auto* from = peer != nullptr ? reinterpret_cast<const sockaddr_in*>(peer->client_addr) : nullptr;
+  if (from != nullptr && from->sin_family == AF_INET && from->sin_port == daemon->pending_address.sin_port &&
+      from->sin_addr.s_addr == daemon->pending_address.sin_addr.s_addr) {
+    tracked.client = daemon->pending_client;
+  }
+  tracked.due = Clock::now() + daemon->limits.head_timeout;
+  TrackedConnection& kept = daemon->connections[connection] = tracked;
+  ++daemon->live;
+  ++daemon->by_client[kept.client];
+  HoldBounds(*daemon, connection, kept);
+}
+
+// The request target as it arrived, before the daemon splits the query off: a zero byte in it
+// would end it early for everything after, so its length is kept to compare with where the
+// request line goes on.
+void* NoteTarget(void* cls, const char* uri, MHD_Connection* connection) {
+  auto* daemon = static_cast<PageServerState*>(cls);
+  const auto it = daemon->connections.find(connection);
+  if (it == daemon->connections.end() || uri == nullptr) return nullptr;
+  it->second.raw_target = uri;
+  it->second.raw_length = std::strlen(uri);
+  it->second.raw_control = HasControlByte(std::string_view(uri, it->second.raw_length));
+  return nullptr;
+}
+
+// Whether the target reached the daemon whole: without control bytes, and ending where the
+// request line's version begins (one blank after it), so that no zero byte cut it short.
+bool TargetIsWhole(const TrackedConnection& tracked, const char* url, const char* version) {
+  if (tracked.raw_target == nullptr || tracked.raw_control || url != tracked.raw_target || version == nullptr) {
+    return false;
+  }
+  return tracked.raw_target + tracked.raw_length + 1 == version;
+}
+
+MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method, const char* version,
                   const char*, size_t*, void**) {
   auto* daemon = static_cast<PageServerState*>(cls);
-  daemon->awaiting.erase(connection);
+  const auto it = daemon->connections.find(connection);
+  if (it == daemon->connections.end()) return QueueRefusal(connection, 500);
+  TrackedConnection& tracked = it->second;
+  tracked.awaiting = false;
+  const bool whole = TargetIsWhole(tracked, url, version);
+  tracked.raw_target = nullptr;
+  if (!whole) return QueueRefusal(connection, 400);
   if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0) {
     return QueueRefusal(connection, 405);
   }
@@ -189,12 +392,13 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
   if (host == nullptr || std::string(host) != "127.0.0.1:" + std::to_string(port)) {
     return QueueRefusal(connection, 400);
   }
-  const TargetMapping mapping = MapRequestTarget(url, daemon->folder);
+  RefreshSite(*daemon);
+  const TargetMapping mapping = MapRequestTarget(url, daemon->site);
   if (mapping.status != 200) return QueueRefusal(connection, static_cast<unsigned>(mapping.status));
-
+  const ServedCourse* course = CourseOf(daemon->site, mapping.real_path);
   struct stat st {};
-  const int fd = OpenInsideFolder(mapping.real_path, daemon->folder.real, st);
-  if (fd < 0) return QueueRefusal(connection, 403);
+  const int fd = course != nullptr ? OpenInsideFolder(mapping.real_path, course->real, st) : -1;
+  if (fd < 0) return QueueRefusal(connection, 404);
   MHD_Response* response = Mhd().create_response_from_fd64(static_cast<std::uint64_t>(st.st_size), fd);
   if (response == nullptr) {
     ::close(fd);
@@ -208,50 +412,41 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
   return result;
 }
 
-// A connection starts waiting for headers when it opens and again after each answer.
-void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
-  auto* daemon = static_cast<PageServerState*>(cls);
-  if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-    daemon->awaiting.erase(connection);
-    return;
-  }
-  const MHD_ConnectionInfo* info = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-  daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
-}
-
+// After an answer a kept-alive connection waits for its next head.
 void OnRequestCompleted(void* cls, MHD_Connection* connection, void**, MHD_RequestTerminationCode code) {
   auto* daemon = static_cast<PageServerState*>(cls);
   if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) return;
-  const MHD_ConnectionInfo* info = Mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-  daemon->awaiting[connection] = AwaitedHeaders{Clock::now(), info != nullptr ? info->connect_fd : -1, false};
+  const auto it = daemon->connections.find(connection);
+  if (it == daemon->connections.end()) return;
+  it->second.awaiting = true;
+  it->second.due = Clock::now() + daemon->limits.idle_timeout;
+  it->second.raw_target = nullptr;
 }
 
-// Shuts the socket of every connection whose headers are overdue; the daemon then sees the
+// Shuts the socket of every connection whose head is overdue; the daemon then sees the
 // connection end and closes it. Runs on the serving thread between two runs of the daemon, so
 // every socket named here is still the connection's own. Returns how long until the next one
 // falls due, in milliseconds, or -1 when none waits.
-int CutOverdueHeaders(PageServerState& daemon) {
+int CutOverdueHeads(PageServerState& daemon) {
   const Clock::time_point now = Clock::now();
   int next = -1;
-  for (auto& [connection, awaited] : daemon.awaiting) {
-    if (awaited.cut || awaited.fd < 0) continue;
-    const Clock::time_point due = awaited.since + kHeaderTimeout;
-    if (due <= now) {
-      ::shutdown(awaited.fd, SHUT_RDWR);
-      awaited.cut = true;
+  for (auto& [connection, tracked] : daemon.connections) {
+    if (tracked.cut || !tracked.awaiting) continue;
+    if (tracked.due <= now) {
+      Cut(daemon, tracked);
       continue;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(tracked.due - now).count();
     if (next < 0 || wait < next) next = static_cast<int>(wait);
   }
   return next;
 }
 
-// The serving thread: waits for the daemon's sockets, its next timeout, the next header deadline
+// The serving thread: waits for the daemon's sockets, its next timeout, the next head deadline
 // or Stop's signal, whichever comes first.
 void Serve(PageServerState* daemon) {
   while (true) {
-    int timeout = CutOverdueHeaders(*daemon);
+    int timeout = CutOverdueHeads(*daemon);
     MHD_UNSIGNED_LONG_LONG mhd_timeout = 0;
     if (Mhd().get_timeout(daemon->mhd, &mhd_timeout) == MHD_YES) {
       const int capped = mhd_timeout > 60000 ? 60000 : static_cast<int>(mhd_timeout);
@@ -304,13 +499,19 @@ PageServer::PageServer() = default;
 
 PageServer::~PageServer() { Stop(); }
 
-std::string PageServer::Start(const std::string& folder) {
+std::string PageServer::Start(const std::string& course_folder, JumpReader jumps, const PageServerLimits& limits) {
   Stop();
   if (Mhd().start_daemon == nullptr) return std::string();
   const std::string token = NewToken();
   if (token.empty()) return std::string();
   auto daemon = std::make_unique<PageServerState>();
-  if (!ResolveServedFolder(folder, token, daemon->folder)) return std::string();
+  daemon->course = course_folder;
+  daemon->jumps = std::move(jumps);
+  daemon->limits = limits;
+  const std::vector<std::string> targets = daemon->jumps ? daemon->jumps() : std::vector<std::string>();
+  if (!ResolveServedSite(course_folder, targets, token, daemon->site)) return std::string();
+  daemon->cap_native = daemon->site.courses.front().native + "/course.cap";
+  daemon->cap_known = ::stat(daemon->cap_native.c_str(), &daemon->cap_stat) == 0;
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -318,18 +519,29 @@ std::string PageServer::Start(const std::string& folder) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   daemon->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (daemon->wake_fd < 0) return std::string();
+  daemon->diag_fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (daemon->diag_fd >= 0) {
+    // The kernel answers at once; a wait bound keeps a missing answer from stalling the server.
+    timeval wait{0, 200000};
+    ::setsockopt(daemon->diag_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  }
+  // The daemon's own bound stays above ours: the connections we shut are counted by it until it
+  // has closed them, and a new one it refused would never reach our choice of whom to close.
+  const unsigned daemon_limit = 2 * (limits.connections + limits.per_client);
   daemon->mhd = Mhd().start_daemon(
-      MHD_USE_EPOLL, 0, nullptr, nullptr, &Answer, daemon.get(),
+      MHD_USE_EPOLL, 0, &AcceptConnection, daemon.get(), &Answer, daemon.get(),
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address),
-      MHD_OPTION_CONNECTION_LIMIT, kConnectionLimit,
+      MHD_OPTION_CONNECTION_LIMIT, daemon_limit,
       MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
       MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, daemon.get(),
       MHD_OPTION_NOTIFY_COMPLETED, &OnRequestCompleted, daemon.get(),
+      MHD_OPTION_URI_LOG_CALLBACK, &NoteTarget, daemon.get(),
       MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,
       MHD_OPTION_END);
   const auto give_up = [&daemon]() {
     if (daemon->mhd != nullptr) Mhd().stop_daemon(daemon->mhd);
     ::close(daemon->wake_fd);
+    if (daemon->diag_fd >= 0) ::close(daemon->diag_fd);
     return std::string();
   };
   if (daemon->mhd == nullptr) return give_up();
@@ -347,6 +559,10 @@ std::string PageServer::Start(const std::string& folder) {
   return "http://127.0.0.1:" + std::to_string(daemon_->port.load()) + "/" + token + "/";
 }
 
+void PageServer::Refresh() {
+  if (daemon_ != nullptr) daemon_->refresh.store(true);
+}
+
 void PageServer::Stop() {
   if (daemon_ == nullptr) return;
   const std::uint64_t one = 1;
@@ -356,6 +572,7 @@ void PageServer::Stop() {
   // The serving thread has ended: closing the connections runs their callbacks here.
   Mhd().stop_daemon(daemon_->mhd);
   ::close(daemon_->wake_fd);
+  if (daemon_->diag_fd >= 0) ::close(daemon_->diag_fd);
   daemon_.reset();
 }
 

@@ -99,6 +99,42 @@ bool RealPath(const std::string& native, std::string& real) {
   return true;
 }
 
+bool IsRealFolder(const std::string& real) {
+  struct stat st {};
+  return ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a name of the path below `folder` (real paths both) starts with ".": a dot-file or
+// dot-folder is never served, however a link reached it.
+bool HasDotNameBelow(std::string_view path, std::string_view folder) {
+  std::string_view rest = path.substr(folder == "/" ? 1 : folder.size() + 1);
+  while (!rest.empty()) {
+    if (rest.front() == '.') return true;
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return false;
+}
+
+// Resolves the course `name` beside the others in `parent`; false when it is no folder of its
+// own or has no native form.
+bool ResolveCourse(const std::string& parent, const std::string& name, ServedCourse& out) {
+  if (name.empty() || name.front() == '.') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (text::IsLeadByte(c)) {
+      ++i;
+    } else if (c == '\\' || c == '/' || c == ':' || IsControl(c)) {
+      return false;
+    }
+  }
+  out.name = name;
+  out.internal = parent + "\\" + name;
+  if (!fs::ToNative(out.internal, out.native)) return false;
+  return RealPath(out.native, out.real) && IsRealFolder(out.real);
+}
+
 }  // namespace
 
 bool IsBelowRealFolder(std::string_view path, std::string_view folder) {
@@ -106,25 +142,66 @@ bool IsBelowRealFolder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder && path[folder.size()] == '/';
 }
 
-bool ResolveServedFolder(const std::string& folder, const std::string& token, ServedFolder& out) {
-  std::string native;
-  if (!fs::ToNative(folder, native)) return false;
-  std::string real;
-  if (!RealPath(native, real)) return false;
-  struct stat st {};
-  if (::stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  std::string internal;
-  if (!fs::FromNative(real, internal)) return false;
-  while (internal.size() > 1 && internal.back() == '\\') internal.pop_back();
-  out.internal = internal == "\\" ? std::string() : internal;
-  out.real = real;
-  out.token = token;
+bool SameSecret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return differ == 0;
+}
+
+bool HasControlByte(std::string_view target) {
+  for (char c : target) {
+    if (IsControl(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
+bool ResolveServedSite(const std::string& course_folder, const std::vector<std::string>& jump_targets,
+                       const std::string& token, ServedSite& out) {
+  // The course's name and the folder above it, split at the last separator outside double-byte
+  // characters (a trail byte may be "\").
+  const std::string& course = course_folder;
+  const auto step = [&course](std::size_t i) {
+    return text::IsLeadByte(static_cast<unsigned char>(course[i])) && i + 1 < course.size() ? 2 : 1;
+  };
+  const auto separator = [&course](std::size_t i) { return course[i] == '\\' || course[i] == '/'; };
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < course.size(); i += step(i)) {
+    if (!separator(i)) end = i + step(i);
+  }
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < end; i += step(i)) {
+    if (separator(i)) last = i;
+  }
+  if (last == std::string::npos) return false;
+  ServedSite site;
+  site.token = token;
+  site.parent = course.substr(0, last);
+  ServedCourse played;
+  if (!ResolveCourse(site.parent, course.substr(last + 1, end - last - 1), played)) return false;
+  site.courses.push_back(std::move(played));
+  for (const std::string& name : jump_targets) {
+    ServedCourse target;
+    if (!ResolveCourse(site.parent, name, target)) continue;
+    // Only a course: a folder with a course file of its own.
+    std::string cap_native, cap_real;
+    struct stat st {};
+    if (!fs::ToNative(target.internal + "\\course.cap", cap_native) || !RealPath(cap_native, cap_real) ||
+        !IsBelowRealFolder(cap_real, target.real) || ::stat(cap_real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    bool known = false;
+    for (const ServedCourse& served : site.courses) known = known || served.native == target.native;
+    if (!known) site.courses.push_back(std::move(target));
+  }
+  out = std::move(site);
   return true;
 }
 
-TargetMapping MapRequestTarget(std::string_view target, const ServedFolder& folder) {
+TargetMapping MapRequestTarget(std::string_view target, const ServedSite& site) {
   if (target.size() > kMaxTargetBytes) return Refuse(414);
   if (target.empty() || target.front() != '/') return Refuse(400);
+  if (HasControlByte(target)) return Refuse(400);
 
   std::vector<std::string_view> segments;
   std::size_t start = 1;
@@ -135,26 +212,40 @@ TargetMapping MapRequestTarget(std::string_view target, const ServedFolder& fold
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
-  if (folder.token.empty() || segments.front() != folder.token) return Refuse(404);
-  // The token alone names the folder, which is never listed.
-  if (segments.size() == 1) return Refuse(403);
+  if (site.token.empty() || !SameSecret(segments.front(), site.token)) return Refuse(404);
 
-  std::string internal = folder.internal;
+  std::vector<std::string> names;
   for (std::size_t i = 1; i < segments.size(); ++i) {
     std::string name;
     if (int status = DecodeSegment(segments[i], name); status != 0) return Refuse(status);
-    internal += '\\';
-    internal += name;
+    names.push_back(std::move(name));
+  }
+  // The token alone, or a course alone, names a folder, which is never listed.
+  if (names.size() < 2) return Refuse(404);
+  for (const std::string& name : names) {
+    if (name.front() == '.') return Refuse(404);
   }
 
+  std::string course_native;
+  if (!fs::ToNative(site.parent + "\\" + names[0], course_native)) return Refuse(404);
+  const ServedCourse* course = nullptr;
+  for (const ServedCourse& served : site.courses) {
+    if (served.native == course_native) course = &served;
+  }
+  if (course == nullptr) return Refuse(404);
+
+  std::string internal = course->internal;
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    internal += '\\';
+    internal += names[i];
+  }
   std::string native;
   if (!fs::ToNative(internal, native)) return Refuse(404);
   std::string real;
   if (!RealPath(native, real)) return Refuse(404);
-  if (!IsBelowRealFolder(real, folder.real)) return Refuse(403);
+  if (!IsBelowRealFolder(real, course->real) || HasDotNameBelow(real, course->real)) return Refuse(404);
   struct stat st {};
-  if (::stat(real.c_str(), &st) != 0) return Refuse(404);
-  if (!S_ISREG(st.st_mode)) return Refuse(403);
+  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(404);
   return TargetMapping{200, real};
 }
 

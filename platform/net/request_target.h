@@ -1,21 +1,26 @@
-// Maps the request target of an HTTP request to a file of the one folder the page server serves.
-// A request target is outside input: whatever a browser or any other local program sends, the
-// result is either a regular file inside the folder or a refusal with the status to answer.
+// Maps the request target of an HTTP request to a file of the courses the page server serves: the
+// played course and the courses its jumps name, each a folder beside it. A request target is
+// outside input: whatever a browser or any other local program sends, the result is either a
+// regular file inside one of those folders or a refusal with the status to answer.
 //
-// Accepted form: "/<token>/<name>/.../<name>", each name percent-decoded by itself. Refused:
+// Accepted form: "/<token>/<course>/<name>/.../<name>", each name percent-decoded by itself, the
+// course one of the served folders' names (case aside, as everywhere in the program). Refused:
 // - a target over kMaxTargetBytes bytes (414), or one not starting with "/" (400);
-// - a first segment other than the token (404);
-// - empty segments, "." and "..", "\", control bytes, and, after decoding, "/", "\", NUL and other
-//   control bytes, a "%" not followed by two hexadecimal digits, characters a Windows name cannot
-//   hold (< > : " | ? *), and bytes that are not UTF-8 (400);
-// - names without a CP932 form, names the folder does not hold (case aside, as everywhere in the
-//   program), and names that two files answer alike in case (404);
-// - folders, the served folder itself, other non-regular files, and anything whose real path lies
-//   outside the folder's real path, such as a symbolic link leading out of it (403).
+// - control bytes anywhere in the target, NUL among them (400);
+// - empty segments, "." and "..", "\", and, after decoding, "/", "\", NUL and other control bytes,
+//   a "%" not followed by two hexadecimal digits, characters a Windows name cannot hold
+//   (< > : " | ? *), and bytes that are not UTF-8 (400);
+// - everything else that is not a regular file of a served course answers 404, as a missing file
+//   does, so that nothing tells what exists: another token, the token alone, a course alone, a
+//   folder that is not served, names without a CP932 form, names a course does not hold, names that
+//   two files answer alike in case, names starting with "." (here or where a link leads), folders
+//   and other non-regular files, and anything whose real path lies outside its course's real path,
+//   such as a symbolic link leading out of it (or into another served course).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::net {
 
@@ -23,23 +28,41 @@ inline constexpr std::size_t kMaxTargetBytes = 2048;
 
 // Where a request target led.
 struct TargetMapping {
-  int status = 400;     // 200 when `real_path` names the file to send, else the HTTP status
+  int status = 400;       // 200 when `real_path` names the file to send, else the HTTP status
   std::string real_path;  // the file's real native path (status 200 only)
 };
 
-// The folder a server serves, resolved once when serving starts.
-struct ServedFolder {
-  std::string internal;  // internal form (CP932, "\" separators), no trailing separator
+// One served course folder.
+struct ServedCourse {
+  std::string name;      // its name beside the played course (CP932), the target's second segment
+  std::string native;    // the native path its name resolves to in the parent folder
+  std::string internal;  // internal form, no trailing separator
   std::string real;      // real native path, no trailing "/"
-  std::string token;     // the first segment every target must carry
 };
 
-// Resolves `folder` (an internal path) to a ServedFolder with `token`. False when it does not name
-// an existing folder or its real path has no CP932 form.
-bool ResolveServedFolder(const std::string& folder, const std::string& token, ServedFolder& out);
+// What a server serves, resolved when serving starts and again when the course's jumps change.
+struct ServedSite {
+  std::string token;   // the first segment every target must carry
+  std::string parent;  // internal form of the folder that holds the played course ("" for the root)
+  std::vector<ServedCourse> courses;  // the played course first, then its jump targets
+};
 
-// Maps the path part of a request target (what precedes any "?") to a file of `folder`.
-TargetMapping MapRequestTarget(std::string_view target, const ServedFolder& folder);
+// Resolves the played course `course_folder` (an internal path, trailing separator or not) and the
+// folders `jump_targets` (bare names of folders beside it) into `out` with `token`. A jump target is
+// served only when it names a folder beside the course that holds a regular "course.cap" of its
+// own, and its name does not start with "."; the others are left out. False when the course folder
+// does not exist, has no name (a root) or its paths have no native or CP932 form.
+bool ResolveServedSite(const std::string& course_folder, const std::vector<std::string>& jump_targets,
+                       const std::string& token, ServedSite& out);
+
+// Maps the path part of a request target (what precedes any "?") to a file of `site`.
+TargetMapping MapRequestTarget(std::string_view target, const ServedSite& site);
+
+// True when the two texts are equal, taking the same time whatever byte differs.
+bool SameSecret(std::string_view a, std::string_view b);
+
+// True when `target` holds a control byte (below 0x20, or 0x7F).
+bool HasControlByte(std::string_view target);
 
 // True when `path` lies below `folder` (the folder itself does not count), compared by text; both
 // are real native paths, the folder without a trailing "/" unless it is the root.

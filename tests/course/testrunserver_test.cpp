@@ -1,13 +1,19 @@
-// The test run's page server: the folder above the course is served, the course's pages are found
-// at their address, another course restarts it, and after Stop nothing answers.
+// The test run's page server: the course and the courses its jumps name are served, nothing else
+// beside it; the course's pages are found at their address, another course restarts it, and after
+// Stop nothing answers. The browser is handed a page that leads it on, never the address.
 #include "course/testrunserver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/http_get.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,12 +39,18 @@ TEST(TestRunServer, PercentEncodesNamesAsUtf8) {
   }
 }
 
-TEST(TestRunServer, ServesTheCourseBesideItsNeighbours) {
+TEST(TestRunServer, ServesTheCourseAndTheCoursesItsJumpsName) {
   vt_test::TempDir dir;
   const sfs::path one = dir / sfs::u8path("教材 1");
   const sfs::path two = dir / "c0000002";
+  const sfs::path three = dir / "c0000003";
   vt_test::WriteFileBytes(one / "debug.html", "course one");
+  vt_test::WriteFileBytes(one / "course.cap", "[COMMON]\r\nMAIN=f0000001.flw\r\n");
   vt_test::WriteFileBytes(two / "debug.html", "course two");
+  vt_test::WriteFileBytes(two / "course.cap", "[COMMON]\r\n");
+  vt_test::WriteFileBytes(three / "debug.html", "course three");
+  vt_test::WriteFileBytes(three / "course.cap", "[COMMON]\r\n");
+  vt_test::WriteFileBytes(dir / "secret.txt", "secret");
   TestRunServerC server;
   EXPECT_FALSE(server.IsRunning());
 
@@ -49,19 +61,25 @@ TEST(TestRunServer, ServesTheCourseBesideItsNeighbours) {
   const std::string tail = "/%E6%95%99%E6%9D%90%201/debug.html";
   ASSERT_GT(address.size(), tail.size());
   EXPECT_EQ(address.substr(address.size() - tail.size()), tail);
-  vt_test::HttpReply reply = vt_test::HttpGet(address);
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.body, "course one");
-  // The course beside it is reached through the same server (a course jump).
-  const std::string beside = address.substr(0, address.size() - tail.size()) + "/c0000002/debug.html";
-  EXPECT_EQ(vt_test::HttpGet(beside).body, "course two");
+  const std::string site = address.substr(0, address.size() - tail.size());
+  EXPECT_EQ(vt_test::HttpGet(address).body, "course one");
+  // Nothing beside it while no jump names it.
+  EXPECT_EQ(vt_test::HttpGet(site + "/c0000002/debug.html").status, 404);
+  EXPECT_EQ(vt_test::HttpGet(site + "/secret.txt").status, 404);
+
+  // A course jump to the course beside it, saved into the course file: served from the next
+  // request on; the course no jump names stays unserved.
+  vt_test::WriteFileBytes(one / "course.cap",
+                          "[COMMON]\r\nMAIN=f0000001.flw\r\n[succeed]\r\nITEMCOUNT=1\r\nC0000001=c0000002:SCR\r\n");
+  EXPECT_EQ(vt_test::HttpGet(site + "/c0000002/debug.html").body, "course two");
+  EXPECT_EQ(vt_test::HttpGet(site + "/c0000003/debug.html").status, 404);
   // The same course again: the same address.
   EXPECT_EQ(server.AddressOf(InternalPath(one), "debug.html"), address);
 
   // Another course: served afresh, the old address no longer answers.
   const std::string other = server.AddressOf(InternalPath(two) + "\\", "debug.html");
   ASSERT_FALSE(other.empty());
-  EXPECT_NE(other.substr(0, other.find("/c0000002/")), address.substr(0, address.size() - tail.size()));
+  EXPECT_NE(other.substr(0, other.find("/c0000002/")), site);
   EXPECT_EQ(vt_test::HttpGet(other).body, "course two");
   EXPECT_NE(vt_test::HttpGet(address).status, 200);
 
@@ -69,6 +87,97 @@ TEST(TestRunServer, ServesTheCourseBesideItsNeighbours) {
   EXPECT_FALSE(server.IsRunning());
   EXPECT_EQ(server.GetCourseFolder(), "");
   EXPECT_FALSE(vt_test::HttpGet(other).connected);
+}
+
+TEST(TestRunServer, TheJumpTargetsAreTheFoldersTheCourseFileNames) {
+  vt_test::TempDir dir;
+  struct Row {
+    const char* name;
+    std::string cap;
+    std::vector<std::string> targets;
+  } rows[] = {
+      {"no course file", "", {}},
+      {"no jumps", "[COMMON]\r\nMAIN=f0000001.flw\r\n", {}},
+      {"two jumps, one target twice",
+       "[succeed]\r\nITEMCOUNT=3\r\nC0000001=c0000002:SCR\r\nC0000002=c0000003\r\nC0000003=C0000002\r\n",
+       {"c0000002", "c0000003"}},
+      {"keys past ITEMCOUNT count, as the player reads them",
+       "[SUCCEED]\r\nITEMCOUNT=0\r\nC0000000=c0000002:all\r\nc0000005= c0000005 :SCR\r\nX0000001=c0000009\r\n",
+       {"c0000002", "c0000005"}},
+      {"targets that lead elsewhere are dropped",
+       "[succeed]\r\nITEMCOUNT=3\r\nC0000001=..\\x\r\nC0000002=/etc\r\nC0000003=c0000004\r\n",
+       {"c0000004"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sfs::remove(dir.path() / "course.cap");
+    if (!row.cap.empty()) vt_test::WriteFileBytes(dir / "course.cap", row.cap);
+    EXPECT_EQ(CourseJumpTargets(InternalPath(dir.path()) + "\\"), row.targets);
+  }
+}
+
+// The browser is shown the address through a page of this user's: the desktop's opener (a stand-in
+// that notes its arguments) is handed the page's path alone, the page leads to the address, and it
+// goes when the server stops.
+TEST(TestRunServer, TheOpenerIsHandedAPageNeverTheAddress) {
+  vt_test::TempDir dir;
+  const sfs::path course = dir / "c0000001";
+  vt_test::WriteFileBytes(course / "debug.html", "course one");
+  const sfs::path runtime = dir / "runtime";
+  sfs::create_directories(runtime);
+  ::chmod(runtime.c_str(), 0700);
+  const sfs::path opener = dir / "bin" / "xdg-open";
+  vt_test::WriteFileBytes(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/opened.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+  ::chmod(opener.c_str(), 0755);
+  vt_test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+  vt_test::ScopedEnv env("XDG_RUNTIME_DIR", runtime.string());
+
+  TestRunServerC server;
+  const std::string address = server.AddressOf(InternalPath(course) + "\\", "debug.html");
+  ASSERT_FALSE(address.empty());
+  ASSERT_TRUE(server.OpenInBrowser(address));
+  const std::string page = server.GetRedirectPage();
+  ASSERT_FALSE(page.empty());
+  std::string page_native;
+  ASSERT_TRUE(platform::fs::ToNative(page, page_native));
+  for (int i = 0; i < 500 && !sfs::exists(dir / "bin" / "opened"); ++i) {
+    struct timespec pause {0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+  const std::string arguments = vt_test::ReadFileBytes(dir / "bin" / "opened");
+  const std::string token = address.substr(address.find('/', 7) + 1, 32);
+  EXPECT_EQ(arguments, page_native + "\n") << "the page's path, alone";
+  struct Row {
+    const char* name;
+    std::string secret;
+  } rows[] = {
+      {"the token", token},
+      {"half the token", token.substr(0, 16)},
+      {"the address", address},
+      {"the server's port", ":" + address.substr(17, address.find('/', 17) - 17) + "/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(arguments.find(row.secret), std::string::npos) << arguments;
+  }
+  EXPECT_EQ(sfs::path(page_native).parent_path(), runtime);
+  struct stat st {};
+  ASSERT_EQ(::lstat(page_native.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_NE(vt_test::ReadFileBytes(page_native).find("url=" + address + "\""), std::string::npos);
+
+  // Another run replaces the page; stopping removes it.
+  ASSERT_TRUE(server.OpenInBrowser(address));
+  EXPECT_FALSE(sfs::exists(page_native));
+  const std::string second = server.GetRedirectPage();
+  std::string second_native;
+  ASSERT_TRUE(platform::fs::ToNative(second, second_native));
+  EXPECT_TRUE(sfs::exists(second_native));
+  server.Stop();
+  EXPECT_FALSE(sfs::exists(second_native));
+  EXPECT_EQ(server.GetRedirectPage(), "");
+  EXPECT_TRUE(sfs::is_empty(runtime));
 }
 
 TEST(TestRunServer, AMissingCourseIsNotServed) {

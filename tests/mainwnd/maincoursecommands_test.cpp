@@ -1070,16 +1070,18 @@ TEST_F(MainCourseCommandsTest, TheTestRunReachesOnlyTheFlowchartOfTheMainScreenG
   EXPECT_NE(ui_.boxes()[0].text.find("f0000001.flw"), std::string::npos);
 }
 
-// The test run's page server runs while a course is open: opening starts it on the course, and
-// closing stops it where the test-run pages go, so that the old address answers no more.
-TEST_F(MainCourseCommandsTest, ThePageServerRunsWhileTheCourseIsOpen) {
+// The test run's page server runs only while a test run is wanted: opening a course starts
+// nothing, the first run's address starts it on the course, and closing stops it where the
+// test-run pages go, so that the old address answers no more.
+TEST_F(MainCourseCommandsTest, ThePageServerRunsFromTheFirstTestRunUntilTheCourseCloses) {
   const sfs::path course = MakeCourse("c0000001");
   WriteFileBytes(course / "debug.html", "the test run");
   commands_.OpenCourse(Cap(course));
   ASSERT_TRUE(GetAppEnv().IsCurrentCourse(Cap(course)));
+  EXPECT_FALSE(GetTestRunServer().IsRunning()) << "no server before a test run";
+  const std::string address = GetTestRunServer().AddressOf(InternalPath(course) + "\\", "debug.html");
   EXPECT_TRUE(GetTestRunServer().IsRunning());
   EXPECT_EQ(GetTestRunServer().GetCourseFolder(), InternalPath(course) + "\\");
-  const std::string address = GetTestRunServer().AddressOf(InternalPath(course) + "\\", "debug.html");
   EXPECT_EQ(vt_test::HttpGet(address).body, "the test run");
   EXPECT_TRUE(commands_.CloseCourse());
   EXPECT_FALSE(GetTestRunServer().IsRunning());

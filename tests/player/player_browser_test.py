@@ -3,7 +3,7 @@
 
 For every case of the table below the fixture program builds the course with the case's options
 (the course of its own writers, a question set of the question-set generator, or old material
-converted by the converter), the serving tool serves the folder that holds the courses on
+converted by the converter), the serving tool serves the course and the courses its jumps name on
 127.0.0.1, and a fresh browser opens the course's "debug.html". Each time a screen waits for its
 answer the test takes the case's next step: it types the step's text into the one-line answer
 "m_5_1" (when the screen has one) and presses the screen's answer button, or it clicks the element
@@ -180,7 +180,7 @@ CASES = [
 
 
 def start_server(serve, folder):
-    """Starts the serving tool; returns the process and the folder's address."""
+    """Starts the serving tool; returns the process and the course's address."""
     process = subprocess.Popen([serve, folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     ready, _, _ = select.select([process.stdout], [], [], WAIT_SECONDS)
     line = process.stdout.readline().decode().strip() if ready else ""
@@ -268,13 +268,15 @@ def run_case(case, args, work):
                            capture_output=True, text=True, timeout=120, env=env)
     if built.returncode != 0:
         return [f"the fixture program failed: {built.stderr.strip()}"]
-    # The folder that holds the courses is served, so that a course jump reaches the course beside.
-    server, address = start_server(args.serve, courses)
+    # The course is served with the courses its jumps name, so that a jump reaches the course beside.
+    server, address = start_server(args.serve, course)
     problems = []
     driver = None
     try:
         driver = new_browser(os.path.join(work, "profile"))
-        driver.get(address + "c0000001/debug.html" + case.query)
+        if not address.endswith("/c0000001/"):
+            return [f"the serving tool gave {address!r}, not the course's address"]
+        driver.get(address + "debug.html" + case.query)
         try:
             r, shown = play(driver, case)
         except TimeoutException:

@@ -1,32 +1,34 @@
-// Serves one folder through the program's page server until its standard input ends, so that a
-// test can play a course in a browser and stop the server by closing the pipe.
+// Serves one course, and the courses its jumps name, through the program's test-run server until
+// its standard input ends, so that a test can play a course in a browser and stop the server by
+// closing the pipe.
 //
-//   serve_course <folder>
+//   serve_course <course folder>
 //
-// The first line of the output is the folder's address ("http://127.0.0.1:<port>/<token>/").
+// The first line of the output is the course folder's address
+// ("http://127.0.0.1:<port>/<token>/<course>/").
 #include <cstdio>
 #include <string>
 
+#include "course/testrunserver.h"
 #include "platform/fs/fs.h"
-#include "platform/net/page_server.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::fprintf(stderr, "usage: %s COURSE\n", argv[0]);
     return 2;
   }
-  std::string folder;
-  if (!platform::fs::FromNative(argv[1], folder)) {
+  std::string course;
+  if (!platform::fs::FromNative(argv[1], course)) {
     std::fprintf(stderr, "serve_course: %s has no internal form\n", argv[1]);
     return 1;
   }
-  platform::net::PageServer server;
-  const std::string address = server.Start(folder);
-  if (address.empty()) {
+  TestRunServerC server;
+  const std::string page = server.AddressOf(course, "debug.html");
+  if (page.empty()) {
     std::fprintf(stderr, "serve_course: cannot serve %s\n", argv[1]);
     return 1;
   }
-  std::printf("%s\n", address.c_str());
+  std::printf("%s\n", page.substr(0, page.size() - std::string("debug.html").size()).c_str());
   std::fflush(stdout);
   char buffer[256];
   while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {

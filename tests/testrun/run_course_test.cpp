@@ -1,11 +1,12 @@
 // Runs the test run of a course as the program does, without windows, so that a browser test can
-// play what it writes: the course opens through the course commands (which start the page server),
-// the flowchart of its main screen group opens on the flowchart controller, and the flowchart's
-// test-run command starts the run installed at start-up, either from a box chosen in the flowchart
-// or from a screen named as the course tree names it (UM_FLOW_TEST_RUN_FROM). The options dialog
-// answers OK with the options given; the browser's opener prints the address it is handed. Then the
-// program waits until its standard input ends and closes the course, which stops the server and
-// deletes the pages.
+// play what it writes: the course opens through the course commands, the flowchart of its main
+// screen group opens on the flowchart controller, and the flowchart's test-run command starts the
+// run installed at start-up (which starts the page server), either from a box chosen in the
+// flowchart or from a screen named as the course tree names it (UM_FLOW_TEST_RUN_FROM). The options
+// dialog answers OK with the options given; the address the run hands over is printed, and the
+// program's own opener shows it (through the desktop's opener, "xdg-open" on PATH, which a test
+// replaces). Then the program waits until its standard input ends and closes the course, which
+// stops the server and deletes the pages and the page that led the browser on.
 //
 //   run_course_test <course folder> <settings folder> (--box ID | --tree ID | --none)
 //                   [--no-title] [--no-timer] [--restart]
@@ -114,12 +115,14 @@ int main(int argc, char** argv) {
     commands.OpenCourse(course + "\\course.cap");
     if (!GetAppEnv().IsCurrentCourse("")) return Fail("the course did not open");
 
+    // The program's own opener (installed at start-up) shows the address; the tool prints it first.
     int addresses = 0;
-    DFlowChartC::SetPageOpener([&addresses](const std::string& address) {
+    DFlowChartC::PageOpener program_opener = DFlowChartC::SetPageOpener({});
+    DFlowChartC::SetPageOpener([&addresses, &program_opener](const std::string& address) {
       std::printf("%s\n", address.c_str());
       std::fflush(stdout);
       ++addresses;
-      return true;
+      return program_opener && program_opener(address);
     });
     SetTestRunOptionsDialog([&chosen](ui::OwnerWindow, const std::string& group, const std::string& screen,
                                       TEST_RUN_OPTIONS& options) {

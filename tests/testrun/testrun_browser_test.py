@@ -5,10 +5,14 @@ For every case of the table below the fixture program builds the course, and the
 opens it through the course commands (which start the page server), opens its main screen group
 and runs the test as the flowchart's command does: from a box chosen in the flowchart, from a
 screen named as the course tree names it, or from the beginning, with the case's options. The tool
-prints the address it hands to the browser; a fresh browser opens it. The test compares the
+prints the address it hands over, and the program's own opener shows it: it writes a page that
+leads the browser on and hands the desktop's opener (here a stand-in "xdg-open" that notes its
+arguments) that page's path. The test requires the opener to have been given only the path of a
+page readable by this user alone, and no part of the address's token; a fresh browser opens the
+page, which must lead it to the address. The test compares the
 player applet's PARAM elements and the first screen the player shows with the case, and requires
 a browser log without errors. Then the tool closes the course: afterwards the address answers no
-more and the test-run pages are gone from the course folder.
+more and the test-run pages, and the page that led the browser on, are gone.
 Every wait is bounded (10 s), so a hang fails instead of stalling.
 
 Needs Debian's python3-selenium, chromium and chromium-driver (scripts/install-deps.sh); without
@@ -19,8 +23,10 @@ import argparse
 import os
 import select
 import shutil
+import stat
 import subprocess
 import sys
+import time
 import urllib.error
 import urllib.request
 
@@ -85,6 +91,30 @@ def answers(address):
         return False
 
 
+def opened_page(log, address, runtime, problems):
+    """The page the desktop's opener was handed, after checking what it was handed; "" when none."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not os.path.exists(log) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    arguments = open(log).read().splitlines() if os.path.exists(log) else []
+    token = address.split("/")[3] if address.count("/") > 3 else address
+    if len(arguments) != 1:
+        problems.append(f"the opener was handed {arguments!r}, not one page")
+        return ""
+    page = arguments[0]
+    if token in page or "127.0.0.1" in page:
+        problems.append(f"the opener was handed the address: {page!r}")
+    if os.path.dirname(page) != runtime or not os.path.isfile(page):
+        problems.append(f"the opener was handed {page!r}, not a page in the runtime folder")
+        return ""
+    mode = stat.S_IMODE(os.lstat(page).st_mode)
+    if mode != 0o600:
+        problems.append(f"the page has mode {mode:o}, not 600")
+    if address not in open(page).read():
+        problems.append("the page does not lead to the address")
+    return page
+
+
 def run_case(case, args, work):
     course = os.path.join(work, "c0000001")
     built = subprocess.run([args.make_course, course, args.program_folder], capture_output=True, text=True,
@@ -104,7 +134,18 @@ def run_case(case, args, work):
             shutil.copy(os.path.join(args.program_folder, name), overlay)
     settings = os.path.join(work, "settings")
     os.makedirs(settings)
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
+    # The desktop's opener stands in as a script that notes its arguments, one a line.
+    opener_bin = os.path.join(work, "bin")
+    os.makedirs(opener_bin)
+    opener_log = os.path.join(work, "opener.log")
+    with open(os.path.join(opener_bin, "xdg-open"), "w") as script:
+        script.write('#!/bin/sh\nfor a in "$@"; do printf \'%s\\n\' "$a"; done >> "$VT_OPENER_LOG"\n')
+    os.chmod(os.path.join(opener_bin, "xdg-open"), 0o755)
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.chmod(runtime, 0o700)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work, XDG_RUNTIME_DIR=runtime,
+               VT_OPENER_LOG=opener_log, PATH=opener_bin + os.pathsep + os.environ.get("PATH", ""))
     tool = subprocess.Popen([args.run, course, settings] + case.options, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
     problems = []
@@ -118,8 +159,15 @@ def run_case(case, args, work):
         for page in PAGES:
             if not os.path.exists(os.path.join(course, page)):
                 problems.append(f"the run wrote no {page}")
+        page = opened_page(opener_log, address, runtime, problems)
         driver = new_browser(os.path.join(work, "profile"))
-        driver.get(address)
+        driver.get("file://" + page if page else address)
+        if page:
+            try:
+                WebDriverWait(driver, WAIT_SECONDS, poll_frequency=0.1).until(lambda d: d.current_url == address)
+            except TimeoutException:
+                problems.append(f"the page handed to the opener led to {driver.current_url!r}, not the address")
+                driver.get(address)
         try:
             r = first_screen(driver)
         except TimeoutException:
@@ -149,6 +197,8 @@ def run_case(case, args, work):
         messages = tool.stderr.read().decode(errors="replace").strip()
         if tool.returncode != 0:
             problems.append(f"the test-run tool ended with {tool.returncode}: {messages}")
+    if os.path.isdir(runtime) and os.listdir(runtime):
+        problems.append(f"the runtime folder still holds {os.listdir(runtime)} after the course closed")
     if address and answers(address):
         problems.append("the address still answers after the course closed")
     for page in PAGES:

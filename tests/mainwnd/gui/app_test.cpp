@@ -3081,8 +3081,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   const fs::path courses = inst.path("courses");
   const fs::path course = NewCourseFromTheMainWindow(frame, courses, "動作確認の教材");
   ASSERT_TRUE(env.IsCurrentCourse(vt_test::InternalPath(course / "course.cap")));
-  EXPECT_TRUE(GetTestRunServer().IsRunning()) << "the server runs while the course is open";
-  EXPECT_EQ(GetTestRunServer().GetCourseFolder(), vt_test::InternalPath(course) + "\\");
+  EXPECT_FALSE(GetTestRunServer().IsRunning()) << "no server before the first test run";
 
   ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
   wxDocument* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
@@ -3126,6 +3125,7 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
     opened.push_back(address);
     return browserStarts;
   });
+  EXPECT_TRUE(previousOpener) << "the program installs the browser's opener at start-up";
   std::vector<std::string> shown;
   vt_test::ModalSteps steps;
   steps.Then([&](wxDialog* dialog) {
@@ -3156,6 +3156,8 @@ TEST(VeltrinApp, TheFlowchartsTestRunHandsTheBrowserTheServedCourse) {
   EXPECT_EQ(GetProfileString("DEBUG", "Timer", ""), "FALSE");
   ASSERT_EQ(opened.size(), 1u);
   const std::string address = opened[0];
+  EXPECT_TRUE(GetTestRunServer().IsRunning()) << "the first test run starts the server";
+  EXPECT_EQ(GetTestRunServer().GetCourseFolder(), vt_test::InternalPath(course) + "\\");
   EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
   const std::string tail = "/c0000001/debug.html";
   ASSERT_GT(address.size(), tail.size());
