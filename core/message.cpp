@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/strutil.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -140,8 +141,15 @@ int ShowMessage(const std::string& id, const std::string* params, platform::ui::
   const std::string wanted = ToUpperMb(id);
   for (const MessageRow& row : MessageTable()) {
     if (ToUpperMb(row.id) != wanted) continue;
-    return platform::ui::CurrentMessageUi().ShowBox(row.caption, FillMessagePlaceholders(row.text, params),
-                                                     row.style, owner);
+    std::string text = FillMessagePlaceholders(row.text, params);
+    // A file or folder that could not be made because a link on its way leads out of the course
+    // (or another folder the program writes into): the user learns which link, not only which file.
+    const platform::fs::Error& failure = platform::fs::LastError();
+    if (failure.code == platform::fs::kErrorLinkOutside && params != nullptr && !failure.link.empty() &&
+        params->compare(0, failure.link.size(), failure.link) == 0) {
+      text += "\n\n" + failure.text;
+    }
+    return platform::ui::CurrentMessageUi().ShowBox(row.caption, text, row.style, owner);
   }
   return platform::ui::IDCANCEL;
 }

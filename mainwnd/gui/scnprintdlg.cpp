@@ -617,18 +617,24 @@ void PrintScreens(wxWindow* parent, const std::string& screenKey, const std::str
   OpenedScreens screens;
   ProgressOfRun progress(progressWindow);
   ScnPrintResult result = ScnPrintResult::kFailed;
+  std::string failure;  // the file system's words for a page file that failed
   if (input.options.fileOutput) {
     const wxSize display = wxGetDisplaySize();
     ScnMetafileOutput output(input.options.folder, input.options.fileWidth, input.options.fileHeight, display.x,
                              display.y);
     result = RunScreenPrint(input, output, screens, progress);
+    failure = output.Failure().text;
   } else {
     result = PrintOnPrinter(parent, CurrentPrintData(), input, screens, progress);
   }
   manager.printing = false;
   progressWindow.Close();
-  if (result == ScnPrintResult::kFailed && !progressWindow.aborted)
-    Tell(parent, "印刷に失敗しました。", platform::ui::MB_ICONSTOP);
+  if (result == ScnPrintResult::kFailed && !progressWindow.aborted) {
+    // A page file's failure names the file, or the link that would have led it outside.
+    std::string text = Sjis("印刷に失敗しました。");
+    if (!failure.empty()) text += "\n" + failure;
+    platform::ui::CurrentMessageUi().ShowBox("Veltrin", text, platform::ui::MB_OK | platform::ui::MB_ICONSTOP, parent);
+  }
   // The screens opened only for the pictures close once the main loop runs again.
   for (const std::string& id : screens.toClose) {
     wxTheApp->CallAfter([id] {
