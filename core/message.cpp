@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "core/strutil.h"
-#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -137,6 +136,10 @@ const std::vector<MessageRow>& MessageTable() {
   return table;
 }
 
+std::string LinkOutsideNote(const platform::fs::Error& failure) {
+  return failure.code == platform::fs::kErrorLinkOutside ? "\n\n" + failure.text : std::string();
+}
+
 int ShowMessage(const std::string& id, const std::string* params, platform::ui::OwnerWindow owner) {
   const std::string wanted = ToUpperMb(id);
   for (const MessageRow& row : MessageTable()) {
@@ -145,9 +148,8 @@ int ShowMessage(const std::string& id, const std::string* params, platform::ui::
     // A file or folder that could not be made because a link on its way leads out of the course
     // (or another folder the program writes into): the user learns which link, not only which file.
     const platform::fs::Error& failure = platform::fs::LastError();
-    if (failure.code == platform::fs::kErrorLinkOutside && params != nullptr && !failure.link.empty() &&
-        params->compare(0, failure.link.size(), failure.link) == 0) {
-      text += "\n\n" + failure.text;
+    if (params != nullptr && !failure.link.empty() && params->compare(0, failure.link.size(), failure.link) == 0) {
+      text += LinkOutsideNote(failure);
     }
     return platform::ui::CurrentMessageUi().ShowBox(row.caption, text, row.style, owner);
   }

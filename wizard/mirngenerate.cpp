@@ -735,7 +735,9 @@ void AppendOutline(const std::string& overview) {
 }
 
 void ShowCopyProblem(const std::string& text, const std::string& folder) {
-  platform::ui::CurrentMessageUi().ShowBox(W().confirm, text + "\n" + platform::fs::ToUserPath(folder),
+  platform::ui::CurrentMessageUi().ShowBox(W().confirm,
+                                           text + "\n" + platform::fs::ToUserPath(folder) +
+                                               LinkOutsideNote(platform::fs::LastError()),
                                            platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
 }
 
@@ -895,8 +897,10 @@ bool GenerateFromTemplates(MirnWizardState& state, MirnRandomSource& random, FFi
     const bool generated = with_try_count ? GenerateQuestionSetWithTryCount(state, goal_rows, rows, texts, random)
                                           : GenerateQuestionSet(state, goal_rows, rows, texts, random);
     if (!generated) {
+      // The rollback's own file operations must not hide why the run failed.
+      const platform::fs::Error failure = platform::fs::LastError();
       journal.Rollback();
-      ShowError(w.group_failed);
+      ShowError(w.group_failed + LinkOutsideNote(failure));
       return false;
     }
     journal.Commit();
