@@ -596,9 +596,16 @@ struct Root::Entry {
 
 namespace {
 
-// Never destroyed: a root may be closed by an object that outlives this file's own statics.
-std::shared_mutex& roots_mutex = *new std::shared_mutex;
-auto* const open_roots = new std::vector<std::shared_ptr<Root::Entry>>();  // under roots_mutex
+// The open roots, under their mutex. Made on first use and never destroyed: a root may be opened
+// or closed by an object that lives before or after this file's own statics.
+std::shared_mutex& RootsMutex() {
+  static auto* const mutex = new std::shared_mutex;
+  return *mutex;
+}
+std::vector<std::shared_ptr<Root::Entry>>& OpenRoots() {
+  static auto* const roots = new std::vector<std::shared_ptr<Root::Entry>>();
+  return *roots;
+}
 std::atomic<int> open_root_count{0};
 std::atomic<bool> root_fallback_forced{false};
 std::atomic<bool> kernel_lacks_openat2{false};
@@ -606,9 +613,9 @@ std::atomic<bool> kernel_lacks_openat2{false};
 // The innermost open root beneath which the native path is spelled; null when none.
 std::shared_ptr<Root::Entry> RootOf(const std::string& native) {
   if (open_root_count.load(std::memory_order_acquire) == 0) return nullptr;
-  std::shared_lock<std::shared_mutex> lock(roots_mutex);
+  std::shared_lock<std::shared_mutex> lock(RootsMutex());
   std::shared_ptr<Root::Entry> best;
-  for (const auto& root : *open_roots) {
+  for (const auto& root : OpenRoots()) {
     const std::string& folder = root->native;
     if (native.size() > folder.size() + 1 && native[folder.size()] == '/' &&
         native.compare(0, folder.size(), folder) == 0 && (!best || folder.size() > best->native.size())) {
@@ -654,7 +661,9 @@ int OpenBeneath(const Root::Entry& root, const std::string& rel, int flags) {
     if (fd >= 0) return static_cast<int>(fd);
     if (errno == ENOSYS) {
       kernel_lacks_openat2 = true;
-    } else if (errno != EXDEV) {
+    } else if (errno != EXDEV && errno != EPERM) {
+      // EPERM also where a sandbox refuses system calls it does not know: the plain open below
+      // fails the same way when the refusal is real.
       return -1;
     }
     // EXDEV also for an absolute link, which the kernel refuses beneath a folder even when it
@@ -833,9 +842,9 @@ bool Root::Open(const std::string& folder) {
   entry->inode = st.st_ino;
   entry->native = native == "/" ? std::string() : native;
   {
-    std::unique_lock<std::shared_mutex> lock(roots_mutex);
-    open_roots->push_back(entry);
-    open_root_count.store(static_cast<int>(open_roots->size()), std::memory_order_release);
+    std::unique_lock<std::shared_mutex> lock(RootsMutex());
+    OpenRoots().push_back(entry);
+    open_root_count.store(static_cast<int>(OpenRoots().size()), std::memory_order_release);
   }
   entry_ = std::move(entry);
   path_ = folder;
@@ -845,10 +854,10 @@ bool Root::Open(const std::string& folder) {
 void Root::Close() {
   if (!entry_) return;
   {
-    std::unique_lock<std::shared_mutex> lock(roots_mutex);
-    auto it = std::find(open_roots->begin(), open_roots->end(), entry_);
-    if (it != open_roots->end()) open_roots->erase(it);
-    open_root_count.store(static_cast<int>(open_roots->size()), std::memory_order_release);
+    std::unique_lock<std::shared_mutex> lock(RootsMutex());
+    auto it = std::find(OpenRoots().begin(), OpenRoots().end(), entry_);
+    if (it != OpenRoots().end()) OpenRoots().erase(it);
+    open_root_count.store(static_cast<int>(OpenRoots().size()), std::memory_order_release);
   }
   // A write under way keeps the descriptor until it ends.
   entry_.reset();
