@@ -1197,9 +1197,8 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   if (!ToNativeLooked(path, target_, lst, looked, &missing)) return false;
   WritePlace place;
   if (!PlaceOf(target_, path, place)) return false;
-  // Beneath a root the look the path's resolution took may have gone another way than the folder
-  // just reached: the folder's own entry is what counts.
-  if (place.dir != AT_FDCWD) looked = false;
+  // The look the path's resolution took saw the entry the folder just reached holds: a way out of
+  // the root would have failed above, and an absolute link inside leads to the same folder.
   bool exists = looked || (!missing && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0);
   if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
@@ -1761,7 +1760,6 @@ bool RemoveFile(const std::string& path) {
   if (!ToNativeLooked(path, native, lst, looked)) return false;
   WritePlace place;
   if (!PlaceOf(native, path, place)) return false;
-  if (place.dir != AT_FDCWD) looked = false;
   if (!looked && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno, path);
   if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
@@ -2067,8 +2065,6 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       if (failed_index != nullptr) *failed_index = i;
       return false;
     }
-    if (f.from_dir != AT_FDCWD) from_looked = false;
-    if (f.to_dir != AT_FDCWD) to_looked = false;
     if (!from_looked && fstatat(f.from_dir, f.from_at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       return failed_at(i, errno, moves[i].from);
     }
