@@ -148,8 +148,9 @@ int ShowMessage(const std::string& id, const std::string* params, platform::ui::
     // A file or folder that could not be made because a link on its way leads out of the course
     // (or another folder the program writes into): the user learns which link, not only which file.
     const platform::fs::Error& failure = platform::fs::LastError();
-    if (params != nullptr && !failure.link.empty() && params->compare(0, failure.link.size(), failure.link) == 0) {
-      text += LinkOutsideNote(failure);
+    if (failure.code == platform::fs::kErrorLinkOutside && params != nullptr) {
+      const std::string link = failure.text.substr(failure.text.rfind('\n') + 1);
+      if (!link.empty() && params->compare(0, link.size(), link) == 0) text += LinkOutsideNote(failure);
     }
     return platform::ui::CurrentMessageUi().ShowBox(row.caption, text, row.style, owner);
   }

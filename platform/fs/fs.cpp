@@ -92,14 +92,12 @@ std::string ShownNative(const std::string& native) {
 bool Fail(int code, const std::string& path) {
   last_error.code = code;
   last_error.text = ReasonText(code);
-  last_error.link.clear();
   if (!path.empty()) last_error.text += "\n" + ToUserPath(path);
   return false;
 }
 bool FailNative(int code, const std::string& native) {
   last_error.code = code;
   last_error.text = ReasonText(code) + "\n" + ShownNative(native);
-  last_error.link.clear();
   return false;
 }
 
@@ -712,9 +710,7 @@ bool FailOutside(const Root::Entry& root, const std::string& rel) {
     }
     pos = end + 1;
   }
-  FailNative(kErrorLinkOutside, root.native + "/" + prefix);
-  last_error.link = ShownNative(root.native + "/" + prefix);
-  return false;
+  return FailNative(kErrorLinkOutside, root.native + "/" + prefix);
 }
 
 // Where a write lands: the folder of its last component and that component's name. Beneath a root
@@ -884,8 +880,7 @@ bool FromNative(const std::string& native, std::string& path) {
     path.clear();
     last_error.code = kErrorNoCp932Form;
     last_error.text = ReasonText(kErrorNoCp932Form) + "\n" + ShownNative(native);
-    last_error.link.clear();
-    return false;
+      return false;
   }
   path = FromUserPath(cp932);
   return true;
@@ -2019,24 +2014,33 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   };
   // Syncs the file system of each path `pick` gives, once each (a write step each). False at the
   // first that fails, reported through `fail` with the index of the path and the error.
-  auto SyncFileSystems = [](const auto& list, auto pick, bool files_picked, auto fail) {
+  // What a sync opens: `at` in the folder `dir` (a whole path with AT_FDCWD), and the folder it
+  // stands for.
+  struct SyncPlace {
+    int dir;
+    std::string at;
+    std::string folder;
+  };
+  // Syncs the file system of each place `pick` gives, once each (a write step each). False at the
+  // first that fails, reported through `fail` with the index of the place and the error.
+  auto SyncFileSystems = [](const auto& list, auto pick, auto fail) {
     std::vector<dev_t> synced;
     // Files of one folder lie on one file system: each folder (or the folder of each file) is
     // looked at once.
     std::vector<std::string> folders_seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string path = pick(list[i]);
-      const std::string folder = files_picked ? FolderOfNative(path) : path;
-      if (!synced.empty() && std::find(folders_seen.begin(), folders_seen.end(), folder) != folders_seen.end()) {
+      const SyncPlace place = pick(list[i]);
+      if (!synced.empty() &&
+          std::find(folders_seen.begin(), folders_seen.end(), place.folder) != folders_seen.end()) {
         continue;
       }
       struct stat st {};
-      if (stat(path.c_str(), &st) == 0 &&
+      if (fstatat(place.dir, place.at.c_str(), &st, 0) == 0 &&
           std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) {
-        folders_seen.push_back(folder);
+        folders_seen.push_back(place.folder);
         continue;
       }
-      int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      int fd = openat(place.dir, place.at.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
       int code = fd < 0 ? errno : 0;
       if (code == 0 && WriteStepFails()) code = errno;
       if (code == 0) code = SyncFileSystemShared(fd);
@@ -2046,7 +2050,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
         return false;
       }
       synced.push_back(st.st_dev);
-      folders_seen.push_back(folder);
+      folders_seen.push_back(place.folder);
     }
     return true;
   };
@@ -2078,7 +2082,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // The data, all at once: one sync of each file system involved costs about what one file's
   // fsync costs (a commit of its journal), where a sync per file would cost one commit each.
   auto data_failed = [&](std::size_t i, int code) { failed_at(i, code, moves[i].from); };
-  if (!SyncFileSystems(files, [](const Native& f) { return f.from; }, true, data_failed)) return false;
+  const auto data_place = [](const Native& f) { return SyncPlace{f.from_dir, f.from_at, FolderOfNative(f.from)}; };
+  if (!SyncFileSystems(files, data_place, data_failed)) return false;
 
   // The names, in order. A target that exists is swapped with its new file in one step, so that
   // a later failure can swap it back; the old file is removed only once all are in.
@@ -2154,7 +2159,12 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       code = error;
       unsynced = i;
     };
-    SyncFileSystems(files, [](const Native& f) { return FolderOfNative(f.to); }, false, names_failed);
+    // A folder held beneath a root is synced as the folder it holds, whichever way its path leads.
+    const auto names_place = [](const Native& f) {
+      return f.to_dir != AT_FDCWD ? SyncPlace{f.to_dir, ".", FolderOfNative(f.to)}
+                                  : SyncPlace{AT_FDCWD, FolderOfNative(f.to), FolderOfNative(f.to)};
+    };
+    SyncFileSystems(files, names_place, names_failed);
   }
   if (code != 0) {
     // Back as it was, latest first.

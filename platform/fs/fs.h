@@ -47,9 +47,7 @@ enum : int {
 // CP932 text for the user, naming the path involved.
 struct Error {
   int code = 0;
-  std::string text;
-  // kErrorLinkOutside: the link that leads out, as the user sees paths (ToUserPath).
-  std::string link;
+  std::string text;  // for kErrorLinkOutside its last line is the link, as ToUserPath shows paths
 };
 const Error& LastError();
 void SetLastError(const Error& error);
