@@ -111,33 +111,38 @@ TEST(CourseRootWriters, NoWriterWritesThroughALinkOutOfTheCourseAndLinksInsideWo
        }},
   };
   vt_test::SettingsSandbox settings({});
-  for (const bool out : {true, false}) {
-    for (const Row& row : rows) {
-      SCOPED_TRACE(std::string(row.name) + (out ? ", link out" : ", link inside"));
-      Place place;
-      const std::string link = place.Link(row.base, row.folder, out);
-      GetFileManager().DiscardAll();
-      ASSERT_TRUE(GetAppEnv().OpenCourseFolder(InternalPath(place.course / "course.cap")));
-      platform::ui::ScopedRecordingUi ui;
-      const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(place.outside);
-      const vt_test::TreeSnapshot inside = vt_test::SnapshotTree(place.BaseOf(row.base));
-      const bool written = row.write(place);
-      GetFileManager().DiscardAll();
-      GetAppEnv().OpenCourseFolder("");
-      if (out) {
-        EXPECT_FALSE(written);
-        EXPECT_EQ(vt_test::SnapshotTree(place.outside), outside);
-        ASSERT_EQ(ui.boxes().size(), 1u);
-        const std::string& text = ui.boxes()[0].text;
-        EXPECT_TRUE(text.ends_with("\n" + link)) << platform::text::ToUtf8Lossy(text);
-        EXPECT_NE(text.find(Sjis("外を指すリンク")), std::string::npos) << platform::text::ToUtf8Lossy(text);
-      } else {
-        EXPECT_TRUE(written);
-        EXPECT_TRUE(ui.boxes().empty());
-        EXPECT_NE(vt_test::SnapshotTree(place.BaseOf(row.base)), inside);
+  // Also as on a kernel without the resolution beneath a folder.
+  for (const bool fallback : {false, true}) {
+    platform::fs::testing::ForceRootFallback(fallback);
+    for (const bool out : {true, false}) {
+      for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (out ? ", link out" : ", link inside") + (fallback ? ", fallback" : ""));
+        Place place;
+        const std::string link = place.Link(row.base, row.folder, out);
+        GetFileManager().DiscardAll();
+        ASSERT_TRUE(GetAppEnv().OpenCourseFolder(InternalPath(place.course / "course.cap")));
+        platform::ui::ScopedRecordingUi ui;
+        const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(place.outside);
+        const vt_test::TreeSnapshot inside = vt_test::SnapshotTree(place.BaseOf(row.base));
+        const bool written = row.write(place);
+        GetFileManager().DiscardAll();
+        GetAppEnv().OpenCourseFolder("");
+        if (out) {
+          EXPECT_FALSE(written);
+          EXPECT_EQ(vt_test::SnapshotTree(place.outside), outside);
+          ASSERT_EQ(ui.boxes().size(), 1u);
+          const std::string& text = ui.boxes()[0].text;
+          EXPECT_TRUE(text.ends_with("\n" + link)) << platform::text::ToUtf8Lossy(text);
+          EXPECT_NE(text.find(Sjis("外を指すリンク")), std::string::npos) << platform::text::ToUtf8Lossy(text);
+        } else {
+          EXPECT_TRUE(written);
+          EXPECT_TRUE(ui.boxes().empty());
+          EXPECT_NE(vt_test::SnapshotTree(place.BaseOf(row.base)), inside);
+        }
       }
     }
   }
+  platform::fs::testing::ForceRootFallback(false);
 }
 
 // An expansion whose target holds, where an entry goes, a link out of the target: the link is
