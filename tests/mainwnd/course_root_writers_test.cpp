@@ -43,6 +43,7 @@ struct Place {
   sfs::path outside = dir / "outside";
 
   Place() {
+    sfs::create_directories(course.parent_path());
     sfs::copy(sfs::path(VT_SOURCE_DIR) / "tests/storage/data/course1", course, sfs::copy_options::recursive);
     vt_test::WriteFileBytes(print / "title" / "p0009.emf", "earlier page");
     vt_test::WriteFileBytes(dir / "picture.png", "png");

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/appenv.h"
@@ -852,11 +853,14 @@ TEST(MirnDriver, CachedFlowIsReadAgainAndNotSavedOver) {
 
 // A second run into a course whose start or end screen, "common" or "mirntemplate" folder is a
 // link, with the course's root open as the course session holds it: a link out of the course
-// leaves everything outside as it was, and one message names the link; a link that stays inside
-// the course is written through as a plain folder.
+// leaves everything outside as it was, and the run's message names the link (a picture copied
+// into "common" reports its own failure first, as any failed picture copy does, naming the link
+// too); a link that stays inside the course is written through as a plain folder.
 TEST(MirnTransaction, NoFileIsWrittenThroughALinkOutOfTheCourse) {
+  const std::pair<const char*, std::size_t> folders[] = {
+      {"t0000001", 1}, {"e0000001", 1}, {"common", 2}, {"mirntemplate", 1}};
   for (const bool out : {true, false}) {
-    for (const char* folder : {"t0000001", "e0000001", "common", "mirntemplate"}) {
+    for (const auto& [folder, messages] : folders) {
       SCOPED_TRACE(std::string(folder) + (out ? ", link out" : ", link inside"));
       Harness h;
       PrepareSecondRun(h);
@@ -878,8 +882,8 @@ TEST(MirnTransaction, NoFileIsWrittenThroughALinkOutOfTheCourse) {
       const std::string boxes = h.Boxes();
       if (out) {
         EXPECT_EQ(vt_test::SnapshotTree(h.dir / "outside"), outside);
-        ASSERT_EQ(h.ui.boxes().size(), 1u) << boxes;
-        EXPECT_TRUE(h.ui.boxes()[0].text.ends_with("\n" + link)) << boxes;
+        ASSERT_EQ(h.ui.boxes().size(), messages) << boxes;
+        for (const auto& box : h.ui.boxes()) EXPECT_TRUE(box.text.ends_with("\n" + link)) << boxes;
       } else {
         EXPECT_TRUE(ran) << boxes;
         EXPECT_EQ(boxes, "");
