@@ -125,7 +125,10 @@ MaterialWrites::MaterialWrites(std::string root, std::function<void(const std::s
     : inner_(CurrentConvFileOps()),
       previous_(SetConvFileOps(this)),
       root_(RemoveTrailingSeparator(root)),
-      note_failure_(std::move(note_failure)) {}
+      note_failure_(std::move(note_failure)) {
+  // A material the file system cannot open as a folder is refused by the checks on its own.
+  fs_root_.Open(root_);
+}
 
 MaterialWrites::~MaterialWrites() {
   Finish(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/conv_files.h"
+#include "platform/fs/fs.h"
 
 // While it lives, this object is the converter's file operations (it installs itself in place of
 // the current ones and forwards to them), so every file the conversion writes, copies, moves or
@@ -101,6 +102,10 @@ class MaterialWrites : public ConvFileOps {
   // Waits for the writing thread when `path` is still to be written by it.
   void WaitIfUnwritten(const std::string& path);
 
+  // The material's folder as a root of the file system's writes: what the checks above miss (a
+  // link met below a folder found inside) the kernel refuses. Declared first, so that it outlives
+  // the writing thread.
+  platform::fs::Root fs_root_;
   class Writer;
   std::unique_ptr<Writer> writer_;
 

@@ -14,7 +14,18 @@ std::string& ProfilePath() {
 
 }  // namespace
 
-void SetProfilePath(const std::string& path) { ProfilePath() = path; }
+void SetProfilePath(const std::string& path) {
+  ProfilePath() = path;
+  // The settings folder is a root of the program's writes: a link in it that leads out is not
+  // written through. Kept for the program's life (never destroyed, as the path is not either).
+  static auto* const settings_root = new platform::fs::Root;
+  const std::string folder = RemoveTrailingSeparator(GetPathFolder(path));
+  if (folder.empty()) {
+    settings_root->Close();
+  } else if (!settings_root->is_open() || settings_root->path() != folder) {
+    settings_root->Open(folder);
+  }
+}
 
 const std::string& GetProfilePath() { return ProfilePath(); }
 

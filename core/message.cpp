@@ -136,12 +136,23 @@ const std::vector<MessageRow>& MessageTable() {
   return table;
 }
 
+std::string LinkOutsideNote(const platform::fs::Error& failure) {
+  return failure.code == platform::fs::kErrorLinkOutside ? "\n\n" + failure.text : std::string();
+}
+
 int ShowMessage(const std::string& id, const std::string* params, platform::ui::OwnerWindow owner) {
   const std::string wanted = ToUpperMb(id);
   for (const MessageRow& row : MessageTable()) {
     if (ToUpperMb(row.id) != wanted) continue;
-    return platform::ui::CurrentMessageUi().ShowBox(row.caption, FillMessagePlaceholders(row.text, params),
-                                                     row.style, owner);
+    std::string text = FillMessagePlaceholders(row.text, params);
+    // A file or folder that could not be made because a link on its way leads out of the course
+    // (or another folder the program writes into): the user learns which link, not only which file.
+    const platform::fs::Error& failure = platform::fs::LastError();
+    if (failure.code == platform::fs::kErrorLinkOutside && params != nullptr) {
+      const std::string link = failure.text.substr(failure.text.rfind('\n') + 1);
+      if (!link.empty() && params->compare(0, link.size(), link) == 0) text += LinkOutsideNote(failure);
+    }
+    return platform::ui::CurrentMessageUi().ShowBox(row.caption, text, row.style, owner);
   }
   return platform::ui::IDCANCEL;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/ui/message_ui.h"
 
 // One row of the message table. Caption and text are CP932; the text may hold line feeds and any
@@ -27,3 +28,9 @@ const std::vector<MessageRow>& MessageTable();
 // IDNO), or IDCANCEL (2) without showing anything when the id is not in the table.
 int ShowMessage(const std::string& id, const std::string* params = nullptr,
                 platform::ui::OwnerWindow owner = nullptr);
+
+// What to add to a failure message when the file system refused the write because a link on its
+// way leads out of the folder written into (the course, or another folder the program writes
+// into): two line feeds and the file system's words naming the link; "" for any other failure.
+// ShowMessage adds it by itself to a message whose path lies at or below that link.
+std::string LinkOutsideNote(const platform::fs::Error& failure);

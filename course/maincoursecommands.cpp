@@ -401,6 +401,10 @@ void MainCourseCommandsC::BackupCourse() {
     return;
   }
 
+  // Every write of the backup stays inside the backup folder: a link in it that leads out is named
+  // in the failure, never written through.
+  fs::Root backup_root;
+  backup_root.Open(RemoveTrailingSeparator(directory));
   // The copy goes into a new folder beside the previous backup and takes its place only once it is
   // whole: a full disk or a failing file leaves the previous backup as it was.
   const std::string fresh = FreeSiblingName(target, ".new");

@@ -169,6 +169,10 @@ COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std:
     result.error = Sjis("コピー先のフォルダ(") + fs::ToUserPath(target) + Sjis(")が教材のフォルダの中にあります。");
     return result;
   }
+  // Every write of the copy stays inside the target folder: a link in it that leads out is named in
+  // the failure, never written through. (A target that cannot be opened fails the copy below.)
+  fs::Root target_root;
+  target_root.Open(target);
   std::string destination = target + "\\" + GetPathFileName(source, true);
   if (FolderExists(destination)) {
     // Never over an existing course: a new course folder of its own.

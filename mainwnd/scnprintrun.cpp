@@ -274,13 +274,21 @@ int ScnMetafileOutput::TextHeight(int tenths) {
   return font ? font->metrics().height : 0;
 }
 
+bool ScnMetafileOutput::Failed() {
+  failure_ = platform::fs::LastError();
+  return false;
+}
+
 bool ScnMetafileOutput::StartDocument(const std::string&) {
+  failure_ = platform::fs::Error{};
+  const std::string chosen = GetPathFolder(RemoveTrailingSeparator(folder_));
+  if (!chosen.empty() && !root_.Open(chosen)) return Failed();
   // Only the page files of earlier runs go; whatever else the folder holds is the user's.
   std::vector<platform::fs::DirEntry> entries;
-  if (!platform::fs::ListFolder(folder_ + "*.emf", entries)) return false;
+  if (!platform::fs::ListFolder(folder_ + "*.emf", entries)) return Failed();
   for (const platform::fs::DirEntry& entry : entries) {
     if (!IsPageFileName(entry.name) || entry.info.is_directory) continue;
-    if (!platform::fs::RemoveFile(folder_ + entry.name)) return false;
+    if (!platform::fs::RemoveFile(folder_ + entry.name)) return Failed();
   }
   page_ = 1;
   return true;
@@ -296,7 +304,7 @@ bool ScnMetafileOutput::EndPage() {
   const std::vector<std::uint8_t> bytes = canvas_->Finish();
   canvas_.reset();
   if (!platform::fs::SaveFileAtomically(folder_ + PageFileName(page_), std::string(bytes.begin(), bytes.end())))
-    return false;
+    return Failed();
   ++page_;
   return true;
 }

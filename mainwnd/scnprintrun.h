@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mainwnd/scnprintplan.h"
+#include "platform/fs/fs.h"
 #include "platform/types.h"
 
 namespace platform::gfx {
@@ -164,9 +165,17 @@ class ScnMetafileOutput : public ScnPageOutputI {
   void AbortDocument() override;
   // How many page files were written.
   int PagesWritten() const { return page_ - 1; }
+  // Why the last step failed (the file system's words, naming the file or the link); empty text
+  // while nothing failed.
+  const platform::fs::Error& Failure() const { return failure_; }
 
  private:
   class Canvas;
+  bool Failed();
+  // The chosen folder above the page folder: the run writes and removes nothing outside it, so a
+  // page folder that is a link out of it is refused, not written through.
+  platform::fs::Root root_;
+  platform::fs::Error failure_;
   std::string folder_;
   int width_;
   int height_;

@@ -105,13 +105,15 @@ bool MaterialManC::SetCourseFolder(const std::string& cap_path) {
   if (succeed_changed_) PruneSucceedEntries();
   succeed_changed_ = false;
 
+  course_root_.Close();
   course_file_ = cap_path;
   pools_.clear();
   branch_numbers_.clear();
   succeed_.clear();
   changed_ = false;
   if (cap_path.empty()) return true;
-  if (!platform::fs::PathExists(cap_path) || platform::fs::IsDirectory(cap_path) || !ReadSucceedEntries()) {
+  if (!platform::fs::PathExists(cap_path) || platform::fs::IsDirectory(cap_path) || !ReadSucceedEntries() ||
+      (!GetPathFolder(cap_path).empty() && !course_root_.Open(GetPathFolder(cap_path)))) {
     course_file_.clear();
     succeed_.clear();
     return false;

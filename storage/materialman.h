@@ -13,6 +13,7 @@
 
 #include "core/idpool.h"
 #include "core/strutil.h"
+#include "platform/fs/fs.h"
 #include "storage/fileacc.h"
 
 // The media-file numbers of one screen folder.
@@ -121,6 +122,9 @@ class MaterialManC : public CourseFolderSourceI {
 
   bool changed_ = false;
   std::string course_file_;
+  // Every write of the program inside the current course's folder is resolved beneath it, so
+  // that no link in the course leads a write outside it.
+  platform::fs::Root course_root_;
   std::vector<std::unique_ptr<OBJFILE_INFO>> pools_;
   std::set<int> branch_numbers_;
   std::vector<SUCCEED_INFO> succeed_;

@@ -568,6 +568,8 @@ void ZipManagerC::Reset() {
   extract_root_.clear();
   made_folders_.clear();
   new_files_folder_.reset();
+  expand_root_.Close();
+  archive_root_.Close();
   modified_times_.clear();
   made_empty_.clear();
   new_files_.clear();
@@ -1054,7 +1056,9 @@ bool ZipManagerC::CompressFolder(const StringList& paths, const std::string& arc
   Reset();
   out_ = std::make_unique<fs::AtomicOutputFile>();
   // The user has agreed to replace the old archive, read-only or not.
-  if (!out_->Open(archive, fs::AtomicOutputFile::kReplaceReadOnly)) {
+  const std::string archive_folder_path = RemoveTrailingSeparator(GetPathFolder(archive));
+  if ((!archive_folder_path.empty() && !archive_root_.Open(archive_folder_path)) ||
+      !out_->Open(archive, fs::AtomicOutputFile::kReplaceReadOnly)) {
     FailWithFileError(ZipError::kWriteFailed, Quoted(fs::ToUserPath(archive), "を作成できません。"), archive);
     Reset();
     return false;
@@ -1466,6 +1470,9 @@ bool ZipManagerC::PrepareEntry(const std::string& target, std::unique_ptr<fs::At
                                current_.name);
     }
     made_folders_.insert(folder);
+  }
+  if (!expand_root_.is_open() && !extract_root_.empty() && !expand_root_.Open(RemoveTrailingSeparator(extract_root_))) {
+    return FailWithFileError(ZipError::kWriteFailed, Quoted(current_.name, "を書き込めません。"), current_.name);
   }
   if (is_folder) return true;
   out = std::make_unique<fs::AtomicOutputFile>();

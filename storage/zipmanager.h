@@ -223,6 +223,11 @@ class ZipManagerC {
   std::string pending_;              // the last bytes of the archive, not yet written
   ZipEntry current_;                 // the entry whose headers were read last
   std::string extract_root_;         // the target folder of the expansion under way, with "\"
+  // The target folder as a root of the expansion's writes, once it exists: no link met in it leads
+  // an entry outside (the kernel refuses the way).
+  platform::fs::Root expand_root_;
+  // The archive's folder, a root of its own while the archive is written.
+  platform::fs::Root archive_root_;
   std::unordered_set<std::string> made_folders_;  // the folders it has made or checked, with "\"
   // What the expansion under way made: files where nothing stood, and folders, outermost first.
   std::vector<std::string> new_files_;

@@ -734,8 +734,11 @@ void AppendOutline(const std::string& overview) {
   if (MirnBeforeFileWrite(path)) platform::fs::SaveFileAtomically(path, bytes);
 }
 
-void ShowCopyProblem(const std::string& text, const std::string& folder) {
-  platform::ui::CurrentMessageUi().ShowBox(W().confirm, text + "\n" + platform::fs::ToUserPath(folder),
+// `failure` is why the copy failed, taken before anything that cleans up after it.
+void ShowCopyProblem(const std::string& text, const std::string& folder,
+                     const platform::fs::Error& failure = platform::fs::LastError()) {
+  platform::ui::CurrentMessageUi().ShowBox(W().confirm,
+                                           text + "\n" + platform::fs::ToUserPath(folder) + LinkOutsideNote(failure),
                                            platform::ui::MB_OK | platform::ui::MB_ICONEXCLAMATION, nullptr);
 }
 
@@ -796,23 +799,26 @@ void CopyTemplateFolder(const MirnWizardState& state) {
   }
   if (!MirnBeforeOtherOperation(fresh) || !MakeFolder(fresh) || !MirnBeforeOtherOperation(fresh + "\\") ||
       !CopyTemplateEntries(templates, fresh, problems)) {
+    const platform::fs::Error failure = platform::fs::LastError();
     DeleteFolderTree(fresh + "\\");
-    ShowCopyProblem(with_problems(failed), kept);
+    ShowCopyProblem(with_problems(failed), kept, failure);
     return;
   }
   const bool had_old = FolderExists(kept);
   if (had_old) {
     DeleteFolderTree(old + "\\");
     if (!MirnBeforeOtherOperation(kept) || !platform::fs::MovePath(kept, old, false)) {
+      const platform::fs::Error failure = platform::fs::LastError();
       DeleteFolderTree(fresh + "\\");
-      ShowCopyProblem(failed, kept);
+      ShowCopyProblem(failed, kept, failure);
       return;
     }
   }
   if (!MirnBeforeOtherOperation(fresh) || !platform::fs::MovePath(fresh, kept, false)) {
+    const platform::fs::Error failure = platform::fs::LastError();
     if (had_old) platform::fs::MovePath(old, kept, false);
     DeleteFolderTree(fresh + "\\");
-    ShowCopyProblem(failed, kept);
+    ShowCopyProblem(failed, kept, failure);
     return;
   }
   if (had_old) DeleteFolderTree(old + "\\");
@@ -895,8 +901,10 @@ bool GenerateFromTemplates(MirnWizardState& state, MirnRandomSource& random, FFi
     const bool generated = with_try_count ? GenerateQuestionSetWithTryCount(state, goal_rows, rows, texts, random)
                                           : GenerateQuestionSet(state, goal_rows, rows, texts, random);
     if (!generated) {
+      // The rollback's own file operations must not hide why the run failed.
+      const platform::fs::Error failure = platform::fs::LastError();
       journal.Rollback();
-      ShowError(w.group_failed);
+      ShowError(w.group_failed + LinkOutsideNote(failure));
       return false;
     }
     journal.Commit();

@@ -23,6 +23,7 @@
 
 #include "core/appenv.h"
 #include "core/gui/choosers.h"
+#include "core/message.h"
 #include "core/screengroups.h"
 #include "core/scnprintman.h"
 #include "core/winmsg.h"
@@ -617,18 +618,23 @@ void PrintScreens(wxWindow* parent, const std::string& screenKey, const std::str
   OpenedScreens screens;
   ProgressOfRun progress(progressWindow);
   ScnPrintResult result = ScnPrintResult::kFailed;
+  std::string failure;  // the link that led a page file out of the chosen folder, if that failed it
   if (input.options.fileOutput) {
     const wxSize display = wxGetDisplaySize();
     ScnMetafileOutput output(input.options.folder, input.options.fileWidth, input.options.fileHeight, display.x,
                              display.y);
     result = RunScreenPrint(input, output, screens, progress);
+    failure = LinkOutsideNote(output.Failure());
   } else {
     result = PrintOnPrinter(parent, CurrentPrintData(), input, screens, progress);
   }
   manager.printing = false;
   progressWindow.Close();
-  if (result == ScnPrintResult::kFailed && !progressWindow.aborted)
-    Tell(parent, "印刷に失敗しました。", platform::ui::MB_ICONSTOP);
+  if (result == ScnPrintResult::kFailed && !progressWindow.aborted) {
+    // A page folder that is a link out of the chosen folder is named.
+    const std::string text = Sjis("印刷に失敗しました。") + failure;
+    platform::ui::CurrentMessageUi().ShowBox("Veltrin", text, platform::ui::MB_OK | platform::ui::MB_ICONSTOP, parent);
+  }
   // The screens opened only for the pictures close once the main loop runs again.
   for (const std::string& id : screens.toClose) {
     wxTheApp->CallAfter([id] {

@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,6 +65,8 @@ std::string ReasonText(int code) {
     case kErrorReadOnly: return text::Sjis("読み取り専用のファイルです。");
     case kErrorBadPattern: return text::Sjis("検索するファイル名がありません。");
     case kErrorNotAFile: return text::Sjis("ファイルでもフォルダでもありません。");
+    case kErrorLinkOutside:
+      return text::Sjis("書き込み先のフォルダの外を指すリンクがあるため、書き込めません。次のリンクを確かめてください。");
     default: {
       std::string reason = text::Sjis("エラーが起きました");
       return reason + " (" + std::to_string(code) + ")";
@@ -584,12 +590,293 @@ bool StatNativeLooked(const std::string& native, const struct stat& lst, bool ha
   return true;
 }
 
+// ---- Roots ----
+
+}  // namespace
+
+struct Root::Entry {
+  std::string native;  // the folder as ToNative spells it, without a trailing "/" ("" for "/")
+  int fd = -1;         // O_PATH
+  dev_t device = 0;
+  ino_t inode = 0;
+  ~Entry() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+namespace {
+
+// The open roots, under their mutex. Made on first use and never destroyed: a root may be opened
+// or closed by an object that lives before or after this file's own statics.
+std::shared_mutex& RootsMutex() {
+  static auto* const mutex = new std::shared_mutex;
+  return *mutex;
+}
+std::vector<std::shared_ptr<Root::Entry>>& OpenRoots() {
+  static auto* const roots = new std::vector<std::shared_ptr<Root::Entry>>();
+  return *roots;
+}
+std::atomic<int> open_root_count{0};
+std::atomic<bool> root_fallback_forced{false};
+std::atomic<bool> kernel_lacks_openat2{false};
+
+// The innermost open root beneath which the native path is spelled; null when none.
+std::shared_ptr<Root::Entry> RootOf(const std::string& native) {
+  if (open_root_count.load(std::memory_order_acquire) == 0) return nullptr;
+  std::shared_lock<std::shared_mutex> lock(RootsMutex());
+  std::shared_ptr<Root::Entry> best;
+  for (const auto& root : OpenRoots()) {
+    const std::string& folder = root->native;
+    if (native.size() > folder.size() + 1 && native[folder.size()] == '/' &&
+        native.compare(0, folder.size(), folder) == 0 && (!best || folder.size() > best->native.size())) {
+      best = root;
+    }
+  }
+  return best;
+}
+
+// True when the folder `fd` holds open is the root's folder or lies below it, walking up its
+// ".." entries as the kernel sees them.
+bool HeldInside(int fd, const Root::Entry& root) {
+  int level = fd;
+  bool inside = false;
+  for (int depth = 0; depth < 4096; ++depth) {
+    struct stat st {}, up_st {};
+    if (fstat(level, &st) != 0) break;
+    if (st.st_dev == root.device && st.st_ino == root.inode) {
+      inside = true;
+      break;
+    }
+    int up = openat(level, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (up < 0) break;
+    const bool top = fstat(up, &up_st) != 0 || (up_st.st_dev == st.st_dev && up_st.st_ino == st.st_ino);
+    if (level != fd) close(level);
+    level = up;
+    if (top) break;
+  }
+  if (level != fd) close(level);
+  return inside;
+}
+
+// Opens `rel` (relative, "" for the root itself) beneath the root: the kernel's resolution beneath
+// a folder where it has one, so that no link or ".." on the way leads out. -1 with errno set;
+// EXDEV when the way leads out of the root.
+int OpenBeneath(const Root::Entry& root, const std::string& rel, int flags) {
+  const char* name = rel.empty() ? "." : rel.c_str();
+  if (!root_fallback_forced.load(std::memory_order_relaxed) && !kernel_lacks_openat2.load(std::memory_order_relaxed)) {
+    struct open_how how {};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const long fd = syscall(SYS_openat2, root.fd, name, &how, sizeof how);
+    if (fd >= 0) return static_cast<int>(fd);
+    if (errno == ENOSYS) {
+      kernel_lacks_openat2 = true;
+    } else if (errno != EXDEV && errno != EPERM) {
+      // EPERM also where a sandbox refuses system calls it does not know: the plain open below
+      // fails the same way when the refusal is real.
+      return -1;
+    }
+    // EXDEV also for an absolute link, which the kernel refuses beneath a folder even when it
+    // leads back inside (a course moved with its absolute links): judged by where it lands.
+  }
+  int fd = openat(root.fd, name, flags | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  bool inside = false;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    inside = HeldInside(fd, root);
+  } else {
+    // A file: judged by the folder it lies in, which the system names.
+    char link[PATH_MAX];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
+    if (n > 0) {
+      link[n] = '\0';
+      int folder = open(FolderOfNative(link).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (folder >= 0) {
+        inside = HeldInside(folder, root);
+        close(folder);
+      }
+    }
+  }
+  if (!inside) {
+    close(fd);
+    errno = EXDEV;
+    return -1;
+  }
+  return fd;
+}
+
+// Records that the way to `rel` beneath the root leads out of it, naming the first component on
+// the way that does (the link, or a ".."), so that the user learns which link to mend.
+bool FailOutside(const Root::Entry& root, const std::string& rel) {
+  std::string prefix;
+  for (size_t pos = 0; pos <= rel.size();) {
+    size_t end = rel.find('/', pos);
+    if (end == std::string::npos) end = rel.size();
+    prefix = rel.substr(0, end);
+    if (end > pos) {
+      int fd = OpenBeneath(root, prefix, O_PATH);
+      if (fd < 0 && errno == EXDEV) break;
+      if (fd >= 0) close(fd);
+    }
+    pos = end + 1;
+  }
+  return FailNative(kErrorLinkOutside, root.native + "/" + prefix);
+}
+
+// Where a write lands: the folder of its last component and that component's name. Beneath a root
+// the folder is held open (resolved beneath the root); elsewhere `dir` is AT_FDCWD and `name` the
+// whole native path, so the *at calls work alike on both.
+struct WritePlace {
+  int dir = AT_FDCWD;
+  std::string name;
+  WritePlace() = default;
+  WritePlace(const WritePlace&) = delete;
+  WritePlace& operator=(const WritePlace&) = delete;
+  ~WritePlace() { Reset(); }
+  void Reset() {
+    if (dir >= 0) close(dir);
+    dir = AT_FDCWD;
+  }
+  // Hands the folder over to the caller (-1 outside any root).
+  int Release() {
+    const int fd = dir;
+    dir = AT_FDCWD;
+    return fd >= 0 ? fd : -1;
+  }
+};
+
+// Splits a path below a root into its folder part and last name ("" folder for the root's own
+// entries); trailing separators are dropped.
+void SplitBeneath(std::string rel, std::string& folder, std::string& name) {
+  while (!rel.empty() && rel.back() == '/') rel.pop_back();
+  const size_t slash = rel.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : rel.substr(0, slash);
+  name = slash == std::string::npos ? rel : rel.substr(slash + 1);
+}
+
+// The place of a write to `native` (internal `path` for messages). False (last error set) when
+// its folder cannot be reached beneath its root: kErrorLinkOutside names the link that leads out.
+bool PlaceOf(const std::string& native, const std::string& path, WritePlace& place) {
+  place.Reset();
+  place.name = native;
+  std::shared_ptr<Root::Entry> root = RootOf(native);
+  if (!root) return true;
+  std::string folder, name;
+  SplitBeneath(native.substr(root->native.size() + 1), folder, name);
+  if (name.empty()) return true;  // the root's folder itself: a write to it is no write inside
+  if (name == "." || name == "..") return FailOutside(*root, folder.empty() ? name : folder + "/" + name);
+  const int fd = OpenBeneath(*root, folder, O_PATH | O_DIRECTORY);
+  if (fd < 0) return errno == EXDEV ? FailOutside(*root, folder) : Fail(errno, path);
+  place.dir = fd;
+  place.name = name;
+  return true;
+}
+
+// Opens what `native` names, links followed, for a change of its attributes or times: beneath its
+// root when it lies beneath one. -1 (last error set) when it cannot be reached.
+int OpenFollowed(const std::string& native, const std::string& path) {
+  std::shared_ptr<Root::Entry> root = RootOf(native);
+  int fd = -1;
+  if (root) {
+    std::string rel = native.substr(root->native.size() + 1);
+    while (!rel.empty() && rel.back() == '/') rel.pop_back();
+    fd = OpenBeneath(*root, rel, O_PATH);
+    if (fd < 0 && errno == EXDEV) {
+      FailOutside(*root, rel);
+      return -1;
+    }
+  } else {
+    fd = open(native.c_str(), O_PATH | O_CLOEXEC);
+  }
+  if (fd < 0) Fail(errno, path);
+  return fd;
+}
+
+// A new file of a unique name beginning with `prefix` (a name, or a whole path with AT_FDCWD) in
+// the folder `dir`: its descriptor, `name` receiving the name made. -1 with errno set.
+int MakeUniqueFile(int dir, const std::string& prefix, std::string& name, mode_t mode) {
+  static std::atomic<unsigned long long> counter{0};
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long v = (static_cast<unsigned long long>(now.tv_nsec) << 16) ^
+                           (static_cast<unsigned long long>(getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ULL);
+    name = prefix;
+    for (int i = 0; i < 6; ++i, v /= 62) name += kChars[v % 62];
+    const int fd = openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The native path of a name made in a place's folder.
+std::string NativeBeside(const std::string& target_native, const WritePlace& place, const std::string& name) {
+  return place.dir == AT_FDCWD ? name : FolderOfNative(target_native) + "/" + name;
+}
+
 }  // namespace
 
 // ---- Errors ----
 
 const Error& LastError() { return last_error; }
 void SetLastError(const Error& error) { last_error = error; }
+
+// ---- Roots ----
+
+bool Root::Open(const std::string& folder) {
+  Close();
+  std::string native;
+  if (!ToNative(folder, native)) return false;
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (native.empty()) return Fail(ENOENT, folder);
+  auto entry = std::make_shared<Entry>();
+  // A root opened inside another (a folder an operation writes into, inside a course) is reached
+  // beneath it, so that a link out of the outer root cannot carry the inner one outside.
+  if (std::shared_ptr<Entry> outer = RootOf(native)) {
+    std::string rel = native.substr(outer->native.size() + 1);
+    entry->fd = OpenBeneath(*outer, rel, O_PATH | O_DIRECTORY);
+    if (entry->fd < 0 && errno == EXDEV) return FailOutside(*outer, rel);
+  } else {
+    entry->fd = open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (entry->fd < 0) return Fail(errno, folder);
+  struct stat st {};
+  if (fstat(entry->fd, &st) != 0) return Fail(errno, folder);
+  entry->device = st.st_dev;
+  entry->inode = st.st_ino;
+  entry->native = native == "/" ? std::string() : native;
+  {
+    std::unique_lock<std::shared_mutex> lock(RootsMutex());
+    OpenRoots().push_back(entry);
+    open_root_count.store(static_cast<int>(OpenRoots().size()), std::memory_order_release);
+  }
+  entry_ = std::move(entry);
+  path_ = folder;
+  return true;
+}
+
+void Root::Close() {
+  if (!entry_) return;
+  {
+    std::unique_lock<std::shared_mutex> lock(RootsMutex());
+    auto it = std::find(OpenRoots().begin(), OpenRoots().end(), entry_);
+    if (it != OpenRoots().end()) OpenRoots().erase(it);
+    open_root_count.store(static_cast<int>(OpenRoots().size()), std::memory_order_release);
+  }
+  // A write under way keeps the descriptor until it ends.
+  entry_.reset();
+  path_.clear();
+}
+
+bool IsBeneathRoot(const std::string& path) {
+  if (open_root_count.load(std::memory_order_acquire) == 0) return false;
+  std::string native;
+  return ToNative(path, native) && RootOf(native) != nullptr;
+}
 
 // ---- Paths ----
 
@@ -605,7 +892,7 @@ bool FromNative(const std::string& native, std::string& path) {
     path.clear();
     last_error.code = kErrorNoCp932Form;
     last_error.text = ReasonText(kErrorNoCp932Form) + "\n" + ShownNative(native);
-    return false;
+      return false;
   }
   path = FromUserPath(cp932);
   return true;
@@ -916,7 +1203,11 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   bool looked = false, missing = false;
   if (!ToNativeLooked(path, target_, lst, looked, &missing)) return false;
   if (GuardRefuses(target_, path)) return false;
-  bool exists = looked || (!missing && lstat(target_.c_str(), &lst) == 0);
+  WritePlace place;
+  if (!PlaceOf(target_, path, place)) return false;
+  // The look the path's resolution took saw the entry the folder just reached holds: a way out of
+  // the root would have failed above, and an absolute link inside leads to the same folder.
+  bool exists = looked || (!missing && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0);
   if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
   // /dev/null run as root would replace the device).
@@ -928,28 +1219,33 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   }
   in_place_ = false;
   if (WriteStepFails()) return Fail(errno, path);
+  target_at_ = place.name;
   if (!exists && (options & kCreateInPlace)) {
     OwnChange change(target_);
     // Made with the usual rights (the umask applied by the system), which Commit then need not set.
-    fd_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    fd_ = openat(place.dir, target_at_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ >= 0) {
       change.Done("", NameOfNative(target_));
       temp_ = target_;
+      temp_at_ = target_at_;
       in_place_ = true;
+      own_dir_ = place.dir >= 0;
+      dir_ = place.dir >= 0 ? place.Release() : AT_FDCWD;
       return true;
     }
     // Something appeared there meanwhile: it is replaced as an old file is.
     if (errno != EEXIST) return Fail(errno, path);
   }
-  temp_ = FolderOfNative(target_) + "/.vtsave-XXXXXX";
-  OwnChange change(temp_);
-  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    int code = errno;
-    temp_.clear();
-    return Fail(code, path);
-  }
+  const std::string prefix = place.dir == AT_FDCWD ? FolderOfNative(target_) + "/.vtsave-" : std::string(".vtsave-");
+  OwnChange change(FolderOfNative(target_) + "/.vtsave-");
+  std::string made;
+  fd_ = MakeUniqueFile(place.dir, prefix, made, 0600);
+  if (fd_ < 0) return Fail(errno, path);
+  temp_at_ = made;
+  temp_ = NativeBeside(target_, place, made);
   change.Done("", NameOfNative(temp_));
+  own_dir_ = place.dir >= 0;
+  dir_ = place.dir >= 0 ? place.Release() : AT_FDCWD;
   return true;
 }
 
@@ -958,7 +1254,13 @@ bool NewFilesFolder::Open(const std::string& folder) {
   std::string native;
   if (!ToNative(folder, native)) return false;
   while (native.size() > 1 && native.back() == '/') native.pop_back();
-  fd_ = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (std::shared_ptr<Root::Entry> root = RootOf(native)) {
+    const std::string rel = native.substr(root->native.size() + 1);
+    fd_ = OpenBeneath(*root, rel, O_RDONLY | O_DIRECTORY);
+    if (fd_ < 0 && errno == EXDEV) return FailOutside(*root, rel);
+  } else {
+    fd_ = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd_ < 0) return Fail(errno, folder);
   path_ = folder;
   native_ = native;
@@ -992,6 +1294,11 @@ bool AtomicOutputFile::OpenNew(NewFilesFolder& folder, const std::string& name) 
   if (fd_ < 0) return Fail(errno, path_);
   target_ = folder.native_ + "/" + native_name;
   temp_ = target_;
+  // A failed file is removed from the held folder by its name, whichever way its path leads now.
+  // The folder outlives the file (its holder writes the file and ends it first).
+  dir_ = folder.fd_;
+  own_dir_ = false;
+  target_at_ = temp_at_ = native_name;
   in_place_ = true;
   return true;
 }
@@ -1034,7 +1341,7 @@ bool AtomicOutputFile::Commit() {
   struct stat st {};
   if (mode_ >= 0) {
     mode = static_cast<mode_t>(mode_);
-  } else if (!in_place_ && lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  } else if (!in_place_ && fstatat(dir_, target_at_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
     // A link being replaced has no rights worth keeping; the file it points to is not ours.
     mode = st.st_mode & 07777;
   } else if (!in_place_) {
@@ -1055,7 +1362,7 @@ bool AtomicOutputFile::Commit() {
   fd_ = -1;
   if (code == 0 && !in_place_) {
     OwnChange change(temp_);
-    if (WriteStepFails() || rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (WriteStepFails() || renameat(dir_, temp_at_.c_str(), dir_, target_at_.c_str()) != 0) {
       code = errno;
     } else {
       change.Done(NameOfNative(temp_), NameOfNative(target_));
@@ -1063,12 +1370,25 @@ bool AtomicOutputFile::Commit() {
   }
   if (code != 0) {
     OwnChange change(temp_);
-    if (unlink(temp_.c_str()) == 0) change.Done(NameOfNative(temp_), "");
+    if (unlinkat(dir_, temp_at_.c_str(), 0) == 0) change.Done(NameOfNative(temp_), "");
     temp_.clear();
+    ReleaseFolder();
     return Fail(code, path_);
   }
   temp_.clear();
-  if (durable_) SyncFolder(FolderOfNative(target_));
+  if (durable_) {
+    if (dir_ >= 0) {
+      // The folder reached beneath the root, not whatever its path names now.
+      int folder = openat(dir_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+      }
+    } else {
+      SyncFolder(FolderOfNative(target_));
+    }
+  }
+  ReleaseFolder();
   return true;
 }
 
@@ -1086,9 +1406,16 @@ void AtomicOutputFile::Discard() {
   fd_ = -1;
   if (!temp_.empty()) {
     OwnChange change(temp_);
-    if (unlink(temp_.c_str()) == 0) change.Done(NameOfNative(temp_), "");
+    if (unlinkat(dir_, temp_at_.c_str(), 0) == 0) change.Done(NameOfNative(temp_), "");
   }
   temp_.clear();
+  ReleaseFolder();
+}
+
+void AtomicOutputFile::ReleaseFolder() {
+  if (own_dir_ && dir_ >= 0) close(dir_);
+  dir_ = AT_FDCWD;
+  own_dir_ = false;
 }
 
 // ---- Files and folders ----
@@ -1212,9 +1539,39 @@ bool LiesInsideFolder(const std::string& path, const std::string& folder) {
   }
 }
 
+namespace {
+
+// The path through which a change reaches what `fd` (from OpenFollowed) holds: the descriptor's
+// own entry, so that no path is looked up again.
+std::string HeldPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Closes a descriptor when the scope ends.
+struct HeldFd {
+  int fd;
+  ~HeldFd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
+  if (RootOf(native)) {
+    HeldFd held{OpenFollowed(native, path)};
+    if (held.fd < 0) return false;
+    struct stat st {};
+    if (fstat(held.fd, &st) != 0) return Fail(errno, path);
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & kAttrReadOnly) {
+      mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else {
+      mode |= S_IWUSR;
+    }
+    if (mode != (st.st_mode & 07777) && chmod(HeldPath(held.fd).c_str(), mode) != 0) return Fail(errno, path);
+    return true;
+  }
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
   mode_t mode = st.st_mode & 07777;
@@ -1235,6 +1592,12 @@ bool SetModifiedTime(const std::string& path, std::time_t modified) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = modified;
   times[1].tv_nsec = 0;
+  if (RootOf(native)) {
+    HeldFd held{OpenFollowed(native, path)};
+    if (held.fd < 0) return false;
+    if (utimensat(AT_FDCWD, HeldPath(held.fd).c_str(), times, 0) != 0) return Fail(errno, path);
+    return true;
+  }
   if (utimensat(AT_FDCWD, native.c_str(), times, 0) != 0) return Fail(errno, path);
   return true;
 }
@@ -1374,22 +1737,26 @@ bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntr
 bool CreateFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
+  WritePlace place;
+  if (!PlaceOf(native, path, place)) return false;
   OwnChange change(native);
-  if (mkdir(native.c_str(), 0777) == 0) {
+  if (mkdirat(place.dir, place.name.c_str(), 0777) == 0) {
     change.Done("", NameOfNative(native));
     return true;
   }
   int code = errno;
   struct stat st {};
-  if (code == EEXIST && stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (code == EEXIST && fstatat(place.dir, place.name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) return true;
   return Fail(code, path);
 }
 
 bool RemoveFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
+  WritePlace place;
+  if (!PlaceOf(native, path, place)) return false;
   OwnChange change(native);
-  if (rmdir(native.c_str()) != 0) return Fail(errno, path);
+  if (unlinkat(place.dir, place.name.c_str(), AT_REMOVEDIR) != 0) return Fail(errno, path);
   change.Done(NameOfNative(native), "");
   Distrust();
   return true;
@@ -1400,11 +1767,13 @@ bool RemoveFile(const std::string& path) {
   struct stat lst {};
   bool looked = false;
   if (!ToNativeLooked(path, native, lst, looked) || GuardRefuses(native, path)) return false;
-  if (!looked && lstat(native.c_str(), &lst) != 0) return Fail(errno, path);
+  WritePlace place;
+  if (!PlaceOf(native, path, place)) return false;
+  if (!looked && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno, path);
   if (S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
   if (!S_ISLNK(lst.st_mode) && !(lst.st_mode & S_IWUSR)) return Fail(kErrorReadOnly, path);
   OwnChange change(native);
-  if (unlink(native.c_str()) != 0) return Fail(errno, path);
+  if (unlinkat(place.dir, place.name.c_str(), 0) != 0) return Fail(errno, path);
   change.Done(NameOfNative(native), "");
   return true;
 }
@@ -1413,8 +1782,13 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
   std::string native_from, native_to;
   if (!ToNative(from, native_from) || !ToNative(to, native_to)) return false;
   if (GuardRefuses(native_from, from) || GuardRefuses(native_to, to)) return false;
+  WritePlace from_place, to_place;
+  if (!PlaceOf(native_from, from, from_place) || !PlaceOf(native_to, to, to_place)) return false;
+  const int fd_from = from_place.dir, fd_to = to_place.dir;
+  const char* at_from = from_place.name.c_str();
+  const char* at_to = to_place.name.c_str();
   struct stat st {};
-  if (lstat(native_from.c_str(), &st) != 0) return Fail(errno, from);
+  if (fstatat(fd_from, at_from, &st, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno, from);
   if (S_ISDIR(st.st_mode)) Distrust();
   OwnChange from_change(native_from), to_change(native_to);
   // Brings the indexes of both folders up to date once the source bears the name `moved_to`.
@@ -1430,33 +1804,32 @@ bool MovePath(const std::string& from, const std::string& to, bool replace) {
   // A new spelling of the same name: the target resolved to the source itself, so rename to the
   // name as given.
   struct stat to_st {};
-  if (lstat(native_to.c_str(), &to_st) == 0 && to_st.st_dev == st.st_dev && to_st.st_ino == st.st_ino) {
+  const bool to_exists = fstatat(fd_to, at_to, &to_st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (to_exists && to_st.st_dev == st.st_dev && to_st.st_ino == st.st_ino) {
     std::string folder, name, native_folder, native_name;
     SplitPattern(to, folder, name);
     if (!ToNative(folder.empty() ? "." : folder, native_folder)) return false;
     if (!text::Cp932ToUtf8(name, native_name)) return Fail(kErrorNoNativeForm, to);
     std::string given = (folder.empty() ? "" : native_folder + "/") + native_name;
-    if (rename(native_from.c_str(), given.c_str()) != 0) return Fail(errno, to);
+    WritePlace given_place;
+    if (!PlaceOf(given, to, given_place)) return false;
+    if (renameat(fd_from, at_from, given_place.dir, given_place.name.c_str()) != 0) return Fail(errno, to);
     return moved(given);
   }
   if (replace) {
-    struct stat target_st {};
-    if (lstat(native_to.c_str(), &target_st) == 0 && !S_ISREG(target_st.st_mode) && !S_ISLNK(target_st.st_mode) &&
-        !S_ISDIR(target_st.st_mode)) {
+    if (to_exists && !S_ISREG(to_st.st_mode) && !S_ISLNK(to_st.st_mode) && !S_ISDIR(to_st.st_mode)) {
       return Fail(kErrorNotAFile, to);
     }
-    if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
+    if (renameat(fd_from, at_from, fd_to, at_to) != 0) return Fail(errno, to);
     return moved(native_to);
   }
   // A hard link and an unlink would not work for folders; rename without replacing does both.
-  if (renameat2(AT_FDCWD, native_from.c_str(), AT_FDCWD, native_to.c_str(), RENAME_NOREPLACE) == 0) {
-    return moved(native_to);
-  }
+  if (renameat2(fd_from, at_from, fd_to, at_to, RENAME_NOREPLACE) == 0) return moved(native_to);
   int code = errno;
   if (code != EINVAL && code != ENOSYS) return Fail(code, to);
   // The file system cannot rename without replacing: check first (a race here is acceptable).
-  if (lstat(native_to.c_str(), &st) == 0 && native_from != native_to) return Fail(EEXIST, to);
-  if (rename(native_from.c_str(), native_to.c_str()) != 0) return Fail(errno, to);
+  if (fstatat(fd_to, at_to, &st, AT_SYMLINK_NOFOLLOW) == 0 && native_from != native_to) return Fail(EEXIST, to);
+  if (renameat(fd_from, at_from, fd_to, at_to) != 0) return Fail(errno, to);
   return moved(native_to);
 }
 
@@ -1559,6 +1932,52 @@ int SyncFileSystemShared(int fd) {
   return shared->failed >= call ? shared->error : 0;
 }
 
+// The places of a batch's files (see PlaceOf): each folder beneath a root is reached once and held
+// while the batch lasts, however many files it holds.
+class PlaceBatch {
+ public:
+  PlaceBatch() = default;
+  PlaceBatch(const PlaceBatch&) = delete;
+  PlaceBatch& operator=(const PlaceBatch&) = delete;
+  ~PlaceBatch() {
+    for (const auto& held : folders_) {
+      if (held.second >= 0) close(held.second);
+    }
+  }
+  bool Place(const std::string& native, const std::string& path, int& dir, std::string& name) {
+    dir = AT_FDCWD;
+    name = native;
+    if (open_root_count.load(std::memory_order_acquire) == 0) return true;
+    const std::string folder = FolderOfNative(native);
+    auto it = folders_.find(folder);
+    if (it != folders_.end()) {
+      dir = it->second;
+      if (dir >= 0) name = NameOfNative(native);
+      return true;
+    }
+    WritePlace place;
+    if (!PlaceOf(native, path, place)) return false;
+    if (place.dir == AT_FDCWD) return true;
+    name = place.name;
+    dir = place.Release();
+    folders_.emplace(folder, dir);
+    return true;
+  }
+
+ private:
+  std::unordered_map<std::string, int> folders_;  // native folder -> held descriptor or AT_FDCWD
+};
+
+// Removes a file or link by its native path, beneath its root when it lies beneath one.
+bool UnlinkNative(const std::string& native) {
+  WritePlace place;
+  return PlaceOf(native, std::string(), place) && unlinkat(place.dir, place.name.c_str(), 0) == 0;
+}
+bool RemoveFolderNativeBeneath(const std::string& native) {
+  WritePlace place;
+  return PlaceOf(native, std::string(), place) && unlinkat(place.dir, place.name.c_str(), AT_REMOVEDIR) == 0;
+}
+
 // A name no other replaced file of this process bears, and most likely none of another.
 std::string NextReplacedName() {
   static std::atomic<unsigned long long> counter{0};
@@ -1574,21 +1993,32 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   };
   struct Native {
     std::string from, to;
+    // The folders the names lie in (held by `places`) and the names the calls take there.
+    int from_dir = AT_FDCWD, to_dir = AT_FDCWD;
+    std::string from_at, to_at;
     bool target_exists = false;
     Placed placed = Placed::kNot;
     std::string old_at;  // where the replaced file is once the new one is in
+    int old_dir = AT_FDCWD;
+    std::string old_name;  // the name of old_at in old_dir
   };
+  PlaceBatch places;
   // Removing a file whose blocks are on the disk waits for the disk on some file systems (one
   // mounted with online discard waits for each file's discard); several at once overlap.
   auto RemoveOldFiles = [](const auto& list) {
-    std::vector<std::string> old;
+    struct Old {
+      std::string native;
+      int dir;
+      std::string name;
+    };
+    std::vector<Old> old;
     for (const auto& f : list) {
-      if (!f.old_at.empty()) old.push_back(f.old_at);
+      if (!f.old_at.empty()) old.push_back(Old{f.old_at, f.old_dir, f.old_name});
     }
     auto remove_from = [&old](std::size_t first, std::size_t step) {
       for (std::size_t i = first; i < old.size(); i += step) {
-        OwnChange change(old[i]);
-        if (unlink(old[i].c_str()) == 0) change.Done(NameOfNative(old[i]), "");
+        OwnChange change(old[i].native);
+        if (unlinkat(old[i].dir, old[i].name.c_str(), 0) == 0) change.Done(NameOfNative(old[i].native), "");
       }
     };
     const std::size_t threads = std::min<std::size_t>(kOldFileRemovers, old.size() / 2);
@@ -1599,24 +2029,33 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   };
   // Syncs the file system of each path `pick` gives, once each (a write step each). False at the
   // first that fails, reported through `fail` with the index of the path and the error.
-  auto SyncFileSystems = [](const auto& list, auto pick, bool files_picked, auto fail) {
+  // What a sync opens: `at` in the folder `dir` (a whole path with AT_FDCWD), and the folder it
+  // stands for.
+  struct SyncPlace {
+    int dir;
+    std::string at;
+    std::string folder;
+  };
+  // Syncs the file system of each place `pick` gives, once each (a write step each). False at the
+  // first that fails, reported through `fail` with the index of the place and the error.
+  auto SyncFileSystems = [](const auto& list, auto pick, auto fail) {
     std::vector<dev_t> synced;
     // Files of one folder lie on one file system: each folder (or the folder of each file) is
     // looked at once.
     std::vector<std::string> folders_seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string path = pick(list[i]);
-      const std::string folder = files_picked ? FolderOfNative(path) : path;
-      if (!synced.empty() && std::find(folders_seen.begin(), folders_seen.end(), folder) != folders_seen.end()) {
+      const SyncPlace place = pick(list[i]);
+      if (!synced.empty() &&
+          std::find(folders_seen.begin(), folders_seen.end(), place.folder) != folders_seen.end()) {
         continue;
       }
       struct stat st {};
-      if (stat(path.c_str(), &st) == 0 &&
+      if (fstatat(place.dir, place.at.c_str(), &st, 0) == 0 &&
           std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) {
-        folders_seen.push_back(folder);
+        folders_seen.push_back(place.folder);
         continue;
       }
-      int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      int fd = openat(place.dir, place.at.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
       int code = fd < 0 ? errno : 0;
       if (code == 0 && WriteStepFails()) code = errno;
       if (code == 0) code = SyncFileSystemShared(fd);
@@ -1626,7 +2065,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
         return false;
       }
       synced.push_back(st.st_dev);
-      folders_seen.push_back(folder);
+      folders_seen.push_back(place.folder);
     }
     return true;
   };
@@ -1645,9 +2084,15 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       if (failed_index != nullptr) *failed_index = i;
       return false;
     }
-    if (!from_looked && lstat(f.from.c_str(), &st) != 0) return failed_at(i, errno, moves[i].from);
+    if (!places.Place(f.from, moves[i].from, f.from_dir, f.from_at) || !places.Place(f.to, moves[i].to, f.to_dir, f.to_at)) {
+      if (failed_index != nullptr) *failed_index = i;
+      return false;
+    }
+    if (!from_looked && fstatat(f.from_dir, f.from_at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return failed_at(i, errno, moves[i].from);
+    }
     if (!S_ISREG(st.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].from);
-    f.target_exists = to_looked || (!to_missing && lstat(f.to.c_str(), &target) == 0);
+    f.target_exists = to_looked || (!to_missing && fstatat(f.to_dir, f.to_at.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0);
     if (f.target_exists && S_ISDIR(target.st_mode)) return failed_at(i, EISDIR, moves[i].to);
     if (f.target_exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].to);
     if (f.target_exists && target.st_dev == st.st_dev && target.st_ino == st.st_ino) return failed_at(i, EEXIST, moves[i].to);
@@ -1656,7 +2101,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // The data, all at once: one sync of each file system involved costs about what one file's
   // fsync costs (a commit of its journal), where a sync per file would cost one commit each.
   auto data_failed = [&](std::size_t i, int code) { failed_at(i, code, moves[i].from); };
-  if (!SyncFileSystems(files, [](const Native& f) { return f.from; }, true, data_failed)) return false;
+  const auto data_place = [](const Native& f) { return SyncPlace{f.from_dir, f.from_at, FolderOfNative(f.from)}; };
+  if (!SyncFileSystems(files, data_place, data_failed)) return false;
 
   // The names, in order. A target that exists is swapped with its new file in one step, so that
   // a later failure can swap it back; the old file is removed only once all are in.
@@ -1670,9 +2116,13 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       break;
     }
     int flags = f.target_exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-    if (renameat2(AT_FDCWD, f.from.c_str(), AT_FDCWD, f.to.c_str(), flags) == 0) {
+    if (renameat2(f.from_dir, f.from_at.c_str(), f.to_dir, f.to_at.c_str(), flags) == 0) {
       f.placed = f.target_exists ? Placed::kSwapped : Placed::kRenamed;
-      if (f.target_exists) f.old_at = f.from;
+      if (f.target_exists) {
+        f.old_at = f.from;
+        f.old_dir = f.from_dir;
+        f.old_name = f.from_at;
+      }
       NoteRename(from_change, to_change, f.from, f.to, f.target_exists);
       continue;
     }
@@ -1682,7 +2132,7 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
     }
     // This file system cannot swap two names (or refuse to replace one).
     if (!f.target_exists) {
-      if (rename(f.from.c_str(), f.to.c_str()) != 0) {
+      if (renameat(f.from_dir, f.from_at.c_str(), f.to_dir, f.to_at.c_str()) != 0) {
         code = errno;
         break;
       }
@@ -1691,25 +2141,29 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       continue;
     }
     // The old file steps aside under a name of its own first, so that it can come back.
-    std::string aside = FolderOfNative(f.to) + "/.vtsave-XXXXXX";
-    int fd = mkostemp(aside.data(), O_CLOEXEC);
+    const bool held = f.to_dir != AT_FDCWD;
+    std::string aside_at;
+    int fd = MakeUniqueFile(f.to_dir, held ? std::string(".vtsave-") : FolderOfNative(f.to) + "/.vtsave-", aside_at, 0600);
     if (fd < 0) {
       code = errno;
       break;
     }
     close(fd);
-    if (rename(f.to.c_str(), aside.c_str()) != 0) {
+    const std::string aside = held ? FolderOfNative(f.to) + "/" + aside_at : aside_at;
+    if (renameat(f.to_dir, f.to_at.c_str(), f.to_dir, aside_at.c_str()) != 0) {
       code = errno;
-      unlink(aside.c_str());
+      unlinkat(f.to_dir, aside_at.c_str(), 0);
       break;
     }
-    if (rename(f.from.c_str(), f.to.c_str()) != 0) {
+    if (renameat(f.from_dir, f.from_at.c_str(), f.to_dir, f.to_at.c_str()) != 0) {
       code = errno;
-      rename(aside.c_str(), f.to.c_str());
+      renameat(f.to_dir, aside_at.c_str(), f.to_dir, f.to_at.c_str());
       break;
     }
     f.placed = Placed::kReplaced;
     f.old_at = aside;
+    f.old_dir = f.to_dir;
+    f.old_name = aside_at;
     if (from_change.key() == to_change.key()) {
       from_change.Done(NameOfNative(f.from), NameOfNative(aside));
     } else {
@@ -1724,7 +2178,12 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       code = error;
       unsynced = i;
     };
-    SyncFileSystems(files, [](const Native& f) { return FolderOfNative(f.to); }, false, names_failed);
+    // A folder held beneath a root is synced as the folder it holds, whichever way its path leads.
+    const auto names_place = [](const Native& f) {
+      return f.to_dir != AT_FDCWD ? SyncPlace{f.to_dir, ".", FolderOfNative(f.to)}
+                                  : SyncPlace{AT_FDCWD, FolderOfNative(f.to), FolderOfNative(f.to)};
+    };
+    SyncFileSystems(files, names_place, names_failed);
   }
   if (code != 0) {
     // Back as it was, latest first.
@@ -1732,12 +2191,14 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       Native& f = files[i];
       OwnChange from_change(f.from), to_change(f.to);
       if (f.placed == Placed::kSwapped &&
-          renameat2(AT_FDCWD, f.from.c_str(), AT_FDCWD, f.to.c_str(), RENAME_EXCHANGE) == 0) {
+          renameat2(f.from_dir, f.from_at.c_str(), f.to_dir, f.to_at.c_str(), RENAME_EXCHANGE) == 0) {
         NoteRename(from_change, to_change, f.from, f.to, true);
-      } else if (f.placed == Placed::kRenamed && rename(f.to.c_str(), f.from.c_str()) == 0) {
+      } else if (f.placed == Placed::kRenamed &&
+                 renameat(f.to_dir, f.to_at.c_str(), f.from_dir, f.from_at.c_str()) == 0) {
         NoteRename(to_change, from_change, f.to, f.from, false);
-      } else if (f.placed == Placed::kReplaced && rename(f.to.c_str(), f.from.c_str()) == 0 &&
-                 rename(f.old_at.c_str(), f.to.c_str()) == 0) {
+      } else if (f.placed == Placed::kReplaced &&
+                 renameat(f.to_dir, f.to_at.c_str(), f.from_dir, f.from_at.c_str()) == 0 &&
+                 renameat(f.old_dir, f.old_name.c_str(), f.to_dir, f.to_at.c_str()) == 0) {
         if (from_change.key() == to_change.key()) {
           from_change.Done(NameOfNative(f.old_at), NameOfNative(f.from));
         } else {
@@ -1758,18 +2219,26 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   // its leftovers in one place known to hold nothing else.
   std::string trash;
   bool have_trash = false;
+  int trash_dir = AT_FDCWD;  // the folder of replaced files itself, held when beneath a root
   const bool any_replaced =
       std::any_of(files.begin(), files.end(), [](const Native& f) { return !f.old_at.empty(); });
-  if (any_replaced && ToNative(replaced->folder, trash)) {
+  WritePlace trash_place;
+  if (any_replaced && ToNative(replaced->folder, trash) && PlaceOf(trash, replaced->folder, trash_place)) {
     OwnChange change(trash);
-    if (mkdir(trash.c_str(), 0700) == 0) {
+    if (mkdirat(trash_place.dir, trash_place.name.c_str(), 0700) == 0) {
       change.Done("", NameOfNative(trash));
       have_trash = true;
     } else {
       struct stat st {};
-      have_trash = errno == EEXIST && lstat(trash.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      have_trash = errno == EEXIST && fstatat(trash_place.dir, trash_place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISDIR(st.st_mode);
+    }
+    if (have_trash && trash_place.dir != AT_FDCWD) {
+      trash_dir = openat(trash_place.dir, trash_place.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      have_trash = trash_dir >= 0;
     }
   }
+  HeldFd held_trash{trash_dir >= 0 ? trash_dir : -1};
   // Handed over together: one wake-up of the remover's threads for the batch, not one per file.
   std::vector<std::string> to_remove;
   for (const Native& f : files) {
@@ -1779,7 +2248,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       const std::string name = NextReplacedName();
       const std::string target = trash + "/" + name;
       OwnChange from_change(at), to_change(target);
-      if (renameat2(AT_FDCWD, at.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      const std::string target_at = trash_dir >= 0 ? name : target;
+      if (renameat2(f.old_dir, f.old_name.c_str(), trash_dir, target_at.c_str(), RENAME_NOREPLACE) == 0) {
         from_change.Done(NameOfNative(at), "");
         to_change.Done("", name);
         at = target;
@@ -1867,7 +2337,7 @@ void FileRemover::RemoveFolderNative(const std::string& native) {
   if (state_.load() == nullptr) {
     // No file to wait for: the folder goes now, when it is empty.
     OwnChange change(native);
-    if (rmdir(native.c_str()) == 0) change.Done(NameOfNative(native), "");
+    if (RemoveFolderNativeBeneath(native)) change.Done(NameOfNative(native), "");
     Distrust();
     return;
   }
@@ -1888,7 +2358,7 @@ void FileRemover::Work() {
     lock.unlock();
     {
       OwnChange change(native);
-      if (unlink(native.c_str()) == 0) change.Done(NameOfNative(native), "");
+      if (UnlinkNative(native)) change.Done(NameOfNative(native), "");
     }
     lock.lock();
     if (--state_.load()->busy == 0 && state_.load()->queue.empty()) state_.load()->idle.notify_all();
@@ -1905,7 +2375,7 @@ void FileRemover::Wait() {
   }
   for (const std::string& folder : folders) {
     OwnChange change(folder);
-    if (rmdir(folder.c_str()) == 0) change.Done(NameOfNative(folder), "");
+    if (RemoveFolderNativeBeneath(folder)) change.Done(NameOfNative(folder), "");
   }
   if (!folders.empty()) Distrust();
 }
@@ -1928,13 +2398,16 @@ bool CreateTempFile(const std::string& prefix, std::string& path) {
   if (!ToNative(folder, native_folder) || !text::Cp932ToUtf8(prefix, native_prefix)) {
     return Fail(kErrorNoNativeForm, prefix);
   }
-  std::string name = native_folder + "/" + native_prefix + "XXXXXX";
-  if (GuardRefuses(name, folder)) return false;
-  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (GuardRefuses(native_folder + "/" + native_prefix + "XXXXXX", folder)) return false;
+  WritePlace place;
+  if (!PlaceOf(native_folder + "/" + native_prefix, folder, place)) return false;
+  std::string made;
+  int fd = MakeUniqueFile(place.dir, place.name, made, 0600);
   if (fd < 0) return Fail(errno, folder);
   close(fd);
+  const std::string name = NativeBeside(native_folder + "/" + native_prefix, place, made);
   if (!FromNative(name, path)) {
-    unlink(name.c_str());
+    unlinkat(place.dir, made.c_str(), 0);
     return false;
   }
   return true;
@@ -1952,6 +2425,7 @@ void FailReadsOf(const std::string& name) {
 }
 void SetWriteGuard(WriteGuard guard) { write_guard = guard; }
 WriteGuard GetWriteGuard() { return write_guard.load(); }
+void ForceRootFallback(bool on) { root_fallback_forced = on; }
 }  // namespace testing
 
 }  // namespace platform::fs

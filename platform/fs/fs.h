@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,14 @@ enum : int {
   kErrorReadOnly = 100004,       // the file has the read-only attribute
   kErrorBadPattern = 100005,     // a wildcard pattern without a name part
   kErrorNotAFile = 100006,       // a FIFO, socket or device where a file is to be read
+  kErrorLinkOutside = 100007,    // a link leads a write out of the root it lies in (see Root)
 };
 
 // Why the last failing call of this thread failed: the code (an errno value or one of ours) and a
 // CP932 text for the user, naming the path involved.
 struct Error {
   int code = 0;
-  std::string text;
+  std::string text;  // for kErrorLinkOutside its last line is the link, as ToUserPath shows paths
 };
 const Error& LastError();
 void SetLastError(const Error& error);
@@ -101,6 +103,44 @@ bool SameName(std::string_view a, std::string_view b);
 // character (or none at the end of the name or before a dot), "*.*" everything (also names
 // without a dot), "x.*" also "x", "*." names without a dot; case is ignored.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+// ---- Roots ----
+
+// A folder whose writes stay inside it, such as an open course. While a Root is open on a folder,
+// every write of this library to a path spelled beneath it (saves, copies, new files and folders,
+// renames, removals, attribute and time changes) is resolved beneath the folder's descriptor by the
+// kernel: a link on the way that stays inside the folder is followed, one that leads out of it (or
+// a ".." above it) makes the write fail with kErrorLinkOutside, whose text names the link, and
+// nothing outside is touched. The last component of a write is never followed where it is
+// replaced, removed or renamed (a link there is what is replaced), as everywhere in this library.
+// Roots nest: the innermost open root beneath which a path is spelled rules it. A path is matched
+// by its spelling after the case rule (ToNative), so the root's folder should be spelled as its
+// writers spell it; a path spelled through another way into the folder (a link from elsewhere to
+// it) is not confined. Opening holds one descriptor for as long as the root is open; a write
+// resolves its folder through it once. Roots may be opened and closed on any thread.
+class Root {
+ public:
+  Root() = default;
+  ~Root() { Close(); }
+  Root(const Root&) = delete;
+  Root& operator=(const Root&) = delete;
+
+  // Opens the folder (internal path) as a root. False (last error set, no root) when it names no
+  // folder that can be opened. An open root is closed first.
+  bool Open(const std::string& folder);
+  void Close();
+  bool is_open() const { return entry_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  struct Entry;
+
+ private:
+  std::shared_ptr<Entry> entry_;
+  std::string path_;
+};
+
+// True when a write to `path` would be confined by an open root (it is spelled beneath one).
+bool IsBeneathRoot(const std::string& path);
 
 // ---- Whole files ----
 
@@ -242,6 +282,13 @@ class AtomicOutputFile {
   std::string path_;    // internal, for messages
   std::string target_;  // native
   std::string temp_;    // native
+  // The folder the file is written in, held open when the target lies beneath a root (AT_FDCWD
+  // else), and the names the calls take in it (the whole native paths with AT_FDCWD).
+  void ReleaseFolder();
+  int dir_ = -100;
+  bool own_dir_ = false;
+  std::string target_at_;
+  std::string temp_at_;
 };
 
 // ---- Files and folders ----
@@ -463,6 +510,9 @@ void FailReadsOf(const std::string& name);
 using WriteGuard = bool (*)(const std::string& native);
 void SetWriteGuard(WriteGuard guard);
 WriteGuard GetWriteGuard();
+// Makes roots resolve as where the kernel has no beneath-a-folder resolution (openat2): each
+// folder is opened by its path and then judged by where it landed, walking up from it.
+void ForceRootFallback(bool on);
 }  // namespace testing
 
 }  // namespace platform::fs

@@ -21,6 +21,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace fs = platform::fs;
 using platform::text::Sjis;
@@ -1560,4 +1561,174 @@ TEST(FsFolders, ListingsThatLookAtFewerEntriesAgreeWithTheFullListing) {
   EXPECT_FALSE(fs::CountFolderFiles(base + "\\missing", files, folders));
   EXPECT_EQ(fs::LastError().code, ENOENT);
   sfs::permissions(blind, sfs::perms::owner_all);
+}
+
+// ---- Roots ----
+
+namespace {
+
+// A course folder "course" beside a folder "outside", each holding the same few entries (a file,
+// one to remove, one to move, an empty folder) in "course/inside" and "outside"; "course/src.txt"
+// and "course/staged.txt" are sources. `way` becomes "course/sub", or "course/deep/sub" below a
+// real folder: a link out, a relative link inside, an absolute link inside.
+enum class Way { kOut, kInside, kAbsoluteInside };
+
+struct RootedCourse {
+  vt_test::TempDir dir;
+  std::filesystem::path course = dir / "course";
+  std::string sub;  // internal path of the linked folder
+
+  RootedCourse(Way way, bool deep) {
+    namespace sfs = std::filesystem;
+    for (const sfs::path& folder : {dir / "outside", course / "inside"}) {
+      vt_test::WriteFileBytes(folder / "f.txt", "old");
+      vt_test::WriteFileBytes(folder / "gone.txt", "gone");
+      vt_test::WriteFileBytes(folder / "from.txt", "from");
+      sfs::create_directories(folder / "emptydir");
+    }
+    vt_test::WriteFileBytes(course / "src.txt", "new");
+    vt_test::WriteFileBytes(course / "staged.txt", "new");
+    const sfs::path at = deep ? course / "deep" / "sub" : course / "sub";
+    sfs::create_directories(at.parent_path());
+    switch (way) {
+      case Way::kOut: sfs::create_directory_symlink(dir / "outside", at); break;
+      case Way::kInside: sfs::create_directory_symlink(deep ? "../inside" : "inside", at); break;
+      case Way::kAbsoluteInside: sfs::create_directory_symlink(course / "inside", at); break;
+    }
+    sub = vt_test::InternalPath(at);
+  }
+  std::string In(const char* name) const { return sub + "\\" + name; }
+  std::string Course(const char* name) const { return vt_test::InternalPath(course / name); }
+};
+
+}  // namespace
+
+// Every writer of the file system, aimed through a folder of an open root that is a link: one that
+// leads out fails with the link named and leaves the outside as it was, in both ways the root
+// resolves (the kernel's resolution beneath a folder, and the walk up from where an open landed,
+// for kernels without it); links that stay inside, relative or absolute, work as plain folders.
+TEST(FsRoot, NoWriterLeavesTheRootThroughALinkAndLinksInsideWork) {
+  using Writer = std::function<bool(const RootedCourse& c)>;
+  struct Row {
+    const char* name;
+    Writer write;
+  } rows[] = {
+      {"save", [](const RootedCourse& c) { return fs::SaveFileAtomically(c.In("f.txt"), "new"); }},
+      {"save of a new file", [](const RootedCourse& c) { return fs::SaveFileAtomically(c.In("n.txt"), "new"); }},
+      {"output file in place",
+       [](const RootedCourse& c) {
+         fs::AtomicOutputFile out;
+         return out.Open(c.In("n.txt"), fs::AtomicOutputFile::kCreateInPlace) && out.Write("new", 3) && out.Commit();
+       }},
+      {"copy", [](const RootedCourse& c) { return fs::CopyFileAtomically(c.Course("src.txt"), c.In("f.txt")); }},
+      {"move in", [](const RootedCourse& c) { return fs::MovePath(c.Course("src.txt"), c.In("f.txt"), true); }},
+      {"move out", [](const RootedCourse& c) { return fs::MovePath(c.In("from.txt"), c.Course("back.txt"), false); }},
+      {"rename", [](const RootedCourse& c) { return fs::MovePath(c.In("from.txt"), c.In("to.txt"), false); }},
+      {"remove file", [](const RootedCourse& c) { return fs::RemoveFile(c.In("gone.txt")); }},
+      {"remove folder", [](const RootedCourse& c) { return fs::RemoveFolder(c.In("emptydir")); }},
+      {"create folder", [](const RootedCourse& c) { return fs::CreateFolder(c.In("made")); }},
+      {"read-only", [](const RootedCourse& c) { return fs::SetAttributes(c.In("f.txt"), fs::kAttrReadOnly); }},
+      {"modified time", [](const RootedCourse& c) { return fs::SetModifiedTime(c.In("f.txt"), 1000000); }},
+      {"durable batch",
+       [](const RootedCourse& c) {
+         return fs::MoveFilesDurably({{c.Course("staged.txt"), c.In("f.txt")}, {c.Course("src.txt"), c.In("n.txt")}});
+       }},
+      {"new files folder",
+       [](const RootedCourse& c) {
+         fs::NewFilesFolder folder;
+         if (!folder.Open(c.sub)) return false;
+         fs::AtomicOutputFile out;
+         return out.OpenNew(folder, "n.txt") && out.Write("new", 3) && out.Commit();
+       }},
+      {"nested root",
+       [](const RootedCourse& c) {
+         fs::Root inner;
+         return inner.Open(c.sub) && fs::SaveFileAtomically(c.In("f.txt"), "new");
+       }},
+  };
+  for (const bool fallback : {false, true}) {
+    fs::testing::ForceRootFallback(fallback);
+    for (const bool deep : {false, true}) {
+      for (const Way way : {Way::kOut, Way::kInside, Way::kAbsoluteInside}) {
+        for (const Row& row : rows) {
+          SCOPED_TRACE(std::string(row.name) + (fallback ? ", fallback" : "") + (deep ? ", deep" : "") +
+                       (way == Way::kOut ? ", link out" : way == Way::kInside ? ", link inside" : ", absolute link inside"));
+          RootedCourse c(way, deep);
+          fs::Root root;
+          ASSERT_TRUE(root.Open(vt_test::InternalPath(c.course))) << fs::LastError().text;
+          EXPECT_TRUE(fs::IsBeneathRoot(c.In("f.txt")));
+          const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(c.dir / "outside");
+          const vt_test::TreeSnapshot inside = vt_test::SnapshotTree(c.course / "inside");
+          fs::SetLastError({});
+          const bool written = row.write(c);
+          if (way == Way::kOut) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(fs::LastError().code, fs::kErrorLinkOutside);
+            EXPECT_NE(fs::LastError().text.find(fs::ToUserPath(c.sub)), std::string::npos) << fs::LastError().text;
+            EXPECT_EQ(vt_test::SnapshotTree(c.dir / "outside"), outside);
+          } else {
+            EXPECT_TRUE(written) << fs::LastError().text;
+            EXPECT_NE(vt_test::SnapshotTree(c.course / "inside"), inside);
+          }
+        }
+      }
+    }
+  }
+  fs::testing::ForceRootFallback(false);
+}
+
+// A path that climbs out of the root by "..", and the files a remover takes, stay inside too; a
+// closed root confines nothing any more.
+TEST(FsRoot, DotDotAndRemoversStayInsideAndAClosedRootEnds) {
+  for (const bool fallback : {false, true}) {
+    SCOPED_TRACE(fallback ? "fallback" : "kernel");
+    fs::testing::ForceRootFallback(fallback);
+    RootedCourse c(Way::kOut, false);
+    fs::Root root;
+    ASSERT_TRUE(root.Open(vt_test::InternalPath(c.course)));
+    const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(c.dir / "outside");
+    EXPECT_FALSE(fs::SaveFileAtomically(c.Course("inside") + "\\..\\..\\outside\\f.txt", "new"));
+    EXPECT_EQ(fs::LastError().code, fs::kErrorLinkOutside);
+    EXPECT_FALSE(fs::RemoveFile(c.Course("inside") + "\\..\\..\\outside\\gone.txt"));
+    {
+      fs::FileRemover remover;
+      remover.RemoveFile(c.In("gone.txt"));
+      remover.RemoveFolderAfterwards(c.In("emptydir"));
+    }
+    EXPECT_EQ(vt_test::SnapshotTree(c.dir / "outside"), outside);
+    // Inside, the remover works.
+    {
+      fs::FileRemover remover;
+      remover.RemoveFile(c.Course("inside\\gone.txt"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.course / "inside" / "gone.txt"));
+    root.Close();
+    EXPECT_FALSE(fs::IsBeneathRoot(c.In("f.txt")));
+    EXPECT_TRUE(fs::SaveFileAtomically(c.In("f.txt"), "new"));
+    EXPECT_EQ(vt_test::ReadFileBytes(c.dir / "outside" / "f.txt"), "new");
+  }
+  fs::testing::ForceRootFallback(false);
+}
+
+// Saves through a root fail step by step as elsewhere: each failing step leaves the old file whole
+// and nothing beside it.
+TEST(FsRoot, EveryFailingStepOfASaveThroughARootLeavesTheOldFile) {
+  RootedCourse c(Way::kInside, true);
+  fs::Root root;
+  ASSERT_TRUE(root.Open(vt_test::InternalPath(c.course)));
+  for (int step = 1;; ++step) {
+    SCOPED_TRACE(step);
+    fs::testing::FailWriteStep(step);
+    const bool saved = fs::SaveFileAtomically(c.In("f.txt"), "new");
+    const int taken = fs::testing::WriteStepsTaken();
+    fs::testing::FailWriteStep(0);
+    if (saved) {
+      EXPECT_LT(taken, step);
+      EXPECT_EQ(vt_test::ReadFileBytes(c.course / "inside" / "f.txt"), "new");
+      break;
+    }
+    EXPECT_EQ(vt_test::ReadFileBytes(c.course / "inside" / "f.txt"), "old");
+    EXPECT_EQ(NamesIn(c.course / "inside"), (std::vector<std::string>{"emptydir", "f.txt", "from.txt", "gone.txt"}));
+    ASSERT_LT(step, 20);
+  }
 }

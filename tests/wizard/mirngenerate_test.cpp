@@ -14,11 +14,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/appenv.h"
 #include "core/strutil.h"
 #include "flowfile/flwobj.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "scripted_random.h"
@@ -27,6 +29,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 #include "wizard/mirnfilejournal.h"
 #include "wizard/mirngenerate.h"
 
@@ -846,4 +849,46 @@ TEST(MirnDriver, CachedFlowIsReadAgainAndNotSavedOver) {
   EXPECT_EQ(U(object->GetTitle()), "さんすう");
   EXPECT_TRUE(h.cache->SaveAll());
   EXPECT_EQ(h.File("f0000001.flw"), vt_test::ReadFileBytes(vt_test::DataFile("worked_example.flw")));
+}
+
+// A second run into a course whose start or end screen, "common" or "mirntemplate" folder is a
+// link, with the course's root open as the course session holds it: a link out of the course
+// leaves everything outside as it was, and the run's message names the link (a picture copied
+// into "common" reports its own failure first, as any failed picture copy does, naming the link
+// too); a link that stays inside the course is written through as a plain folder.
+TEST(MirnTransaction, NoFileIsWrittenThroughALinkOutOfTheCourse) {
+  const std::pair<const char*, std::size_t> folders[] = {
+      {"t0000001", 1}, {"e0000001", 1}, {"common", 2}, {"mirntemplate", 1}};
+  for (const bool out : {true, false}) {
+    for (const auto& [folder, messages] : folders) {
+      SCOPED_TRACE(std::string(folder) + (out ? ", link out" : ", link inside"));
+      Harness h;
+      PrepareSecondRun(h);
+      const fs::path at = h.CoursePath(folder);
+      const fs::path moved = out ? h.dir / "outside" / folder : h.CoursePath(std::string("inside_") + folder);
+      fs::create_directories(moved.parent_path());
+      fs::rename(at, moved);
+      if (out) {
+        fs::create_directory_symlink(moved, at);
+      } else {
+        fs::create_directory_symlink(moved.filename(), at);
+      }
+      const std::string link = platform::fs::ToUserPath(vt_test::InternalPath(at));
+      platform::fs::Root root;
+      ASSERT_TRUE(root.Open(vt_test::InternalPath(h.dir / "course")));
+      const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(h.dir / "outside");
+      const vt_test::TreeSnapshot inside = vt_test::SnapshotTree(moved);
+      const bool ran = h.Run();
+      const std::string boxes = h.Boxes();
+      if (out) {
+        EXPECT_EQ(vt_test::SnapshotTree(h.dir / "outside"), outside);
+        ASSERT_EQ(h.ui.boxes().size(), messages) << boxes;
+        for (const auto& box : h.ui.boxes()) EXPECT_TRUE(box.text.ends_with("\n" + link)) << boxes;
+      } else {
+        EXPECT_TRUE(ran) << boxes;
+        EXPECT_EQ(boxes, "");
+        EXPECT_NE(vt_test::SnapshotTree(moved), inside);
+      }
+    }
+  }
 }
