@@ -60,7 +60,8 @@ bool ResaveScreen(const std::string& in, const std::string& out) {
   std::string bytes;
   if (!ReadBytes(in, bytes)) return false;
   const std::string course = out.substr(0, out.rfind('\\') + 1) + "course\\";
-  if (!fs::CreateFolder(course) || !fs::CreateFolder(course + "d0000001") || !WriteBytes(course + "course.cap", "[COMMON]\r\nCOURSE=words\r\n") ||
+  if (!fs::CreateFolder(course) || !fs::CreateFolder(course + "d0000001") ||
+      !WriteBytes(course + "course.cap", "[COMMON]\r\nCOURSE=words\r\n") ||
       !WriteBytes(course + "d0000001\\text.html", bytes)) {
     return false;
   }

@@ -33,14 +33,18 @@ const HandWrittenPage kPages[] = {
     {"entity_blanks.html",
      {"A blue B and  two", "one two inside word & more", "first\nsecond line"},
      {"A blue B and  two", "one two inside word & more", "first|second line"}},
-    {"pre_block.html", {"first line\n  indented   line\n\nlast bold line"}, {"first line|  indented   line||last bold line"}},
+    {"pre_block.html",
+     {"first line\n  indented   line\n\nlast bold line"},
+     {"first line|  indented   line||last bold line"}},
     {"cp932_words.html",
      {Sjis("これは 赤い 文字です。"), Sjis("表示 ソフト 予定　全角　空白"), Sjis("Read 漢字 aloud")},
      {Sjis("これは 赤い 文字です。"), Sjis("表示 ソフト 予定　全角　空白"), Sjis("Read 漢字 aloud")}},
     {"choice_labels.html", {"very good\nnot bad at all\n"}, {"very good|not bad at all"}},
 };
 
-std::string Fixture(const char* file) { return vt_test::ReadFileBytes(vt_test::DataFile(std::string("handwritten/") + file)); }
+std::string Fixture(const char* file) {
+  return vt_test::ReadFileBytes(vt_test::DataFile(std::string("handwritten/") + file));
+}
 
 std::vector<std::string> DivTexts(const DHtmlObjC& page) {
   DHtmlObjC::NodeList nodes;
