@@ -7,6 +7,7 @@
 
 #include "content/images/dib.h"
 #include "content/images/dib_image.h"
+#include "content/images/metafile.h"
 #include "content/images/png_glue.h"
 #include "core/appenv.h"
 #include "core/pathutil.h"
@@ -86,7 +87,10 @@ bool MakeScreen(const std::string& source, const std::string& extension, const s
   GetAppEnv().GetScreenSize(&screen_width, &screen_height);
   DibBytes dib;
   COLORREF key = 0x808000;
-  if (!RenderPictureToDIB(source, dib, key, screen_width - 10, screen_height - 84, true)) return false;
+  if (!RenderPictureToDIB(source, dib, key, screen_width - 10, screen_height - 84, true)) {
+    ReportUndrawableMetafile(source);
+    return false;
+  }
 
   id = GetAppEnv().NewObjectId(0);
   if (id.empty()) return false;

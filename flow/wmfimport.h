@@ -14,7 +14,8 @@
 // page showing the picture, titled `letter` (a-z, A-Z, else 'S') and its number ("S01", "S02",
 // ...). Progress goes to the progress window.
 // False for an empty id or folder, a flow that can't be had, a folder without metafiles, and when
-// a screen could not be made: the import then stops there, the screens made so far stay on disk
+// a screen could not be made (a metafile that cannot be drawn is reported by name,
+// ReportUndrawableMetafile in content/images/metafile.h): the import then stops there, the screens made so far stay on disk
 // and the flow is left as it was. Otherwise the result of saving the flow.
 bool ImportWmfScreens(FFileManagerC& cache, const std::string& flow_id, const std::string& folder, char letter,
                       const std::string& control_template = std::string());

@@ -52,6 +52,23 @@
 #include "screen/answerlayout.h"
 // The flowchart commands' dialogs and the screens' rename dialog.
 #include "core/scndialogs.h"
+// The caret's format on its way to the text-format bar, and the desktop's resolution.
+#include "content/richtext/textformatsink.h"
+#include "core/winmsg.h"
+#include "platform/display.h"
+// The slots the GUI fills around these hooks.
+#include "core/commandstate.h"
+#include "core/progress.h"
+#include "core/screenbranchcheck.h"
+#include "course/course_commands.h"
+#include "learning/lecturecode.h"
+#include "markup/screenfiles/contentops.h"
+#include "screen/appletframe.h"
+#include "screen/illustlayout.h"
+#include "screen/layoutrules.h"
+#include "screen/medialayout.h"
+#include "screen/textlayout.h"
+#include "screen/webarealayout.h"
 
 namespace {
 
@@ -117,6 +134,25 @@ bool RunFlowchartQuestionSet(const std::string& flow_id, QUESTION_SET_INPUT& val
   return true;
 }
 
+// The rich text's and the frames' reports of the caret's format, passed to the main window, whose
+// text-format bar shows them.
+class MainWindowTextFormatSink : public TextFormatSinkC {
+ public:
+  void ShowFont(int mask, const FONT_INFO& font) override {
+    SendToMainWindow(UM_TXFORM_SHOW_FONT, static_cast<std::uintptr_t>(mask), AsLParam(&font));
+  }
+};
+
+// Whether a slot whose setter hands back what it held holds something: taken out and put back at
+// once (start-up and tests only, never while another thread reports through it).
+template <typename Setter>
+bool Holds(Setter set) {
+  auto held = set({});
+  const bool holds = static_cast<bool>(held);
+  set(std::move(held));
+  return holds;
+}
+
 }  // namespace
 
 struct ProgramHooks::Parts {
@@ -144,6 +180,8 @@ struct ProgramHooks::Parts {
   AnswerInsertDialogsC answer_insert;
   bool answer_insert_installed = false;
   bool input_document_installed = false;
+  MainWindowTextFormatSink text_format_sink;
+  bool desktop_dpi = false;
 };
 
 std::vector<ProgramHookState> ListProgramHooks() {
@@ -191,11 +229,37 @@ std::vector<ProgramHookState> ListProgramHooks() {
   FrameInsertDialogsI* insert_dialogs = GetFrameInsertDialogs();
   if (auto* answer = dynamic_cast<AnswerInsertDialogsC*>(insert_dialogs)) insert_dialogs = answer->GetNext();
   hooks.push_back({"message and applet insert dialogs", insert_dialogs != nullptr});
+  hooks.push_back({"text-format sink", GetTextFormatSink() != nullptr});
+  hooks.push_back({"desktop resolution", platform::DesktopDpiYReported()});
+  // What the GUI installs around these hooks: the main window's side of the messages, progress and
+  // command states, and the dialogs and windows the lower layers open.
+  hooks.push_back({"main window target", GetMainWindowTarget() != nullptr});
+  hooks.push_back({"posted-message wakeup", Holds(&SetPostWakeup)});
+  hooks.push_back({"pending requests", GetPendingRequests() != nullptr});
+  hooks.push_back({"progress window", Holds(&SetProgressWindow)});
+  hooks.push_back({"command-state rules", Holds(&SetCommandStateHandler)});
+  hooks.push_back({"screen branch check", GetScreenBranchCheck() != nullptr});
+  hooks.push_back({"course dialogs", GetCourseDialogFactory() != nullptr});
+  hooks.push_back({"content dialogs", GetContentDialogs() != nullptr});
+  hooks.push_back({"screen-template save dialog", HasTemplateSaveMaker()});
+  hooks.push_back({"screen dialogs", GetScreenDialogs() != nullptr});
+  hooks.push_back({"question-set wizard window", HasMirnWizardWindow()});
+  hooks.push_back({"question-set template window", Holds(&SetMirnTemplateWindow)});
+  hooks.push_back({"find windows on screen", Holds(&SetFindWindowsOnScreen)});
+  hooks.push_back({"applet dialog", Holds(&SetAppletDialogMaker)});
+  hooks.push_back({"web-area dialog", Holds(&SetWebAreaDialogMaker)});
+  hooks.push_back({"frame rectangle dialog", Holds(&SetFrameRectDialogMaker)});
+  hooks.push_back({"answer frame dialogs", GetAnswerDialogs() != nullptr});
+  hooks.push_back({"drawing frame dialogs", GetIllustDialogs() != nullptr});
+  hooks.push_back({"media frame dialogs", GetMediaLayoutDialogs() != nullptr});
+  hooks.push_back({"layout menus", GetLayoutMenus() != nullptr});
+  hooks.push_back({"curriculum code dialogs", GetLectureDialogs() != nullptr});
+  hooks.push_back({"test-run options dialog", Holds(&SetTestRunOptionsDialog)});
   return hooks;
 }
 
 ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
-                           WebAreaLiveViewMaker live_views)
+                           WebAreaLiveViewMaker live_views, int desktopDpiY)
     : parts_(std::make_unique<Parts>()) {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
@@ -264,11 +328,20 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
     SetInputDocumentMaker(&MakeMaskedTextDialog);
     parts_->input_document_installed = true;
   }
+  // The rich text sits below the main window: the caret's format reaches the text-format bar
+  // through the sink installed here.
+  SetTextFormatSink(&parts_->text_format_sink);
+  if (desktopDpiY > 0) {
+    platform::SetDesktopDpiY(desktopDpiY);
+    parts_->desktop_dpi = true;
+  }
 }
 
 ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
+  if (parts_->desktop_dpi) platform::ForgetDesktopDpiY();
+  if (GetTextFormatSink() == &parts_->text_format_sink) SetTextFormatSink(nullptr);
   if (parts_->input_document_installed) SetInputDocumentMaker({});
   if (parts_->answer_insert_installed && GetFrameInsertDialogs() == &parts_->answer_insert)
     SetFrameInsertDialogs(parts_->answer_insert.GetNext());
@@ -302,7 +375,7 @@ ProgramHooks::~ProgramHooks() {
 }
 
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter,
-                                                  WebAreaLiveViewMaker live_views) {
+                                                  WebAreaLiveViewMaker live_views, int desktopDpiY) {
   return std::unique_ptr<ProgramHooks>(
-      new ProgramHooks(clipboard, std::move(backgroundPainter), std::move(live_views)));
+      new ProgramHooks(clipboard, std::move(backgroundPainter), std::move(live_views), desktopDpiY));
 }

@@ -4,9 +4,17 @@
 // installs all of them here, exit removes them here, and ListProgramHooks tells which are in place,
 // so that a hook the program forgets shows up in its start-up test instead of as a quiet fault.
 //
+// The list names every process-wide slot through which a lower layer reports or asks: those
+// installed here and those the GUI installs around them (its dialogs, the main window's message
+// target, progress window and command rules), so that the running program's start-up test sees
+// each one filled.
+//
 // Not here: the message boxes, which the application installs before anything else so that finding
-// the settings can report, and the wx document machinery (templates, menus, the printing flag),
-// which belongs to the GUI application itself.
+// the settings can report; the wx document machinery (templates, menus, the printing and preview
+// flags), which belongs to the GUI application itself; and the replaceable parts that already do
+// the program's work when nothing is installed (the flowchart's undo history and test-run page
+// opener, the screens' preview opener, the media file opener, the converter's file operations, the
+// choosers and the icon drag), which only tests replace.
 #pragma once
 
 #include <memory>
@@ -40,9 +48,10 @@ class ProgramHooks {
  private:
   friend std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard,
                                                            PageBackgroundPainter backgroundPainter,
-                                                           WebAreaLiveViewMaker live_views);
+                                                           WebAreaLiveViewMaker live_views, int desktopDpiY);
   struct Parts;
-  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter, WebAreaLiveViewMaker live_views);
+  ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter, WebAreaLiveViewMaker live_views,
+               int desktopDpiY);
   std::unique_ptr<Parts> parts_;
 };
 
@@ -71,6 +80,11 @@ class ProgramHooks {
 //   installed too when nothing else has.
 // - the windows of find and replace, which show the dialog and progress window the GUI registers
 //   (SetFindWindowsOnScreen, mainwnd/findreplace.h).
+// - the text-format sink, through which the rich-text document, its in-place editor and the text
+//   and message frames report the format at the caret to the main window's text-format bar
+//   (UM_TXFORM_SHOW_FONT);
+// - the desktop's vertical resolution `desktopDpiY` (the GUI reads it from the display), at which
+//   pictures from memory and font sizes are measured; 0 leaves the 96 of a program without one.
 // Called once the settings are found: the markup services read the settings file named then.
 std::unique_ptr<ProgramHooks> InstallProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgroundPainter = {},
-                                                  WebAreaLiveViewMaker live_views = {});
+                                                  WebAreaLiveViewMaker live_views = {}, int desktopDpiY = 0);

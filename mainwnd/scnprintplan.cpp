@@ -167,6 +167,18 @@ std::string PageFileName(int page) {
   return name;
 }
 
+std::string SvgPagePath(const std::string& path, int page) {
+  std::string stem = path;
+  if (stem.size() >= 4) {
+    std::string ext = stem.substr(stem.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".svg") stem.resize(stem.size() - 4);
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "p%04d.svg", page);
+  return stem + name;
+}
+
 std::vector<VRect> LayoutCells(const VRect& area, bool landscape, int perPage, int inset, int columnGap,
                                int captionBand, int bitmapWidth, int bitmapHeight) {
   const int left = area.left + inset;

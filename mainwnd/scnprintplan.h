@@ -99,6 +99,10 @@ std::string SafeFolderName(const std::string& title, const std::string& fallback
 bool IsPageFileName(const std::string& name);
 // The page file name of page n (from 1).
 std::string PageFileName(int page);
+// The file of page `page` (from 1) of a run printed to the SVG file `path`, which holds one page:
+// the path less its ".svg" with "p0001.svg", "p0002.svg"… after it, as the metafile pages are
+// named ("C:\\out\\run.svg" gives "C:\\out\\runp0001.svg").
+std::string SvgPagePath(const std::string& path, int page);
 
 // The cells of a page: the area narrowed by `inset` on the left and right, divided by the
 // orientation and screens per page, each cell holding the bitmap scaled by one factor to fit

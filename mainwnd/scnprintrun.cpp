@@ -311,6 +311,47 @@ bool ScnMetafileOutput::EndPage() {
 
 void ScnMetafileOutput::AbortDocument() { canvas_.reset(); }
 
+ScnPageFileOutput::ScnPageFileOutput(std::string path, platform::gfx::PageFile::Format format, double widthPt,
+                                     double heightPt, int dpi)
+    : path_(std::move(path)), file_(format, widthPt, heightPt, dpi) {}
+
+ScnPageFileOutput::~ScnPageFileOutput() = default;
+
+int ScnPageFileOutput::TextHeight(int tenths) {
+  ScnDcCanvas measure(file_.Page());
+  return measure.TextHeight(tenths);
+}
+
+ScnPageCanvasI* ScnPageFileOutput::BeginPage() {
+  if (!file_.ok()) return nullptr;
+  canvas_ = std::make_unique<ScnDcCanvas>(file_.Page());
+  return canvas_.get();
+}
+
+bool ScnPageFileOutput::EndPage() {
+  canvas_.reset();
+  return file_.EndPage();
+}
+
+bool ScnPageFileOutput::EndDocument() {
+  written_.clear();
+  std::vector<std::string> documents;
+  if (!file_.Finish(documents)) return false;
+  if (!file_.OneDocumentAPage()) {
+    if (documents.size() != 1 || !platform::fs::SaveFileAtomically(path_, documents.front())) return false;
+    written_.push_back(path_);
+    return true;
+  }
+  for (std::size_t page = 0; page < documents.size(); ++page) {
+    const std::string path = SvgPagePath(path_, static_cast<int>(page + 1));
+    if (!platform::fs::SaveFileAtomically(path, documents[page])) return false;
+    written_.push_back(path);
+  }
+  return true;
+}
+
+void ScnPageFileOutput::AbortDocument() { canvas_.reset(); }
+
 std::string MakeMetafileFolder(const std::string& chosen, const std::string& title,
                                const std::string& courseFolderName) {
   std::string base = chosen;

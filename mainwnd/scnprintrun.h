@@ -1,8 +1,8 @@
 // The screen printing's run without windows: it lays out the pages of the plan
 // (mainwnd/scnprintplan.h), has each screen drawn into one off-screen bitmap and puts that bitmap,
 // its frame and its caption into the page through a small page canvas. Where the pages go is an
-// output: a printer job (the GUI's printout), or one enhanced metafile a page in a folder
-// (ScnMetafileOutput here). Screens come from a source (the GUI opens documents; tests draw
+// output: a printer job (the GUI's printout), a "print to file" document (ScnPageFileOutput here)
+// or one enhanced metafile a page in a folder (ScnMetafileOutput here). Screens come from a source (the GUI opens documents; tests draw
 // their own pictures), progress and the user's abort from a progress interface.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "mainwnd/scnprintplan.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/pagefile.h"
 #include "platform/types.h"
 
 namespace platform::gfx {
@@ -183,6 +184,35 @@ class ScnMetafileOutput : public ScnPageOutputI {
   int referenceHeight_;
   int page_ = 1;
   std::unique_ptr<Canvas> canvas_;
+};
+
+// The pages of a "print to file" destination: a document of `widthPt` x `heightPt` points at `dpi`
+// dots per inch, drawn page by page on our device context and saved when the last page is done: a
+// PDF or PostScript job as the one file `path`, an SVG job (SVG holds one page) as one file a page
+// named by SvgPagePath. A stopped or failed job writes nothing; a file that cannot be saved fails
+// the job.
+class ScnPageFileOutput : public ScnPageOutputI {
+ public:
+  ScnPageFileOutput(std::string path, platform::gfx::PageFile::Format format, double widthPt, double heightPt, int dpi);
+  ~ScnPageFileOutput() override;
+  int DpiX() override { return file_.dpi(); }
+  int DpiY() override { return file_.dpi(); }
+  int TextHeight(int tenths) override;
+  bool StartDocument(const std::string& jobName) override { return file_.ok(); }
+  ScnPageCanvasI* BeginPage() override;
+  bool EndPage() override;
+  bool EndDocument() override;
+  void AbortDocument() override;
+  int width() const { return file_.width(); }
+  int height() const { return file_.height(); }
+  // The files the finished job wrote, in page order for SVG.
+  const std::vector<std::string>& Written() const { return written_; }
+
+ private:
+  std::string path_;
+  platform::gfx::PageFile file_;
+  std::unique_ptr<ScnDcCanvas> canvas_;
+  std::vector<std::string> written_;
 };
 
 // The output folder of a metafile run: the chosen folder (ending with "\") and the course title

@@ -10,4 +10,10 @@ int DesktopDpiY();
 // Sets the value DesktopDpiY reports (the GUI at start-up; tests).
 void SetDesktopDpiY(int dpi);
 
+// Whether a value was set since the start or the last ForgetDesktopDpiY.
+bool DesktopDpiYReported();
+
+// Back to 96, as if nothing had been reported (the program's exit).
+void ForgetDesktopDpiY();
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/images/dib_image.h"
+#include "content/images/metafile.h"
 #include "content/images/picture.h"
 #include "content/images/png_glue.h"
 #include "content/richtext/docdata.h"
@@ -279,6 +280,9 @@ bool DScnLayoutC::InsertPictureFrame(VScreenC* view, void* clipboard_data, int c
   if (picture.Load(target, false)) {
     width = picture.width;
     height = picture.height;
+  } else if (HasMetafileExtension(target)) {
+    ReportUndrawableMetafile(target);
+    return false;
   } else {
     DIBImageC image;
     image.SetFileName(target);

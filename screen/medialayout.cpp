@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/images/metafile.h"
 #include "content/images/picture_size.h"
 #include "core/appenv.h"
 #include "core/pathutil.h"
@@ -299,6 +300,7 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
     height = size.cy;
   }
   if (width < 1 || height < 1) {
+    if (own.empty() && HasMetafileExtension(placed)) ReportUndrawableMetafile(placed);
     CommitStep(undo, this);
     return;
   }

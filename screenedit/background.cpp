@@ -1,5 +1,7 @@
 #include "screenedit/background.h"
 
+#include "content/images/metafile.h"
+#include "content/images/picture.h"
 #include "core/pathutil.h"
 
 BackgroundEditC::BackgroundEditC() = default;
@@ -48,6 +50,11 @@ BACKGROUND_INFO BackgroundEditC::Accept(const std::string& file_text) {
       kind_ = 0;
     } else {
       image_ = IsSelfContainedPath(file_text) ? file_text : base_folder_ + file_text;
+      // A metafile that cannot be drawn is said so, as wherever a metafile is taken in; the page
+      // keeps the name the author gave.
+      CPicture picture;
+      if (HasMetafileExtension(image_) && FileExists(image_) && !picture.Load(image_, false))
+        ReportUndrawableMetafile(image_);
     }
   }
   if (!repeat_ticked_) repeat_ = 0;

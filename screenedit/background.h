@@ -1,6 +1,7 @@
 // The background dialog's rules, without a window: the values it opens with, the direction
 // radios, which controls are enabled, the repeat the sample shows, and what OK gives back (an
-// empty file means no background, a bare file name is taken from the screen's folder).
+// empty file means no background, a bare file name is taken from the screen's folder, a metafile
+// that cannot be drawn is reported).
 #pragma once
 
 #include <string>

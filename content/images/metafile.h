@@ -20,3 +20,10 @@ bool MetafileFrameSize(std::span<const std::uint8_t> bytes, int& hmWidth, int& h
 
 // Converts a checked metafile to an SVG document. False when the library refuses it.
 bool MetafileToSvg(std::span<const std::uint8_t> bytes, std::string& svg);
+
+// Whether `path` names a metafile by its extension (".wmf" or ".emf", any case).
+bool HasMetafileExtension(const std::string& path);
+
+// Tells the author, in the one message every import of a metafile gives, that the metafile at
+// `path` (internal path) cannot be drawn: it is damaged or of a form the converters refuse.
+void ReportUndrawableMetafile(const std::string& path);

@@ -12,6 +12,8 @@ TextFormatSinkC* SetTextFormatSink(TextFormatSinkC* sink) {
   return previous;
 }
 
+TextFormatSinkC* GetTextFormatSink() { return g_sink; }
+
 void ShowTextFormat(int mask, const FONT_INFO& font) {
   if (g_sink != nullptr) g_sink->ShowFont(mask, font);
 }

@@ -1,6 +1,6 @@
-// Where a rich-text document and its in-place editor report the format at the caret, for the
-// text-format tool bar. Only a listener installed here receives them (the program itself installs
-// none); without one the reports go nowhere.
+// Where a rich-text document and its in-place editor report the format at the caret: the main
+// window shows it in the text-format tool bar. The program's start-up installs the listener that
+// passes the reports on to the main window; until then nobody listens and they go nowhere.
 #pragma once
 
 #include "core/fontinfo.h"
@@ -17,5 +17,7 @@ class TextFormatSinkC {
 
 // Installs the listener (not owned; null for none) and returns the previous one.
 TextFormatSinkC* SetTextFormatSink(TextFormatSinkC* sink);
+// The listener installed now; null for none.
+TextFormatSinkC* GetTextFormatSink();
 // Reports a format to the listener, synchronously; nothing without one.
 void ShowTextFormat(int mask, const FONT_INFO& font);

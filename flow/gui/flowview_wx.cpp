@@ -380,3 +380,9 @@ void InstallFlowchartGui() {
   SetDocumentClasses(kFlowchartDocType, wxCLASSINFO(FlowChartDocumentC), wxCLASSINFO(VFlowChartC));
   SetTestRunOptionsDialog(&RunCourseDebugDialog);
 }
+
+void RemoveFlowchartGui() {
+  TestRunOptionsDialog installed = SetTestRunOptionsDialog({});
+  if (installed && installed.target<decltype(&RunCourseDebugDialog)>() == nullptr)
+    SetTestRunOptionsDialog(std::move(installed));
+}

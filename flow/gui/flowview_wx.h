@@ -175,3 +175,5 @@ class VFlowChartC : public VViewBaseC, public FlowSelectionI, public FlowViewWin
 // Makes FlowChartDocumentC and VFlowChartC the classes of the flowchart document type, and the
 // options dialog CCourseDebug the test run's.
 void InstallFlowchartGui();
+// Takes the test run's options dialog out again (the program's exit).
+void RemoveFlowchartGui();

@@ -472,43 +472,6 @@ class ScreenPrintout : public wxPrintout {
   std::unique_ptr<ScnPrintRunC> run_;
 };
 
-// The pages of a "print to file" destination: a document of the chosen paper at the printer
-// resolution the print data asks for, drawn page by page on our device context and saved when
-// the last page is done. A stopped or failed job writes nothing.
-class ScnPageFileOutput : public ScnPageOutputI {
- public:
-  ScnPageFileOutput(std::string path, platform::gfx::PageFile::Format format, double widthPt, double heightPt, int dpi)
-      : path_(std::move(path)), file_(format, widthPt, heightPt, dpi) {}
-  int DpiX() override { return file_.dpi(); }
-  int DpiY() override { return file_.dpi(); }
-  int TextHeight(int tenths) override {
-    ScnDcCanvas measure(file_.Page());
-    return measure.TextHeight(tenths);
-  }
-  bool StartDocument(const std::string&) override { return file_.ok(); }
-  ScnPageCanvasI* BeginPage() override {
-    if (!file_.ok()) return nullptr;
-    canvas_ = std::make_unique<ScnDcCanvas>(file_.Page());
-    return canvas_.get();
-  }
-  bool EndPage() override {
-    canvas_.reset();
-    return file_.EndPage();
-  }
-  bool EndDocument() override {
-    std::string bytes;
-    return file_.Finish(bytes) && platform::fs::SaveFileAtomically(path_, bytes);
-  }
-  void AbortDocument() override { canvas_.reset(); }
-  int width() const { return file_.width(); }
-  int height() const { return file_.height(); }
-
- private:
-  std::string path_;
-  platform::gfx::PageFile file_;
-  std::unique_ptr<ScnDcCanvas> canvas_;
-};
-
 // The paper of the print data in points, turned for the orientation; false when it has none.
 bool PaperInPoints(const wxPrintData& data, double& width, double& height) {
   wxSize tenths(0, 0);

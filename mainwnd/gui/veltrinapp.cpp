@@ -1,6 +1,7 @@
 #include "mainwnd/gui/veltrinapp.h"
 
 #include <wx/docview.h>
+#include <wx/gdicmn.h>
 
 #include "core/commandids.h"
 #include "core/gui/clipboard_wx.h"
@@ -153,7 +154,10 @@ bool VeltrinAppC::OnInit() {
   // The screen view's message-area and applet file dialogs go in first: the answer-area wizard's
   // dialogs that the hooks install pass those two inserts on to them.
   InstallFrameInsertDialogs();
-  programHooks_ = InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView);
+  // The display's vertical resolution, at which pictures from memory and font sizes are measured.
+  const int desktopDpiY = wxGetDisplayPPI().y > 0 ? wxGetDisplayPPI().y : 96;
+  programHooks_ =
+      InstallProgramHooks(clipboard_.get(), &PaintBackgroundWithDisplaySize, &MakeWebBrowserLiveView, desktopDpiY);
   // The window of the question-set template editor that the hooks' editor runs.
   SetMirnTemplateWindow(&RunMirnTemplateEditorDialog);
   // The question-set wizard's window that the hooks' wizard runs, and the screen-template save
@@ -251,6 +255,7 @@ int VeltrinAppC::OnExit() {
   SetDocumentMenuFactory(nullptr);
   UnregisterFrameKinds();
   RemoveScreenGui();
+  RemoveFlowchartGui();
   RemoveFigureDialogs();
   RemoveAreaDialogs();
   RemoveLearningDialogs();

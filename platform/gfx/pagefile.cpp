@@ -18,25 +18,45 @@ cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int le
 
 }  // namespace
 
-PageFile::PageFile(Format format, double widthPt, double heightPt, int dpi) : dpi_(dpi) {
+PageFile::PageFile(Format format, double widthPt, double heightPt, int dpi)
+    : format_(format), widthPt_(widthPt), heightPt_(heightPt), dpi_(dpi) {
   if (!(widthPt > 0) || !(heightPt > 0) || dpi <= 0) {
     failed_ = true;
     return;
   }
   width_ = static_cast<int>(std::lround(widthPt * dpi / 72.0));
   height_ = static_cast<int>(std::lround(heightPt * dpi / 72.0));
-  switch (format) {
+  if (!StartSurface()) failed_ = true;
+}
+
+bool PageFile::StartSurface() {
+  switch (format_) {
     case Format::kPdf:
-      surface_ = cairo_pdf_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      surface_ = cairo_pdf_surface_create_for_stream(Collect, &bytes_, widthPt_, heightPt_);
       break;
     case Format::kPostScript:
-      surface_ = cairo_ps_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      surface_ = cairo_ps_surface_create_for_stream(Collect, &bytes_, widthPt_, heightPt_);
       break;
     case Format::kSvg:
-      surface_ = cairo_svg_surface_create_for_stream(Collect, &bytes_, widthPt, heightPt);
+      surface_ = cairo_svg_surface_create_for_stream(Collect, &bytes_, widthPt_, heightPt_);
       break;
   }
-  if (surface_ == nullptr || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
+  return surface_ != nullptr && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo's SVG surface keeps only the last page shown on it, so each SVG page is finished as a
+// document of its own and the next page starts on a new surface.
+bool PageFile::NextPageDocument() {
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_finish(surface_);
+  const bool finished = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (!finished) return false;
+  documents_.push_back(std::move(bytes_));
+  bytes_.clear();
+  return StartSurface();
 }
 
 PageFile::~PageFile() {
@@ -67,10 +87,11 @@ bool PageFile::EndPage() {
   cairo_show_page(cr_);
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
     failed_ = true;
+  if (!failed_ && OneDocumentAPage() && !NextPageDocument()) failed_ = true;
   return !failed_;
 }
 
-bool PageFile::Finish(std::string& bytes) {
+bool PageFile::Finish(std::vector<std::string>& documents) {
   if (failed_ || surface_ == nullptr) return false;
   page_.reset();
   if (cr_) {
@@ -82,8 +103,11 @@ bool PageFile::Finish(std::string& bytes) {
     failed_ = true;
     return false;
   }
-  bytes = std::move(bytes_);
+  // The surface begun after an SVG job's last page holds no page of the job.
+  if (!OneDocumentAPage() || documents_.empty()) documents_.push_back(std::move(bytes_));
   bytes_.clear();
+  documents = std::move(documents_);
+  documents_.clear();
   return true;
 }
 

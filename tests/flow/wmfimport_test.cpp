@@ -271,4 +271,38 @@ TEST_F(WmfImportTest, FailedScreenStopsTheImportBeforeTheFlowChanges) {
   EXPECT_EQ(SavedMainLine(), (std::vector<int>{0, 1}));
 }
 
+// Metafiles as LibreOffice writes them (tests/flow/data/libreoffice_*: its EMF, whose header counts
+// one record short, and its WMF, whose Japanese text is in GB2312 bytes) become screens with their
+// pictures, and nothing is reported.
+TEST_F(WmfImportTest, LibreOfficeMetafilesBecomeScreens) {
+  for (const char* source : {"libreoffice_emf", "libreoffice_wmf"}) {
+    SCOPED_TRACE(source);
+    const std::filesystem::path folder = dir / source;
+    std::filesystem::copy(vt_test::DataFile(source), folder);
+    std::vector<ImportedScreen> before;
+    SavedMainLine(&before);
+    ASSERT_TRUE(ImportWmfScreens(cache, "f0000020", InternalPath(folder), 'S', Template()));
+    std::vector<ImportedScreen> screens;
+    SavedMainLine(&screens);
+    ASSERT_EQ(screens.size(), before.size() + 1);
+    const std::string png = vt_test::ReadFileBytes(course / screens.back().id / "obj00001.png");
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG");
+  }
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
+// A metafile that cannot be drawn ends the import with the message every import of a metafile
+// gives, naming the file, instead of a quiet false.
+TEST_F(WmfImportTest, AnUndrawableMetafileIsReportedByName) {
+  const std::filesystem::path folder = dir / "bad";
+  std::filesystem::create_directories(folder);
+  // A placeable header and nothing a metafile needs after it.
+  vt_test::WriteFileBytes(folder / "s1.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\x01'));
+  EXPECT_FALSE(ImportWmfScreens(cache, "f0000020", InternalPath(folder), 'S', Template()));
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text,
+            Sjis("メタファイルを描画できません。壊れているか、読めない形式です。\n") + InternalPath(folder / "s1.wmf"));
+  EXPECT_EQ(vt_test::ReadFileBytes(course / "f0000020.flw"), flow_before);
+}
+
 }  // namespace

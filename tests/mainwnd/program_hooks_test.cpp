@@ -21,6 +21,9 @@
 #include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "platform/display.h"
+#include "content/richtext/textformatsink.h"
+#include "core/winmsg.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/mainwnd/program_hooks_environment.h"
@@ -71,7 +74,16 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "course tree dialogs", "find and replace windows",
                                           "course information goals sheet", "answer-area wizard",
                                           "answer mask editing", "flowchart command dialogs",
-                                          "screen rename dialog", "message and applet insert dialogs"}));
+                                          "screen rename dialog", "message and applet insert dialogs",
+                                          "text-format sink", "desktop resolution", "main window target",
+                                          "posted-message wakeup", "pending requests", "progress window",
+                                          "command-state rules", "screen branch check", "course dialogs",
+                                          "content dialogs", "screen-template save dialog", "screen dialogs",
+                                          "question-set wizard window", "question-set template window",
+                                          "find windows on screen", "applet dialog", "web-area dialog",
+                                          "frame rectangle dialog", "answer frame dialogs",
+                                          "drawing frame dialogs", "media frame dialogs", "layout menus",
+                                          "curriculum code dialogs", "test-run options dialog"}));
   // The learning design's dialogs are the GUI's to install (the running program's test checks them).
   std::set<std::string> ours = names;
   ours.erase("screen property dialogs");
@@ -83,6 +95,16 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   ours.erase("screen rename dialog");
   // And the screen view's message-area and applet file dialogs.
   ours.erase("message and applet insert dialogs");
+  // And the main window's side, the dialogs and windows around the hooks (the running program's
+  // start-up test checks them).
+  for (const char* gui : {"main window target", "posted-message wakeup", "pending requests", "progress window",
+                          "command-state rules", "screen branch check", "course dialogs", "content dialogs",
+                          "screen-template save dialog", "screen dialogs", "question-set wizard window",
+                          "question-set template window", "find windows on screen", "applet dialog",
+                          "web-area dialog", "frame rectangle dialog", "answer frame dialogs",
+                          "drawing frame dialogs", "media frame dialogs", "layout menus", "curriculum code dialogs",
+                          "test-run options dialog"})
+    ours.erase(gui);
 
   MemoryClipboardC clipboard;
   // The GUI's painter, standing in: what reaches it from the screens' drawing.
@@ -98,15 +120,17 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
   const BACKGROUND_INFO background{2, 0, "../common/bg.bmp", 3};
   {
     const std::unique_ptr<ProgramHooks> hooks = InstallProgramHooks(
-        &clipboard, painter, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; });
+        &clipboard, painter, [](VScreenC*, int) -> std::unique_ptr<WebAreaLiveViewI> { return nullptr; }, 120);
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(InstalledHooks(), ours);
+    EXPECT_EQ(platform::DesktopDpiY(), 120);
     EXPECT_EQ(GetInstalledProgramClipboard(), &clipboard);
     EXPECT_EQ(GetFileManager().GetCourse(), &GetMaterialMan());
     EXPECT_TRUE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
     EXPECT_EQ(painted, std::vector<std::string>{"../common/bg.bmp|\\c\\d0000001\\"});
   }
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
+  EXPECT_EQ(platform::DesktopDpiY(), 96);
   EXPECT_NE(&GetProgramClipboard(), &clipboard);
   EXPECT_FALSE(PaintPageBackground(dc, VRect{0, 0, 8, 8}, background, "\\c\\d0000001\\"));
   EXPECT_EQ(painted.size(), 1u) << "no painter after teardown";
@@ -120,6 +144,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
     expected.erase("clipboard");
     expected.erase("page background painter");
     expected.erase("web-area live views");
+    expected.erase("desktop resolution");
     EXPECT_EQ(InstalledHooks(), expected);
   }
   EXPECT_EQ(InstalledHooks(), std::set<std::string>{});
@@ -233,4 +258,40 @@ TEST(ProgramHooks, LeavingACourseKeepsOnlyTheJumpsItsScreenGroupsHold) {
   ASSERT_TRUE(GetAppEnv().CloseCourse());
   EXPECT_EQ(GetIniString("succeed", "C0000003", "<none>", cap), "c0000009:");
   EXPECT_EQ(GetIniString("succeed", "ITEMCOUNT", "<none>", cap), "1");
+}
+
+namespace {
+
+// The main window as the messages reach it: the formats shown, in order.
+class FormatWindow : public MessageTargetI {
+ public:
+  FormatWindow() : previous_(SetMainWindowTarget(this)) {}
+  ~FormatWindow() override { SetMainWindowTarget(previous_); }
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    if (message == UM_TXFORM_SHOW_FONT) {
+      const auto* font = reinterpret_cast<const FONT_INFO*>(lparam);
+      shown.push_back(std::to_string(wparam) + " " + font->faceName + " " + std::to_string(font->size));
+    }
+    return 0;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  MessageTargetI* previous_;
+};
+
+}  // namespace
+
+// What the rich text and the frames report of the caret's format reaches the main window, whose
+// text-format bar shows it, from start-up on.
+TEST(ProgramHooks, TheCaretsFormatReachesTheMainWindow) {
+  FormatWindow window;
+  FONT_INFO font;
+  font.faceName = "Serif";
+  font.size = 140;
+  ShowTextFormat(FONT_FULL, font);
+  EXPECT_EQ(window.shown, std::vector<std::string>{std::to_string(FONT_FULL) + " Serif 140"});
+  WithoutTestProgramHooks bare;
+  ShowTextFormat(FONT_FULL, font);
+  EXPECT_EQ(window.shown.size(), 1u) << "nobody listens without the hooks";
 }

@@ -626,4 +626,79 @@ TEST(ScnPrintRun, AFailingPageFileStopsTheRunAndKeepsThePagesBefore) {
   }
 }
 
+// Screens of a colour each: d0000001 red, d0000002 green, d0000003 blue.
+class ColourEachScreens : public ScnScreenSourceI {
+ public:
+  bool DrawScreen(const std::string& id, platform::gfx::Bitmap& bitmap, std::string& name) override {
+    platform::gfx::Dc dc(&bitmap);
+    dc.FillSolidRect({0, 0, bitmap.width(), bitmap.height()}, ColourOf(id));
+    name = "n" + id;
+    return true;
+  }
+  static COLORREF ColourOf(const std::string& id) {
+    return id == "d0000001" ? RGB(255, 0, 0) : id == "d0000002" ? RGB(0, 255, 0) : RGB(0, 0, 255);
+  }
+};
+
+// Printing to the print dialog's file destination: PDF and PostScript hold every page in the one
+// file chosen; SVG holds one page, so each page arrives as a file of its own named as the metafile
+// pages are, and each file, read back, shows its own screen.
+TEST(ScnPrintRun, PrintToFileKeepsEveryPageInEachFormat) {
+  using Format = platform::gfx::PageFile::Format;
+  struct Row {
+    const char* name;
+    Format format;
+    const char* chosen;
+    std::vector<std::string> files;
+  } rows[] = {
+      {"pdf", Format::kPdf, "run.pdf", {"run.pdf"}},
+      {"ps", Format::kPostScript, "run.ps", {"run.ps"}},
+      {"svg", Format::kSvg, "run.svg", {"runp0001.svg", "runp0002.svg", "runp0003.svg"}},
+  };
+  const std::vector<std::string> ids = {"d0000001", "d0000002", "d0000003"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    ScnPageFileOutput output(vt_test::InternalPath(dir.path() / row.chosen), row.format, 400, 300, 96);
+    ScnPrintRunInput input;
+    ScnPrintOptions& o = input.options;
+    o.page = {0, 0, output.width(), output.height()};
+    o.perPage = 1;
+    o.infoAllowed = true;
+    o.noGroupBreak = true;
+    o.rangeKind = 2;
+    input.groups = {{ids, ""}};
+    input.bitmapWidth = 80;
+    input.bitmapHeight = 60;
+    input.jobName = "run";
+    ColourEachScreens screens;
+    CountingProgress progress;
+    ASSERT_EQ(RunScreenPrint(input, output, screens, progress), ScnPrintResult::kPrinted);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir.path())) written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, row.files);
+    ASSERT_EQ(output.Written().size(), row.files.size());
+    if (row.format != Format::kSvg) continue;
+    for (std::size_t page = 0; page < row.files.size(); ++page) {
+      SCOPED_TRACE(row.files[page]);
+      EXPECT_EQ(output.Written()[page], vt_test::InternalPath(dir.path() / row.files[page]));
+      const std::string svg = vt_test::ReadFileBytes(dir.path() / row.files[page]);
+      std::unique_ptr<platform::gfx::Bitmap> drawn = platform::gfx::Bitmap::Create(400, 300);
+      ASSERT_NE(drawn, nullptr);
+      drawn->Fill(RGB(255, 255, 255));
+      platform::gfx::Dc dc(drawn.get());
+      ASSERT_TRUE(platform::gfx::DrawSvg(dc, svg, 0, 0, 400, 300));
+      // The page's one cell holds its screen, stretched: the page's middle has the screen's colour.
+      EXPECT_EQ(drawn->GetPixel(200, 150), ColourEachScreens::ColourOf(ids[page]));
+    }
+  }
+}
+
+TEST(ScnPrintPlan, SvgPagesAreNamedAsMetafilePagesAre) {
+  EXPECT_EQ(SvgPagePath("C:\\out\\run.svg", 1), "C:\\out\\runp0001.svg");
+  EXPECT_EQ(SvgPagePath("C:\\out\\run.SVG", 12), "C:\\out\\runp0012.svg");
+  EXPECT_EQ(SvgPagePath("C:\\out\\run", 3), "C:\\out\\runp0003.svg");
+}
+
 }  // namespace

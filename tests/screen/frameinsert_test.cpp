@@ -364,6 +364,43 @@ TEST_F(FrameInsert, ABmpFromOutsideTheCourseIsStoredAsPng) {
   EXPECT_FALSE(view.hint);
 }
 
+// A metafile from another program (LibreOffice's EMF, whose header counts one record short) is
+// inserted at its own size; one that cannot be drawn is refused with the message every import of
+// a metafile gives, naming the file.
+TEST_F(FrameInsert, MetafilesInsertAndAnUndrawableOneIsReported) {
+  struct Row {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    bool inserted;
+  } rows[] = {
+      {"LibreOffice EMF", "pic.emf", vt_test::ReadFileBytes(vt_test::DataFile("libreoffice_shapes.emf")), true},
+      {"damaged WMF", "bad.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\x01'), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    course.ui.Clear();
+    view.hint.reset();
+    vt_test::WriteFileBytes(outside.path() / row.file, row.bytes);
+    dialogs.file_chosen = Outside(row.file);
+    dialogs.file_copy_choice = 1;
+    EXPECT_EQ(Root()->InsertPictureFrame(&view, nullptr, 0), row.inserted);
+    if (row.inserted) {
+      auto* hint = view.HintAs<FRAME_HINT_PIC>();
+      ASSERT_NE(hint, nullptr);
+      // 8 x 6 cm at 96 dots per inch.
+      EXPECT_EQ(hint->width, 302);
+      EXPECT_EQ(hint->height, 227);
+      EXPECT_TRUE(course.ui.boxes().empty());
+    } else {
+      EXPECT_FALSE(view.hint);
+      ASSERT_EQ(course.ui.boxes().size(), 1u);
+      EXPECT_EQ(course.ui.boxes()[0].text,
+                Sjis("メタファイルを描画できません。壊れているか、読めない形式です。\n") + ScreenFile(row.file));
+    }
+  }
+}
+
 TEST(MovieControlList, ItemsAreTrimmedAndEmptyOnesDropped) {
   struct Row {
     const char* list;

@@ -277,6 +277,28 @@ TEST_F(MediaLayoutTest, PictureDetails) {
   }
 }
 
+// Choosing a metafile that cannot be drawn as the picture keeps the frame as it was and gives the
+// message every import of a metafile gives, naming the file.
+TEST_F(MediaLayoutTest, AnUndrawableMetafileChosenAsThePictureIsReported) {
+  const std::string file = InCourse("d0000001\\big.png");
+  ASSERT_TRUE(media_test::WritePng(file, 300, 240));
+  const std::string bad = InCourse("d0000001\\bad.wmf");
+  vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "bad.wmf",
+                          std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\x01'));
+  DScnFrameBmpC* picture = Picture(file);
+  media.properties_ok = false;
+  picture->GetLayout()->EditDetails(&tree->view, nullptr);
+  media.edited_media = media.shown_media;
+  media.edited_media->file = bad;
+  media.properties_ok = true;
+  course.ui.Clear();
+  picture->GetLayout()->EditDetails(&tree->view, nullptr);
+  EXPECT_EQ(picture->GetFileName(), file);
+  EXPECT_EQ(picture->GetRect(), (VRect{10, 20, 110, 70}));
+  ASSERT_EQ(course.ui.boxes().size(), 1u);
+  EXPECT_EQ(course.ui.boxes()[0].text, Sjis("メタファイルを描画できません。壊れているか、読めない形式です。\n") + bad);
+}
+
 TEST_F(MediaLayoutTest, MovieDetails) {
   const std::string file = InCourse("d0000001\\m.avi");
   DScnFrameAviC* movie = Movie(file, {10, 20, 330, 260});

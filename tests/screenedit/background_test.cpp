@@ -13,6 +13,8 @@
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screenedit/background.h"
 #include "screenedit/bgpainter.h"
 #include "tests/content/images/image_fixtures.h"
@@ -298,6 +300,27 @@ TEST(BackgroundDialog, OkGivesKindFileAndRepeat) {
     edit.SetRepeatTicked(row.tick);
     EXPECT_EQ(edit.Accept(row.text), row.expected);
   }
+}
+
+// A metafile chosen as the background that cannot be drawn gets the message every import of a
+// metafile gives, naming the file; LibreOffice's EMF is drawn and passes quietly.
+TEST(BackgroundDialog, OkReportsAnUndrawableMetafile) {
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir.path() / "bad.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\x01'));
+  std::filesystem::copy_file(vt_test::DataFile("libreoffice_shapes.emf"), dir.path() / "good.emf");
+  const std::string folder = vt_test::InternalPath(dir.path());
+  platform::ui::ScopedRecordingUi ui;
+  for (const char* name : {"good.emf", "bad.wmf"}) {
+    SCOPED_TRACE(name);
+    BackgroundEditC edit;
+    edit.SetData({1, kWhite, "", 0}, folder);
+    edit.Open();
+    edit.SetKind(2);
+    EXPECT_EQ(edit.Accept(name).image, folder + "\\" + name);
+  }
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("メタファイルを描画できません。壊れているか、読めない形式です。\n") +
+                                    folder + "\\bad.wmf");
 }
 
 TEST(BackgroundDialog, ControlsFollowTheKindAndTheRepeatBox) {

@@ -77,6 +77,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/fs/fs.h"
+#include "mainwnd/gui/editorbars.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -4277,6 +4278,111 @@ TEST(VeltrinApp, TheEditingKeysWorkInTheFlowchart) {
   ASSERT_NO_FATAL_FAILURE(PressKey(given.canvas, GDK_KEY_s, GDK_CONTROL_MASK));
   EXPECT_EQ(chart->Chart().GetModifiedRaw(), 0) << "Ctrl+S saves";
   EXPECT_NE(ReadFileBytes(course / "f0000009.flw"), saved);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// In the running main window, a new text frame's in-place editor gets "abc", and the "b", selected
+// with the keys, a size and a face chosen in the text-format bar: moving the caret with the arrow
+// and End keys pressed in the editor, the bar shows the format at the caret each time (the editor
+// reports it through the program's text-format sink).
+TEST(VeltrinApp, TheTextFormatBarFollowsTheCaretInTheEditor) {
+  using namespace screen_view_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  TBarTextFormC* bar = frame->TextFormBar();
+  ASSERT_NE(bar, nullptr);
+  FixtureScreen screen;
+  ASSERT_NO_FATAL_FAILURE(screen.Open(run, dir.path()));
+  ScreenViewControllerC* control = screen.control;
+  VCoordC* coord = screen.view->GetCoord();
+  ASSERT_NE(coord, nullptr);
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertTextFrame), false);
+  const VPoint from = coord->LPtoDPPoint(64, 64);
+  const VPoint to = coord->LPtoDPPoint(256, 160);
+  control->OnLButtonDown(0, from);
+  control->OnMouseMove(0, to);
+  control->OnLButtonUp(0, to);
+  Settle(screen.canvas);
+  wxWindow* editor = screen.view->GetEditorWindow();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(control->IsEditingText());
+  editor->SetFocus();
+  const auto type = [&](char c) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c;
+    key.m_uniChar = c;
+    key.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(key);
+    Settle(screen.canvas);
+  };
+  // A key of the editor's own (Home, End) pressed in its window.
+  const auto press = [&](int code, bool shift = false) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    key.m_shiftDown = shift;
+    key.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(key);
+    Settle(screen.canvas);
+  };
+  const auto shownSize = [&] { return bar->sizeCombo()->GetValue().Strip(wxString::both).utf8_string(); };
+  const auto shownFace = [&] { return platform::ui::FromWx(bar->faceCombo()->GetValue().Strip(wxString::both)); };
+  const auto choose = [&](wxComboBox* combo, int row) {
+    ASSERT_GE(row, 0);
+    combo->SetSelection(row);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetInt(row);
+    combo->HandleWindowEvent(event);
+    Settle(screen.canvas);
+  };
+  for (char c : std::string("abc")) type(c);
+  const std::string startSize = shownSize();
+  const std::string startFace = shownFace();
+  ASSERT_FALSE(startSize.empty());
+  int sizeRow = -1, faceRow = -1;
+  for (unsigned row = 0; row < bar->sizeCombo()->GetCount(); ++row)
+    if (bar->sizeCombo()->GetString(row).Strip(wxString::both) == "20") sizeRow = static_cast<int>(row);
+  for (unsigned row = 0; row < bar->faceCombo()->GetCount() && faceRow < 0; ++row)
+    if (platform::ui::FromWx(bar->faceCombo()->GetString(row).Strip(wxString::both)) != startFace)
+      faceRow = static_cast<int>(row);
+  ASSERT_NE(startSize, "20");
+  // The "b" selected, then given the size and the face.
+  press(WXK_LEFT);
+  press(WXK_LEFT, true);
+  ASSERT_NO_FATAL_FAILURE(choose(bar->sizeCombo(), sizeRow));
+  ASSERT_NO_FATAL_FAILURE(choose(bar->faceCombo(), faceRow));
+  const std::string chosenFace = shownFace();
+  ASSERT_NE(chosenFace, startFace);
+
+  // The caret moved over the text: the bar shows the chosen format before the "b" and the start's
+  // elsewhere (a face the fonts lack leaves the face box as it was, so the face is read where the
+  // chosen one stands).
+  const struct {
+    int key;
+    const char* where;
+    bool chosen;
+  } moves[] = {{WXK_RIGHT, "before the \"c\"", false},
+               {WXK_LEFT, "before the \"b\"", true},
+               {WXK_LEFT, "at the start", false},
+               {WXK_RIGHT, "before the \"b\" again", true},
+               {WXK_END, "at the end", false}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.where);
+    press(move.key);
+    EXPECT_EQ(shownSize(), move.chosen ? "20" : startSize);
+    if (move.chosen) {
+      EXPECT_EQ(shownFace(), chosenFace);
+    }
+  }
 
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
