@@ -101,7 +101,12 @@ std::string MaterialManC::CreateCourseFolder(const std::string& root) {
 }
 
 bool MaterialManC::SetCourseFolder(const std::string& cap_path) {
-  if (EqualsNoCaseMb(cap_path, course_file_)) return !course_file_.empty() || cap_path.empty();
+  if (EqualsNoCaseMb(cap_path, course_file_)) {
+    // The same course again, whose folder may have been made anew meanwhile: the root is opened
+    // again on what the path names now (a root holds the folder it was opened on).
+    if (course_root_.is_open()) course_root_.Open(GetPathFolder(cap_path));
+    return !course_file_.empty() || cap_path.empty();
+  }
   if (succeed_changed_) PruneSucceedEntries();
   succeed_changed_ = false;
 
