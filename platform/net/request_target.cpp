@@ -106,6 +106,21 @@ bool IsBelowRealFolder(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder && path[folder.size()] == '/';
 }
 
+namespace {
+
+// True when the text's last character is a single-byte "\", stepping over double-byte characters.
+bool EndsInSeparator(const std::string& text) {
+  bool separator = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t size = text::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    separator = size == 1 && text[i] == '\\';
+    i += size;
+  }
+  return separator;
+}
+
+}  // namespace
+
 bool ResolveServedFolder(const std::string& folder, const std::string& token, ServedFolder& out) {
   std::string native;
   if (!fs::ToNative(folder, native)) return false;
@@ -115,7 +130,8 @@ bool ResolveServedFolder(const std::string& folder, const std::string& token, Se
   if (::stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   std::string internal;
   if (!fs::FromNative(real, internal)) return false;
-  while (internal.size() > 1 && internal.back() == '\\') internal.pop_back();
+  // Only separators of their own go: a last 0x5C may be the trail byte of "表".
+  while (internal.size() > 1 && EndsInSeparator(internal)) internal.pop_back();
   out.internal = internal == "\\" ? std::string() : internal;
   out.real = real;
   out.token = token;

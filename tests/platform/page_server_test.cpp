@@ -381,6 +381,29 @@ TEST(PageServer, ContentTypesFollowTheExtension) {
   }
 }
 
+// The served folder keeps its name to the last character: a course folder whose name ends in "表"
+// (second byte 0x5C) is no folder with a separator to trim, and its files are served; separators
+// of their own go.
+TEST(RequestTarget, AFolderWhoseNameEndsInFiveCKeepsItsLastCharacter) {
+  vt_test::TempDir dir;
+  const std::string hyo_utf8 = "\xE8\xA1\xA8";  // 表
+  vt_test::WriteFileBytes(dir / ("c" + hyo_utf8) / "a.html", "page");
+  vt_test::WriteFileBytes(dir / "plain" / "a.html", "page");
+  struct Row {
+    std::string folder;  // below the temporary folder
+    std::string given;   // appended to its internal path
+  };
+  const Row rows[] = {{"c" + hyo_utf8, ""}, {"c" + hyo_utf8, "\\"}, {"plain", "\\\\"}, {"plain", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.folder + row.given);
+    const std::string internal = vt_test::InternalPath(dir / row.folder);
+    net::ServedFolder served;
+    ASSERT_TRUE(net::ResolveServedFolder(internal + row.given, "tok", served));
+    EXPECT_EQ(served.internal, internal);
+    EXPECT_EQ(net::MapRequestTarget("/tok/a.html", served).status, 200);
+  }
+}
+
 TEST(RequestTarget, NamesBelowTheFolderOnly) {
   struct Row {
     const char* path;
