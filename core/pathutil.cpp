@@ -380,13 +380,27 @@ bool RenameFile(const std::string& old_path, const std::string& new_path) {
 
 namespace {
 
-// Copies a file and takes the read-only attribute off the copy; reports nothing itself.
-bool CopyFileQuietly(const std::string& source, const std::string& target) {
-  if (!fs::CopyFileAtomically(source, target)) return false;
+// The copy's read-only attribute goes: a copy must be renewable.
+void MakeCopyWritable(const std::string& target) {
   fs::FileInfo info;
   if (fs::GetFileInfo(target, info) && (info.attributes & fs::kAttrReadOnly)) {
     fs::SetAttributes(target, info.attributes & ~fs::kAttrReadOnly);
   }
+}
+
+// Shows why the last copy failed, keeping its error for the caller.
+bool TellCopyFailed() {
+  fs::Error error = fs::LastError();
+  platform::ui::CurrentMessageUi().ShowBox("Error", error.text, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION,
+                                           nullptr);
+  fs::SetLastError(error);
+  return false;
+}
+
+// Copies a file and takes the read-only attribute off the copy; reports nothing itself.
+bool CopyFileQuietly(const std::string& source, const std::string& target) {
+  if (!fs::CopyFileAtomically(source, target)) return false;
+  MakeCopyWritable(target);
   return true;
 }
 
@@ -394,11 +408,13 @@ bool CopyFileQuietly(const std::string& source, const std::string& target) {
 
 bool CopyFileSafe(const std::string& source, const std::string& target) {
   if (CopyFileQuietly(source, target)) return true;
-  fs::Error error = fs::LastError();
-  platform::ui::CurrentMessageUi().ShowBox("Error", error.text, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION,
-                                           nullptr);
-  fs::SetLastError(error);
-  return false;
+  return TellCopyFailed();
+}
+
+bool CopyFileSafe(fs::InputFile& source, const std::string& target) {
+  if (!fs::CopyFileAtomically(source, target, 0)) return TellCopyFailed();
+  MakeCopyWritable(target);
+  return true;
 }
 
 // ---- Folder copies ------------------------------------------------------------------------------

@@ -117,6 +117,9 @@ bool RenameFile(const std::string& old_path, const std::string& new_path);
 // renamed over it, so the target is either the old file or a whole copy. The new target loses the
 // read-only attribute. A failure shows the reason in a box captioned "Error" and returns false.
 bool CopyFileSafe(const std::string& source, const std::string& target);
+// The same from a file already open (copied from its start): the copy is the file the caller
+// looked at, whatever its name names by now.
+bool CopyFileSafe(platform::fs::InputFile& source, const std::string& target);
 
 // Called once after every entry of a folder copy; the main window advances its progress by one.
 using ProgressStepFn = std::function<void()>;

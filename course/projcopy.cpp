@@ -1,5 +1,6 @@
 #include "course/projcopy.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/appenv.h"
@@ -174,7 +175,15 @@ COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std:
   fs::Root target_root;
   target_root.Open(target);
   std::string destination = target + "\\" + GetPathFileName(source, true);
-  if (FolderExists(destination)) {
+  // The copy goes into a folder it made itself, so that a failed copy can take away everything it
+  // wrote and nothing that stood there before: under the course's own name when nothing stands at
+  // that name, else, when a folder does, in a new course folder; anything else there fails it.
+  fs::SetLastError({});
+  if (!fs::CreateNewFolder(destination)) {
+    if (fs::LastError().code != EEXIST || !FolderExists(destination)) {
+      result.error = fs::LastError().text;
+      return result;
+    }
     // Never over an existing course: a new course folder of its own.
     fs::SetLastError({});
     destination = GetAppEnv().CreateCourseFolder(target);
@@ -195,6 +204,14 @@ COURSE_COPY_RESULT CopyCourseFolder(const std::string& course_folder, const std:
                                      leave_out_templates, [&progress] { progress.Step(); }, &report);
   result.error = report.Describe();
   if (!copied && result.error.empty()) result.error = fs::LastError().text;
+  if (!copied) {
+    // A half copy is no course: it goes again, as a failed backup's does. The folder is this
+    // copy's own, made above.
+    DeleteFolderTree(destination + "\\");
+    if (fs::PathExists(destination)) {
+      result.error += Sjis("\n\nコピーの途中までのフォルダを削除できませんでした。\n") + fs::ToUserPath(destination);
+    }
+  }
   progress.End();
   result.status = copied ? COURSE_COPY_RESULT::kCopied : COURSE_COPY_RESULT::kFailed;
   return result;

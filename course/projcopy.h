@@ -60,9 +60,10 @@ struct COURSE_COPY_RESULT {
   std::string error;        // the system's text of what failed, or what the copy left out
 };
 
-// Copies the course in `course_folder` into `target_folder`: under its own folder name when no
-// folder of that name is there, else into a new "c%07d" folder made there (kNoNewFolder, nothing
-// copied, when none can be made). Files ending in ".wmf", ".ils" or ".emf" are left out with
+// Copies the course in `course_folder` into `target_folder`: under its own folder name when
+// nothing stands at that name, else, when a folder does, into a new "c%07d" folder made there
+// (kNoNewFolder, nothing copied, when none can be made); anything else at the name fails it. A copy that fails (kFailed) takes away the folder it made with
+// everything it wrote, and never touches what stood in the target before. Files ending in ".wmf", ".ils" or ".emf" are left out with
 // `leave_out_work`, folders named "mirntemplate" (any letter case) with `leave_out_templates`.
 // The progress window moves entry by entry. A target that lies inside the course (by any spelling:
 // a link to the course or to one of its folders) is refused before anything is copied. Links that

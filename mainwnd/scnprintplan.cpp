@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/pathutil.h"
 #include "core/winmsg.h"
 #include "course/coursehub.h"
 #include "platform/muldiv.h"
@@ -126,13 +127,23 @@ int ClampCopies(int copies) { return std::clamp(copies, 1, 32767); }
 
 namespace {
 
+// A byte that can follow a lead byte as the second half of its character.
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
 std::string ReduceName(const std::string& name) {
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
-    if (platform::text::IsLeadByte(c) && i + 1 < name.size()) {
-      out.push_back(name[i]);
-      out.push_back(name[++i]);
+    // Only a whole double-byte character is kept: a lead byte left alone at the end would take the
+    // "\" put after the name as its trail byte, and one before a byte that cannot trail it would
+    // hide that byte ("/", ":") from the checks below; such a lead byte becomes "_".
+    if (platform::text::IsLeadByte(c)) {
+      if (i + 1 < name.size() && IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {
+        out.push_back(name[i]);
+        out.push_back(name[++i]);
+      } else {
+        out.push_back('_');
+      }
       continue;
     }
     const bool unusable = c < 0x20 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) !=
@@ -150,6 +161,10 @@ std::string SafeFolderName(const std::string& title, const std::string& fallback
   if (!name.empty()) return name;
   name = ReduceName(fallback);
   return name.empty() ? std::string("course") : name;
+}
+
+std::string CourseFolderNameOf(const std::string& cap) {
+  return GetPathFileName(RemoveTrailingSeparator(GetPathFolder(cap)), true);
 }
 
 bool IsPageFileName(const std::string& name) {

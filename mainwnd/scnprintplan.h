@@ -90,10 +90,13 @@ const std::array<ScnLayoutChoice, 7>& LayoutChoices();
 int ClampCopies(int copies);
 
 // The course title reduced to one folder name that stays inside the folder it is put in: path
-// separators and characters a file name cannot hold become "_", trailing blanks and dots go; an
+// separators and characters a file name cannot hold become "_", and so does a lead byte without
+// its trail byte; trailing blanks and dots go; an
 // empty result, "." or ".." gives `fallback` treated the same way, and "course" when that is
 // unusable too.
 std::string SafeFolderName(const std::string& title, const std::string& fallback);
+// The name of the folder that holds a course's "course.cap" (a trail byte 0x5C is no separator).
+std::string CourseFolderNameOf(const std::string& cap);
 
 // Whether a page file name is one a run writes ("p" and four digits, ".emf", any case).
 bool IsPageFileName(const std::string& name);

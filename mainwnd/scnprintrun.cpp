@@ -354,9 +354,10 @@ void ScnPageFileOutput::AbortDocument() { canvas_.reset(); }
 
 std::string MakeMetafileFolder(const std::string& chosen, const std::string& title,
                                const std::string& courseFolderName) {
-  std::string base = chosen;
+  // The last byte alone does not tell a separator: it may be the trail byte of "表"; a folder that
+  // ends in a lone lead byte is no name a separator can follow ("" then).
+  const std::string base = AddTrailingSeparator(chosen);
   if (base.empty()) return "";
-  if (base.back() != '\\') base += '\\';
   const std::string folder = base + SafeFolderName(title, courseFolderName) + "\\";
   if (!CreateFolderPath(folder, true)) return "";
   return folder;

@@ -215,7 +215,8 @@ class ScnPageFileOutput : public ScnPageOutputI {
   std::vector<std::string> written_;
 };
 
-// The output folder of a metafile run: the chosen folder (ending with "\") and the course title
+// The output folder of a metafile run: the chosen folder (a separator added when it ends in none;
+// "" for one that ends in a lead byte without its trail byte) and the course title
 // reduced to one safe folder name (the course folder's name when the title gives none), created
 // when missing. "" when it cannot be made.
 std::string MakeMetafileFolder(const std::string& chosen, const std::string& title, const std::string& courseFolderName);

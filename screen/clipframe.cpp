@@ -15,6 +15,8 @@
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screen/frameinsert.h"
 #include "screen/framehints.h"
 #include "screen/illustframe.h"
@@ -115,20 +117,37 @@ bool IsMovieRecordFile(const std::string& path) {
   return kind == kMediaMovie || kind == kMediaImage;
 }
 
-bool SameFileContents(const std::string& a, const std::string& b) {
+// Whether the open file holds the same bytes as the file at `path`.
+bool SameFileContents(platform::fs::InputFile& open, const std::string& path) {
   std::string first, second;
-  return platform::fs::ReadFileBytes(a, first) && platform::fs::ReadFileBytes(b, second) && first == second;
+  std::uint64_t size = 0;
+  if (!open.Size(size) || !platform::fs::ReadFileBytes(path, second) || size != second.size()) return false;
+  first.resize(static_cast<std::size_t>(size));
+  return open.ReadAt(0, first.data(), first.size()) == static_cast<long long>(first.size()) && first == second;
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
   return !start.empty() && text.size() > start.size() && EqualsNoCaseMb(text.substr(0, start.size()), start);
 }
 
+// A file named by a record from outside the course enters it only when the author says so: the
+// record may come from any program, and the file it names may be anyone's.
+bool AuthorTakesOutsideFile(const std::string& source, const std::string& screen_id) {
+  using namespace platform::ui;
+  const std::string question = FillPlaceholders(
+      platform::text::Sjis("貼り付けた枠のファイル %s は教材のフォルダの外にあります。\n画面 %s のフォルダにコピーしますか？"),
+      {platform::fs::ToUserPath(source), screen_id});
+  return CurrentMessageUi().ShowBox("Veltrin", question, MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES;
+}
+
 // Brings the file of a pasted picture or movie into the screen `screen_id`: a file of the course
-// outside the page folders stays where it is; any other is copied into the screen's folder. A
-// different file already there under the name is never replaced: the copy takes a new "obj%05d"
-// name; the same file is used as it is. `target` and `chosen` receive the path and the name
-// to use; false when the copy failed or no name was left.
+// outside the page folders stays where it is; any other is copied into the screen's folder, one
+// outside the course only after the author agreed. Only a regular file is copied, and only the one
+// that bears the name itself (a link, a folder, a FIFO, socket or device is refused with the
+// reason); the file is opened before anything is asked, and the copy is of that file. A different
+// file already there under the name is never replaced: the copy takes a new "obj%05d" name; the
+// same file is used as it is. `target` and `chosen` receive the path and the name to use; false
+// when the copy failed, was declined or no name was left.
 bool PlacePastedMediaFile(const std::string& source, const std::string& screen_id, std::string& target,
                           std::string& chosen) {
   AppEnvManC& env = GetAppEnv();
@@ -144,16 +163,24 @@ bool PlacePastedMediaFile(const std::string& source, const std::string& screen_i
   const int where = ClassifyCoursePath(source, screen_id);
   const MediaPlacing placing = ResolveMediaPlace(source, where, unsafe, safe, target);
   if (placing != MediaPlacing::kCopyToTarget) return placing == MediaPlacing::kUseTarget;
+  platform::fs::InputFile in;
+  if (!in.Open(source, platform::fs::InputFile::kNoFollow)) {
+    const platform::fs::Error error = platform::fs::LastError();
+    platform::ui::CurrentMessageUi().ShowBox("Error", error.text,
+                                             platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION, nullptr);
+    return false;
+  }
   if (FileExists(target)) {
-    if (SameFileContents(source, target)) return true;
+    if (SameFileContents(in, target)) return true;
     std::string extension;
     SplitPath(source, nullptr, nullptr, nullptr, &extension);
     const std::string base = env.NewObjectFileBase(screen_id);
     if (base.empty()) return false;
     target = base + extension;
   }
+  if (where < 0 && !AuthorTakesOutsideFile(source, screen_id)) return false;
   MakeFolder(GetPathFolder(target));
-  return CopyFileSafe(source, target);
+  return CopyFileSafe(in, target);
 }
 
 bool ReadPictureBody(std::int64_t& cursor, const ByteArrayC& bytes, const std::string& screen_id, CLIP_HINT_PIC& hint) {

@@ -125,7 +125,8 @@ std::string DScnLayoutC::ChooseObjectFile(int media_kind, const std::string& ini
   if (!dialog) return std::string();
   AppEnvManC& env = GetAppEnv();
   std::string folder = env.GetDefaultObjDir();
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  // A trail byte 0x5C ends "表", not the folder: only a separator of its own counts.
+  if (!folder.empty()) folder = AddTrailingSeparator(folder);
   dialog->SetData(filter, extension, folder);
   if (dialog->DoModal(view_ != nullptr ? view_->GetOwnerWindow() : nullptr) != platform::ui::IDOK) return std::string();
   const std::string path = dialog->GetPathName();

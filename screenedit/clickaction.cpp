@@ -100,7 +100,8 @@ bool ClickObjectEditC::PlaysInPage(const std::string& file_text, bool play_in_pa
 
 std::string ClickObjectEditC::BrowseStartPath(const std::string& file_text, const std::string& default_folder) {
   if (!file_text.empty()) return file_text;
-  return default_folder + "\\";
+  // A folder given with its separator keeps one; a trail byte 0x5C ("表") is none.
+  return default_folder.empty() ? std::string("\\") : AddTrailingSeparator(default_folder);
 }
 
 void ClickObjectEditC::TakeChosenFile(const std::string& path, int check) {

@@ -139,9 +139,8 @@ bool MediaObjectEditC::IsInScreenFolder(const std::string& path) const {
 
 std::string MediaObjectEditC::BrowseStartPath(const std::string& text, const std::string& default_folder) const {
   if (text.empty() || IsUrl(text)) {
-    std::string folder = default_folder;
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
+    // A trail byte 0x5C ends "表", not the folder: only a separator of its own counts.
+    return default_folder.empty() ? std::string("\\") : AddTrailingSeparator(default_folder);
   }
   return text;
 }

@@ -316,7 +316,11 @@ MirnTemplateSheet::Opened MirnTemplateSheet::Open(const std::string& work_folder
   }
   work_folder_ = RemoveTrailingSeparator(folder);
   user_folder_ = user_folder;
-  while (!user_folder_.empty() && user_folder_.back() == '\\') user_folder_.pop_back();
+  // Only separators go: the trail byte 0x5C of a last "表" stays with its character.
+  for (std::string trimmed = RemoveTrailingSeparator(user_folder_); trimmed != user_folder_;
+       trimmed = RemoveTrailingSeparator(user_folder_)) {
+    user_folder_ = trimmed;
+  }
   tab_ = 0;
   compact_shown_ = false;
   const Opened opened = LoadQuestionSheet(-1);

@@ -245,12 +245,7 @@ void DlgScnPrintC::OnOk() {
     if (chosen.empty()) return;
     AppEnvManC& env = GetAppEnv();
     const std::string cap = env.GetCourseFolderName();
-    std::string folderName = cap;
-    const std::size_t cut = folderName.rfind('\\');
-    if (cut != std::string::npos) folderName.erase(cut);
-    const std::size_t last = folderName.rfind('\\');
-    if (last != std::string::npos) folderName.erase(0, last + 1);
-    o.folder = MakeMetafileFolder(chosen, env.GetCourseTitle(cap), folderName);
+    o.folder = MakeMetafileFolder(chosen, env.GetCourseTitle(cap), CourseFolderNameOf(cap));
     if (o.folder.empty()) {
       Tell(this, "印刷に失敗しました。", platform::ui::MB_ICONSTOP);
       return;

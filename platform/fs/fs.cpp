@@ -67,6 +67,7 @@ std::string ReasonText(int code) {
     case kErrorNotAFile: return text::Sjis("ファイルでもフォルダでもありません。");
     case kErrorLinkOutside:
       return text::Sjis("書き込み先のフォルダの外を指すリンクがあるため、書き込めません。次のリンクを確かめてください。");
+    case kErrorIsLink: return text::Sjis("リンクです。");
     default: {
       std::string reason = text::Sjis("エラーが起きました");
       return reason + " (" + std::to_string(code) + ")";
@@ -1092,22 +1093,22 @@ bool SaveTextFileAtomically(const std::string& path, const std::string& text) {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(const std::string& path) {
+bool InputFile::Open(const std::string& path, unsigned options) {
   Close();
   path_ = path;
   // Opening a FIFO without a writer would wait for one forever: open without waiting, make sure
   // it is a regular file, then read as usual.
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | ((options & kNoFollow) != 0 ? O_NOFOLLOW : 0);
   // A file that exists as written (most often) is opened at once; only one that does not is
   // looked up by its name without regard to case.
   std::string native;
   if (!text::Cp932ToUtf8(MapSeparators(path), native)) return Fail(kErrorNoNativeForm, path);
-  fd_ = native.empty() ? -1 : open(native.c_str(), kFlags);
+  fd_ = native.empty() ? -1 : open(native.c_str(), flags);
   if (fd_ < 0 && (native.empty() || errno == ENOENT || errno == ENOTDIR)) {
     if (!ToNative(path, native)) return false;
-    fd_ = open(native.c_str(), kFlags);
+    fd_ = open(native.c_str(), flags);
   }
-  if (fd_ < 0) return Fail(errno, path);
+  if (fd_ < 0) return Fail((options & kNoFollow) != 0 && errno == ELOOP ? kErrorIsLink : errno, path);
   struct stat st {};
   int code = 0;
   if (fstat(fd_, &st) != 0) {
@@ -1167,6 +1168,14 @@ long long ReadFully(void* buffer, std::size_t count, const std::string& path, Re
     done += static_cast<size_t>(n);
   }
   return static_cast<long long>(done);
+}
+
+bool InputFile::ModeAndTime(std::uint32_t& mode, std::time_t& modified) const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return false;
+  mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  modified = st.st_mtime;
+  return true;
 }
 
 long long InputFile::Read(void* buffer, std::size_t count) {
@@ -1750,6 +1759,15 @@ bool CreateFolder(const std::string& path) {
   return Fail(code, path);
 }
 
+bool CreateNewFolder(const std::string& path) {
+  std::string native;
+  if (!ToNative(path, native)) return false;
+  OwnChange change(native);
+  if (mkdir(native.c_str(), 0777) != 0) return Fail(errno, path);
+  change.Done("", NameOfNative(native));
+  return true;
+}
+
 bool RemoveFolder(const std::string& path) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
@@ -1840,15 +1858,21 @@ bool CopyFileAtomically(const std::string& source, const std::string& target) {
 bool CopyFileAtomically(const std::string& source, const std::string& target, unsigned open_options) {
   InputFile in;
   if (!in.Open(source)) return false;
-  std::string native_source;
-  ToNative(source, native_source);
-  struct stat st {};
-  if (stat(native_source.c_str(), &st) != 0) return Fail(errno, source);
+  return CopyFileAtomically(in, target, open_options);
+}
+
+bool CopyFileAtomically(InputFile& in, const std::string& target, unsigned open_options) {
+  // The rights and time are those of the file open, not of whatever bears its name by now.
+  std::uint32_t mode = 0;
+  std::time_t modified = 0;
+  if (!in.is_open()) return Fail(EBADF, target);
+  if (!in.ModeAndTime(mode, modified)) return Fail(errno, target);
+  if (!in.Seek(0)) return false;
   AtomicOutputFile out;
   if (!out.Open(target, AtomicOutputFile::kReplaceReadOnly | open_options)) return false;
-  out.SetMode(st.st_mode & 07777);
+  out.SetMode(mode);
   out.SetDurable(false);
-  out.SetModifiedTime(st.st_mtime);
+  out.SetModifiedTime(modified);
   std::unique_ptr<char[]> buffer(new char[1 << 16]);
   for (;;) {
     long long n = in.Read(buffer.get(), 1 << 16);

@@ -41,6 +41,7 @@ enum : int {
   kErrorBadPattern = 100005,     // a wildcard pattern without a name part
   kErrorNotAFile = 100006,       // a FIFO, socket or device where a file is to be read
   kErrorLinkOutside = 100007,    // a link leads a write out of the root it lies in (see Root)
+  kErrorIsLink = 100010,         // a symbolic link where only the file itself is to be read
 };
 
 // Why the last failing call of this thread failed: the code (an errno value or one of ours) and a
@@ -179,10 +180,19 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool Open(const std::string& path);
+  enum OpenOption : unsigned {
+    // A symbolic link at the path's last name is refused (kErrorIsLink) instead of followed: for a
+    // file named by data from outside, whose name must be the file that is read.
+    kNoFollow = 1,
+  };
+  bool Open(const std::string& path) { return Open(path, 0); }
+  bool Open(const std::string& path, unsigned options);
   bool is_open() const { return fd_ >= 0; }
   // The file's length in bytes; false when it cannot be had.
   bool Size(std::uint64_t& size) const;
+  // The rights (permission bits) and modification time of the file that is open, not of whatever
+  // bears its name by now; false when they cannot be had.
+  bool ModeAndTime(std::uint32_t& mode, std::time_t& modified) const;
   // Reads up to `count` bytes; the number read (0 at the end), or -1 on a read error.
   long long Read(void* buffer, std::size_t count);
   // Reads up to `count` bytes at `offset` without moving the read position; several threads may
@@ -402,6 +412,9 @@ bool CountFolderFiles(const std::string& folder, int& files, std::vector<DirEntr
 
 // Creates one folder (its parent must exist). True also when the folder exists already.
 bool CreateFolder(const std::string& path);
+// Makes a folder that nothing stood at before: fails (EEXIST) for any name taken, a folder or a
+// link too, so that the caller knows the folder is its own and may take it away again.
+bool CreateNewFolder(const std::string& path);
 // Removes an empty folder.
 bool RemoveFolder(const std::string& path);
 // Removes a file (a symbolic link itself, not what it points to). Refuses a file with the
@@ -420,6 +433,10 @@ bool CopyFileAtomically(const std::string& source, const std::string& target);
 // The same with further AtomicOutputFile::OpenOption bits for the target (kCreateInPlace for a
 // copy made under a working name of the caller's, where no old file needs keeping whole).
 bool CopyFileAtomically(const std::string& source, const std::string& target, unsigned open_options);
+// The same from a file already open (read from its start), for a caller that has looked at the
+// file it opened (or asked about it) before copying: the copy is that file, whatever its name
+// names by now.
+bool CopyFileAtomically(InputFile& source, const std::string& target, unsigned open_options);
 
 // One written file to put in place: `from` names the file (written without being forced to the
 // disk, usually beside its target), `to` the name it is to bear.

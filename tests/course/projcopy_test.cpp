@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "core/appenv.h"
@@ -252,6 +253,103 @@ TEST_F(ProjCopy, TheCopyStaysOutOfItselfAndFollowsNoLink) {
   sfs::remove(course / "docs");
   sfs::remove(course / "pipe");
   EXPECT_EQ(TreeOf(Target() / "to" / "c1"), before);
+}
+
+// A copy that fails half way says so and takes away what it wrote, never what stood in the target
+// before (a course at the copy's own name, beside which the copy goes): a write failing at step N
+// for every N until one copy runs whole, a file that cannot be read, and a source folder or file
+// that vanishes while the copy runs.
+TEST_F(ProjCopy, AFailedCopyTakesAwayWhatItWroteAndNothingElse) {
+  const sfs::path course = Courses() / "c1";
+  const auto original = TreeOf(course);
+  struct Vanishing : RecordingProgress {
+    std::function<void()> at_step;
+    int when = 0;
+    void Step() override {
+      RecordingProgress::Step();
+      if (steps == when && at_step) at_step();
+    }
+  };
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "the course's name taken in the target" : "the target empty");
+    sfs::remove_all(Target());
+    sfs::create_directories(Target());
+    if (taken) WriteFileBytes(Target() / "c1" / "mine.txt", "someone's");
+    const auto before = TreeOf(Target());
+    const sfs::path copied = Target() / (taken ? "c0000001" : "c1");
+    auto expect_rolled_back = [&](const COURSE_COPY_RESULT& result) {
+      EXPECT_EQ(result.status, COURSE_COPY_RESULT::kFailed);
+      EXPECT_FALSE(result.error.empty());
+      EXPECT_EQ(TreeOf(Target()), before) << "nothing of the copy stays, nothing before it goes";
+      EXPECT_FALSE(sfs::exists(copied));
+    };
+
+    int failures = 0;
+    for (int n = 1; n < 100; ++n) {
+      SCOPED_TRACE(n);
+      platform::fs::testing::FailWriteStep(n);
+      const COURSE_COPY_RESULT result = CopyCourseFolder(InternalPath(course), InternalPath(Target()), false, false);
+      const int steps = platform::fs::testing::WriteStepsTaken();
+      platform::fs::testing::FailWriteStep(0);
+      if (result.status == COURSE_COPY_RESULT::kCopied) {
+        EXPECT_LT(steps, n) << "no fault fired";
+        EXPECT_EQ(TreeOf(copied), original);
+        break;
+      }
+      ++failures;
+      expect_rolled_back(result);
+    }
+    EXPECT_GE(failures, 3);
+    sfs::remove_all(copied);
+
+    {
+      SCOPED_TRACE("a file that cannot be read");
+      platform::fs::testing::FailReadsOf("keep.png");
+      const COURSE_COPY_RESULT result = CopyCourseFolder(InternalPath(course), InternalPath(Target()), false, false);
+      platform::fs::testing::FailReadsOf("");
+      expect_rolled_back(result);
+      EXPECT_NE(result.error.find("keep.png"), std::string::npos) << result.error;
+    }
+
+    // The source loses a folder, then a file, at each step of the walk in turn; a step after the
+    // last one reached loses nothing the copy still needed, and the copy is whole.
+    struct Loss {
+      const char* name;
+      sfs::path path;
+    };
+    for (const Loss& loss : {Loss{"a folder", course / "sub"}, Loss{"a file", course / "keep.png"}}) {
+      for (int when = 1; when < 40; ++when) {
+        SCOPED_TRACE(testing::Message() << loss.name << " vanishing at step " << when);
+        sfs::remove_all(Courses() / "saved");
+        sfs::copy(course, Courses() / "saved", sfs::copy_options::recursive);
+        Vanishing progress;
+        progress.when = when;
+        bool vanished = false;
+        progress.at_step = [&] {
+          sfs::remove_all(loss.path);
+          vanished = true;
+        };
+        const COURSE_COPY_RESULT result = CopyCourseFolder(InternalPath(course), InternalPath(Target()), false, false);
+        sfs::remove_all(course);
+        sfs::rename(Courses() / "saved", course);
+        if (!vanished) {
+          // The walk ended before the step: the copy is whole, and goes for the next loss.
+          EXPECT_EQ(result.status, COURSE_COPY_RESULT::kCopied);
+          EXPECT_EQ(TreeOf(copied), original);
+          sfs::remove_all(copied);
+          break;
+        }
+        if (result.status == COURSE_COPY_RESULT::kCopied) {
+          // Gone after the copy took it: the copy is whole.
+          EXPECT_EQ(TreeOf(copied), original);
+          sfs::remove_all(copied);
+          continue;
+        }
+        expect_rolled_back(result);
+      }
+    }
+    EXPECT_EQ(TreeOf(course), original);
+  }
 }
 
 TEST_F(ProjCopy, CopyIsPossibleOnlyForACourseAndAFolderToCopyInto) {

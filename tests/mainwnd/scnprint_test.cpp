@@ -594,6 +594,58 @@ TEST(ScnPrintRun, MetafilePagesGoIntoASafeFolderAndReadBack) {
   }
 }
 
+// The page files go into the folder named after the title inside the chosen folder, never beside
+// it, whatever the last bytes: a title that ends in a lead byte without its trail byte (which would
+// take the "\" after it), a lead byte before a byte a name cannot hold, a chosen folder whose name
+// ends in "表" (whose second byte is 0x5C) or that is given with its separator.
+TEST(ScnPrintRun, PagesGoIntoTheTitlesFolderInsideTheChosenOneWhateverTheLastBytes) {
+  vt_test::UseProjectFonts();
+  const std::string hyo = Sjis("表");
+  struct Row {
+    const char* name;
+    std::string chosen;  // the chosen folder's name below the temporary folder, CP932
+    bool separator;      // the chosen folder is given with a separator
+    std::string title;
+    std::string folder;  // the name of the folder the pages go into
+  };
+  const Row rows[] = {
+      {"a title ending in a lone lead byte", "out", false, "abc\x95", "abc_"},
+      {"a title ending in a lone lead byte, a separator given", "out", true, "abc\x95", "abc_"},
+      {"a title ending in 表", "out", false, Sjis("教材") + hyo, Sjis("教材") + hyo},
+      {"a lead byte before a slash", "out", false, "a\x95/b", "a__b"},
+      {"a lead byte before a colon", "out", false, "x\x82:y", "x__y"},
+      {"a chosen folder ending in 表", hyo, false, "t", "t"},
+      {"a chosen folder ending in 表, a separator given", hyo, true, "t", "t"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    std::string chosen_native, folder_native;
+    ASSERT_TRUE(platform::text::Cp932ToUtf8(row.chosen, chosen_native));
+    ASSERT_TRUE(platform::text::Cp932ToUtf8(row.folder, folder_native));
+    fs::create_directories(dir / chosen_native);
+    const std::string chosen = vt_test::InternalPath(dir / chosen_native);
+    const std::string folder = MakeMetafileFolder(chosen + (row.separator ? "\\" : ""), row.title, "c0000001");
+    EXPECT_EQ(folder, chosen + "\\" + row.folder + "\\");
+    ScnMetafileOutput output(folder, 800, 600, 1024, 768);
+    ColourScreens screens;
+    CountingProgress progress;
+    ASSERT_EQ(RunScreenPrint(FileRun(folder), output, screens, progress), ScnPrintResult::kPrinted);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+      if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), dir.path()).string());
+    }
+    std::sort(written.begin(), written.end());
+    const fs::path inside = fs::path(chosen_native) / folder_native;
+    EXPECT_EQ(written, (std::vector<std::string>{(inside / "p0001.emf").string(), (inside / "p0002.emf").string()}));
+  }
+  // A chosen folder that ends in a lone lead byte is no folder a separator can follow.
+  EXPECT_EQ(MakeMetafileFolder("C:\\out\x95", "t", "c0000001"), "");
+  // The fallback name is the course folder's, read by characters.
+  EXPECT_EQ(CourseFolderNameOf("C:\\a\\" + hyo + "\\course.cap"), hyo);
+  EXPECT_EQ(CourseFolderNameOf("C:\\a\\c0000001\\course.cap"), "c0000001");
+}
+
 TEST(ScnPrintRun, AFailingPageFileStopsTheRunAndKeepsThePagesBefore) {
   // Fails each write step of a two-page run in turn: the run reports the failure, never leaves a
   // partial page file, and every page before the failing one is complete.

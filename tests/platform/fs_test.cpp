@@ -467,6 +467,63 @@ TEST(FsMoveFilesDurably, RefusesWhatIsNoFileBeforeAnythingMoves) {
   }
 }
 
+// A file named by outside data is read only when the name is the file itself: opened without
+// following a link at its last name, refused when it is no regular file; a copy from the opened
+// file copies that file, whatever its name names by the time of the copy. A new folder is made
+// only where nothing stood.
+TEST(FsInputFile, OpensWithoutFollowingOnlyTheFileItself) {
+  namespace sfs = std::filesystem;
+  vt_test::TempDir dir;
+  vt_test::WriteFileBytes(dir / "file.png", "picture");
+  sfs::create_symlink(dir / "file.png", dir / "link.png");
+  sfs::create_symlink("/dev/null", dir / "null.png");
+  sfs::create_directories(dir / "folder.png");
+  vt_test::MakeFifo(dir / "pipe.png");
+  struct Row {
+    const char* name;
+    int follow_code;     // opened following links: 0 when it opens
+    int no_follow_code;  // opened without: 0 when it opens
+  };
+  const Row rows[] = {
+      {"file.png", 0, 0},
+      {"link.png", 0, fs::kErrorIsLink},
+      {"null.png", fs::kErrorNotAFile, fs::kErrorIsLink},
+      {"folder.png", EISDIR, EISDIR},
+      {"pipe.png", fs::kErrorNotAFile, fs::kErrorNotAFile},
+      {"missing.png", ENOENT, ENOENT},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (unsigned options : {0u, static_cast<unsigned>(fs::InputFile::kNoFollow)}) {
+      SCOPED_TRACE(options);
+      const int expected = options == 0 ? row.follow_code : row.no_follow_code;
+      fs::InputFile in;
+      fs::SetLastError({});
+      EXPECT_EQ(in.Open(vt_test::InternalPath(dir / row.name), options), expected == 0);
+      EXPECT_EQ(in.is_open(), expected == 0);
+      if (expected != 0) {
+        EXPECT_EQ(fs::LastError().code, expected);
+      }
+    }
+  }
+
+  // The copy is of the file opened, even when its name has been given to another by then.
+  fs::InputFile in;
+  ASSERT_TRUE(in.Open(vt_test::InternalPath(dir / "file.png"), fs::InputFile::kNoFollow));
+  sfs::rename(dir / "file.png", dir / "moved.png");
+  vt_test::WriteFileBytes(dir / "file.png", "another");
+  ASSERT_TRUE(fs::CopyFileAtomically(in, vt_test::InternalPath(dir / "copy.png"), 0));
+  EXPECT_EQ(vt_test::ReadFileBytes(dir / "copy.png"), "picture");
+
+  // A new folder only where nothing stands: a folder, a file or a link at the name refuse it.
+  EXPECT_TRUE(fs::CreateNewFolder(vt_test::InternalPath(dir / "new")));
+  for (const char* taken : {"new", "file.png", "link.png", "null.png"}) {
+    SCOPED_TRACE(taken);
+    EXPECT_FALSE(fs::CreateNewFolder(vt_test::InternalPath(dir / taken)));
+    EXPECT_EQ(fs::LastError().code, EEXIST);
+  }
+}
+
 // New files made by name in a folder held open: a free name is made at once with the usual
 // rights; a name that stands already is refused with EEXIST and left as it is; a failing write
 // step leaves nothing behind; lookups in another case find the made files once the folder is let go.

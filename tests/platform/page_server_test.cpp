@@ -632,6 +632,30 @@ TEST(PageServer, ContentTypesFollowTheExtension) {
   }
 }
 
+// The served folder keeps its name to the last character: a course folder whose name ends in "表"
+// (second byte 0x5C) is no folder with a separator to trim, and its files are served; separators
+// of their own go.
+TEST(RequestTarget, AFolderWhoseNameEndsInFiveCKeepsItsLastCharacter) {
+  vt_test::TempDir dir;
+  const std::string hyo_utf8 = "\xE8\xA1\xA8";  // 表
+  vt_test::WriteFileBytes(dir / ("c" + hyo_utf8) / "a.html", "page");
+  vt_test::WriteFileBytes(dir / "plain" / "a.html", "page");
+  struct Row {
+    std::string folder;  // below the temporary folder
+    std::string given;   // appended to its internal path
+  };
+  const Row rows[] = {{"c" + hyo_utf8, ""}, {"c" + hyo_utf8, "\\"}, {"plain", "\\\\"}, {"plain", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.folder + row.given);
+    const std::string internal = vt_test::InternalPath(dir / row.folder);
+    net::ServedSite served;
+    ASSERT_TRUE(net::ResolveServedSite(internal + row.given, {}, "tok", served));
+    ASSERT_EQ(served.courses.size(), 1u);
+    EXPECT_EQ(served.courses[0].internal, internal);
+    EXPECT_EQ(net::MapRequestTarget("/tok/" + row.folder + "/a.html", served).status, 200);
+  }
+}
+
 TEST(RequestTarget, NamesBelowTheFolderOnly) {
   struct Row {
     const char* path;

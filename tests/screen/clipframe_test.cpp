@@ -3,8 +3,15 @@
 // enter the target screen under names that never replace another file, and pasted answers keep
 // to the 97-column limit.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +21,7 @@
 #include "content/richtext/docparts.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/message_ui.h"
 #include "screen/answerframe.h"
 #include "screen/appletframe.h"
 #include "screen/framekinds.h"
@@ -51,6 +59,8 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 std::string Text(const std::string& text) { return text + std::string(1, '\0'); }
+// A path as the user is shown it in a question.
+std::string UserPath(const std::string& path) { return platform::fs::ToUserPath(path); }
 
 // A base block of a 40 x 30 frame without background or click areas.
 std::string BaseBlock() { return Be32(40) + Be32(30) + std::string(1, '\0') + Be32(0xFFFFFF) + Be32(0); }
@@ -248,6 +258,116 @@ TEST_F(ClipFrame, PastedPicturesAndMoviesEnterTheTargetScreenWithoutReplacingAny
   // The first copy was never overwritten.
   EXPECT_EQ(vt_test::ReadFileBytes(Native("d0000001/pic.png")), "picture of screen 2");
   EXPECT_EQ(ScreenMedia(), (std::vector<std::string>{"clip.avi", "obj00001.png", "pic.png"}));
+}
+
+// Every kind of record that names a file: a file from outside the course enters the course only
+// after the author agreed, and only a regular file that bears the name itself (never a link, a
+// folder, a FIFO, a socket or a device, which are refused before anything is asked); a record that
+// names a file without copying it copies nothing.
+TEST_F(ClipFrame, FilesFromOutsideTheCourseEnterOnlyWhenTheAuthorAgrees) {
+  namespace sfs = std::filesystem;
+  namespace ui = platform::ui;
+  const sfs::path outside = course.NativeFolder().parent_path() / "outside";
+  vt_test::WriteFileBytes(outside / "photo.png", "outside picture");
+  vt_test::WriteFileBytes(outside / "clip.avi", "outside movie");
+  vt_test::WriteFileBytes(outside / "site" / "text.html", "<html></html>");
+  vt_test::WriteFileBytes(outside / "site" / "style.css", "body{}");
+  vt_test::WriteFileBytes(outside / "applet.jar", "jar");
+  sfs::create_directories(outside / "folder.png");
+  ASSERT_EQ(mkfifo((outside / "pipe.png").c_str(), 0644), 0);
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (outside / "socket.png").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  sfs::create_symlink("/dev/null", outside / "null.png");
+  sfs::create_symlink(outside / "photo.png", outside / "link.png");
+  sfs::create_symlink(outside / "photo.png", Native("d0000002/linked.png"));
+  // A device node needs a right a test may not have; where it can be made it is one more row.
+  const bool device = mknod((outside / "device.png").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+  auto out = [&](const char* name) { return vt_test::InternalPath(outside / name); };
+  APPLET_INFO applet;
+  applet.code = "A.class";
+  applet.useArchive = 1;
+  applet.archive = out("applet.jar");
+  ByteArrayC applet_bytes;
+  applet.WriteBytes(applet_bytes);
+
+  struct Row {
+    const char* name;
+    std::string record;
+    std::vector<int> answers;
+    bool read;
+    std::string asked_about;            // what the one question names; "" when none is asked
+    std::vector<std::string> new_files;  // below the course folder
+  };
+  std::vector<Row> rows = {
+      {"an outside picture, declined", Record(3, PictureBody(out("photo.png"))), {ui::IDNO}, false,
+       UserPath(out("photo.png")), {}},
+      {"an outside picture, taken", Record(3, PictureBody(out("photo.png"))), {ui::IDYES}, true,
+       UserPath(out("photo.png")), {"d0000001/photo.png"}},
+      {"an outside movie, declined", Record(4, MovieBody(out("clip.avi"))), {ui::IDNO}, false, UserPath(out("clip.avi")),
+       {}},
+      {"an outside movie, taken", Record(4, MovieBody(out("clip.avi"))), {ui::IDYES}, true, UserPath(out("clip.avi")),
+       {"d0000001/clip.avi"}},
+      {"a FIFO named as a picture", Record(3, PictureBody(out("pipe.png"))), {ui::IDYES}, false, "", {}},
+      {"a socket named as a picture", Record(3, PictureBody(out("socket.png"))), {ui::IDYES}, false, "", {}},
+      {"a folder named as a picture", Record(3, PictureBody(out("folder.png"))), {ui::IDYES}, false, "", {}},
+      {"a link to a device named as a picture", Record(3, PictureBody(out("null.png"))), {ui::IDYES}, false, "", {}},
+      {"a link to an outside picture", Record(3, PictureBody(out("link.png"))), {ui::IDYES}, false, "", {}},
+      {"a link in another screen's folder", Record(3, PictureBody(InCourse("d0000002\\linked.png"))), {ui::IDYES},
+       false, "", {}},
+      {"a link to a device named as a movie", Record(4, MovieBody(out("null.png"))), {ui::IDYES}, false, "", {}},
+      {"an outside web area, declined", Record(7, Text(out("site/text.html")) + "\x01\x01"), {ui::IDNO}, false,
+       UserPath(out("site")), {}},
+      {"an outside web area, taken", Record(7, Text(out("site/text.html")) + "\x01\x01"), {ui::IDYES}, true,
+       UserPath(out("site")), {"common/site", "common/site/style.css", "common/site/text.html"}},
+      {"an applet naming an outside archive", Record(10, applet_bytes.ToBytes() + std::string(1, '\0')), {ui::IDYES},
+       true, "", {}},
+  };
+  if (device) {
+    rows.push_back({"a device named as a picture", Record(3, PictureBody(out("device.png"))), {ui::IDYES}, false, "", {}});
+  }
+  auto course_files = [&] {
+    std::set<std::string> files;
+    for (const auto& entry : sfs::recursive_directory_iterator(course.NativeFolder())) {
+      files.insert(entry.path().lexically_relative(course.NativeFolder()).generic_string());
+    }
+    return files;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ui::ScopedRecordingUi boxes;
+    for (int answer : row.answers) boxes.QueueAnswer(answer);
+    const std::set<std::string> before = course_files();
+    std::unique_ptr<CLIP_HINT_BASE> hint = Read(row.record);
+    EXPECT_EQ(hint != nullptr, row.read);
+    std::vector<std::string> questions;
+    for (const auto& box : boxes.boxes()) {
+      if ((box.style & ui::MB_TYPEMASK) == ui::MB_YESNO) questions.push_back(box.text);
+    }
+    if (row.asked_about.empty()) {
+      EXPECT_TRUE(questions.empty()) << questions.front();
+      if (!row.read) {
+        EXPECT_EQ(boxes.boxes().size(), 1u) << "the reason the file was refused";
+      }
+    } else {
+      ASSERT_EQ(questions.size(), 1u);
+      EXPECT_NE(questions[0].find(row.asked_about), std::string::npos) << questions[0];
+    }
+    std::vector<std::string> added;
+    for (const std::string& file : course_files()) {
+      if (before.count(file) == 0) added.push_back(file);
+    }
+    EXPECT_EQ(added, row.new_files);
+  }
+  EXPECT_EQ(vt_test::ReadFileBytes(Native("d0000001/photo.png")), "outside picture");
+  EXPECT_EQ(vt_test::ReadFileBytes(Native("d0000001/clip.avi")), "outside movie");
+  EXPECT_EQ(vt_test::ReadFileBytes(Native("common/site/style.css")), "body{}");
+  close(listening);
 }
 
 TEST_F(ClipFrame, APastedAnswerKeepsToNinetySevenColumns) {

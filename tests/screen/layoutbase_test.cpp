@@ -235,6 +235,20 @@ TEST(LayoutBase, TheMediaDialogByKindAndItsFolder) {
   EXPECT_EQ(choice, -1);
   EXPECT_EQ(GetAppEnv().GetDefaultObjDir(), "C:\\pictures") << "the chosen folder is remembered";
   EXPECT_TRUE(ui.boxes().empty());
+
+  // The dialog opens in the folder with one separator of its own: "表" ends in the byte 0x5C,
+  // which is no separator.
+  dialogs.file_ok = false;
+  const std::string hyo = Sjis("表");
+  struct FolderRow {
+    std::string stored, shown;
+  };
+  for (const FolderRow& row : {FolderRow{"C:\\" + hyo, "C:\\" + hyo + "\\"}, FolderRow{"C:\\media", "C:\\media\\"}}) {
+    SCOPED_TRACE(row.stored);
+    GetAppEnv().SetDefaultObjDir(row.stored);
+    EXPECT_EQ(layout->ChooseObjectFile(3, "", choice), "");
+    EXPECT_EQ(dialogs.file_folder, row.shown);
+  }
 }
 
 // Where a chosen file ends up: copy choice x where the source lies x whether the target exists x

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/text/cp932.h"
+#include "screenedit/clickaction.h"
 #include "tests/support/temp_dir.h"
 
 using platform::text::Sjis;
@@ -311,6 +312,25 @@ TEST(MediaObject, BrowsingStartsAtTheTextOrTheDefaultFolder) {
   EXPECT_EQ(edit.BrowseStartPath("", "C:\\media"), "C:\\media\\");
   EXPECT_EQ(edit.BrowseStartPath("http://x/a.avi", "C:\\media\\"), "C:\\media\\");
   EXPECT_EQ(edit.BrowseStartPath("C:\\m\\a.avi", "C:\\media"), "C:\\m\\a.avi");
+  // Both object editors' browsers start in the default folder with one separator of its own: the
+  // byte 0x5C that ends "表" is none, a separator given is not doubled, and a folder that ends in a
+  // lead byte without its trail byte names no folder a separator can follow.
+  const std::string hyo = Sjis("表");
+  struct FolderRow {
+    std::string folder, start;
+  };
+  const FolderRow folder_rows[] = {
+      {"C:\\media", "C:\\media\\"},
+      {"C:\\media\\", "C:\\media\\"},
+      {"C:\\" + hyo, "C:\\" + hyo + "\\"},
+      {"C:\\" + hyo.substr(0, 1), ""},
+      {"", "\\"},
+  };
+  for (const FolderRow& row : folder_rows) {
+    SCOPED_TRACE(row.folder);
+    EXPECT_EQ(edit.BrowseStartPath("", row.folder), row.start);
+    EXPECT_EQ(ClickObjectEditC::BrowseStartPath("", row.folder), row.start);
+  }
   edit.set_copy_target(-1);
   edit.TakeChosenFile("C:\\m\\a.wav", false, 1);
   EXPECT_EQ(edit.copy_target(), -1);

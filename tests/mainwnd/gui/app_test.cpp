@@ -3342,6 +3342,47 @@ TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
   EXPECT_EQ(pasted[0]->GetRect().top, 32);
   EXPECT_EQ(PlainTextOf(pasted[0]).substr(0, 3), "abc");
 
+  // Frames offered by another program: a picture record naming a file outside the course. The Edit
+  // menu's paste asks before the file is copied; No pastes nothing and copies nothing, Yes copies
+  // the file into the screen's folder and places the picture.
+  {
+    const fs::path outside = dir / "elsewhere" / "photo.png";
+    fs::create_directories(outside.parent_path());
+    fs::copy_file(course / "d0000001" / "obj00001.png", outside);
+    const std::string file = vt_test::InternalPath(outside);
+    auto be32 = [](std::uint32_t v) {
+      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                         static_cast<char>(v)};
+    };
+    const std::string base = be32(40) + be32(30) + std::string(1, '\0') + be32(0xFFFFFF) + be32(0);
+    const std::string body = be32(40) + be32(30) + be32(0) + file + std::string(1, '\0') + std::string(1, '\0') + be32(0);
+    const std::string record = be32(static_cast<std::uint32_t>(8 + base.size() + body.size())) + be32(3) + base + body;
+    const ByteArrayC stream = WriteFrameStream({FrameStreamEntry{ByteArrayC(record), 0, 0}});
+    const std::size_t frames_before = FramesOf(target).size();
+    for (int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+      SCOPED_TRACE(answer == platform::ui::IDNO ? "declined" : "taken");
+      target->Controller()->EndTextEdit();
+      target->Controller()->DeselectAll();
+      ASSERT_TRUE(GetProgramClipboard().SetData(kScreenFrameClipboardFormat, stream));
+      ui.Clear();
+      ui.QueueAnswer(answer);
+      ASSERT_TRUE(RunMenuItem(target, kCommandPaste));
+      std::vector<std::string> questions;
+      for (const auto& box : ui.boxes()) {
+        if ((box.style & platform::ui::MB_TYPEMASK) == platform::ui::MB_YESNO) questions.push_back(box.text);
+      }
+      ASSERT_EQ(questions.size(), 1u) << "one question before the copy; boxes: " << ui.boxes().size()
+                                      << (ui.boxes().empty() ? std::string() : " " + ui.boxes()[0].text);
+      EXPECT_NE(questions[0].find(platform::fs::ToUserPath(file)), std::string::npos) << questions[0];
+      const bool taken = answer == platform::ui::IDYES;
+      EXPECT_EQ(fs::exists(course / "d0000005" / "photo.png"), taken);
+      EXPECT_EQ(FramesOf(target).size(), frames_before + (taken ? 1u : 0u));
+      EXPECT_FALSE(target->Controller()->IsPastePending());
+    }
+    EXPECT_EQ(vt_test::ReadFileBytes(course / "d0000005" / "photo.png"), vt_test::ReadFileBytes(outside));
+    ui.Clear();
+  }
+
   // Text and bitmaps finish in the view's insert commands: the paste leaves the pending kind and
   // queues the command.
   Click(target, {500, 400});
