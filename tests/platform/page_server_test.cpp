@@ -164,7 +164,7 @@ class PageServerTest : public ::testing::Test {
     std::filesystem::create_directory_symlink(".git", served_ / "git");
     url_ = server_.Start(
         vt_test::InternalPath(served_),
-        [this] {
+        [this](const std::string&) {
           std::lock_guard<std::mutex> lock(jumps_mutex_);
           return jumps_;
         },
@@ -193,7 +193,7 @@ class PageServerTest : public ::testing::Test {
     jumps_ = std::move(jumps);
   }
 
-  // What the course's jumps name, as the server's thread reads them.
+  // What the jumps of every course name, as the server's thread reads them.
   std::mutex jumps_mutex_;
   std::vector<std::string> jumps_ = {"jump", "plain", "missing", ".git"};
   net::PageServer server_;
