@@ -59,9 +59,10 @@ bool TestRunServerC::Start(const std::string& course_folder) {
   const std::string name = GetPathFileName(course, true);
   const std::string encoded = PercentEncodeName(name);
   if (encoded.empty()) return false;
-  // Read on the server's thread whenever the course file changed: the reader touches nothing but
-  // that file.
-  const std::string address = server_.Start(course, [course]() { return CourseJumpTargets(course); });
+  // Read on the server's thread whenever a served course's file changed: the reader touches nothing
+  // but that file.
+  const std::string address =
+      server_.Start(course, [](const std::string& folder) { return CourseJumpTargets(folder); });
   if (address.empty()) return false;
   course_ = course + "\\";
   base_ = address + encoded + "/";

@@ -1,10 +1,11 @@
 // The loopback page server through which the browser plays the open course's test run. It serves
-// the played course and the courses its jumps name (the folders beside it that [succeed] of its
-// course.cap names), read when the run starts and again whenever that file changes. The flowchart's
-// test run starts it with the first run of an open course; the course session stops it when the
-// course closes, right where the test-run pages are deleted, and the program stops it at exit. The
-// browser is opened on a page in the user's runtime folder that leads it on to the address, so
-// that the address and its token stand on no command line; the page goes when the server stops.
+// the played course and the courses reachable from it through jumps (the folders beside it that
+// [succeed] of its course.cap names, the folders theirs name, and so on), read when the run starts
+// and again whenever one of those course files changes. The flowchart's test run starts it with
+// the first run of an open course; the course session stops it when the course closes, right where
+// the test-run pages are deleted, and the program stops it at exit. The browser is opened on a page
+// in the user's runtime folder that leads it on to the address, so that the address and its token
+// stand on no command line; the page goes when the server stops.
 // Used on the GUI thread only.
 #pragma once
 
@@ -16,8 +17,8 @@
 
 class TestRunServerC {
  public:
-  // Serves the course `course_folder` (trailing separator) and its jumps, stopping an earlier run
-  // first; false when the course folder does not exist or cannot be served.
+  // Serves the course `course_folder` (trailing separator) and the courses its jumps reach, stopping
+  // an earlier run first; false when the course folder does not exist or cannot be served.
   bool Start(const std::string& course_folder);
   // Stops the server and removes the page that led the browser to it.
   void Stop();

@@ -56,7 +56,12 @@ struct Fixture {
     std::filesystem::create_directory_symlink("../../jump", served / "sub" / "tojump", ec);
     std::string internal;
     if (!platform::fs::FromNative(served.string(), internal)) return;
-    ready = platform::net::ResolveServedSite(internal, {"jump", "plain", ".hidden"}, kToken, site) &&
+    ready = platform::net::ResolveServedSite(
+                internal,
+                [](const std::string&) {
+                  return std::vector<std::string>{"jump", "plain", ".hidden"};
+                },
+                kToken, site) &&
             site.courses.size() == 2;
   }
   ~Fixture() {

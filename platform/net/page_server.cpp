@@ -98,11 +98,6 @@ struct PageServerState {
   std::string course;  // the played course (internal path)
   JumpReader jumps;
   PageServerLimits limits;
-  // The played course's "course.cap" as last read: its identity and times, or all zero when
-  // missing.
-  std::string cap_native;
-  struct stat cap_stat {};
-  bool cap_known = false;
   std::atomic<bool> refresh{false};
   // 0 until the daemon has told its port; the serving thread reads it for the Host check.
   std::atomic<int> port{0};
@@ -249,28 +244,12 @@ const ServedCourse* CourseOf(const ServedSite& site, const std::string& real_pat
   return nullptr;
 }
 
-bool SameStat(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// Reads the jumps again when asked to or when the course file changed since the last read. A
-// course that can no longer be resolved keeps what was served.
+// Reads the jumps again when asked to or when the course file of a served course changed since its
+// last read. A course that can no longer be resolved keeps what was served.
 void RefreshSite(PageServerState& daemon) {
-  struct stat now {};
-  const bool exists = ::stat(daemon.cap_native.c_str(), &now) == 0;
-  const bool changed = exists != daemon.cap_known || (exists && !SameStat(now, daemon.cap_stat));
-  if (!daemon.refresh.exchange(false) && !changed) return;
-  daemon.cap_known = exists;
-  if (exists) {
-    daemon.cap_stat = now;
-  } else {
-    daemon.cap_stat = {};
-  }
+  if (!daemon.refresh.exchange(false) && !CourseFilesChanged(daemon.site)) return;
   ServedSite site;
-  const std::vector<std::string> targets = daemon.jumps ? daemon.jumps() : std::vector<std::string>();
-  if (ResolveServedSite(daemon.course, targets, daemon.site.token, site)) daemon.site = std::move(site);
+  if (ResolveServedSite(daemon.course, daemon.jumps, daemon.site.token, site)) daemon.site = std::move(site);
 }
 
 // Closes a connection: its socket is shut, and the daemon closes it when it next looks at it.
@@ -508,10 +487,7 @@ std::string PageServer::Start(const std::string& course_folder, JumpReader jumps
   daemon->course = course_folder;
   daemon->jumps = std::move(jumps);
   daemon->limits = limits;
-  const std::vector<std::string> targets = daemon->jumps ? daemon->jumps() : std::vector<std::string>();
-  if (!ResolveServedSite(course_folder, targets, token, daemon->site)) return std::string();
-  daemon->cap_native = daemon->site.courses.front().native + "/course.cap";
-  daemon->cap_known = ::stat(daemon->cap_native.c_str(), &daemon->cap_stat) == 0;
+  if (!ResolveServedSite(course_folder, daemon->jumps, token, daemon->site)) return std::string();
 
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -1,18 +1,19 @@
 // A small HTTP server through which a browser plays a course: it serves the played course and the
-// courses its jumps name, read-only, to this machine only. A browser refuses the player's
-// cross-frame calls between pages opened as local files, and allows them between pages of one
-// HTTP origin; hence this server.
+// courses reachable from it through jumps, read-only, to this machine only. A browser refuses the
+// player's cross-frame calls between pages opened as local files, and allows them between pages of
+// one HTTP origin; hence this server.
 //
 // What it answers: GET and HEAD of "http://127.0.0.1:<port>/<token>/<course>/<path>", where the
 // token is 128 random bits chosen at Start (compared in constant time), so that other local
 // programs and web pages cannot guess the address; the Host header must name that same address (a
 // page from elsewhere cannot reach the server through a name of its own). <course> is the played
-// course's folder or one its jumps name (folders beside it with a "course.cap" of their own); paths
-// map to files as request_target.h says; no listings, and whatever is not served answers 404 as a
-// missing file does. The jumps are read when serving starts, again after Refresh and whenever the
-// played course's "course.cap" changed. Every answer carries "Cache-Control: no-store" and a
-// content type fixed by the file's extension (pages and scripts as Shift_JIS text). Other methods
-// get 405; a wrong Host, or a control byte (NUL among them) anywhere in the request target, 400.
+// course's folder or one reachable from it through jumps (folders beside it with a "course.cap" of
+// their own, at most kMaxServedCourses in all); paths map to files as request_target.h says; no
+// listings, and whatever is not served answers 404 as a missing file does. The jumps are read when
+// serving starts, again after Refresh and whenever the "course.cap" of a served course changed.
+// Every answer carries "Cache-Control: no-store" and a content type fixed by the file's extension
+// (pages and scripts as Shift_JIS text). Other methods get 405; a wrong Host, or a control byte (NUL among them)
+// anywhere in the request target, 400.
 //
 // Connections: a request's head must be complete within a few seconds of the connection opening,
 // and a kept-alive connection must bring its next head within a few seconds of the previous
@@ -32,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/request_target.h"
+
 namespace platform::net {
 
 struct PageServerState;
@@ -47,10 +50,6 @@ struct PageServerLimits {
   unsigned per_client = 32;
 };
 
-// The names of the folders (beside the played course) that its course jumps lead to. Called on the
-// serving thread.
-using JumpReader = std::function<std::vector<std::string>()>;
-
 class PageServer {
  public:
   PageServer();
@@ -59,9 +58,10 @@ class PageServer {
   PageServer(const PageServer&) = delete;
   PageServer& operator=(const PageServer&) = delete;
 
-  // Serves the course `course_folder` (an internal path) and the courses `jumps` names on a free
-  // port of 127.0.0.1, stopping an earlier run first. Returns the address of the folder that holds
-  // the course, "http://127.0.0.1:<port>/<token>/", or "" when the course does not exist, no random
+  // Serves the course `course_folder` (an internal path) and the courses reachable from it through
+  // the jumps `jumps` reads (called on the serving thread) on a free port of 127.0.0.1, stopping an
+  // earlier run first. Returns the address of the folder that holds the course,
+  // "http://127.0.0.1:<port>/<token>/", or "" when the course does not exist, no random
   // token could be had, the server's library (libmicrohttpd, opened by the first Start) is missing
   // or the server could not start. `jumps` may be empty (no course beside it is served).
   std::string Start(const std::string& course_folder, JumpReader jumps, const PageServerLimits& limits = {});

@@ -156,8 +156,23 @@ bool HasControlByte(std::string_view target) {
   return false;
 }
 
-bool ResolveServedSite(const std::string& course_folder, const std::vector<std::string>& jump_targets,
-                       const std::string& token, ServedSite& out) {
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  FileStamp stamp;
+  if (::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<unsigned long long>(st.st_dev);
+  stamp.inode = static_cast<unsigned long long>(st.st_ino);
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modified_sec = st.st_mtim.tv_sec;
+  stamp.modified_nsec = st.st_mtim.tv_nsec;
+  stamp.changed_sec = st.st_ctim.tv_sec;
+  stamp.changed_nsec = st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+bool ResolveServedSite(const std::string& course_folder, const JumpReader& jumps, const std::string& token,
+                       ServedSite& out) {
   // The course's name and the folder above it, split at the last separator outside double-byte
   // characters (a trail byte may be "\").
   const std::string& course = course_folder;
@@ -179,23 +194,42 @@ bool ResolveServedSite(const std::string& course_folder, const std::vector<std::
   site.parent = course.substr(0, last);
   ServedCourse played;
   if (!ResolveCourse(site.parent, course.substr(last + 1, end - last - 1), played)) return false;
+  played.cap = played.native + "/course.cap";
   site.courses.push_back(std::move(played));
-  for (const std::string& name : jump_targets) {
-    ServedCourse target;
-    if (!ResolveCourse(site.parent, name, target)) continue;
-    // Only a course: a folder with a course file of its own.
-    std::string cap_native, cap_real;
-    struct stat st {};
-    if (!fs::ToNative(target.internal + "\\course.cap", cap_native) || !RealPath(cap_native, cap_real) ||
-        !IsBelowRealFolder(cap_real, target.real) || ::stat(cap_real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      continue;
+  // Breadth first from the played course: each course's jumps are read once, and a course already
+  // served is not taken again, so jumps that loop end here too.
+  for (std::size_t next = 0; next < site.courses.size(); ++next) {
+    // Stamped before the read, so that a change while it reads is seen by the next request.
+    site.courses[next].cap_stamp = StampOf(site.courses[next].cap);
+    if (!jumps || site.courses.size() >= kMaxServedCourses) continue;
+    const std::vector<std::string> targets = jumps(site.courses[next].internal);
+    for (const std::string& name : targets) {
+      if (site.courses.size() >= kMaxServedCourses) break;
+      ServedCourse target;
+      if (!ResolveCourse(site.parent, name, target)) continue;
+      // Only a course: a folder with a course file of its own.
+      std::string cap_native, cap_real;
+      struct stat st {};
+      if (!fs::ToNative(target.internal + "\\course.cap", cap_native) || !RealPath(cap_native, cap_real) ||
+          !IsBelowRealFolder(cap_real, target.real) || ::stat(cap_real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        continue;
+      }
+      bool known = false;
+      for (const ServedCourse& served : site.courses) known = known || served.native == target.native;
+      if (known) continue;
+      target.cap = cap_native;
+      site.courses.push_back(std::move(target));
     }
-    bool known = false;
-    for (const ServedCourse& served : site.courses) known = known || served.native == target.native;
-    if (!known) site.courses.push_back(std::move(target));
   }
   out = std::move(site);
   return true;
+}
+
+bool CourseFilesChanged(const ServedSite& site) {
+  for (const ServedCourse& course : site.courses) {
+    if (!(StampOf(course.cap) == course.cap_stamp)) return true;
+  }
+  return false;
 }
 
 TargetMapping MapRequestTarget(std::string_view target, const ServedSite& site) {

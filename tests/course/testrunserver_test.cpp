@@ -1,17 +1,20 @@
-// The test run's page server: the course and the courses its jumps name are served, nothing else
-// beside it; the course's pages are found at their address, another course restarts it, and after
-// Stop nothing answers. The browser is handed a page that leads it on, never the address.
+// The test run's page server: the course and the courses reachable through its jumps are served,
+// nothing else beside it; the course's pages are found at their address, another course restarts
+// it, and after Stop nothing answers. The browser is handed a page that leads it on, never the address.
 #include "course/testrunserver.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fs/fs.h"
+#include "platform/net/request_target.h"
 #include "platform/text/cp932.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/http_get.h"
@@ -87,6 +90,97 @@ TEST(TestRunServer, ServesTheCourseAndTheCoursesItsJumpsName) {
   EXPECT_FALSE(server.IsRunning());
   EXPECT_EQ(server.GetCourseFolder(), "");
   EXPECT_FALSE(vt_test::HttpGet(other).connected);
+}
+
+// A course "name" beside the others in `dir` whose course file jumps to `targets`; its page tells
+// its name.
+void WriteCourse(const sfs::path& dir, const std::string& name, const std::vector<std::string>& targets) {
+  std::string cap =
+      "[COMMON]\r\nMAIN=f0000001.flw\r\n[succeed]\r\nITEMCOUNT=" + std::to_string(targets.size()) + "\r\n";
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "C%07zu", i + 1);
+    cap += std::string(key) + "=" + targets[i] + ":SCR\r\n";
+  }
+  vt_test::WriteFileBytes(dir / name / "course.cap", cap);
+  vt_test::WriteFileBytes(dir / name / "debug.html", name);
+}
+
+// The courses a learner can jump on to from the course jumped to are served as well, however long
+// the chain, each once however the jumps loop, up to a bound; a folder without a course file is
+// no course, and nothing is reached through it.
+TEST(TestRunServer, ServesTheCoursesReachableThroughJumps) {
+  struct Course {
+    std::string name;
+    std::vector<std::string> targets;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Course> courses;       // the played course "a" first
+    std::vector<std::string> folders;  // folders that hold a page but no course file
+    std::vector<std::string> served, unserved;
+  };
+  std::vector<Course> long_chain{{"a", {"c1"}}};
+  std::vector<std::string> long_served{"a"}, long_unserved;
+  const std::size_t length = platform::net::kMaxServedCourses + 5;
+  for (std::size_t i = 1; i <= length; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    long_chain.push_back(
+        {name, i < length ? std::vector<std::string>{"c" + std::to_string(i + 1)} : std::vector<std::string>{}});
+    (i < platform::net::kMaxServedCourses ? long_served : long_unserved).push_back(name);
+  }
+  const Row rows[] = {
+      {"chain a, b, c", {{"a", {"b"}}, {"b", {"c"}}, {"c", {}}, {"d", {}}}, {}, {"a", "b", "c"}, {"d"}},
+      {"chain named in other cases", {{"a", {"B"}}, {"b", {"C"}}, {"c", {}}}, {}, {"a", "b", "c"}, {}},
+      {"cycle a, b, a", {{"a", {"b"}}, {"b", {"a"}}, {"c", {}}}, {}, {"a", "b"}, {"c"}},
+      {"cycle further on", {{"a", {"b"}}, {"b", {"c"}}, {"c", {"b", "a"}}, {"d", {}}}, {}, {"a", "b", "c"}, {"d"}},
+      {"target without a course file", {{"a", {"x", "b"}}, {"b", {}}}, {"x"}, {"a", "b"}, {"x"}},
+      {"no course is reached through a dot-folder", {{"a", {".b"}}, {".b", {"c"}}, {"c", {}}}, {}, {"a"}, {".b", "c"}},
+      {"chain past the bound", long_chain, {}, long_served, long_unserved},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    for (const Course& course : row.courses) WriteCourse(dir.path(), course.name, course.targets);
+    for (const std::string& folder : row.folders) vt_test::WriteFileBytes(dir / folder / "debug.html", folder);
+    TestRunServerC server;
+    const std::string address = server.AddressOf(InternalPath(dir / "a") + "\\", "debug.html");
+    ASSERT_FALSE(address.empty());
+    const std::string site = address.substr(0, address.size() - std::string("a/debug.html").size());
+    for (const std::string& name : row.served) {
+      SCOPED_TRACE(name);
+      const vt_test::HttpReply reply = vt_test::HttpGet(site + name + "/debug.html");
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(reply.body, name);
+    }
+    for (const std::string& name : row.unserved) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(vt_test::HttpGet(site + name + "/debug.html").status, 404);
+    }
+  }
+}
+
+// A change of the course file of a course jumped to, not only the played one, is seen by the next
+// request.
+TEST(TestRunServer, TheJumpsAreReadAgainWhenTheFileOfACourseJumpedToChanges) {
+  vt_test::TempDir dir;
+  WriteCourse(dir.path(), "a", {"b"});
+  WriteCourse(dir.path(), "b", {});
+  WriteCourse(dir.path(), "c", {});
+  WriteCourse(dir.path(), "d", {});
+  TestRunServerC server;
+  const std::string address = server.AddressOf(InternalPath(dir / "a") + "\\", "debug.html");
+  ASSERT_FALSE(address.empty());
+  const std::string site = address.substr(0, address.size() - std::string("a/debug.html").size());
+  EXPECT_EQ(vt_test::HttpGet(site + "c/debug.html").status, 404);
+  WriteCourse(dir.path(), "b", {"c"});
+  EXPECT_EQ(vt_test::HttpGet(site + "c/debug.html").body, "c");
+  WriteCourse(dir.path(), "c", {"d"});
+  EXPECT_EQ(vt_test::HttpGet(site + "d/debug.html").body, "d");
+  WriteCourse(dir.path(), "b", {});
+  EXPECT_EQ(vt_test::HttpGet(site + "c/debug.html").status, 404) << "no longer reached";
+  EXPECT_EQ(vt_test::HttpGet(site + "d/debug.html").status, 404) << "no longer reached";
+  EXPECT_EQ(vt_test::HttpGet(site + "b/debug.html").body, "b");
 }
 
 TEST(TestRunServer, TheJumpTargetsAreTheFoldersTheCourseFileNames) {

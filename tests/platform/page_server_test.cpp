@@ -164,7 +164,7 @@ class PageServerTest : public ::testing::Test {
     std::filesystem::create_directory_symlink(".git", served_ / "git");
     url_ = server_.Start(
         vt_test::InternalPath(served_),
-        [this] {
+        [this](const std::string&) {
           std::lock_guard<std::mutex> lock(jumps_mutex_);
           return jumps_;
         },
@@ -193,7 +193,7 @@ class PageServerTest : public ::testing::Test {
     jumps_ = std::move(jumps);
   }
 
-  // What the course's jumps name, as the server's thread reads them.
+  // What the jumps of every course name, as the server's thread reads them.
   std::mutex jumps_mutex_;
   std::vector<std::string> jumps_ = {"jump", "plain", "missing", ".git"};
   net::PageServer server_;
@@ -520,16 +520,13 @@ TEST(PageServerLimits, ANewConnectionOverABoundClosesTheOldestWaitingOne) {
     net::PageServer server;
     const std::string url = server.Start(vt_test::InternalPath(temp / "course"), {}, limits);
     ASSERT_FALSE(url.empty());
-    // Four connections that wait for their heads (the time-outs are the program's, seconds away).
+    // Four connections that wait for their heads (the time-outs are the program's, seconds away),
+    // taken by the server in the order they were made.
     std::vector<int> waiting;
     for (int i = 0; i < 4; ++i) {
       waiting.push_back(Connect(server.GetPort()));
       ASSERT_GE(waiting.back(), 0);
-      // Each in turn, so that the server has taken one before the next.
-      ASSERT_EQ(vt_test::HttpGet(url + "course/missing").status, 404);
     }
-    // The answered connections are gone from the server's account before the next one comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // A fifth, with a request: answered; the oldest waiting one made room.
     EXPECT_EQ(vt_test::HttpGet(url + "course/a.html").body, "<HTML>page</HTML>");
     EXPECT_TRUE(ClosedWithin(waiting[0], 1));

@@ -3,7 +3,7 @@
 
 For every case of the table below the fixture program builds the course with the case's options
 (the course of its own writers, a question set of the question-set generator, or old material
-converted by the converter), the serving tool serves the course and the courses its jumps name on
+converted by the converter), the serving tool serves the course and the courses its jumps reach on
 127.0.0.1, and a fresh browser opens the course's "debug.html". Each time a screen waits for its
 answer the test takes the case's next step: it types the step's text into the one-line answer
 "m_5_1" (when the screen has one) and presses the screen's answer button, or it clicks the element
@@ -268,7 +268,7 @@ def run_case(case, args, work):
                            capture_output=True, text=True, timeout=120, env=env)
     if built.returncode != 0:
         return [f"the fixture program failed: {built.stderr.strip()}"]
-    # The course is served with the courses its jumps name, so that a jump reaches the course beside.
+    # The course is served with the courses its jumps reach, so that a jump reaches the course beside.
     server, address = start_server(args.serve, course)
     problems = []
     driver = None

@@ -1,6 +1,6 @@
-// Serves one course, and the courses its jumps name, through the program's test-run server until
-// its standard input ends, so that a test can play a course in a browser and stop the server by
-// closing the pipe.
+// Serves one course, and the courses reachable through its jumps, through the program's test-run
+// server until its standard input ends, so that a test can play a course in a browser and stop the
+// server by closing the pipe.
 //
 //   serve_course <course folder>
 //
