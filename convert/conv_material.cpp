@@ -1,7 +1,10 @@
 #include "convert/conv_material.h"
 
 #include <cstddef>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "convert/conv_course_cap.h"
 #include "convert/conv_files.h"
@@ -112,12 +115,27 @@ int CConvMaterial::ListSubfolders(const std::string& folder, const std::string& 
   list.clear();
   std::vector<ConvFolderEntry> entries;
   if (!ListMaterialFolder(folder, entries)) return 0;
+  // A linked screen folder is converted like any other, never skipped: left out, its page would
+  // stay old in a course marked converted. The writes resolve beneath the course, so one that
+  // leads out fails naming the link. A folder reached both as itself and through a link (or
+  // through two links) is converted once.
+  std::set<platform::fs::FileId> seen;
+  std::vector<std::string> linked;
   for (const ConvFolderEntry& e : entries) {
-    // A linked folder belongs to wherever it points; converting it here could convert a folder
-    // twice or one outside the course.
-    if (e.is_folder && !e.is_link && platform::fs::MatchesWildcard(pattern, e.name)) {
-      list.push_back(JoinPath(folder, e.name));
+    if (!e.is_folder || !platform::fs::MatchesWildcard(pattern, e.name)) continue;
+    std::string path = JoinPath(folder, e.name);
+    if (e.is_link) {
+      linked.push_back(std::move(path));
+      continue;
     }
+    platform::fs::FileId id;
+    if (platform::fs::GetFileId(path, id)) seen.insert(id);
+    list.push_back(std::move(path));
+  }
+  for (std::string& path : linked) {
+    platform::fs::FileId id;
+    if (platform::fs::GetFileId(path, id) && !seen.insert(id).second) continue;
+    list.push_back(std::move(path));
   }
   return static_cast<int>(list.size());
 }

@@ -392,6 +392,7 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
       {"d0000001/obj1.js", "notes.txt", true},
       {"frame.html", "frame.html", true},
       {"common", "common", false},
+      {"d0000001", "d0000001", false},
   };
   const sfs::path outside = dir_ / "outside";
   for (const Row& row : rows) {
@@ -405,7 +406,8 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
                         {"frame.html", Fixture("pages/frame_own.html")},
                         {"common/lib.js", Fixture("pages/common_old.js")},
                         {"common/lib.js.new", "a file of the same name as a working copy"},
-                        {"common/sub/page.HTM", Fixture("pages/common_old.js")}});
+                        {"common/sub/page.HTM", Fixture("pages/common_old.js")},
+                        {"d0000001/text.html", Fixture("pages/screen_old.html")}});
     sfs::permissions(outside / "locked.txt", sfs::perms::owner_read | sfs::perms::group_read);
     sfs::remove_all(course_ / row.link);
     sfs::create_symlink(outside / row.target, course_ / row.link);
@@ -431,6 +433,25 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
       EXPECT_EQ(conv_test::TreeState(course_), course_before);
     }
   }
+}
+
+// A screen folder that is a link to a folder inside the course is converted like any other, and a
+// folder reached through a link as well as by its own name is converted once.
+TEST_F(ConvMaterialTest, ALinkedScreenFolderInsideTheCourseIsConverted) {
+  namespace sfs = std::filesystem;
+  WriteTree(course_, OldCourse());
+  sfs::rename(course_ / "d0000001", course_ / "inside");
+  sfs::create_directory_symlink("inside", course_ / "d0000001");
+  sfs::create_directory_symlink("D0000002", course_ / "d0000005");
+  CConvMaterial material(nullptr, InternalPath(player_));
+  EXPECT_TRUE(material.ConvertMaterial(CapPath()));
+  EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kConverted);
+  EXPECT_TRUE(ui_.boxes().empty());
+  Files expected = OldCourseConverted();
+  Files files = conv_test::Snapshot(course_);
+  EXPECT_EQ(files["inside/text.html"], expected["d0000001/text.html"]);
+  EXPECT_EQ(files["D0000002/text.html"], expected["D0000002/text.html"]);
+  EXPECT_TRUE(sfs::is_symlink(course_ / "d0000001"));
 }
 
 // A read-only page or course.cap is one its owner keeps as it is: the course is not converted

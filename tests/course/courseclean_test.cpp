@@ -24,6 +24,7 @@
 #include "tests/course/coursetree_fixture.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -424,3 +425,47 @@ TEST_F(CourseCleanUpTest, ConfirmationTitlesAreUniqueAscendingAndShowMissingObje
 }
 
 }  // namespace
+
+// A folder the clean-up tidies or deletes that is a link, out of the course or to another folder
+// of it: nothing outside changes; a linked screen folder in use is left as it is (its files are not
+// the screen's own), and an unused screen's or screen group's linked folder goes as the link alone.
+// The clean-up ends as usual, with its one closing message.
+TEST_F(CourseCleanUpTest, LinkedFoldersAreNeverCleanedOrDeletedThrough) {
+  vt_test::SettingsSandbox settings{{}};
+  struct Row {
+    const char* folder;  // in the course, replaced by a link
+    bool used;           // the tree holds it: tidied, else deleted
+  };
+  const Row rows[] = {{"d0000001", true}, {"d0000009", false}, {"mirntemplate/f0000007", false}};
+  const fs::path outside = dir_ / "outside";
+  for (const bool out : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.folder) + (out ? ", link out" : ", link inside"));
+      fs::remove_all(folder());
+      fs::remove_all(outside);
+      WriteCourse();
+      const fs::path at = folder() / row.folder;
+      const fs::path target = out ? outside / "linked" : at.parent_path() / "inside";
+      fs::create_directories(target.parent_path());
+      fs::rename(at, target);
+      if (out) {
+        fs::create_directory_symlink(target, at);
+      } else {
+        fs::create_directory_symlink(target.filename(), at);
+      }
+      vt_test::WriteFileBytes(target / "junk.txt", "not the screen's");
+      Open();
+      ui_.Clear();
+      const vt_test::TreeSnapshot outside_before = vt_test::SnapshotTree(outside);
+      const vt_test::TreeSnapshot target_before = vt_test::SnapshotTree(target);
+      EXPECT_EQ(cleanUp_.Run(), CourseCleanUpEnd::kFinished);
+      EXPECT_EQ(vt_test::SnapshotTree(outside), outside_before);
+      EXPECT_EQ(vt_test::SnapshotTree(target), target_before);
+      EXPECT_EQ(fs::is_symlink(at), row.used);
+      ASSERT_EQ(ui_.boxes().size(), 1u);
+      EXPECT_EQ(ui_.boxes()[0].text, Sjis("教材のｸﾘｰﾝｱｯﾌﾟが終了しました。"));
+      GetFileManager().DiscardAll();
+      GetMaterialMan().SetCourseFolder("");
+    }
+  }
+}

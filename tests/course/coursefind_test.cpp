@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,12 +17,15 @@
 #include "course/coursetreepart.h"
 #include "flowfile/flowfilekind.h"
 #include "markup/screenfiles/filekinds.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "storage/fileacc.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
 #include "tests/course/coursetree_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -437,3 +441,59 @@ TEST_F(CourseFindTest, TheTreesHubPartRunsTheSearchStep) {
 }
 
 }  // namespace
+
+// A hit in a closed screen whose folder is a link is found as in any screen; what replacing there
+// saves goes through the course's root: a link out of the course leaves everything outside as it
+// was and the save is refused with one message naming the link; a link that stays inside is saved
+// through.
+TEST_F(CourseFindTest, ReplaceWithSaveNeverWritesThroughALinkOutOfTheCourse) {
+  namespace sfs = std::filesystem;
+  WritePage("d0000003", R"(<div id="t2">Hello <b>world</b></div>)");
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "link out" : "link inside");
+    const sfs::path at = course.folder() / "d0000003";
+    const sfs::path target = out ? dir / "outside" / "d0000003" : course.folder() / "inside_d0000003";
+    sfs::create_directories(target.parent_path());
+    sfs::remove_all(target);
+    sfs::copy(at, target, sfs::copy_options::recursive);
+    sfs::remove_all(at);
+    if (out) {
+      sfs::create_directory_symlink(target, at);
+    } else {
+      sfs::create_directory_symlink(target.filename(), at);
+    }
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ui.Clear();
+    FakeView view("d0000003");
+    view.screenAnswer = 1;
+    host.openable["d0000003"] = &view;
+    host.opened.clear();
+    host.open.clear();
+    control.selection = 0;
+    const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(dir / "outside");
+    const vt_test::TreeSnapshot linked = vt_test::SnapshotTree(target);
+    FIND_REQUEST request = Request("world", 0, false, true, false);
+    EXPECT_TRUE(find.SearchStep(request));
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"d0000003"}));
+    // The view replaces in the page the search loaded, and the course is saved.
+    std::shared_ptr<DFileAccC> page = GetFileManager().Get(kFileKindPage, "d0000003");
+    ASSERT_TRUE(page);
+    page->SetModified();
+    page.reset();
+    EXPECT_EQ(GetFileManager().SaveAndCloseAll(), !out);
+    if (out) {
+      EXPECT_EQ(vt_test::SnapshotTree(dir / "outside"), outside);
+      ASSERT_EQ(ui.boxes().size(), 1u);
+      EXPECT_TRUE(ui.boxes()[0].text.ends_with("\n" + platform::fs::ToUserPath(vt_test::InternalPath(at))))
+          << platform::text::ToUtf8Lossy(ui.boxes()[0].text);
+    } else {
+      EXPECT_TRUE(ui.boxes().empty());
+      EXPECT_NE(vt_test::SnapshotTree(target), linked);
+    }
+    host.open.clear();
+    GetFileManager().DiscardAll();
+    GetMaterialMan().SetCourseFolder("");
+    sfs::remove(at);
+    sfs::copy(target, at, sfs::copy_options::recursive);
+  }
+}

@@ -23,6 +23,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -253,6 +254,25 @@ TEST_F(ProjCopy, TheCopyStaysOutOfItselfAndFollowsNoLink) {
   sfs::remove(course / "docs");
   sfs::remove(course / "pipe");
   EXPECT_EQ(TreeOf(Target() / "to" / "c1"), before);
+
+  // The course's own name in the target taken by a link, out of the target or to a folder inside
+  // it: the copy goes into a new folder beside it and nothing the link leads to changes.
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "link out" : "link inside");
+    const sfs::path into = Target() / (out ? "linked-out" : "linked-inside");
+    const sfs::path linked = out ? Target() / "outside" : into / "inside";
+    sfs::create_directories(into);
+    sfs::create_directories(linked);
+    sfs::create_directory_symlink(linked, into / "c1");
+    const vt_test::TreeSnapshot linked_before = vt_test::SnapshotTree(linked);
+    const COURSE_COPY_RESULT copied = CopyCourseFolder(InternalPath(course), InternalPath(into), false, false);
+    EXPECT_EQ(copied.status, COURSE_COPY_RESULT::kCopied);
+    EXPECT_EQ(vt_test::SnapshotTree(linked), linked_before);
+    EXPECT_TRUE(sfs::is_symlink(into / "c1"));
+    const std::string name = copied.destination.substr(copied.destination.rfind('\\') + 1);
+    EXPECT_EQ(copied.destination, InternalPath(into / name));
+    EXPECT_EQ(TreeOf(into / name), before) << name;
+  }
 }
 
 // A copy that fails half way says so and takes away what it wrote, never what stood in the target

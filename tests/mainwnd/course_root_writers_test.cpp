@@ -86,6 +86,9 @@ TEST(CourseRootWriters, NoWriterWritesThroughALinkOutOfTheCourseAndLinksInsideWo
     Base base;
     const char* folder;  // the folder the writer writes into, replaced by a link
     std::function<bool(Place&)> write;
+    // A save that puts a whole new file in the link's place: a link out is replaced, never written
+    // through, and the save goes on without a message.
+    bool replaces_link = false;
   };
   const Row rows[] = {
       {"screen page save", Base::kCourse, "d0000001", [](Place&) { return SaveCachedObject(kFileKindPage, "d0000001"); }},
@@ -99,6 +102,11 @@ TEST(CourseRootWriters, NoWriterWritesThroughALinkOutOfTheCourseAndLinksInsideWo
        [](Place& p) { return CopyFileSafe(InternalPath(p.dir / "picture.png"), p.Course("d0000001\\obj00099.png")); }},
       {"picture pasted into the common folder", Base::kCourse, "common",
        [](Place& p) { return CopyFileSafe(InternalPath(p.dir / "picture.png"), p.Course("common\\picture.png")); }},
+      // The flow files and course.cap lie in the course folder itself: the link stands for the file.
+      {"flow file save through the file cache", Base::kCourse, "f0000001.flw",
+       [](Place&) { return SaveCachedObject(kFileKindFlow, "f0000001"); }, true},
+      {"course.cap write", Base::kCourse, "course.cap",
+       [](Place&) { return GetAppEnv().WriteCapString("COMMON", "TITLE", Sjis("変更")); }, true},
       {"screen printing's page files", Base::kPrintFolder, "title",
        [](Place& p) {
          ScnMetafileOutput output(InternalPath(p.print / "title") + "\\", 80, 60, 1024, 768);
@@ -128,7 +136,12 @@ TEST(CourseRootWriters, NoWriterWritesThroughALinkOutOfTheCourseAndLinksInsideWo
         const bool written = row.write(place);
         GetFileManager().DiscardAll();
         GetAppEnv().OpenCourseFolder("");
-        if (out) {
+        if (out && row.replaces_link) {
+          EXPECT_TRUE(written);
+          EXPECT_EQ(vt_test::SnapshotTree(place.outside), outside);
+          EXPECT_TRUE(ui.boxes().empty());
+          EXPECT_TRUE(sfs::is_regular_file(sfs::symlink_status(place.BaseOf(row.base) / row.folder)));
+        } else if (out) {
           EXPECT_FALSE(written);
           EXPECT_EQ(vt_test::SnapshotTree(place.outside), outside);
           ASSERT_EQ(ui.boxes().size(), 1u);

@@ -32,6 +32,7 @@
 #include "tests/support/http_get.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -1090,3 +1091,32 @@ TEST_F(MainCourseCommandsTest, ThePageServerRunsFromTheFirstTestRunUntilTheCours
 }
 
 }  // namespace
+
+// The previous backup's place taken by a link, out of the backup folder or to a folder inside it:
+// nothing the link leads to changes, and the backup stands whole under the course's name.
+TEST_F(MainCourseCommandsTest, TheBackupNeverWritesThroughALinkInItsPlace) {
+  const sfs::path course = dir_ / "courses" / "c0000001";
+  const sfs::path backup = dir_ / "backup" / "c0000001";
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "link out" : "link inside");
+    sfs::remove_all(dir_ / "courses");
+    sfs::remove_all(dir_ / "backup");
+    sfs::remove_all(dir_ / "outside");
+    MakeCourse("c0000001");
+    WriteFileBytes(course / "d0000001" / "text.html", "page");
+    const sfs::path linked = out ? dir_ / "outside" / "previous" : dir_ / "backup" / "inside";
+    WriteFileBytes(linked / "old.txt", "previous");
+    sfs::create_directories(backup.parent_path());
+    sfs::create_directory_symlink(linked, backup);
+    GetAppEnv().WriteIniString("System", "BackupCourse", "ON");
+    GetAppEnv().WriteIniString("System", "BackupCourseDir", InternalPath(dir_ / "backup"));
+    MakeCurrent(course);
+    const vt_test::TreeSnapshot linked_before = vt_test::SnapshotTree(linked);
+    ui_.Clear();
+    commands_.BackupCourse();
+    EXPECT_EQ(vt_test::SnapshotTree(linked), linked_before);
+    EXPECT_TRUE(ui_.boxes().empty());
+    EXPECT_FALSE(sfs::is_symlink(backup));
+    EXPECT_EQ(ReadFileBytes(backup / "d0000001" / "text.html"), "page");
+  }
+}
