@@ -48,8 +48,10 @@ xauth -q -f "$auth" add :0 . "$cookie" || exit 125
 # machine may take a while.
 start_server() {
   : >"$work/display"
-  # The same screen as xvfb-run's.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # The same screen as xvfb-run's. No reset when the last client leaves: a server resetting turns
+  # away a client that connects meanwhile (a window manager started right after the test's own
+  # connection closed failed to open the display).
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$auth" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   server=$!
   number=
   for ((turn = 0; turn < 600; ++turn)); do
