@@ -22,14 +22,17 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/own-display.XXXXXX") || exit 125
 server=
-cleanup() {
+lock=
+stop_server() {
   if [[ -n $server ]]; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
   fi
-  rm -rf "$work"
+  [[ -n $lock ]] && rm -f "$lock"
+  server=
+  lock=
 }
-trap cleanup EXIT
+trap 'stop_server; rm -rf "$work"' EXIT
 # An interrupt or a kill ends the script through its exit trap, which stops the server.
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -41,25 +44,48 @@ cookie=$(mcookie)
 touch "$auth"
 xauth -q -f "$auth" add :0 . "$cookie" || exit 125
 
-# The same screen as xvfb-run's.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server=$!
-
-# The number is written once the server accepts connections. A busy machine may take a while.
-number=
-for ((turn = 0; turn < 600; ++turn)); do
-  if read -r number <"$work/display" && [[ $number =~ ^[0-9]+$ ]]; then
-    break
-  fi
+# Starts Xvfb and sets `number` once it accepts connections ("" when it did not start). A busy
+# machine may take a while.
+start_server() {
+  : >"$work/display"
+  # The same screen as xvfb-run's. No reset when the last client leaves: a server resetting turns
+  # away a client that connects meanwhile (a window manager started right after the test's own
+  # connection closed failed to open the display).
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$auth" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  server=$!
   number=
-  if ! kill -0 "$server" 2>/dev/null; then
+  for ((turn = 0; turn < 600; ++turn)); do
+    if read -r number <"$work/display" && [[ $number =~ ^[0-9]+$ ]]; then
+      return
+    fi
+    number=
+    kill -0 "$server" 2>/dev/null || return
+    sleep 0.05
+  done
+}
+
+# A server that chose its number takes no lock file (/tmp/.X<n>-lock), which is what a server
+# started on a given number, and xvfb-run -a, look at: one of them would take the number too, and
+# its sockets or its end could take the display from under the command. The script takes the lock
+# in the server's name; when a server started on that number holds it already, it starts anew.
+number=
+for ((attempt = 0; attempt < 10; ++attempt)); do
+  start_server
+  [[ -n $number ]] || break
+  # A lock left by a server that has ended is stale, as the X server judges it too.
+  holder=$(tr -d ' ' 2>/dev/null <"/tmp/.X$number-lock") || holder=
+  if [[ $holder =~ ^[0-9]+$ ]] && ! kill -0 "$holder" 2>/dev/null; then
+    rm -f "/tmp/.X$number-lock"
+  fi
+  if (set -o noclobber; printf '%10d\n' "$server" >"/tmp/.X$number-lock") 2>/dev/null; then
+    lock=/tmp/.X$number-lock
     break
   fi
-  sleep 0.05
+  stop_server
+  number=
 done
 if [[ -z $number ]]; then
-  echo "own-display: Xvfb did not start a display; it said:" >&2
+  echo "own-display: Xvfb did not start a display of its own; it said:" >&2
   cat "$work/xvfb.log" >&2
   exit 125
 fi

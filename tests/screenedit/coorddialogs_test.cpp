@@ -161,28 +161,42 @@ TEST(DrawTextRules, OkTakesTheControlsIntoTheRecord) {
   start.x = 17;
   start.y = -3;
 
+  // The dialog's controls but its text, which every row sets to "x". (A row holding the text's
+  // string made GCC 12 at -O3 report the strings of the table as maybe used uninitialized.)
+  struct Choices {
+    bool vertical, underline;
+    int charSpacingRow, lineSpacingRow, textColorRow, backColorRow;
+  };
   const struct {
     const char* name;
-    DrawTextControlsC controls;
+    Choices choices;
     COLORREF text;
     int backFill;
     COLORREF back;
     int charSpacing, lineSpacing;
   } rows[] = {
-      {"background none gives fill 0 with white", {false, false, 1, 2, 0, kTextColorNone, "x"},
+      {"background none gives fill 0 with white", {false, false, 1, 2, 0, kTextColorNone},
        TextColorRow(0).color, 0, 0xFFFFFF, 1, 2},
-      {"a background colour", {true, true, 4, 0, 3, 5, "x"}, TextColorRow(3).color, 1, TextColorRow(5).color, 4, 0},
-      {"nothing selected keeps the colours", {false, false, 0, 0, -1, -1, "x"}, RGB(1, 2, 3), 1, RGB(4, 5, 6), 0, 0},
-      {"spacings held within 0 to 4", {false, false, 9, -2, -1, -1, "x"}, RGB(1, 2, 3), 1, RGB(4, 5, 6), 4, 0},
-      {"no text colour row past the table", {false, false, 0, 0, kTextColorNone, -1, "x"}, RGB(1, 2, 3), 1,
+      {"a background colour", {true, true, 4, 0, 3, 5}, TextColorRow(3).color, 1, TextColorRow(5).color, 4, 0},
+      {"nothing selected keeps the colours", {false, false, 0, 0, -1, -1}, RGB(1, 2, 3), 1, RGB(4, 5, 6), 0, 0},
+      {"spacings held within 0 to 4", {false, false, 9, -2, -1, -1}, RGB(1, 2, 3), 1, RGB(4, 5, 6), 4, 0},
+      {"no text colour row past the table", {false, false, 0, 0, kTextColorNone, -1}, RGB(1, 2, 3), 1,
        RGB(4, 5, 6), 0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
+    DrawTextControlsC controls;
+    controls.vertical = row.choices.vertical;
+    controls.underline = row.choices.underline;
+    controls.charSpacingRow = row.choices.charSpacingRow;
+    controls.lineSpacingRow = row.choices.lineSpacingRow;
+    controls.textColorRow = row.choices.textColorRow;
+    controls.backColorRow = row.choices.backColorRow;
+    controls.text = "x";
     DrawTextRecordC record = start;
-    TakeDrawTextControls(row.controls, record);
-    EXPECT_EQ(record.font.vertical, row.controls.vertical ? 1 : 0);
-    EXPECT_EQ(record.font.underline, row.controls.underline ? 1 : 0);
+    TakeDrawTextControls(controls, record);
+    EXPECT_EQ(record.font.vertical, controls.vertical ? 1 : 0);
+    EXPECT_EQ(record.font.underline, controls.underline ? 1 : 0);
     EXPECT_EQ(record.font.textColor, row.text);
     EXPECT_EQ(record.font.backFill, row.backFill);
     EXPECT_EQ(record.font.backColor, row.back);
