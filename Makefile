@@ -29,7 +29,6 @@ test: build-test
 # replayed by `make test`. `make fuzz-run` runs each target for FUZZ_SECONDS over a copy of its
 # corpus and merges new inputs back into fuzz/corpus/<name>/; findings land in build-fuzz/findings/.
 # FUZZ_TARGETS picks targets (default: all), FUZZ_JOBS how many run at once.
-# Warnings stay warnings here: the code is kept warning-free under GCC, not yet under clang.
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= $(JOBS)
 FUZZ_TARGETS ?=
@@ -37,7 +36,7 @@ FUZZ_TARGETS ?=
 fuzz:
 	./scripts/install-deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF -DVT_WERROR=OFF
+	  -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF -DVT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-run: fuzz
