@@ -6,7 +6,7 @@ TEST_BUILD ?= build
 RUN_BUILD ?= build-run
 OPT_BUILD ?= build-opt
 
-.PHONY: deps run test build-test build-opt build-run fuzz fuzz-run clean
+.PHONY: deps run test build-test build-opt build-run fuzz fuzz-run fuzz-merge clean
 
 deps:
 	./scripts/install-deps.sh
@@ -47,21 +47,26 @@ test: build-test
 
 # libFuzzer binaries for finding new inputs (clang, libraries instrumented); the corpora are
 # replayed by `make test`. `make fuzz-run` runs each target for FUZZ_SECONDS over a copy of its
-# corpus and merges new inputs back into fuzz/corpus/<name>/; findings land in build-fuzz/findings/.
-# FUZZ_TARGETS picks targets (default: all), FUZZ_JOBS how many run at once.
-# Warnings stay warnings here: the code is kept warning-free under GCC, not yet under clang.
+# corpus and merges the old corpus and the new inputs into a fresh fuzz/corpus/<name>/ of the inputs
+# that add coverage; findings land in build-fuzz/findings/. `make fuzz-merge` does only the merge
+# (after inputs were added by hand, or to shrink a corpus). FUZZ_TARGETS picks targets (default:
+# all), FUZZ_JOBS how many run at once.
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= $(JOBS)
 FUZZ_TARGETS ?=
+FUZZ_ALL := $(filter-out replay_main,$(basename $(notdir $(wildcard fuzz/*.cpp))))
 
 fuzz:
 	./scripts/install-deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF -DVT_WERROR=OFF
+	  -DVT_SANITIZE=ON -DVT_FUZZ=ON -DVT_GUI=OFF -DVT_TESTS=OFF -DVT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-run: fuzz
 	./scripts/fuzz-run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz
+	printf '%s\n' $(or $(FUZZ_TARGETS),$(FUZZ_ALL)) | xargs -P $(FUZZ_JOBS) -I{} ./scripts/fuzz-merge.sh build-fuzz {}
 
 clean:
 	rm -rf $(TEST_BUILD) $(RUN_BUILD) $(OPT_BUILD) build-fuzz

@@ -55,7 +55,10 @@ class FlowShortIdList {
   using iterator = const_iterator;
   static constexpr std::uint32_t kInline = 4;
 
-  FlowShortIdList() = default;
+  // User-provided, so that a const list may be default-initialised under every compiler we build with
+  // (clang 14 does not count the union's member initialiser); constexpr, so that a static one is
+  // still made when the program loads.
+  constexpr FlowShortIdList() {}
   FlowShortIdList(const FlowShortIdList& other) { Assign(other.begin(), other.size()); }
   FlowShortIdList& operator=(const FlowShortIdList& other) {
     if (this != &other) Assign(other.begin(), other.size());
@@ -291,10 +294,16 @@ class DDBranchC : public DDSuperC {
 
  private:
   friend class DFlwObjC;
-  // Appends a condition of texts as they are (already row-safe), made in place from them.
+  // Appends a condition of texts as they are (already row-safe), made in place from them where the
+  // compiler makes an aggregate from parentheses (clang only from 16), else moved in.
   void AppendConditionAsIs(FlowText&& expression, FlowText&& explanation, FlowText&& execute,
                            std::uint32_t destination) {
+#if defined(__cpp_aggregate_paren_init)
     conditions_.emplace_back(std::move(explanation), std::move(expression), std::move(execute), destination);
+#else
+    conditions_.push_back(
+        BRANCH_CONDITION{std::move(explanation), std::move(expression), std::move(execute), destination});
+#endif
   }
 
   // The two flags side by side: an item read takes a few bytes less of memory not yet in cache.

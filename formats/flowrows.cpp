@@ -16,6 +16,7 @@
 // than the processor family's baseline.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define VT_FLOW_SCAN_AVX2 1
+#include <cpuid.h>
 #include <immintrin.h>
 #else
 #define VT_FLOW_SCAN_AVX2 0
@@ -577,7 +578,7 @@ class FlowLineScanner {
         fb[fields] = static_cast<std::uint32_t>(field_start);
         after_sep = field_start >= block ? 1 : 0;
       }
-      auto leave_run = [&] __attribute__((always_inline)) {
+      auto leave_run = [&]() __attribute__((always_inline)) {
         line_start = lb[lines];
         if constexpr (Blocks::kWritesPlaces) field_start = after_sep != 0 ? block : fb[fields];
       };
@@ -878,10 +879,16 @@ void ScanSse2(std::string_view bytes, bool file_bytes, FlowLineScan& scan) {
   FlowLineScanner::Scan<Avx2Blocks>(bytes, file_bytes, scan);
 }
 
+// LZCNT (AMD's ABM bit, which Intel's processors set too) is asked of CPUID itself: not every
+// compiler's __builtin_cpu_supports knows it by a name.
+bool HasLzcnt() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                          __builtin_cpu_supports("lzcnt");
+                          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt();
   return has;
 }
 

@@ -278,7 +278,7 @@ class FlowRowTable {
     std::size_t first = line == 0 ? 0 : line_fields[line - 1];
     // Lines below `fetch_end` fetch the bytes of the one kAhead after them.
     const std::size_t fetch_end = end > kAhead + 1 ? end - (kAhead + 1) : 0;
-    const auto take = [&](std::size_t at, std::size_t count) [[gnu::always_inline]] {
+    const auto take = [&](std::size_t at, std::size_t count) {
       if (count == 0) return;
       // Fields are separated by TABs only: the first begins after the line's begin when the line
       // opens with TABs, so the line's bytes need no look.
@@ -317,7 +317,7 @@ class FlowRowTable {
         std::uint32_t* const run_firsts = row_firsts + rows;
         std::uint32_t* const run_ends = row_ends + rows;
         const std::size_t run_rows = rows;
-        const auto usual = [&](std::size_t k) [[gnu::always_inline]] {
+        const auto usual = [&](std::size_t k) {
           const std::size_t next_first = run_fields[k];
           const std::size_t count = next_first - first;
           if (count - 1 >= max_fields) return false;

@@ -1,5 +1,5 @@
-// Replays every file of a fuzz corpus folder through one target, so that inputs found once keep
-// being checked under the sanitizers of the test build.
+// Replays fuzz inputs through one target, so that inputs found once keep being checked under the
+// sanitizers of the test build. Each path is a file or a folder, whose files are all replayed.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +10,19 @@
 
 #include "replay_targets.h"
 
+namespace {
+
+void Replay(const ReplayTarget& target, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s TARGET CORPUS_FOLDER\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s TARGET CORPUS_FOLDER_OR_FILE...\n", argv[0]);
     return 2;
   }
   const ReplayTarget* target = nullptr;
@@ -22,17 +32,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
     return 2;
   }
-  std::error_code ec;
   int count = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[2], ec)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    target->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    ++count;
+  for (int a = 2; a < argc; ++a) {
+    const std::filesystem::path path = argv[a];
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+      Replay(*target, path);
+      ++count;
+      continue;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ec)) {
+      if (!entry.is_regular_file()) continue;
+      Replay(*target, entry.path());
+      ++count;
+    }
+    // A path that cannot be read would pass without checking anything. A folder may be empty (a
+    // corpus whose coverage the named inputs reach all of) as long as some path holds inputs.
+    if (ec) {
+      std::fprintf(stderr, "cannot read %s: %s\n", argv[a], ec.message().c_str());
+      return 1;
+    }
   }
-  if (ec || count == 0) {
-    std::fprintf(stderr, "no corpus in %s\n", argv[2]);
+  if (count == 0) {
+    std::fprintf(stderr, "no inputs for %s\n", target->name);
     return 1;
   }
   std::printf("replayed %d inputs through %s\n", count, target->name);

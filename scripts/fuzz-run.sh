@@ -2,9 +2,11 @@
 # fuzz-run.sh <build-folder> <seconds> <jobs> [target...]
 #
 # Runs each libFuzzer binary fuzz_<target> of the build folder for <seconds> over a copy of its
-# corpus fuzz/corpus/<target>/, <jobs> targets at a time, then merges the inputs that reached new
-# coverage back into the corpus (-merge=1 keeps the corpus small). The run goes on past a crash
-# (fork mode); every crashing, leaking or hanging input is kept in <build>/findings/<target>/.
+# corpus fuzz/corpus/<target>/ and its named inputs fuzz/regressions/<target>/, <jobs> targets at a
+# time, then merges the old corpus and the run's inputs into a fresh corpus of the inputs that add
+# coverage (scripts/fuzz-merge.sh), so that the corpus never keeps what later inputs cover as well.
+# The run goes on past a crash (fork mode); every crashing, leaking or hanging input is kept in
+# <build>/findings/<target>/.
 # Prints one line per target and exits non-zero when any target has findings.
 set -euo pipefail
 
@@ -21,22 +23,25 @@ fi
 
 run_one() {
   local name=$1 seconds=$2 build=$3 root=$4
-  local bin=$build/fuzz/fuzz_$name corpus=$root/fuzz/corpus/$name
+  local bin=$build/fuzz/fuzz_$name corpus=$root/fuzz/corpus/$name named=$root/fuzz/regressions/$name
   local work=$build/fuzz-work/$name findings=$build/findings/$name log=$build/fuzz-work/$name.log
   [[ -x "$bin" ]] || { echo "$name: no binary $bin" >&2; return 1; }
   rm -rf "$work" "$findings"
   mkdir -p "$work" "$findings" "$corpus"
   cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  [[ -d "$named" ]] && cp -r "$named"/. "$work"/
   # Harnesses that need a private folder make it below TMPDIR; keep those inside the build.
   local tmp=$build/fuzz-work/$name.tmp
   rm -rf "$tmp"; mkdir -p "$tmp"
   (cd "$work/.." && TMPDIR=$tmp "$bin" "$work" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
      -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
      -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1) || true
-  (cd "$work/.." && TMPDIR=$tmp "$bin" -merge=1 -timeout=20 -rss_limit_mb=3072 "$corpus" "$work" \
-     >"$log.merge" 2>&1) || echo "$name: merge failed, see $log.merge" >&2
-  # The coverage the merged corpus reaches, for the README's table.
-  (cd "$work/.." && TMPDIR=$tmp "$bin" -runs=0 -timeout=20 -rss_limit_mb=3072 "$corpus" >"$log.cov" 2>&1) || true
+  "$root/scripts/fuzz-merge.sh" "$build" "$name" "$work" >"$log.merge" 2>&1 \
+    || echo "$name: merge failed, see $log.merge" >&2
+  # The coverage the merged corpus and the named inputs reach, for the README's table.
+  local inputs=("$corpus")
+  [[ -d "$named" ]] && inputs+=("$named")
+  (cd "$work/.." && TMPDIR=$tmp "$bin" -runs=0 -timeout=20 -rss_limit_mb=3072 "${inputs[@]}" >"$log.cov" 2>&1) || true
   rm -rf "$tmp"
   local counters cov files found
   counters=$(sed -n 's/.*(\([0-9]*\) inline 8-bit counters).*/\1/p' "$log.cov" | head -1)
