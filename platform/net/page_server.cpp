@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,25 +124,7 @@ namespace {
 constexpr unsigned kConnectionTimeoutSeconds = 10;
 
 // 128 random bits as 32 hexadecimal digits; "" when the system gives no random bytes.
-std::string NewToken() {
-  unsigned char bytes[16];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::string();
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string token;
-  for (unsigned char b : bytes) {
-    token += kHex[b >> 4];
-    token += kHex[b & 0x0F];
-  }
-  return token;
-}
+std::string NewToken() { return RandomHex(16); }
 
 // The user that owns the socket at `from` connected to `to` (both on this machine), asked of the
 // kernel's socket table; -1 when it does not say.

@@ -1,7 +1,6 @@
 #include "platform/net/redirect_page.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/fs/fs.h"
+#include "platform/net/request_target.h"
 
 namespace platform::net {
 namespace {
@@ -22,23 +22,8 @@ bool IsPrivateFolder(const std::string& native) {
 
 // A random file name for the page; "" when the system gives no random bytes.
 std::string NewPageName() {
-  unsigned char bytes[12];
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::string();
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string name = "veltrin-run-";
-  for (unsigned char b : bytes) {
-    name += kHex[b >> 4];
-    name += kHex[b & 0x0F];
-  }
-  return name + ".html";
+  const std::string random = RandomHex(12);
+  return random.empty() ? std::string() : "veltrin-run-" + random + ".html";
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

@@ -90,6 +90,10 @@ TargetMapping MapRequestTarget(std::string_view target, const ServedSite& site);
 // True when the two texts are equal, taking the same time whatever byte differs.
 bool SameSecret(std::string_view a, std::string_view b);
 
+// `count` bytes from the system's random source as 2 * `count` lowercase hexadecimal digits; ""
+// when the system gives no random bytes.
+std::string RandomHex(std::size_t count);
+
 // True when `target` holds a control byte (below 0x20, or 0x7F).
 bool HasControlByte(std::string_view target);
 
