@@ -1,8 +1,10 @@
 #include "convert/conv_material.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -115,56 +117,82 @@ int CConvMaterial::ListSubfolders(const std::string& folder, const std::string& 
   list.clear();
   std::vector<ConvFolderEntry> entries;
   if (!ListMaterialFolder(folder, entries)) return 0;
-  // A linked screen folder is converted like any other, never skipped: left out, its page would
-  // stay old in a course marked converted. The writes resolve beneath the course, so one that
-  // leads out fails naming the link. A folder reached both as itself and through a link (or
-  // through two links) is converted once.
   std::set<platform::fs::FileId> seen;
-  std::vector<std::string> linked;
-  for (const ConvFolderEntry& e : entries) {
-    if (!e.is_folder || !platform::fs::MatchesWildcard(pattern, e.name)) continue;
-    std::string path = JoinPath(folder, e.name);
-    if (e.is_link) {
-      linked.push_back(std::move(path));
-      continue;
-    }
-    platform::fs::FileId id;
-    if (platform::fs::GetFileId(path, id)) seen.insert(id);
-    list.push_back(std::move(path));
-  }
-  for (std::string& path : linked) {
-    platform::fs::FileId id;
-    if (platform::fs::GetFileId(path, id) && !seen.insert(id).second) continue;
-    list.push_back(std::move(path));
-  }
+  PickSubfolders(folder, entries, pattern, seen, list);
   return static_cast<int>(list.size());
 }
 
+void CConvMaterial::PickSubfolders(const std::string& folder, const std::vector<ConvFolderEntry>& entries,
+                                   const std::string& pattern, std::set<platform::fs::FileId>& seen,
+                                   std::vector<std::string>& list) {
+  // A linked folder is converted like any other, never skipped: left out, its pages would stay
+  // old in a course marked converted. The writes resolve beneath the course, so one that leads
+  // out fails naming the link. A folder reached both as itself and through a link (or through two
+  // links, or through a link back up a walk) is converted once; folders under their own names
+  // come first, so that the one converted is reached by its own name where it can be.
+  std::vector<std::string> linked;
+  for (const ConvFolderEntry& e : entries) {
+    if (!e.is_folder || !platform::fs::MatchesWildcard(pattern, e.name)) continue;
+    (e.is_link ? linked : list).push_back(JoinPath(folder, e.name));
+  }
+  const std::size_t own = list.size();
+  std::vector<std::string> picked;
+  for (std::size_t i = 0; i < own + linked.size(); ++i) {
+    std::string& path = i < own ? list[i] : linked[i - own];
+    platform::fs::FileId id;
+    if (platform::fs::GetFileId(path, id) && !seen.insert(id).second) continue;
+    picked.push_back(std::move(path));
+  }
+  list = std::move(picked);
+}
+
 void CConvMaterial::CollectHtmlTree(const std::string& folder, std::vector<std::string>& files) {
+  std::set<platform::fs::FileId> seen;
+  CollectTree(folder, HasPageExtension, [](std::string_view) { return true; }, seen, files);
+}
+
+void CConvMaterial::CollectMediaTree(const std::string& folder, std::vector<std::string>& files) {
+  std::set<platform::fs::FileId> seen;
+  CollectTree(
+      folder, [](std::string_view name) { return conv_text::EndsWithNoCase(name, ".js"); },
+      [](std::string_view name) { return !name.empty() && name[0] == 'd'; }, seen, files);
+}
+
+void CConvMaterial::CollectTree(const std::string& folder, bool (*wanted_file)(std::string_view name),
+                                bool (*wanted_folder)(std::string_view name), std::set<platform::fs::FileId>& seen,
+                                std::vector<std::string>& files) {
   std::vector<ConvFolderEntry> entries;
   if (!ListMaterialFolder(folder, entries)) return;
+  // The walk's own top and every folder above it are seen before its sub-folders: a link back up
+  // is a loop, and would walk the rest of the course with rules that are not its own.
+  if (seen.empty()) {
+    std::string up = RemoveTrailingSeparator(folder);
+    for (int depth = 0; depth < 256 && !up.empty(); ++depth) {
+      platform::fs::FileId id;
+      if (platform::fs::GetFileId(up, id)) seen.insert(id);
+      std::string next = RemoveTrailingSeparator(GetPathFolder(up));
+      if (next == up) break;
+      up = std::move(next);
+    }
+  }
+  std::vector<ConvFolderEntry> folders;
   for (const ConvFolderEntry& e : entries) {
-    if (e.is_folder) {
-      // A link to a folder is never walked: one that points back up would find the same pages
-      // level after level.
-      if (!e.is_link) CollectHtmlTree(JoinPath(folder, e.name), files);
-    } else if (HasPageExtension(e.name)) {
-      files.push_back(JoinPath(folder, e.name));
+    if (e.is_folder && wanted_folder(e.name)) folders.push_back(e);
+  }
+  // Every sub-folder of this level is picked before any is walked, so that one reached again
+  // deeper down is walked once, by its own name where it has one here.
+  std::vector<std::string> picked;
+  PickSubfolders(folder, folders, "*", seen, picked);
+  for (const ConvFolderEntry& e : entries) {
+    std::string path = JoinPath(folder, e.name);
+    if (!e.is_folder) {
+      if (wanted_file(e.name)) files.push_back(std::move(path));
+    } else if (std::find(picked.begin(), picked.end(), path) != picked.end()) {
+      CollectTree(path, wanted_file, wanted_folder, seen, files);
     }
   }
 }
 
-void CConvMaterial::CollectMediaTree(const std::string& folder, std::vector<std::string>& files) {
-  std::vector<ConvFolderEntry> entries;
-  if (!ListMaterialFolder(folder, entries)) return;
-  for (const ConvFolderEntry& e : entries) {
-    if (e.is_folder) {
-      if (!e.is_link && !e.name.empty() && e.name[0] == 'd') CollectMediaTree(JoinPath(folder, e.name), files);
-    } else if (conv_text::EndsWithNoCase(e.name, ".js")) {
-      files.push_back(JoinPath(folder, e.name));
-    }
-  }
-}
 bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::string& argument) {
   // A page the course does not have is passed over; one it has but that can't be rewritten is a
   // failure of the conversion.

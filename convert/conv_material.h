@@ -2,13 +2,18 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/conv_files.h"
 #include "convert/convert_progress.h"
 
 class MaterialWrites;
+namespace platform::fs {
+struct FileId;
+}  // namespace platform::fs
 
 // What a conversion made of one material.
 enum class ConvOutcome {
@@ -92,6 +97,17 @@ class CConvMaterial {
   bool ListMaterialFolder(const std::string& folder, std::vector<ConvFolderEntry>& entries);
   void CollectHtmlTree(const std::string& folder, std::vector<std::string>& files);
   void CollectMediaTree(const std::string& folder, std::vector<std::string>& files);
+  // Adds the wanted files of `folder` and, at any depth, of its wanted sub-folders, in listing
+  // order; linked folders are walked as their own, each folder once (`seen` holds those taken).
+  void CollectTree(const std::string& folder, bool (*wanted_file)(std::string_view name),
+                   bool (*wanted_folder)(std::string_view name), std::set<platform::fs::FileId>& seen,
+                   std::vector<std::string>& files);
+  // Moves into `list` the sub-folders among `entries` (listed from `folder`) whose name matches
+  // `pattern`: those under their own names first, then the linked ones, leaving out any whose
+  // folder is in `seen` already, and adds the ones taken to `seen`.
+  void PickSubfolders(const std::string& folder, const std::vector<ConvFolderEntry>& entries,
+                      const std::string& pattern, std::set<platform::fs::FileId>& seen,
+                      std::vector<std::string>& list);
   bool RewritePage(const std::string& path, Job job, const std::string& argument);
   bool Fail();
   bool CopyPlayerFile(const std::string& source_name, const std::string& target_name,

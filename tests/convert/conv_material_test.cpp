@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/conv_files.h"
 #include "convert/conv_material.h"
@@ -105,6 +107,31 @@ Files CustomCourseConverted() {
   return f;
 }
 
+// A course of version 2.1, whose media scripts are rewritten in the course folder and, at any
+// depth, in its folders whose name begins with a lower-case "d", and what it becomes.
+Files MediaCourse() {
+  const std::string media = Fixture("pages/media_21.js");
+  return {
+      {"course.cap", Cap("VER=2.1\r\n")},
+      {"obj0.js", media},
+      {"d0000001/obj1.js", media},
+      {"d0000001/dsub/obj2.js", media},
+      {"d0000001/text.html", Fixture("pages/screen_20.html")},
+      {"Dx/obj3.js", media},
+      {"common/obj4.js", media},
+      {"system.html", Fixture("pages/system_22.html")},
+  };
+}
+
+Files MediaCourseConverted() {
+  Files f = MediaCourse();
+  f["course.cap"] = Cap("VER=2.3\r\n");
+  for (const char* name : {"obj0.js", "d0000001/obj1.js", "d0000001/dsub/obj2.js"}) {
+    f[name] = Fixture("pages/media_21.expected.js");
+  }
+  return f;
+}
+
 class ConvMaterialTest : public ::testing::Test {
  protected:
   std::string CapPath(const char* name = "course.cap") { return InternalPath(course_ / name); }
@@ -155,23 +182,7 @@ TEST_F(ConvMaterialTest, DispatchByVersion) {
         {"common/lib.js", Fixture("pages/common_old.js")},
         {"system.html", Fixture("pages/system_22.expected.html")},
         {"corvix.jar", Player("corvix.jar")}}},
-      {"2.1: media scripts of the course and its d folders",
-       {{"course.cap", Cap("VER=2.1\r\n")},
-        {"obj0.js", media},
-        {"d0000001/obj1.js", media},
-        {"d0000001/dsub/obj2.js", media},
-        {"d0000001/text.html", Fixture("pages/screen_20.html")},
-        {"Dx/obj3.js", media},
-        {"common/obj4.js", media},
-        {"system.html", Fixture("pages/system_22.html")}},
-       {{"course.cap", Cap("VER=2.3\r\n")},
-        {"obj0.js", media_new},
-        {"d0000001/obj1.js", media_new},
-        {"d0000001/dsub/obj2.js", media_new},
-        {"d0000001/text.html", Fixture("pages/screen_20.html")},
-        {"Dx/obj3.js", media},
-        {"common/obj4.js", media},
-        {"system.html", Fixture("pages/system_22.html")}}},
+      {"2.1: media scripts of the course and its d folders", MediaCourse(), MediaCourseConverted()},
       {"2.2: the system page only",
        {{"course.cap", Cap("VER=2.2\r\n")},
         {"d0000001/text.html", Fixture("pages/screen_old.html")},
@@ -379,6 +390,7 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
     const char* link;    // in the course; what stands at that name is removed first
     const char* target;  // in the outside folder
     bool converted;
+    Files (*course)() = OldCourse;
   };
   const Row rows[] = {
       {"d0000001/text.html.old", "notes.txt", true},
@@ -393,13 +405,15 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
       {"frame.html", "frame.html", true},
       {"common", "common", false},
       {"d0000001", "d0000001", false},
+      {"common/sub", "common/sub", false},
+      {"d0000001/dsub", "dsub", false, MediaCourse},
   };
   const sfs::path outside = dir_ / "outside";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.link);
     sfs::remove_all(course_);
     sfs::remove_all(outside);
-    WriteTree(course_, OldCourse());
+    WriteTree(course_, row.course());
     WriteTree(outside, {{"notes.txt", "the user's notes"},
                         {"locked.txt", "kept as it is"},
                         {"folder/x.txt", "x"},
@@ -407,7 +421,8 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
                         {"common/lib.js", Fixture("pages/common_old.js")},
                         {"common/lib.js.new", "a file of the same name as a working copy"},
                         {"common/sub/page.HTM", Fixture("pages/common_old.js")},
-                        {"d0000001/text.html", Fixture("pages/screen_old.html")}});
+                        {"d0000001/text.html", Fixture("pages/screen_old.html")},
+                        {"dsub/obj2.js", Fixture("pages/media_21.js")}});
     sfs::permissions(outside / "locked.txt", sfs::perms::owner_read | sfs::perms::group_read);
     sfs::remove_all(course_ / row.link);
     sfs::create_symlink(outside / row.target, course_ / row.link);
@@ -435,23 +450,57 @@ TEST_F(ConvMaterialTest, LinksInTheCourseAreNeverWrittenThrough) {
   }
 }
 
-// A screen folder that is a link to a folder inside the course is converted like any other, and a
-// folder reached through a link as well as by its own name is converted once.
-TEST_F(ConvMaterialTest, ALinkedScreenFolderInsideTheCourseIsConverted) {
+// A folder the conversion walks that is a link to a folder inside the course is converted like
+// any other, and a folder reached through a link as well as by its own name (or through a link
+// back up the walk) is converted once.
+TEST_F(ConvMaterialTest, ALinkedFolderInsideTheCourseIsConverted) {
   namespace sfs = std::filesystem;
-  WriteTree(course_, OldCourse());
-  sfs::rename(course_ / "d0000001", course_ / "inside");
-  sfs::create_directory_symlink("inside", course_ / "d0000001");
-  sfs::create_directory_symlink("D0000002", course_ / "d0000005");
-  CConvMaterial material(nullptr, InternalPath(player_));
-  EXPECT_TRUE(material.ConvertMaterial(CapPath()));
-  EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kConverted);
-  EXPECT_TRUE(ui_.boxes().empty());
-  Files expected = OldCourseConverted();
-  Files files = conv_test::Snapshot(course_);
-  EXPECT_EQ(files["inside/text.html"], expected["d0000001/text.html"]);
-  EXPECT_EQ(files["D0000002/text.html"], expected["D0000002/text.html"]);
-  EXPECT_TRUE(sfs::is_symlink(course_ / "d0000001"));
+  struct Row {
+    const char* name;
+    Files (*course)();
+    Files (*converted)();
+    std::vector<std::pair<const char*, const char*>> moves;  // course folder, its new name
+    std::vector<std::pair<const char*, const char*>> links;  // link, what it names
+    std::vector<std::pair<const char*, const char*>> pages;  // page now, page in `converted`
+  };
+  const Row rows[] = {
+      {"screen folders",
+       OldCourse,
+       OldCourseConverted,
+       {{"d0000001", "inside"}},
+       {{"d0000001", "inside"}, {"d0000005", "D0000002"}},
+       {{"inside/text.html", "d0000001/text.html"}, {"D0000002/text.html", "D0000002/text.html"}}},
+      {"a sub-folder of common",
+       OldCourse,
+       OldCourseConverted,
+       {{"common/sub", "inside"}},
+       {{"common/sub", "../inside"}, {"common/again", "sub"}, {"common/up", "."}},
+       {{"inside/page.HTM", "common/sub/page.HTM"}, {"common/lib.js", "common/lib.js"}}},
+      {"media script folders",
+       MediaCourse,
+       MediaCourseConverted,
+       {{"d0000001/dsub", "inside"}},
+       {{"d0000001/dsub", "../inside"}, {"d0000001/dup", ".."}, {"dtwice", "d0000001"}},
+       {{"inside/obj2.js", "d0000001/dsub/obj2.js"},
+        {"d0000001/obj1.js", "d0000001/obj1.js"},
+        {"obj0.js", "obj0.js"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sfs::remove_all(course_);
+    WriteTree(course_, row.course());
+    for (const auto& [from, to] : row.moves) sfs::rename(course_ / from, course_ / to);
+    for (const auto& [link, target] : row.links) sfs::create_directory_symlink(target, course_ / link);
+    ui_.Clear();
+    CConvMaterial material(nullptr, InternalPath(player_));
+    EXPECT_TRUE(material.ConvertMaterial(CapPath()));
+    EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kConverted);
+    EXPECT_TRUE(ui_.boxes().empty());
+    Files expected = row.converted();
+    Files files = conv_test::Snapshot(course_);
+    for (const auto& [now, then] : row.pages) EXPECT_EQ(files[now], expected[then]) << now;
+    for (const auto& [link, target] : row.links) EXPECT_TRUE(sfs::is_symlink(course_ / link)) << link;
+  }
 }
 
 // A read-only page or course.cap is one its owner keeps as it is: the course is not converted
