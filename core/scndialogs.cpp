@@ -32,6 +32,8 @@ TemplateSaveMaker SetTemplateSaveMaker(TemplateSaveMaker maker) {
   return previous;
 }
 
+bool HasTemplateSaveMaker() { return static_cast<bool>(TemplateSaveSlot()); }
+
 std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave() {
   return TemplateSaveSlot() ? TemplateSaveSlot()() : nullptr;
 }

@@ -92,6 +92,8 @@ class ScreenDialogsI {
 // dialog makers hand it on. Returns the maker before.
 using TemplateSaveMaker = std::function<std::unique_ptr<DlgMirnTemplateTextC>()>;
 TemplateSaveMaker SetTemplateSaveMaker(TemplateSaveMaker maker);
+// True while a maker is installed (the start-up check lists it).
+bool HasTemplateSaveMaker();
 // A new dialog from the installed maker; null without one.
 std::unique_ptr<DlgMirnTemplateTextC> MakeInstalledTemplateSave();
 
