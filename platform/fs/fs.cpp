@@ -621,19 +621,34 @@ std::atomic<int> open_root_count{0};
 std::atomic<bool> root_fallback_forced{false};
 std::atomic<bool> kernel_lacks_openat2{false};
 
-// The innermost open root beneath which the native path is spelled; null when none.
+// True while the root's path still leads to the folder it holds. A folder moved away, removed or
+// replaced after its root was opened must not take writes meant for its old path.
+bool StandsAtItsPath(const Root::Entry& root) {
+  struct stat st {};
+  return stat(root.native.empty() ? "/" : root.native.c_str(), &st) == 0 && st.st_dev == root.device &&
+         st.st_ino == root.inode;
+}
+
+// The innermost open root beneath which the native path is spelled and whose folder still stands
+// at its path; null when none.
 std::shared_ptr<Root::Entry> RootOf(const std::string& native) {
   if (open_root_count.load(std::memory_order_acquire) == 0) return nullptr;
-  std::shared_lock<std::shared_mutex> lock(RootsMutex());
-  std::shared_ptr<Root::Entry> best;
-  for (const auto& root : OpenRoots()) {
-    const std::string& folder = root->native;
-    if (native.size() > folder.size() + 1 && native[folder.size()] == '/' &&
-        native.compare(0, folder.size(), folder) == 0 && (!best || folder.size() > best->native.size())) {
-      best = root;
+  std::vector<std::shared_ptr<Root::Entry>> holding;
+  {
+    std::shared_lock<std::shared_mutex> lock(RootsMutex());
+    for (const auto& root : OpenRoots()) {
+      const std::string& folder = root->native;
+      if (native.size() > folder.size() + 1 && native[folder.size()] == '/' && native.compare(0, folder.size(), folder) == 0) {
+        holding.push_back(root);
+      }
     }
   }
-  return best;
+  std::sort(holding.begin(), holding.end(),
+            [](const auto& a, const auto& b) { return a->native.size() > b->native.size(); });
+  for (const auto& root : holding) {
+    if (StandsAtItsPath(*root)) return root;
+  }
+  return nullptr;
 }
 
 // True when the folder `fd` holds open is the root's folder or lies below it, walking up its

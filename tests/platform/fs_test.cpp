@@ -1767,6 +1767,36 @@ TEST(FsRoot, DotDotAndRemoversStayInsideAndAClosedRootEnds) {
   fs::testing::ForceRootFallback(false);
 }
 
+// A root's folder moved away, replaced by a file or removed and made anew after the root was
+// opened takes no write meant for its old path: the moved folder stays as it was, a file at the
+// path fails the write, and a new folder at the path takes it.
+TEST(FsRoot, AFolderMovedAwayFromItsPathTakesNoWriteMeantForThePath) {
+  struct Row {
+    const char* name;
+    bool remade;  // a new folder stands at the path afterwards (else a file)
+  } rows[] = {{"replaced by a file", false}, {"made anew", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::TempDir dir;
+    const std::filesystem::path folder = dir / "course";
+    std::filesystem::create_directories(folder);
+    fs::Root root;
+    ASSERT_TRUE(root.Open(vt_test::InternalPath(folder)));
+    std::filesystem::rename(folder, dir / "moved");
+    if (row.remade) {
+      std::filesystem::create_directories(folder);
+    } else {
+      vt_test::WriteFileBytes(folder, "a file");
+    }
+    const std::string target = vt_test::InternalPath(folder) + "\\f.txt";
+    EXPECT_EQ(fs::SaveFileAtomically(target, "new"), row.remade);
+    EXPECT_FALSE(std::filesystem::exists(dir / "moved" / "f.txt"));
+    if (row.remade) {
+      EXPECT_EQ(vt_test::ReadFileBytes(folder / "f.txt"), "new");
+    }
+  }
+}
+
 // Saves through a root fail step by step as elsewhere: each failing step leaves the old file whole
 // and nothing beside it.
 TEST(FsRoot, EveryFailingStepOfASaveThroughARootLeavesTheOldFile) {
