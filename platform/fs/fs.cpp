@@ -1579,50 +1579,36 @@ struct HeldFd {
 
 }  // namespace
 
+// Both change what the path names through a descriptor of it (beneath its root when it lies
+// beneath one), so the thing changed is the thing looked at.
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
-  if (RootOf(native)) {
-    HeldFd held{OpenFollowed(native, path)};
-    if (held.fd < 0) return false;
-    struct stat st {};
-    if (fstat(held.fd, &st) != 0) return Fail(errno, path);
-    mode_t mode = st.st_mode & 07777;
-    if (attributes & kAttrReadOnly) {
-      mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    } else {
-      mode |= S_IWUSR;
-    }
-    if (mode != (st.st_mode & 07777) && chmod(HeldPath(held.fd).c_str(), mode) != 0) return Fail(errno, path);
-    return true;
-  }
+  HeldFd held{OpenFollowed(native, path)};
+  if (held.fd < 0) return false;
   struct stat st {};
-  if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  if (fstat(held.fd, &st) != 0) return Fail(errno, path);
   mode_t mode = st.st_mode & 07777;
   if (attributes & kAttrReadOnly) {
     mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
   } else {
     mode |= S_IWUSR;
   }
-  if (mode != (st.st_mode & 07777) && chmod(native.c_str(), mode) != 0) return Fail(errno, path);
+  if (mode != (st.st_mode & 07777) && chmod(HeldPath(held.fd).c_str(), mode) != 0) return Fail(errno, path);
   return true;
 }
 
 bool SetModifiedTime(const std::string& path, std::time_t modified) {
   std::string native;
   if (!ToNative(path, native) || GuardRefuses(native, path)) return false;
+  HeldFd held{OpenFollowed(native, path)};
+  if (held.fd < 0) return false;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = modified;
   times[1].tv_nsec = 0;
-  if (RootOf(native)) {
-    HeldFd held{OpenFollowed(native, path)};
-    if (held.fd < 0) return false;
-    if (utimensat(AT_FDCWD, HeldPath(held.fd).c_str(), times, 0) != 0) return Fail(errno, path);
-    return true;
-  }
-  if (utimensat(AT_FDCWD, native.c_str(), times, 0) != 0) return Fail(errno, path);
+  if (utimensat(AT_FDCWD, HeldPath(held.fd).c_str(), times, 0) != 0) return Fail(errno, path);
   return true;
 }
 
