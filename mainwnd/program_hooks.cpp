@@ -184,6 +184,13 @@ struct ProgramHooks::Parts {
   bool desktop_dpi = false;
 };
 
+std::vector<GuiHookProbe>& GuiProbes() {
+  static std::vector<GuiHookProbe> probes;
+  return probes;
+}
+
+void SetGuiHookProbes(std::vector<GuiHookProbe> probes) { GuiProbes() = std::move(probes); }
+
 std::vector<ProgramHookState> ListProgramHooks() {
   FFileManagerC& files = GetFileManager();
   std::vector<ProgramHookState> hooks = {
@@ -255,6 +262,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   hooks.push_back({"layout menus", GetLayoutMenus() != nullptr});
   hooks.push_back({"curriculum code dialogs", GetLectureDialogs() != nullptr});
   hooks.push_back({"test-run options dialog", Holds(&SetTestRunOptionsDialog)});
+  for (const GuiHookProbe& probe : GuiProbes()) hooks.push_back({probe.name, probe.installed && probe.installed()});
   return hooks;
 }
 

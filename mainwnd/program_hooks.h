@@ -17,6 +17,7 @@
 // choosers and the icon drag), which only tests replace.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ struct ProgramHookState {
 // Every hook InstallProgramHooks installs, always in the same order, each with whether it is
 // installed at the moment (by whomever).
 std::vector<ProgramHookState> ListProgramHooks();
+
+// A slot of a GUI library, which this library cannot see: its name and whether it is filled.
+struct GuiHookProbe {
+  std::string name;
+  std::function<bool()> installed;
+};
+// The GUI names its libraries' slots once at start-up, before it installs anything; ListProgramHooks
+// lists them after its own, so that the running program's start-up test sees each one too.
+void SetGuiHookProbes(std::vector<GuiHookProbe> probes);
 
 // What InstallProgramHooks installed, and owns where the hook does not: the course access, the
 // guideline reader, the markup services and the views' shared commands. Destroying it removes every

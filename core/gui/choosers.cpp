@@ -105,6 +105,8 @@ MediaFileChooserI* SetMediaFileChooser(MediaFileChooserI* chooser) {
   return previous;
 }
 
+bool HasMediaFileChooser() { return g_mediaChooser != nullptr; }
+
 ChooserRunnerI* SetChooserRunner(ChooserRunnerI* runner) {
   ChooserRunnerI* previous = g_runner;
   g_runner = runner;

@@ -51,6 +51,7 @@ class MediaFileChooserI {
 
 // Installs the media chooser (not owned; null removes it) and returns the one before.
 MediaFileChooserI* SetMediaFileChooser(MediaFileChooserI* chooser);
+bool HasMediaFileChooser();
 
 // A file to open (`open`) or to save as. `filter` is "desc|*.ext|...|" ending in "||"; a file
 // saved without an extension gets `defaultExtension` (".ext"). The chooser starts in the folder

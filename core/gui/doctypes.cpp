@@ -50,5 +50,6 @@ int DocumentTypeOf(const wxDocTemplate* docTemplate) {
 }
 
 void SetDocumentMenuFactory(std::function<wxMenuBar*(int index)> factory) { g_menuFactory = std::move(factory); }
+bool HasDocumentMenuFactory() { return static_cast<bool>(g_menuFactory); }
 
 wxMenuBar* CreateDocumentMenuBar(int index) { return g_menuFactory ? g_menuFactory(index) : nullptr; }

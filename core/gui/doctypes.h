@@ -28,4 +28,5 @@ int DocumentTypeOf(const wxDocTemplate* docTemplate);
 
 // Who builds the menu bar of a child frame of a type (the main window); null without one.
 void SetDocumentMenuFactory(std::function<wxMenuBar*(int index)> factory);
+bool HasDocumentMenuFactory();
 wxMenuBar* CreateDocumentMenuBar(int index);

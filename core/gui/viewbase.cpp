@@ -452,6 +452,7 @@ class ViewPrintoutC : public wxPrintout {
 }  // namespace
 
 void SetViewPrintingHook(void (*hook)(int printing)) { g_printingHook = hook; }
+bool HasViewPrintingHook() { return g_printingHook != nullptr; }
 
 namespace {
 
@@ -464,6 +465,7 @@ void TellPreview(int previewing) {
 }  // namespace
 
 void SetViewPreviewHook(void (*hook)(int previewing)) { g_previewHook = hook; }
+bool HasViewPreviewHook() { return g_previewHook != nullptr; }
 
 wxPrintout* VViewBaseC::OnCreatePrintout() { return new ViewPrintoutC(this); }
 

@@ -56,11 +56,13 @@ struct ViewPrintMetrics {
 // Told 1 when a view starts printing or previewing and 0 when that ends (the application keeps
 // the flag that stops the main window closing meanwhile); null by default.
 void SetViewPrintingHook(void (*hook)(int printing));
+bool HasViewPrintingHook();
 
 // Told 1 when a view's print preview opens and 0 when its window closes, beside the printing hook
 // (which a preview tells as well), so that the main window can tell a preview from a print; null
 // by default.
 void SetViewPreviewHook(void (*hook)(int previewing));
+bool HasViewPreviewHook();
 
 class VViewBaseC : public wxView,
                    public ViewTargetI,

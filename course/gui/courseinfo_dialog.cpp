@@ -35,6 +35,7 @@ LectureInfoPanelFactory& PanelFactory() {
 }  // namespace
 
 void SetLectureInfoPanelFactory(LectureInfoPanelFactory factory) { PanelFactory() = std::move(factory); }
+bool HasLectureInfoPanelFactory() { return static_cast<bool>(PanelFactory()); }
 
 // ---- Basic page ------------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@ class wxNotebook;
 // learning-design editors install it. Without one the detail pages stay empty.
 using LectureInfoPanelFactory = std::function<wxWindow*(wxWindow* page, const std::string& code)>;
 void SetLectureInfoPanelFactory(LectureInfoPanelFactory factory);
+bool HasLectureInfoPanelFactory();
 
 class DlgCourseInfoBasicC : public wxPanel {
  public:

@@ -4,6 +4,7 @@
 #include <wx/gdicmn.h>
 
 #include "core/commandids.h"
+#include "core/gui/choosers.h"
 #include "core/gui/clipboard_wx.h"
 #include "core/gui/commandupdate.h"
 #include "core/appenv.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/wx_paths.h"
 #include "platform/gui/wx_window_place.h"
 #include "course/course_commands.h"
+#include "course/gui/courseinfo_dialog.h"
 #include "course/gui/projzip_dialogs.h"
 #include "screenedit/gui/areadialogs.h"
 #include "flow/branchcheck.h"
@@ -154,6 +156,14 @@ bool VeltrinAppC::OnInit() {
   // The screen view's message-area and applet file dialogs go in first: the answer-area wizard's
   // dialogs that the hooks install pass those two inserts on to them.
   InstallFrameInsertDialogs();
+  // The slots of the GUI libraries, which the hooks' list cannot see by itself.
+  SetGuiHookProbes({
+      {"media file chooser", &HasMediaFileChooser},
+      {"course information code panel", &HasLectureInfoPanelFactory},
+      {"document menus", &HasDocumentMenuFactory},
+      {"view printing flag", &HasViewPrintingHook},
+      {"print preview flag", &HasViewPreviewHook},
+  });
   // The display's vertical resolution, at which pictures from memory and font sizes are measured.
   const int desktopDpiY = wxGetDisplayPPI().y > 0 ? wxGetDisplayPPI().y : 96;
   programHooks_ =
@@ -253,6 +263,7 @@ int VeltrinAppC::OnExit() {
     started_ = false;
   }
   SetDocumentMenuFactory(nullptr);
+  SetViewPrintingHook(nullptr);
   UnregisterFrameKinds();
   RemoveScreenGui();
   RemoveFlowchartGui();

@@ -301,8 +301,15 @@ TEST(VeltrinApp, FirstStartSeedsSettingsAndDataFoldersAndOpensTheMainWindow) {
     const std::string label =
         child->GetMenuBar()->FindItem(WxIdOfCommand(kCommandProperties))->GetItemLabelText().utf8_string();
     EXPECT_TRUE(label == "画面群ﾌﾟﾛﾊﾟﾃｨ" || label == "画面群のﾌﾟﾛﾊﾟﾃｨ") << label;
-    // Start-up installed every process-wide hook.
-    for (const ProgramHookState& hook : ListProgramHooks()) EXPECT_TRUE(hook.installed) << hook.name;
+    // Start-up installed every process-wide hook, the GUI libraries' slots among them.
+    std::vector<std::string> listed;
+    for (const ProgramHookState& hook : ListProgramHooks()) {
+      EXPECT_TRUE(hook.installed) << hook.name;
+      listed.push_back(hook.name);
+    }
+    for (const char* gui_slot : {"media file chooser", "course information code panel", "document menus",
+                                 "view printing flag", "print preview flag"})
+      EXPECT_NE(std::find(listed.begin(), listed.end(), gui_slot), listed.end()) << gui_slot;
     // What the program copies goes to the desktop's clipboard.
     EXPECT_NE(dynamic_cast<WxClipboardC*>(&GetProgramClipboard()), nullptr);
     // The views' shared commands are installed: the start screen, the course copy and the style
