@@ -22,6 +22,7 @@
 #include "markup/markup_services.h"
 #include "markup/screenfiles/editor_services.h"
 #include "markup/screenfiles/filekinds.h"
+#include "screen/framekinds.h"
 #include "screen/pagebackground.h"
 #include "screen/scnpropdialogs.h"
 #include "screen/scnproperties.h"
@@ -182,6 +183,7 @@ struct ProgramHooks::Parts {
   bool input_document_installed = false;
   MainWindowTextFormatSink text_format_sink;
   bool desktop_dpi = false;
+  bool frame_kinds = false;
 };
 
 std::vector<GuiHookProbe>& GuiProbes() {
@@ -237,6 +239,7 @@ std::vector<ProgramHookState> ListProgramHooks() {
   if (auto* answer = dynamic_cast<AnswerInsertDialogsC*>(insert_dialogs)) insert_dialogs = answer->GetNext();
   hooks.push_back({"message and applet insert dialogs", insert_dialogs != nullptr});
   hooks.push_back({"text-format sink", GetTextFormatSink() != nullptr});
+  hooks.push_back({"frame kinds", FrameKindsRegistered()});
   hooks.push_back({"desktop resolution", platform::DesktopDpiYReported()});
   // What the GUI installs around these hooks: the main window's side of the messages, progress and
   // command states, and the dialogs and windows the lower layers open.
@@ -339,6 +342,11 @@ ProgramHooks::ProgramHooks(ClipboardI* clipboard, PageBackgroundPainter backgrou
   // The rich text sits below the main window: the caret's format reaches the text-format bar
   // through the sink installed here.
   SetTextFormatSink(&parts_->text_format_sink);
+  // The page reader and the insert commands build a screen's frames through the kinds' makers.
+  if (!FrameKindsRegistered()) {
+    RegisterFrameKinds();
+    parts_->frame_kinds = true;
+  }
   if (desktopDpiY > 0) {
     platform::SetDesktopDpiY(desktopDpiY);
     parts_->desktop_dpi = true;
@@ -349,6 +357,7 @@ ProgramHooks::~ProgramHooks() {
   MaterialManC& course = GetMaterialMan();
   FFileManagerC& files = GetFileManager();
   if (parts_->desktop_dpi) platform::ForgetDesktopDpiY();
+  if (parts_->frame_kinds) UnregisterFrameKinds();
   if (GetTextFormatSink() == &parts_->text_format_sink) SetTextFormatSink(nullptr);
   if (parts_->input_document_installed) SetInputDocumentMaker({});
   if (parts_->answer_insert_installed && GetFrameInsertDialogs() == &parts_->answer_insert)

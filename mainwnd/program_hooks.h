@@ -93,6 +93,8 @@ class ProgramHooks {
 // - the text-format sink, through which the rich-text document, its in-place editor and the text
 //   and message frames report the format at the caret to the main window's text-format bar
 //   (UM_TXFORM_SHOW_FONT);
+// - the makers of every frame kind, through which the page reader and the insert commands build a
+//   screen's frames (unless they are registered already);
 // - the desktop's vertical resolution `desktopDpiY` (the GUI reads it from the display), at which
 //   pictures from memory and font sizes are measured; 0 leaves the 96 of a program without one.
 // Called once the settings are found: the markup services read the settings file named then.

@@ -35,3 +35,9 @@ void RegisterFrameKinds() {
 void UnregisterFrameKinds() {
   for (int kind : kAllKinds) DScnFrameManC::SetKindMaker(kind, {});
 }
+
+bool FrameKindsRegistered() {
+  for (int kind : kAllKinds)
+    if (!DScnFrameManC::HasKindMaker(kind)) return false;
+  return true;
+}

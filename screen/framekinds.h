@@ -7,3 +7,5 @@
 void RegisterFrameKinds();
 // Takes every maker out of the factory again.
 void UnregisterFrameKinds();
+// Whether every kind built into the program has its maker in the factory.
+bool FrameKindsRegistered();

@@ -62,6 +62,8 @@ void DScnFrameManC::SetKindMaker(int kind, FrameMaker maker) {
   }
 }
 
+bool DScnFrameManC::HasKindMaker(int kind) { return KindMakers().count(kind) != 0; }
+
 DScnFrameManC::DScnFrameManC(DScnFrameC* owner) : owner_(owner) {}
 
 DScnFrameManC::~DScnFrameManC() { DeleteAll(); }

@@ -31,6 +31,7 @@ class DScnFrameManC {
   // Makes `maker` the factory of a frame kind (0..10 but 5), replacing the one before; an empty
   // function removes it. Each kind registers itself; kind -1 (a plain child frame) is built in.
   static void SetKindMaker(int kind, FrameMaker maker);
+  static bool HasKindMaker(int kind);
 
   explicit DScnFrameManC(DScnFrameC* owner);
   // Deletes every child.

@@ -21,7 +21,6 @@
 #include "mainwnd/program_hooks.h"
 #include "core/viewcommands.h"
 #include "course/sharedcommands.h"
-#include "screen/framekinds.h"
 #include "screen/gui/screendoc_wx.h"
 #include "flow/gui/flowview_wx.h"
 #include "platform/fs/fs.h"
@@ -203,12 +202,11 @@ bool VeltrinAppC::OnInit() {
   SetTopWindow(mainFrame_);
   if (GetProfileInt("System", "Maximized", 0) != 0) mainFrame_->Maximize(true);
 
-  // The screen type's document class, before its template is made, and the frame kinds its
-  // pages are built from.
+  // The screen type's document class, before its template is made (the frame kinds its pages are
+  // built from came with the hooks).
   InstallScreenGui();
   // The screen type's view: the screen editor's view over its window-free controller.
   InstallScreenView();
-  RegisterFrameKinds();
   // The flowchart type's document and view classes.
   InstallFlowchartGui();
   // The flowchart type first: it is the first template of the manager.
@@ -264,7 +262,6 @@ int VeltrinAppC::OnExit() {
   }
   SetDocumentMenuFactory(nullptr);
   SetViewPrintingHook(nullptr);
-  UnregisterFrameKinds();
   RemoveScreenGui();
   RemoveFlowchartGui();
   RemoveFigureDialogs();

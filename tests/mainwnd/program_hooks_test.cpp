@@ -75,7 +75,7 @@ TEST(ProgramHooks, StartUpInstallsEveryHookAndTeardownRemovesThem) {
                                           "course information goals sheet", "answer-area wizard",
                                           "answer mask editing", "flowchart command dialogs",
                                           "screen rename dialog", "message and applet insert dialogs",
-                                          "text-format sink", "desktop resolution", "main window target",
+                                          "text-format sink", "frame kinds", "desktop resolution", "main window target",
                                           "posted-message wakeup", "pending requests", "progress window",
                                           "command-state rules", "screen branch check", "course dialogs",
                                           "content dialogs", "screen-template save dialog", "screen dialogs",
