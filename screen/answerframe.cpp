@@ -9,6 +9,7 @@
 #include "content/richtext/docdata.h"
 #include "content/richtext/docmeasure.h"
 #include "core/layoutcalc.h"
+#include "core/pathutil.h"
 #include "core/vcoord.h"
 #include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
@@ -724,9 +725,8 @@ void DScnFrameAnswerC::WriteAppletElement(DHtmlObjC* page, TAG_NODE* div, const 
     SetQuoted(ml, program, "Scriptable", "true");
     SetQuoted(ml, program, "TolvexCAI", "A");
   } else {
-    std::string title = code;
-    if (const std::size_t slash = title.find_last_of("\\/"); slash != std::string::npos) title.erase(0, slash + 1);
-    title.erase(title.size() - 4);
+    // By characters: a trail byte 0x5C ("ソ") is no separator.
+    const std::string title = GetPathFileName(code, false);
     program = ml->InsertTag(div, "object", -1, 1);
     SetQuoted(ml, program, "classid", "clsid:a399591c-0fd0-41f8-9d25-bd76f632415f");
     SetQuoted(ml, program, "name", name);

@@ -157,8 +157,12 @@ long OwnerOf(int diag_fd, unsigned& sequence, const sockaddr_in& from, const soc
   for (int tries = 0; tries < 4; ++tries) {
     const ssize_t n = ::recv(diag_fd, answer, sizeof answer, 0);
     if (n <= 0) return -1;
-    int left = static_cast<int>(n);
-    for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+    // The walk of NLMSG_OK and NLMSG_NEXT, in unsigned sizes: each message whole inside the answer.
+    const auto size = static_cast<std::size_t>(n);
+    for (std::size_t at = 0; at + sizeof(nlmsghdr) <= size;) {
+      const auto* h = reinterpret_cast<const nlmsghdr*>(answer + at);
+      if (h->nlmsg_len < sizeof(nlmsghdr) || h->nlmsg_len > size - at) break;
+      at += NLMSG_ALIGN(h->nlmsg_len);
       if (h->nlmsg_seq != sequence) continue;
       if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) return -1;
       return static_cast<long>(static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_uid);

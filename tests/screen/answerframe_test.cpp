@@ -255,6 +255,36 @@ TEST_F(AnswerScreen, AppletAnswersWriteTheirProgramWithA) {
                    "document.write('<param name=\"k\" value=\"v\">');", "document.write('</object>');"}));
 }
 
+// A ".dll" program's id is its file's title, read by characters: a trail byte 0x5C ("ソ" is
+// 0x83 0x5C) ends no folder.
+TEST_F(AnswerScreen, AnAppletProgramsIdIsItsFileTitleReadByCharacters) {
+  const struct {
+    std::string code;
+    std::string id;
+  } rows[] = {
+      {"Calc.dll", "Calc"},
+      {"lib\\Calc.dll", "Calc"},
+      {"\x83\x5C\x83\x74\x83\x67.dll", "\x83\x5C\x83\x74\x83\x67"},
+      {"lib\\\x83\x5C.dll", "\x83\x5C"},
+  };
+  Open();
+  SetKinds(std::vector<int>(std::size(rows), 10));
+  std::vector<APPLET_INFO> programs(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    programs[i].code = rows[i].code;
+    FRAME_HINT_ANSWER hint;
+    hint.answerKind = 10;
+    hint.applet = &programs[i];
+    AddAnswer(hint, {10, 20 + 50 * static_cast<int>(i), 60, 60 + 50 * static_cast<int>(i)});
+  }
+  FormText();
+  ASSERT_EQ(scripts.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].id);
+    EXPECT_NE(scripts[i].bytes.find("id=\"" + rows[i].id + "\" "), std::string::npos) << scripts[i].bytes;
+  }
+}
+
 // The main window: the messages posted to it wait in the queue.
 class QueueMainWindow : public MessageTargetI {
  public:
