@@ -107,6 +107,9 @@ void SpSheetWindow::AdoptEditor(wxWindow* editor) {
   editor->Bind(wxEVT_KEY_DOWN, &SpSheetWindow::OnEditorKeyDown, this);
   editor->Bind(wxEVT_KILL_FOCUS, &SpSheetWindow::OnEditorFocusLost, this);
   editor->SetFocus();
+  // The toolkit selects an entry's whole text as it takes the focus; the caret goes after it
+  // instead, so that a character that opened the editor is not overwritten by the next.
+  if (auto* entry = dynamic_cast<wxTextEntry*>(editor)) entry->SetInsertionPointEnd();
 }
 
 bool SpSheetWindow::OpenLineEditor(const VRect& rect, const std::string& text, int limit, bool, const std::string& face,
@@ -225,13 +228,13 @@ void SpSheetWindow::OnCharHook(wxKeyEvent& event) {
 
 int SpSheetWindow::LeastEditorColumnWidth() {
   if (leastEditorWidth_ > 0) return leastEditorWidth_;
-  // Measured on an editor made as the grid makes it, never shown.
+  // Measured on an editor made as the grid makes it, gone before anything is painted (the
+  // toolkit gives a hidden widget no size at all).
   auto* edit = new wxTextCtrl();
   if (!edit->Create(this, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(1, 1), wxTE_PROCESS_ENTER | wxBORDER_NONE)) {
     delete edit;
     return 0;
   }
-  edit->Hide();
   edit->SetFont(EditorFont(grid_.face(), std::max(1, grid_.rowHeight() - 4 - 3)));
   // The editor sits 2 pixels inside the cell on each side.
   leastEditorWidth_ = platform::ui::LeastEditSize(edit).x + 4;
@@ -449,7 +452,9 @@ void SpSheetWindow::OnChar(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  const wxScopedCharBuffer utf8 = wxString(typed).utf8_str();
+  // The string stays alive while its UTF-8 form is read: wx may hand out its own buffer.
+  const wxString typedText(typed);
+  const wxScopedCharBuffer utf8 = typedText.utf8_str();
   std::string text;
   if (!platform::text::Utf8ToCp932(std::string_view(utf8.data(), utf8.length()), text) || !grid_.OnTyped(text))
     event.Skip();
