@@ -20,6 +20,7 @@
 #include "learning/gui/ansforminfodlg.h"
 #include "learning/gui/ansformlearndlg.h"
 #include "learning/gui/condeditdlg.h"
+#include "learning/gui/varusagedlg.h"
 #include "platform/gui/wx_least_size.h"
 #include "platform/gui/wx_message_ui.h"
 #include "tests/support/stderr_capture.h"
@@ -57,7 +58,9 @@ TEST(LearningGrids, EveryColumnHoldsItsTitleAndItsEditorAtTheDesktopsFont) {
   sizer->Add(answerPage);
   sizer->Add(responsePage);
   sheet->SetSizerAndFit(sizer);
-  for (wxDialog* d : {static_cast<wxDialog*>(branchDialog), static_cast<wxDialog*>(screenDialog), sheet}) d->Show();
+  auto* usageSheet = new DlgEditSstUsageWxC(nullptr, DataUnitList{{"I03", "three"}, {"U02", "u"}}, "x");
+  const std::vector<wxDialog*> dialogs = {branchDialog, screenDialog, sheet, usageSheet};
+  for (wxDialog* d : dialogs) d->Show();
   wxYield();
 
   struct Grid {
@@ -70,6 +73,7 @@ TEST(LearningGrids, EveryColumnHoldsItsTitleAndItsEditorAtTheDesktopsFont) {
       {"expected answers", answerPage->ExpectedGrid()},
       {"response messages", responsePage->MessageGrid()},
       {"response decisions", responsePage->DecisionGrid()},
+      {"variable usage", usageSheet->Grid(0)},
   };
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.name);
@@ -83,6 +87,16 @@ TEST(LearningGrids, EveryColumnHoldsItsTitleAndItsEditorAtTheDesktopsFont) {
       const int width = grid.GetColumnWidth(c);
       total += width;
       EXPECT_GE(width, TitleWidth(g.window, c) + 4) << "the title is cut";
+      // What a read-only column shows cannot be scrolled into view in an editor: it shows whole.
+      if (Listed(grid.readOnlyColumns, c)) {
+        wxClientDC dc(g.window);
+        dc.SetFont(wxFont(wxFontInfo(wxSize(0, std::max(1, grid.rowHeight() - 6))).FaceName(ToWx(grid.face()))));
+        for (int r = 0; r < grid.rows(); ++r) {
+          std::string text;
+          grid.GetCell(c, r, &text, nullptr, nullptr);
+          EXPECT_GE(width, dc.GetTextExtent(ToWx(text)).x + 4) << "row " << r << " is cut";
+        }
+      }
       if (Listed(grid.readOnlyColumns, c) || Listed(grid.checkColumns, c) || Listed(grid.listColumns, c)) continue;
       grid.BeginEdit(c, 0);
       auto* editor = wxDynamicCast(g.window->editorWindow(), wxTextCtrl);
@@ -104,7 +118,7 @@ TEST(LearningGrids, EveryColumnHoldsItsTitleAndItsEditorAtTheDesktopsFont) {
     }
   }
   wxYield();
-  for (wxDialog* d : {static_cast<wxDialog*>(branchDialog), static_cast<wxDialog*>(screenDialog), sheet}) d->Destroy();
+  for (wxDialog* d : dialogs) d->Destroy();
   wxYield();
   for (const std::string& warning : captured.ToolkitWarnings())
     EXPECT_EQ(warning.find("Negative content"), std::string::npos) << warning;
