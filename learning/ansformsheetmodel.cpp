@@ -114,6 +114,16 @@ FDScnAnssC AnsformSheetModelC::CollectAnswers() const {
   return all;
 }
 
+FDScnAnssC AnsformSheetModelC::CollectAnswers(const std::vector<const FDScnExpAnssC*>& pageExpected) const {
+  FDScnAnssC all = CollectAnswers();
+  // Page k edits column k; the click-answer page, last, edits the column added last.
+  const int pages = std::min(static_cast<int>(pageExpected.size()), all.GetCount());
+  for (int page = 0; page < pages; ++page)
+    if (pageExpected[static_cast<std::size_t>(page)] != nullptr)
+      all.GetAt(page)->SetExpectedList(*pageExpected[static_cast<std::size_t>(page)]);
+  return all;
+}
+
 void AnsformSheetModelC::StoreAnswers(DScnObjC* control) const {
   if (control != nullptr) control->SetAnswers(&answers_, click_.get());
 }

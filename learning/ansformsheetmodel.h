@@ -110,6 +110,9 @@ class AnsformSheetModelC {
   bool LocatePage(int page, ANSFORM_PAGE_PLACE& place) const;
   // The answer columns as edited, the click-answer column last when there is one.
   FDScnAnssC CollectAnswers() const;
+  // The same with the expected answers the pages hold now, confirmed or not: entry k (null: as
+  // last applied) stands for page k's column.
+  FDScnAnssC CollectAnswers(const std::vector<const FDScnExpAnssC*>& pageExpected) const;
   const FDScnAnssC& Answers() const { return answers_; }
   const FDScnAnswerC* ClickColumn() const { return click_.get(); }
 

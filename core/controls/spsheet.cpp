@@ -488,7 +488,7 @@ void CtrlSpSheetC::CloseEditor() {
   editColumn_ = editRow_ = -1;
 }
 
-void CtrlSpSheetC::BeginEdit(int column, int row) {
+void CtrlSpSheetC::BeginEdit(int column, int row, const std::string* typed) {
   CloseEditor();
   const SPSHEET_CELL* cell = Cell(column, row);
   if (cell == nullptr || host_ == nullptr) return;
@@ -501,7 +501,7 @@ void CtrlSpSheetC::BeginEdit(int column, int row) {
   rect.left = std::max(rect.left, 0);
   rect.right = std::max(std::min(rect.right, area.right), rect.left);
   const SPSHEET_COLUMN& record = columnRecords_[column];
-  const std::string text = cell->text;
+  const std::string text = typed != nullptr ? *typed : cell->text;
   bool opened = false;
   if (InSet(listColumns, column)) {
     rect.bottom = rect.top + rect.Height() * 6;
@@ -628,11 +628,9 @@ bool CtrlSpSheetC::OnKeyDown(Key key) {
   if (row < 0) return false;
   switch (key) {
     case Key::Enter:
-      if (!rowSelect) {
-        if (!IsReadOnly(column)) BeginEdit(column, row);
-      } else if (const int c = FirstEditableColumn(column); c >= 0) {
-        BeginEdit(c, row);
-      }
+    case Key::F2:
+      // F2 is the desktop's key for editing the current item in place; it opens what Enter opens.
+      EditSelection(nullptr);
       return true;
     case Key::Left:
     case Key::Right:
@@ -649,6 +647,24 @@ bool CtrlSpSheetC::OnKeyDown(Key key) {
     default:
       return false;
   }
+}
+
+void CtrlSpSheetC::EditSelection(const std::string* typed) {
+  int column = -1;
+  int row = -1;
+  GetFirstSelectedCell(column, row);
+  if (row < 0) return;
+  if (!rowSelect) {
+    if (!IsReadOnly(column)) BeginEdit(column, row, typed);
+  } else if (const int c = FirstEditableColumn(column); c >= 0) {
+    BeginEdit(c, row, typed);
+  }
+}
+
+bool CtrlSpSheetC::OnTyped(const std::string& text) {
+  if (editing() || text.empty() || displayOnly || !enabled) return false;
+  EditSelection(&text);
+  return editing();
 }
 
 void CtrlSpSheetC::EnterInEditor() {
@@ -884,6 +900,11 @@ void CtrlSpSheetC::OnLButtonDblClk(VPoint point, int keyFlags) {
   HitTest(point, true, column, row);
   if (column >= 0) NotifyCell(SPSHEET_NOTIFY::kDoubleClick, column, row);
   ClearDrag();
+  // A double click on a writable cell edits it, as in every list of the desktop; in row mode the
+  // press alone only selects or drags. The owner may have answered the double click already.
+  if (column >= 0 && !editing() && !displayOnly && enabled && IsEditable(column) && IsSelected(column, row) &&
+      Cell(column, row) != nullptr)
+    BeginEdit(column, row);
 }
 
 int CtrlSpSheetC::OnContextMenu(VPoint screenPoint) {

@@ -99,7 +99,7 @@ class CtrlSpSheetC {
   // The text of the new-entry row.
   static constexpr unsigned kNewEntryPromptId = 25001;
   // Keys the grid answers.
-  enum class Key { Enter, Escape, Left, Right, Up, Down, Delete, Other };
+  enum class Key { Enter, Escape, Left, Right, Up, Down, Delete, F2, Other };
 
   struct SPSHEET_CELL {
     bool selected = false;
@@ -157,6 +157,7 @@ class CtrlSpSheetC {
   int columns() const { return columns_; }
   int rows() const { return columns_ > 0 ? static_cast<int>(cells_.size()) / columns_ : 0; }
   int rowHeight() const { return rowHeight_; }
+  const std::string& face() const { return face_; }
 
   // ---- Cells -------------------------------------------------------------------------------------
   // Null pointers leave a value as it is. FALSE outside the cells.
@@ -191,8 +192,9 @@ class CtrlSpSheetC {
   // Ends in-place editing: TRUE when no editor was open or the text was accepted, FALSE when the
   // owner refused it (or the text has no CP932 form).
   bool EndEdit();
-  // Opens the in-place editor on a cell (closing any open one without storing).
-  void BeginEdit(int column, int row);
+  // Opens the in-place editor on a cell (closing any open one without storing). `typed`, when
+  // given, stands in the line editor instead of the cell's text: the text typed to start editing.
+  void BeginEdit(int column, int row, const std::string* typed = nullptr);
   // Closes the editor without storing or reporting.
   void CloseEditor();
   bool editing() const { return editKind_ != EditKind::None; }
@@ -220,6 +222,9 @@ class CtrlSpSheetC {
   int OnContextMenu(VPoint screenPoint);
   // True when the key was taken.
   bool OnKeyDown(Key key);
+  // Text typed at the grid itself (no editor open): the selected cell's editor opens, as Enter
+  // opens it, holding the typed text. True when an editor took it.
+  bool OnTyped(const std::string& text);
   // Scroll-bar requests (core/scrollcodes.h); bar 0 vertical, 1 horizontal.
   void OnScroll(int bar, int code, int thumb);
   // `linesPerNotch` is the desktop's wheel setting: -1 scrolls a page per notch.
@@ -271,6 +276,8 @@ class CtrlSpSheetC {
   void EnterInEditor();
   // The first editable column of `row` from `from` onward, -1 when none.
   int FirstEditableColumn(int from) const;
+  // Opens the editor on the selection as Enter does (with `typed` in it when given).
+  void EditSelection(const std::string* typed);
   void StartDrag(int column, int row);
   void ClearDrag();
   void DrawCell(platform::gfx::Dc& dc, int column, int row);

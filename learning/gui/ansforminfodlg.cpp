@@ -39,6 +39,32 @@ constexpr int kExpectedWidth = 580;
 constexpr int kPointsWidth = 30 + 56;
 constexpr int kRowHeight = 19;
 constexpr int kDataWidth(int window) { return window - CtrlSpSheetC::kBarWidth - 2; }
+constexpr int kWindowWidth(int data) { return data + CtrlSpSheetC::kBarWidth + 2; }
+
+// The grids' columns, fitted to the desktop's font: each returns the width of all columns.
+int DefinePointsSheet(SpSheetWindow& window) {
+  CtrlSpSheetC& grid = window.grid();
+  const std::vector<unsigned> widths = {30, 56};
+  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
+  grid.SetColumnTitle(0, Sjis("配点"));
+  grid.SetColumnTitle(1, Sjis("加工"));
+  grid.SetColumnType(0, 2);
+  grid.SetColumnType(1, 2);
+  // Points up to three digits, a one-letter processing mark.
+  return window.FitColumns({{"999"}, {"W"}});
+}
+
+int DefineExpectedSheet(SpSheetWindow& window) {
+  CtrlSpSheetC& grid = window.grid();
+  const unsigned width = static_cast<unsigned>(std::max(kDataWidth(kExpectedWidth) - 335, 40));
+  const std::vector<unsigned> widths = {15, 15, 15, 40, 250, width};
+  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
+  const char* const titles[] = {"C", "T", "S", "得点", "予想内容", "自由記述"};
+  for (int c = 0; c < 6; ++c) grid.SetColumnTitle(c, Sjis(titles[c]));
+  for (int c = 0; c < 4; ++c) grid.SetColumnType(c, 2);
+  // One flag letter each, a score of up to three digits with its sign.
+  return window.FitColumns({{"W"}, {"W"}, {"W"}, {"-999"}});
+}
 
 std::string CellText(const CtrlSpSheetC& grid, int column, int row) {
   std::string text;
@@ -124,8 +150,10 @@ void DlgAnsformInfoC::BuildControls() {
   points.showHeader = true;
   points.rowSelect = false;
   points.newEntryRow = false;
-  const wxSize pointsSize(kPointsWidth + CtrlSpSheetC::kBarWidth + 2, CtrlSpSheetC::kHeaderHeight + kRowHeight + 4);
+  wxSize pointsSize(kWindowWidth(kPointsWidth), CtrlSpSheetC::kHeaderHeight + kRowHeight + 4);
   pointsGrid_->Create(this, ID_POINTS, wxRect(wxPoint(0, 0), pointsSize));
+  pointsSize.x = std::max(pointsSize.x, kWindowWidth(DefinePointsSheet(*pointsGrid_)));
+  pointsGrid_->SetSize(pointsSize);
   pointsGrid_->SetMinSize(pointsSize);
   right->Add(pointsGrid_, 0, wxBOTTOM, 6);
   for (bool goalA : {true, false}) {
@@ -166,7 +194,9 @@ void DlgAnsformInfoC::BuildControls() {
   exp.rowSelect = false;
   exp.dropColumns = {static_cast<unsigned>(kExpContent)};
   expectedGrid_->Create(expBox, ID_EXPECTED, wxRect(0, 0, kExpectedWidth, 130));
-  expectedGrid_->SetMinSize(wxSize(kExpectedWidth, 130));
+  const wxSize expectedSize(std::max(kExpectedWidth, kWindowWidth(DefineExpectedSheet(*expectedGrid_))), 130);
+  expectedGrid_->SetSize(expectedSize);
+  expectedGrid_->SetMinSize(expectedSize);
   expected->Add(expectedGrid_, 0, wxEXPAND | wxRIGHT, 4);
   auto* expButtons = new wxBoxSizer(wxVERTICAL);
   const std::pair<int, const char*> expButtonLabels[] = {
@@ -269,13 +299,8 @@ void DlgAnsformInfoC::FillChoicesGrid(int select) {
 
 void DlgAnsformInfoC::FillPointsGrid() {
   CtrlSpSheetC& grid = pointsGrid_->grid();
-  const std::vector<unsigned> widths = {30, 56};
   grid.DeleteAllRows();
-  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
-  grid.SetColumnTitle(0, Sjis("配点"));
-  grid.SetColumnTitle(1, Sjis("加工"));
-  grid.SetColumnType(0, 2);
-  grid.SetColumnType(1, 2);
+  DefinePointsSheet(*pointsGrid_);
   grid.InsertRow(0);
   PutCell(grid, 0, 0, pointsText_);
   PutCell(grid, 1, 0, processText_);
@@ -284,13 +309,8 @@ void DlgAnsformInfoC::FillPointsGrid() {
 
 void DlgAnsformInfoC::FillExpectedGrid(int select) {
   CtrlSpSheetC& grid = expectedGrid_->grid();
-  const unsigned width = static_cast<unsigned>(std::max(kDataWidth(kExpectedWidth) - 335, 40));
-  const std::vector<unsigned> widths = {15, 15, 15, 40, 250, width};
   grid.DeleteAllRows();
-  grid.DefineSheet(FontListC::Instance().GetDefaultFace(), nullptr, kRowHeight, &widths, 2, false, nullptr, false);
-  const char* const titles[] = {"C", "T", "S", "得点", "予想内容", "自由記述"};
-  for (int c = 0; c < 6; ++c) grid.SetColumnTitle(c, Sjis(titles[c]));
-  for (int c = 0; c < 4; ++c) grid.SetColumnType(c, 2);
+  DefineExpectedSheet(*expectedGrid_);
   for (std::size_t i = 0; i < texts_.expected.size(); ++i) {
     const int row = static_cast<int>(i);
     grid.InsertRow(row);
@@ -316,6 +336,14 @@ void DlgAnsformInfoC::ReadExpectedGrid() {
     for (int c = 0; c < 6; ++c) cells[static_cast<std::size_t>(c)] = CellText(grid, c, row);
     texts_.expected.push_back(cells);
   }
+}
+
+FDScnExpAnssC DlgAnsformInfoC::EditedExpected() {
+  if (!started_) return expected_;
+  ReadExpectedGrid();
+  FDScnExpAnssC edited;
+  RowsToExpected(texts_.expected, kind_, edited);
+  return edited;
 }
 
 void DlgAnsformInfoC::ReadPointsGrid() {

@@ -76,6 +76,8 @@ class DlgAnsformInfoC : public wxPanel, public LearnSearchPageI, private SpSheet
   int Vertical() const { return vertical_; }
   int Horizontal() const { return horizontal_; }
   const FDScnExpAnssC& Expected() const { return expected_; }
+  // The expected answers as the page's grid holds them now (before OK confirms them).
+  FDScnExpAnssC EditedExpected();
   const ANS_FORMAT* Format() const { return format_; }
   int AnswerKind() const { return kind_; }
 

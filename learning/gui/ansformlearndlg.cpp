@@ -146,6 +146,7 @@ DlgAnsformLearnC::DlgAnsformLearnC(wxWindow* parent, SheetServicesI* services)
   const char* titles[] = {"条件", "再試行前", "再", "最終", "自由記述"};
   for (int c = 0; c < 5; ++c) decision_grid.SetColumnTitle(c, Sjis(titles[c]));
   decision_grid.SetColumnType(kLearnCondition, 2);
+  decisions_->FitColumns();
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMessageCopy(); }, ID_MESSAGE_COPY);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMessageDelete(); }, ID_MESSAGE_DELETE);

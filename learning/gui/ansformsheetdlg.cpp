@@ -95,7 +95,17 @@ void AnsformSheetWxC::StartPage(int index) {
 
 bool AnsformSheetWxC::LocatePage(int page, ANSFORM_PAGE_PLACE& place) const { return model_.LocatePage(page, place); }
 
-FDScnAnssC AnsformSheetWxC::CollectAnswers() const { return model_.CollectAnswers(); }
+FDScnAnssC AnsformSheetWxC::CollectAnswers() const {
+  // The condition picker offers the categories the pages hold now, not only those confirmed.
+  std::vector<FDScnExpAnssC> edited(infoPages_.size());
+  std::vector<const FDScnExpAnssC*> pages(infoPages_.size(), nullptr);
+  for (std::size_t i = 0; i < infoPages_.size(); ++i) {
+    if (!infoPages_[i]->IsStarted()) continue;
+    edited[i] = infoPages_[i]->EditedExpected();
+    pages[i] = &edited[i];
+  }
+  return model_.CollectAnswers(pages);
+}
 
 void AnsformSheetWxC::ApplyPage(int page) {
   const DlgAnsformInfoC* info = InfoPage(page);

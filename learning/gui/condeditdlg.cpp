@@ -94,6 +94,7 @@ DlgEditConditionWxC::DlgEditConditionWxC(wxWindow* parent, bool branch, const DD
   grid.SetColumnTitle(0, Sjis("条件"));
   grid.SetColumnTitle(1, Sjis("条件説明"));
   if (branch_) grid.SetColumnTitle(2, Sjis("自由記述"));
+  grid_->FitColumns();
   table_.Load(*copy_);
   Refill(0);
 

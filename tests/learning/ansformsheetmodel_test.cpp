@@ -455,3 +455,57 @@ TEST_F(AnsformSheetModel, CourseSearchThatFindsNothingAsksAndGoesOn) {
 }
 
 }  // namespace
+
+// What the condition picker is given: the expected answers each page holds now, unconfirmed ones
+// included, in the page's column (the click-answer page's in the column added last); a page
+// without an entry keeps what was last applied; nothing reaches the screen.
+TEST_F(AnsformSheetModel, CollectedAnswersCarryThePagesUnconfirmedExpectedAnswers) {
+  const FDScnAnswerC oldClick = Column(7, "east");
+  const auto control = Control({Column(1, "yes"), Column(10), Column(10), Column(10)}, &oldClick);
+  Build(control.get(), true);
+  auto list = [](std::initializer_list<std::pair<char, const char*>> items) {
+    FDScnExpAnssC out;
+    for (const auto& [category, text] : items) {
+      EXPANS_ITEM item;
+      item.flag1 = category;
+      item.text1 = text;
+      out.InsertAt(-1, &item);
+    }
+    return out;
+  };
+  auto described = [](const FDScnAnssC& all) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < all.GetCount(); ++i) {
+      std::string column;
+      const FDScnExpAnssC* expected = all.GetAt(i)->GetExpectedList();
+      for (int j = 0; expected != nullptr && j < expected->GetCount(); ++j) {
+        EXPANS_ITEM item;
+        expected->GetAt(j, &item);
+        column += std::string(1, item.flag1 == 0 ? '_' : item.flag1) + item.text1 + " ";
+      }
+      columns.push_back(column);
+    }
+    return columns;
+  };
+  const FDScnExpAnssC second = list({{'A', "b1"}, {'C', "b2"}});
+  const FDScnExpAnssC clicked = list({{'D', "west"}});
+  struct Case {
+    const char* name;
+    std::vector<const FDScnExpAnssC*> pages;
+    std::vector<std::string> expected;
+  };
+  const std::string yes = described(model.CollectAnswers())[0];
+  const std::string east = described(model.CollectAnswers())[4];
+  const Case cases[] = {
+      {"no page shown", {nullptr, nullptr, nullptr, nullptr, nullptr}, {yes, "", "", "", east}},
+      {"page 2 edited", {nullptr, nullptr, &second, nullptr, nullptr}, {yes, "", "Ab1 Cb2 ", "", east}},
+      {"the click page edited", {nullptr, nullptr, nullptr, nullptr, &clicked}, {yes, "", "", "", "Dwest "}},
+      {"fewer entries than pages", {nullptr, &second}, {yes, "Ab1 Cb2 ", "", "", east}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(described(model.CollectAnswers(c.pages)), c.expected);
+  }
+  EXPECT_EQ(described(model.CollectAnswers()), (std::vector<std::string>{yes, "", "", "", east}))
+      << "the sheet's own columns keep what was applied";
+}

@@ -16,6 +16,7 @@
 #include "core/gui/scrollevents.h"
 #include "core/scrollcodes.h"
 #include "platform/gfx/dc.h"
+#include "platform/gui/wx_least_size.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/text/cp932.h"
@@ -45,6 +46,7 @@ CtrlSpSheetC::Key KeyOf(const wxKeyEvent& event) {
     case WXK_UP: return CtrlSpSheetC::Key::Up;
     case WXK_DOWN: return CtrlSpSheetC::Key::Down;
     case WXK_DELETE: return CtrlSpSheetC::Key::Delete;
+    case WXK_F2: return CtrlSpSheetC::Key::F2;
     default: return CtrlSpSheetC::Key::Other;
   }
 }
@@ -88,6 +90,7 @@ void SpSheetWindow::Bindings() {
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &SpSheetWindow::OnCaptureLost, this);
   Bind(wxEVT_CONTEXT_MENU, &SpSheetWindow::OnContextMenu, this);
   Bind(wxEVT_KEY_DOWN, &SpSheetWindow::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &SpSheetWindow::OnChar, this);
   Bind(wxEVT_CHAR_HOOK, &SpSheetWindow::OnCharHook, this);
   Bind(EVT_HEADER_DRAG_BEGIN, &SpSheetWindow::OnHeaderDragBegin, this);
   Bind(EVT_HEADER_DRAG, &SpSheetWindow::OnHeaderDrag, this);
@@ -104,6 +107,9 @@ void SpSheetWindow::AdoptEditor(wxWindow* editor) {
   editor->Bind(wxEVT_KEY_DOWN, &SpSheetWindow::OnEditorKeyDown, this);
   editor->Bind(wxEVT_KILL_FOCUS, &SpSheetWindow::OnEditorFocusLost, this);
   editor->SetFocus();
+  // The toolkit selects an entry's whole text as it takes the focus; the caret goes after it
+  // instead, so that a character that opened the editor is not overwritten by the next.
+  if (auto* entry = dynamic_cast<wxTextEntry*>(editor)) entry->SetInsertionPointEnd();
 }
 
 bool SpSheetWindow::OpenLineEditor(const VRect& rect, const std::string& text, int limit, bool, const std::string& face,
@@ -117,6 +123,19 @@ bool SpSheetWindow::OpenLineEditor(const VRect& rect, const std::string& text, i
     return false;
   }
   edit->SetFont(EditorFont(face, fontHeight));
+  // A cell lower or narrower than the toolkit's least edit would hide the typed text: the
+  // editor then grows around the cell's middle, staying inside the grid.
+  const wxSize least = platform::ui::LeastEditSize(edit);
+  wxRect place(rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()));
+  if (least.x > place.width || least.y > place.height) {
+    const wxSize client = GetClientSize();
+    const int width = std::max(place.width, least.x);
+    const int height = std::max(place.height, least.y);
+    int top = place.y - (height - place.height) / 2;
+    top = std::max(0, std::min(top, client.y - height));
+    const int left = std::max(0, std::min(place.x, client.x - width));
+    edit->SetSize(left, top, width, height);
+  }
   if (limit > 0) edit->SetMaxLength(static_cast<unsigned long>(limit));
   edit->SetInsertionPointEnd();
   AdoptEditor(edit);
@@ -205,6 +224,53 @@ void SpSheetWindow::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
+// ---- Column widths -----------------------------------------------------------------------------------
+
+int SpSheetWindow::LeastEditorColumnWidth() {
+  if (leastEditorWidth_ > 0) return leastEditorWidth_;
+  // Measured on an editor made as the grid makes it, gone before anything is painted (the
+  // toolkit gives a hidden widget no size at all).
+  auto* edit = new wxTextCtrl();
+  if (!edit->Create(this, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(1, 1), wxTE_PROCESS_ENTER | wxBORDER_NONE)) {
+    delete edit;
+    return 0;
+  }
+  edit->SetFont(EditorFont(grid_.face(), std::max(1, grid_.rowHeight() - 4 - 3)));
+  // The editor sits 2 pixels inside the cell on each side.
+  leastEditorWidth_ = platform::ui::LeastEditSize(edit).x + 4;
+  edit->Destroy();
+  return leastEditorWidth_;
+}
+
+int SpSheetWindow::FitColumns(const std::vector<StringList>& texts) {
+  wxClientDC dc(this);
+  const wxFont cellFont(wxFontInfo(wxSize(0, std::max(1, grid_.rowHeight() - 6))).FaceName(ToWx(grid_.face())));
+  const int editor = LeastEditorColumnWidth();
+  int total = 0;
+  auto listed = [](const std::vector<unsigned>& set, int column) {
+    return std::find(set.begin(), set.end(), static_cast<unsigned>(column)) != set.end();
+  };
+  for (int column = 0; column < grid_.columns(); ++column) {
+    // Read-only and check columns never open an editor.
+    int need = listed(grid_.readOnlyColumns, column) || listed(grid_.checkColumns, column) ? 0 : editor;
+    if (column < static_cast<int>(titles_.size()) && !titles_[column].text.empty()) {
+      const Title& title = titles_[static_cast<std::size_t>(column)];
+      dc.SetFont(wxFont(wxFontInfo(std::max(1, title.size) / 10.0).FaceName(ToWx(title.face))));
+      // The panel's raised edges and a little air on each side.
+      need = std::max(need, dc.GetTextExtent(ToWx(title.text)).x + 8);
+    }
+    if (column < static_cast<int>(texts.size())) {
+      dc.SetFont(cellFont);
+      // A cell's text stands 2 pixels inside each of its edges.
+      for (const std::string& text : texts[static_cast<std::size_t>(column)])
+        need = std::max(need, dc.GetTextExtent(ToWx(text)).x + 4 + 2);
+    }
+    if (grid_.GetColumnWidth(column) < need) grid_.SetColumnWidth(column, need);
+    total += grid_.GetColumnWidth(column);
+  }
+  return total;
+}
+
 // ---- Scroll bars, panels, capture ----------------------------------------------------------------
 
 bool SpSheetWindow::CreateScrollBar(int bar) {
@@ -288,6 +354,10 @@ void SpSheetWindow::SetHeaderPanelWidth(int column, int width) {
 }
 
 void SpSheetWindow::SetHeaderTitle(int column, const std::string& text, const std::string& face, int size) {
+  if (column >= 0) {
+    if (static_cast<int>(titles_.size()) <= column) titles_.resize(static_cast<std::size_t>(column) + 1);
+    titles_[static_cast<std::size_t>(column)] = {text, face, size};
+  }
   if (CtrlPanelC* panel = headerPanel(column)) {
     panel->SetText(&text, &face, &size, nullptr);
     panel->Refresh();
@@ -372,6 +442,22 @@ void SpSheetWindow::OnContextMenu(wxContextMenuEvent& event) {
 
 void SpSheetWindow::OnKeyDown(wxKeyEvent& event) {
   if (!grid_.OnKeyDown(KeyOf(event))) event.Skip();
+}
+
+void SpSheetWindow::OnChar(wxKeyEvent& event) {
+  // A character typed at the grid starts editing the selected cell with it; keys with Ctrl or
+  // Alt stay shortcuts.
+  const wxChar typed = event.GetUnicodeKey();
+  if (typed < 0x20 || typed == 0x7F || event.ControlDown() || event.AltDown() || grid_.editing()) {
+    event.Skip();
+    return;
+  }
+  // The string stays alive while its UTF-8 form is read: wx may hand out its own buffer.
+  const wxString typedText(typed);
+  const wxScopedCharBuffer utf8 = typedText.utf8_str();
+  std::string text;
+  if (!platform::text::Utf8ToCp932(std::string_view(utf8.data(), utf8.length()), text) || !grid_.OnTyped(text))
+    event.Skip();
 }
 
 void SpSheetWindow::OnScroll(wxScrollEvent& event) {

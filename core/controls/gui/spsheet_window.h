@@ -28,6 +28,13 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   // Creates the grid in place of `placeholder` (same parent, place and id), which is destroyed.
   bool CreateOver(wxWindow* placeholder);
 
+  // Widens the defined columns that are too narrow, at the grid's fonts, for their titles, for
+  // `texts[c]` (the longest texts column c holds) and for the in-place editor; returns the width
+  // of all columns, for the owner to size the window by (adding kBarWidth and 2 for the frame).
+  int FitColumns(const std::vector<StringList>& texts = {});
+  // The least width a column needs for the in-place editor to show one character.
+  int LeastEditorColumnWidth();
+
   // The open editor's window (null when none) and a header panel (null when the column has none),
   // for owners that look at them and for tests.
   wxWindow* editorWindow() const { return editor_; }
@@ -74,6 +81,7 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnChar(wxKeyEvent& event);
   void OnEditorKeyDown(wxKeyEvent& event);
   void OnEditorFocusLost(wxFocusEvent& event);
   void OnCharHook(wxKeyEvent& event);
@@ -87,5 +95,13 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   std::vector<wxWindow*> retired_;
   wxScrollBar* bars_[2] = {nullptr, nullptr};
   std::vector<CtrlPanelC*> panels_;
+  // The column titles and their fonts as the grid set them, for fitting the columns.
+  struct Title {
+    std::string text;
+    std::string face;
+    int size = 0;
+  };
+  std::vector<Title> titles_;
+  int leastEditorWidth_ = 0;
   bool dragCaptured_ = false;
 };

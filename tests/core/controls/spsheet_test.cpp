@@ -628,6 +628,79 @@ TEST_F(SpSheet, DoubleClickAndContextMenuReportTheCell) {
   EXPECT_TRUE(owner_.received.empty());
 }
 
+// The ways into a cell's editor besides Enter: a double click, F2 and a character typed at the
+// grid (which replaces the cell's text in the editor); none of them in a read-only or check
+// column, in a display-only or disabled grid, or without a selected cell.
+TEST_F(SpSheet, DoubleClickF2AndTypingOpenTheEditorOfAWritableCell) {
+  enum class Way { DoubleClick, F2, Typing };
+  struct Case {
+    const char* name;
+    bool rowSelect;
+    Way way;
+    int column;  // the cell double-clicked or selected first (row 0); -1 selects nothing
+    std::vector<unsigned> readOnly;
+    std::vector<unsigned> checks;
+    bool displayOnly;
+    bool enabled;
+    int editColumn;  // -1: no editor
+    std::string editorText;
+  } cases[] = {
+      {"double click, row mode", true, Way::DoubleClick, 1, {}, {}, false, true, 1, "r0c1"},
+      {"double click, cell mode", false, Way::DoubleClick, 2, {}, {}, false, true, 2, "r0c2"},
+      {"double click on a read-only column", true, Way::DoubleClick, 1, {1}, {}, false, true, -1, ""},
+      {"double click on a check column", false, Way::DoubleClick, 1, {}, {1}, false, true, -1, ""},
+      {"double click, display only", true, Way::DoubleClick, 1, {}, {}, true, true, -1, ""},
+      {"double click, disabled", false, Way::DoubleClick, 1, {}, {}, false, false, -1, ""},
+      {"F2, cell mode", false, Way::F2, 1, {}, {}, false, true, 1, "r0c1"},
+      {"F2, row mode: first writable column", true, Way::F2, 0, {0}, {}, false, true, 1, "r0c1"},
+      {"F2 on a read-only cell", false, Way::F2, 2, {2}, {}, false, true, -1, ""},
+      {"F2 without a selection", false, Way::F2, -1, {}, {}, false, true, -1, ""},
+      {"typing, cell mode", false, Way::Typing, 2, {}, {}, false, true, 2, "x"},
+      {"typing, row mode", true, Way::Typing, 0, {}, {}, false, true, 0, "x"},
+      {"typing on a read-only cell", false, Way::Typing, 0, {0}, {}, false, true, -1, ""},
+      {"typing, display only", false, Way::Typing, 0, {}, {}, true, true, -1, ""},
+      {"typing without a selection", false, Way::Typing, -1, {}, {}, false, true, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.readOnlyColumns = c.readOnly;
+    grid_.checkColumns = c.checks;
+    grid_.displayOnly = false;
+    grid_.enabled = true;
+    Define(2, c.rowSelect);
+    host_.editorText.clear();
+    if (c.column >= 0 && c.way != Way::DoubleClick) grid_.SelectCell(c.column, 0);
+    grid_.displayOnly = c.displayOnly;
+    grid_.enabled = c.enabled;
+    switch (c.way) {
+      case Way::DoubleClick: {
+        // As the toolkit reports one: the first press and release, then the double click.
+        const VPoint at = Centre(c.column, 0);
+        grid_.OnLButtonDown(at, 1);
+        grid_.OnLButtonUp(at);
+        grid_.OnLButtonDblClk(at, 1);
+        grid_.OnLButtonUp(at);
+        break;
+      }
+      case Way::F2: EXPECT_EQ(grid_.OnKeyDown(Key::F2), c.column >= 0); break;
+      case Way::Typing: EXPECT_EQ(grid_.OnTyped("x"), c.editColumn >= 0); break;
+    }
+    EXPECT_EQ(grid_.editing(), c.editColumn >= 0);
+    if (c.editColumn < 0) continue;
+    EXPECT_EQ(grid_.editColumn(), c.editColumn);
+    EXPECT_EQ(grid_.editRow(), 0);
+    EXPECT_EQ(host_.editorText, c.editorText);
+    // What the editor holds is stored as an edit of that cell.
+    owner_.received.clear();
+    host_.editorText = "typed";
+    EXPECT_TRUE(grid_.EndEdit());
+    EXPECT_EQ(Text(c.editColumn, 0), "typed");
+    EXPECT_EQ(owner_.Codes(), std::vector<int>{N::kCellChanged});
+  }
+  grid_.readOnlyColumns.clear();
+  grid_.checkColumns.clear();
+}
+
 TEST_F(SpSheet, RowOperationsMoveWholeRows) {
   Define(3);
   grid_.SwapRows(0, 2);

@@ -8397,3 +8397,228 @@ TEST(VeltrinApp, UnderAWindowManagerTheNewCourseDialogOpensWithNoToolkitWarning)
   wm.Stop();
   EXPECT_EQ(wm.Log(), "");
 }
+
+// ---- Editing a branch condition in place, with the mouse and the keys ------------------------------
+
+#include "tests/support/gtk_pointer.h"
+
+namespace {
+
+// Presses each character of `text` (letters, digits, '>' and '=') as keys.
+void TypeKeys(wxWindow* window, const std::string& text) {
+  for (char c : text) {
+    guint keyval = gdk_unicode_to_keyval(static_cast<guint32>(static_cast<unsigned char>(c)));
+    const guint shift = c == '>' ? GDK_SHIFT_MASK : 0;
+    ASSERT_NO_FATAL_FAILURE(PressKey(window, keyval, shift));
+  }
+}
+
+// Double-clicks the middle of cell (column, row) of a grid, as the toolkit delivers it: press,
+// release, the double click and its release.
+void DoubleClickCell(SpSheetWindow* window, int column, int row) {
+  const VRect r = window->grid().CellRect(column, row);
+  const int x = (r.left + r.right) / 2;
+  const int y = (r.top + r.bottom) / 2;
+  void* widget = window->GetHandle();
+  for (vt_test::GtkPointerKind kind : {vt_test::GtkPointerKind::kPress, vt_test::GtkPointerKind::kRelease,
+                                       vt_test::GtkPointerKind::kDoubleClick, vt_test::GtkPointerKind::kRelease})
+    vt_test::SendGtkPointer(widget, kind, 1, x, y);
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+
+// A branch's existing conditions changed in the program's dialog, reached from the flowchart's
+// Edit menu, as a teacher changes them: a double click on a condition's explanation, F2 on its
+// condition, and a character typed at the next row's explanation each open the cell's editor;
+// the keys typed there and Enter store the cell; OK and a save put the new texts into the flow file.
+TEST(VeltrinApp, AnExistingBranchConditionIsChangedInPlaceWithTheMouseAndTheKeys) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(doc);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(chart, nullptr);
+  view->Activate(true);
+  FlowChartControllerC* control = view->Controller();
+  ASSERT_NE(control, nullptr);
+  wxWindow* canvas = view->GetCanvas();
+  canvas->SetSize(600, 500);
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+  std::uint32_t branch_id = 0;
+  for (int position = 0; position < lines->GetMemberCount(0); ++position) {
+    const std::uint32_t id = lines->GetMemberByPosition(0, position);
+    if (items->GetItemKind(id) == kFlowBranch) branch_id = id;
+  }
+  ASSERT_NE(branch_id, 0u);
+  control->ClearSelection();
+  DOSuperC* box = control->GetBoxList(0).FindByItem(branch_id);
+  ASSERT_NE(box, nullptr);
+  const VRect bound = box->GetBoundRect();
+  long sum_x = 0, sum_y = 0, hits = 0;
+  for (int y = bound.top; y < bound.bottom; ++y)
+    for (int x = bound.left; x < bound.right; ++x)
+      if (box->HitTest(x, y)) sum_x += x, sum_y += y, ++hits;
+  ASSERT_GT(hits, 0);
+  const VPoint at = box->GetCoord()->LPtoDPPoint(static_cast<int>(sum_x / hits), static_cast<int>(sum_y / hits));
+  vt_test::ClickAt(canvas, wxPoint(at.x, at.y));
+  ASSERT_EQ(control->GetSelectedBoxKind(), kBoxBranch);
+
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    auto* dialog = dynamic_cast<DlgEditConditionWxC*>(d);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GE(dialog->Table().Count(), 2);
+    // The fixture's empty cells filled in first, as OK would ask.
+    for (int row = 0; row < dialog->Table().Count(); ++row) {
+      const CONDITION_ROW& r = dialog->Table().Rows()[static_cast<std::size_t>(row)];
+      if (r.expression.empty()) TypeIntoGrid(dialog, 0, row, "I02=" + std::to_string(row));
+      if (r.explanation.empty() || r.explanation == " ") TypeIntoGrid(dialog, 1, row, "row" + std::to_string(row));
+    }
+    SpSheetWindow* grid = dialog->Grid();
+    wxTheApp->ProcessIdle();
+
+    // A double click on row 0's explanation opens its editor; Ctrl+A and the keys replace it.
+    DoubleClickCell(grid, 1, 0);
+    ASSERT_NE(grid->editorWindow(), nullptr) << "the double click opened no editor";
+    EXPECT_EQ(grid->grid().editColumn(), 1);
+    EXPECT_EQ(grid->grid().editRow(), 0);
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_a, GDK_CONTROL_MASK));
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(grid, "pass"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_Return, 0));
+    EXPECT_EQ(dialog->Table().Rows()[0].explanation, "pass");
+
+    // F2 on row 0's condition.
+    grid->grid().ClearSelection();
+    grid->grid().SelectCell(0, 0);
+    grid->SetFocus();
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_F2, 0));
+    ASSERT_NE(grid->editorWindow(), nullptr) << "F2 opened no editor";
+    EXPECT_EQ(grid->grid().editColumn(), 0);
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_a, GDK_CONTROL_MASK));
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(grid, "SCR>50"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_Return, 0));
+    EXPECT_EQ(dialog->Table().Rows()[0].expression, "SCR>50");
+
+    // A character typed at row 1's explanation starts its editor with that character.
+    grid->grid().CloseEditor();
+    grid->grid().ClearSelection();
+    grid->grid().SelectCell(1, 1);
+    grid->SetFocus();
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(grid, "low"));
+    ASSERT_NE(grid->editorWindow(), nullptr) << "typing opened no editor";
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_Return, 0));
+    EXPECT_EQ(dialog->Table().Rows()[1].explanation, "low");
+    vt_test::Click(d, wxID_OK);
+  });
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->FindItem(WxIdOfCommand(kCommandBranchConditions)), nullptr);
+  CommandMainTarget target(frame);
+  MessageTargetI* previous = SetMainWindowTarget(&target);
+  wxCommandEvent command(wxEVT_MENU, WxIdOfCommand(kCommandBranchConditions));
+  command.SetEventObject(child);
+  child->GetEventHandler()->ProcessEvent(command);
+  SetMainWindowTarget(previous);
+  ASSERT_TRUE(steps.done());
+
+  const std::string after = BranchConditions(*items->GetBranching(branch_id));
+  EXPECT_EQ(after.rfind("[SCR>50|pass][", 0), 0u) << after;
+  EXPECT_NE(after.find("|low]"), std::string::npos) << after;
+  ASSERT_TRUE(doc->Save());
+  const std::string saved = ReadFileBytes(course / "f0000009.flw");
+  EXPECT_NE(saved.find("SCR>50"), std::string::npos);
+  EXPECT_NE(saved.find("pass"), std::string::npos);
+  EXPECT_NE(saved.find("low"), std::string::npos);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The condition picker sees the sheet's categories as they stand ---------------------------------
+
+// An expected answer typed on the first answer page (a double click on the new line's content,
+// the keys, Enter; then its category "A" the same way), and at once, in the same sheet, the
+// response page's "条件" button: the picker's first page offers category A with that answer.
+TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameSheet) {
+  using namespace ansform_sheet_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  ASSERT_TRUE(GetFileManager().CloseId(given.screen));
+  ASSERT_NO_FATAL_FAILURE(MakeAnswerScreen(course, given.screen));
+
+  std::vector<std::string> offered;
+  vt_test::ModalSteps steps;
+  steps.Then([&](wxDialog* d) {
+    auto* sheet = dynamic_cast<AnsformSheetWxC*>(d);
+    ASSERT_NE(sheet, nullptr);
+    SpSheetWindow* grid = sheet->InfoPage(0)->ExpectedGrid();
+    wxTheApp->ProcessIdle();
+    const int row = grid->grid().rows() - 1;  // the new-entry line
+    DoubleClickCell(grid, kExpContent, row);
+    ASSERT_NE(grid->editorWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(grid, "mikan"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_Return, 0));
+    DoubleClickCell(grid, kExpCategory, row);
+    ASSERT_NE(grid->editorWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_a, GDK_CONTROL_MASK));
+    ASSERT_NO_FATAL_FAILURE(TypeKeys(grid, "A"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(grid, GDK_KEY_Return, 0));
+    sheet->Book()->SetSelection(sheet->Book()->GetPageCount() - 1);
+    ASSERT_TRUE(sheet->ResponsePage()->Started());
+    vt_test::Click(sheet->ResponsePage(), DlgAnsformLearnC::ID_CONDITION);
+    vt_test::Click(d, wxID_CANCEL);
+  });
+  steps.Then([&](wxDialog* d) {  // the condition picker, on its first page
+    auto* list = wxDynamicCast(d->FindWindow(DlgSlctCondSheetC::ID_PATTERN_LIST), wxListBox);
+    ASSERT_NE(list, nullptr);
+    for (unsigned i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetString(i).utf8_string());
+    vt_test::Click(d, wxID_CANCEL);
+  });
+  vt_test::ClickAt(given.canvas, wxPoint(given.middle.x, given.middle.y));
+  ASSERT_TRUE(given.control->IsSelectingParts());
+  wxCommandEvent properties(wxEVT_MENU, WxIdOfCommand(kCommandProperties));
+  properties.SetEventObject(frame);
+  CommandMainTarget target(frame);
+  MessageTargetI* previous = SetMainWindowTarget(&target);
+  frame->GetEventHandler()->ProcessEvent(properties);
+  SetMainWindowTarget(previous);
+  EXPECT_TRUE(steps.done());
+  const bool offersA = std::any_of(offered.begin(), offered.end(), [](const std::string& item) {
+    return item.rfind("A   ", 0) == 0 && item.find("mikan") != std::string::npos;
+  });
+  EXPECT_TRUE(offersA) << "offered: " << ::testing::PrintToString(offered);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
