@@ -12,7 +12,7 @@
 # at 1/4 and at full size. Exits 1 when a goal is missed.
 #
 # The last two goals run in one process each, ours and the anchor in turns:
-#   bench_markup --text-run-goal=52428800 and bench_flow --read-goal=2000 (see their heads).
+#   bench_markup --text-run-goal=104857600 and bench_flow --read-goal=2000 (see their heads).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,7 +92,7 @@ for s in "${sizes[@]}"; do
   o=$(rep "$work/markup.csv" "BM_OursParse/$s"); x=$(rep "$work/markup.csv" "BM_Libxml2Parse/$s"); r=$(ratio "$o" "$x")
   printf '%-44s %10.2f %10.2f %8s %6s %s\n' "$s bytes: parse, repeated" "$o" "$x" "$r" "0.2" "$(check "$r" 0.2)"
   o=$(once_median "$work/parse_$s.txt" ours-parse ms); x=$(once_median "$work/parse_$s.txt" libxml2-parse ms); r=$(ratio "$o" "$x")
-  printf '%-44s %10.2f %10.2f %8s %6s %s\n' "$s bytes: parse, first in a fresh process" "$o" "$x" "$r" "0.2" "$(check "$r" 0.2)"
+  printf '%-44s %10.2f %10.2f %8s %6s %s\n' "$s bytes: parse, first in a fresh process" "$o" "$x" "$r" "0.1" "$(check "$r" 0.1)"
   o=$(rep "$work/markup.csv" "BM_OursParseWrite/$s"); x=$(rep "$work/markup.csv" "BM_Libxml2ParseWrite/$s"); r=$(ratio "$o" "$x")
   printf '%-44s %10.2f %10.2f %8s %6s %s\n' "$s bytes: parse and write, repeated" "$o" "$x" "$r" "0.3" "$(check "$r" 0.3)"
 done
@@ -142,9 +142,10 @@ printf '%-44s %8s\n' "flow FlowWrite (CPU time), repeated" \
   "$(per_byte "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/5000")" "$(rep_cpu "$work/flow.csv" "BM_FlowWrite/1250")" "$b_full" "$b_quarter")"
 echo
 # The goals of the places a teacher waits, each taken in turns with its anchor in one process: a
-# page of one 50 MB text run parsed and written (at most 0.3x libxml2), and a 2,000-item flow file
+# page of one 100 MB text run parsed and written (at most 0.3x libxml2, which reads the whole text
+# only with XML_PARSE_HUGE, as bench_markup calls it), and a 2,000-item flow file
 # read (at most 5x a plain read of it, in CPU time).
-"$markup" --text-run-goal=52428800 --turns="$samples" || missed=1
+"$markup" --text-run-goal=104857600 --turns="$samples" || missed=1
 echo
 "$flow" --read-goal=2000 --turns="$samples" || missed=1
 exit $missed

@@ -2,6 +2,7 @@
 // as the script file "s.js" of the page's folder. Whatever reads must write, and what is written
 // must read back (with the script files it wrote), write again and list its files; read onto a
 // document that has nodes already, it must read and write as well.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -74,6 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.BuildTree();
     std::vector<std::string> referenced;
     again.ListReferencedFiles(referenced, "");
+    // A save trusts the tree it wrote for the files the page refers to instead of reading the
+    // page again: both must name the same files.
+    std::vector<std::string> in_tree;
+    ml.ListReferencedFiles(in_tree, "");
+    std::vector<std::string> read_back = referenced;
+    std::sort(in_tree.begin(), in_tree.end());
+    in_tree.erase(std::unique(in_tree.begin(), in_tree.end()), in_tree.end());
+    std::sort(read_back.begin(), read_back.end());
+    read_back.erase(std::unique(read_back.begin(), read_back.end()), read_back.end());
+    if (in_tree != read_back) std::abort();
     again.RemovePlaceholderImages();
     std::string rewritten;
     scripts.clear();

@@ -79,6 +79,41 @@ RunPlace FindRunPlace(const DScnFrameC* target, const FDScnAnssC* list) {
   return place;
 }
 
+}  // namespace
+
+void CollectAnswerRunCounts(const DScnFrameManC& frames, std::vector<int>& counts) {
+  counts.clear();
+  FDScnAnssC list;
+  bool have_list = false;
+  bool looked = false;
+  int index = 0;
+  for (int i = 0; i < frames.GetCount(); ++i) {
+    const DScnFrameC* frame = frames.GetAt(i);
+    if (frame == nullptr || frame->GetKind() != kFrameAnswer) continue;
+    if (!looked) {
+      // Every frame of one list belongs to one screen, so one control file answers for all.
+      looked = true;
+      if (std::shared_ptr<DScnObjC> control = frame->GetControlObject()) {
+        std::unique_ptr<FDScnAnswerC> click;
+        control->GetAnswers(list, click);
+        have_list = true;
+      }
+    }
+    // The same steps as FindRunPlace: a frame of another make takes one place in the run.
+    int step = 1;
+    int count = 0;
+    if (const auto* answer = dynamic_cast<const DScnFrameAnswerC*>(frame)) {
+      step = count = IsMaskKind(KindAt(have_list ? &list : nullptr, index)) ? TextAreaCount(answer->GetDocument()) : 1;
+    } else if (const auto* other = dynamic_cast<const AnswerFrameFacet*>(frame)) {
+      step = count = other->GetInputCount();
+    }
+    counts.push_back(count);
+    index += step;
+  }
+}
+
+namespace {
+
 std::int32_t ReadInt(std::int64_t& cursor, const ByteArrayC& bytes) {
   std::int32_t value = 0;
   bytes.GetBigEndian(4, cursor, value);

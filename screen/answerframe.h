@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/bytearray.h"
 #include "core/fontinfo.h"
@@ -176,3 +177,10 @@ class DScnFrameAnswerC : public DScnFrameC, public AnswerFrameFacet {
 
 // Registers the answer frame's maker with the frame factory.
 void RegisterAnswerFrameKind();
+
+class DScnFrameManC;
+
+// The answer records each answer frame of the list stands for, in list order (0 for an answer
+// frame of another make), from one walk and one read of the screen's answer list: what each
+// frame's GetInputCount gives, without every frame walking the frames before it again.
+void CollectAnswerRunCounts(const DScnFrameManC& frames, std::vector<int>& counts);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 
 #include "content/images/picture_size.h"
@@ -145,7 +146,9 @@ std::string PageReaderC::ResolveMediaPath(const std::string& value) const {
 DScnFrameC* PageReaderC::Create(FRAME_HINT_BASE& hint, TAG_NODE* container) {
   hint.coordinates = Coordinates();
   hint.element = container;
-  return list_.CreateFrame(view_, &hint);
+  DScnFrameC* frame = list_.CreateFrame(view_, &hint);
+  if (frame != nullptr && frame->GetKind() == kFrameAnswer) answer_inputs_ = -1;
+  return frame;
 }
 
 void PageReaderC::Place(DScnFrameC* frame, int left, int top, int width, int height) {
@@ -153,7 +156,12 @@ void PageReaderC::Place(DScnFrameC* frame, int left, int top, int width, int hei
   frame->OnSize(view_, ToLogical(width), ToLogical(height));
 }
 
-bool PageReaderC::CanAddAnswerInput() const { return list_.CountAnswerInputs() < kMaxAnswerInputs; }
+int PageReaderC::AnswerInputs() const {
+  if (answer_inputs_ < 0) answer_inputs_ = list_.CountAnswerInputs();
+  return answer_inputs_;
+}
+
+bool PageReaderC::CanAddAnswerInput() const { return AnswerInputs() < kMaxAnswerInputs; }
 
 // ---- Reading the page ---------------------------------------------------------------------------
 
@@ -209,10 +217,19 @@ void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
 
 void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) const {
   layout = PAGE_DIV_LAYOUT{};
+  // The container's style read once for the eight properties asked for below.
+  StylePairList pairs;
+  DHtmlObjC::ParseStyle(ml()->GetAttribute(container, "style"), pairs);
+  auto style = [&pairs](const char* property) -> std::string {
+    for (const STYLE_PAIR& pair : pairs) {
+      if (EqualsNoCaseMb(pair.name, property) && !pair.value.empty()) return pair.value;
+    }
+    return std::string();
+  };
   auto length = [](const std::string& text, int& out) { return !text.empty() && CssLengthToPixels(text, out); };
   int value = 0;
-  if (length(page_->GetStyle(container, "line-height"), value)) layout.linePitch = SatAdd(value, -2);
-  const std::string margin = page_->GetStyle(container, "margin");
+  if (length(style("line-height"), value)) layout.linePitch = SatAdd(value, -2);
+  const std::string margin = style("margin");
   if (!margin.empty()) {
     StringList parts;
     SplitString(margin, true, ',', parts);
@@ -229,24 +246,31 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
     if (top_index >= 0 && length(parts[static_cast<std::size_t>(top_index)], value)) layout.top = value;
     if (left_index >= 0 && length(parts[static_cast<std::size_t>(left_index)], value)) layout.left = value;
   }
-  if (length(page_->GetStyle(container, "left"), value)) layout.left = value;
-  if (length(page_->GetStyle(container, "top"), value)) layout.top = value;
-  if (length(page_->GetStyle(container, "width"), value)) layout.width = value;
-  if (length(page_->GetStyle(container, "height"), value)) layout.height = value;
-  layout.vertical = EqualsNoCaseMb(page_->GetStyle(container, "writing-mode"), "tb-rl") ? 1 : 0;
-  const std::string align = page_->GetStyle(container, "text-align");
+  if (length(style("left"), value)) layout.left = value;
+  if (length(style("top"), value)) layout.top = value;
+  if (length(style("width"), value)) layout.width = value;
+  if (length(style("height"), value)) layout.height = value;
+  layout.vertical = EqualsNoCaseMb(style("writing-mode"), "tb-rl") ? 1 : 0;
+  const std::string align = style("text-align");
   layout.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 
 void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
-  const std::string family = page_->GetInheritedStyle(node, "font-family", true, true);
+  static constexpr DHtmlObjC::StyleQuery kQueries[] = {
+      {"font-family", true, true}, {"color", true, true},       {"background-color", true, false},
+      {"text-decoration", true, true}, {"font-size", true, true}, {"font-weight", true, true},
+      {"font-style", true, true},  {"writing-mode", false, true}, {"text-align", false, true},
+  };
+  std::string values[std::size(kQueries)];
+  page_->GetInheritedStyles(node, kQueries, std::size(kQueries), values);
+  const std::string& family = values[0];
   font.faceName = family.empty() ? FontListC::Instance().GetDefaultFace() : FindInstalledFontFamily(family);
-  const std::string color = page_->GetInheritedStyle(node, "color", true, true);
+  const std::string& color = values[1];
   if (!color.empty()) {
     COLORREF value = 0;
     font.textColor = RGBFromHtmlColor(color, value) ? value : 0;
   }
-  const std::string back = page_->GetInheritedStyle(node, "background-color", true, false);
+  const std::string& back = values[2];
   if (!back.empty()) {
     COLORREF value = 0xFFFFFF;
     font.backFill = 1;
@@ -254,20 +278,20 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
   } else {
     font.backFill = 0;
   }
-  const std::string decoration = page_->GetInheritedStyle(node, "text-decoration", true, true);
+  const std::string& decoration = values[3];
   font.underline = 0;
   if (!decoration.empty()) ParseTextDecoration(decoration, font.underline);
-  const std::string size = page_->GetInheritedStyle(node, "font-size", true, true);
+  const std::string& size = values[4];
   if (!size.empty()) {
     int tenths = 0;
     font.size = CssFontSizeToTenths(size, tenths) && tenths >= 1 ? tenths : kDefaultFontSize;
   }
-  const std::string weight = page_->GetInheritedStyle(node, "font-weight", true, true);
+  const std::string& weight = values[5];
   if (!weight.empty()) ParseFontWeight(weight, font.bold);
-  const std::string style = page_->GetInheritedStyle(node, "font-style", true, true);
+  const std::string& style = values[6];
   if (!style.empty()) ParseFontStyle(style, font.italic);
-  font.vertical = EqualsNoCaseMb(page_->GetInheritedStyle(node, "writing-mode", false, true), "tb-rl") ? 1 : 0;
-  const std::string align = page_->GetInheritedStyle(node, "text-align", false, true);
+  font.vertical = EqualsNoCaseMb(values[7], "tb-rl") ? 1 : 0;
+  const std::string& align = values[8];
   font.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 
@@ -979,7 +1003,7 @@ void PageReaderC::BuildMaskAnswer(TAG_NODE* container, const PAGE_DIV_LAYOUT& la
     std::unique_ptr<FDScnAnswerC> click;
     control->GetAnswers(saved, click);
     have_saved = true;
-    index = list_.CountAnswerInputs();
+    index = AnswerInputs();
   }
   FRAME_HINT_ANSWER hint;
   hint.answerKind = choices ? kAnswerMaskChoice : kAnswerMaskInput;
@@ -1051,6 +1075,8 @@ void PageReaderC::BuildMaskAnswer(TAG_NODE* container, const PAGE_DIV_LAYOUT& la
     ++index;
     node = ml()->NextNode(LastDescendant(node), container);
   }
+  // The frame stands for as many records as it took blanks.
+  answer_inputs_ = -1;
 
   FONT_INFO font;
   ReadFontInfo(container, font);
@@ -1130,7 +1156,7 @@ void PageReaderC::FillNumberedList(const std::string& text, bool stop_at_zero, S
 }
 
 void PageReaderC::BuildAppletFrame(TAG_NODE* container, TAG_NODE* applet, int left, int top, bool answer) {
-  if (answer && list_.CountAnswerInputs() > kMaxAnswerInputs - 1) return;
+  if (answer && AnswerInputs() > kMaxAnswerInputs - 1) return;
   APPLET_INFO info;
   info.Reset();
   if (IsElement(applet, "object")) {

@@ -111,6 +111,9 @@ class PageReaderC {
   bool SettleBadSize(TAG_NODE* element, const std::string& file, bool measure, int& width, int& height,
                      std::vector<ATTR_PAIR>& attributes);
   bool CanAddAnswerInput() const;
+  // The answer records of the list's answer frames, counted again only after an answer frame was
+  // made or filled: counting walks every frame, and a page may hold any number of inputs.
+  int AnswerInputs() const;
 
   DScnFrameManC& list_;
   VScreenC* view_;
@@ -118,6 +121,7 @@ class PageReaderC {
   TAG_NODE* scope_ = nullptr;  // the container being read
   std::vector<DScnFrameC*> to_delete_;
   bool changed_ = false;
+  mutable int answer_inputs_ = -1;  // -1 until counted and after each answer frame made
   // Choice answers made by this reading, by type and NAME.
   std::map<std::pair<int, std::string>, DScnFrameC*> choice_frames_;
 };

@@ -9,6 +9,7 @@
 #include "core/vcoord.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
+#include "screen/answerframe.h"
 #include "screen/framefacets.h"
 #include "screen/framehints.h"
 #include "screen/scnframe.h"
@@ -214,14 +215,7 @@ int DScnFrameManC::CountAnswerInputs() const {
   return sum;
 }
 
-void DScnFrameManC::CollectAnswerInputCounts(std::vector<int>& counts) const {
-  counts.clear();
-  for (const auto& child : children_) {
-    if (child->GetKind() != kFrameAnswer) continue;
-    const auto* answer = dynamic_cast<const AnswerFrameFacet*>(child.get());
-    counts.push_back(answer != nullptr ? answer->GetInputCount() : 0);
-  }
-}
+void DScnFrameManC::CollectAnswerInputCounts(std::vector<int>& counts) const { CollectAnswerRunCounts(*this, counts); }
 
 std::string DScnFrameManC::GetUniqueObjectName(const DScnFrameC* frame) const {
   if (frame == nullptr) return std::string();

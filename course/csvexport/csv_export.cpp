@@ -25,14 +25,28 @@ constexpr char kCaption[] = "Veltrin";
 // [COMMON] MAIN is read into a 16-byte buffer: at most 15 characters survive.
 constexpr std::size_t kMainBuffer = 16;
 
-std::string StructureList(const std::string& folder, const std::string& main_flow) {
+// The structure list goes into `path` as its rows are made: a course of groups however deep never
+// holds its whole list in memory. Atomic as every other list: on failure the old file stays.
+bool WriteStructureList(const std::string& folder, const std::string& main_flow, const std::string& path) {
+  fs::AtomicOutputFile file;
+  if (!file.Open(path)) return false;
+  bool written = true;
+  const CourseCap::RowDrain drain = [&](std::string& rows) {
+    if (written && !rows.empty()) {
+      const std::string bytes = fs::ToTextMode(rows);
+      written = file.Write(bytes.data(), bytes.size());
+    }
+    rows.clear();
+  };
   std::string out;
   Cflowstack stack;
   CourseCap walker(folder, main_flow, 0, out, stack);
+  walker.SetDrain(&drain);
   walker.WriteLine(walker.entry_text().empty() ? std::string() : csvexport::Quoted(Sjis("入:") + walker.entry_text()));
   walker.Walk();
   walker.WriteLine(walker.exit_text().empty() ? std::string() : csvexport::Quoted(Sjis("出:") + walker.exit_text()));
-  return out;
+  drain(out);
+  return written && file.Commit();
 }
 
 std::string ScreenList(const std::string& folder) {
@@ -93,16 +107,21 @@ CsvExportResult ExportCsv(const std::string& course_folder, const CsvChoices& ch
                           choices.lom_horizontal};
   for (int i = 0; i < 5; ++i) {
     if (!chosen[i]) continue;
-    std::string text;
-    switch (i) {
-      case 0: text = StructureList(folder, main_flow); break;
-      case 1: text = ScreenList(folder); break;
-      case 2: text = VariableList(folder); break;
-      case 3: text = Metadata(folder, true, result.written_files); break;
-      default: text = Metadata(folder, false, result.written_files); break;
-    }
     const std::string path = folder + "\\" + kCsvFileNames[i];
-    if (!fs::SaveFileAtomically(path, fs::ToTextMode(text))) {
+    bool saved = false;
+    if (i == 0) {
+      saved = WriteStructureList(folder, main_flow, path);
+    } else {
+      std::string text;
+      switch (i) {
+        case 1: text = ScreenList(folder); break;
+        case 2: text = VariableList(folder); break;
+        case 3: text = Metadata(folder, true, result.written_files); break;
+        default: text = Metadata(folder, false, result.written_files); break;
+      }
+      saved = fs::SaveFileAtomically(path, fs::ToTextMode(text));
+    }
+    if (!saved) {
       result.status = CsvExportResult::Status::kCannotWrite;
       result.failed_file = path;
       return result;

@@ -62,6 +62,32 @@ bool IsBareName(std::string_view name) {
   return true;
 }
 
+namespace {
+thread_local std::size_t held_text_bytes = 0;
+}  // namespace
+
+TextLines::TextLines(std::string text, std::size_t limit) : text_(std::move(text)), limit_(limit) {
+  held_text_bytes += text_.size();
+}
+
+TextLines::~TextLines() { held_text_bytes -= text_.size(); }
+
+void TextLines::Release() {
+  held_text_bytes -= text_.size();
+  std::string().swap(text_);
+  released_ = true;
+}
+
+void TextLines::Reload(std::string text) {
+  held_text_bytes -= text_.size();
+  text_ = std::move(text);
+  held_text_bytes += text_.size();
+  released_ = false;
+  Seek(pos_);
+}
+
+std::size_t TextLines::HeldBytes() { return held_text_bytes; }
+
 bool TextLines::Next(std::string& line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);

@@ -29,17 +29,30 @@ bool IsBareName(std::string_view name);
 // buffer reads them: a longer line comes back in pieces. A line keeps its "\n".
 class TextLines {
  public:
-  explicit TextLines(std::string text, std::size_t limit = 2047) : text_(std::move(text)), limit_(limit) {}
+  explicit TextLines(std::string text, std::size_t limit = 2047);
+  ~TextLines();
+  TextLines(const TextLines&) = delete;
+  TextLines& operator=(const TextLines&) = delete;
   // The next line; false at the end of the text.
   bool Next(std::string& line);
   std::size_t position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
   void SeekEnd() { pos_ = text_.size(); }
 
+  // Lets the text go and keeps the position, for a reader that waits long: Reload gives it back
+  // (the same text read again) and the reading goes on where it stood.
+  void Release();
+  bool released() const { return released_; }
+  void Reload(std::string text);
+
+  // The bytes of text the readers of this thread hold at present.
+  static std::size_t HeldBytes();
+
  private:
   std::string text_;
   std::size_t limit_;
   std::size_t pos_ = 0;
+  bool released_ = false;
 };
 
 // The text of `bytes` up to its first NUL, or all of it when it has none.

@@ -173,6 +173,28 @@ void CourseCap::WriteLine(const std::string& text) {
   out_.append(cells, 0, width);
   out_ += text;
   out_ += '\n';
+  if (drain_ != nullptr && out_.size() >= drain_at_) (*drain_)(out_);
+}
+
+std::unique_ptr<CourseCap> CourseCap::Sub(const std::string& flow_name, int depth) {
+  auto sub = std::make_unique<CourseCap>(folder_, flow_name, depth, out_, stack_);
+  sub->drain_ = drain_;
+  sub->drain_at_ = drain_at_;
+  return sub;
+}
+
+void CourseCap::Suspend() {
+  if (lines_ && !lines_->released()) lines_->Release();
+}
+
+void CourseCap::Resume() {
+  if (!lines_ || !lines_->released()) return;
+  std::string text;
+  if (!platform::fs::ReadTextFile(folder_ + "\\" + flow_name_, text)) {
+    lines_.reset();
+    return;
+  }
+  lines_->Reload(std::move(text));
 }
 
 std::string CourseCap::EntryExitCells(const CourseCap& sub) {
@@ -192,10 +214,17 @@ int CourseCap::Walk() {
   std::vector<std::unique_ptr<CourseCap>> expanding;
   CourseCap* current = this;
   for (;;) {
+    current->Resume();
     std::unique_ptr<CourseCap> sub = current->Advance();
     if (sub) {
       expanding.push_back(std::move(sub));
       current = expanding.back().get();
+      // The walker kKeptTexts further out waits longest of those that keep their text.
+      if (expanding.size() == kKeptTexts) {
+        Suspend();
+      } else if (expanding.size() > kKeptTexts) {
+        expanding[expanding.size() - 1 - kKeptTexts]->Suspend();
+      }
       continue;
     }
     if (expanding.empty()) break;
@@ -237,7 +266,7 @@ std::unique_ptr<CourseCap> CourseCap::Advance() {
         AppendScreenCells(TokenAt(tokens, 1), text);
         WriteLine(text);
       } else if (kind == 'f') {
-        sub = std::make_unique<CourseCap>(folder_, TokenAt(tokens, 1), depth_ + 1, out_, stack_);
+        sub = Sub(TokenAt(tokens, 1), depth_ + 1);
         WriteLine(Quoted(TokenAt(tokens, 2)) + "," + Quoted(TokenAt(tokens, 1)) + EntryExitCells(*sub));
       } else if (kind == 'B') {
         std::string text = Quoted(Sjis("分岐"));
@@ -277,7 +306,7 @@ std::unique_ptr<CourseCap> CourseCap::DecisionLine(const std::string& line) {
     AppendScreenCells(target, text);
     WriteLine(text);
   } else if (tokens.size() >= 3 && !target.empty() && target[0] == 'f') {
-    auto sub = std::make_unique<CourseCap>(folder_, target, depth_ + 2, out_, stack_);
+    auto sub = Sub(target, depth_ + 2);
     WriteLine(text + "," + Quoted(TokenAt(tokens, 3)) + "," + Quoted(target) + EntryExitCells(*sub));
     return sub;
   } else {

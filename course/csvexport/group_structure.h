@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,24 @@ class CourseCap {
   CourseCap(const std::string& folder, const std::string& flow_name, int depth, std::string& out,
             Cflowstack& stack);
 
+  // Takes the lines written so far out of `out` (and empties it). Set on the first walker, it
+  // is called whenever `out` holds `at_bytes` or more, by every walker of the export, so that the
+  // rows go on as they are made.
+  using RowDrain = std::function<void(std::string& out)>;
+  void SetDrain(const RowDrain* drain, std::size_t at_bytes = kDrainBytes) {
+    drain_ = drain;
+    drain_at_ = at_bytes;
+  }
+  static constexpr std::size_t kDrainBytes = 64 * 1024;
+
   // Writes the lines of the screen group's items, each sub screen group's lines below its own;
   // returns the number of the last item consumed. The walkers of the groups being expanded are
-  // kept on a stack of their own, so a chain of groups however deep cannot exhaust the thread's.
+  // kept on a stack of their own, so a chain of groups however deep cannot exhaust the thread's,
+  // and only the innermost kKeptTexts of them keep their flow file's text: one further out lets
+  // it go while it waits and reads it again when its turn comes, so that the memory a walk holds
+  // does not grow with the depth of the groups.
   int Walk();
+  static constexpr std::size_t kKeptTexts = 8;
   // Writes indent + text + line end.
   void WriteLine(const std::string& text);
 
@@ -66,6 +81,12 @@ class CourseCap {
 
  private:
   void ReadHead();
+  // The walker's sub walker takes its drain; a sub walker made here goes on from `this`.
+  std::unique_ptr<CourseCap> Sub(const std::string& flow_name, int depth);
+  // Lets the flow file's text go while the walker waits; Resume reads it again (a file that
+  // cannot be read again ends this group's walk).
+  void Suspend();
+  void Resume();
   // Walks on until a sub screen group is met, whose line is written and whose walker, not yet
   // walked, is returned; null when this group's items are done.
   std::unique_ptr<CourseCap> Advance();
@@ -83,6 +104,8 @@ class CourseCap {
   int depth_;
   std::string& out_;
   Cflowstack& stack_;
+  const RowDrain* drain_ = nullptr;
+  std::size_t drain_at_ = kDrainBytes;
   std::unique_ptr<csvexport::TextLines> lines_;
   std::string entry_;
   std::string exit_;

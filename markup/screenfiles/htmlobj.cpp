@@ -64,7 +64,13 @@ void DHtmlObjC::ClearModified() {
 
 // ---- Loading and saving ---------------------------------------------------------------------------
 
+bool DHtmlObjC::IsAsSaved() const {
+  platform::fs::FileStamp now;
+  return has_saved_stamp_ && !IsModified() && platform::fs::GetFileStamp(GetFileName(true), now) && now == saved_stamp_;
+}
+
 bool DHtmlObjC::Load() {
+  has_saved_stamp_ = false;
   ClearModified();
   const std::string path = GetFileName(true);
   if (path.empty()) return false;
@@ -86,6 +92,7 @@ bool DHtmlObjC::Load() {
 bool DHtmlObjC::Save() {
   const std::string path = GetFileName(true);
   if (path.empty()) return false;
+  has_saved_stamp_ = false;
   if (!CreateFolder()) {
     SetModified();
     return false;
@@ -103,6 +110,7 @@ bool DHtmlObjC::Save() {
   // write, and a page that could not be written must still count as changed.
   if (saved) {
     ClearModified();
+    has_saved_stamp_ = platform::fs::GetFileStamp(path, saved_stamp_);
   } else {
     SetModified();
   }

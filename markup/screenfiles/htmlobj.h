@@ -30,6 +30,7 @@
 #include "core/strutil.h"
 #include "markup/mlmanager.h"
 #include "markup/pagestyle.h"
+#include "platform/fs/fs.h"
 #include "platform/types.h"
 #include "storage/fileacc.h"
 
@@ -81,6 +82,9 @@ class DHtmlObjC : public DFileAccC {
   // True when the tree or the object was changed since the last load or save.
   bool IsModified() const override;
   void ClearModified() override;
+  // True when the tree is what this object last saved and the file still is the one it wrote
+  // (same file, size and times): what the file refers to is then what the tree refers to.
+  bool IsAsSaved() const;
 
   // The page's markup tree (owned by this object).
   MLManagerC* GetML() const { return ml_.get(); }
@@ -178,6 +182,14 @@ class DHtmlObjC : public DFileAccC {
   // nearest first; BODY and what lies above it only with `past_body`. "" when none.
   std::string GetInheritedStyle(const Node* node, const std::string& property, bool include_node,
                                 bool past_body) const;
+  // What GetInheritedStyle gives for each of `count` properties of one node, into `values`; each
+  // level's style is read once for all of them (a font asks for nine).
+  struct StyleQuery {
+    const char* property;
+    bool include_node;
+    bool past_body;
+  };
+  void GetInheritedStyles(const Node* node, const StyleQuery* queries, std::size_t count, std::string* values) const;
   // Replaces the value of the declaration with that name (case aside) or appends one with the
   // name as given, and writes the style back (normalised).
   void SetStyle(Node* node, const std::string& property, const std::string& value);
@@ -242,4 +254,6 @@ class DHtmlObjC : public DFileAccC {
   std::map<std::string, Node*, NoCaseMbLess> map_names_;  // the first of maps_ with each NAME
   NodeList maps_;
   bool has_pass_form_ = false;
+  bool has_saved_stamp_ = false;
+  platform::fs::FileStamp saved_stamp_;  // the file the last save wrote
 };

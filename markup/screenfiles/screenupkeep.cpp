@@ -147,8 +147,10 @@ void CleanScreenFolder(FFileManagerC& cache, const std::string& id, bool guidanc
 
   StringList referenced;
   bool listed = page->GetML()->ListReferencedFiles(referenced, id);
-  // A cached page may hold edits that are never saved; whatever the saved page uses stays.
-  if (listed && page_was_cached) listed = AddSavedPageReferences(cache, id, referenced);
+  // A cached page may hold edits that are never saved; whatever the saved page uses stays. A page
+  // just saved and not changed since, on disk or in memory, refers to what its tree refers to: it
+  // is not read again.
+  if (listed && page_was_cached && !page->IsAsSaved()) listed = AddSavedPageReferences(cache, id, referenced);
   if (listed) {
     CleanScreenFolderFiles(page->GetPageFolder(), CurrentCourseFolder(cache.GetCourse()), referenced, keep_guidance);
   }

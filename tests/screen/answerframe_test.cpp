@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "answer_support.h"
 #include "core/winmsg.h"
@@ -343,6 +344,53 @@ TEST_F(AnswerScreen, RunsFollowTheAnswerFramesInStackingOrder) {
   EXPECT_EQ(radio->GetAnswerTypeAt(0), 8);
   EXPECT_EQ(radio->GetAnswerTypeAt(4), 0);  // outside the list
   EXPECT_EQ(tree->root->GetChildren()->CountAnswerInputs(), 4);
+}
+
+// The records each answer frame stands for, taken for the whole list in one walk (as the page
+// reader and the save count them), against each frame's own count: a mask takes one record a
+// blank where its run begins at a mask kind and one elsewhere, past the end of the list too.
+TEST_F(AnswerScreen, CountsOfOneWalkMatchEachFramesOwn) {
+  Open(answer_test::ScnWithColumns({1}));
+  // Records for every blank while the frames are made; each case then sets the kinds.
+  SetKinds({8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8});
+  DocDataC mask;
+  AppendMask(mask);
+  std::vector<DScnFrameAnswerC*> frames;
+  for (int i = 0; i < 5; ++i) {
+    if (i % 2 == 0) {
+      FRAME_HINT_ANSWER hint;
+      hint.answerKind = 8;
+      hint.document = &mask;
+      frames.push_back(AddAnswer(hint, {0, 0, 300, 40}));
+    } else {
+      frames.push_back(AddChoices(0, {"a", "b"}));
+    }
+    if (i == 1) tree->Add(kFrameText);  // other kinds take no records
+  }
+  const struct Case {
+    const char* name;
+    std::vector<int> kinds;
+    std::vector<int> counts;
+  } cases[] = {
+      {"every run where its frame stands", {8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8}, {3, 1, 3, 1, 3}},
+      {"a list that ends early", {8, 8, 8, 0}, {3, 1, 1, 1, 1}},
+      {"no records", {}, {1, 1, 1, 1, 1}},
+      // A choice frame whose run begins at a mask kind has no blanks: it takes no record.
+      {"runs shifted onto mask kinds", {0, 8, 8, 8, 8}, {1, 0, 3, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetKinds(c.kinds);
+    std::vector<int> counts;
+    tree->root->GetChildren()->CollectAnswerInputCounts(counts);
+    EXPECT_EQ(counts, c.counts);
+    int sum = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(frames[i]->GetInputCount(), c.counts[i]) << i;
+      sum += c.counts[i];
+    }
+    EXPECT_EQ(tree->root->GetChildren()->CountAnswerInputs(), sum);
+  }
 }
 
 TEST_F(AnswerScreen, AFrameOutsideTheListHasNoRun) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "course/csvexport/csv_text.h"
 #include "formats/flowrows.h"
 #include "platform/text/cp932.h"
 #include "tests/course/csvexport/scn_bytes.h"
@@ -126,6 +129,63 @@ TEST(GroupStructure, NamesFromFlowRowsStayInsideTheCourse) {
   EXPECT_EQ(out,
             "\"up\",\"d/../../outside\",\n"
             "\"sub\",\"f/../../evil.flw\"\n");
+}
+
+// A chain of groups much deeper than the walk keeps texts for, each group's flow file padded past
+// its end: the rows come out one by one as the walk makes them, the texts held at any time stay
+// those of the innermost groups, and a group's rows after its sub group (read again from its file)
+// follow in order.
+TEST(GroupStructure, DeepChainStreamsRowsAndKeepsFewTexts) {
+  constexpr int kDepth = 40;
+  const std::string padding(8000, 'p');
+  SmallCourse course;
+  auto id = [](char kind, int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%07d", kind, n);
+    return std::string(name);
+  };
+  std::string expected;
+  std::string closing;
+  for (int k = 1; k <= kDepth; ++k) {
+    std::string indent;
+    for (int i = 1; i < k; ++i) indent += "\"\",";
+    std::string flow = "       0\tStart\n       1\t" + id('d', k) + "\tbefore\n";
+    expected += indent + "\"before\",\"" + id('d', k) + "\",\n";
+    if (k < kDepth) {
+      flow += "       2\t" + id('f', k + 1) + "\tsub\n       3\t" + id('d', k) + "\tafter\n       4\tEnd\n";
+      expected += indent + "\"sub\",\"" + id('f', k + 1) + "\"\n";
+      closing = indent + "\"after\",\"" + id('d', k) + "\",\n" + closing;
+    } else {
+      flow += "       2\tEnd\n";
+    }
+    course.Text(id('f', k) + ".flw", flow + padding + "\n");
+  }
+  expected += closing;
+
+  std::string out;
+  std::string rows;
+  int drains = 0;
+  std::size_t most_held = 0;
+  const CourseCap::RowDrain drain = [&](std::string& lines) {
+    ++drains;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << "one row at a time";
+    most_held = std::max(most_held, csvexport::TextLines::HeldBytes());
+    rows += lines;
+    lines.clear();
+  };
+  {
+    Cflowstack stack;
+    CourseCap walker(course.folder(), id('f', 1), 0, out, stack);
+    walker.SetDrain(&drain, 1);
+    walker.Walk();
+  }
+  EXPECT_EQ(rows + out, expected);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(drains, 2 * kDepth - 1 + kDepth - 1);
+  // Each flow file is over 8,000 bytes; all of them together over 320,000.
+  EXPECT_GT(most_held, padding.size());
+  EXPECT_LE(most_held, (CourseCap::kKeptTexts + 1) * (padding.size() + 200));
+  EXPECT_EQ(csvexport::TextLines::HeldBytes(), 0u);
 }
 
 std::string Cells(const std::string& bytes) {

@@ -316,6 +316,59 @@ TEST_F(CleanTest, FilesOfTheSavedPageSurviveUnsavedEdits) {
   }
 }
 
+// A page open in the cache and saved: the clean-up trusts the tree for what the file refers to only
+// while the file is the one the save wrote. The edit drops the frame of obj00002.png and adds one
+// showing obj00006.gif.
+TEST_F(CleanTest, SavedPageIsReadAgainOnlyWhenTheFileChangedAfterTheSave) {
+  const struct Case {
+    const char* name;
+    const char* disk;  // what someone else writes over the saved file; null for nothing
+    bool folder_unchanged;
+    bool keeps_dropped;
+  } cases[] = {
+      {"the file as saved", nullptr, false, false},
+      {"broken after the save", "<HTML><BODY><!-- never closed", true, true},
+      {"the page before the edit put back", "", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "d0000050";
+    std::filesystem::remove_all(course / id);
+    cache.DiscardAll();
+    AddScreen(id);
+    const std::string page_before = vt_test::ReadFileBytes(course / id / "text.html");
+    const std::shared_ptr<DHtmlObjC> page = cache.GetAs<DHtmlObjC>(kFileKindPage, id);
+    ASSERT_TRUE(page);
+    MLManagerC* ml = page->GetML();
+    TAG_NODE* form = page->FindAnswerForm(page->GetBodyNode());
+    ASSERT_NE(form, nullptr);
+    TAG_NODE* dropped = form->children[1].get();
+    ASSERT_EQ(ml->GetAttribute(dropped, "ID"), "obj00002");
+    ml->DeleteChildren(dropped);
+    ml->UnwrapNode(dropped);
+    TAG_NODE* added = ml->InsertTag(form, "IMG", -1, 0);
+    ml->SetAttribute(added, "SRC", 1, "obj00006.gif", 1);
+    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(page->IsAsSaved());
+    if (c.disk != nullptr) {
+      vt_test::WriteFileBytes(course / id / "text.html", *c.disk != '\0' ? std::string(c.disk) : page_before);
+      EXPECT_FALSE(page->IsAsSaved());
+    }
+    const std::vector<std::string> before = Names(id);
+
+    CleanScreenFolder(cache, id, false);
+    const std::vector<std::string> after = Names(id);
+    auto has = [&after](const char* name) { return std::find(after.begin(), after.end(), name) != after.end(); };
+    if (c.folder_unchanged) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_TRUE(has("obj00006.gif")) << "the tree uses it";
+    EXPECT_FALSE(has("obj00005.gif")) << "nothing uses it";
+    EXPECT_EQ(has("obj00002.png"), c.keeps_dropped);
+  }
+}
+
 TEST_F(CleanTest, UnreadableSavedPageLeavesTheFolderAlone) {
   AddScreen("d0000050");
   const std::vector<std::string> before = Names("d0000050");
