@@ -1,5 +1,7 @@
 #include "core/gui/clipboard_wx.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,8 +28,54 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// The picture of a DIB whose pixels are colour masks over 16 or 32 bits (BI_BITFIELDS), as the
+// program's own pictures are held (every PNG is read so): wx's BMP reader refuses those. Each
+// channel is scaled from its mask's width to 8 bits. False for sizes or masks that do not fit.
+bool ImageOfBitfieldsDib(const std::uint8_t* p, std::uint64_t size, std::uint32_t header, wxImage& image) {
+  const std::int32_t width = static_cast<std::int32_t>(Le32(p + 4));
+  const std::int32_t stored_height = static_cast<std::int32_t>(Le32(p + 8));
+  const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
+  if (width <= 0 || stored_height == 0 || stored_height == INT32_MIN || (bits != 16 && bits != 32)) return false;
+  const std::uint64_t height = stored_height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(stored_height))
+                                                 : static_cast<std::uint64_t>(stored_height);
+  // The masks follow a 40-byte header and sit inside a longer one.
+  const std::uint64_t masks_at = 40;
+  if (masks_at + 12 > size) return false;
+  const std::uint32_t masks[3] = {Le32(p + masks_at), Le32(p + masks_at + 4), Le32(p + masks_at + 8)};
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+  if (header != 40 && header < masks_at + 12) return false;
+  const std::uint64_t pixels = header == 40 ? masks_at + 12 : header;
+  if (stride == 0 || height > (size - std::min(size, pixels)) / stride) return false;
+  if (static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 28)) return false;
+  int shift[3], scale[3];
+  for (int c = 0; c < 3; ++c) {
+    if (masks[c] == 0) return false;
+    shift[c] = std::countr_zero(masks[c]);
+    scale[c] = std::popcount(masks[c] >> shift[c]);
+    if (scale[c] > 16 || (masks[c] >> shift[c]) != (std::uint32_t{1} << scale[c]) - 1) return false;
+  }
+  if (!image.Create(width, static_cast<int>(height), false)) return false;
+  for (std::uint64_t row = 0; row < height; ++row) {
+    const std::uint64_t stored_row = stored_height < 0 ? row : height - 1 - row;
+    const std::uint8_t* line = p + pixels + stored_row * stride;
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::uint32_t value = bits == 32 ? Le32(line + 4 * x)
+                                             : (static_cast<std::uint32_t>(line[2 * x]) |
+                                                static_cast<std::uint32_t>(line[2 * x + 1]) << 8);
+      unsigned char rgb[3];
+      for (int c = 0; c < 3; ++c) {
+        const std::uint32_t max = (std::uint32_t{1} << scale[c]) - 1;
+        rgb[c] = static_cast<unsigned char>(((value & masks[c]) >> shift[c]) * 255 / max);
+      }
+      image.SetRGB(x, static_cast<int>(row), rgb[0], rgb[1], rgb[2]);
+    }
+  }
+  return true;
+}
+
 // A packed DIB as a bitmap: the file header a ".bmp" file puts before it is made up, and wx's
-// BMP reader, which checks what it reads, does the rest. False for a block that is no DIB.
+// BMP reader, which checks what it reads, does the rest; colour-mask DIBs, which that reader
+// refuses, are read here. False for a block that is no DIB.
 bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
   const std::int64_t size = dib.GetSize();
   if (size < 12) return false;
@@ -41,6 +89,12 @@ bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
   } else {
     const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
     const std::uint32_t compression = Le32(p + 16);
+    if (compression == 3 && (bits == 16 || bits == 32)) {
+      wxImage image;
+      if (!ImageOfBitfieldsDib(p, static_cast<std::uint64_t>(size), header, image)) return false;
+      bitmap = wxBitmap(image);
+      return bitmap.IsOk();
+    }
     const std::uint32_t used = Le32(p + 32);
     table = used != 0 ? std::uint64_t{used} * 4 : (bits <= 8 ? (std::uint64_t{1} << bits) * 4 : 0);
     if (header == 40 && compression == 3) table += 12;  // the three colour masks
@@ -84,23 +138,29 @@ void NeedPngHandler() {
 bool WxClipboardC::SetDataSet(const std::vector<ClipboardItem>& items) {
   NeedPngHandler();
   auto offer = std::make_unique<wxDataObjectComposite>();
+  // An item that cannot go out in its desktop form (a picture wx cannot take, text without a
+  // UTF-8 form) is left out: the rest of the offer, the frames' own format above all, still goes,
+  // or the next paste would insert whatever the clipboard held before.
+  std::size_t offered = 0;
   for (const ClipboardItem& item : items) {
     if (item.first == kClipboardTextFormat) {
       std::string utf8;
       const std::string text(reinterpret_cast<const char*>(item.second.GetData()),
                              static_cast<std::size_t>(item.second.GetSize()));
-      if (!platform::text::Cp932ToUtf8(text, utf8)) return false;
+      if (!platform::text::Cp932ToUtf8(text, utf8)) continue;
       offer->Add(new wxTextDataObject(wxString::FromUTF8(utf8.data(), utf8.size())));
     } else if (item.first == kClipboardBitmapFormat) {
       wxBitmap bitmap;
-      if (!BitmapOfDib(item.second, bitmap)) return false;
+      if (!BitmapOfDib(item.second, bitmap)) continue;
       offer->Add(new wxBitmapDataObject(bitmap));
     } else {
       auto* data = new wxCustomDataObject(wxDataFormat(wxString::FromAscii(item.first.c_str())));
       data->SetData(static_cast<std::size_t>(item.second.GetSize()), item.second.GetData());
       offer->Add(data);
     }
+    ++offered;
   }
+  if (offered == 0) return false;
   wxClipboardLocker lock(wxTheClipboard);
   if (!lock) return false;
   return wxTheClipboard->SetData(offer.release());
