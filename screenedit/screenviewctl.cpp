@@ -378,6 +378,7 @@ void ScreenViewControllerC::RemoveRecentLayout(DScnLayoutC* layout) {
 // ---- The undo step of one gesture ---------------------------------------------------------------------
 
 void ScreenViewControllerC::OpenGestureStep() {
+  CloseGestureStep();
   step_layouts_.clear();
   step_open_ = false;
   DScnUndoRedoC* undo = Undo();
@@ -410,6 +411,17 @@ void ScreenViewControllerC::CloseGestureStep() {
   }
   undo->CommitStep(true, false);
   step_layouts_.clear();
+}
+
+void ScreenViewControllerC::EndGesture() {
+  keys_down_.clear();
+  CloseGestureStep();
+}
+
+void ScreenViewControllerC::OnFocusLost() {
+  keys_down_.clear();
+  // A mouse drag keeps its step until the button comes up or the capture goes.
+  if (mouse_state_ != 2) CloseGestureStep();
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------------------
@@ -537,6 +549,7 @@ void ScreenViewControllerC::ClickInsert(VPoint point) {
 void ScreenViewControllerC::RecordInsert(DScnLayoutC* layout) {
   DScnUndoRedoC* undo = Undo();
   if (layout == nullptr || undo == nullptr) return;
+  EndGesture();
   undo->CommitStep(false, false);
   undo->BeginStep(kUndoInserted);
   undo->AddSnapshotBytes(layout, true, ByteArrayC());
@@ -1025,6 +1038,7 @@ bool ScreenViewControllerC::CanRedo() {
 void ScreenViewControllerC::OnEditUndo() {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
+  EndGesture();
   undo->SetLock(true);
   SetMultiSelection(false, {});
   EndMouseCapture();
@@ -1042,6 +1056,7 @@ void ScreenViewControllerC::OnEditUndo() {
 void ScreenViewControllerC::OnEditRedo() {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
+  EndGesture();
   undo->SetLock(true);
   SetMultiSelection(false, {});
   EndMouseCapture();
