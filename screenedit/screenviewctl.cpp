@@ -804,7 +804,10 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
     return true;
   }
   VPoint step;
-  if (!ArrowStep(key, step) || !tracker_) return false;
+  if (!ArrowStep(key, step)) return false;
+  // The arrow keys are the view's whether they move something or not: left to the toolkit, they
+  // would move the keyboard focus out of the drawing area, and the next ones would be lost.
+  if (!tracker_) return true;
   if (mode_ == 1) {
     // The drawing layout moves its selected shapes.
     if (auto* drawing = dynamic_cast<DScnLayoutIllustC*>(GetTrackerLayout())) {
@@ -812,9 +815,9 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
       const VSize d = coord != nullptr ? coord->DPtoLPSize(step.x, step.y) : VSize{step.x, step.y};
       drawing->MoveSelection(d.cx, d.cy);
     }
-    return false;
+    return true;
   }
-  if (sub_mode_ != -1) return false;
+  if (sub_mode_ != -1) return true;
   const VSize d = coord_ != nullptr ? coord_->DPtoLPSize(step.x, step.y) : VSize{step.x, step.y};
   if (!repeat) OpenGestureStep();
   if (!multi_.empty()) {
@@ -829,7 +832,7 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
     tracker_->DragBy(d.cx, d.cy, 0);
     tracker_->ClearDragStart();
   }
-  return false;
+  return true;
 }
 
 void ScreenViewControllerC::OnKeyUp(int key, unsigned flags) {

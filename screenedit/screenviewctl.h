@@ -105,7 +105,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   void OnLButtonDblClk(unsigned flags, VPoint point);
   void OnRButtonDown(unsigned flags, VPoint point);
   // A key went down or up. A key-down of a key already down counts as an auto-repeat whatever
-  // `repeat` says. True when the view took the key (the default handling is not wanted).
+  // `repeat` says. True when the view took the key (the default handling is not wanted): Escape
+  // ending an insert, Delete, and the arrow keys always.
   bool OnKeyDown(int key, unsigned flags, bool repeat = false);
   void OnKeyUp(int key, unsigned flags);
   // The window system took the capture away.

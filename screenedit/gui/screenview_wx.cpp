@@ -210,7 +210,7 @@ void VScreenViewC::OnViewFocus(bool gained) {
 }
 
 void VScreenViewC::OnViewKeyDown(int keyCode, unsigned keyFlags) {
-  if (controller_) controller_->OnKeyDown(ScreenKeyOf(keyCode), InputFlags(keyFlags));
+  keyTaken_ = controller_ && controller_->OnKeyDown(ScreenKeyOf(keyCode), InputFlags(keyFlags));
 }
 
 void VScreenViewC::OnCanvasKeyUp(wxKeyEvent& event) {

@@ -407,7 +407,7 @@ TEST_F(ScreenViewTest, AMoveWhoseKeyUpWentElsewhereIsClosedBeforeTheNextEdit) {
     DScnFrameC* frame = AddText({10, 10, 50, 50});
     Click({20, 20});
     ASSERT_EQ(view.GetTrackerLayout(), frame->GetLayout());
-    view.OnKeyDown(kScreenKeyRight, 0);
+    EXPECT_TRUE(view.OnKeyDown(kScreenKeyRight, 0)) << "the view takes the arrow keys";
     ASSERT_EQ(frame->GetRect().left, 11);
     row.next(view, frame);
     EXPECT_EQ(Aspects(), row.aspects);
@@ -420,6 +420,13 @@ TEST_F(ScreenViewTest, AMoveWhoseKeyUpWentElsewhereIsClosedBeforeTheNextEdit) {
     EXPECT_EQ(frames[0]->GetRect().top, 10);
     screen.DeleteFrame(frames[0]->GetLayout());
   }
+  // With nothing selected the arrow keys are still the view's: the toolkit would take the focus
+  // away with them.
+  History().RemoveSteps(0, -1, true);
+  view.DeselectAll();
+  EXPECT_TRUE(view.OnKeyDown(kScreenKeyLeft, 0));
+  view.OnKeyUp(kScreenKeyLeft, 0);
+  EXPECT_EQ(History().GetStepCount(), 0);
   // Undo itself ends the open move first: it takes that move back.
   History().RemoveSteps(0, -1, true);
   DScnFrameC* frame = AddText({10, 10, 50, 50});
