@@ -1,9 +1,9 @@
 #include "core/gui/clipboard_wx.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "core/dibmasks.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 
@@ -26,51 +27,6 @@ std::uint32_t Le32(const std::uint8_t* p) {
 
 void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// The picture of a DIB whose pixels are colour masks over 16 or 32 bits (BI_BITFIELDS), as the
-// program's own pictures are held (every PNG is read so): wx's BMP reader refuses those. Each
-// channel is scaled from its mask's width to 8 bits. False for sizes or masks that do not fit.
-bool ImageOfBitfieldsDib(const std::uint8_t* p, std::uint64_t size, std::uint32_t header, wxImage& image) {
-  const std::int32_t width = static_cast<std::int32_t>(Le32(p + 4));
-  const std::int32_t stored_height = static_cast<std::int32_t>(Le32(p + 8));
-  const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
-  if (width <= 0 || stored_height == 0 || stored_height == INT32_MIN || (bits != 16 && bits != 32)) return false;
-  const std::uint64_t height = stored_height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(stored_height))
-                                                 : static_cast<std::uint64_t>(stored_height);
-  // The masks follow a 40-byte header and sit inside a longer one.
-  const std::uint64_t masks_at = 40;
-  if (masks_at + 12 > size) return false;
-  const std::uint32_t masks[3] = {Le32(p + masks_at), Le32(p + masks_at + 4), Le32(p + masks_at + 8)};
-  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-  if (header != 40 && header < masks_at + 12) return false;
-  const std::uint64_t pixels = header == 40 ? masks_at + 12 : header;
-  if (stride == 0 || height > (size - std::min(size, pixels)) / stride) return false;
-  if (static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 28)) return false;
-  int shift[3], scale[3];
-  for (int c = 0; c < 3; ++c) {
-    if (masks[c] == 0) return false;
-    shift[c] = std::countr_zero(masks[c]);
-    scale[c] = std::popcount(masks[c] >> shift[c]);
-    if (scale[c] > 16 || (masks[c] >> shift[c]) != (std::uint32_t{1} << scale[c]) - 1) return false;
-  }
-  if (!image.Create(width, static_cast<int>(height), false)) return false;
-  for (std::uint64_t row = 0; row < height; ++row) {
-    const std::uint64_t stored_row = stored_height < 0 ? row : height - 1 - row;
-    const std::uint8_t* line = p + pixels + stored_row * stride;
-    for (std::int32_t x = 0; x < width; ++x) {
-      const std::uint32_t value = bits == 32 ? Le32(line + 4 * x)
-                                             : (static_cast<std::uint32_t>(line[2 * x]) |
-                                                static_cast<std::uint32_t>(line[2 * x + 1]) << 8);
-      unsigned char rgb[3];
-      for (int c = 0; c < 3; ++c) {
-        const std::uint32_t max = (std::uint32_t{1} << scale[c]) - 1;
-        rgb[c] = static_cast<unsigned char>(((value & masks[c]) >> shift[c]) * 255 / max);
-      }
-      image.SetRGB(x, static_cast<int>(row), rgb[0], rgb[1], rgb[2]);
-    }
-  }
-  return true;
 }
 
 // A packed DIB as a bitmap: the file header a ".bmp" file puts before it is made up, and wx's
@@ -90,8 +46,12 @@ bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
     const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
     const std::uint32_t compression = Le32(p + 16);
     if (compression == 3 && (bits == 16 || bits == 32)) {
-      wxImage image;
-      if (!ImageOfBitfieldsDib(p, static_cast<std::uint64_t>(size), header, image)) return false;
+      int width = 0, height = 0;
+      std::vector<std::uint8_t> rgb;
+      if (!RgbOfMaskedDib(std::span(p, static_cast<std::size_t>(size)), width, height, rgb)) return false;
+      wxImage image(width, height, false);
+      if (!image.IsOk()) return false;
+      std::copy(rgb.begin(), rgb.end(), image.GetData());
       bitmap = wxBitmap(image);
       return bitmap.IsOk();
     }
