@@ -33,8 +33,9 @@ class ClipboardI {
   // CP932 form.
   virtual bool GetText(std::string& text) = 0;
   // Gives up everything the clipboard held and offers every item together, under its format
-  // name (kClipboardBitmapFormat: a packed DIB as a picture). False, the clipboard then holding
-  // nothing of the offer, when the clipboard cannot be had or an item cannot be offered.
+  // name (kClipboardBitmapFormat: a packed DIB as a picture). An item that cannot be offered is
+  // left out and the others still go. False, the clipboard then holding nothing of the offer, when
+  // the clipboard cannot be had or no item can be offered.
   virtual bool SetDataSet(const std::vector<ClipboardItem>& items) = 0;
   // Whether the clipboard offers the format now (kClipboardTextFormat: any plain text).
   virtual bool IsOffered(const std::string& format) = 0;

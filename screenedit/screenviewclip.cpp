@@ -265,6 +265,7 @@ void DeleteScreenLayouts(ScreenViewControllerC& view, std::vector<DScnLayoutC*> 
   view.EndMouseCapture();
   view.InvalidateView(true);
   tracker->Reset();
+  view.EndGesture();
   DScnUndoRedoC* undo = screen->GetUndoRedo();
   if (undo != nullptr) undo->BeginStep(kUndoDeleted);
   view.SetMultiSelection(false, {});
@@ -370,12 +371,14 @@ int PasteScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, const 
 
   std::unique_ptr<CLIP_HINT_BASE> held;
   int made = 0;
+  std::vector<DScnLayoutC*> layouts_made;
   bool damaged = stream.damaged();
   auto make = [&](CLIP_HINT_BASE& hint, VPoint place) {
     pending = true;
     Access::Kind(view) = kScreenFramePasteKind;
-    if (view.CreateLayoutAt(page, place.x, place.y, hint.width, hint.height, &hint, true) != nullptr) {
+    if (DScnLayoutC* layout = view.CreateLayoutAt(page, place.x, place.y, hint.width, hint.height, &hint, true)) {
       ++made;
+      layouts_made.push_back(layout);
       plan.Made(hint.kind);
     }
   };
@@ -401,6 +404,15 @@ int PasteScreenFrames(ScreenViewControllerC& view, ClipboardI& clipboard, const 
   }
   if (!damaged && held && plan.MakesHeldMessage()) make(*held, plan.HeldPlace());
   held.reset();
+  // The frames of one paste, however many, are one insert step: one undo takes the paste back.
+  if (DScnUndoRedoC* undo = screen->GetUndoRedo(); undo != nullptr && !layouts_made.empty()) {
+    view.EndGesture();
+    undo->CommitStep(false, false);
+    undo->BeginStep(kUndoInserted);
+    for (DScnLayoutC* layout : layouts_made) undo->AddSnapshotBytes(layout, true, ByteArrayC());
+    for (DScnLayoutC* layout : layouts_made) undo->AddSnapshot(layout, false, true);
+    undo->CommitStep(true, false);
+  }
   // A screen keeps one message frame, also when the stream broke off after a second was made.
   if (DScnFrameManC* frames = root->GetChildren(); frames != nullptr && frames->CountOfKind(kFrameMessage) > 1) {
     if (frames->RemoveExtraMessageFrames()) {

@@ -103,6 +103,8 @@ bool ScreenViewCommandsC::IsViewCommand(int command) {
 
 bool ScreenViewCommandsC::RunCommand(int command) {
   if (!IsViewCommand(command)) return false;
+  // A move whose key-up went elsewhere ends before the command records its own step.
+  view_.EndGesture();
   if (command >= kCommandTextBold && command <= kCommandAlignRight) {
     OnTextFormatCommand(command);
     return true;

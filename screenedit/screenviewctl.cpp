@@ -378,6 +378,7 @@ void ScreenViewControllerC::RemoveRecentLayout(DScnLayoutC* layout) {
 // ---- The undo step of one gesture ---------------------------------------------------------------------
 
 void ScreenViewControllerC::OpenGestureStep() {
+  CloseGestureStep();
   step_layouts_.clear();
   step_open_ = false;
   DScnUndoRedoC* undo = Undo();
@@ -410,6 +411,17 @@ void ScreenViewControllerC::CloseGestureStep() {
   }
   undo->CommitStep(true, false);
   step_layouts_.clear();
+}
+
+void ScreenViewControllerC::EndGesture() {
+  keys_down_.clear();
+  CloseGestureStep();
+}
+
+void ScreenViewControllerC::OnFocusLost() {
+  keys_down_.clear();
+  // A mouse drag keeps its step until the button comes up or the capture goes.
+  if (mouse_state_ != 2) CloseGestureStep();
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------------------
@@ -537,6 +549,7 @@ void ScreenViewControllerC::ClickInsert(VPoint point) {
 void ScreenViewControllerC::RecordInsert(DScnLayoutC* layout) {
   DScnUndoRedoC* undo = Undo();
   if (layout == nullptr || undo == nullptr) return;
+  EndGesture();
   undo->CommitStep(false, false);
   undo->BeginStep(kUndoInserted);
   undo->AddSnapshotBytes(layout, true, ByteArrayC());
@@ -791,7 +804,10 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
     return true;
   }
   VPoint step;
-  if (!ArrowStep(key, step) || !tracker_) return false;
+  if (!ArrowStep(key, step)) return false;
+  // The arrow keys are the view's whether they move something or not: left to the toolkit, they
+  // would move the keyboard focus out of the drawing area, and the next ones would be lost.
+  if (!tracker_) return true;
   if (mode_ == 1) {
     // The drawing layout moves its selected shapes.
     if (auto* drawing = dynamic_cast<DScnLayoutIllustC*>(GetTrackerLayout())) {
@@ -799,9 +815,9 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
       const VSize d = coord != nullptr ? coord->DPtoLPSize(step.x, step.y) : VSize{step.x, step.y};
       drawing->MoveSelection(d.cx, d.cy);
     }
-    return false;
+    return true;
   }
-  if (sub_mode_ != -1) return false;
+  if (sub_mode_ != -1) return true;
   const VSize d = coord_ != nullptr ? coord_->DPtoLPSize(step.x, step.y) : VSize{step.x, step.y};
   if (!repeat) OpenGestureStep();
   if (!multi_.empty()) {
@@ -816,7 +832,7 @@ bool ScreenViewControllerC::OnKeyDown(int key, unsigned flags, bool repeat) {
     tracker_->DragBy(d.cx, d.cy, 0);
     tracker_->ClearDragStart();
   }
-  return false;
+  return true;
 }
 
 void ScreenViewControllerC::OnKeyUp(int key, unsigned flags) {
@@ -1025,6 +1041,7 @@ bool ScreenViewControllerC::CanRedo() {
 void ScreenViewControllerC::OnEditUndo() {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
+  EndGesture();
   undo->SetLock(true);
   SetMultiSelection(false, {});
   EndMouseCapture();
@@ -1042,6 +1059,7 @@ void ScreenViewControllerC::OnEditUndo() {
 void ScreenViewControllerC::OnEditRedo() {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
+  EndGesture();
   undo->SetLock(true);
   SetMultiSelection(false, {});
   EndMouseCapture();

@@ -105,11 +105,18 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   void OnLButtonDblClk(unsigned flags, VPoint point);
   void OnRButtonDown(unsigned flags, VPoint point);
   // A key went down or up. A key-down of a key already down counts as an auto-repeat whatever
-  // `repeat` says. True when the view took the key (the default handling is not wanted).
+  // `repeat` says. True when the view took the key (the default handling is not wanted): Escape
+  // ending an insert, Delete, and the arrow keys always.
   bool OnKeyDown(int key, unsigned flags, bool repeat = false);
   void OnKeyUp(int key, unsigned flags);
   // The window system took the capture away.
   void OnCaptureLost();
+  // The view's window lost the keyboard: the keys held come up elsewhere, so an arrow-key move
+  // ends here with its step.
+  void OnFocusLost();
+  // Commits the step of a move by the arrow keys or the mouse that is still open (its key-up went
+  // to another window): every command records a step of its own, never into a move's.
+  void EndGesture();
   // The cursor of a pending insert: cursor-table index 5 before the first corner, 6 while the
   // rectangle is dragged; -1 when no insert waits (the objects set the cursor).
   int GetInsertCursorIndex() const;

@@ -248,12 +248,28 @@ void CtrlStrEditorC::AfterTextChange() {
   FitToContent();
 }
 
-void CtrlStrEditorC::OnKeyDown(int key, bool ctrl, bool shift) {
+bool CtrlStrEditorC::OnKeyDown(int key, bool ctrl, bool shift) {
   const bool had_selection = doc_->HasSelection();
   if (IsVertical()) key = TurnArrowKey(key);
-  if (ctrl && (key == 0x41 || key == 0x61)) {
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  // The clipboard keys of a text field; Copy, Cut and Paste redraw and fit themselves.
+  if ((ctrl && !shift && key == 'C') || (ctrl && !shift && key == VK_INSERT)) {
+    Copy();
+    return true;
+  }
+  if ((ctrl && !shift && key == 'X') || (shift && !ctrl && key == VK_DELETE)) {
+    Cut();
+    return true;
+  }
+  if ((ctrl && !shift && key == 'V') || (shift && !ctrl && key == VK_INSERT)) {
+    Paste();
+    return true;
+  }
+  bool command = false;
+  if (ctrl && key == 'A') {
     doc_->SetCaretAndAnchor(doc_->GetTotal(), 0);
     UpdateCaret(true);
+    command = true;
   } else {
     switch (key) {
       case VK_BACK:
@@ -280,6 +296,7 @@ void CtrlStrEditorC::OnKeyDown(int key, bool ctrl, bool shift) {
     modified_ = 1;
   }
   FitToContent();
+  return command;
 }
 
 void CtrlStrEditorC::OnChar(int code) {

@@ -33,6 +33,7 @@ enum : int {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
 };
 
@@ -136,8 +137,10 @@ class CtrlStrEditorC {
   bool ReplaceSelection(const std::string& search, bool match_case, const std::string& replacement);
   void Redraw(bool erase);
 
-  // Events of the window.
-  void OnKeyDown(int key, bool ctrl, bool shift);
+  // Events of the window. OnKeyDown is true when the key was a command of the editor's own that
+  // no character follows: the clipboard keys of a text field (Ctrl+C, Ctrl+Insert copy; Ctrl+X,
+  // Shift+Delete cut; Ctrl+V, Shift+Insert paste) and Ctrl+A, which selects everything.
+  bool OnKeyDown(int key, bool ctrl, bool shift);
   void OnChar(int code);
   void OnImeStartComposition();
   // Text the input method committed, CP932: inserted whole at the caret.

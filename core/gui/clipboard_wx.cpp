@@ -1,7 +1,9 @@
 #include "core/gui/clipboard_wx.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -12,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "core/dibmasks.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 
@@ -27,7 +30,8 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 // A packed DIB as a bitmap: the file header a ".bmp" file puts before it is made up, and wx's
-// BMP reader, which checks what it reads, does the rest. False for a block that is no DIB.
+// BMP reader, which checks what it reads, does the rest; colour-mask DIBs, which that reader
+// refuses, are read here. False for a block that is no DIB.
 bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
   const std::int64_t size = dib.GetSize();
   if (size < 12) return false;
@@ -41,6 +45,16 @@ bool BitmapOfDib(const ByteArrayC& dib, wxBitmap& bitmap) {
   } else {
     const unsigned bits = static_cast<unsigned>(p[14]) | static_cast<unsigned>(p[15]) << 8;
     const std::uint32_t compression = Le32(p + 16);
+    if (compression == 3 && (bits == 16 || bits == 32)) {
+      int width = 0, height = 0;
+      std::vector<std::uint8_t> rgb;
+      if (!RgbOfMaskedDib(std::span(p, static_cast<std::size_t>(size)), width, height, rgb)) return false;
+      wxImage image(width, height, false);
+      if (!image.IsOk()) return false;
+      std::copy(rgb.begin(), rgb.end(), image.GetData());
+      bitmap = wxBitmap(image);
+      return bitmap.IsOk();
+    }
     const std::uint32_t used = Le32(p + 32);
     table = used != 0 ? std::uint64_t{used} * 4 : (bits <= 8 ? (std::uint64_t{1} << bits) * 4 : 0);
     if (header == 40 && compression == 3) table += 12;  // the three colour masks
@@ -84,23 +98,29 @@ void NeedPngHandler() {
 bool WxClipboardC::SetDataSet(const std::vector<ClipboardItem>& items) {
   NeedPngHandler();
   auto offer = std::make_unique<wxDataObjectComposite>();
+  // An item that cannot go out in its desktop form (a picture wx cannot take, text without a
+  // UTF-8 form) is left out: the rest of the offer, the frames' own format above all, still goes,
+  // or the next paste would insert whatever the clipboard held before.
+  std::size_t offered = 0;
   for (const ClipboardItem& item : items) {
     if (item.first == kClipboardTextFormat) {
       std::string utf8;
       const std::string text(reinterpret_cast<const char*>(item.second.GetData()),
                              static_cast<std::size_t>(item.second.GetSize()));
-      if (!platform::text::Cp932ToUtf8(text, utf8)) return false;
+      if (!platform::text::Cp932ToUtf8(text, utf8)) continue;
       offer->Add(new wxTextDataObject(wxString::FromUTF8(utf8.data(), utf8.size())));
     } else if (item.first == kClipboardBitmapFormat) {
       wxBitmap bitmap;
-      if (!BitmapOfDib(item.second, bitmap)) return false;
+      if (!BitmapOfDib(item.second, bitmap)) continue;
       offer->Add(new wxBitmapDataObject(bitmap));
     } else {
       auto* data = new wxCustomDataObject(wxDataFormat(wxString::FromAscii(item.first.c_str())));
       data->SetData(static_cast<std::size_t>(item.second.GetSize()), item.second.GetData());
       offer->Add(data);
     }
+    ++offered;
   }
+  if (offered == 0) return false;
   wxClipboardLocker lock(wxTheClipboard);
   if (!lock) return false;
   return wxTheClipboard->SetData(offer.release());

@@ -13,7 +13,9 @@ class WxClipboardC : public ClipboardI {
   bool SetText(const std::string& text) override;
   bool GetText(std::string& text) override;
   // Several formats as one offer; a packed DIB goes out as a bitmap, and GetData of
-  // kClipboardBitmapFormat gives a bitmap on the clipboard back as a packed DIB.
+  // kClipboardBitmapFormat gives a bitmap on the clipboard back as a packed DIB. An item that has
+  // no desktop form (a block that is no DIB, text without a UTF-8 form) is left out of the offer
+  // and the rest goes; false when nothing of the offer is left or the clipboard cannot be had.
   bool SetDataSet(const std::vector<ClipboardItem>& items) override;
   bool IsOffered(const std::string& format) override;
 };

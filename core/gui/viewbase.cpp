@@ -85,11 +85,13 @@ class ViewCanvas : public wxWindow {
       if (VViewBaseC* view = *view_) view->OnViewFocus(false);
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-      event.Skip();
       unsigned flags = 0;
       if (event.ShiftDown()) flags |= MK_SHIFT;
       if (event.ControlDown()) flags |= MK_CONTROL;
       if (VViewBaseC* view = *view_) view->OnViewKeyDown(event.GetKeyCode(), flags);
+      // A key the view used is done; any other goes on to the menus' keys and the toolkit.
+      VViewBaseC* view = *view_;
+      if (view == nullptr || !view->TookViewKey()) event.Skip();
     });
   }
 

@@ -208,8 +208,11 @@ class VViewBaseC : public wxView,
   // The drawing area gained (true) or lost the keyboard focus.
   virtual void OnViewFocus(bool gained) {}
   // A key went down in the drawing area (wx key code, MK_SHIFT / MK_CONTROL); the default handling
-  // follows in any case.
+  // follows unless TookViewKey then answers true.
   virtual void OnViewKeyDown(int keyCode, unsigned keyFlags) {}
+  // Whether the view used the key it was last given: the toolkit then does nothing more with it
+  // (an arrow key would move the keyboard focus out of the drawing area).
+  virtual bool TookViewKey() const { return false; }
 
   // ---- The rest of the mouse in the drawing area (client pixels, MK_ flags); the base does nothing -
   virtual void OnLButtonUp(unsigned keyFlags, VPoint point) {}

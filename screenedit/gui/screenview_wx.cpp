@@ -203,13 +203,14 @@ void VScreenViewC::OnViewFocus(bool gained) {
     SendToMainWindow(UM_VIEW_ACTIVATED, 1, AsLParam<ViewTargetI>(this));
     return;
   }
+  if (controller_) controller_->OnFocusLost();
   SendToMainWindow(UM_VIEW_ACTIVATED, 0, AsLParam<ViewTargetI>(this));
   SendToMainWindow(UM_SET_STATUS_TEXT, AsWParam(""), 0);
   SendToMainWindow(UM_SET_STATUS_POS, static_cast<std::uintptr_t>(INT_MAX), INT_MAX);
 }
 
 void VScreenViewC::OnViewKeyDown(int keyCode, unsigned keyFlags) {
-  if (controller_) controller_->OnKeyDown(ScreenKeyOf(keyCode), InputFlags(keyFlags));
+  keyTaken_ = controller_ && controller_->OnKeyDown(ScreenKeyOf(keyCode), InputFlags(keyFlags));
 }
 
 void VScreenViewC::OnCanvasKeyUp(wxKeyEvent& event) {
@@ -354,6 +355,12 @@ void VScreenViewC::DestroyTextEditor() {
   if (editorWindow_ == nullptr) return;
   StrEditorWindow* window = editorWindow_;
   editorWindow_ = nullptr;
+  // The keyboard goes back to the drawing area: destroyed with the focus, the editor would leave
+  // it with no window, and the arrow keys would no longer move the selected frame.
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus != nullptr && (focus == window || window->IsDescendant(focus))) {
+    if (wxWindow* canvas = GetCanvas()) canvas->SetFocus();
+  }
   if (window->GetHandle() != nullptr) {
     window->Destroy();
   } else {

@@ -50,6 +50,7 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   void OnCaptureLost() override;
   void OnViewFocus(bool gained) override;
   void OnViewKeyDown(int keyCode, unsigned keyFlags) override;
+  bool TookViewKey() const override { return keyTaken_; }
 
   // ---- wx view ---------------------------------------------------------------------------------
   bool OnCreate(wxDocument* doc, long flags) override;
@@ -108,6 +109,8 @@ class VScreenViewC : public VViewBaseC, public ScreenViewWindowI, public ScreenV
   VPoint paintedScroll_{0, 0};
   bool titleUpdated_ = false;
   wxWindow* keyUpBound_ = nullptr;
+  // Whether the controller used the last key the drawing area gave it.
+  bool keyTaken_ = false;
 };
 
 // The drawing area's window of a screen view (its controller or the view itself); null for any

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "core/winmsg.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
+#include "screen/appletframe.h"
 #include "screen/framekinds.h"
+#include "screen/illustframe.h"
+#include "screen/movieframe.h"
 #include "screen/messageframe.h"
 #include "screen/pictureframe.h"
 #include "screen/scnframeman.h"
@@ -31,6 +35,8 @@
 #include "tests/screen/media_support.h"
 #include "tests/screen/screen_support.h"
 #include "tests/screenedit/screen_view_support.h"
+#include "tests/support/avi_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -318,9 +324,18 @@ TEST_F(ScreenClipboard, CopyWritesTheStreamOfTheTableAndPasteMakesTheFramesAgain
   EXPECT_EQ(frames[3]->GetRect(), (VRect{16, 76, 76, 116}));
   EXPECT_EQ(frames[4]->GetRect(), (VRect{26, 56, 126, 96}));
   EXPECT_EQ(Bytes(FrameRecordOf(*frames[4]->GetLayout())), Bytes(text_record));
-  EXPECT_EQ(screen.undo.GetStepCount(), steps) << "a frame paste records no step";
+  ASSERT_EQ(screen.undo.GetStepCount(), steps + 1) << "a frame paste is one step";
+  EXPECT_EQ(screen.undo.GetStep(steps)->aspect, kUndoInserted);
+  EXPECT_EQ(screen.undo.GetStep(steps)->before.size(), 2u) << "both frames in the one step";
   EXPECT_EQ(view.GetMultiSelection().size(), 2u) << "the pasted frames are selected together";
   EXPECT_FALSE(view.IsPastePending());
+  // Undo takes both back, redo brings both again.
+  view.OnEditUndo();
+  EXPECT_EQ(Frames().size(), 3u);
+  view.OnEditRedo();
+  ASSERT_EQ(Frames().size(), 5u);
+  EXPECT_EQ(Frames()[3]->GetKind(), kFramePicture);
+  EXPECT_EQ(Bytes(FrameRecordOf(*Frames()[4]->GetLayout())), Bytes(text_record));
 
   // The second paste goes to 32, 32.
   view.SetMultiSelection(false, {});
@@ -328,6 +343,101 @@ TEST_F(ScreenClipboard, CopyWritesTheStreamOfTheTableAndPasteMakesTheFramesAgain
   ASSERT_EQ(Frames().size(), 7u);
   EXPECT_EQ(Frames()[5]->GetRect().left, 32);
   EXPECT_EQ(Frames()[5]->GetRect().top, 92);
+}
+
+// Every kind of frame that has a record goes through the clipboard: a copy records nothing, a cut
+// and a paste are one step each, and undo and redo walk them back and forth; the pasted frame's
+// record equals the copied one. (Answer frames stand in here; the main window's tests take a real
+// one through the same steps.)
+TEST_F(ScreenClipboard, EveryFrameKindIsCutAndPastedInOneUndoStepEach) {
+  ASSERT_TRUE(media_test::WritePng(course.Folder() + "d0000001\\pic.png", 6, 4));
+  vt_test::WriteFileBytes(std::filesystem::path(course.NativeFolder()) / "d0000001" / "clip.avi", vt_test::SmallAvi(8, 6));
+  // A message frame is pasted only beside an answer frame.
+  ASSERT_NE(Answer({400, 300, 450, 320}), nullptr);
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<FRAME_HINT_BASE>()> hint;
+  };
+  const Row rows[] = {
+      {"text",
+       [] {
+         auto hint = std::make_unique<FRAME_HINT_TEXT>();
+         hint->text = "abc";
+         return hint;
+       }},
+      {"drawing", [] { return std::make_unique<FRAME_HINT_ILLUST>(); }},
+      {"picture",
+       [this] {
+         auto hint = std::make_unique<FRAME_HINT_PIC>();
+         hint->file = course.Folder() + "d0000001\\pic.png";
+         return hint;
+       }},
+      {"movie",
+       [this] {
+         auto hint = std::make_unique<FRAME_HINT_MOVIE>();
+         hint->file = course.Folder() + "d0000001\\clip.avi";
+         return hint;
+       }},
+      {"message", [] { return std::make_unique<FRAME_HINT_MESS>(); }},
+      {"applet",
+       [] {
+         auto hint = std::make_unique<FRAME_HINT_APPLET>();
+         hint->applet.code = "A.class";
+         return hint;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<FRAME_HINT_BASE> hint = row.hint();
+    const int kind = hint->kind;
+    const int width = 100;
+    const auto count = [&] {
+      int n = 0;
+      for (int k : Kinds()) n += k == kind;
+      return n;
+    };
+    const int before = count();
+    DScnFrameC* original = Place(*hint, {40, 50, 140, 90}, kind == kFrameMessage ? kPageFormMessage : kPageFormAnswer);
+    ASSERT_NE(original, nullptr);
+    const ByteArrayC record = FrameRecordOf(*original->GetLayout());
+    ASSERT_GT(record.GetSize(), 8);
+    view.GetTracker();
+    SelectAll({original});
+    const int steps = screen.undo.GetStepCount();
+
+    ScreenViewCopy(view, clipboard, false);
+    ASSERT_TRUE(clipboard.IsOffered(kScreenFrameClipboardFormat));
+    EXPECT_EQ(screen.undo.GetStepCount(), steps) << "a copy changes nothing";
+    ScreenViewCopy(view, clipboard, true);
+    EXPECT_EQ(count(), before) << "the cut took the frame";
+    ASSERT_EQ(screen.undo.GetStepCount(), steps + 1);
+    EXPECT_EQ(screen.undo.GetStep(steps)->aspect, kUndoDeleted);
+    ScreenViewPaste(view, clipboard);
+    ASSERT_EQ(count(), before + 1) << "the paste brought it back";
+    ASSERT_EQ(screen.undo.GetStepCount(), steps + 2);
+    EXPECT_EQ(screen.undo.GetStep(steps + 1)->aspect, kUndoInserted);
+    // An applet's record carries its place, which the paste changed.
+    if (kind != kFrameApplet) {
+      EXPECT_EQ(Bytes(FrameRecordOf(*Frames().back()->GetLayout())), Bytes(record));
+    }
+    EXPECT_EQ(Frames().back()->GetRect().Width(), width);
+
+    view.OnEditUndo();
+    EXPECT_EQ(count(), before) << "undo of the paste";
+    view.OnEditUndo();
+    EXPECT_EQ(count(), before + 1) << "undo of the cut";
+    view.OnEditRedo();
+    EXPECT_EQ(count(), before) << "redo of the cut";
+    view.OnEditRedo();
+    EXPECT_EQ(count(), before + 1) << "redo of the paste";
+
+    // The next row starts on the same screen, without this row's steps.
+    view.SetMultiSelection(false, {});
+    for (DScnFrameC* frame : Frames()) {
+      if (frame->GetKind() == kind && frame->GetRect().left != 400) screen.DeleteFrame(frame->GetLayout());
+    }
+    screen.undo.RemoveSteps(0, -1, true);
+  }
 }
 
 TEST_F(ScreenClipboard, TheContextMenuPastesAtItsPointWithoutMovingTheCounter) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "screen/pictureframe.h"
 #include "screen/textframe.h"
 #include "screen/textlayout.h"
+#include "screenedit/screenviewclip.h"
 #include "storage/course_access.h"
 #include "storage/filemanager.h"
 #include "storage/materialman.h"
@@ -373,6 +375,66 @@ TEST_F(ScreenViewTest, AnArrowKeyHeldDownIsOneStepClosedOnKeyUp) {
   view.OnKeyUp(kScreenKeyDown, 0);
   EXPECT_EQ(History().GetStepCount(), 2);
   EXPECT_EQ(frame->GetRect().top, 11);
+}
+
+// An arrow key whose release went to another window (a question box, another program) leaves its
+// move's step open; whatever comes next closes it first and records its own step beside it, so
+// that undo takes each back on its own.
+TEST_F(ScreenViewTest, AMoveWhoseKeyUpWentElsewhereIsClosedBeforeTheNextEdit) {
+  const struct {
+    const char* name;
+    std::function<void(ScreenViewControllerC&, DScnFrameC*)> next;
+    std::vector<int> aspects;
+  } rows[] = {
+      {"the focus goes", [](ScreenViewControllerC& v, DScnFrameC*) { v.OnFocusLost(); }, {kUndoPosition}},
+      {"a drag", [this](ScreenViewControllerC&, DScnFrameC*) { Drag({30, 30}, {40, 30}); },
+       {kUndoPosition, kUndoPosition}},
+      {"another arrow key", [](ScreenViewControllerC& v, DScnFrameC*) {
+         v.OnKeyDown(kScreenKeyDown, 0);
+         v.OnKeyUp(kScreenKeyDown, 0);
+       }, {kUndoPosition, kUndoPosition}},
+      {"the same arrow key again", [](ScreenViewControllerC& v, DScnFrameC*) {
+         v.EndGesture();
+         v.OnKeyDown(kScreenKeyRight, 0);
+         v.OnKeyUp(kScreenKeyRight, 0);
+       }, {kUndoPosition, kUndoPosition}},
+      {"a delete", [](ScreenViewControllerC& v, DScnFrameC* f) { DeleteScreenLayouts(v, {f->GetLayout()}); },
+       {kUndoPosition, kUndoDeleted}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    History().RemoveSteps(0, -1, true);
+    DScnFrameC* frame = AddText({10, 10, 50, 50});
+    Click({20, 20});
+    ASSERT_EQ(view.GetTrackerLayout(), frame->GetLayout());
+    EXPECT_TRUE(view.OnKeyDown(kScreenKeyRight, 0)) << "the view takes the arrow keys";
+    ASSERT_EQ(frame->GetRect().left, 11);
+    row.next(view, frame);
+    EXPECT_EQ(Aspects(), row.aspects);
+    // Undo walks back step by step to the frame where it stood first.
+    for (std::size_t i = 0; i < row.aspects.size(); ++i) view.OnEditUndo();
+    std::vector<DScnFrameC*> frames;
+    screen.CollectFrames(frames);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->GetRect().left, 10);
+    EXPECT_EQ(frames[0]->GetRect().top, 10);
+    screen.DeleteFrame(frames[0]->GetLayout());
+  }
+  // With nothing selected the arrow keys are still the view's: the toolkit would take the focus
+  // away with them.
+  History().RemoveSteps(0, -1, true);
+  view.DeselectAll();
+  EXPECT_TRUE(view.OnKeyDown(kScreenKeyLeft, 0));
+  view.OnKeyUp(kScreenKeyLeft, 0);
+  EXPECT_EQ(History().GetStepCount(), 0);
+  // Undo itself ends the open move first: it takes that move back.
+  History().RemoveSteps(0, -1, true);
+  DScnFrameC* frame = AddText({10, 10, 50, 50});
+  Click({20, 20});
+  view.OnKeyDown(kScreenKeyRight, 0);
+  view.OnEditUndo();
+  EXPECT_EQ(frame->GetRect().left, 10);
+  EXPECT_TRUE(view.CanRedo());
 }
 
 TEST_F(ScreenViewTest, DeleteKeyRunsTheDeleteCommand) {

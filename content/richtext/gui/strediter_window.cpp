@@ -17,7 +17,7 @@ wxDEFINE_EVENT(EVT_STR_EDITOR_CONTEXT_MENU, StrEditorAreaEvent);
 namespace {
 
 // The editor's key code of a wx key, or 0 for keys it does not act on. Letters keep their code
-// (Ctrl+A selects all).
+// (Ctrl+A selects all, Ctrl+C, Ctrl+X and Ctrl+V are the clipboard's).
 int EditorKey(int wx_key) {
   switch (wx_key) {
     case WXK_BACK: return VK_BACK;
@@ -25,6 +25,8 @@ int EditorKey(int wx_key) {
     case WXK_NUMPAD_ENTER: return VK_RETURN;
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE: return VK_DELETE;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: return VK_INSERT;
     case WXK_LEFT:
     case WXK_NUMPAD_LEFT: return VK_LEFT;
     case WXK_RIGHT:
@@ -180,7 +182,9 @@ bool StrEditorWindow::GetClipboardText(std::string& text) {
 
 void StrEditorWindow::OnEditorKeyDown(wxKeyEvent& event) {
   const int key = EditorKey(event.GetKeyCode());
-  if (key != 0) editor_.OnKeyDown(key, event.ControlDown(), event.ShiftDown());
+  // A command key of the editor's is done here: neither a character nor the menus' key for the
+  // same command may follow, or a paste would come twice.
+  if (key != 0 && editor_.OnKeyDown(key, event.ControlDown(), event.ShiftDown())) return;
   // Characters follow as character events.
   event.Skip();
 }

@@ -237,6 +237,44 @@ TEST(StrEditor, CopyAndPaste) {
   EXPECT_EQ(e.Text(), "abcdefcd");
 }
 
+// Every clipboard key of a text field does its command on "abcdef" with "cd" selected and "XY" on
+// the clipboard, and says it did, so that no character follows; Delete alone and Ctrl+Shift+V
+// are no clipboard keys.
+TEST(StrEditor, EveryClipboardKeyOfATextFieldWorks) {
+  const struct {
+    const char* name;
+    int key;
+    bool ctrl, shift;
+    bool command;
+    const char* text;   // afterwards
+    const char* clip;   // on the clipboard afterwards
+  } rows[] = {
+      {"Ctrl+C", 'C', true, false, true, "abcdef", "cd"},
+      {"Ctrl+c", 'c', true, false, true, "abcdef", "cd"},
+      {"Ctrl+Insert", VK_INSERT, true, false, true, "abcdef", "cd"},
+      {"Ctrl+X", 'X', true, false, true, "abef", "cd"},
+      {"Shift+Delete", VK_DELETE, false, true, true, "abef", "cd"},
+      {"Ctrl+V", 'V', true, false, true, "abXYef", "XY"},
+      {"Shift+Insert", VK_INSERT, false, true, true, "abXYef", "XY"},
+      {"Ctrl+A", 'A', true, false, true, "abcdef", "XY"},
+      {"Delete", VK_DELETE, false, false, false, "abef", "XY"},
+      {"Insert", VK_INSERT, false, false, false, "abcdef", "XY"},
+      {"Ctrl+Shift+V", 'V', true, true, false, "abcdef", "XY"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Editor e;
+    e.Type("abcdef");
+    e.editor.document().SetCaretAndAnchor(4, 2);
+    e.host.has_clip_text = true;
+    e.host.clip_text = "XY";
+    EXPECT_EQ(e.editor.OnKeyDown(row.key, row.ctrl, row.shift), row.command);
+    EXPECT_EQ(e.Text(), row.text);
+    EXPECT_EQ(e.host.clip_text, row.clip);
+    EXPECT_FALSE(e.host.has_fragment && std::string(row.clip) == "XY") << "no copy was made";
+  }
+}
+
 TEST(StrEditor, PastedBlocksMustHoldWhatTheirHeaderSays) {
   vt_test::TestDoc t;
   t.doc.InsertText("XY");

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8621,4 +8622,480 @@ TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameShe
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- The screen view's clipboard, undo and key handling, driven by keys and the pointer ---------------
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/image.h>
+
+#include "screen/framehints.h"
+#include "screen/scnundo.h"
+#include "tests/support/avi_fixture.h"
+#include "tests/support/gtk_pointer.h"
+
+namespace screen_keys_test {
+
+// A press and release of the left button at a logical point of the screen view, sent into the
+// drawing area's native widget as the window system sends them.
+void PointerClick(VScreenViewC* view, VPoint logical) {
+  const VPoint at = view->GetCoord()->LPtoDPPoint(logical.x, logical.y);
+  void* widget = view->GetCanvas()->GetHandle();
+  // (The view lets the toolkit's own handling of the press go on: nothing reports it taken.)
+  vt_test::SendGtkPointer(widget, vt_test::GtkPointerKind::kPress, 1, at.x, at.y);
+  vt_test::SendGtkPointer(widget, vt_test::GtkPointerKind::kRelease, 1, at.x, at.y);
+  screen_view_test::Settle(view->GetCanvas());
+}
+
+// A drag with the left button from one logical point to another, in four moves.
+void PointerDrag(VScreenViewC* view, VPoint from, VPoint to) {
+  const VPoint a = view->GetCoord()->LPtoDPPoint(from.x, from.y);
+  const VPoint b = view->GetCoord()->LPtoDPPoint(to.x, to.y);
+  void* widget = view->GetCanvas()->GetHandle();
+  vt_test::SendGtkPointer(widget, vt_test::GtkPointerKind::kPress, 1, a.x, a.y);
+  for (int step = 1; step <= 4; ++step) {
+    vt_test::SendGtkPointer(widget, vt_test::GtkPointerKind::kMove, 1, a.x + (b.x - a.x) * step / 4,
+                            a.y + (b.y - a.y) * step / 4);
+    screen_view_test::Settle(nullptr);
+  }
+  vt_test::SendGtkPointer(widget, vt_test::GtkPointerKind::kRelease, 1, b.x, b.y);
+  screen_view_test::Settle(view->GetCanvas());
+}
+
+// A key event as the window system delivers it to the top window of `window`, the focused widget
+// first. Each carries a later time than the one before, as real ones do: with equal times only the
+// first release of each key reached the view.
+void SendKeyEvent(wxWindow* window, GdkEventType type, guint keyval, guint modifiers) {
+  static guint32 time = 1000;
+  time += 20;
+  GtkWidget* top = gtk_widget_get_toplevel(static_cast<GtkWidget*>(window->GetHandle()));
+  GdkWindow* native = gtk_widget_get_window(top);
+  ASSERT_NE(native, nullptr);
+  GdkDisplay* display = gdk_window_get_display(native);
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count));
+  ASSERT_GT(count, 0);
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(native));
+  event->key.send_event = TRUE;
+  event->key.time = time;
+  event->key.state = modifiers;
+  event->key.keyval = keyval;
+  event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  event->key.group = static_cast<guint8>(keys[0].group);
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+  g_free(keys);
+  wxTheApp->ProcessIdle();
+}
+
+// A key pressed and released in the running program, then its consequences let run.
+void Key(VScreenViewC* view, guint keyval, guint modifiers = 0) {
+  SendKeyEvent(view->GetCanvas(), GDK_KEY_PRESS, keyval, modifiers);
+  SendKeyEvent(view->GetCanvas(), GDK_KEY_RELEASE, keyval, modifiers);
+  screen_view_test::Settle(view->GetCanvas());
+}
+
+VPoint Middle(const VRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A frame made from a creation hint on the view's screen at a rectangle, as a file of the course
+// would hold it: no dialog, no follow-up.
+DScnFrameC* MakeFrame(VScreenViewC* view, FRAME_HINT_BASE& hint, VRect rect) {
+  DScnBaseC* screen = view->Controller()->GetScreen();
+  hint.coordinates = screen->GetCoordinates();
+  hint.element = screen->GetPageObject()->MakeForm(hint.kind == kFrameMessage ? kPageFormMessage : kPageFormAnswer);
+  DScnFrameC* frame = screen->GetRoot()->CreateChildFrame(view->Controller(), &hint);
+  if (frame == nullptr) return nullptr;
+  hint.KeepElement();
+  frame->SetRect(view->Controller(), rect.left, rect.top, rect.right, rect.bottom);
+  view->Controller()->InvalidateView(true);
+  return frame;
+}
+
+int CountOfKind(VScreenViewC* view, int kind) {
+  int n = 0;
+  for (DScnFrameC* frame : screen_clipboard_test::FramesOf(view)) n += frame->GetKind() == kind;
+  return n;
+}
+
+int Steps(VScreenViewC* view) {
+  DScnUndoRedoC* undo = view->Controller()->GetScreen()->GetUndoRedo();
+  return undo != nullptr ? undo->GetStepCount() : -1;
+}
+
+// Writes a PNG of 24 x 16 pixels in two colours: as 8-bit palette colour or as 24-bit RGB.
+bool WriteTwoColourPng(const fs::path& file, bool palette) {
+  wxImage image(24, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) image.SetRGB(x, y, x < 12 ? 255 : 0, 0, x < 12 ? 0 : 255);
+  if (palette) image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_PALETTE);
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  return image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace screen_keys_test
+
+// Every frame kind that can go through the clipboard, on a screen of the running program: the frame
+// clicked, Ctrl+C offers it (a picture beside it as a bitmap, from an 8-bit palette PNG and from a
+// 24-bit one), Ctrl+X takes it away in one undo step, Ctrl+V brings it back in one more, Ctrl+Z
+// twice and Ctrl+Y twice walk those steps; the screen saved with Ctrl+S and opened again holds the
+// pasted frames.
+TEST(VeltrinApp, ClipboardKeysCopyCutAndPasteEveryFrameKindInOneUndoStepEach) {
+  using namespace screen_clipboard_test;
+  using namespace screen_keys_test;
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(WriteTwoColourPng(course / "d0000001" / "palette.png", true));
+  ASSERT_TRUE(WriteTwoColourPng(course / "d0000001" / "rgb.png", false));
+  vt_test::WriteFileBytes(course / "d0000001" / "clip.avi", vt_test::SmallAvi(8, 6));
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  CSplashWnd::Hide();
+  VScreenViewC* view = ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  DScnLayoutC* page = control->GetPageLayout();
+  ASSERT_NE(page, nullptr);
+  const std::string folder = vt_test::InternalPath(course / "d0000001") + "\\";
+  // An answer column for the answer frames, and an answer frame beside which a message is pasted.
+  {
+    FDScnAnssC columns;
+    FDScnAnswerC column;
+    column.FormatPtr()->form_code = AnswerKindToFileCode(5);
+    EXPANS_ITEM expected;
+    expected.text1 = "yes";
+    column.AddExpected(expected);
+    columns.AddCopy(&column);
+    ASSERT_NE(control->GetScreen()->GetCtrlObject(), nullptr);
+    control->GetScreen()->GetCtrlObject()->SetAnswers(&columns, nullptr);
+  }
+  const auto answer_hint = [] {
+    auto hint = std::make_unique<FRAME_HINT_ANSWER>();
+    hint->answerKind = 5;
+    hint->rows = 1;
+    hint->columns = 12;
+    hint->initialText = "type";
+    return hint;
+  };
+  ASSERT_NE(MakeFrame(view, *answer_hint(), {540, 420, 620, 450}), nullptr);
+
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<FRAME_HINT_BASE>()> hint;
+    bool picture;
+  };
+  const Row rows[] = {
+      {"text",
+       [] {
+         auto hint = std::make_unique<FRAME_HINT_TEXT>();
+         hint->text = "abc";
+         return hint;
+       },
+       false},
+      {"drawing", [] { return std::make_unique<FRAME_HINT_ILLUST>(); }, false},
+      {"answer", answer_hint, false},
+      {"picture from an 8-bit palette PNG",
+       [&folder] {
+         auto hint = std::make_unique<FRAME_HINT_PIC>();
+         hint->file = folder + "palette.png";
+         return hint;
+       },
+       true},
+      {"picture from a 24-bit PNG",
+       [&folder] {
+         auto hint = std::make_unique<FRAME_HINT_PIC>();
+         hint->file = folder + "rgb.png";
+         return hint;
+       },
+       true},
+      {"movie",
+       [&folder] {
+         auto hint = std::make_unique<FRAME_HINT_MOVIE>();
+         hint->file = folder + "clip.avi";
+         return hint;
+       },
+       false},
+      {"message", [] { return std::make_unique<FRAME_HINT_MESS>(); }, false},
+      {"applet",
+       [] {
+         auto hint = std::make_unique<FRAME_HINT_APPLET>();
+         hint->applet.code = "A.class";
+         return hint;
+       },
+       false},
+  };
+  std::map<int, int> kept;  // frames of each kind that stay on the screen
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Each row's frame stands apart, right of where the pastes land.
+    const int left = 330 + (index % 3) * 100, top = 40 + (index / 3) * 100;
+    ++index;
+    std::unique_ptr<FRAME_HINT_BASE> hint = row.hint();
+    const int kind = hint->kind;
+    DScnFrameC* made = MakeFrame(view, *hint, {left, top, left + 80, top + 50});
+    ASSERT_NE(made, nullptr);
+    const VRect rect = made->GetRect();
+    const int before = CountOfKind(view, kind);
+    PointerClick(view, {630, 470});  // nothing selected
+    PointerClick(view, Middle(rect));
+    ASSERT_TRUE(control->IsSelectedFrameKind(kind));
+    ASSERT_TRUE(GetProgramClipboard().SetText("old"));
+    const int steps = Steps(view);
+
+    Key(view, GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_TRUE(GetProgramClipboard().IsOffered(kScreenFrameClipboardFormat)) << "Ctrl+C copied the frame";
+    EXPECT_EQ(GetProgramClipboard().IsOffered(kClipboardBitmapFormat), row.picture);
+    EXPECT_FALSE(GetProgramClipboard().IsOffered(kClipboardTextFormat));
+    EXPECT_EQ(Steps(view), steps) << "a copy changes nothing";
+
+    Key(view, GDK_KEY_x, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before - 1) << "Ctrl+X took the frame";
+    EXPECT_EQ(Steps(view), steps + 1);
+    Key(view, GDK_KEY_v, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before) << "Ctrl+V brought it back";
+    EXPECT_EQ(Steps(view), steps + 2);
+    // A pasted text or drawing frame opens for editing, where Ctrl+Z is off: a click beside it ends
+    // that without a step.
+    PointerClick(view, {630, 470});
+    EXPECT_EQ(Steps(view), steps + 2);
+
+    Key(view, GDK_KEY_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before - 1) << "Ctrl+Z took the paste back";
+    Key(view, GDK_KEY_z, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before) << "Ctrl+Z took the cut back";
+    Key(view, GDK_KEY_y, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before - 1) << "Ctrl+Y cut again";
+    Key(view, GDK_KEY_y, GDK_CONTROL_MASK);
+    EXPECT_EQ(CountOfKind(view, kind), before) << "Ctrl+Y pasted again";
+    EXPECT_EQ(Steps(view), steps + 2);
+    // (The answer frames made here share one answer column, which the cut took with it: the page
+    // read again keeps only the pasted one's.)
+    if (kind != kFrameAnswer) kept[kind] = before;
+  }
+  EXPECT_TRUE(ui.boxes().empty()) << ui.boxes().front().text;
+
+  // Saved and opened again: the pasted frames are in the page.
+  PointerClick(view, {630, 470});
+  Key(view, GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_FALSE(control->IsModified()) << "Ctrl+S saved the screen";
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  VScreenViewC* again = ShowScreen(docs, "d0000001");
+  ASSERT_NE(again, nullptr);
+  for (const auto& [kind, count] : kept) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(CountOfKind(again, kind), count);
+  }
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace screen_keys_test {
+
+// The desktop clipboard's plain text as UTF-8; "" when it offers none.
+std::string DesktopText() {
+  wxClipboardLocker lock(wxTheClipboard);
+  if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return "";
+  wxTextDataObject data;
+  if (!wxTheClipboard->GetData(data)) return "";
+  return data.GetText().utf8_string();
+}
+
+// Puts plain text on the desktop clipboard as any other program does, in no format of ours.
+bool OfferDesktopText(const char* utf8) {
+  wxClipboardLocker lock(wxTheClipboard);
+  return !!lock && wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(utf8)));
+}
+
+// A text frame dragged out with the text insert of bar 3, its editor open with the focus.
+DScnFrameC* DragOutTextFrame(MainFrameC* frame, VScreenViewC* view) {
+  PointerClick(view, {600, 450});  // the drawing area takes the keyboard
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertTextFrame), false);
+  PointerDrag(view, {64, 64}, {256, 160});
+  const std::vector<DScnFrameC*> frames = screen_clipboard_test::FramesOf(view);
+  return frames.empty() ? nullptr : frames.back();
+}
+
+}  // namespace screen_keys_test
+
+// In a text frame's editor, every clipboard key of a GTK text field works on the desktop's
+// clipboard: "abcdef" typed, "cd" selected with Shift+Left, and text of another program on the
+// clipboard; copy keys leave the text and put "cd" there, cut keys take "cd" out, paste keys put the
+// other program's text (Japanese included) in place of the selection.
+TEST(VeltrinApp, ClipboardKeysOfATextFieldWorkInTheTextEditorOfAFrame) {
+  using namespace screen_keys_test;
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  CSplashWnd::Hide();
+  VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  DScnFrameC* text = DragOutTextFrame(run.app()->GetMainFrame(), view);
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(control->IsEditingText());
+  CtrlStrEditorC* editor = control->GetTextEditor();
+  ASSERT_NE(editor, nullptr);
+  const auto shown = [&] {
+    std::string plain;
+    editor->document().GetPlainText(plain, true);
+    while (!plain.empty() && (plain.back() == '\n' || plain.back() == '\r' || plain.back() == '\0')) plain.pop_back();
+    return platform::text::ToUtf8Lossy(plain);
+  };
+
+  const struct {
+    const char* name;
+    guint key;
+    guint modifiers;
+    const char* text;       // in the editor afterwards
+    const char* clipboard;  // on the desktop's clipboard afterwards
+  } rows[] = {
+      {"Ctrl+C", GDK_KEY_c, GDK_CONTROL_MASK, "abcdef", "cd"},
+      {"Ctrl+Insert", GDK_KEY_Insert, GDK_CONTROL_MASK, "abcdef", "cd"},
+      {"Ctrl+X", GDK_KEY_x, GDK_CONTROL_MASK, "abef", "cd"},
+      {"Shift+Delete", GDK_KEY_Delete, GDK_SHIFT_MASK, "abef", "cd"},
+      {"Ctrl+V", GDK_KEY_v, GDK_CONTROL_MASK, "ab教材 XYef", "教材 XY"},
+      {"Shift+Insert", GDK_KEY_Insert, GDK_SHIFT_MASK, "ab教材 XYef", "教材 XY"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(control->IsEditingText());
+    // Everything replaced by "abcdef", then "cd" selected from its end.
+    Key(view, GDK_KEY_a, GDK_CONTROL_MASK);
+    for (guint c : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c, GDK_KEY_d, GDK_KEY_e, GDK_KEY_f}) Key(view, c);
+    ASSERT_EQ(shown(), "abcdef");
+    Key(view, GDK_KEY_Left);
+    Key(view, GDK_KEY_Left);
+    Key(view, GDK_KEY_Left, GDK_SHIFT_MASK);
+    Key(view, GDK_KEY_Left, GDK_SHIFT_MASK);
+    ASSERT_TRUE(OfferDesktopText("教材 XY"));
+
+    Key(view, row.key, row.modifiers);
+    EXPECT_EQ(shown(), row.text);
+    EXPECT_EQ(DesktopText(), row.clipboard);
+  }
+  EXPECT_TRUE(ui.boxes().empty());
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace screen_keys_test {
+
+// Only the press of a key, its release going to another window (a question box that opened).
+void PressOnly(VScreenViewC* view, guint keyval) {
+  SendKeyEvent(view->GetCanvas(), GDK_KEY_PRESS, keyval, 0);
+  screen_view_test::Settle(view->GetCanvas());
+}
+
+}  // namespace screen_keys_test
+
+// Under a window manager, as a teacher works: a text frame dragged out and typed into, a click
+// beside it and one on it; ten presses of Right move it ten pixels, each press one undo step, and a
+// drag moves it again. Delete answered No keeps it and the arrow keys still move it; an arrow key
+// whose release went elsewhere, then Delete answered Yes: Ctrl+Z brings the frame back with its
+// text, and Ctrl+Z again takes back the move of that key alone.
+TEST(VeltrinApp, UnderAWindowManagerTheArrowKeysAndTheMouseMoveASelectedTextFrame) {
+  using namespace screen_keys_test;
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  CSplashWnd::Hide();
+  // The frames move by whole pixels, not to the grid.
+  bool grid = false, b1 = false, b2 = false, b3 = false, b4 = false;
+  GetAppEnv().GetEditProfile()->GetBarFlags(&grid, &b1, &b2, &b3, &b4);
+  GetAppEnv().GetEditProfile()->SetBarFlags(false, b1, b2, b3, b4);
+  MainFrameC* frame = run.app()->GetMainFrame();
+  frame->Raise();
+  SettleUntil([&] { return frame->IsActive(); });
+  VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  DScnFrameC* text = DragOutTextFrame(frame, view);
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(control->IsEditingText());
+  for (guint c : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) Key(view, c);
+  PointerClick(view, {600, 450});
+  ASSERT_FALSE(control->IsEditingText());
+  EXPECT_EQ(wxWindow::FindFocus(), view->GetCanvas()) << "the drawing area keeps the keyboard";
+  const VRect start = text->GetRect();
+  PointerClick(view, Middle(start));
+  ASSERT_TRUE(control->IsSelectedFrameKind(kFrameText));
+
+  const int steps = Steps(view);
+  for (int i = 0; i < 10; ++i) Key(view, GDK_KEY_Right);
+  EXPECT_EQ(text->GetRect().left, start.left + 10) << "ten presses of Right";
+  EXPECT_EQ(text->GetRect().top, start.top);
+  EXPECT_EQ(Steps(view), steps + 10) << "one step a press";
+  PointerDrag(view, Middle(text->GetRect()), {Middle(text->GetRect()).x + 40, Middle(text->GetRect()).y + 24});
+  EXPECT_EQ(text->GetRect().left, start.left + 50) << "the drag";
+  EXPECT_EQ(text->GetRect().top, start.top + 24);
+  EXPECT_EQ(Steps(view), steps + 11);
+
+  ui.QueueAnswer(platform::ui::IDNO);
+  Key(view, GDK_KEY_Delete);
+  ASSERT_EQ(ui.boxes().size(), 1u) << "Delete asked";
+  ASSERT_EQ(screen_clipboard_test::FramesOf(view).size(), 1u);
+  for (int i = 0; i < 3; ++i) Key(view, GDK_KEY_Down);
+  EXPECT_EQ(text->GetRect().top, start.top + 27) << "the arrow keys still move it";
+  EXPECT_EQ(Steps(view), steps + 14);
+
+  // Right goes down; its release goes to the question box that Delete opens.
+  PressOnly(view, GDK_KEY_Right);
+  EXPECT_EQ(text->GetRect().left, start.left + 51);
+  ui.QueueAnswer(platform::ui::IDYES);
+  Key(view, GDK_KEY_Delete);
+  ASSERT_EQ(ui.boxes().size(), 2u);
+  ASSERT_TRUE(screen_clipboard_test::FramesOf(view).empty()) << "Yes deleted the frame";
+  EXPECT_EQ(Steps(view), steps + 16) << "the move and the delete, one step each";
+  Key(view, GDK_KEY_z, GDK_CONTROL_MASK);
+  std::vector<DScnFrameC*> frames = screen_clipboard_test::FramesOf(view);
+  ASSERT_EQ(frames.size(), 1u) << "Ctrl+Z brought the frame back";
+  EXPECT_EQ(frames[0]->GetKind(), kFrameText);
+  EXPECT_EQ(screen_clipboard_test::PlainTextOf(frames[0]).substr(0, 3), "abc");
+  EXPECT_EQ(frames[0]->GetRect().left, start.left + 51);
+  Key(view, GDK_KEY_z, GDK_CONTROL_MASK);
+  frames = screen_clipboard_test::FramesOf(view);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0]->GetRect().left, start.left + 50) << "the next Ctrl+Z took that one move back";
+  EXPECT_EQ(frames[0]->GetRect().top, start.top + 27);
+
+  GetAppEnv().GetEditProfile()->SetBarFlags(grid, b1, b2, b3, b4);
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+  wm.Stop();
 }
