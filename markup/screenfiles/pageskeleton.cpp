@@ -89,7 +89,8 @@ bool AddPlayerScript(DHtmlObjC* page) {
   if (library == nullptr) return false;
   SetQuoted(ml, library, "LANGUAGE", "JavaScript1.2");
   SetQuoted(ml, library, "src", kPlayerScriptSource);
-  ml.InsertText(library, std::string(), 1, -1);
+  // Without a text inside, as the reader keeps it from a written page: the page is written the
+  // same way after it is read again.
   return true;
 }
 
