@@ -1,5 +1,7 @@
 #include "screen/scnbase.h"
 
+#include "markup/screenfiles/pageskeleton.h"
+
 #include "core/appenv.h"
 #include "core/vcoord.h"
 #include "markup/screenfiles/contentops.h"
@@ -201,6 +203,9 @@ bool DScnBaseC::SavePage() {
   for (;;) {
     // A frame that cannot write itself leaves a page that would lose it: that fails like a write.
     const bool written = root_->WriteHtml(page_.get());
+    // A page opened without the player's script library (made by hand or by another program)
+    // is saved with it, so that what the editor writes always plays.
+    if (written) AddPlayerScript(page_.get());
     if (written && GetFileManager().Save(page_)) break;
     if (!written) page_->SetModified();
     if (!AskRetrySave()) return false;

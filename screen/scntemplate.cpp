@@ -7,6 +7,7 @@
 #include "core/pathutil.h"
 #include "platform/fs/fs.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -152,6 +153,8 @@ void DScnBaseC::SaveAsTemplate(VScreenC* view) {
     ShowTemplateBox(Sjis("保存に失敗しました"), MB_OK | MB_ICONEXCLAMATION, view);
     return;
   }
+  // A question made from the template is played: the template carries the player's library.
+  AddPlayerScript(&copy);
   copy.SetFullPath(template_path);
   if (!copy.Save()) {
     ShowTemplateBox(Sjis("保存に失敗しました"), MB_OK | MB_ICONEXCLAMATION, view);

@@ -10,6 +10,7 @@
 #include "core/appenv.h"
 #include "core/message.h"
 #include "core/pathutil.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
@@ -248,6 +249,9 @@ bool MirnHtmlObjC::WriteEvaluationPage(MirnEvaluationKind kind, const std::strin
     page += rewritten + "\n";
     if (CopyReferencedFiles(template_folder, line, screen, true) < 0) return false;
   }
+  // An evaluation template without the player's script library would give a page whose values
+  // never show: the page gets the line in its head.
+  AddPlayerScriptText(page);
   if (!MirnBeforeFileWrite(page_path) ||
       !platform::fs::SaveFileAtomically(page_path, platform::fs::ToTextMode(page))) {
     const std::string shown = Shown(page_path);
@@ -287,12 +291,20 @@ bool MirnHtmlObjC::WriteEvaluationPage(MirnEvaluationKind kind, const std::strin
   return MirnBeforeFileWrite(control_path) && scn.Save();
 }
 
+bool MirnHtmlObjC::GivePlayerScript(const std::string& path) {
+  std::string bytes;
+  if (!platform::fs::ReadFileBytes(path, bytes)) return false;
+  if (!AddPlayerScriptText(bytes)) return true;
+  return MirnBeforeFileWrite(path) && platform::fs::SaveFileAtomically(path, bytes);
+}
+
 bool MirnHtmlObjC::WriteRetryPage(const std::string& screen_folder, int mode, const std::string& program_folder) {
   const std::string programs = ProgramFolderOrRunning(program_folder);
   const std::string screen = RemoveTrailingSeparator(screen_folder) + "\\";
   const std::string control_path = screen + "frame.scn";
   if (!CopyProgramFile(platform::fs::ProgramDataFile("mirnrty.html", programs), screen + "text.html") ||
-      !CopyProgramFile(platform::fs::ProgramDataFile("mirnrty.scn", programs), control_path)) {
+      !CopyProgramFile(platform::fs::ProgramDataFile("mirnrty.scn", programs), control_path) ||
+      !GivePlayerScript(screen + "text.html")) {
     return false;
   }
   if (mode == 0) return true;

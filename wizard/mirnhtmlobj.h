@@ -139,6 +139,11 @@ class MirnHtmlObjC {
   static int CopyReferencedFiles(const std::string& template_folder, std::string_view tag,
                                  const std::string& screen_folder, bool common);
 
+  // Gives the page copied to `path` the reference to the player's script library when the copy
+  // has none (a page without it is shown but never judged). False when the page cannot be read or
+  // written again.
+  static bool GivePlayerScript(const std::string& path);
+
   // 1 when the file names the player class "lanqor.corvix.LearningControl.class", 0 when it does
   // not, -1 when it cannot be read.
   static int PageRefersToPlayerClass(const std::string& path);

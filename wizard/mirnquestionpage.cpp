@@ -14,6 +14,7 @@
 #include "core/pathutil.h"
 #include "markup/mlmanager.h"
 #include "markup/pagestyle.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "wizard/mirnfilejournal.h"
@@ -806,6 +807,9 @@ bool MirnHtmlObjC::WriteQuestionPage(const std::string& template_path, const std
   // A marked element that never ends takes the rest of the template with it.
   if (!is_open && walk.written < walk.text.size()) walk.out.append(walk.text, walk.written);
 
+  // A template without the player's script library would give a question that is shown but
+  // never judged: the page gets the line in its head.
+  AddPlayerScriptText(walk.out);
   const std::string page = walk.screen_folder + "\\text.html";
   if (!MirnBeforeFileWrite(page) || !platform::fs::SaveFileAtomically(page, walk.out)) return false;
   if (PageRefersToPlayerClass(page) == 1) {
@@ -818,3 +822,4 @@ bool MirnHtmlObjC::WriteQuestionPage(const std::string& template_path, const std
   }
   return true;
 }
+

@@ -22,8 +22,10 @@
 #include "core/appprofile.h"
 #include "core/commandids.h"
 #include "core/gui/commandupdate.h"
+#include "core/gui/doctypes.h"
 #include "core/gui/viewbase.h"
 #include "core/inifile.h"
+#include "core/pathutil.h"
 #include "core/strutil.h"
 #include "core/viewscroll.h"
 #include "mainwnd/firstplacement.h"
@@ -166,6 +168,52 @@ void AppendToMenuOf(wxMenuBar* bar, int anchor, std::initializer_list<Item> item
   }
 }
 
+// The items that "vtnedit.ini" switches on: the key, the item, the item it stands before, its text,
+// whether a separator follows it, and the menu bars that have it (-1 the bar without a document,
+// 0 the flowchart's, 1 the screen's).
+struct SwitchedItem {
+  const char* key;
+  int command;
+  int before;
+  const char* text;
+  bool separator;
+  bool inDefault, inFlowchart, inScreen;
+};
+constexpr SwitchedItem kSwitchedItems[] = {
+    {"InsertOfWmfGroup", kCommandNewMetafileGroup, kCommandNewGroup, "WMFﾌｧｲﾙ群", false, false, true, false},
+    {"PrintOfScreen", kCommandPrintScreens, kCommandPreviewScreen, "画面の印刷", true, false, true, true},
+    {"CourseUpload", kCommandUploadCourse, kCommandCourseCopy, "教材のアップロード(Yelvoサーバに接続)", true, true,
+     true, true},
+};
+
+// Adds the switched items whose key is on and removes those whose key is off (with the separator
+// that came with them), so that a bar built before a settings edit comes to match the settings.
+void ApplyMenuSwitches(wxMenuBar* bar, int index) {
+  if (bar == nullptr) return;
+  for (const SwitchedItem& row : kSwitchedItems) {
+    if (!(index == -1 ? row.inDefault : index == 0 ? row.inFlowchart : row.inScreen)) continue;
+    const bool on = SwitchOn(row.key);
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar->FindItem(WxIdOfCommand(row.command), &menu);
+    if (on && item == nullptr) {
+      InsertBefore(bar, row.before, row.command, row.text, row.separator);
+    } else if (!on && item != nullptr && menu != nullptr) {
+      const wxMenuItemList& items = menu->GetMenuItems();
+      auto it = std::find(items.begin(), items.end(), item);
+      wxMenuItem* next = it != items.end() && std::next(it) != items.end() ? *std::next(it) : nullptr;
+      menu->Destroy(item);
+      if (row.separator && next != nullptr && next->IsSeparator()) menu->Destroy(next);
+    }
+  }
+}
+
+// The switches' values as one text: a change of any of them changes the text.
+std::string MenuSwitchState() {
+  std::string state;
+  for (const SwitchedItem& row : kSwitchedItems) state += SwitchOn(row.key) ? '1' : '0';
+  return state;
+}
+
 void SetItemText(wxMenuBar* bar, int command, const char* text) {
   if (wxMenuItem* item = bar->FindItem(WxIdOfCommand(command))) item->SetItemLabel(U(text));
 }
@@ -210,8 +258,7 @@ wxMenuBar* MainFrameC::BuildDefaultMenu() {
               U("ﾌｧｲﾙ(&F)"));
   bar->Append(MakeMenu({{kCommandCloseAll, "すべて閉じる"}}, kEditBarNumber), U("ｳｨﾝﾄﾞｳ(&W)"));
   bar->Append(MakeMenu({{kCommandAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kEditBarNumber), U("ﾍﾙﾌﾟ(&H)"));
-  if (SwitchOn("CourseUpload"))
-    InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);
+  ApplyMenuSwitches(bar, -1);
   return bar;
 }
 
@@ -305,7 +352,6 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
     AppendToMenuOf(bar, kCommandNewGroup,
                    {{kCommandInsertExistingGroup, "既存画面群"}, {kCommandInsertExistingScreen, "既存画面"}},
                    kToolBarCount);
-    if (SwitchOn("InsertOfWmfGroup")) InsertBefore(bar, kCommandNewGroup, kCommandNewMetafileGroup, "WMFﾌｧｲﾙ群", false);
   } else {
     SetItemText(bar, kCommandProperties, "学習制御");
   }
@@ -323,9 +369,7 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
   AppendToMenuOf(bar, kCommandUndo,
                  {{kCommandFind, "検索..."}, {kCommandReplace, "置換..."}, {kCommandFindNext, "次を検索\tF3"}},
                  kToolBarCount);
-  if (SwitchOn("PrintOfScreen")) InsertBefore(bar, kCommandPreviewScreen, kCommandPrintScreens, "画面の印刷", true);
-  if (SwitchOn("CourseUpload"))
-    InsertBefore(bar, kCommandCourseCopy, kCommandUploadCourse, "教材のアップロード(Yelvoサーバに接続)", true);
+  ApplyMenuSwitches(bar, index);
   return bar;
 }
 
@@ -355,6 +399,7 @@ MainFrameC::MainFrameC(wxDocManager* manager)
     platform::ui::OpenTopLevelWindowAt(this, wxPoint(rect.left, rect.top));
   }
   SetMenuBar(BuildDefaultMenu());
+  menuSwitches_ = MenuSwitchState();
   CreateBars();
   previousTarget_ = SetMainWindowTarget(this);
   // The hub reaches this window for what only a window can do; long jobs report to the
@@ -382,8 +427,16 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   Bind(wxEVT_SIZE, &MainFrameC::OnSize, this);
   Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
     event.Skip();
-    if (event.GetActive()) UpdateMenus();
+    if (event.GetActive()) {
+      FollowMenuSwitches();
+      UpdateMenus();
+    }
   });
+  // "vtnedit.ini" may be edited while the program runs: its switches are looked at once a second
+  // (a look at the file's stamp unless it changed) and the menus follow them.
+  settingsTimer_.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowMenuSwitches(); }, settingsTimer_.GetId());
+  settingsTimer_.Start(1000);
   Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(kCommandAbout));
   Bind(wxEVT_MENU, &MainFrameC::OnExit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(kCommandCloseAll));
@@ -446,6 +499,7 @@ MainFrameC::MainFrameC(wxDocManager* manager)
 }
 
 MainFrameC::~MainFrameC() {
+  settingsTimer_.Stop();
   ForgetPreviewFrame(this);
   cleanUp_.reset();
   courseCommands_.reset();
@@ -789,6 +843,29 @@ void MainFrameC::UpdateMenus() {
   if (child) UpdateRecentCourses(child->GetMenuBar());
   if (child && child->GetMenuBar()) UpdatePropertyItems(child->GetMenuBar(), PropertyItemFor(ActiveView()));
   UpdateRecentCourses(GetMenuBar());
+}
+
+void MainFrameC::FollowMenuSwitches() {
+  auto* app = dynamic_cast<VeltrinAppC*>(wxTheApp);
+  if (app && app->printing != 0) return;
+  // A settings file gone for the moment keeps the menus as they are, without a message a second.
+  const std::string ini = GetAppEnv().GetIniPath();
+  if (ini.empty() || !FileExists(ini)) return;
+  const std::string state = MenuSwitchState();
+  if (state == menuSwitches_) return;
+  menuSwitches_ = state;
+  ApplyMenuSwitches(GetMenuBar(), -1);
+  wxDocManager* manager = GetDocumentManager();
+  if (manager == nullptr) return;
+  for (wxObject* object : manager->GetDocuments()) {
+    auto* doc = static_cast<wxDocument*>(object);
+    const int index = DocumentTypeOf(doc->GetDocumentTemplate());
+    if (index != 0 && index != 1) continue;
+    for (wxObject* viewObject : doc->GetViews()) {
+      auto* frame = dynamic_cast<wxFrame*>(static_cast<wxView*>(viewObject)->GetFrame());
+      if (frame != nullptr) ApplyMenuSwitches(frame->GetMenuBar(), index);
+    }
+  }
 }
 
 void MainFrameC::UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& state) {

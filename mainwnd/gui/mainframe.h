@@ -8,6 +8,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
+#include <wx/timer.h>
 
 #include "core/gui/commandid.h"
 #include "core/winmsg.h"
@@ -99,6 +100,9 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   // The recent courses in the first pop-up of a menu bar, and of every bar the window shows.
   void UpdateRecentCourses(wxMenuBar* bar);
   void UpdateMenus();
+  // Adds and removes the items that the switches of "vtnedit.ini" govern, in the window's own
+  // menu bar and those of the open documents, when a switch changed since the menus were made.
+  void FollowMenuSwitches();
   // The text and enabled state of every property item of the bar.
   void UpdatePropertyItems(wxMenuBar* bar, const PropertyItemState& state);
   // MainWindowSideI: what the message hub asks of this window.
@@ -160,4 +164,7 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   bool savedTreeVisible_ = false;
   std::unique_ptr<CleanUpHostC> cleanUpHost_;
   std::unique_ptr<CourseCleanUpC> cleanUp_;
+  // The switches' values the menus were last made from, and the clock that looks at them again.
+  std::string menuSwitches_;
+  wxTimer settingsTimer_;
 };

@@ -21,6 +21,24 @@ bool AddAnswerButton(DHtmlObjC* page);
 // without scripting. False for a null page or node.
 bool FillScriptBlock(DHtmlObjC* page, TAG_NODE* script, const StringList& lines);
 
+// The reference to the player's script library that every played page needs in its HEAD: without
+// it the page's answer button, its variables and its messages do nothing.
+inline constexpr const char kPlayerScriptSource[] = "../yelvo.js";
+
+// True when a SCRIPT element of the page's HEAD takes its source from the player's script library
+// (the attribute's name and value compared without case).
+bool HasPlayerScript(const DHtmlObjC& page);
+// Gives a page without that reference the element the skeleton has: SCRIPT LANGUAGE="JavaScript1.2"
+// src="../yelvo.js", after TITLE (at the start of HEAD without one, in a new HEAD at the start of
+// HTML without a HEAD). True when it added the element; false when the page had one already or has
+// no document element.
+bool AddPlayerScript(DHtmlObjC* page);
+// The same for the bytes of a page written as text (the question-set generator's pages, which copy
+// their templates byte by byte): a SCRIPT tag anywhere before BODY whose src is the library counts;
+// else the tag goes after the end of TITLE, else after the HEAD tag, else before BODY, else after
+// the HTML tag, else at the start, followed by the page's own line end. True when it added the tag.
+bool AddPlayerScriptText(std::string& page);
+
 // Writes the page "text.html" of a new screen for the page id in the current course (the page
 // object's save creates the screen folder). The result of the save; false when the tree could not
 // be started.

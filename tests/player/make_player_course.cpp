@@ -3,7 +3,8 @@
 // player files copied from the program folder as course creation copies them, and the test-run
 // page "debug.html" with the player applet's PARAM elements as a test run writes them.
 //
-//   make_player_course <course folder> <program folder> [--generated | --converted FIXTURES]
+//   make_player_course <course folder> <program folder> [--generated | --shipped TEMPLATES |
+//                      --converted FIXTURES]
 //                      [--start VALUE] [--no-title] [--restart] [--no-timer] [--damaged-control]
 //                      [--no-messages] [--attempts] [--time-limit] [--jump] [--random N | --back]
 //
@@ -35,6 +36,9 @@
 // --back f0000001 holds only d0000003, d0000006 and d0000007 between its start and end, marked
 // "random" with N (N of them in a random order) or "backPermit".
 //
+// --shipped TEMPLATES makes the course with the question-set generator from the template set the
+// installation ships in the folder TEMPLATES ("目標テンプレート.txt", "問題テンプレート.txt", its screen
+// templates and evaluation pages), with the same screens and retry as --generated.
 // --generated makes the course with the question-set generator instead: three questions on goal 1
 // (answers "7", "4", "14"; "5" for question 2 is response category 1) with title, evaluation and
 // retry screens and "retry only the wrong questions". --converted makes old material (version 1.3)
@@ -70,6 +74,11 @@
 
 namespace fs = platform::fs;
 using platform::text::Sjis;
+
+// The question pages look up the fonts their templates name through fontconfig, which keeps the
+// parts of its patterns as offsets rather than pointers: the leak checker reports the patterns its
+// caches still hold at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -325,6 +334,7 @@ struct Options {
   int random = 0;           // f0000001 is three screens shown in a random order, this many of them
   bool back = false;        // f0000001 is three screens the learner may go back through
   std::string fixtures;     // the converted kind: the folder of the converter's old pages
+  std::string shipped;      // the generated kind: the installation's template folder (native)
 };
 
 // The screen group of --random and --back: d0000003, d0000006 and d0000007 between the start and
@@ -525,12 +535,9 @@ std::string TemplateText(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A question set of three questions on goal 1, generated with title, evaluation and retry screens
-// and "retry only the wrong questions": question 2's answer "5" is response category 1.
-bool BuildGenerated(const std::string& course_native, const std::string& program, const Options& options) {
-  std::string course;
-  if (!OpenNewCourse(course_native, program, "2.3", course)) return false;
-  const std::filesystem::path templates = std::filesystem::path(course_native).parent_path() / "templates";
+// The fixture's template set: three questions on goal 1; question 2's answer "5" is response
+// category 1.
+bool WriteFixtureTemplates(const std::filesystem::path& templates) {
   std::error_code ec;
   std::filesystem::create_directories(templates, ec);
   const std::string goal_template = TemplateText({
@@ -560,25 +567,40 @@ bool BuildGenerated(const std::string& course_native, const std::string& program
       "</FORM>", "<DIV style=\"position:absolute; left:20px; top:140px\"><SPAN id=\"yelvomsg\"></SPAN></DIV>",
       "</BODY>", "</HTML>",
   });
-  if (!WriteNativeFile(templates / "goals.txt", goal_template) ||
-      !WriteNativeFile(templates / "questions.txt", question_template) ||
-      !WriteNativeFile(templates / "q.html", screen_template)) {
-    return false;
-  }
+  return WriteNativeFile(templates / "goals.txt", goal_template) &&
+         WriteNativeFile(templates / "questions.txt", question_template) &&
+         WriteNativeFile(templates / "q.html", screen_template);
+}
+
+// A question set generated with title, evaluation and retry screens and "retry only the wrong
+// questions": with --shipped from the template set of the installation's folder given (its own
+// evaluation pages included: the folder is the settings' template folder, as the seeded user
+// folder is), otherwise from the fixture's template set above.
+bool BuildGenerated(const std::string& course_native, const std::string& program, const Options& options) {
+  std::string course;
+  if (!OpenNewCourse(course_native, program, "2.3", course)) return false;
+  const bool shipped = !options.shipped.empty();
+  const std::filesystem::path templates =
+      shipped ? std::filesystem::path(options.shipped) : std::filesystem::path(course_native).parent_path() / "templates";
+  if (!shipped && !WriteFixtureTemplates(templates)) return false;
+  std::string folder;
+  if (!fs::FromNative(templates.string(), folder)) return Fail("the template folder has no internal form");
+  folder += "\\";
   // The wizard reads the editor settings: a settings folder of the fixture's own, with a
-  // "vtnedit.ini" that sets nothing and an empty application profile beside it.
+  // "vtnedit.ini" that names the shipped template folder or nothing, and an empty application
+  // profile beside it.
   const std::filesystem::path settings = std::filesystem::path(course_native).parent_path() / "settings";
   std::string profile;
-  if (!WriteNativeFile(settings / "vtnedit.ini", "[SYSTEM]\r\n") || !WriteNativeFile(settings / "Veltrin.ini", "") ||
+  const std::string ini = shipped ? "[SYSTEM]\r\nDefaultMirnDir=" + folder + "\r\n" : "[SYSTEM]\r\n";
+  if (!WriteNativeFile(settings / "vtnedit.ini", ini) || !WriteNativeFile(settings / "Veltrin.ini", "") ||
       !fs::FromNative((settings / "Veltrin.ini").string(), profile)) {
     return Fail("cannot make the settings folder");
   }
   SetProfilePath(profile);
-  std::string folder;
-  if (!fs::FromNative(templates.string(), folder)) return Fail("the template folder has no internal form");
-  folder += "\\";
+  const std::string goals = shipped ? Sjis("目標テンプレート.txt") : "goals.txt";
+  const std::string questions = shipped ? Sjis("問題テンプレート.txt") : "questions.txt";
   MirnWizardState state;
-  SetMirnRunData(state, folder + "goals.txt", folder + "questions.txt", folder, course + "f0000001", {}, {}, {}, {});
+  SetMirnRunData(state, folder + goals, folder + questions, folder, course + "f0000001", {}, {}, {}, {});
   state.program_folder = program;
   state.title_screens = true;
   state.evaluation_screens = true;
@@ -629,7 +651,7 @@ bool BuildConverted(const std::string& course_native, const std::string& program
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--generated | --converted FIXTURES] [--start VALUE] "
+                 "usage: %s COURSE_FOLDER PROGRAM_FOLDER [--generated | --shipped TEMPLATES | --converted FIXTURES] [--start VALUE] "
                  "[--no-title] [--restart] [--no-timer] [--damaged-control] [--no-messages] [--attempts] [--time-limit] [--jump] "
                  "[--random N | --back]\n",
                  argv[0]);
@@ -641,6 +663,9 @@ int main(int argc, char** argv) {
       options.start = argv[++i];
     } else if (std::strcmp(argv[i], "--generated") == 0) {
       options.kind = Kind::kGenerated;
+    } else if (std::strcmp(argv[i], "--shipped") == 0 && i + 1 < argc) {
+      options.kind = Kind::kGenerated;
+      options.shipped = argv[++i];
     } else if (std::strcmp(argv[i], "--converted") == 0 && i + 1 < argc) {
       options.kind = Kind::kConverted;
       if (!fs::FromNative(argv[++i], options.fixtures)) return 2;

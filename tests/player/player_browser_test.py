@@ -2,8 +2,9 @@
 """Plays the fixture courses in a headless Chromium through the page server.
 
 For every case of the table below the fixture program builds the course with the case's options
-(the course of its own writers, a question set of the question-set generator, or old material
-converted by the converter), the serving tool serves the course and the courses its jumps reach on
+(the course of its own writers, a question set of the question-set generator from the fixture's
+templates or from the template set the installation ships, or old material converted by the
+converter), the serving tool serves the course and the courses its jumps reach on
 127.0.0.1, and a fresh browser opens the course's "debug.html". Each time a screen waits for its
 answer the test takes the case's next step: it types the step's text into the one-line answer
 "m_5_1" (when the screen has one) and presses the screen's answer button, or it clicks the element
@@ -54,6 +55,12 @@ G_START, G_END = "t0000001", "e0000001"
 Q1, Q2, Q3, GOALS, CATEGORIES, RETRY = "d0000001", "d0000002", "d0000003", "d0000004", "d0000005", "d0000006"
 # The generated messages: a right answer, the last question's right answer, any other answer.
 WELL, ALL_RIGHT, SEE_ANSWER = "よくできました", "ぜんぶできました", "こたえをみましょう"
+# The template set the installation ships ("mirn/tp/入力型文章問題"): start page, questions 1-4
+# (goal 1: 2×3, 3×4; goal 2: 7×6, 8×9; the sums 5, 7, 13, 17 are response category 1), goal and
+# category evaluation, retry page, end page; its messages.
+S1, S2, S3, S4 = "d0000001", "d0000002", "d0000003", "d0000004"
+S_GOALS, S_CATEGORIES, S_RETRY = "d0000005", "d0000006", "d0000007"
+S_RIGHT, S_ALL_DONE, S_CHECK = "せいかいです", "ぜんぶおわりました", "こたえをたしかめましょう"
 ONCE_MORE = Click("//input[@value='もう一度する']")
 STOP = Click("//input[@value='やめる']")
 # The converted old course: its start page's link and its screen's next button.
@@ -173,6 +180,21 @@ CASES = [
          shown={"d0000004/SstQ01": "3", "d0000004/SstG01": "2", "d0000004/SstP01": "66",
                 "d0000005/SstC01": "1"},
          variables={"D08": 0, "C01": 1, "Q01": 4, "G01": 3, "P01": 75}),
+    Case("shipped template set, all right", ["--shipped", "SHIPPED"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, S_RETRY, G_END], 0, [S_RIGHT, S_RIGHT, S_RIGHT, S_ALL_DONE],
+         steps=["", "6", "12", "42", "72", "", STOP], media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "2", "d0000005/SstP01": "100",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "2", "d0000005/SstP02": "100"},
+         variables={"C01": 0}),
+    Case("shipped template set, wrong answers retried", ["--shipped", "SHIPPED"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, S_CATEGORIES, S_RETRY, S1, S3, S_GOALS, S_CATEGORIES, S_RETRY,
+          G_END], 0,
+         [S_CHECK, S_RIGHT, S_CHECK, S_ALL_DONE, S_RIGHT, S_RIGHT],
+         steps=["", "5", "12", "0", "72", "", "", ONCE_MORE, "6", "42", "", "", STOP], media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "1", "d0000005/SstP01": "50",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "1", "d0000005/SstP02": "50",
+                "d0000006/SstC01": "1"},
+         variables={"C01": 1}),
     Case("converted old course", ["--converted", "OLD_PAGES"], "",
          ["t0000001", "d0000001", "e0000001"], 0, [],
          steps=[OLD_START, OLD_NEXT, OLD_START], media_calls=False),
@@ -261,7 +283,8 @@ def play(driver, case):
 def run_case(case, args, work):
     courses = os.path.join(work, "courses")
     course = os.path.join(courses, "c0000001")
-    options = [args.old_pages if option == "OLD_PAGES" else option for option in case.options]
+    replaced = {"OLD_PAGES": args.old_pages, "SHIPPED": args.shipped_templates}
+    options = [replaced.get(option, option) for option in case.options]
     # The fixture program reads and writes the settings of a user of its own.
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
     built = subprocess.run([args.make_course, course, args.program_folder] + options,
@@ -329,6 +352,8 @@ def main():
     parser.add_argument("--serve", required=True)
     parser.add_argument("--program-folder", required=True)
     parser.add_argument("--old-pages", required=True, help="the converter's old pages")
+    parser.add_argument("--shipped-templates", required=True,
+                        help="the build tree's input-type question-set template folder")
     parser.add_argument("--case", help="run only the case of this name")
     args = parser.parse_args()
     return run_cases("player browser test", CASES, args.case, lambda case, work: run_case(case, args, work),

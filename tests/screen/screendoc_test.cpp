@@ -172,6 +172,7 @@ TEST_F(ScreenDocTest, ChangesMarkScreenPageAndDocument) {
   EXPECT_FALSE(screen->IsModified());
 }
 
+// The page read had no reference to the player's script library: the saved page has it after TITLE.
 TEST_F(ScreenDocTest, SaveWritesTheGoldenFilesAndTrimsTheAnswers) {
   course.WriteScreen("d0000001", TitledPage("Lesson"), screen_test::kNewScreenScnHex);
   vt_test::WriteFileBytes(course.NativeFolder() / "d0000001" / "obj00009.png", "unused");

@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::text::Sjis;
 using wizard_test::S;
+using wizard_test::Played;
 
 constexpr MirnEvaluationKind kGoal = MirnEvaluationKind::kGoal;
 constexpr MirnEvaluationKind kCategory = MirnEvaluationKind::kCategory;
@@ -335,7 +336,7 @@ TEST(MirnEvaluationPage, PagesFromSmallTemplates) {
     t.AuthorTemplate("評価目標画面.html", kGoalTemplate);
     t.AuthorTemplate("評価応答画面.html", kCategoryTemplate);
     ASSERT_TRUE(c.kind == kGoal ? t.Goal(c.texts, c.retry) : t.Category(c.texts, c.retry)) << t.Boxes();
-    EXPECT_EQ(platform::text::ToUtf8Lossy(t.Page()), c.expected);
+    EXPECT_EQ(platform::text::ToUtf8Lossy(t.Page()), Played(c.expected));
     EXPECT_EQ(t.Boxes(), "");
     if (!c.retry) {
       EXPECT_EQ(vt_test::ReadFileBytes(t.ScreenFile("frame.scn")), vt_test::ReadFileBytes(t.dir / "bin" / "frame.scn"))
@@ -415,7 +416,7 @@ TEST(MirnEvaluationPage, TemplatesAndProgramFilesAreFoundInOrder) {
     const std::string overlay_frame = ControlFileBytes('2');
     if (c.overlay_has_frame) t.OverlayFile("frame.scn", overlay_frame);
     ASSERT_TRUE(t.Goal(Texts({"x"}), false)) << t.Boxes();
-    EXPECT_EQ(t.Page(), std::string(c.expected_page) + " x\r\n");
+    EXPECT_EQ(t.Page(), Played(std::string(c.expected_page) + " x\r\n"));
     EXPECT_EQ(vt_test::ReadFileBytes(t.ScreenFile("frame.scn")),
               c.overlay_has_frame ? overlay_frame : vt_test::ReadFileBytes(t.dir / "bin" / "frame.scn"));
   }
@@ -429,7 +430,7 @@ TEST(MirnEvaluationPage, ReferencedFilesOfTheAuthorsTemplateStayConfined) {
     vt_test::WriteFileBytes(t.dir / "mirn" / "pic.gif", "GIF");
     t.AuthorTemplate("評価応答画面.html", "<IMG src=\"pic.gif\">%MIRNカテゴリー1%\r\n<IMG src=\"../yvtent.gif\">\r\n");
     ASSERT_TRUE(t.Category(Texts({"c"}), false)) << t.Boxes();
-    EXPECT_EQ(t.Page(), "<IMG src=\"../common/pic.gif\">c\r\n<IMG src=\"../yvtent.gif\">\r\n");
+    EXPECT_EQ(t.Page(), Played("<IMG src=\"../common/pic.gif\">c\r\n<IMG src=\"../yvtent.gif\">\r\n"));
     EXPECT_EQ(vt_test::ReadFileBytes(t.dir / "course" / "common" / "pic.gif"), "GIF");
   }
   {
@@ -517,7 +518,7 @@ TEST(MirnRetryPage, ModesGiveCopiesOrTheCatchAllAction) {
     vt_test::WriteFileBytes(t.dir / "bin" / "mirnrty.html", page);
     vt_test::WriteFileBytes(t.dir / "bin" / "mirnrty.scn", control);
     ASSERT_TRUE(t.Retry(c.mode)) << t.Boxes();
-    EXPECT_EQ(t.Page(), page);
+    EXPECT_EQ(t.Page(), Played(page));
     if (c.mode == 0) {
       EXPECT_EQ(vt_test::ReadFileBytes(t.ScreenFile("frame.scn")), control);
       continue;

@@ -18,6 +18,7 @@
 #include "platform/types.h"
 #include "platform/ui/message_ui.h"
 #include "scripted_random.h"
+#include "template_support.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/makeframe.h"
 
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::text::Sjis;
 using wizard_test::ScriptedRandomSource;
+using wizard_test::Played;
 
 // The twelve header values of the fixture, in the order of their keys.
 StringList FixtureHeaderValues() {
@@ -220,7 +222,7 @@ TEST(MirnQuestionPage, TextNumberAndTitleMarkers) {
       "<SPAN tolvexmirn=\"num\">1</SPAN><SPAN TOLVEXMIRN=\"numQ%m\">Ｑ２</SPAN>"
       "<SPAN tolvexmirn=\"numfmt\">fmt 3</SPAN>\r\n"
       "<SPAN tolvexmirn=\"title\">題名</SPAN>\r\n</BODY>\r\n</HTML>\r\n");
-  EXPECT_EQ(t.page, expected);
+  EXPECT_EQ(t.page, Played(expected));
   EXPECT_EQ(t.record().GetValue("MD"), 5);
   EXPECT_EQ(t.record().GetAnswerKind(), 0);
   EXPECT_EQ(t.writer.GetQuestionCounter(), 3);
@@ -283,7 +285,7 @@ TEST(MirnQuestionPage, PageTitleIsCutAt56BytesWithoutSplittingACharacterOrEntity
   QuestionPageTest t;
   t.screen_name = std::string(55, 'x') + Sjis("漢字");
   ASSERT_TRUE(t.Write("<TITLE>old</TITLE>"));
-  EXPECT_EQ(t.page, "<TITLE>" + std::string(55, 'x') + Sjis("漢") + "</TITLE>");
+  EXPECT_EQ(t.page, Played("<TITLE>" + std::string(55, 'x') + Sjis("漢") + "</TITLE>"));
 }
 
 // ---- Choices ------------------------------------------------------------------------------------
@@ -347,7 +349,7 @@ TEST(MirnQuestionPage, ChoiceForms) {
     const std::string div = c.wrapped ? "<DIV style=\"width:200px\">" : "<DIV>";
     const std::string tmpl = div + c.marked + "old<BR>old</" + element + ">after</DIV>";
     ASSERT_TRUE(t.Write(tmpl, choices, c.judge));
-    EXPECT_EQ(t.page, div + c.marked + c.content + "</" + element + ">after</DIV>");
+    EXPECT_EQ(t.page, Played(div + c.marked + c.content + "</" + element + ">after</DIV>"));
     EXPECT_EQ(t.record().GetValue("MD"), c.mode);
     EXPECT_EQ(t.record().GetAnswerKind(), 1);
   }
@@ -380,10 +382,10 @@ TEST(MirnQuestionPage, WrappedLabelsFollowTheDivStyle) {
     const std::string first = wrapped ? std::string(c.label1) + brk + c.label2 : c.label1;
     const std::string second = wrapped ? Sjis("あいう") + brk + Sjis("え") : Sjis("あいう|え");
     // Unwrapped labels keep their texts as values even when judged by number.
-    EXPECT_EQ(t.page, div + "<SPAN tolvexmirn=\"select radio\">" + "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" +
+    EXPECT_EQ(t.page, Played(div + "<SPAN tolvexmirn=\"select radio\">" + "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" +
                           (wrapped ? std::string("1") : first) + "\">" + first + "<BR>\n" +
                           "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"" + (wrapped ? std::string("2") : second) +
-                          "\">" + second + "<BR>\n</SPAN></DIV>");
+                          "\">" + second + "<BR>\n</SPAN></DIV>"));
     ASSERT_EQ(t.wrapper.calls.size(), c.calls);
     for (std::size_t i = 0; i < c.calls; ++i) {
       const BarLabelWrapper::Call& call = t.wrapper.calls[i];
@@ -421,9 +423,9 @@ TEST(MirnQuestionPage, LabelsUseTheSetWrapperElseTheInstalledOne) {
     const bool ok = t.Write(div + "<SPAN tolvexmirn=\"select check\">x</SPAN></DIV>", {"ab|cd"});
     SetLabelWrapper(before);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(t.page, div +
+    EXPECT_EQ(t.page, Played(div +
                           "<SPAN tolvexmirn=\"select check\"><INPUT TYPE=\"checkbox\" NAME=\"m_2_1\" VALUE=\"ab|cd\">" +
-                          c.label + "<BR>\n</SPAN></DIV>");
+                          c.label + "<BR>\n</SPAN></DIV>"));
     EXPECT_EQ(t.wrapper.calls.size(), c.set_calls);
     EXPECT_EQ(installed.calls.size(), c.installed_calls);
   }
@@ -464,7 +466,7 @@ TEST(MirnQuestionPage, IntactElementsRecordTheirAnswerMode) {
     QuestionPageTest t;
     const std::string tmpl = std::string("<P>") + c.tag + "text</P>";
     ASSERT_TRUE(t.Write(tmpl));
-    EXPECT_EQ(t.page, tmpl);
+    EXPECT_EQ(t.page, Played(tmpl));
     EXPECT_EQ(t.record().GetValue("MD"), c.mode);
     EXPECT_EQ(t.record().GetAnswerKind(), 0);
   }
@@ -533,7 +535,7 @@ TEST(MirnQuestionPage, TrueFalsePositions) {
     t.record().SetSlotAnswer(0, 'C', Sjis(c.correct), 0, 0);
     const std::string tmpl = vt_test::ReadFileBytes(vt_test::DataFile(c.fixture));
     ASSERT_TRUE(t.Write(tmpl));
-    EXPECT_EQ(t.page, tmpl);
+    EXPECT_EQ(t.page, Played(tmpl));
     EXPECT_EQ(t.record().GetAnswerKind(), kMirnTrueFalseScreen);
     EXPECT_EQ(t.record().GetValue("MD"), 1);
     for (const Expect& e : c.slots) {
@@ -568,7 +570,7 @@ TEST(MirnQuestionPage, TrueFalseFormsAndMissingOptions) {
     t.record().SetSlotAnswer(0, 'C', Sjis("○"), 0, 0);
     const std::string tmpl = std::string("<DIV tolvexmirn=\"") + c.marker + "\">\r\n" + c.options + "</DIV><B>x</B>";
     ASSERT_TRUE(t.Write(tmpl));
-    EXPECT_EQ(t.page, tmpl);
+    EXPECT_EQ(t.page, Played(tmpl));
     EXPECT_EQ(t.record().GetValue("MD"), c.mode);
     EXPECT_EQ(t.record().GetAnswerKind(), kMirnTrueFalseScreen);
     EXPECT_EQ(t.record().Slot(0).answers, StringList{c.recorded ? "v1" : Sjis("○")});
@@ -603,7 +605,7 @@ TEST(MirnQuestionPage, SurveyJudgedByNumber) {
       expected.replace(expected.find(Sjis("VALUE=\"ふつう\"")), Sjis("VALUE=\"ふつう\"").size(), "VALUE=\"2\"");
       expected.replace(expected.find("VALUE=\"no\""), 10, "VALUE=\"3\"");
     }
-    EXPECT_EQ(t.page, expected);
+    EXPECT_EQ(t.page, Played(expected));
     EXPECT_EQ(t.record().GetAnswerKind(), kMirnSurveyScreen);
     EXPECT_EQ(t.record().GetValue("CN"), 1);
     EXPECT_EQ(t.record().GetValue("SP"), 3);
@@ -651,10 +653,10 @@ TEST(MirnQuestionPage, ImagesScriptsAndCopiedFiles) {
   t.question = "q1.gif";
   ASSERT_TRUE(t.WriteFixture("q_files.html"));
   EXPECT_EQ(t.page,
-            "<HTML><BODY>\n<img src=../common/q1.gif tolvexmirn=\"item\" usemap=\"#q1.gif\" border=0>\n"
+            Played("<HTML><BODY>\n<img src=../common/q1.gif tolvexmirn=\"item\" usemap=\"#q1.gif\" border=0>\n"
             "<map name=\"q1.gif\"><AREA SHAPE=\"rect\" COORDS=\"0,0,1,1\" HREF=\"javascript:ClickAnswer('a')\"></MAP>\n"
             "<IMG SRC=\"../common/pic.gif\"><IMG SRC=\"../yvnext.gif\"><IMG SRC=\"http://example.com/x.gif\">\n"
-            "<script language=\"javascript\" src=\"m_11_calc.js\"></SCRIPT>\n</BODY></HTML>\n");
+            "<script language=\"javascript\" src=\"m_11_calc.js\"></SCRIPT>\n</BODY></HTML>\n"));
   EXPECT_EQ(t.record().GetValue("MD"), 11);
   EXPECT_EQ(FilesBelow(t.dir / "course"),
             (std::vector<std::string>{"common/pic.gif", "common/q1.gif", "d0000001/m_11_calc.js",
@@ -670,8 +672,8 @@ TEST(MirnQuestionPage, TitleImageAndAppletMarkers) {
   t.screen_title = "banner.gif";
   ASSERT_TRUE(t.Write("<IMG tolvexmirn=\"title\" SRC=\"x.gif\" ALT=\"t\">\n"
                       "<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>"));
-  EXPECT_EQ(t.page, "<img tolvexmirn=\"title\" src=../common/banner.gif alt=\"t\">\n"
-                    "<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>");
+  EXPECT_EQ(t.page, Played("<img tolvexmirn=\"title\" src=../common/banner.gif alt=\"t\">\n"
+                    "<APPLET CODE=\"a.class\" NAME=\"m_11_a\"></APPLET>"));
   EXPECT_EQ(t.record().GetValue("MD"), 11);
   EXPECT_TRUE(fs::exists(t.dir / "course" / "common" / "banner.gif"));
 }
@@ -737,7 +739,7 @@ TEST(MirnQuestionPage, PlayerClassPageIsConvertedOnce) {
   QuestionPageTest t;
   ASSERT_TRUE(t.WriteFixture("q_player.html"));
   // The converter takes the applet out; its text files have CR LF line ends.
-  EXPECT_EQ(t.page, "<HTML><BODY>\r\n<SPAN tolvexmirn=\"item\">ab1</SPAN>\r\n</BODY></HTML>\r\n");
+  EXPECT_EQ(t.page, Played("<HTML><BODY>\r\n<SPAN tolvexmirn=\"item\">ab1</SPAN>\r\n</BODY></HTML>\r\n"));
   EXPECT_EQ(FilesBelow(t.dir / "course"), std::vector<std::string>{"d0000001/text.html"});
   EXPECT_EQ(MirnHtmlObjC::PageRefersToPlayerClass(vt_test::InternalPath(t.PagePath())), 0);
   EXPECT_FALSE(fs::exists(t.dir / "course" / "d0000001" / "text.html.old"));
@@ -797,9 +799,9 @@ TEST(MirnQuestionPage, HostileTemplatesStayInsideTheCourse) {
 TEST(MirnQuestionPage, HostileFormatsAreWrittenAsText) {
   QuestionPageTest t;
   ASSERT_TRUE(t.Write("<SPAN tolvexmirn=\"item%s%s\">x</SPAN><SPAN tolvexmirn=\"num%n\">y</SPAN>"));
-  EXPECT_EQ(t.page, "<SPAN tolvexmirn=\"item%s%s\">ab1%s</SPAN><SPAN tolvexmirn=\"num%n\">%n</SPAN>");
+  EXPECT_EQ(t.page, Played("<SPAN tolvexmirn=\"item%s%s\">ab1%s</SPAN><SPAN tolvexmirn=\"num%n\">%n</SPAN>"));
   ASSERT_TRUE(t.Write("a<SPAN tolvexmirn=\"item\">b<B>c"));
-  EXPECT_EQ(t.page, "a<SPAN tolvexmirn=\"item\">ab1");
+  EXPECT_EQ(t.page, Played("a<SPAN tolvexmirn=\"item\">ab1"));
 }
 
 TEST(MirnQuestionPage, FailuresLeaveNoPage) {
@@ -840,7 +842,7 @@ TEST(MirnQuestionPage, FailuresLeaveNoPage) {
       platform::fs::testing::FailWriteStep(0);
       if (ok) {
         EXPECT_LT(steps, n);
-        EXPECT_EQ(t.page, "<SPAN tolvexmirn=\"item\">ab1</SPAN>");
+        EXPECT_EQ(t.page, Played("<SPAN tolvexmirn=\"item\">ab1</SPAN>"));
         break;
       }
       EXPECT_EQ(t.page, "old page");

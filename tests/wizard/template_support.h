@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/strutil.h"
+#include "markup/screenfiles/pageskeleton.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "wizard/mirntemplate.h"
@@ -55,6 +56,13 @@ inline std::string Joined(const StringList& list) {
   std::string out;
   for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "|" : "") + platform::text::ToUtf8Lossy(list[i]);
   return out;
+}
+
+// The page a writer of generated pages makes of `page`: its templates here lack the player's script
+// library, which the writer puts into the head (where, the page skeleton's own tests show).
+inline std::string Played(std::string page) {
+  AddPlayerScriptText(page);
+  return page;
 }
 
 // Question rows read from template lines (UTF-8, cells separated by tabs); fails the test when

@@ -944,6 +944,74 @@ TEST(VeltrinApp, DocumentMenusFollowTheSwitchesOfTheSettings) {
   }
 }
 
+// A fresh settings folder takes the shipped settings: screen printing and the metafile group are
+// in the flowchart's menus, the upload is not. An edit of the user's "vtnedit.ini" while the
+// program runs reaches the menus already made, the document's and the main window's own, without
+// a restart; an edit back restores them.
+TEST(VeltrinApp, ShippedSettingsOfferScreenPrintingAndMenusFollowAnEditOfTheSettings) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  const fs::path ini = inst.path("config/yelvo/vtnedit.ini");
+  ASSERT_TRUE(fs::exists(ini));
+  MainFrameC* frame = run.app()->GetMainFrame();
+  NewCourseFromTheMainWindow(frame, inst.path("courses"), "設定の教材");
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_EQ(docs->GetDocuments().GetCount(), 1u);
+  auto* doc = static_cast<wxDocument*>(docs->GetDocuments().GetFirst()->GetData());
+  auto* child = dynamic_cast<wxFrame*>(doc->GetFirstView()->GetFrame());
+  ASSERT_NE(child, nullptr);
+  wxMenuBar* bar = child->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  auto has = [](wxMenuBar* menus, int command) { return menus->FindItem(WxIdOfCommand(command)) != nullptr; };
+  EXPECT_TRUE(has(bar, kCommandPrintScreens));
+  EXPECT_TRUE(has(bar, kCommandNewMetafileGroup));
+  EXPECT_FALSE(has(bar, kCommandUploadCourse));
+  EXPECT_FALSE(has(frame->GetMenuBar(), kCommandUploadCourse));
+  // The item stands in the Tools menu before the preview, with a separator after it.
+  wxMenu* tools = nullptr;
+  ASSERT_NE(bar->FindItem(WxIdOfCommand(kCommandPrintScreens), &tools), nullptr);
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(bar->FindItem(WxIdOfCommand(kCommandPrintScreens))->GetItemLabelText().utf8_string(), "画面の印刷");
+  const size_t itemsWith = tools->GetMenuItemCount();
+
+  // Waits (at most ten seconds) for the menus to show the item or not.
+  auto waitFor = [&](wxMenuBar* menus, int command, bool present) {
+    for (int wait = 0; wait < 1000 && has(menus, command) != present; ++wait) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
+    return has(menus, command) == present;
+  };
+  const std::string shipped = ReadFileBytes(ini);
+  std::string edited = shipped;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"PrintOfScreen=ON", "PrintOfScreen=OFF"},
+                                 {"InsertOfWmfGroup=ON", "InsertOfWmfGroup=off"},
+                                 {"CourseUpload=OFF", "CourseUpload=On"}}) {
+    const size_t at = edited.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    edited.replace(at, from.size(), to);
+  }
+  WriteFileBytes(ini, edited);
+  EXPECT_TRUE(waitFor(bar, kCommandPrintScreens, false));
+  EXPECT_FALSE(has(bar, kCommandNewMetafileGroup));
+  EXPECT_TRUE(has(bar, kCommandUploadCourse));
+  EXPECT_TRUE(has(frame->GetMenuBar(), kCommandUploadCourse));
+  // The item went with its separator: the Tools menu lost two entries and gained the upload's two.
+  EXPECT_EQ(tools->GetMenuItemCount(), itemsWith);
+
+  WriteFileBytes(ini, shipped);
+  EXPECT_TRUE(waitFor(bar, kCommandPrintScreens, true));
+  EXPECT_TRUE(has(bar, kCommandNewMetafileGroup));
+  EXPECT_FALSE(has(bar, kCommandUploadCourse));
+  EXPECT_FALSE(has(frame->GetMenuBar(), kCommandUploadCourse));
+  EXPECT_EQ(tools->GetMenuItemCount(), itemsWith);
+  // Looking at the settings again and again says nothing to the user. (The test's installation has
+  // no player files beside the program, which the new course's copy reports.)
+  for (const auto& box : ui.boxes()) EXPECT_EQ(box.text.find("vtnedit.ini"), std::string::npos) << box.text;
+}
+
 // The seven tool bars, in creation order: bar number, control id, floating title.
 struct BarRow {
   int number;
