@@ -7,7 +7,6 @@ namespace {
 constexpr std::uint32_t kEmrHeader = 1;
 constexpr std::uint32_t kEmrEof = 14;
 constexpr std::uint32_t kEmrSetBkMode = 18;
-constexpr std::uint32_t kEmrSetTextAlign = 22;
 constexpr std::uint32_t kEmrSetTextColor = 24;
 constexpr std::uint32_t kEmrSelectObject = 37;
 constexpr std::uint32_t kEmrRectangle = 43;
