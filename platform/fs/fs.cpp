@@ -1041,10 +1041,12 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   std::size_t filled = 0;
   for (;;) {
     if (filled == data.size()) data.resize(std::max<std::size_t>(data.size() * 2, 65536));
-    const long long n = in.Read(data.data() + filled, data.size() - filled);
+    const std::size_t wanted = data.size() - filled;
+    const long long n = in.Read(data.data() + filled, wanted);
     if (n < 0) return false;
-    if (n == 0) break;
     filled += static_cast<std::size_t>(n);
+    // A read gives less than asked only at the end: no further read to find it again.
+    if (static_cast<std::size_t>(n) < wanted) break;
   }
   data.resize(filled);
   bytes = std::move(data);
