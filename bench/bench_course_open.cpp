@@ -1,22 +1,23 @@
-// Opening a large course as a teacher meets it, against `cat` of the files the open reads, taking
-// turns in one run. The course is the generated 2,000-screen group of the flowchart benchmarks
+// Opening a large course as a teacher meets it, against `cat` of the course's files, taking turns
+// in one run. The course is the generated 2,000-screen group of the flowchart benchmarks
 // (bench/flowchart_shape.h) with a page and a learning-control file for every screen
-// (bench/flowchart_course.h). Every sample of ours is a fresh process (libraries loaded, nothing
-// cached in the program) that opens the course headless through the course commands, as the
-// menu's open does (backup, message catalogue, tree rebuild, player files, page server), with the
-// course tree built on a control that only hands out handles; the same process then lays out the
-// main screen group's flowchart as the first paint of its view does. Before every sample the course
-// is put back as it was generated, so each open finds what a first open finds.
+// (bench/flowchart_course.h). Every sample of ours is a fresh process (libraries loaded, nothing cached in
+// the program) that opens the course headless through the course commands, as the menu's open
+// does (backup, message catalogue, tree rebuild, player files, page server), with the course tree
+// built on a control that only hands out handles; the same process then lays out the main screen
+// group's flowchart as the first paint of its view does. The wait is from the start of the process
+// to the end of that layout. Before every sample the course is put back as it was generated, so
+// each open finds what a first open finds.
 //
 //   bench_course_open [--samples=5] [--screens=2000] [--course=DIR]
 //   bench_course_open --make=DIR [--screens=2000]       (only writes the course)
 //   bench_course_open --open=DIR --settings=DIR         (one sample of ours)
 //
-// Which files the open reads is taken once with strace (every file opened for reading outside the
-// system's folders); without strace, every file of the course. Printed: the medians of the open
-// (from the start of the process to the end of the open), of `cat` of those files (one process),
-// their ratio, the first layout, and the load. Build it in a Release tree; it exits 1 when the
-// open takes more than half the `cat`, or the first layout more than that same time.
+// With strace installed, one more sample of ours counts the system calls of the whole process
+// (`strace -f -c`), to set beside the number of files in the course. Printed: the medians of the
+// wait, of the open alone and of `cat` of every file of the course (one process), their ratio, the
+// first layout, and the load. Build it in a Release tree; it exits 1 when the wait takes more than
+// half the `cat`.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -209,35 +210,34 @@ int Run(const std::vector<std::string>& args, std::string* out, double* wall_ms)
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
-// The regular files one open reads, from strace's record of the files it opens.
-std::vector<std::string> FilesTheOpenReads(const std::string& self, const sfs::path& course, const sfs::path& settings,
-                                           const sfs::path& work) {
+// Every regular file of the course: what `cat` reads.
+std::vector<std::string> CourseFiles(const sfs::path& course) {
   std::vector<std::string> files;
-  const sfs::path log = work / "strace.log";
-  const int traced = Run({"strace", "-f", "-qq", "-e", "trace=open,openat", "-o", log.string(), self,
-                          "--open=" + course.string(), "--settings=" + settings.string()},
-                         nullptr, nullptr);
-  std::ifstream in(log);
-  std::set<std::string> seen;
-  for (std::string line; traced == 0 && std::getline(in, line);) {
-    const size_t quote = line.find('"');
-    const size_t end = quote == std::string::npos ? quote : line.find('"', quote + 1);
-    if (end == std::string::npos || line.find("= -1") != std::string::npos) continue;
-    if (line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos) continue;
-    const std::string path = line.substr(quote + 1, end - quote - 1);
-    static const char* const system_folders[] = {"/usr/", "/lib", "/etc/", "/proc/", "/sys/", "/dev/"};
-    bool system = path.empty() || path[0] != '/';
-    for (const char* prefix : system_folders) system = system || path.rfind(prefix, 0) == 0;
-    struct stat st {};
-    if (system || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (seen.insert(path).second) files.push_back(path);
-  }
-  if (files.empty()) {
-    std::fprintf(stderr, "bench_course_open: no strace record; every file of the course is read instead\n");
-    for (const auto& entry : sfs::recursive_directory_iterator(course))
-      if (entry.is_regular_file()) files.push_back(entry.path().string());
-  }
+  for (const auto& entry : sfs::recursive_directory_iterator(course))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
   return files;
+}
+
+// The system calls of one sample of ours, the whole process, from strace's summary; -1 without it.
+long CountSystemCalls(const std::string& self, const sfs::path& course, const sfs::path& settings,
+                      const sfs::path& work) {
+  const sfs::path log = work / "strace.log";
+  const int traced = Run({"strace", "-f", "-c", "-o", log.string(), self, "--open=" + course.string(),
+                          "--settings=" + settings.string()},
+                         nullptr, nullptr);
+  if (traced != 0) return -1;
+  std::ifstream in(log);
+  long total = -1;
+  for (std::string line; std::getline(in, line);) {
+    // The last line: "100.00 <seconds> <usecs> <calls> <errors> total".
+    if (line.size() < 5 || line.compare(line.size() - 5, 5, "total") != 0) continue;
+    std::istringstream fields(line);
+    std::string percent, seconds, usecs;
+    long calls = -1;
+    if (fields >> percent >> seconds >> usecs >> calls) total = calls;
+  }
+  return total;
 }
 
 double Median(std::vector<double> v) {
@@ -284,12 +284,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::set<sfs::path> generated = Snapshot(course);
-  const std::vector<std::string> files = FilesTheOpenReads(self, course, settings, work);
+  const std::vector<std::string> files = CourseFiles(course);
+  const long calls = CountSystemCalls(self, course, settings, work);
   Restore(course, generated);
 
   std::vector<std::string> cat_args = {"cat"};
   cat_args.insert(cat_args.end(), files.begin(), files.end());
-  std::vector<double> opens, cats, layouts;
+  std::vector<double> waits, opens, cats, layouts;
   std::string items, boxes;
   int failures = 0;
   for (int i = 0; i < samples; ++i) {
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
         } else {
           opens.push_back(opened - start);
           layouts.push_back(layout);
+          waits.push_back(opened - start + layout);
           items = item_text;
           boxes = box_text;
         }
@@ -317,14 +319,18 @@ int main(int argc, char** argv) {
       }
     }
   }
-  const double open = Median(opens), cat = Median(cats), layout = Median(layouts);
-  const double ratio = cat > 0 ? open / cat : 0;
-  std::printf("course: %d screens, %zu files read by the open; tree items %s, flowchart boxes %s\n", screens,
-              files.size(), items.c_str(), boxes.c_str());
-  std::printf("open (process start to course open), median of %zu: %.1f ms\n", opens.size(), open);
-  std::printf("cat of the same files, median of %zu: %.1f ms\n", cats.size(), cat);
-  std::printf("open / cat: %.2f (goal at most 0.50)\n", ratio);
-  std::printf("first flowchart layout of the main group, median: %.1f ms (goal at most %.1f ms)\n", layout, cat * 0.5);
+  const double wait = Median(waits), open = Median(opens), cat = Median(cats), layout = Median(layouts);
+  const double ratio = cat > 0 ? wait / cat : 0;
+  std::printf("course: %d screens, %zu files; tree items %s, flowchart boxes %s\n", screens, files.size(),
+              items.c_str(), boxes.c_str());
+  if (calls >= 0)
+    std::printf("system calls of one open, the whole process: %ld (%.2f a file of the course)\n", calls,
+                static_cast<double>(calls) / static_cast<double>(files.size()));
+  std::printf("wait (process start to the first layout's end), median of %zu: %.1f ms\n", waits.size(), wait);
+  std::printf("  of which the open (process start to course open): %.1f ms, the first layout: %.1f ms\n", open,
+              layout);
+  std::printf("cat of the course's files, median of %zu: %.1f ms\n", cats.size(), cat);
+  std::printf("wait / cat: %.2f (goal at most 0.50)\n", ratio);
   std::printf("load: %s\n", LoadAverage().c_str());
   if (!course_arg) {
     std::error_code ec;
@@ -337,5 +343,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_course_open: %d runs failed\n", failures);
     return 2;
   }
-  return ratio <= 0.5 && layout <= cat * 0.5 ? 0 : 1;
+  return ratio <= 0.5 ? 0 : 1;
 }

@@ -6,6 +6,9 @@
 #
 #   bench/startup_vs_wx.sh [runs]     (default 7, at least 5)
 #
+# The frame starts with GTK's OpenGL set-up left out (GDK_GL=disable), as the program starts: the
+# comparison is of what remains, not of a set-up only the anchor does.
+#
 # Both programs run on one Xvfb display that this script starts, in turns (ours first in even
 # rounds, the frame first in odd ones), each with a new empty HOME and XDG_CONFIG_HOME, so that
 # every start of ours is a first start that seeds the user's settings from the build's shared
@@ -69,15 +72,15 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f
 
 # One start of each untimed: the files both read come into the page cache alike.
 start_ms "Veltrin" "$veltrin" >/dev/null
-start_ms "Minimal frame" "$frame" >/dev/null
+GDK_GL=disable start_ms "Minimal frame" "$frame" >/dev/null
 ours=() theirs=()
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((i = 0; i < runs; i++)); do
   if ((i % 2 == 0)); then
     ours+=("$(start_ms "Veltrin" "$veltrin")")
-    theirs+=("$(start_ms "Minimal frame" "$frame")")
+    theirs+=("$(GDK_GL=disable start_ms "Minimal frame" "$frame")")
   else
-    theirs+=("$(start_ms "Minimal frame" "$frame")")
+    theirs+=("$(GDK_GL=disable start_ms "Minimal frame" "$frame")")
     ours+=("$(start_ms "Veltrin" "$veltrin")")
   fi
 done

@@ -192,8 +192,8 @@ bool IniFile::Load(const std::string& path) {
   // which is most of what reading it costs.
   std::string bytes;
   platform::fs::InputFile in;
-  std::uint64_t size = 0;
-  bool read = in.Open(path) && in.Size(size);
+  bool read = in.Open(path);
+  const std::uint64_t size = in.SizeAtOpen();
   if (read) {
     bytes.resize(static_cast<size_t>(size));
     size_t have = 0;

@@ -311,7 +311,9 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
   }
   const std::string folder = CourseFolder();
 
-  const int entries = CountFolderEntries(RemoveTrailingSeparator(folder), true) + 50;
+  // The band's steps are the backup's files: only a backup that is going to run walks the course
+  // to count them. Without one the open reads no folder below the course's own.
+  const int entries = (BacksUpOnOpen() ? CountFolderEntries(RemoveTrailingSeparator(folder), true) : 0) + 50;
   Send(UM_PROGRESS_SUBRANGE, 45u << 16, entries);
   const std::string backingUp = Sjis(kBackingUp), reading = Sjis(kReadingCourse);
   Send(UM_PROGRESS_TEXT, AsWParam(backingUp.c_str()));
@@ -364,12 +366,17 @@ std::string FreeSiblingName(const std::string& folder, const char* suffix) {
 
 }  // namespace
 
-void MainCourseCommandsC::BackupCourse() {
+bool MainCourseCommandsC::BacksUpOnOpen() {
   AppEnvManC& env = GetAppEnv();
-  if (!EqualsNoCaseMb(env.GetIniString("System", "BackupCourse"), "ON")) return;
+  return EqualsNoCaseMb(env.GetIniString("System", "BackupCourse"), "ON") &&
+         !env.GetIniString("System", "BackupCourseDir").empty() && !CourseFolder().empty();
+}
+
+void MainCourseCommandsC::BackupCourse() {
+  if (!BacksUpOnOpen()) return;
+  AppEnvManC& env = GetAppEnv();
   const std::string directory = env.GetIniString("System", "BackupCourseDir");
   const std::string folder = CourseFolder();
-  if (directory.empty() || folder.empty()) return;
   const auto tell = [this](const std::string& text) {
     ui::CurrentMessageUi().ShowBox(Sjis("確認"), text, ui::MB_OK | ui::MB_ICONEXCLAMATION, host_.Owner());
   };
@@ -450,8 +457,9 @@ void MainCourseCommandsC::RebuildCourseMessages() {
   const std::string folder = CourseFolder();
 
   StringList texts;
+  // Only the kind of each entry is needed: the listing tells it, with no look at every folder.
   std::vector<fs::DirEntry> entries;
-  fs::ListFolder(folder + "*", entries);
+  fs::ListFolderKinds(folder + "*", entries);
   for (const fs::DirEntry& entry : entries) {
     if (!entry.info.is_directory) continue;
     DKrmObjC messages;

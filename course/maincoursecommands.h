@@ -117,6 +117,8 @@ class MainCourseCommandsC : public CourseCommandsI {
   void OpenLinkedCourse(int jumpNumber) override;
 
   // The parts of open and close, each on the current course.
+  // Whether the open backs the course up: the setting is on and names a folder.
+  bool BacksUpOnOpen();
   void BackupCourse();
   void RebuildCourseMessages();
   void WriteCourseTextFile();

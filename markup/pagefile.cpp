@@ -28,8 +28,8 @@ PageFileStatus ReadPageFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   platform::fs::InputFile in;
   if (!in.Open(path)) return PageFileStatus::kCannotOpen;
-  std::uint64_t size = 0;
-  if (!in.Size(size)) return PageFileStatus::kCannotRead;
+  // The length the open looked at: no second look at the file.
+  const std::uint64_t size = in.SizeAtOpen();
   if (size == 0) return PageFileStatus::kEmptyFile;
   // One buffer of the final size: room for the image-toolbar tag too, so that a long page is never
   // moved to a second buffer, and large pages asked for before it is first written.

@@ -29,7 +29,9 @@ std::string EntryMessage(const ZipEntry& entry, const char* text_utf8) {
 
 bool ZipFileSource::Open(const std::string& path) {
   size_ = 0;
-  return file_.Open(path) && file_.Size(size_);
+  if (!file_.Open(path)) return false;
+  size_ = file_.SizeAtOpen();
+  return true;
 }
 
 bool ZipFileSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {

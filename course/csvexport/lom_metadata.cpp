@@ -155,8 +155,7 @@ std::uint64_t CLOMout::SumFileSizes(const std::string& folder, const std::vector
         continue;
       }
       platform::fs::InputFile file;
-      std::uint64_t size = 0;
-      if (file.Open(path) && file.Size(size)) total += size;
+      if (file.Open(path)) total += file.SizeAtOpen();
     }
   }
   return total;

@@ -1034,16 +1034,19 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   // Read straight into one buffer of the file's length and a byte more, so that the read that
   // finds the end needs no second buffer; a file that grows meanwhile, or one whose length is not
   // known (0), is read on to its end.
-  std::uint64_t size = 0;
-  if (!in.Size(size) || size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
+  // The length the open looked at already: a file read at once needs no second look.
+  std::uint64_t size = in.SizeAtOpen();
+  if (size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
   std::string data(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == data.size()) data.resize(std::max<std::size_t>(data.size() * 2, 65536));
-    const long long n = in.Read(data.data() + filled, data.size() - filled);
+    const std::size_t wanted = data.size() - filled;
+    const long long n = in.Read(data.data() + filled, wanted);
     if (n < 0) return false;
-    if (n == 0) break;
     filled += static_cast<std::size_t>(n);
+    // A read gives less than asked only at the end: no further read to find it again.
+    if (static_cast<std::size_t>(n) < wanted) break;
   }
   data.resize(filled);
   bytes = std::move(data);
@@ -1132,14 +1135,15 @@ bool InputFile::Open(const std::string& path, unsigned options) {
     code = EISDIR;
   } else if (!S_ISREG(st.st_mode)) {
     code = kErrorNotAFile;
-  } else {
-    int flags = fcntl(fd_, F_GETFL);
-    if (flags < 0 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) code = errno;
+  } else if (fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // The status flags are the ones opened with: only the waiting goes, with no call to ask for them.
+    code = errno;
   }
   if (code != 0) {
     Close();
     return Fail(code, path);
   }
+  size_at_open_ = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 
@@ -1215,6 +1219,7 @@ bool InputFile::Seek(std::uint64_t offset) {
 void InputFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  size_at_open_ = 0;
 }
 
 AtomicOutputFile::~AtomicOutputFile() { Discard(); }

@@ -190,6 +190,9 @@ class InputFile {
   bool is_open() const { return fd_ >= 0; }
   // The file's length in bytes; false when it cannot be had.
   bool Size(std::uint64_t& size) const;
+  // The file's length as the open found it (0 when none is open): for a read of the whole file at
+  // once, which reads on to the end anyway.
+  std::uint64_t SizeAtOpen() const { return size_at_open_; }
   // The rights (permission bits) and modification time of the file that is open, not of whatever
   // bears its name by now; false when they cannot be had.
   bool ModeAndTime(std::uint32_t& mode, std::time_t& modified) const;
@@ -203,6 +206,7 @@ class InputFile {
 
  private:
   int fd_ = -1;
+  std::uint64_t size_at_open_ = 0;
   std::string path_;
 };
 

@@ -345,15 +345,48 @@ TEST_F(MainCourseCommandsTest, TheProposedFolderIsTheFirstFreeNumber) {
 
 // ---- Open -----------------------------------------------------------------------------------------
 
+TEST_F(MainCourseCommandsTest, OpeningCountsTheCourseOnlyForABackup) {
+  // The first band's steps are the backup's files: without a backup the course is not walked.
+  const sfs::path course = MakeCourse("c0000001");
+  WriteFileBytes(course / "d0000001" / "text.html", "<html></html>");
+  WriteFileBytes(course / "d0000002" / "sub" / "a.gif", "gif");
+  struct Row {
+    const char* name;
+    const char* backup;
+    bool hasFolder;
+    bool counted;
+  };
+  const Row rows[] = {
+      {"no backup", "OFF", true, false},
+      {"backup on", "ON", true, true},
+      {"backup on without its folder", "ON", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GetAppEnv().OpenCourseFolder("");
+    GetAppEnv().WriteIniString("System", "BackupCourse", row.backup);
+    GetAppEnv().WriteIniString("System", "BackupCourseDir", row.hasFolder ? InternalPath(dir_ / "backup") : "");
+    // Counted as the course stands before this open (an open adds the player files).
+    const int entries = CountFolderEntries(InternalPath(course), true);
+    ASSERT_GT(entries, 3);
+    window_.got.clear();
+    commands_.OpenCourse(Cap(course));
+    const std::vector<Got> bands = Of({UM_PROGRESS_SUBRANGE});
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(bands[0], (Got{UM_PROGRESS_SUBRANGE, 45u << 16, (row.counted ? entries : 0) + 50, ""}));
+  }
+  EXPECT_TRUE(sfs::exists(dir_ / "backup" / "c0000001" / "d0000002" / "sub" / "a.gif"));
+}
+
 TEST_F(MainCourseCommandsTest, OpeningReportsItsProgressInBands) {
   const sfs::path course = MakeCourse("c0000001", std::string(kMinimalCap) + "CONTROL=blue\r\n");
   WriteFileBytes(course / "d0000001" / "text.html", "<html></html>");
-  const int entries = CountFolderEntries(InternalPath(course), true);
   commands_.OpenCourse(Cap(course));
 
   const std::vector<Got> expected{
       {UM_PROGRESS_BEGIN, 1024, 0, Sjis("読込中...")},
-      {UM_PROGRESS_SUBRANGE, 45u << 16, entries + 50, ""},
+      // No backup: the first band holds the open's own steps only.
+      {UM_PROGRESS_SUBRANGE, 45u << 16, 50, ""},
       {UM_PROGRESS_TEXT, 0, 0, Sjis("教材のバックアップ中...")},
       {UM_PROGRESS_TEXT, 0, 0, Sjis("教材の読込中...")},
       {UM_PROGRESS_STEP, PROGRESS_SET_PERCENT, 45, ""},

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <tuple>
@@ -464,6 +465,48 @@ TEST(FsMoveFilesDurably, RefusesWhatIsNoFileBeforeAnythingMoves) {
     EXPECT_EQ(failed, 1u);
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.txt"), "old a");
     EXPECT_EQ(vt_test::ReadFileBytes(dir / "a.txt.new"), "new a");
+  }
+}
+
+// A whole-file read sizes its buffer from the length the open found, and still reads what the file
+// holds when it grew or shrank after the open: the length is not looked at a second time.
+TEST(FsInputFile, ReadsTheWholeFileWhateverItsLengthSinceTheOpen) {
+  vt_test::TempDir dir;
+  const std::string path = vt_test::InternalPath(dir / "page.html");
+  struct Row {
+    const char* name;
+    std::string before;  // at the open
+    std::string after;   // written over it after the open, through the same file
+  };
+  const Row rows[] = {
+      {"unchanged", "<HTML></HTML>", ""},
+      {"grown", "short", "short and then a good deal longer than before"},
+      {"shrunk", "a good deal longer than after", "tiny"},
+      {"empty at the open", "", "now something"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vt_test::WriteFileBytes(dir / "page.html", row.before);
+    fs::InputFile in;
+    ASSERT_TRUE(in.Open(path));
+    EXPECT_EQ(in.SizeAtOpen(), row.before.size());
+    if (!row.after.empty()) {
+      // Rewritten in place (not replaced), so the open file sees the new length.
+      std::ofstream out(dir / "page.html", std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+      out << row.after;
+    }
+    EXPECT_EQ(in.SizeAtOpen(), row.before.size()) << "the length at the open stays as it was";
+    const std::string& now = row.after.empty() ? row.before : row.after;
+    std::string bytes(now.size() + 8, '\0');
+    std::size_t filled = 0;
+    for (long long n; (n = in.Read(bytes.data() + filled, bytes.size() - filled)) > 0;) filled += static_cast<std::size_t>(n);
+    bytes.resize(filled);
+    EXPECT_EQ(bytes, now);
+    std::string whole;
+    ASSERT_TRUE(fs::ReadFileBytes(path, whole));
+    EXPECT_EQ(whole, now);
+    in.Close();
+    EXPECT_EQ(in.SizeAtOpen(), 0u);
   }
 }
 
