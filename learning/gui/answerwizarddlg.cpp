@@ -194,7 +194,12 @@ class FormatPage : public DlgTextSuperC {
     ScnPropManC::ListFontSizes(&size_texts);
     wxArrayString sizes;
     for (const std::string& text : size_texts) sizes.Add(ToWx(text));
-    size_ = new wxComboBox(this, kIdFontSize, wxString(), wxDefaultPosition, wxSize(70, -1), sizes);
+    size_ = new wxComboBox(this, kIdFontSize, wxString(), wxDefaultPosition, wxDefaultSize, sizes);
+    // The box is as wide as its widest size in its own font, a typed half point ("10.5") included:
+    // a narrower one scrolls the text and shows its end only.
+    int widest = size_->GetTextExtent("00.0").GetWidth();
+    for (const wxString& text : sizes) widest = std::max(widest, size_->GetTextExtent(text).GetWidth());
+    size_->SetMinSize(wxSize(size_->GetSizeFromTextSize(widest).GetWidth(), -1));
     slider_ = new wxSlider(this, kIdFontSlider, std::clamp(font_.size, 80, 720), 80, 720, wxDefaultPosition,
                            wxSize(140, -1));
     slider_->SetLineSize(5);
