@@ -206,10 +206,15 @@ bool WidenNow(wxWindow* box) {
   auto* choice = dynamic_cast<wxChoice*>(box);
   auto* combo = dynamic_cast<wxComboBox*>(box);
   if (choice == nullptr && combo == nullptr) return false;
-  const wxArrayString texts = choice != nullptr ? choice->GetStrings() : combo->GetStrings();
+  wxArrayString texts = choice != nullptr ? choice->GetStrings() : combo->GetStrings();
+  // A combo box's own text (a value typed or stored that the list lacks) shows whole too.
+  if (combo != nullptr) texts.Add(combo->GetValue());
   int widest = 0;
   for (const wxString& text : texts) widest = std::max(widest, box->GetTextExtent(text).GetWidth());
   if (widest == 0) return false;
+  // One character more: room for the caret, and for the padding a box not yet on the screen
+  // leaves out of its measure.
+  widest += box->GetCharWidth();
   const int need = choice != nullptr ? choice->GetSizeFromTextSize(widest).GetWidth()
                                      : combo->GetSizeFromTextSize(widest).GetWidth();
   if (box->GetSize().GetWidth() >= need && box->GetMinSize().GetWidth() >= need) return false;
@@ -231,13 +236,17 @@ bool WidenNow(wxWindow* box) {
 
 bool WidenToItsEntries(wxWindow* box) {
   if (dynamic_cast<wxChoice*>(box) == nullptr && dynamic_cast<wxComboBox*>(box) == nullptr) return false;
-  // The toolkit measures a box in its final style only once its window is about to show: the
-  // box is measured again then.
+  // The toolkit measures a box in its final style only once its window is on the screen: the
+  // box is measured again as the window shows and once it is shown.
   if (wxWindow* top = wxGetTopLevelParent(box); top != nullptr && !top->IsShown()) {
     wxWeakRef<wxWindow> weak(box);
-    top->Bind(wxEVT_SHOW, [weak](wxShowEvent& event) {
+    top->Bind(wxEVT_SHOW, [weak, top](wxShowEvent& event) {
       event.Skip();
-      if (event.IsShown() && weak) WidenNow(weak.get());
+      if (!event.IsShown() || !weak) return;
+      WidenNow(weak.get());
+      top->CallAfter([weak] {
+        if (weak) WidenNow(weak.get());
+      });
     });
   }
   return WidenNow(box);

@@ -59,7 +59,7 @@ int GetCheckedRadioInList(wxWindow* dlg, const int* ids);
 // Fills a drop-down list or combo box and widens it to its widest entry (see WidenToItsEntries).
 void FillComboBox(wxWindow* dlg, int id, const StringList& items, int select);
 // Makes a drop-down list or combo box at least as wide as the toolkit needs to show its widest
-// entry whole, and lets its dialog grow to the wider layout; a box filled after its dialog was laid
+// entry (and a combo box its text, as it is now and as the dialog shows) whole, and lets its dialog grow to the wider layout; a box filled after its dialog was laid
 // out kept the width of an empty box. False when nothing changed (another kind of window, no
 // entries, or wide enough).
 bool WidenToItsEntries(wxWindow* box);

@@ -21,6 +21,7 @@
 #include "content/richtext/gui/strediter_window.h"
 #include "content/richtext/textarea.h"
 #include "core/commandids.h"
+#include "core/gui/dlgctrl.h"
 #include "core/controls/gui/spsheet_window.h"
 #include "core/fontlist.h"
 #include "core/screendefaults.h"
@@ -195,11 +196,9 @@ class FormatPage : public DlgTextSuperC {
     wxArrayString sizes;
     for (const std::string& text : size_texts) sizes.Add(ToWx(text));
     size_ = new wxComboBox(this, kIdFontSize, wxString(), wxDefaultPosition, wxDefaultSize, sizes);
-    // The box is as wide as its widest size in its own font, a typed half point ("10.5") included:
-    // a narrower one scrolls the text and shows its end only.
-    int widest = size_->GetTextExtent("00.0").GetWidth();
-    for (const wxString& text : sizes) widest = std::max(widest, size_->GetTextExtent(text).GetWidth());
-    size_->SetMinSize(wxSize(size_->GetSizeFromTextSize(widest).GetWidth(), -1));
+    // The box is as wide as its widest size, a half point ("10.5") among them: a narrower one
+    // scrolls the text and shows its end only.
+    WidenToItsEntries(size_);
     slider_ = new wxSlider(this, kIdFontSlider, std::clamp(font_.size, 80, 720), 80, 720, wxDefaultPosition,
                            wxSize(140, -1));
     slider_->SetLineSize(5);
@@ -227,6 +226,7 @@ class FormatPage : public DlgTextSuperC {
     SelectColor(kIdFontColor, false, font_.textColor);
     if (color_->GetSelection() < 0 && color_->GetCount() > 0) color_->SetSelection(0);
     FillFaceCombo(kIdFontFace, &font_.faceName);
+    WidenToItsEntries(face_);
     if (face_->GetSelection() < 0 && face_->GetCount() > 0) face_->SetSelection(0);
     ShowSize(true);
     RefreshSample();

@@ -94,6 +94,7 @@
 #include "markup/screenfiles/contentops.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/gui_click.h"
+#include "tests/support/text_fit.h"
 #include "screen/scnbase.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
@@ -5831,6 +5832,9 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
       .Then([](wxDialog* d) {
         auto* size = wxDynamicCast(d->FindWindow(kIdFontSize), wxComboBox);
         ASSERT_NE(size, nullptr);
+        // The stored half point shows whole in the size box, as every text of the page does.
+        EXPECT_EQ(size->GetValue(), "10.5");
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(d));
         size->SetValue("12.5");
         vt_test::Click(d, kIdAnswerNext);
       })
@@ -5845,6 +5849,7 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
         }
         vt_test::Click(d, kIdAnswerNext);
       });
+  WriteProfileString("AnsFont", "FontSize", "10.5");
   frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
   EXPECT_TRUE(steps.done());
   ASSERT_NE(control->GetInsertHint(), nullptr) << "the wizard finished and the frame waits for its place";
