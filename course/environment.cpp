@@ -59,32 +59,38 @@ void EnvironmentSettingsC::Load(const std::string& user_settings) {
 
 void EnvironmentSettingsC::Save(const ENVIRONMENT_VALUES& shown, platform::ui::OwnerWindow owner) {
   AppEnvManC& env = GetAppEnv();
+  // Each write reports its own failure; once one failed, the settings file cannot be written and
+  // the rest are left out, so that the user reads that once instead of once a key.
+  bool written = true;
+  const auto write = [&](const char* section, const char* key, const std::string& value) {
+    if (written) written = env.WriteIniString(section, key, value);
+  };
   if (!schools_.empty()) {
     const int count = static_cast<int>(schools_.size());
     const int school = shown.school >= 0 && shown.school < count ? shown.school : count - 1;
-    env.WriteIniString("CODE", "SCHOOL", schools_[static_cast<std::size_t>(school)].id);
+    write("CODE", "SCHOOL", schools_[static_cast<std::size_t>(school)].id);
   }
-  env.WriteIniString("System", "DefaultCourseDir", RemoveTrailingSeparator(shown.course_dir));
-  env.SetDefaultObjDir(shown.object_dir);
-  env.WriteIniString("System", "ORGANID", shown.organisation_id);
-  env.WriteIniString("System", "BackupCourse", shown.backup ? "ON" : "OFF");
-  if (shown.backup) env.WriteIniString("System", "BackupCourseDir", shown.backup_dir);
-  env.WriteIniString("System", "UrlView", shown.url_view ? "ON" : "OFF");
+  write("System", "DefaultCourseDir", RemoveTrailingSeparator(shown.course_dir));
+  write("System", "DefaultObjDir", RemoveTrailingSeparator(shown.object_dir));
+  write("System", "ORGANID", shown.organisation_id);
+  write("System", "BackupCourse", shown.backup ? "ON" : "OFF");
+  if (shown.backup) write("System", "BackupCourseDir", shown.backup_dir);
+  write("System", "UrlView", shown.url_view ? "ON" : "OFF");
   env.GetEditProfile()->SetUrlView(shown.url_view);
-  env.WriteIniString("System", "AviControlHeight", shown.movie_height.empty() ? "0" : shown.movie_height);
-  env.WriteIniString("SYSTEM", "ZipCourseDir", shown.zip_dir);
-  env.WriteIniString("SYSTEM", "DefaultMirnDir", shown.mirn_dir);
-  env.WriteIniString("SYSTEM", "DefaultMirnUser", shown.mirn_user);
+  write("System", "AviControlHeight", shown.movie_height.empty() ? "0" : shown.movie_height);
+  write("SYSTEM", "ZipCourseDir", shown.zip_dir);
+  write("SYSTEM", "DefaultMirnDir", shown.mirn_dir);
+  write("SYSTEM", "DefaultMirnUser", shown.mirn_user);
 
   const std::string current = env.GetIniString("System", "control");
-  if (!shown.control.empty() && !EqualsNoCaseMb(shown.control, current)) {
+  if (written && !shown.control.empty() && !EqualsNoCaseMb(shown.control, current)) {
     const std::string overlay = platform::fs::ProgramOverlayFolder();
     if (!overlay.empty() && CopyControlTemplate(template_folder_, shown.control, overlay)) {
-      env.WriteIniString("System", "control", shown.control);
+      write("System", "control", shown.control);
       values_.control = shown.control;
     } else {
       ReportTemplateCopyFailure(overlay, owner);
     }
   }
-  if (shows_upload_) env.WriteIniString("SYSTEM", "UploadURL", shown.upload_url);
+  if (shows_upload_) write("SYSTEM", "UploadURL", shown.upload_url);
 }

@@ -1,16 +1,22 @@
 #include "core/gui/dlgctrl.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "platform/gui/wx_message_ui.h"
@@ -194,8 +200,61 @@ std::string SelectionText(wxItemContainerImmutable* items) {
 
 }  // namespace
 
+namespace {
+
+bool WidenNow(wxWindow* box) {
+  auto* choice = dynamic_cast<wxChoice*>(box);
+  auto* combo = dynamic_cast<wxComboBox*>(box);
+  if (choice == nullptr && combo == nullptr) return false;
+  wxArrayString texts = choice != nullptr ? choice->GetStrings() : combo->GetStrings();
+  // A combo box's own text (a value typed or stored that the list lacks) shows whole too.
+  if (combo != nullptr) texts.Add(combo->GetValue());
+  int widest = 0;
+  for (const wxString& text : texts) widest = std::max(widest, box->GetTextExtent(text).GetWidth());
+  if (widest == 0) return false;
+  // One character more: room for the caret, and for the padding a box not yet on the screen
+  // leaves out of its measure.
+  widest += box->GetCharWidth();
+  const int need = choice != nullptr ? choice->GetSizeFromTextSize(widest).GetWidth()
+                                     : combo->GetSizeFromTextSize(widest).GetWidth();
+  if (box->GetSize().GetWidth() >= need && box->GetMinSize().GetWidth() >= need) return false;
+  box->SetMinSize(wxSize(std::max(need, box->GetMinSize().GetWidth()), box->GetMinSize().GetHeight()));
+  if (box->GetSize().GetWidth() < need) box->SetSize(wxSize(need, box->GetSize().GetHeight()));
+  // The dialog grows where its layout no longer fits; it never shrinks here.
+  wxWindow* top = wxGetTopLevelParent(box);
+  if (top != nullptr && top->GetSizer() != nullptr) {
+    const wxSize fitting = top->GetSizer()->ComputeFittingWindowSize(top);
+    const wxSize now = top->GetSize();
+    if (fitting.x > now.x || fitting.y > now.y) top->SetSize(std::max(fitting.x, now.x), std::max(fitting.y, now.y));
+    top->Layout();
+  }
+  if (box->GetParent() != nullptr && box->GetParent() != top) box->GetParent()->Layout();
+  return true;
+}
+
+}  // namespace
+
+bool WidenToItsEntries(wxWindow* box) {
+  if (dynamic_cast<wxChoice*>(box) == nullptr && dynamic_cast<wxComboBox*>(box) == nullptr) return false;
+  // The toolkit measures a box in its final style only once its window is on the screen: the
+  // box is measured again as the window shows and once it is shown.
+  if (wxWindow* top = wxGetTopLevelParent(box); top != nullptr && !top->IsShown()) {
+    wxWeakRef<wxWindow> weak(box);
+    top->Bind(wxEVT_SHOW, [weak, top](wxShowEvent& event) {
+      event.Skip();
+      if (!event.IsShown() || !weak) return;
+      WidenNow(weak.get());
+      top->CallAfter([weak] {
+        if (weak) WidenNow(weak.get());
+      });
+    });
+  }
+  return WidenNow(box);
+}
+
 void FillComboBox(wxWindow* dlg, int id, const StringList& items, int select) {
   Fill(ItemAs<wxItemContainer>(dlg, id), items, select);
+  WidenToItsEntries(Item(dlg, id));
 }
 
 int GetComboCurSel(wxWindow* dlg, int id) { return Selection(ItemAs<wxItemContainerImmutable>(dlg, id)); }

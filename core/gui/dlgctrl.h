@@ -56,7 +56,13 @@ void CheckRadioInList(wxWindow* dlg, const int* ids, int checked);
 int GetCheckedRadioInList(wxWindow* dlg, const int* ids);
 
 // ---- Combo boxes and list boxes -----------------------------------------------------------------
+// Fills a drop-down list or combo box and widens it to its widest entry (see WidenToItsEntries).
 void FillComboBox(wxWindow* dlg, int id, const StringList& items, int select);
+// Makes a drop-down list or combo box at least as wide as the toolkit needs to show its widest
+// entry (and a combo box its text, as it is now and as the dialog shows) whole, and lets its dialog grow to the wider layout; a box filled after its dialog was laid
+// out kept the width of an empty box. False when nothing changed (another kind of window, no
+// entries, or wide enough).
+bool WidenToItsEntries(wxWindow* box);
 int GetComboCurSel(wxWindow* dlg, int id);
 std::string GetComboSelText(wxWindow* dlg, int id);
 void SetComboCurSel(wxWindow* dlg, int id, int index);

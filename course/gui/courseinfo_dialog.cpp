@@ -56,6 +56,7 @@ DlgCourseInfoBasicC::DlgCourseInfoBasicC(wxWindow* parent) : wxPanel(parent, wxI
   wxArrayString items;
   for (const std::string& item : ScreenSizeItems()) items.Add(ToWx(item));
   size_ = new wxComboBox(this, ID_SIZE, wxString(), wxDefaultPosition, wxDefaultSize, items, wxCB_DROPDOWN);
+  WidenToItsEntries(size_);
   grid->Add(size_);
   AddLabelledEdit(this, grid, ID_ORGANISATION, "作成機関", 0, COURSE_INFO_LIMITS::kOrganisation);
   AddLabelledEdit(this, grid, ID_ORGANISATION_ID, "機関ＩＤ", 0, 0);

@@ -77,6 +77,7 @@ DlgCreateCourseC::DlgCreateCourseC(wxWindow* parent) : wxDialog(parent, wxID_ANY
   wxArrayString items;
   for (const std::string& item : ScreenSizeItems()) items.Add(ToWx(item));
   size_ = new wxComboBox(this, ID_SIZE, wxString(), wxDefaultPosition, wxDefaultSize, items, wxCB_DROPDOWN);
+  WidenToItsEntries(size_);
   grid->Add(size_, 0);
   AddLabelledEdit(this, grid, ID_SUMMARY, "概要：", wxTE_MULTILINE)->SetMinSize(wxSize(-1, 80));
   AddLabelledEdit(this, grid, ID_AUTHOR, "作成者：")->SetMaxLength(128);

@@ -21,6 +21,7 @@
 #include "content/richtext/gui/strediter_window.h"
 #include "content/richtext/textarea.h"
 #include "core/commandids.h"
+#include "core/gui/dlgctrl.h"
 #include "core/controls/gui/spsheet_window.h"
 #include "core/fontlist.h"
 #include "core/screendefaults.h"
@@ -194,7 +195,10 @@ class FormatPage : public DlgTextSuperC {
     ScnPropManC::ListFontSizes(&size_texts);
     wxArrayString sizes;
     for (const std::string& text : size_texts) sizes.Add(ToWx(text));
-    size_ = new wxComboBox(this, kIdFontSize, wxString(), wxDefaultPosition, wxSize(70, -1), sizes);
+    size_ = new wxComboBox(this, kIdFontSize, wxString(), wxDefaultPosition, wxDefaultSize, sizes);
+    // The box is as wide as its widest size, a half point ("10.5") among them: a narrower one
+    // scrolls the text and shows its end only.
+    WidenToItsEntries(size_);
     slider_ = new wxSlider(this, kIdFontSlider, std::clamp(font_.size, 80, 720), 80, 720, wxDefaultPosition,
                            wxSize(140, -1));
     slider_->SetLineSize(5);
@@ -222,6 +226,7 @@ class FormatPage : public DlgTextSuperC {
     SelectColor(kIdFontColor, false, font_.textColor);
     if (color_->GetSelection() < 0 && color_->GetCount() > 0) color_->SetSelection(0);
     FillFaceCombo(kIdFontFace, &font_.faceName);
+    WidenToItsEntries(face_);
     if (face_->GetSelection() < 0 && face_->GetCount() > 0) face_->SetSelection(0);
     ShowSize(true);
     RefreshSample();

@@ -30,7 +30,8 @@ void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const char* label, wxWindow
 }  // namespace
 
 DlgPropFlowWxC::DlgPropFlowWxC(wxWindow* parent, const FLOW_PROPERTY_VALUES& values)
-    : wxDialog(parent, wxID_ANY, DlgLabel("画面群ﾌﾟﾛﾊﾟﾃｨ - ")), form_(values), result_(values) {
+    // The caption's separator leads to the screen group the dialog shows.
+    : wxDialog(parent, wxID_ANY, DlgLabel("画面群ﾌﾟﾛﾊﾟﾃｨ - ") + ToWx(values.title)), form_(values), result_(values) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* grid = new wxFlexGridSizer(2, 4, 4);
   grid->AddGrowableCol(1);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <wx/aboutdlg.h>
 #include <wx/display.h>
@@ -78,7 +79,30 @@ class MainStatusBarC : public wxStatusBar {
   MainStatusBarC(wxWindow* parent, wxWindowID id, long style, const wxString& name)
       : wxStatusBar(parent, id, style, name) {}
 
+  // Widens pane `number` (never the stretching first one) so that `text` fits it whole beside the
+  // bar's margins and, in the last pane, its size grip: a pane that is too narrow shows its text
+  // cut off with an ellipsis. The pane keeps a width it had that was larger.
+  void FitPane(int number, const wxString& text) {
+    const int count = GetFieldsCount();
+    if (number <= 0 || number >= count) return;
+    std::vector<int> widths(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) widths[static_cast<std::size_t>(i)] = GetStatusWidth(i);
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    int need = dc.GetTextExtent(text).GetWidth() + 2 * kTextMargin;
+    if (number == count - 1 && ShowsSizeGrip()) need += std::max(GetSizeGripRect().width, GetBestSize().y);
+    wxRect field;
+    const int now = GetFieldRect(number, field) ? field.width : 0;
+    if (now >= need) return;
+    // The pane's width as set counts the bar's borders and separators in, its field does not.
+    widths[static_cast<std::size_t>(number)] += need - now;
+    SetStatusWidths(count, widths.data());
+  }
+
  protected:
+  // Room wx's bar leaves between a pane's edge and its text, with some to spare.
+  static constexpr int kTextMargin = 4;
+
   void DoUpdateStatusText(int number) override {
     wxRect field;
     if (GetFieldRect(number, field)) RefreshRect(field);
@@ -586,6 +610,8 @@ void MainFrameC::CreateBars() {
   const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
   status->SetStatusWidths(3, widths);
   status->SetStatusStyles(3, styles);
+  // The widest position text fits its pane beside the size grip.
+  if (auto* own = dynamic_cast<MainStatusBarC*>(status)) own->FitPane(2, "X:9999 Y:9999 G:99x99");
 
   // The course tree fills the left pane; its sash sets the width, never below the panel's least.
   CourseTreePanelHooks hooks;
@@ -673,7 +699,8 @@ bool MainFrameC::SaveBarState() {
 
 void MainFrameC::StoreWindowRect() {
   if (IsIconized() || IsMaximized()) return;
-  const wxRect r = GetRect();
+  // Where the window system has the frame, the border counted in as the window is opened.
+  const wxRect r = platform::ui::FrameOnScreen(this);
   GetAppEnv().GetEditProfile()->SetWindowRect(r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1);
 }
 
@@ -764,7 +791,10 @@ std::intptr_t MainFrameC::SendMessage(unsigned message, std::uintptr_t wparam, s
     case UM_SET_STATUS_TEXT:
       if (wxStatusBar* status = GetStatusBar()) {
         const char* text = FromParam<const char>(wparam);
-        status->SetStatusText(text ? platform::ui::ToWx(text) : wxString(), 1);
+        const wxString shown = text ? platform::ui::ToWx(text) : wxString();
+        // A folder's path is shown whole: its pane grows to it.
+        if (auto* own = dynamic_cast<MainStatusBarC*>(status)) own->FitPane(1, shown);
+        status->SetStatusText(shown, 1);
       }
       UpdateMenus();
       return 0;

@@ -21,6 +21,17 @@ void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at) {
   });
 }
 
+wxRect FrameOnScreen(wxTopLevelWindow* window) {
+  if (window == nullptr) return wxRect();
+  GtkWidget* native = static_cast<GtkWidget*>(window->GetHandle());
+  GdkWindow* shown = native != nullptr && gtk_widget_get_mapped(native) ? gtk_widget_get_window(native) : nullptr;
+  if (shown == nullptr) return window->GetRect();
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(shown, &frame);
+  if (frame.width <= 0 || frame.height <= 0) return window->GetRect();
+  return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
 void LayOutAtItsOwnSizeFirst(wxTopLevelWindow* window) {
   if (window == nullptr || window->IsShown() || !GTK_IS_WINDOW(window->GetHandle())) return;
   GtkWidget* native = static_cast<GtkWidget*>(window->GetHandle());

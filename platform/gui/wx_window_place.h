@@ -25,4 +25,11 @@ void OpenTopLevelWindowAt(wxTopLevelWindow* window, const wxPoint& at);
 // shown, realized or already laid out is left alone.
 void LayOutAtItsOwnSizeFirst(wxTopLevelWindow* window);
 
+// Where `window`'s frame lies on the screen as the window manager drew it: its outer corner and
+// outer size, the border included, read from the window system itself. wx's GetRect counts the
+// border in only once it has learnt the border's sizes, which may come after the window's moves
+// were reported: the place stored from it could then be the inner corner, and the window would
+// open lower at every other start. A window not shown on the screen gives GetRect.
+wxRect FrameOnScreen(wxTopLevelWindow* window);
+
 }  // namespace platform::ui

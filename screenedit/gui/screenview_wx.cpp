@@ -14,6 +14,7 @@
 #include "core/gui/cursors.h"
 #include "core/gui/doctypes.h"
 #include "core/pathutil.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/wx_paint_dc.h"
 #include "platform/gui/wx_paths.h"
 #include "screen/gui/screendoc_wx.h"
@@ -284,10 +285,9 @@ void VScreenViewC::OnPrint(wxDC* dc, wxObject*) {
 void VScreenViewC::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   VViewBaseC::OnActivateView(activate, activeView, deactiveView);
   if (!activate || GetDocument() == nullptr) return;
-  // The screen folder's path without the drive, as the status bar shows it.
+  // The screen folder's path in the form the user reads paths in.
   const std::string path = platform::ui::InternalPathOf(GetDocument()->GetFilename());
-  std::string folder = RemoveTrailingSeparator(GetPathFolder(path));
-  if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
+  const std::string folder = platform::fs::ToUserPath(RemoveTrailingSeparator(GetPathFolder(path)));
   SendToMainWindow(UM_SET_STATUS_TEXT, AsWParam(folder.c_str()), 0);
 }
 

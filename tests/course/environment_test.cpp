@@ -219,4 +219,50 @@ TEST_F(Environment, AnOverlayThatCannotBeWrittenIsReportedAndTheTemplateKept) {
   EXPECT_EQ(ReadFileBytes(Yelvo() / "bin"), "a file where the overlay belongs");
 }
 
+// The settings folder refuses every write (each save's rename into place fails): OK reports that
+// once, naming the settings file, and writes no further key nor the template; the file stays as it
+// was. Then, with the folder writable again, OK writes everything.
+namespace refused_writes {
+std::string g_refused;
+platform::fs::testing::WriteGuard g_previous = nullptr;
+bool RefuseTheSettingsFolder(const std::string& native) {
+  if (native.compare(0, g_refused.size(), g_refused) == 0) return false;
+  return g_previous == nullptr || g_previous(native);
+}
+}  // namespace refused_writes
+
+TEST_F(Environment, OkReportsASettingsFileThatCannotBeWrittenOnce) {
+  WriteIni(BaseIni("ON") + "control=" + Sjis("標準") + "\r\n");
+  const std::string before = Ini();
+  EnvironmentSettingsC settings;
+  settings.Load(UserSettings());
+  ENVIRONMENT_VALUES shown = settings.values();
+  shown.course_dir = "\\courses";
+  shown.object_dir = "\\objects";
+  shown.organisation_id = "X9";
+  shown.backup = true;
+  shown.backup_dir = "\\backup";
+  shown.zip_dir = "\\zip";
+  shown.mirn_dir = "\\mirn";
+  shown.mirn_user = "\\user";
+  shown.control = "Blue";
+  shown.upload_url = "http://server/teach";
+  refused_writes::g_refused = Yelvo().string() + "/";
+  refused_writes::g_previous = platform::fs::testing::GetWriteGuard();
+  platform::fs::testing::SetWriteGuard(refused_writes::RefuseTheSettingsFolder);
+  settings.Save(shown);
+  platform::fs::testing::SetWriteGuard(refused_writes::g_previous);
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_NE(ui_.boxes()[0].text.find(platform::fs::ToUserPath(InternalPath(Yelvo() / "vtnedit.ini"))),
+            std::string::npos)
+      << ui_.boxes()[0].text;
+  EXPECT_EQ(Ini(), before);
+  EXPECT_FALSE(sfs::exists(Yelvo() / "bin")) << "no template copied";
+
+  settings.Save(shown);
+  EXPECT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_NE(Ini().find("DEFAULTMIRNUSER=\\user\r\n"), std::string::npos) << Ini();
+  EXPECT_NE(Ini().find("control=Blue\r\n"), std::string::npos) << Ini();
+}
+
 }  // namespace

@@ -1,11 +1,16 @@
 // Whether a window shows its texts whole: every shown label, button, check box and radio button
-// has room for its text as the widget's own font measures it, and the window is as wide as its
-// title. GUI tests run it over each dialog the program opens.
+// has room for its text as the widget's own font measures it, every drop-down list and combo box
+// has room for each of its entries (and a combo box for its text) as the toolkit sizes a box for a
+// text, and the window is as wide as its title. GUI tests run it over each dialog the program
+// opens.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
@@ -42,6 +47,21 @@ inline void CollectCutTexts(wxWindow* window, std::vector<std::string>& cut) {
       if (!text.empty() && need > have)
         cut.push_back(wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" + text.utf8_string() +
                       "\" needs " + std::to_string(need) + " px, has " + std::to_string(have));
+    }
+    // A box narrower than an entry shows that entry's end only once it is chosen.
+    auto* choice = dynamic_cast<wxChoice*>(child);
+    auto* combo = dynamic_cast<wxComboBox*>(child);
+    if ((choice != nullptr || combo != nullptr) && dynamic_cast<wxBitmapComboBox*>(child) == nullptr) {
+      wxArrayString texts = choice != nullptr ? choice->GetStrings() : combo->GetStrings();
+      if (combo != nullptr) texts.Add(combo->GetValue());
+      const int have = child->GetSize().GetWidth();
+      for (const wxString& text : texts) {
+        const int need = choice != nullptr ? choice->GetSizeFromTextSize(WidestLine(child, text)).GetWidth()
+                                           : combo->GetSizeFromTextSize(WidestLine(child, text)).GetWidth();
+        if (!text.empty() && need > have)
+          cut.push_back(wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " entry \"" +
+                        text.utf8_string() + "\" needs " + std::to_string(need) + " px, has " + std::to_string(have));
+      }
     }
     CollectCutTexts(child, cut);
   }

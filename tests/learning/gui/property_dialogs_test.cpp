@@ -125,7 +125,7 @@ TEST_F(PropertyDialogsTest, TheScreenGroupDialogShowsAndReadsBackItsValues) {
   {
     vt_test::ModalSteps steps;
     steps.Then([&](wxDialog* d) {
-      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - ");
+      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - Group") << "the caption names the screen group";
       const std::vector<std::string> strategies{"", "個別教授（ﾁｭｰﾄﾘｱﾙ）", "練習・演習（ﾄﾞﾘﾙ）",
                                                 "ゲーム・シミュレーション", "問合せ"};
       EXPECT_EQ(Items(d, DlgPropFlowWxC::ID_STRATEGY), strategies);

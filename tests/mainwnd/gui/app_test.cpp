@@ -95,6 +95,7 @@
 #include "markup/screenfiles/contentops.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/gui_click.h"
+#include "tests/support/text_fit.h"
 #include "screen/scnbase.h"
 #include "screen/scnframe.h"
 #include "screen/scnlayout.h"
@@ -108,6 +109,7 @@
 #include "wizard/gui/mirntemplatedlg.h"
 // Screen printing.
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/eventfilter.h>
 #include <wx/radiobut.h>
 #include "content/images/metafile.h"
@@ -3339,6 +3341,55 @@ std::string PlainTextOf(DScnFrameC* frame) {
 
 }  // namespace screen_clipboard_test
 
+// A screen opened from the main window puts its folder into the status bar as Linux writes it (no
+// drive, "/" separators), whole: each pane of the bar is wide enough for its text beside the bar's
+// margins and, in the last pane, the size grip, for the folder of a course deep in folders with
+// long names and for the widest pointer place with the grid.
+TEST(VeltrinApp, TheStatusBarShowsTheScreensFolderAsLinuxWritesItAndEveryPaneWhole) {
+  using screen_clipboard_test::ShowScreen;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / fs::u8path("教材の置き場所") / fs::u8path("三年生の算数と理科の教材") / "Course1";
+  fs::create_directories(course.parent_path());
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  VScreenViewC* view = ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  // The pointer moves over the page.
+  view->GetCanvas()->SetFocus();
+  wxMouseEvent move(wxEVT_MOTION);
+  move.SetPosition(wxPoint(200, 150));
+  move.SetEventObject(view->GetCanvas());
+  view->GetCanvas()->GetEventHandler()->ProcessEvent(move);
+  wxTheApp->ProcessIdle();
+  wxStatusBar* status = frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetStatusText(1).utf8_string(), (course / "d0000001").string());
+  wxClientDC dc(status);
+  dc.SetFont(status->GetFont());
+  const int grip = status->GetSize().GetHeight();
+  const auto room = [&](int pane) {
+    wxRect field;
+    EXPECT_TRUE(status->GetFieldRect(pane, field));
+    return field.width - 2 * 2 - (pane == status->GetFieldsCount() - 1 ? grip : 0);
+  };
+  for (int pane = 1; pane < status->GetFieldsCount(); ++pane) {
+    SCOPED_TRACE(pane);
+    const wxString text = status->GetStatusText(pane);
+    EXPECT_LE(dc.GetTextExtent(text).GetWidth(), room(pane)) << text.utf8_string();
+  }
+  EXPECT_LE(dc.GetTextExtent("X:9999 Y:9999 G:99x99").GetWidth(), room(2)) << "the widest place";
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
 TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
   using namespace screen_clipboard_test;
   using screen_view_test::SendMouse;
@@ -5857,6 +5908,9 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
       .Then([](wxDialog* d) {
         auto* size = wxDynamicCast(d->FindWindow(kIdFontSize), wxComboBox);
         ASSERT_NE(size, nullptr);
+        // The stored half point shows whole in the size box, as every text of the page does.
+        EXPECT_EQ(size->GetValue(), "10.5");
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(d));
         size->SetValue("12.5");
         vt_test::Click(d, kIdAnswerNext);
       })
@@ -5871,6 +5925,7 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
         }
         vt_test::Click(d, kIdAnswerNext);
       });
+  WriteProfileString("AnsFont", "FontSize", "10.5");
   frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
   EXPECT_TRUE(steps.done());
   ASSERT_NE(control->GetInsertHint(), nullptr) << "the wizard finished and the frame waits for its place";
@@ -8242,6 +8297,147 @@ TEST(VeltrinApp, UnderAWindowManagerTheStoredWindowPlaceComesBack) {
     EXPECT_TRUE(ui.boxes().empty());
   }
   EXPECT_EQ(captured.ToolkitWarnings(), std::vector<std::string>{});
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "") << "the window manager printed nothing";
+}
+
+// ---- The program itself started again and again under the window manager ------------------------
+
+#include "tests/support/x_windows.h"
+
+namespace restart_test {
+
+// The program of the build, started as a user starts it: its own process with a home and settings
+// folder of the test's, the toolkit's output in a file.
+class ProgramRun {
+ public:
+  ProgramRun(const fs::path& home, const fs::path& log) {
+    const char* bin = std::getenv("VT_BIN_DIR");
+    if (bin == nullptr) return;
+    const std::string program = (fs::path(bin) / "veltrin").string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+        close(out);
+      }
+      setenv("HOME", (home / "home").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+      // What the toolkit leaves allocated at exit is not this test's business.
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~ProgramRun() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  // Waits (a bounded poll) for the program to end; its exit status, -1 when it did not end.
+  int WaitForTheEnd() {
+    for (int turn = 0; turn < 3000 && pid_ > 0 && !ended_; ++turn) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        usleep(10 * 1000);
+      }
+    }
+    return ended_ ? status_ : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+};
+
+// The main window's place as the exit stored it in the profile: "Left,Top WidthxHeight".
+std::string StoredPlace(const fs::path& home) {
+  const std::string profile = ReadFileBytes(home / "config" / "yelvo" / "Veltrin.ini");
+  const auto value = [&](const std::string& key) {
+    const std::size_t at = profile.find("\n" + key + "=");
+    if (at == std::string::npos) return std::string("?");
+    const std::size_t from = at + key.size() + 2;
+    return profile.substr(from, profile.find_first_of("\r\n", from) - from);
+  };
+  return value("Left") + "," + value("Top") + " " + value("Width") + "x" + value("Height");
+}
+
+}  // namespace restart_test
+
+// Under a window manager, the program started, closed from its frame and started again keeps its
+// main window exactly where it was: the first start stores a place, and each of three restarts
+// opens the frame at that place and stores the same place again (no border counted in on one of
+// the two ways). Each start is a process of its own, so its main window is its first window.
+TEST(VeltrinApp, UnderAWindowManagerTheWindowKeepsItsPlaceOverThreeRestarts) {
+  using restart_test::ProgramRun;
+  using restart_test::StoredPlace;
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  ASSERT_NE(std::getenv("VT_BIN_DIR"), nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  vt_test::TempDir folder;
+  const fs::path home = folder.path();
+  fs::create_directories(home / "home");
+  fs::create_directories(home / "config");
+  const fs::path log = home / "program.log";
+  vt_test::XWindows x;
+  ASSERT_TRUE(x.connected());
+  std::string stored;
+  for (int start = 0; start < 4; ++start) {
+    SCOPED_TRACE(start == 0 ? std::string("the first start") : "restart " + std::to_string(start));
+    ProgramRun run(home, log);
+    ASSERT_GT(run.pid(), 0);
+    // The window manager frames the main window and places it; a loaded machine gets a while.
+    unsigned long window = 0;
+    vt_test::XFrameRect frame;
+    std::string seen;
+    for (int turn = 0; turn < 3000; ++turn) {
+      if (window == 0) window = x.WindowOf(run.pid(), "Veltrin");
+      if (window != 0 && x.FrameOf(window, &frame)) {
+        seen = frame.Describe();
+        if (start == 0 || seen == stored) break;
+      }
+      usleep(10 * 1000);
+    }
+    ASSERT_NE(window, 0u) << "the main window did not show;\n" << ReadFileBytes(log);
+    // The place settles: the window manager may move the window once more after mapping it.
+    usleep(300 * 1000);
+    ASSERT_TRUE(x.FrameOf(window, &frame));
+    if (start > 0) {
+      EXPECT_EQ(frame.Describe(), stored) << "the frame opens where the last run left it";
+    }
+    x.AskToClose(window);
+    ASSERT_EQ(run.WaitForTheEnd(), 0) << ReadFileBytes(log);
+    const std::string now = StoredPlace(home);
+    std::cout << "start " << start << ": frame " << frame.Describe() << " stored " << now << "\n";
+    EXPECT_EQ(now, frame.Describe()) << "the exit stores where the frame is";
+    if (start > 0) {
+      EXPECT_EQ(now, stored) << "the stored place stays";
+    }
+    stored = now;
+    if (start == 0) {
+      // A place of the user's own: the window moved by hand to 100,60 before the exit.
+      std::string profile = ReadFileBytes(home / "config" / "yelvo" / "Veltrin.ini");
+      for (const auto& [key, value] : {std::pair<std::string, int>{"Left", 100}, {"Top", 60}}) {
+        const std::size_t at = profile.find("\n" + key + "=");
+        ASSERT_NE(at, std::string::npos) << profile;
+        const std::size_t from = at + key.size() + 2;
+        profile.replace(from, profile.find_first_of("\r\n", from) - from, std::to_string(value));
+      }
+      WriteFileBytes(home / "config" / "yelvo" / "Veltrin.ini", profile);
+      stored = StoredPlace(home);
+    }
+  }
+  const std::string output = ReadFileBytes(log);
+  for (const char* mark : {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-CRITICAL", "Gdk-WARNING"})
+    EXPECT_EQ(output.find(mark), std::string::npos) << output;
   wm.Stop();
   EXPECT_EQ(wm.Log(), "") << "the window manager printed nothing";
 }
