@@ -1,6 +1,6 @@
 # `make run`: install what is missing, build, start Veltrin.
 # `make test`: install what is missing, build with the sanitizers, run every test; beside the run,
-# compile an optimised tree with the tests (not run).
+# compile an optimised tree with the tests (compiled only).
 JOBS ?= $(shell nproc)
 TEST_BUILD ?= build
 RUN_BUILD ?= build-run
@@ -24,16 +24,18 @@ build-test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# An optimised tree with the tests, compiled and linked, not run. GCC's flow-based warnings
-# (format-truncation, maybe-uninitialized, array-bounds, ...) come with optimisation only, so the
-# sanitizer tree (-O1) misses some that a Release or RelWithDebInfo build fails on with -Werror.
+# An optimised tree with the tests, compiled only: nothing linked, archived or run. GCC's flow-based
+# warnings (format-truncation, maybe-uninitialized, array-bounds, ...) come with optimisation only,
+# so the sanitizer tree (-O1) misses some that a RelWithDebInfo or Release build fails on with
+# -Werror; they all come from the compiler, and debug information (-g0) would only be written.
 build-opt: deps
-	cmake -S . -B $(OPT_BUILD) -DCMAKE_BUILD_TYPE=Release -DVT_TESTS=ON
-	cmake --build $(OPT_BUILD) -j $(JOBS)
+	cmake -S . -B $(OPT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_TESTS=ON \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG"
+	./scripts/compile-only.py $(OPT_BUILD) $(JOBS)
 
 # The tests run on a display of their own. The optimised tree builds at a lower priority beside
 # the run, whose waits for browsers, windows and servers leave processors idle (ccache makes it
-# cheap after its first build); its output goes to $(OPT_BUILD)/build.log, shown when it fails.
+# cheap after its first compile); its output goes to $(OPT_BUILD)/build.log, shown when it fails.
 test: build-test
 	@mkdir -p $(OPT_BUILD)
 	@nice -n 10 $(MAKE) --no-print-directory build-opt >$(OPT_BUILD)/build.log 2>&1 & opt=$$!; \

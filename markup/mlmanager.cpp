@@ -172,19 +172,6 @@ std::string MLManagerC::DecodeEntities(std::string_view text) const {
   return out;
 }
 
-bool MLManagerC::IsPlaceholderImage(const std::string& name, const AttrList& attrs) {
-  if (!EqualsNoCaseMb(name, "img")) return false;
-  int marks = 0;
-  for (const TAG_ATTR& a : attrs) {
-    if (a.has_value == 0) continue;
-    if ((EqualsNoCaseMb(a.name, "src") && EqualsNoCaseMb(a.value, "../dmy.png")) ||
-        (EqualsNoCaseMb(a.name, "dammy") && EqualsNoCaseMb(a.value, "y"))) {
-      ++marks;
-    }
-  }
-  return marks >= 2;
-}
-
 bool MLManagerC::IsPlaceholderImage(const TAG_NODE* node) {
   if (node == nullptr || node->kind == 1 || !mlscan::NameIs(node->name, "img")) return false;
   int marks = 0;

@@ -141,7 +141,6 @@ class MLManagerC {
 
   // An "img" carrying two of src="../dmy.png" / dammy="y": the editor's stand-in picture, never
   // stored in pages.
-  static bool IsPlaceholderImage(const std::string& name, const AttrList& attrs);
   static bool IsPlaceholderImage(const TAG_NODE* node);
 
   // A number that changes whenever the structure of any tree changes: nodes made by a read,

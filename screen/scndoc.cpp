@@ -182,13 +182,7 @@ void DScreenC::ActivateIllustFrame(DScnFrameC* frame) {
   if (drawing != nullptr && drawing->GetLayout() != nullptr) drawing->GetLayout()->Select();
 }
 
-void DScreenC::DeleteFrame(DScnLayoutC* layout) {
-  if (screen_) screen_->DeleteFrame(layout);
-}
-
 bool DScreenC::EditBackground() { return screen_ && screen_->EditBackground(screen_view_); }
-
-bool DScreenC::UpdateCtrlMode(bool flag) { return screen_ && screen_->UpdateCtrlMode(screen_view_, flag); }
 
 void DScreenC::SaveAsTemplate() {
   if (screen_) screen_->SaveAsTemplate(screen_view_);

@@ -62,9 +62,7 @@ class DScreenC : public DDocBaseC {
   // Enters drawing editing: the frame when it is a drawing, else the first drawing frame, else a
   // new one; its layout is selected.
   void ActivateIllustFrame(DScnFrameC* frame);
-  void DeleteFrame(DScnLayoutC* layout);
   bool EditBackground();
-  bool UpdateCtrlMode(bool flag);
   // Marks the screen modified.
   void MarkModified();
   // Command kCommandSaveAsScreenTemplate: the screen as a screen template.

@@ -216,8 +216,6 @@ FONT_INFO DocDataC::GetFontAtCaret() const {
   return GetFontAt(HasSelection() ? std::min(anchor_, caret_) : caret_);
 }
 
-FONT_INFO DocDataC::GetSelectionFont() const { return GetFontAtCaret(); }
-
 // ---- Inserting parts ----------------------------------------------------------------------------
 
 DocPartsSuperC* DocDataC::InsertPartAtIndex(int index, std::unique_ptr<DocPartsSuperC> part) {

@@ -179,8 +179,6 @@ class DocDataC {
   FONT_INFO GetFontAtCaret() const;
   // The default font with the format units before a part index applied.
   FONT_INFO GetFontBefore(int part_index) const;
-  // The font at the smaller end of the selection.
-  FONT_INFO GetSelectionFont() const;
 
   // ---- Text -------------------------------------------------------------------------------------
 
@@ -319,7 +317,6 @@ class DocDataC {
   int InputControlWidth(const DocPartsTxC& run, int area_id, const FONT_INFO& font) const;
   std::int64_t LineTop(int index) const;
   int TenthsToPixels(std::int64_t tenths) const;
-  int TextCharCount(const DOC_LINE& line) const;
 
   VCoordC* coord_ = nullptr;
   const DocMeasurerC* measurer_ = nullptr;

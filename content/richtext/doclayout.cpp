@@ -407,14 +407,6 @@ std::int64_t DocDataC::LineTop(int index) const {
   return t;
 }
 
-int DocDataC::TextCharCount(const DOC_LINE& line) const {
-  int n = 0;
-  for (int k = line.first_part; k < line.first_part + line.part_count; ++k) {
-    if (const DocPartsTxC* run = AsText(PartPtr(k))) n += CountChars(run->GetText());
-  }
-  return n;
-}
-
 void DocDataC::GetLineCharWidths(const DOC_LINE& line, std::vector<int>& widths) const {
   widths.clear();
   if (coord_ == nullptr) return;

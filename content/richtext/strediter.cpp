@@ -92,8 +92,6 @@ void CtrlStrEditorC::GetFontInfo(bool whole, FONT_INFO& font) const {
   font = whole ? doc_->GetDefaultFont() : doc_->GetFontAtCaret();
 }
 
-void CtrlStrEditorC::GetSelectionFont(FONT_INFO& font) const { font = doc_->GetSelectionFont(); }
-
 void CtrlStrEditorC::SetFormat(bool whole, int mask, const FONT_INFO& font) {
   if (whole || (mask & (FONT_VERTICAL | FONT_ALIGN)) != 0) {
     if (!doc_->SetDefaultFont(mask, &font)) return;

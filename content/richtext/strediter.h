@@ -113,7 +113,6 @@ class CtrlStrEditorC {
 
   // The default font (whole) or the font at the caret.
   void GetFontInfo(bool whole, FONT_INFO& font) const;
-  void GetSelectionFont(FONT_INFO& font) const;
   // A format command: to the document's default font with `whole` or for vertical writing and
   // alignment, else to the selection (the whole text without one).
   void SetFormat(bool whole, int mask, const FONT_INFO& font);

@@ -1,11 +1,9 @@
 #include "screenedit/gui/backgrounddlg.h"
 
-#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -116,31 +114,6 @@ VSize DlgPropBgC::DisplaySize() {
 BackgroundPainted DlgPropBgC::DrawSample(platform::gfx::Dc& dc, const VRect& rect, int kind, COLORREF colour,
                                          const std::string& image, int repeat, const std::string& screen_folder) {
   return DrawBackgroundSample(dc, rect, kind, colour, image, repeat, screen_folder, DisplaySize());
-}
-
-void DlgPropBgC::PaintSample(wxWindow* window, const VRect* rect, int kind, COLORREF colour, const std::string& image,
-                             int repeat, const std::string& screen_folder) {
-  if (!window) return;
-  // Painted into a bitmap and shown at once, so that a window of any kind takes it.
-  const wxSize client = window->GetClientSize();
-  const VRect area = rect ? *rect : VRect{0, 0, client.x, client.y};
-  if (area.IsEmpty()) return;
-  std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(area.Width(), area.Height());
-  if (!bitmap) return;
-  {
-    platform::gfx::Dc dc(bitmap.get());
-    dc.FillSolidRect(VRect{0, 0, area.Width(), area.Height()}, RGB(255, 255, 255));
-    DrawSample(dc, VRect{0, 0, area.Width(), area.Height()}, kind, colour, image, repeat, screen_folder);
-  }
-  wxImage picture(area.Width(), area.Height());
-  for (int y = 0; y < area.Height(); ++y) {
-    for (int x = 0; x < area.Width(); ++x) {
-      const COLORREF c = bitmap->GetPixel(x, y);
-      picture.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-  }
-  wxClientDC client_dc(window);
-  client_dc.DrawBitmap(wxBitmap(picture), area.left, area.top);
 }
 
 void DlgPropBgC::Open() {

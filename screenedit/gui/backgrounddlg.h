@@ -1,8 +1,7 @@
 // The background dialog ("背景の設定"): colour fill or an image (once or repeated vertically,
 // horizontally or both ways) for a page, with a live sample inside a small picture of a monitor.
 // Its rules are plain code (screenedit/background.h), its sample painter too
-// (screenedit/bgpainter.h); DlgPropBgC::DrawSample and PaintSample paint a sample without running
-// the dialog.
+// (screenedit/bgpainter.h); DlgPropBgC::DrawSample paints a sample without running the dialog.
 #pragma once
 
 #include <memory>
@@ -52,10 +51,6 @@ class DlgPropBgC : public wxDialog {
   // display's size is the screen's.
   static BackgroundPainted DrawSample(platform::gfx::Dc& dc, const VRect& rect, int kind, COLORREF colour,
                                       const std::string& image, int repeat, const std::string& screen_folder);
-  // Paints a background into a window's client area, or the given rectangle of it; nothing
-  // without a window.
-  static void PaintSample(wxWindow* window, const VRect* rect, int kind, COLORREF colour, const std::string& image,
-                          int repeat, const std::string& screen_folder);
   // The display's size in pixels.
   static VSize DisplaySize();
 
