@@ -27,11 +27,11 @@ build-test: deps
 # An optimised tree with the tests, compiled only: nothing linked, archived or run. GCC's flow-based
 # warnings (format-truncation, maybe-uninitialized, array-bounds, ...) come with optimisation only,
 # so the sanitizer tree (-O1) misses some that a RelWithDebInfo or Release build fails on with
-# -Werror; they all come from the compiler, and debug information (-g0) would only be written.
+# -Werror; they all come from the compiler (VT_COMPILE_ONLY turns every link and archive step into
+# a touch of its output). Release's -O3 sees what -O2 sees and more.
 build-opt: deps
-	cmake -S . -B $(OPT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_TESTS=ON \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG"
-	./scripts/compile-only.py $(OPT_BUILD) $(JOBS)
+	cmake -S . -B $(OPT_BUILD) -DCMAKE_BUILD_TYPE=Release -DVT_TESTS=ON -DVT_COMPILE_ONLY=ON
+	cmake --build $(OPT_BUILD) -j $(JOBS)
 
 # The tests run on a display of their own. The optimised tree builds at a lower priority beside
 # the run, whose waits for browsers, windows and servers leave processors idle (ccache makes it
