@@ -8574,7 +8574,8 @@ TEST(VeltrinApp, ReplaceAllFromItsKeyReplacesInTheFramesAndTellsNothing) {
   wxWindow* canvas = flow->GetCanvas();
   canvas->SetSize(600, 500);
   canvas->SetFocus();
-  wxTheApp->ProcessIdle();
+  // The document window's menus take over the main window's keys once the loop has run.
+  screen_view_test::Settle(canvas);
 
   ui.Clear();
   {
@@ -8588,7 +8589,7 @@ TEST(VeltrinApp, ReplaceAllFromItsKeyReplacesInTheFramesAndTellsNothing) {
   ASSERT_NE(beta, nullptr) << "the screen with the text opened";
   wxWindow* betaCanvas = beta->GetCanvas();
   betaCanvas->SetFocus();
-  wxTheApp->ProcessIdle();
+  screen_view_test::Settle(betaCanvas);
   ASSERT_NO_FATAL_FAILURE(PressKey(betaCanvas, GDK_KEY_s, GDK_CONTROL_MASK));
   screen_view_test::Settle(nullptr);
   const std::string page = ReadFileBytes(folder / "d0000002" / "text.html");
@@ -8694,7 +8695,6 @@ TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
-  MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = menu_key_test::CopySampleCourse(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
@@ -8725,11 +8725,16 @@ TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
   screen = screen_clipboard_test::ShowScreen(docs, "d0000001");
   ASSERT_NE(screen, nullptr);
   wxTheApp->ProcessIdle();
+  screen_view_test::Settle(screen->GetCanvas());
   GtkWidget* button = TabCloseButton(screen->GetFrame());
   ASSERT_NE(button, nullptr) << "the tab has a close button";
   EXPECT_EQ(TabTitle(screen->GetFrame()), dynamic_cast<wxFrame*>(screen->GetFrame())->GetTitle().utf8_string());
+  int clicks = 0;
+  g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer count) { ++*static_cast<int*>(count); }),
+                   &clicks);
   ASSERT_NO_FATAL_FAILURE(ClickButton(button));
-  wxTheApp->ProcessIdle();
+  screen_view_test::Settle(nullptr);
+  EXPECT_EQ(clicks, 1) << "the click reached the button";
   EXPECT_EQ(screen_clipboard_test::OpenScreenView(docs, "d0000001"), nullptr) << "the tab's button closed the screen";
   EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 1);
 
@@ -8749,7 +8754,8 @@ TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
   wxTheApp->ProcessIdle();
   EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 0) << "No closes it";
   EXPECT_EQ(ReadFileBytes(course / "f0000009.flw"), flowSaved) << "unsaved";
-  EXPECT_EQ(frame->GetActiveChild(), nullptr);
+  EXPECT_FALSE(fs::exists(given.page.parent_path())) << "the screen the dropped edits made went with them";
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
 
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
@@ -8868,7 +8874,8 @@ TEST(VeltrinApp, ClipboardAFlowchartInsertGoesOnTheLineClickedAndTheTreeFollowsE
   auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
   ASSERT_NE(child, nullptr);
   canvas->SetSize(500, 300);
-  wxTheApp->ProcessIdle();
+  canvas->SetFocus();
+  screen_view_test::Settle(canvas);
   DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
   DFlowLineManC* lines = nullptr;
   DFlowDataManC* items = nullptr;
@@ -8882,8 +8889,9 @@ TEST(VeltrinApp, ClipboardAFlowchartInsertGoesOnTheLineClickedAndTheTreeFollowsE
     DOSuperC* one = control->GetBoxList(0).FindByItem(items->FindItemByName("d0000001")->GetId());
     ASSERT_NE(one, nullptr);
     WheelIntoView(canvas, one);
+    screen_view_test::Settle(canvas);
     vt_test::ClickAt(canvas, MiddleOf(one));
-    ASSERT_EQ(control->GetSelection().size(), 1u);
+    ASSERT_EQ(control->GetSelection().size(), 1u) << MiddleOf(one).x << "," << MiddleOf(one).y;
     SendCommand(child, kCommandNewScreen);
     EXPECT_EQ(MainLine(lines, items), before) << "the insert waits for a line";
     DONodeC* junction = boxes->GetJunction(0, after);
