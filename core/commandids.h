@@ -199,6 +199,7 @@ inline constexpr int kCommandFindNext = 33925;  // find next (F3)
 // ---- The frame's standard commands ------------------------------------------------------------------------
 inline constexpr int kCommandFileNew = 57600;
 inline constexpr int kCommandFileOpen = 57601;
+inline constexpr int kCommandCloseWindow = 57602;         // "閉じる" (the document window in front)
 inline constexpr int kCommandFileSave = 57603;
 inline constexpr int kCommandPrint = 57607;
 inline constexpr int kCommandPrintDirect = 57608;

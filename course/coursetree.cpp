@@ -32,6 +32,8 @@ constexpr std::size_t kNodesPerEntry = 4;
 // The labels of the fixed items.
 const char kCourseLabelHead[] = "教材:'";
 const char kStartLabel[] = "開始画面";
+// A branch without a title is named by its kind, as the program's menus name it.
+const char kUntitledBranchLabel[] = "分岐";
 const char kEndLabel[] = "終了画面";
 
 bool LessNoCase(const std::string& a, const std::string& b) { return CompareNoCaseMb(a, b) < 0; }
@@ -321,7 +323,7 @@ std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupConte
           break;
         case kFlowBranch:
           entry.type = kTreeTypeBranch;
-          if (entry.label.empty()) entry.label = "Branch";
+          if (entry.label.empty()) entry.label = platform::text::Sjis(kUntitledBranchLabel);
           break;
         case kFlowSubFlow:
           entry.type = kTreeTypeGroup;

@@ -98,7 +98,9 @@ bool DFlowBoxManC::NewObjectForItem(int item_kind, std::uint32_t id, DFlowLineMa
   } else if (item_kind == kFlowScreen || item_kind == kFlowSubFlow) {
     item->SetTitle(object_id);
   }
-  CreateObjectFiles(item_kind, *item);
+  if (CreateObjectFiles(item_kind, *item) && (item_kind == kFlowScreen || item_kind == kFlowSubFlow)) {
+    if (DFlowChartC* chart = Chart()) chart->NoteObjectMade(object_id);
+  }
   return true;
 }
 

@@ -249,9 +249,14 @@ int DFlowBoxManC::RenamePart(DOSuperC* box) {
     SendToMainWindow(UM_TREE_RENAME_OBJECT, AsWParam(name.c_str()), AsLParam(new_title.c_str()));
   } else {
     flow->SetModified();
-    // The tree renames only the nodes that still carry the old title.
-    const TREE_RENAME_GROUP group{chart->GetObjectId(), name, old_title};
-    SendToMainWindow(UM_TREE_RENAME_SAME_NAMED, AsWParam(&group), AsLParam(new_title.c_str()));
+    if (old_title.empty()) {
+      // An untitled part shows a name of its kind in the tree, which no title matches.
+      SendRebuildTree();
+    } else {
+      // The tree renames only the nodes that still carry the old title.
+      const TREE_RENAME_GROUP group{chart->GetObjectId(), name, old_title};
+      SendToMainWindow(UM_TREE_RENAME_SAME_NAMED, AsWParam(&group), AsLParam(new_title.c_str()));
+    }
   }
   if (FlowUndoRecorderI* undo = chart->GetUndoRedo()) {
     undo->BeginStep(kUndoItemRename);

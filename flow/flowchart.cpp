@@ -1,6 +1,8 @@
 #include "flow/flowchart.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/appenv.h"
 #include "core/message.h"
@@ -154,14 +156,58 @@ void DFlowChartC::SetDocModified() {
 }
 
 void DFlowChartC::ClearDocModified() {
+  // Every view of the course is dropped with its changes: none keeps an object alive.
+  DeleteObjectsMadeUnsaved(false);
   if (IsFlowValid()) flow_->ClearModified();
+}
+
+void DFlowChartC::NoteObjectMade(const std::string& id) {
+  if (!id.empty()) made_unsaved_.push_back(id);
+}
+
+void DFlowChartC::DeleteObjectsMadeUnsaved(bool keepViewed) {
+  std::vector<std::string> made;
+  made.swap(made_unsaved_);
+  const std::string folder = GetAppEnv().GetPath(4);
+  if (made.empty() || folder.empty()) return;
+  // The saved flow files of the course: an object one of them names stays (this flowchart saved
+  // before it was made, or another one took it over and was saved).
+  std::vector<std::pair<std::string, std::string>> saved;  // upper-case file name, bytes
+  std::vector<platform::fs::DirEntry> flows;
+  platform::fs::ListFolder(folder + "*.flw", flows);
+  for (const platform::fs::DirEntry& entry : flows) {
+    std::string bytes;
+    if (platform::fs::ReadFileBytes(folder + entry.name, bytes)) saved.emplace_back(ToUpperMb(entry.name), ToUpperMb(bytes));
+  }
+  for (const std::string& id : made) {
+    const std::string upper = ToUpperMb(id);
+    // A screen group's own file does not keep it.
+    const auto names = [&](const std::pair<std::string, std::string>& flow) {
+      return flow.first != upper + ".FLW" && flow.second.find(upper) != std::string::npos;
+    };
+    if (std::any_of(saved.begin(), saved.end(), names)) continue;
+    if (keepViewed) {
+      ViewTargetI* view = nullptr;
+      SendToMainWindow(UM_FIND_VIEW, AsWParam(id.c_str()), AsLParam(&view));
+      if (view != nullptr) continue;
+    }
+    GetFileManager().CloseId(id);
+    if (FFileManagerC::IsScreenId(id)) {
+      DeleteFolderTree(folder + id + "\\");
+    } else if (FFileManagerC::GetIdClass(id) == 5) {
+      platform::fs::RemoveFile(folder + id + ".flw");
+    }
+  }
 }
 
 int DFlowChartC::SaveWithRetry() {
   FFileManagerC& cache = GetFileManager();
   const auto object = cache.Find(kFileKindFlow, GetObjectId());
   for (;;) {
-    if (object && cache.Save(object)) return IDYES;
+    if (object && cache.Save(object)) {
+      made_unsaved_.clear();
+      return IDYES;
+    }
     const int answer = CurrentMessageUi().ShowBox(
         kCaption,
         platform::text::Sjis("ファイルの保存ができませんでした。\nもう一度保存処理を試みますか？\n\n"
@@ -218,9 +264,11 @@ bool DFlowChartC::OnCloseDocument() {
     const int answer = ShowMessage("MID_ChkSave_doc", nullptr, GetOwnerWindow());
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) {
-      // The edits go: the object leaves the cache unsaved and the flow is read again from its file.
+      // The edits go: the object leaves the cache unsaved and the flow is read again from its file;
+      // the screens and screen groups those edits made go with them.
       flow_->ClearModified();
       GetFileManager().CloseId(GetObjectId());
+      DeleteObjectsMadeUnsaved(true);
       if (TakeFlow()) {
         undo_ = MakeFlowUndo(*this, lines_, items_);
         RebuildView();

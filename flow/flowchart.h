@@ -86,7 +86,12 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   void SetDocModified() override;
   // The flow's changes are given up: a close that follows asks nothing (the caller drops the
   // cached flow or reads it again).
+  // Drops the changes since the last save, for a course closed without saving: the screens and
+  // screen groups made by those changes lose their files too (DeleteObjectsMadeUnsaved).
   void ClearDocModified() override;
+  // Notes a screen or screen group that an edit of this flowchart made (its files written at
+  // once); a save of the flowchart keeps them, a discard of its changes deletes them.
+  void NoteObjectMade(const std::string& id);
   // Saves the flow, asking to retry while the save fails; false when the flow is gone or the
   // author gives up.
   bool SaveDocument() override;
@@ -180,6 +185,9 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   bool TakeFlow();
   // Saves the flow, asking to retry while it fails: the last answer, IDYES when saved.
   int SaveWithRetry();
+  // Deletes the files of the objects noted as made since the last save that no saved flow file of
+  // the course names, unless `keepViewed` and a view shows one of them; forgets them all.
+  void DeleteObjectsMadeUnsaved(bool keepViewed);
   // The pasting steps (flowpaste.cpp).
   bool CreateArmGroup(const FLOW_ARM_PLACE& place, int junction_position);
   // Pastes rows one by one from `first` at the junction; true when at least one part went in.
@@ -190,6 +198,8 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
                                 int branch_data, std::size_t& used);
 
   std::unique_ptr<DFlwObjC> parts_flow_;
+  // The screens and screen groups made since the last save (NoteObjectMade).
+  std::vector<std::string> made_unsaved_;
 
   int substance_copy_ = 0;
   DFlowLineManC* lines_ = nullptr;

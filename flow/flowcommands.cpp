@@ -343,7 +343,12 @@ void FlowChartControllerC::InsertCourseJump() {
   SendToMainWindow(UM_SAVE_ALL);
   DONodeC* target = InsertTarget(false);
   FlowCommandDialogsI* dialogs = GetFlowCommandDialogs();
-  if (target == nullptr || dialogs == nullptr) return;
+  if (target == nullptr) {
+    // The jump cannot wait for a click as the other parts do: the author is told where it goes.
+    ShowBox("ボックス挿入先ノードを選択してください", MB_OK);
+    return;
+  }
+  if (dialogs == nullptr) return;
   const std::string course = AddTrailingSeparator(GetAppEnv().GetPath(4));
   if (course.empty()) return;
   std::string start = GetParentFolder(course);

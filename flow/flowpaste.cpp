@@ -399,6 +399,9 @@ bool DFlowChartC::PasteParts(FlowBoxViewI* view, const std::vector<DOSuperC*>& s
     GetProgramClipboard().SetText(AddSubstanceLine(text));
   }
   substance_copy_ = 0;
+  // The course tree shows the parts of every screen group: the pasted ones join it (a move's
+  // removal took its parts out already).
+  if (pasted) SendToMainWindow(UM_REBUILD_COURSE_TREE);
   SendToMainWindow(UM_BROADCAST_TO_VIEWS, UM_VIEW_RELOAD_FLOW, 1);
   return pasted;
 }

@@ -15,7 +15,7 @@ constexpr MenuKey kMenuKeys[] = {
     {kCommandSaveAll, "Ctrl+S"},   {kCommandPrint, "Ctrl+P"},     {kCommandUndo, "Ctrl+Z"},
     {kCommandRedo, "Ctrl+Y"},      {kCommandCut, "Ctrl+X"},       {kCommandCopy, "Ctrl+C"},
     {kCommandPaste, "Ctrl+V"},     {kCommandSelectAll, "Ctrl+A"}, {kCommandFind, "Ctrl+F"},
-    {kCommandFindNext, "F3"},      {kCommandReplace, "Ctrl+H"},
+    {kCommandFindNext, "F3"},      {kCommandReplace, "Ctrl+H"},   {kCommandCloseWindow, "Ctrl+F4"},
 };
 
 }  // namespace

@@ -599,6 +599,9 @@ bool ScreenViewCommandsC::FindInScreen(FIND_REQUEST& request, unsigned flags) {
   const bool replace_all = request.mode == 2;
   const bool match_case = request.matchCase != 0;
   std::size_t start = 0;
+  // Replace all answers with whether it replaced anything, so that the search reports the
+  // replacements it made instead of a miss.
+  bool replaced = false;
   if ((flags & 1) == 0) {
     const auto& multi = view_.GetMultiSelection();
     if (multi.size() == 1) {
@@ -607,7 +610,8 @@ bool ScreenViewCommandsC::FindInScreen(FIND_REQUEST& request, unsigned flags) {
         if (layout == nullptr || frames[i]->GetLayout() != layout) continue;
         CtrlStrEditorC* editor = view_.GetTextEditor();
         if (frames[i]->GetKind() == kFrameText && editor != nullptr && view_.GetEditedLayout() == layout) {
-          if (replacement != nullptr) editor->ReplaceSelection(request.searchText, match_case, *replacement);
+          if (replacement != nullptr && editor->ReplaceSelection(request.searchText, match_case, *replacement))
+            replaced = true;
           if (editor->FindText(request.searchText, match_case, nullptr, true) && !replace_all) return true;
         }
         start = i + 1;
@@ -627,6 +631,7 @@ bool ScreenViewCommandsC::FindInScreen(FIND_REQUEST& request, unsigned flags) {
       bool from_caret = false;
       while (layout->ReplaceText(request.searchText, match_case, &request.replaceText, from_caret, &view_)) {
         from_caret = true;
+        replaced = true;
       }
       continue;
     }
@@ -637,7 +642,7 @@ bool ScreenViewCommandsC::FindInScreen(FIND_REQUEST& request, unsigned flags) {
     CtrlStrEditorC* editor = view_.GetTextEditor();
     if (editor != nullptr && editor->FindText(request.searchText, match_case, nullptr, false)) return true;
   }
-  return false;
+  return replace_all && replaced;
 }
 
 bool ScreenViewCommandsC::FindInControl(FIND_REQUEST& request, unsigned flags) {

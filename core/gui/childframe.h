@@ -27,6 +27,8 @@ class ChildFrameC : public wxDocMDIChildFrame {
 
  private:
   void OnActivate(wxActivateEvent& event);
+  // What the tab's close button does: the frame's view closes its document.
+  void CloseItsDocument();
 
   Kind kind_;
   bool printOnly_ = false;

@@ -170,7 +170,7 @@ void InsertBefore(wxMenuBar* bar, int before, int command, const char* text, boo
   size_t pos = 0;
   for (auto it = items.begin(); it != items.end(); ++it, ++pos)
     if ((*it)->GetId() == WxIdOfCommand(before)) break;
-  menu->Insert(pos, WxIdOfCommand(command), U(text));
+  menu->Insert(pos, WxIdOfCommand(command), WithMenuKey(command, text));
   if (separator) menu->InsertSeparator(pos + 1);
 }
 
@@ -184,7 +184,7 @@ void AppendToMenuOf(wxMenuBar* bar, int anchor, std::initializer_list<Item> item
     if (item.command == 0) {
       menu->AppendSeparator();
     } else {
-      auto* entry = new wxMenuItem(menu, WxIdOfCommand(item.command), U(item.text));
+      auto* entry = new wxMenuItem(menu, WxIdOfCommand(item.command), WithMenuKey(item.command, item.text));
       const int bar = ToolBarOfCommand(item.command);
       if (bar != 0 && bar <= lastBar) entry->SetBitmap(ToolButtonBitmap(item.command));
       menu->Append(entry);
@@ -357,7 +357,8 @@ wxMenuBar* MainFrameC::BuildDocumentMenu(int index) {
                         {kCommandExpandCourse, "教材の解凍"},
                         {kCommandMirnTemplate, "Mirnテンプレートの編集"}}, kToolBarCount),
               U("ﾂｰﾙ(&T)"));
-  bar->Append(MakeMenu({{kCommandCloseAll, "すべて閉じる"}}, kToolBarCount), U("ｳｨﾝﾄﾞｳ(&W)"));
+  bar->Append(MakeMenu({{kCommandCloseWindow, "閉じる(&C)"}, {kCommandCloseAll, "すべて閉じる"}}, kToolBarCount),
+              U("ｳｨﾝﾄﾞｳ(&W)"));
   bar->Append(MakeMenu({{kCommandAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}}, kToolBarCount), U("ﾍﾙﾌﾟ(&H)"));
 
   if (index == 0) {
@@ -464,6 +465,11 @@ MainFrameC::MainFrameC(wxDocManager* manager)
   Bind(wxEVT_MENU, &MainFrameC::OnAbout, this, WxIdOfCommand(kCommandAbout));
   Bind(wxEVT_MENU, &MainFrameC::OnExit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &MainFrameC::OnCloseAll, this, WxIdOfCommand(kCommandCloseAll));
+  // One document window: the one in front, closed as close-all closes each (with its document's
+  // own save question); offered while there is one.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { CloseDocumentWindow(ActiveView()); }, WxIdOfCommand(kCommandCloseWindow));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ActiveView() != nullptr); },
+       WxIdOfCommand(kCommandCloseWindow));
   // Compress and expand: the views leave these to the main window, which starts the outside
   // program (or the built-in command) the same way with or without a document window.
   for (bool compress : {true, false}) {
@@ -955,6 +961,13 @@ void MainFrameC::OnCloseAll(wxCommandEvent&) {
     const std::string key = view->GetDocumentKey();
     view->SendMessage(UM_VIEW_CLOSE_DOCUMENT, AsWParam(key.c_str()), 0);
   }
+}
+
+void MainFrameC::CloseDocumentWindow(ViewTargetI* view) {
+  const auto& views = hub_.Views();
+  if (!view || std::find(views.begin(), views.end(), view) == views.end()) return;
+  const std::string key = view->GetDocumentKey();
+  view->SendMessage(UM_VIEW_CLOSE_DOCUMENT, AsWParam(key.c_str()), 0);
 }
 
 void MainFrameC::OnAbout(wxCommandEvent&) {

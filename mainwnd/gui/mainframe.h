@@ -123,6 +123,8 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   void OnAbout(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnCloseAll(wxCommandEvent& event);
+  // Closes the document window of `view` (a listed view) as close-all closes each.
+  void CloseDocumentWindow(ViewTargetI* view);
 
   MainMessageHubC hub_;
   // Find and replace, its settings kept for the run of the window.

@@ -575,7 +575,8 @@ TEST_F(ScreenFindTest, FindInTheScreenStartsOverWithBitZeroAndGoesOnAfterTheOneS
   EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1)) << "the screen data are not a target";
 }
 
-TEST_F(ScreenFindTest, ReplaceAllInTheScreenReplacesEveryFrameAndGivesFalse) {
+// Replace all answers whether it replaced anything: the search reports its replacements, not a miss.
+TEST_F(ScreenFindTest, ReplaceAllInTheScreenReplacesEveryFrameAndTellsWhetherItReplaced) {
   DScnFrameC* first = AddTextWith({10, 10, 210, 60}, "cat and cat");
   DScnFrameC* second = AddTextWith({10, 100, 210, 160}, "dog");
   DScnFrameC* third = AddTextWith({10, 200, 210, 260}, "a cat");
@@ -583,11 +584,15 @@ TEST_F(ScreenFindTest, ReplaceAllInTheScreenReplacesEveryFrameAndGivesFalse) {
   request.searchText = "cat";
   request.replaceText = "cats";  // holds the search text: each replacement is passed over
   request.mode = 2;
-  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1));
+  EXPECT_TRUE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1));
   EXPECT_EQ(TextOf(first).substr(0, 13), "cats and cats");
   EXPECT_EQ(TextOf(second).substr(0, 3), "dog");
   EXPECT_EQ(TextOf(third).substr(0, 6), "a cats");
   EXPECT_GT(screen.modified, 0);
+  request.searchText = "horse";
+  request.replaceText = "pony";
+  EXPECT_FALSE(Send(UM_VIEW_FIND_IN_SCREEN, request, 1)) << "nothing replaced";
+  EXPECT_EQ(TextOf(second).substr(0, 3), "dog");
 }
 
 TEST_F(ScreenFindTest, ReplaceAllInTheMessagesAndReferencedNamesSurvivesALaterSaveOfTheCache) {

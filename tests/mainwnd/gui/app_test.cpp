@@ -9363,3 +9363,412 @@ TEST(VeltrinApp, UnderAWindowManagerTheArrowKeysAndTheMouseMoveASelectedTextFram
   GetMaterialMan().SetCourseFolder("");
   wm.Stop();
 }
+
+// ---- Menu keys and document windows ------------------------------------------------------------
+
+#include <set>
+
+#include "mainwnd/menukeys.h"
+
+namespace menu_key_test {
+
+// A key as the menus write it ("Ctrl+F4", "F3"), as GTK names it.
+struct GtkKey {
+  guint keyval = 0;
+  guint modifiers = 0;
+};
+
+GtkKey KeyOf(std::string text) {
+  GtkKey key;
+  if (text.rfind("Ctrl+", 0) == 0) {
+    key.modifiers |= GDK_CONTROL_MASK;
+    text = text.substr(5);
+  }
+  if (text.size() == 1) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  key.keyval = gdk_keyval_from_name(text.c_str());
+  return key;
+}
+
+// Takes every menu command on its way before anything runs it: what a key reached, and nothing
+// more happens.
+class MenuCommandCatcher : public wxEventFilter {
+ public:
+  MenuCommandCatcher() { wxEvtHandler::AddFilter(this); }
+  ~MenuCommandCatcher() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_MENU) return Event_Skip;
+    caught.push_back(CommandOfWxId(event.GetId()));
+    return Event_Processed;
+  }
+  std::vector<int> caught;
+};
+
+void CollectKeyedItems(wxMenu* menu, std::vector<wxMenuItem*>& items) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->GetSubMenu()) CollectKeyedItems(item->GetSubMenu(), items);
+    else if (!item->IsSeparator() && MenuKeyOfCommand(CommandOfWxId(item->GetId())) != nullptr) items.push_back(item);
+  }
+}
+
+// Every item of `bar` whose command has a key in the key table.
+std::vector<wxMenuItem*> KeyedItems(wxMenuBar* bar) {
+  std::vector<wxMenuItem*> items;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) CollectKeyedItems(bar->GetMenu(i), items);
+  return items;
+}
+
+// Every keyed item of the bar shown by `frame` shows its key after its text, and its key, pressed
+// with the focus in `focus`, brings its command when the item is enabled and nothing when it is
+// not. Gives the commands that came.
+std::set<int> PressEveryKey(wxFrame* frame, wxWindow* focus, const std::string& where) {
+  std::set<int> came;
+  wxMenuBar* bar = frame->GetMenuBar();
+  if (bar == nullptr) {
+    ADD_FAILURE() << where << ": no menu bar";
+    return came;
+  }
+  focus->SetFocus();
+  wxTheApp->ProcessIdle();
+  for (wxMenuItem* item : KeyedItems(bar)) {
+    const int command = CommandOfWxId(item->GetId());
+    const std::string key = MenuKeyOfCommand(command);
+    SCOPED_TRACE(where + ": " + item->GetItemLabelText().utf8_string() + " " + key);
+    EXPECT_EQ(item->GetItemLabel().AfterFirst('\t').utf8_string(), key) << "the item shows its key";
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    const bool enabled = item->IsEnabled();
+    MenuCommandCatcher catcher;
+    const GtkKey gtk = KeyOf(key);
+    EXPECT_NE(gtk.keyval, 0u);
+    PressKey(focus, gtk.keyval, gtk.modifiers);
+    const auto count = std::count(catcher.caught.begin(), catcher.caught.end(), command);
+    if (enabled) {
+      EXPECT_GE(count, 1) << "an enabled item's key brings its command";
+      if (count > 0) came.insert(command);
+    } else {
+      EXPECT_EQ(count, 0) << "a disabled item's key does nothing";
+    }
+  }
+  return came;
+}
+
+std::set<int> CommandsOf(const std::vector<wxMenuItem*>& items) {
+  std::set<int> commands;
+  for (wxMenuItem* item : items) commands.insert(CommandOfWxId(item->GetId()));
+  return commands;
+}
+
+// The course of the editing-keys test: the sample course with the branches flowchart.
+fs::path CopySampleCourse(const vt_test::TempDir& dir) {
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
+  return course;
+}
+
+}  // namespace menu_key_test
+
+// The key table over every menu: in the window without documents, in the flowchart (once with
+// something to undo, once with something to redo) and in a screen, every item whose command has
+// a key shows it, and pressing it brings the command exactly when the item is enabled. Between
+// them the flowchart's two states bring every keyed command of its menus, the screen every one
+// but print (flowchart only) and undo and redo (nothing to take back).
+TEST(VeltrinApp, ClipboardEveryMenuKeyBringsItsCommandInEveryMenu) {
+  using namespace menu_key_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  PressEveryKey(frame, frame, "no document");
+
+  const fs::path course = CopySampleCourse(dir);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  auto* flowFrame = dynamic_cast<wxFrame*>(frame->GetActiveChild());
+  ASSERT_NE(flowFrame, nullptr);
+  const std::set<int> flowKeyed = CommandsOf(KeyedItems(flowFrame->GetMenuBar()));
+  for (int command : {kCommandFind, kCommandReplace, kCommandFindNext, kCommandCloseWindow, kCommandUndo})
+    EXPECT_EQ(flowKeyed.count(command), 1u) << "the flowchart's menus hold " << command;
+  std::set<int> came = PressEveryKey(flowFrame, given.canvas, "flowchart, undo");
+  ASSERT_TRUE(given.control->CanUndo());
+  ASSERT_NO_FATAL_FAILURE(PressKey(given.canvas, GDK_KEY_z, GDK_CONTROL_MASK));
+  ASSERT_TRUE(given.control->CanRedo()) << "the real undo ran";
+  const std::set<int> redo = PressEveryKey(flowFrame, given.canvas, "flowchart, redo");
+  came.insert(redo.begin(), redo.end());
+  EXPECT_EQ(came, flowKeyed) << "every keyed command of the flowchart's menus came by its key";
+
+  VScreenViewC* screen = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(screen, nullptr);
+  auto* screenFrame = dynamic_cast<wxFrame*>(screen->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  std::set<int> screenKeyed = CommandsOf(KeyedItems(screenFrame->GetMenuBar()));
+  const std::set<int> screenCame = PressEveryKey(screenFrame, screen->GetCanvas(), "screen");
+  for (int command : {kCommandPrint, kCommandUndo, kCommandRedo}) screenKeyed.erase(command);
+  EXPECT_EQ(screenCame, screenKeyed);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+namespace close_window_test {
+
+// The close button on the notebook tab of a document window; null when the tab has none.
+GtkWidget* TabCloseButton(wxWindow* child) {
+  auto* page = static_cast<GtkWidget*>(child->GetHandle());
+  GtkWidget* notebook = page ? gtk_widget_get_parent(page) : nullptr;
+  if (!notebook || !GTK_IS_NOTEBOOK(notebook)) return nullptr;
+  GtkWidget* tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), page);
+  if (!tab || !GTK_IS_CONTAINER(tab)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(tab));
+  GtkWidget* found = nullptr;
+  for (GList* at = children; at && !found; at = at->next)
+    if (GTK_IS_BUTTON(at->data)) found = GTK_WIDGET(at->data);
+  g_list_free(children);
+  return found;
+}
+
+// The title on the tab of a document window.
+std::string TabTitle(wxWindow* child) {
+  auto* page = static_cast<GtkWidget*>(child->GetHandle());
+  GtkWidget* notebook = page ? gtk_widget_get_parent(page) : nullptr;
+  if (!notebook || !GTK_IS_NOTEBOOK(notebook)) return "";
+  GtkWidget* tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), page);
+  if (!tab || !GTK_IS_CONTAINER(tab)) return "";
+  GList* children = gtk_container_get_children(GTK_CONTAINER(tab));
+  std::string title;
+  for (GList* at = children; at; at = at->next)
+    if (GTK_IS_LABEL(at->data)) title = gtk_label_get_text(GTK_LABEL(at->data));
+  g_list_free(children);
+  return title;
+}
+
+// A left click on a button's middle as the window system delivers it to the button's own input
+// window: the pointer comes in, the button goes down and up.
+void ClickButton(GtkWidget* button) {
+  GdkWindow* window = gtk_button_get_event_window(GTK_BUTTON(button));
+  ASSERT_NE(window, nullptr);
+  const int x = gdk_window_get_width(window) / 2, y = gdk_window_get_height(window) / 2;
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int rootX = 0, rootY = 0;
+  gdk_window_get_root_coords(window, x, y, &rootX, &rootY);
+  for (GdkEventType type : {GDK_ENTER_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    if (type == GDK_ENTER_NOTIFY) {
+      event->crossing.window = GDK_WINDOW(g_object_ref(window));
+      event->crossing.send_event = TRUE;
+      event->crossing.time = GDK_CURRENT_TIME;
+      event->crossing.x = x;
+      event->crossing.y = y;
+      event->crossing.x_root = rootX;
+      event->crossing.y_root = rootY;
+      event->crossing.mode = GDK_CROSSING_NORMAL;
+      event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+    } else {
+      event->button.window = GDK_WINDOW(g_object_ref(window));
+      event->button.send_event = TRUE;
+      event->button.time = GDK_CURRENT_TIME;
+      event->button.x = x;
+      event->button.y = y;
+      event->button.x_root = rootX;
+      event->button.y_root = rootY;
+      event->button.button = 1;
+      event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    }
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace close_window_test
+
+// One document window closes by Ctrl+F4 and by the close button on its tab; the Window menu offers
+// "閉じる" with its key before "すべて閉じる". A changed flowchart asks first: Cancel keeps it
+// open, No closes it unsaved. The other windows stay open each time.
+TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
+  using namespace close_window_test;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path course = menu_key_test::CopySampleCourse(dir);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  FlowchartWithNewScreen given;
+  ASSERT_NO_FATAL_FAILURE(OpenFlowchartAndGiveAScreen(docs, course, given));
+  const std::string flowSaved = ReadFileBytes(course / "f0000009.flw");
+
+  VScreenViewC* screen = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(screen, nullptr);
+  auto* screenFrame = dynamic_cast<wxFrame*>(screen->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  wxMenuBar* bar = screenFrame->GetMenuBar();
+  wxMenu* window = bar->GetMenu(bar->FindMenu(wxString::FromUTF8("ｳｨﾝﾄﾞｳ(&W)")));
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetMenuItemCount(), 2u);
+  EXPECT_EQ(window->FindItemByPosition(0)->GetItemLabel().utf8_string(), "閉じる(&C)\tCtrl+F4");
+  EXPECT_EQ(window->FindItemByPosition(1)->GetItemLabel().utf8_string(), "すべて閉じる");
+
+  // Ctrl+F4 in the screen: the screen's window goes, the flowchart's stays.
+  screen->GetCanvas()->SetFocus();
+  wxTheApp->ProcessIdle();
+  ASSERT_NO_FATAL_FAILURE(PressKey(screen->GetCanvas(), GDK_KEY_F4, GDK_CONTROL_MASK));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(screen_clipboard_test::OpenScreenView(docs, "d0000001"), nullptr) << "Ctrl+F4 closed the screen";
+  EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 1);
+
+  // The tab's button: the screen again, its tab titled as the window, closed by the button.
+  screen = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(screen, nullptr);
+  wxTheApp->ProcessIdle();
+  screen_view_test::Settle(screen->GetCanvas());
+  GtkWidget* button = TabCloseButton(screen->GetFrame());
+  ASSERT_NE(button, nullptr) << "the tab has a close button";
+  EXPECT_EQ(TabTitle(screen->GetFrame()), dynamic_cast<wxFrame*>(screen->GetFrame())->GetTitle().utf8_string());
+  int clicks = 0;
+  g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer count) { ++*static_cast<int*>(count); }),
+                   &clicks);
+  ASSERT_NO_FATAL_FAILURE(ClickButton(button));
+  screen_view_test::Settle(nullptr);
+  EXPECT_EQ(clicks, 1) << "the click reached the button";
+  EXPECT_EQ(screen_clipboard_test::OpenScreenView(docs, "d0000001"), nullptr) << "the tab's button closed the screen";
+  EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 1);
+
+  // The changed flowchart by its key: Cancel keeps it, No closes it without saving.
+  VFlowChartC* flow = flow_dialogs_test::FlowViewOf(docs, "f0000009.flw");
+  ASSERT_NE(flow, nullptr);
+  flow->Activate(true);
+  flow->GetCanvas()->SetFocus();
+  wxTheApp->ProcessIdle();
+  ui.Clear();
+  ui.QueueAnswer(platform::ui::IDCANCEL);
+  ASSERT_NO_FATAL_FAILURE(PressKey(flow->GetCanvas(), GDK_KEY_F4, GDK_CONTROL_MASK));
+  EXPECT_EQ(ui.boxes().size(), 1u) << "the save question";
+  EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 1) << "Cancel keeps the window";
+  ui.QueueAnswer(platform::ui::IDNO);
+  ASSERT_NO_FATAL_FAILURE(PressKey(flow->GetCanvas(), GDK_KEY_F4, GDK_CONTROL_MASK));
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(flow_dialogs_test::DocumentsEndingIn(docs, "f0000009.flw"), 0) << "No closes it";
+  EXPECT_EQ(ReadFileBytes(course / "f0000009.flw"), flowSaved) << "unsaved";
+  EXPECT_FALSE(fs::exists(given.page.parent_path())) << "the screen the dropped edits made went with them";
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
+// ---- Flowchart inserts, the course tree and discarded screens -----------------------------------
+
+namespace flow_insert_test {
+
+// Course c0000001, main screen group f0000001 "Main": screens d0000001 "One" to d0000004 "Four"
+// with an untitled branch B0000001 between "Two" and "Three".
+void WriteInsertCourse(coursetree_test::TreeCourse& course) {
+  course.Cap("f0000001.flw", "Inserts");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "One");
+    b.Add(kFlowScreen, "d0000002", "Two");
+    b.Add(kFlowBranch, "B0000001", "");
+    b.Add(kFlowScreen, "d0000003", "Three");
+    b.Add(kFlowScreen, "d0000004", "Four");
+  });
+  for (const char* page : {"t0000001", "e0000001", "d0000001", "d0000002", "d0000003", "d0000004"}) course.Page(page);
+  for (const char* screen : {"d0000001", "d0000002", "d0000003", "d0000004"}) course.Control(screen, false);
+}
+
+// The client point of the middle of `box` on the canvas as it is scrolled now.
+wxPoint MiddleOf(DOSuperC* box) {
+  const VRect bound = box->GetBoundRect();
+  const VPoint at = box->GetCoord()->LPtoDPPoint((bound.left + bound.right) / 2, (bound.top + bound.bottom) / 2);
+  return {at.x, at.y};
+}
+
+// The main-line members' object ids in order (start and end left out).
+std::vector<std::string> MainLine(DFlowLineManC* lines, DFlowDataManC* items) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < lines->GetMemberCount(0); ++i) {
+    const std::uint32_t member = lines->GetMemberByPosition(0, i);
+    const int kind = items->GetItemKind(member);
+    if (kind != kFlowStart && kind != kFlowEnd) ids.push_back(items->GetItemName(member));
+  }
+  return ids;
+}
+
+}  // namespace flow_insert_test
+
+// The course-jump insert without a junction chosen tells where it goes instead of doing nothing,
+// and opens no chooser. A screen inserted and saved stays; one inserted after that save and
+// dropped by closing the course without saving leaves no folder behind.
+TEST(VeltrinApp, ACourseJumpWithoutATargetTellsWhyAndADiscardedInsertLeavesNoFolder) {
+  using namespace flow_insert_test;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteInsertCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* view = flow_dialogs_test::FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  FlowChartControllerC* control = view->Controller();
+  wxWindow* canvas = view->GetCanvas();
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  canvas->SetSize(500, 900);
+  wxTheApp->ProcessIdle();
+  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+
+  // The jump with nothing selected: the message, no chooser.
+  control->ClearSelection();
+  ui.Clear();
+  {
+    vt_test::ModalSteps none;
+    SendCommand(child, kCommandInsertCourseJump);
+  }
+  ASSERT_EQ(ui.boxes().size(), 1u);
+  EXPECT_EQ(ui.boxes()[0].text, platform::text::Sjis("ボックス挿入先ノードを選択してください"));
+
+  // A screen inserted at the first line and saved with Ctrl+S, then another one not saved.
+  const auto insertAtFirstLine = [&] {
+    vt_test::ClickAt(canvas, MiddleOf(boxes->GetJunction(0, 0)));
+    SendCommand(child, kCommandNewScreen);
+    return MainLine(lines, items).front();
+  };
+  const std::string saved = insertAtFirstLine();
+  canvas->SetFocus();
+  wxTheApp->ProcessIdle();
+  ASSERT_NO_FATAL_FAILURE(PressKey(canvas, GDK_KEY_s, GDK_CONTROL_MASK));
+  const std::string dropped = insertAtFirstLine();
+  ASSERT_NE(saved, dropped);
+  ASSERT_TRUE(fs::exists(course.folder() / saved / "text.html"));
+  ASSERT_TRUE(fs::exists(course.folder() / dropped / "text.html"));
+  const std::string flowOnDisk = ReadFileBytes(course.folder() / "f0000001.flw");
+
+  // The course closed from the File menu, "No" to saving.
+  ui.Clear();
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  SendCommand(frame, kCommandCloseCourse);
+  EXPECT_EQ(docs->GetDocuments().GetCount(), 0u);
+  EXPECT_FALSE(fs::exists(course.folder() / dropped)) << "the discarded screen's folder is gone";
+  EXPECT_TRUE(fs::exists(course.folder() / saved / "text.html")) << "the saved one stays";
+  EXPECT_EQ(ReadFileBytes(course.folder() / "f0000001.flw"), flowOnDisk);
+}
