@@ -5667,7 +5667,7 @@ void TypeInto(wxDialog* dialog, int id, const std::string& utf8) {
 }  // namespace property_dialogs_test
 
 // On the sample course: the tree's properties of the sub screen group open the program's
-// "画面群ﾌﾟﾛﾊﾟﾃｨ - " through its flowchart, and of the course jump "他の教材へジャンプ", whose course
+// "画面群ﾌﾟﾛﾊﾟﾃｨ - <group>" through its flowchart, and of the course jump "他の教材へジャンプ", whose course
 // chooser takes the course beside; after OK the flow object holds the new values and, once saved,
 // course.cap the jump's entry.
 TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
@@ -5705,7 +5705,7 @@ TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
   {
     vt_test::ModalSteps steps;
     steps.Then([](wxDialog* d) {
-      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - ");
+      EXPECT_EQ(d->GetTitle().utf8_string(), "画面群ﾌﾟﾛﾊﾟﾃｨ - Sub");
       EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_NAME), "Sub");
       EXPECT_EQ(GetDlgItemTextStr(d, DlgPropFlowWxC::ID_COUNT), "/ 1") << "one plain screen on its main line";
       TypeInto(d, DlgPropFlowWxC::ID_NAME, "Sub group");
@@ -5796,7 +5796,7 @@ TEST(VeltrinApp, TheCourseTreeOpensTheScreenGroupAndCourseJumpPropertyDialogs) {
       int box;
       const char* title;
     };
-    for (const Row& row : {Row{kFlowSubFlow, kBoxSubFlow, "画面群ﾌﾟﾛﾊﾟﾃｨ - "}, Row{kFlowCourse, kBoxCourse, "他の教材へジャンプ"}}) {
+    for (const Row& row : {Row{kFlowSubFlow, kBoxSubFlow, "画面群ﾌﾟﾛﾊﾟﾃｨ - Sub　group"}, Row{kFlowCourse, kBoxCourse, "他の教材へジャンプ"}}) {
       SCOPED_TRACE(row.title);
       std::uint32_t item = 0;
       for (int position = 0; position < lines->GetMemberCount(0); ++position) {
@@ -8151,7 +8151,13 @@ void ExpectTitlesWhole() {
     std::vector<std::string> tabs;
     for (int page = 0; page < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)); ++page) {
       GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), page));
-      ASSERT_TRUE(GTK_IS_LABEL(label));
+      // A tab with its close button holds the title's label and the button in a box.
+      if (GTK_IS_BOX(label)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(label));
+        label = children != nullptr ? GTK_WIDGET(children->data) : nullptr;
+        g_list_free(children);
+      }
+      ASSERT_TRUE(label != nullptr && GTK_IS_LABEL(label));
       const std::string text = gtk_label_get_text(GTK_LABEL(label));
       SCOPED_TRACE(text);
       tabs.push_back(text);
