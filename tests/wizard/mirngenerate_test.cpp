@@ -20,12 +20,15 @@
 #include "core/appenv.h"
 #include "core/strutil.h"
 #include "flowfile/flwobj.h"
+#include "formats/scnanswer.h"
+#include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "scripted_random.h"
 #include "storage/filemanager.h"
 #include "template_support.h"
+#include "tests/support/gfx_support.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/settings_sandbox.h"
 #include "tests/support/temp_dir.h"
@@ -84,15 +87,17 @@ class CacheCourse : public CourseFolderSourceI {
 const char kOldFlow[] =
     "CODE\tjp000000000000\r\nYELVO\t\t0\r\nMETHOD\t\t0\r\n;old\r\n       0\tStart\t\t\r\n       1\tEnd\t\t\t\r\n";
 
-// A template folder copied from the fixture set, an empty course, the program folder of the build,
-// the settings with [System] MirnType, the open course, a file cache and recorded message boxes.
+// A template folder copied from the fixture set (or from `template_source`), an empty course, the
+// program folder of the build, the settings with [System] MirnType, the open course, a file cache
+// and recorded message boxes.
 struct Harness {
-  explicit Harness(const std::string& mirn_type = "0")
+  explicit Harness(const std::string& mirn_type = "0",
+                   const fs::path& template_source = vt_test::DataFile("mirnset"))
       : config("XDG_CONFIG_HOME", (dir / "cfg").string()),
         settings(std::map<std::string, std::string>{{"MirnType", mirn_type}}),
         random(std::vector<int>(20000, 0)) {
     fs::create_directories(dir / "course");
-    fs::copy(vt_test::DataFile("mirnset"), dir / "mirn", fs::copy_options::recursive);
+    fs::copy(template_source, dir / "mirn", fs::copy_options::recursive);
     course.folder = Course();
     previous_course = GetAppEnv().GetCourseAccess();
     GetAppEnv().SetCourseAccess(&course);
@@ -235,6 +240,113 @@ TEST(MirnGeneration, WorkedExampleWithTryCount) {
   }
   EXPECT_FALSE(fs::exists(h.CoursePath("d0000011")));
   EXPECT_FALSE(fs::exists(h.CoursePath("f0000005.flw")));
+}
+
+// ---- The template sets the installation ships ---------------------------------------------------
+
+namespace {
+
+// The expected answers of a question screen's answer column ("<code> <score> <text>", with
+// " <action>" when it has one) and its decision conditions, as the player reads them.
+struct QuestionControl {
+  int form_code = 0;
+  std::vector<std::string> expected;
+  std::vector<std::string> conditions;
+};
+
+QuestionControl ReadQuestionControl(const fs::path& file) {
+  QuestionControl out;
+  DScnObjC scn;
+  scn.SetFullPath(vt_test::InternalPath(file));
+  EXPECT_TRUE(scn.Load()) << file;
+  FDScnAnssC columns;
+  std::unique_ptr<FDScnAnswerC> click;
+  scn.GetAnswers(columns, click);
+  EXPECT_EQ(columns.GetCount(), 1) << file;
+  if (columns.GetCount() == 1) {
+    out.form_code = columns.GetAt(0)->FormatPtr()->form_code;
+    const FDScnExpAnssC* list = columns.GetAt(0)->GetExpectedList();
+    for (int k = 0; k < list->GetCount(); ++k) {
+      EXPANS_ITEM item;
+      list->GetAt(k, &item);
+      std::string row = std::string(1, item.flag1) + " " + std::to_string(item.value) + " " + U(item.text1);
+      if (!item.text2.empty()) row += " " + item.text2;
+      out.expected.push_back(row);
+    }
+  }
+  std::vector<DECISION_INFO> decisions;
+  scn.GetControlList(decisions);
+  for (const DECISION_INFO& d : decisions) out.conditions.push_back(d.condition);
+  return out;
+}
+
+// One shipped set: its folder below "mirn/tp", the answer frame every question page holds, the
+// screens besides the questions, and each question's answers and decisions.
+struct ShippedSet {
+  const char* folder;
+  const char* answer_frame;  // UTF-8, on every question page
+  std::vector<std::string> other_screens;
+  std::vector<QuestionControl> questions;
+};
+
+}  // namespace
+
+TEST(MirnShippedSets, EachKindGeneratesAQuestionSetThePlayerJudges) {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  const fs::path shipped = fs::path(bin).parent_path() / "system" / "mirn" / "tp";
+  // The screen templates name their fonts: the project's mapping makes their lookup the same on
+  // every machine.
+  vt_test::UseProjectFonts();
+  const std::vector<ShippedSet> sets = {
+      {"入力型文章問題", "<INPUT TYPE=\"text\" NAME=\"m_5_1\"", {"d0000005", "d0000006", "d0000007"},
+       {{5, {"C 0 6", "1 0 5"}, {"C", "1", "T", "Z"}},
+        {5, {"C 0 12", "1 0 7"}, {"C", "1", "T", "Z"}},
+        {5, {"C 0 42", "1 0 13"}, {"C", "1", "T", "Z"}},
+        {5, {"C 0 72", "1 0 17"}, {"C", "1", "T", "Z"}}}},
+      {"選択肢型文章問題", "<SPAN TolvexMIRN=\"selectradio\"><INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"",
+       {"d0000005", "d0000006", "d0000007"},
+       {{1, {"C 10 カブトムシ", "1 0 クモ"}, {"C", "1", "T", "Z"}},
+        {1, {"C 10 クジラ", "1 0 サメ"}, {"C", "1", "T", "Z"}},
+        {1, {"C 10 ペンギン", "1 0 コウモリ"}, {"C", "1", "T", "Z"}},
+        {1, {"C 10 カメ", "1 0 カエル"}, {"C", "1", "T", "Z"}}}},
+      {"○×型文章問題", "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"×\">", {"d0000005", "d0000006"},
+       {{1, {"C 10 ○", "j 0 ×"}, {"C", "j", "T", "Z"}},
+        {1, {"C 10 ×", "j 0 ○"}, {"C", "j", "T", "Z"}},
+        {1, {"C 10 ○", "j 0 ×"}, {"C", "j", "T", "Z"}},
+        {1, {"C 10 ×", "j 0 ○"}, {"C", "j", "T", "Z"}}}},
+      {"アンケート型文章問題", "<INPUT TYPE=\"radio\" NAME=\"m_1_1\" VALUE=\"1\">そう思わない", {},
+       {{1, {"g 4 4 A(C01=4)", "h 3 3 A(C01=3)", "i 2 2 A(C01=2)", "j 1 1 A(C01=1)"}, {"Z", "N"}},
+        {1, {"g 4 4 A(C02=4)", "h 3 3 A(C02=3)", "i 2 2 A(C02=2)", "j 1 1 A(C02=1)"}, {"Z", "N"}},
+        {1, {"g 4 4 A(C03=4)", "h 3 3 A(C03=3)", "i 2 2 A(C03=2)", "j 1 1 A(C03=1)"}, {"Z", "N"}}}},
+  };
+  for (const ShippedSet& set : sets) {
+    SCOPED_TRACE(set.folder);
+    Harness h("0", shipped / set.folder);
+    ASSERT_TRUE(h.Run()) << h.Boxes();
+    EXPECT_EQ(h.Boxes(), "");
+    const std::string flow = h.Flow();
+    EXPECT_EQ(ScreenRows(flow), static_cast<int>(set.questions.size() + set.other_screens.size())) << flow;
+    for (std::size_t q = 0; q < set.questions.size(); ++q) {
+      char screen[16];
+      std::snprintf(screen, sizeof screen, "d%07d", static_cast<int>(q + 1));
+      SCOPED_TRACE(screen);
+      const std::string page = U(h.File(std::string(screen) + "/text.html"));
+      EXPECT_NE(page.find("src=\"../yelvo.js\""), std::string::npos);
+      EXPECT_NE(page.find(set.answer_frame), std::string::npos) << page;
+      const QuestionControl control = ReadQuestionControl(h.CoursePath(std::string(screen) + "/frame.scn"));
+      EXPECT_EQ(control.form_code, set.questions[q].form_code);
+      EXPECT_EQ(control.expected, set.questions[q].expected);
+      EXPECT_EQ(control.conditions, set.questions[q].conditions);
+      EXPECT_TRUE(fs::exists(h.CoursePath(std::string(screen) + "/kr.msg")));
+    }
+    for (const std::string& screen : set.other_screens) {
+      EXPECT_TRUE(fs::exists(h.CoursePath(screen + "/text.html"))) << screen;
+      EXPECT_NE(flow.find("\t" + screen), std::string::npos) << screen;
+    }
+    EXPECT_TRUE(fs::exists(h.CoursePath("t0000001/text.html")));
+    EXPECT_TRUE(fs::exists(h.CoursePath("e0000001/text.html")));
+  }
 }
 
 // ---- Message slots ------------------------------------------------------------------------------
