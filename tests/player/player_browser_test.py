@@ -3,15 +3,15 @@
 
 For every case of the table below the fixture program builds the course with the case's options
 (the course of its own writers, a question set of the question-set generator from the fixture's
-templates or from the template set the installation ships, or old material converted by the
-converter), the serving tool serves the course and the courses its jumps reach on
-127.0.0.1, and a fresh browser opens the course's "debug.html". Each time a screen waits for its
-answer the test takes the case's next step: it types the step's text into the one-line answer
-"m_5_1" (when the screen has one) and presses the screen's answer button, or it clicks the element
-the step names. It goes on until the player reports the end of the course or the case has seen
-enough screens. Then it compares the screens shown, variables, what screens displayed, the calls the
-links of a screen made and the messages and warnings of the player with the case, and requires a
-browser log without errors.
+templates or from one of the template sets the installation ships, or old material converted by
+the converter), the serving tool serves the course and the courses its jumps reach on 127.0.0.1,
+and a fresh browser opens the course's "debug.html". Each time a screen waits for its answer the
+test takes the case's next step: it types the step's text into the one-line answer "m_5_1" (when
+the screen has one) and presses the screen's answer button, it clicks a choice and presses the
+answer button, or it clicks the element the step names. It goes on until the player reports the
+end of the course or the case has seen enough screens. Then it compares the screens shown,
+variables, what screens displayed, the calls the links of a screen made and the messages and
+warnings of the player with the case, and requires a browser log without errors.
 Every wait is bounded (10 s), so a hang fails instead of stalling.
 
 Needs Debian's python3-selenium, chromium and chromium-driver (scripts/install-deps.sh); without
@@ -36,6 +36,13 @@ class Click:
         self.scripted = scripted
 
 
+class Choice:
+    """A step that chooses the radio button or check box of the screen's answer frame whose value is
+    `value` with a click, then presses the screen's answer button."""
+    def __init__(self, value):
+        self.value = value
+
+
 START = ["t0000001"]
 END = ["d0000005", "e0000001"]
 RIGHT = "正解です。"
@@ -55,12 +62,28 @@ G_START, G_END = "t0000001", "e0000001"
 Q1, Q2, Q3, GOALS, CATEGORIES, RETRY = "d0000001", "d0000002", "d0000003", "d0000004", "d0000005", "d0000006"
 # The generated messages: a right answer, the last question's right answer, any other answer.
 WELL, ALL_RIGHT, SEE_ANSWER = "よくできました", "ぜんぶできました", "こたえをみましょう"
-# The template set the installation ships ("mirn/tp/入力型文章問題"): start page, questions 1-4
+# The template sets the installation ships ("mirn/tp"). The input-type set ("入力型文章問題"): start
+# page, questions 1-4
 # (goal 1: 2×3, 3×4; goal 2: 7×6, 8×9; the sums 5, 7, 13, 17 are response category 1), goal and
 # category evaluation, retry page, end page; its messages.
 S1, S2, S3, S4 = "d0000001", "d0000002", "d0000003", "d0000004"
 S_GOALS, S_CATEGORIES, S_RETRY = "d0000005", "d0000006", "d0000007"
 S_RIGHT, S_ALL_DONE, S_CHECK = "せいかいです", "ぜんぶおわりました", "こたえをたしかめましょう"
+# The choice set ("選択肢型文章問題"): the same screens and messages; questions 1 and 3 on goal 1
+# (insects: カブトムシ, birds: ペンギン), 2 and 4 on goal 2 (mammals: クジラ, reptiles: カメ), 10
+# points each; クモ, サメ, コウモリ and カエル are response category 1.
+# The true/false set ("○×型文章問題"): start page, questions 1-4 (goal 1: ○, ×; goal 2: ○, ×), 10
+# points each, goal evaluation (no categories), retry page, end page; each question's own messages
+# for a right and a wrong answer, the last right answer the course's.
+T_RETRY = "d0000006"
+T_RIGHT = ["そのとおり、太陽は東からのぼります", "そのとおり、月は太陽の光で光っています",
+           "そのとおり、水は１００℃近くでふっとうします"]
+T_WRONG = ["太陽は東からのぼって西にしずみます", "月は太陽の光をはね返して光っています",
+           "水は１００℃近くでふっとうします"]
+# The questionnaire set ("アンケート型文章問題"): start page, questions 1-3, end page; an answer
+# scores 4 to 1 from the first choice to the last and sets the question's response category to
+# that weight; an answer left out shows the unanswered message.
+UNANSWERED = "どれかをえらんでください"
 ONCE_MORE = Click("//input[@value='もう一度する']")
 STOP = Click("//input[@value='やめる']")
 # The converted old course: its start page's link and its screen's next button.
@@ -180,13 +203,13 @@ CASES = [
          shown={"d0000004/SstQ01": "3", "d0000004/SstG01": "2", "d0000004/SstP01": "66",
                 "d0000005/SstC01": "1"},
          variables={"D08": 0, "C01": 1, "Q01": 4, "G01": 3, "P01": 75}),
-    Case("shipped template set, all right", ["--shipped", "SHIPPED"], "",
+    Case("shipped template set, all right", ["--shipped", "SHIPPED/入力型文章問題"], "",
          [G_START, S1, S2, S3, S4, S_GOALS, S_RETRY, G_END], 0, [S_RIGHT, S_RIGHT, S_RIGHT, S_ALL_DONE],
          steps=["", "6", "12", "42", "72", "", STOP], media_calls=False,
          shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "2", "d0000005/SstP01": "100",
                 "d0000005/SstQ02": "2", "d0000005/SstG02": "2", "d0000005/SstP02": "100"},
          variables={"C01": 0}),
-    Case("shipped template set, wrong answers retried", ["--shipped", "SHIPPED"], "",
+    Case("shipped template set, wrong answers retried", ["--shipped", "SHIPPED/入力型文章問題"], "",
          [G_START, S1, S2, S3, S4, S_GOALS, S_CATEGORIES, S_RETRY, S1, S3, S_GOALS, S_CATEGORIES, S_RETRY,
           G_END], 0,
          [S_CHECK, S_RIGHT, S_CHECK, S_ALL_DONE, S_RIGHT, S_RIGHT],
@@ -195,6 +218,44 @@ CASES = [
                 "d0000005/SstQ02": "2", "d0000005/SstG02": "1", "d0000005/SstP02": "50",
                 "d0000006/SstC01": "1"},
          variables={"C01": 1}),
+    Case("shipped choice set, all right", ["--shipped", "SHIPPED/選択肢型文章問題"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, S_RETRY, G_END], 40, [S_RIGHT, S_RIGHT, S_RIGHT, S_ALL_DONE],
+         steps=["", Choice("カブトムシ"), Choice("クジラ"), Choice("ペンギン"), Choice("カメ"), "", STOP],
+         media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "2", "d0000005/SstP01": "100",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "2", "d0000005/SstP02": "100"},
+         variables={"C01": 0, "ALP": 40}),
+    Case("shipped choice set, wrong answers retried", ["--shipped", "SHIPPED/選択肢型文章問題"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, S_CATEGORIES, S_RETRY, S1, S2, S_GOALS, S_CATEGORIES, S_RETRY,
+          G_END], 40,
+         [S_CHECK, S_CHECK, S_RIGHT, S_ALL_DONE, S_RIGHT, S_RIGHT],
+         steps=["", Choice("クモ"), Choice("マグロ"), Choice("ペンギン"), Choice("カメ"), "", "", ONCE_MORE,
+                Choice("カブトムシ"), Choice("クジラ"), "", "", STOP], media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "1", "d0000005/SstP01": "50",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "1", "d0000005/SstP02": "50",
+                "d0000006/SstC01": "1"},
+         variables={"C01": 1}),
+    Case("shipped true/false set, all right", ["--shipped", "SHIPPED/○×型文章問題"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, T_RETRY, G_END], 40, T_RIGHT + [S_ALL_DONE],
+         steps=["", Choice("○"), Choice("×"), Choice("○"), Choice("×"), "", STOP], media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "2", "d0000005/SstP01": "100",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "2", "d0000005/SstP02": "100"},
+         variables={"ALP": 40}),
+    Case("shipped true/false set, wrong answers retried", ["--shipped", "SHIPPED/○×型文章問題"], "",
+         [G_START, S1, S2, S3, S4, S_GOALS, T_RETRY, S2, S3, S_GOALS, T_RETRY, G_END], 40,
+         [T_RIGHT[0], T_WRONG[1], T_WRONG[2], S_ALL_DONE, T_RIGHT[1], T_RIGHT[2]],
+         steps=["", Choice("○"), Choice("○"), Choice("×"), Choice("×"), "", ONCE_MORE, Choice("×"), Choice("○"),
+                "", STOP], media_calls=False,
+         shown={"d0000005/SstQ01": "2", "d0000005/SstG01": "1", "d0000005/SstP01": "50",
+                "d0000005/SstQ02": "2", "d0000005/SstG02": "1", "d0000005/SstP02": "50"}),
+    Case("shipped questionnaire set, every question answered", ["--shipped", "SHIPPED/アンケート型文章問題"], "",
+         [G_START, S1, S2, S3, G_END], 9, [],
+         steps=["", Choice("4"), Choice("3"), Choice("2")], media_calls=False,
+         variables={"C01": 4, "C02": 3, "C03": 2, "ALP": 12}),
+    Case("shipped questionnaire set, a question left out", ["--shipped", "SHIPPED/アンケート型文章問題"], "",
+         [G_START, S1, S2, S3, G_END], 5, [UNANSWERED],
+         steps=["", Choice("4"), "", Choice("1")], media_calls=False,
+         variables={"C01": 4, "C02": 0, "C03": 1, "ALP": 12}),
     Case("converted old course", ["--converted", "OLD_PAGES"], "",
          ["t0000001", "d0000001", "e0000001"], 0, [],
          steps=[OLD_START, OLD_NEXT, OLD_START], media_calls=False),
@@ -264,6 +325,10 @@ def play(driver, case):
             driver.switch_to.frame("system")
             button = driver.find_element(By.CSS_SELECTOR, f"a[onclick*=\"'{step.button}'\"]")
             driver.execute_script("arguments[0].click();", button)
+        elif isinstance(step, Choice):
+            choice = f"//input[(@type='radio' or @type='checkbox') and @value='{step.value}']"
+            driver.find_element(By.XPATH, choice).click()
+            driver.find_element(By.CSS_SELECTOR, "div[tolvexcai='B'] input").click()
         elif isinstance(step, Click):
             element = driver.find_element(By.XPATH, step.xpath)
             if step.scripted:
@@ -283,8 +348,9 @@ def play(driver, case):
 def run_case(case, args, work):
     courses = os.path.join(work, "courses")
     course = os.path.join(courses, "c0000001")
-    replaced = {"OLD_PAGES": args.old_pages, "SHIPPED": args.shipped_templates}
-    options = [replaced.get(option, option) for option in case.options]
+    replaced = {"OLD_PAGES": args.old_pages}
+    options = [os.path.join(args.shipped_sets, option[len("SHIPPED/"):]) if option.startswith("SHIPPED/")
+               else replaced.get(option, option) for option in case.options]
     # The fixture program reads and writes the settings of a user of its own.
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
     built = subprocess.run([args.make_course, course, args.program_folder] + options,
@@ -352,8 +418,8 @@ def main():
     parser.add_argument("--serve", required=True)
     parser.add_argument("--program-folder", required=True)
     parser.add_argument("--old-pages", required=True, help="the converter's old pages")
-    parser.add_argument("--shipped-templates", required=True,
-                        help="the build tree's input-type question-set template folder")
+    parser.add_argument("--shipped-sets", required=True,
+                        help="the build tree's folder of question-set template sets (\"SHIPPED/<set>\")")
     parser.add_argument("--case", help="run only the case of this name")
     args = parser.parse_args()
     return run_cases("player browser test", CASES, args.case, lambda case, work: run_case(case, args, work),
