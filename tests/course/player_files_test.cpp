@@ -73,6 +73,41 @@ TEST(PlayerFiles, TheTreeHoldsEveryPlayerFileAndTemplate) {
   }
 }
 
+// The question-set template sets, one of each kind the wizard offers, and the screen-template
+// collection, whose pages are the sets' own.
+TEST(PlayerFiles, TheTreeHoldsATemplateSetOfEachKindAndTheCollection) {
+  const sfs::path root = TreeRoot();
+  ASSERT_FALSE(root.empty()) << "neither VT_PLAYER_TREE nor VT_BIN_DIR is set";
+  const sfs::path sets = root / "system" / "mirn" / "tp";
+  const sfs::path collection = root / "system" / "mirn" / "画面TP集" / "course";
+  const struct {
+    const char* set;
+    const char* screen_template;
+    bool evaluation;  // a questionnaire has no evaluation screens
+  } kinds[] = {
+      {"入力型文章問題", "入力問題.html", true},
+      {"選択肢型文章問題", "選択問題.html", true},
+      {"○×型文章問題", "○×問題.html", true},
+      {"アンケート型文章問題", "アンケート.html", false},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.set);
+    for (const char* file : {"目標テンプレート.txt", "問題テンプレート.txt"}) {
+      EXPECT_FALSE(ReadFileBytes(sets / kind.set / file).empty()) << file;
+    }
+    const std::string page = ReadFileBytes(sets / kind.set / kind.screen_template);
+    EXPECT_TRUE(HasLine(page, "src=\"../yelvo.js\"")) << kind.screen_template;
+    EXPECT_EQ(ReadFileBytes(collection / kind.screen_template), page) << kind.screen_template;
+    for (const char* file : {"評価目標画面.html", "評価応答画面.html"}) {
+      EXPECT_EQ(sfs::exists(sets / kind.set / file), kind.evaluation) << file;
+      if (kind.evaluation) {
+        EXPECT_EQ(ReadFileBytes(sets / kind.set / file), ReadFileBytes(collection / file)) << file;
+      }
+    }
+  }
+  EXPECT_FALSE(ReadFileBytes(collection / "評価目標画面.html").empty());
+}
+
 TEST(PlayerFiles, PagesHoldWhatTheProgramReadsInThem) {
   const sfs::path bin = TreeRoot() / "bin";
   // The converters append a course's frameset from its frame.html's FRAMESET line on, and give
