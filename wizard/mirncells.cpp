@@ -120,6 +120,10 @@ bool ReadCorrectAnswerCell(CMakeFrame& frame, std::string& answer, int random, i
   if (correct_messages > 0) {
     record.SetValue("DECIME", static_cast<int>(draw % static_cast<unsigned>(correct_messages)) + 1);
     record.SetSlotAnswer(0, 'C', answer, 0, 1);
+  } else if (kind == MirnTemplateKind::kWrongMessage || kind == MirnTemplateKind::kQuestionMark) {
+    // The true/false options are placed by the right answer in the correct slot: without it, a set
+    // whose goal template has no correct messages would take × for right in every question.
+    record.SetSlotAnswer(0, 'C', answer, 0, 1);
   }
   if (try_count < 2) {
     record.SetSlotAnswer(1, 'R', std::string(), 1, 1);

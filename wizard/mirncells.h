@@ -34,7 +34,8 @@ bool ReadTryCountCell(CMakeFrame& frame, int row, int column, const MirnQuestion
 // The expected answer of "正答" for the correct slot (C) and the retry slot (R), with the first
 // message drawn from the correct messages (slot 0) or the later-try messages (slot 1) by
 // `random`. For kinds other than kPlain the answer is normalised to "○" or "×" first. The counts
-// are the numbers of texts in message slots 0, 1 and 14.
+// are the numbers of texts in message slots 0, 1 and 14. Without correct messages the correct
+// slot gets no answer, except in the true/false kinds, whose options are placed by it.
 bool ReadCorrectAnswerCell(CMakeFrame& frame, std::string& answer, int random, int try_count, bool last_question,
                            MirnTemplateKind kind, int correct_messages, int later_correct_messages,
                            int course_last_messages);

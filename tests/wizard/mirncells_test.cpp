@@ -152,6 +152,10 @@ TEST(MirnCells, CorrectAnswerCell) {
        {{"確認", "正答へのメッセージがありません。", 0}}},
       {"last question without the course's last message", MirnTemplateKind::kPlain, "x", 0, 0, true, 1, 0, 0, false,
        "x", 0, "", "", {{"確認", "コース最後の正答メッセージが入力されていません。", 0}}},
+      {"true/false without correct messages keeps ○", MirnTemplateKind::kQuestionMark, "○", 5, 0, false, 0, 0, 0, true,
+       "○", 0, "○", "", {}},
+      {"true/false without correct messages keeps ×", MirnTemplateKind::kWrongMessage, "誤", 5, 0, false, 0, 0, 0, true,
+       "×", 0, "×", "", {}},
       {"questionnaire without messages", MirnTemplateKind::kQuestionnaire, "1", 5, 0, true, 0, 0, 0, true, "○", 0, "",
        "", {}},
   };

@@ -349,6 +349,33 @@ TEST(MirnShippedSets, EachKindGeneratesAQuestionSetThePlayerJudges) {
   }
 }
 
+// A true/false set whose goal template has no correct messages (the rows carry their own) still
+// takes each question's own right answer: a ○ question is not judged with × as right.
+TEST(MirnShippedSets, TrueFalseAnswersHoldWithoutCorrectMessages) {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  vt_test::UseProjectFonts();
+  Harness h("0", fs::path(bin).parent_path() / "system" / "mirn" / "tp" / "○×型文章問題");
+  const fs::path goals = h.dir / "mirn" / "目標テンプレート.txt";
+  StringList lines;
+  SplitLines(vt_test::ReadFileBytes(goals), lines);
+  std::string kept;
+  for (const std::string& line : lines) {
+    if (!line.starts_with(S("正答へのメッセージ"))) kept += line + "\r\n";
+  }
+  ASSERT_NE(kept.size(), vt_test::ReadFileBytes(goals).size());
+  vt_test::WriteFileBytes(goals, kept);
+  ASSERT_TRUE(h.Run()) << h.Boxes();
+  EXPECT_EQ(h.Boxes(), "");
+  const char* right[] = {"○", "×", "○", "×"};
+  for (int q = 1; q <= 4; ++q) {
+    SCOPED_TRACE(q);
+    const QuestionControl control = ReadQuestionControl(h.CoursePath("d000000" + std::to_string(q) + "/frame.scn"));
+    ASSERT_FALSE(control.expected.empty());
+    EXPECT_EQ(control.expected[0], std::string("C 10 ") + right[q - 1]);
+  }
+}
+
 // ---- Message slots ------------------------------------------------------------------------------
 
 TEST(MirnMessageSlots, KeysGoToTheirSlots) {
