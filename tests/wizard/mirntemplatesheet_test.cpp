@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/clipboard.h"
+#include "core/strutil.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/temp_dir.h"
@@ -223,6 +225,64 @@ TEST_F(Editor, FilesOfEveryKindSaveBackToTheSameBytesAndReadBackInTheWizard) {
     fs::create_directories(work());
   }
   EXPECT_EQ(Cell(MirnTemplateSheet::kQuestionSheet, 0, 0), "id");
+}
+
+// The sets the installation ships open in the editor as their kind, with every goal line in its
+// row and every question cell in the column of its name, and save without a refusal into files
+// the editor reads back to the same cells.
+TEST_F(Editor, TheShippedSetsOpenAsTheirKindWithEveryCellPlacedAndSave) {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  const fs::path shipped = fs::path(bin).parent_path() / "system" / "mirn" / "tp";
+  const struct {
+    const char* set;
+    int kind;
+  } sets[] = {{"入力型文章問題", 0}, {"選択肢型文章問題", 1}, {"○×型文章問題", 2}, {"アンケート型文章問題", 3}};
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.set);
+    fs::remove_all(work());
+    fs::copy(shipped / set.set, work(), fs::copy_options::recursive);
+    StringList goal_lines;
+    StringList question_lines;
+    SplitLines(vt_test::ReadFileBytes(GoalFile()), goal_lines);
+    SplitLines(vt_test::ReadFileBytes(QuestionFile()), question_lines);
+    ASSERT_GT(question_lines.size(), 1u);
+    ASSERT_EQ(Open(), MirnTemplateSheet::Opened::kOk) << Boxes();
+    EXPECT_EQ(sheet_.kind(), set.kind);
+    auto expect_cells = [&] {
+      for (const std::string& line : goal_lines) {
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << U(line);
+        const int row = RowLabelled(U(line.substr(0, tab)));
+        ASSERT_GE(row, 0) << U(line);
+        EXPECT_EQ(goal_.GetTextMatrix(row, 1), line.substr(tab + 1)) << U(line);
+      }
+      auto split = [](const std::string& line) {
+        StringList cells(1);
+        for (char c : line) {
+          if (c == '\t') cells.emplace_back();
+          else cells.back() += c;
+        }
+        return cells;
+      };
+      const StringList names = split(question_lines[0]);
+      for (std::size_t r = 1; r < question_lines.size(); ++r) {
+        const StringList cells = split(question_lines[r]);
+        const int id = std::stoi(cells[0]);
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+          const int column = ColumnNamed(U(names[k]));
+          ASSERT_GE(column, 0) << U(names[k]);
+          EXPECT_EQ(U(question_.GetTextMatrix(id, column)), U(cells[k])) << "row " << id << " " << U(names[k]);
+        }
+      }
+    };
+    expect_cells();
+    ASSERT_TRUE(sheet_.Save()) << Boxes();
+    EXPECT_EQ(Boxes(), "");
+    ASSERT_EQ(Open(), MirnTemplateSheet::Opened::kOk) << Boxes();
+    EXPECT_EQ(sheet_.kind(), set.kind);
+    expect_cells();
+  }
 }
 
 TEST_F(Editor, ACellWithACommaIsQuotedSoTheWizardReadsItWholeAndTheEditorLoadsItBack) {
