@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/appenv.h"
+#include "core/startup.h"
 #include "core/strutil.h"
 #include "flowfile/flwobj.h"
 #include "formats/scnanswer.h"
@@ -346,6 +347,45 @@ TEST(MirnShippedSets, EachKindGeneratesAQuestionSetThePlayerJudges) {
     }
     EXPECT_TRUE(fs::exists(h.CoursePath("t0000001/text.html")));
     EXPECT_TRUE(fs::exists(h.CoursePath("e0000001/text.html")));
+  }
+}
+
+// A new user's first start seeds the wizard's folder with the input-type set and the question-set
+// bank with every set; the wizard then generates from each where the start put it, the other kinds
+// chosen in the bank, and evaluates with the pages of the wizard's folder.
+TEST(MirnShippedSets, ANewUsersSeededFoldersGenerateEachKind) {
+  const char* bin = std::getenv("VT_BIN_DIR");
+  ASSERT_NE(bin, nullptr) << "VT_BIN_DIR is not set (ctest sets it)";
+  vt_test::UseProjectFonts();
+  const struct {
+    const char* set;  // "" for the wizard's own folder
+    int questions;
+    int other_screens;  // evaluation and retry screens
+  } kinds[] = {{"", 4, 3}, {"選択肢型文章問題", 4, 3}, {"○×型文章問題", 4, 2}, {"アンケート型文章問題", 3, 0}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.set);
+    Harness h;
+    const fs::path home = h.dir / "home" / "Veltrin";
+    const std::string system = vt_test::InternalPath(fs::path(bin).parent_path() / "system");
+    vt_test::SettingsSandbox seeded({{"ItemPoolSystemPath", system},
+                                     {"DefaultMirnDir", vt_test::InternalPath(home / "mirn")},
+                                     {"DefaultMirnBank", vt_test::InternalPath(home / "mirnbank")},
+                                     {"MirnType", "0"}});
+    AppEnvManC env;
+    PrepareDataFolders(env, std::string(bin));
+    const fs::path folder = std::string(kind.set).empty() ? home / "mirn" : home / "mirnbank" / "tp" / kind.set;
+    ASSERT_TRUE(fs::is_regular_file(folder / "問題テンプレート.txt"));
+    const std::string templates = vt_test::InternalPath(folder) + "\\";
+    SetMirnRunData(h.state, templates + S("目標テンプレート.txt"), templates + S("問題テンプレート.txt"), templates,
+                   h.Course() + "f0000001", {}, {}, {}, {});
+    ASSERT_TRUE(h.Run()) << h.Boxes();
+    EXPECT_EQ(h.Boxes(), "");
+    EXPECT_EQ(ScreenRows(h.Flow()), kind.questions + kind.other_screens) << h.Flow();
+    if (kind.other_screens > 0) {
+      // The wizard's folder's goal page, not the program's own.
+      const std::string goal_page = U(h.File("d0000005/text.html"));
+      EXPECT_NE(goal_page.find("めあてのふりかえり"), std::string::npos) << goal_page;
+    }
   }
 }
 
