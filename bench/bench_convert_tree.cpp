@@ -7,6 +7,8 @@
 //
 //   build-rel/bench/bench_convert_tree [runs]     (default and least: 5)
 //   build-rel/bench/bench_convert_tree once       one conversion alone, to be profiled
+//   build-rel/bench/bench_convert_tree tree DIR   writes the tree into DIR and ends, for the timing of
+//                                                 the whole program (bench/tralmet_vs_cp.sh)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -137,6 +139,10 @@ double CopyTree(const sfs::path& tree, const sfs::path& copy) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "tree") {
+    MakeTree(argv[2]);
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "once") {
     MakeTree(Root() / "tree");
     std::system("sync");

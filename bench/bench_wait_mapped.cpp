@@ -9,7 +9,8 @@
 // out before such a window was mapped, 2 on bad arguments or without a display. Only windows
 // that are direct children of the root count (no window manager runs on the benchmark's display)
 // and override-redirect ones (menus, tool tips) never do. A window mapped before its title is set
-// counts when the title arrives.
+// counts when the title arrives. A title given as "=<text>" must be the whole title, for a program
+// whose main window's title begins with its message boxes' caption.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <title> <timeout seconds> <command> [arguments...]\n", argv[0]);
     return 2;
   }
-  const std::string wanted = argv[1];
+  std::string wanted = argv[1];
+  const bool whole = !wanted.empty() && wanted[0] == '=';
+  if (whole) wanted.erase(0, 1);
   const double timeout = std::atof(argv[2]);
   if (timeout <= 0) {
     std::fprintf(stderr, "bench_wait_mapped: the timeout must be positive\n");
@@ -107,7 +110,10 @@ int main(int argc, char** argv) {
   setpgid(child, child);
 
   std::set<Window> mapped;
-  auto matches = [&](Window window) { return TitleOf(display, window).rfind(wanted, 0) == 0; };
+  auto matches = [&](Window window) {
+    const std::string title = TitleOf(display, window);
+    return whole ? title == wanted : title.rfind(wanted, 0) == 0;
+  };
   const int fd = ConnectionNumber(display);
   for (;;) {
     while (XPending(display) > 0) {
