@@ -16,6 +16,7 @@
 //   takes more than 5x.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -185,6 +186,12 @@ double CpuMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Bytes the allocator has handed out and not had back (heap and mapped chunks).
+double HeldBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 long Faults() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -207,7 +214,7 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
   const Fixture& f = LargeFile(main_items);
   const std::string load_before = bench_once::LoadAverage();
   std::vector<double> ours, closes, plain, plain_reused, plain_unfilled;
-  std::vector<double> our_faults, plain_faults, unfilled_faults;
+  std::vector<double> our_faults, plain_faults, unfilled_faults, our_held;
   std::size_t items = 0;
   // The read is Load on an object made before; its model's end (the object closed) is timed apart.
   // The objects keep the program's course services, as the flowchart's do: a read registers the
@@ -218,6 +225,7 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
       flows.push_back(std::make_unique<DFlwObjC>());
       flows.back()->SetFullPath(f.path);
     }
+    const double held = HeldBytes();
     const long faults = Faults();
     const double start = CpuMs();
     for (auto& flow : flows) {
@@ -225,6 +233,7 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
     }
     const double loaded = CpuMs();
     our_faults.push_back(static_cast<double>(Faults() - faults) / batch);
+    our_held.push_back((HeldBytes() - held) / batch);
     items = static_cast<std::size_t>(flows.front()->DataMan().GetItemCount());
     flows.clear();
     ours.push_back((loaded - start) / batch);
@@ -301,8 +310,9 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
   std::printf("flow file of %d main-line items (%zu items, %zu bytes), read, CPU time (medians of %d, in turns, "
               "batches of %d)\n",
               main_items, items, f.bytes.size(), turns, batch);
-  std::printf("  flow read   %8.3f ms  (%.0f page faults a read; the model's end after it: %.3f ms more)\n", o,
-              bench_once::Median(our_faults), bench_once::Median(closes));
+  std::printf("  flow read   %8.3f ms  (%.0f page faults a read, %.0f KB held a model; the model's end after it: "
+              "%.3f ms more)\n",
+              o, bench_once::Median(our_faults), bench_once::Median(our_held) / 1024.0, bench_once::Median(closes));
   std::printf("  plain read  %8.3f ms  (the program's, zero-filled first; %.0f page faults a read; ratio %.2f)\n", p,
               bench_once::Median(plain_faults), o / p);
   std::printf("  plain read  %8.3f ms  (stdio into new char[], not zero-filled; %.0f page faults a read; ratio %.2f)\n",
