@@ -10,12 +10,17 @@
 //   bench_flow --once=<flow-read|flow-write|plain-read|plain-write> --flow=<file>
 //   Prints "RESULT <job> bytes=<n> ms=<t> faults=<n> rss_kb=<peak rise>".
 // The goal for reading a flow file, the flow read and a plain read in turns, in CPU time:
-//   bench_flow --read-goal=<main-line items> [--turns=<n>, default 9, at least 5]
-//   Prints both medians, the ratio and the load; exits 1 when the read takes more than 5x.
+//   bench_flow --read-goal=<main-line items> [--turns=<n>, default 9, at least 5] [--batch=<reads a
+//   turn>, default 20]
+//   Prints the medians, the ratio against the faster plain read and the load; exits 1 when the read
+//   takes more than 5x.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -181,46 +186,69 @@ double CpuMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Bytes the allocator has handed out and not had back (heap and mapped chunks).
+double HeldBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+long Faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 // Reading a flow file of `main_items` items against a plain read of the same file, in CPU time,
-// taken in turns (who goes first changes every turn) within this one process. A turn times a
-// batch of reads of each, so that the clock's steps do not count: medians of `turns`, the ratio
-// and the load. 1 when the ratio is above `goal`. Both sides hold what they read until the batch
-// is timed (the models, the plain read's buffers), as a program that opens files keeps them. The
-// plain read is the program's own (into a std::string, which is zero-filled before the read);
-// printed beside are a read into one buffer used again and again, whose memory stays warm, and a
-// read that fills memory it did not zero first.
-int RunReadGoal(int main_items, int turns, double goal) {
+// taken in turns (who goes first changes every turn) within this one process. The read is the whole
+// wait of a flowchart's open: the file opened and read, and the model of items, lines and conditions
+// the flowchart lays out. A turn times a batch of `batch` reads of each, so that the clock's steps do
+// not count: medians of `turns`, the ratio and the load. 1 when the ratio is above `goal`. Both
+// sides hold what they read until the batch is timed (the models, the plain reads' buffers), as a
+// program that opens files keeps them. The anchor is the plain read at its best: the faster of the
+// program's own (into a std::string, which is zero-filled before the read) and a read into memory
+// it did not zero first (C stdio, unbuffered, into a new char[]). Printed beside, for information,
+// a read into one buffer used again and again (it keeps no bytes) and the page faults of a read on
+// each side: on a host where a fresh page is dear, a batch whose memory the allocator gave back
+// between turns is timed mostly by them.
+int RunReadGoal(int main_items, int turns, double goal, int batch) {
   const Fixture& f = LargeFile(main_items);
   const std::string load_before = bench_once::LoadAverage();
-  constexpr int kBatch = 20;
   std::vector<double> ours, closes, plain, plain_reused, plain_unfilled;
+  std::vector<double> our_faults, plain_faults, unfilled_faults, our_held;
   std::size_t items = 0;
   // The read is Load on an object made before; its model's end (the object closed) is timed apart.
+  // The objects keep the program's course services, as the flowchart's do: a read registers the
+  // number of every branch with the course.
   auto time_ours = [&] {
     std::vector<std::unique_ptr<DFlwObjC>> flows;
-    for (int b = 0; b < kBatch; ++b) {
+    for (int b = 0; b < batch; ++b) {
       flows.push_back(std::make_unique<DFlwObjC>());
-      flows.back()->SetCourseEnv(&no_course);
       flows.back()->SetFullPath(f.path);
     }
+    const double held = HeldBytes();
+    const long faults = Faults();
     const double start = CpuMs();
     for (auto& flow : flows) {
       if (!flow->Load()) std::abort();
     }
     const double loaded = CpuMs();
+    our_faults.push_back(static_cast<double>(Faults() - faults) / batch);
+    our_held.push_back((HeldBytes() - held) / batch);
     items = static_cast<std::size_t>(flows.front()->DataMan().GetItemCount());
     flows.clear();
-    ours.push_back((loaded - start) / kBatch);
-    closes.push_back((CpuMs() - loaded) / kBatch);
+    ours.push_back((loaded - start) / batch);
+    closes.push_back((CpuMs() - loaded) / batch);
   };
   auto time_plain = [&] {
-    std::vector<std::string> kept(kBatch);
+    std::vector<std::string> kept(static_cast<std::size_t>(batch));
+    const long faults = Faults();
     const double start = CpuMs();
     for (std::string& bytes : kept) {
       if (!platform::fs::ReadFileBytes(f.path, bytes)) std::abort();
       benchmark::DoNotOptimize(bytes.data());
     }
-    plain.push_back((CpuMs() - start) / kBatch);
+    plain.push_back((CpuMs() - start) / batch);
+    plain_faults.push_back(static_cast<double>(Faults() - faults) / batch);
   };
   // The same read without the program's file layer and without zero-filling the buffer first (a
   // std::string must be filled before it is read into, a new char[] need not): C stdio, unbuffered,
@@ -228,7 +256,8 @@ int RunReadGoal(int main_items, int turns, double goal) {
   std::string native;
   if (!platform::fs::ToNative(f.path, native)) std::abort();
   auto time_plain_unfilled = [&] {
-    std::vector<std::unique_ptr<char[]>> kept(kBatch);
+    std::vector<std::unique_ptr<char[]>> kept(static_cast<std::size_t>(batch));
+    const long faults = Faults();
     const double start = CpuMs();
     for (std::unique_ptr<char[]>& bytes : kept) {
       std::FILE* file = std::fopen(native.c_str(), "rb");
@@ -239,40 +268,59 @@ int RunReadGoal(int main_items, int turns, double goal) {
       std::fclose(file);
       benchmark::DoNotOptimize(bytes.get());
     }
-    plain_unfilled.push_back((CpuMs() - start) / kBatch);
+    plain_unfilled.push_back((CpuMs() - start) / batch);
+    unfilled_faults.push_back(static_cast<double>(Faults() - faults) / batch);
   };
   auto time_plain_reused = [&] {
     std::string bytes;
     const double start = CpuMs();
-    for (int b = 0; b < kBatch; ++b) {
+    for (int b = 0; b < batch; ++b) {
       if (!platform::fs::ReadFileBytes(f.path, bytes)) std::abort();
       benchmark::DoNotOptimize(bytes.data());
     }
-    plain_reused.push_back((CpuMs() - start) / kBatch);
+    plain_reused.push_back((CpuMs() - start) / batch);
   };
+  // The three reads that keep their bytes take turns in a rotating order; the reused buffer last.
   for (int t = 0; t < turns; ++t) {
-    if (t % 2 == 0) {
-      time_ours();
-      time_plain();
-    } else {
-      time_plain();
-      time_ours();
+    switch (t % 3) {
+      case 0:
+        time_ours();
+        time_plain();
+        time_plain_unfilled();
+        break;
+      case 1:
+        time_plain();
+        time_plain_unfilled();
+        time_ours();
+        break;
+      default:
+        time_plain_unfilled();
+        time_ours();
+        time_plain();
+        break;
     }
     time_plain_reused();
-    time_plain_unfilled();
   }
   const double o = bench_once::Median(ours);
   const double p = bench_once::Median(plain);
-  const double ratio = o / p;
+  const double u = bench_once::Median(plain_unfilled);
+  const double best = std::min(p, u);
+  const double ratio = o / best;
   const bool met = ratio <= goal;
-  std::printf("flow file of %d main-line items (%zu items, %zu bytes), read, CPU time (medians of %d, in turns)\n",
-              main_items, items, f.bytes.size(), turns);
-  std::printf("  flow read   %8.3f ms  (the model's end after it: %.3f ms more)\n", o, bench_once::Median(closes));
-  std::printf("  plain read  %8.3f ms  (into one buffer used again: %.3f ms, ratio %.2f)\n", p,
+  std::printf("flow file of %d main-line items (%zu items, %zu bytes), read, CPU time (medians of %d, in turns, "
+              "batches of %d)\n",
+              main_items, items, f.bytes.size(), turns, batch);
+  std::printf("  flow read   %8.3f ms  (%.0f page faults a read, %.0f KB held a model; the model's end after it: "
+              "%.3f ms more)\n",
+              o, bench_once::Median(our_faults), bench_once::Median(our_held) / 1024.0, bench_once::Median(closes));
+  std::printf("  plain read  %8.3f ms  (the program's, zero-filled first; %.0f page faults a read; ratio %.2f)\n", p,
+              bench_once::Median(plain_faults), o / p);
+  std::printf("  plain read  %8.3f ms  (stdio into new char[], not zero-filled; %.0f page faults a read; ratio %.2f)\n",
+              u, bench_once::Median(unfilled_faults), o / u);
+  std::printf("  plain read into one buffer used again (keeps no bytes) %.3f ms, ratio %.2f\n",
               bench_once::Median(plain_reused), o / bench_once::Median(plain_reused));
-  std::printf("  plain read without zero-filling (stdio into new char[]) %.3f ms, ratio %.2f\n",
-              bench_once::Median(plain_unfilled), o / bench_once::Median(plain_unfilled));
-  std::printf("  ratio       %8.2f     goal %.1f: %s\n", ratio, goal, met ? "met" : "MISSED");
+  std::printf("  ratio       %8.2f     against the faster plain read; goal %.1f: %s\n", ratio, goal,
+              met ? "met" : "MISSED");
   std::printf("  load        %s (start), %s (end)\n", load_before.c_str(), bench_once::LoadAverage().c_str());
   return met ? 0 : 1;
 }
@@ -336,7 +384,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_flow: at least 5 turns\n");
       return 2;
     }
-    const int result = RunReadGoal(std::atoi(items), n, 5.0);
+    const char* batch = bench_once::Arg(argc, argv, "batch");
+    const int b = batch != nullptr ? std::atoi(batch) : 20;
+    if (b < 1) {
+      std::fprintf(stderr, "bench_flow: a batch of at least 1\n");
+      return 2;
+    }
+    const int result = RunReadGoal(std::atoi(items), n, 5.0, b);
     for (const auto& [count, fixture] : Fixtures()) platform::fs::RemoveFile(fixture.path);
     return result;
   }

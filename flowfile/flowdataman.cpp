@@ -157,13 +157,13 @@ void DFlowDataManC::Clear() {
   next_item_id_ = 1;
 }
 
-void DFlowDataManC::KeepBytes(std::shared_ptr<const std::string> bytes) {
+void DFlowDataManC::KeepBytes(std::shared_ptr<const char> bytes, std::size_t size) {
   if (bytes == kept_bytes_ || bytes == nullptr) return;
   // Items may still view the bytes kept before: those stay too.
   if (kept_bytes_ != nullptr) older_bytes_.push_back(std::move(kept_bytes_));
   kept_bytes_ = std::move(bytes);
-  kept_data_ = kept_bytes_->data();
-  kept_size_ = kept_bytes_->size();
+  kept_data_ = kept_bytes_.get();
+  kept_size_ = size;
 }
 
 void DFlowDataManC::ClearAndMark() {

@@ -65,7 +65,7 @@ class DFlowDataManC {
 
   // The bytes a reader takes its items' texts from as views (FlowText::Borrow): kept, unchanged,
   // until Clear. Keeps is true for a text that lies within the bytes last given.
-  void KeepBytes(std::shared_ptr<const std::string> bytes);
+  void KeepBytes(std::shared_ptr<const char> bytes, std::size_t size);
   // Inline: a read asks it for every text it takes.
   bool Keeps(std::string_view text) const {
     if (kept_data_ == nullptr) return false;
@@ -105,11 +105,11 @@ class DFlowDataManC {
   // The items live in the arena (declared first, so that it outlives them) until Clear.
   FlowArena arena_;
   // Declared before the items, so that they go after them.
-  std::shared_ptr<const std::string> kept_bytes_;
+  std::shared_ptr<const char> kept_bytes_;
   // The kept bytes' place, for Keeps (null when none are kept).
   const char* kept_data_ = nullptr;
   std::size_t kept_size_ = 0;
-  std::vector<std::shared_ptr<const std::string>> older_bytes_;
+  std::vector<std::shared_ptr<const char>> older_bytes_;
   std::vector<FlowArenaPtr<DDSuperC>> items_;
 
   // Items by id, so that reading and writing a large screen group stay linear. An item's id changes

@@ -459,7 +459,7 @@ void DFlwObjC::RebuildModel() {
   lines.ClearAndMark();
   items.ClearAndMark();
   // The items' texts are views of the bytes read where they can be.
-  items.KeepBytes(script_.Adopted());
+  items.KeepBytes(script_.Adopted(), script_.Base().size());
   ModelReading reading{lines, items, script_, RowTextReader(items, script_), std::vector<char>(script_.size() + 1, 0)};
   const RowTextReader& read_text = reading.text;
   // Each row makes at most one item and one line.

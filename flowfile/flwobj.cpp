@@ -376,13 +376,18 @@ bool DFlwObjC::Load() {
     load_result_.status = FlowLoadStatus::kNoPath;
     return false;
   }
-  std::string bytes;
-  if (!platform::fs::ReadFileBytes(path, bytes)) {
+  // The bytes stay as the script's and the items' texts: read into memory that is not zero-filled
+  // first, as a std::string's would be.
+  platform::fs::SharedFileBytes bytes;
+  if (!platform::fs::ReadFileShared(path, bytes)) {
     load_result_.status = FlowLoadStatus::kCannotRead;
     return false;
   }
-  file_size_hint_ = bytes.size();
-  ReadText(std::move(bytes), true);
+  file_size_hint_ = bytes.size;
+  // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
+  ForgetScriptRows();
+  script_.Adopt(std::move(bytes.data), bytes.size);
+  ReadAdoptedText(true);
   return true;
 }
 
@@ -390,13 +395,12 @@ void DFlwObjC::LoadFromText(std::string_view text) {
   ClearModified();
   load_result_ = FlowLoadResult{};
   file_size_hint_ = text.size();
-  ReadText(std::string(text), false);
+  ForgetScriptRows();
+  script_.Adopt(std::string(text));
+  ReadAdoptedText(false);
 }
 
-void DFlwObjC::ReadText(std::string bytes, bool file_bytes) {
-  // The script is most of a file: its rows keep the bytes read and refer to them, not a copy.
-  ForgetScriptRows();
-  script_.Adopt(std::move(bytes));
+void DFlwObjC::ReadAdoptedText(bool file_bytes) {
   // The scan is needed only while the rows are read; its memory is kept for the thread's next
   // read, so that reading a large file does not touch fresh pages for its places each time. A read
   // within a read (none is made today) would scan into one of its own.

@@ -158,7 +158,8 @@ class DFlwObjC : public DFileAccC {
   void ForgetScriptRows();
   // Parsing (the steps before the model is rebuilt). The script rows keep the bytes read, and the
   // lines and most fields are views of them.
-  void ReadText(std::string bytes, bool file_bytes);
+  // Reads the text the script adopted (after ForgetScriptRows and Adopt); `file_bytes` as a file's.
+  void ReadAdoptedText(bool file_bytes);
   void ParseLines(FlowLineScan& lines);
   void TakeHeaderValues();
   void TakeLabels();

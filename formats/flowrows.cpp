@@ -1067,10 +1067,17 @@ void FlowRowTable::TakeScanFields() {
 }
 
 void FlowRowTable::Adopt(std::string bytes) {
+  const std::size_t size = bytes.size();
+  auto owner = std::make_shared<const std::string>(std::move(bytes));
+  const char* const first = owner->data();
+  Adopt(std::shared_ptr<const char>(std::move(owner), first), size);
+}
+
+void FlowRowTable::Adopt(std::shared_ptr<const char> bytes, std::size_t size) {
   clear();
-  if (bytes.size() > UINT32_MAX) throw std::length_error("flow rows too long");
-  adopted_ = std::make_shared<const std::string>(std::move(bytes));
-  base_ = *adopted_;
+  if (size > UINT32_MAX) throw std::length_error("flow rows too long");
+  adopted_ = std::move(bytes);
+  base_ = std::string_view(adopted_.get(), size);
 }
 
 void FlowRowTable::reserve(std::size_t bytes, std::size_t fields, std::size_t rows) {

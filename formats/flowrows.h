@@ -199,9 +199,12 @@ class FlowRowTable {
   // Takes `bytes` as the text rows are read from (after clear): a field that is a view of Base()
   // is kept as its place there.
   void Adopt(std::string bytes);
+  // The same for `size` bytes shared with their other owners (a file read to be kept).
+  void Adopt(std::shared_ptr<const char> bytes, std::size_t size);
   std::string_view Base() const { return base_; }
-  // The adopted bytes, for another owner that keeps views of them beyond the rows (null when none).
-  const std::shared_ptr<const std::string>& Adopted() const { return adopted_; }
+  // The adopted bytes, for another owner that keeps views of them beyond the rows (null when none;
+  // Base() is their extent).
+  const std::shared_ptr<const char>& Adopted() const { return adopted_; }
   // Whether every field the rows take from the adopted bytes is row-safe as it stands (the reader
   // knows it from its scan; false until said, and after clear).
   void SetAdoptedFieldsRowSafe(bool safe) { adopted_fields_row_safe_ = safe; }
@@ -432,7 +435,7 @@ class FlowRowTable {
 
   // Offsets below base_.size() are places in base_ (the adopted bytes), the others in bytes_ (less
   // base_.size()).
-  std::shared_ptr<const std::string> adopted_;
+  std::shared_ptr<const char> adopted_;
   bool adopted_fields_row_safe_ = false;
   std::string_view base_;
   std::string bytes_;

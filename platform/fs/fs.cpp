@@ -1053,6 +1053,39 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return true;
 }
 
+bool ReadFileShared(const std::string& path, SharedFileBytes& bytes) {
+  bytes = SharedFileBytes{};
+  InputFile in;
+  if (!in.Open(path)) return false;
+  // As ReadFileBytes: one buffer of the length the open found and a byte more, read on to the end.
+  std::uint64_t size = in.SizeAtOpen();
+  if (size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
+  std::size_t room = static_cast<std::size_t>(size) + 1;
+  std::shared_ptr<char[]> data = std::make_shared_for_overwrite<char[]>(room);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == room) {
+      // The file grew since it was opened (or its length was not known).
+      const std::size_t larger = std::max<std::size_t>(room * 2, 65536);
+      std::shared_ptr<char[]> more = std::make_shared_for_overwrite<char[]>(larger);
+      std::memcpy(more.get(), data.get(), filled);
+      data = std::move(more);
+      room = larger;
+    }
+    const std::size_t wanted = room - filled;
+    const long long n = in.Read(data.get() + filled, wanted);
+    if (n < 0) return false;
+    filled += static_cast<std::size_t>(n);
+    // A read gives less than asked only at the end, so a byte is left for the NUL.
+    if (static_cast<std::size_t>(n) < wanted) break;
+  }
+  data[filled] = '\0';
+  const char* const first = data.get();
+  bytes.data = std::shared_ptr<const char>(std::move(data), first);
+  bytes.size = filled;
+  return true;
+}
+
 bool SaveFileAtomically(const std::string& path, const std::string& bytes) {
   return SaveFileAtomically(path, bytes, nullptr);
 }

@@ -148,6 +148,17 @@ bool IsBeneathRoot(const std::string& path);
 // Reads a whole file. False (bytes empty) when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
+// A whole file's bytes in one buffer of their own, shared by whoever keeps views of them: `size`
+// bytes and a NUL after them.
+struct SharedFileBytes {
+  std::shared_ptr<const char> data;
+  std::size_t size = 0;
+};
+// Reads a whole file as ReadFileBytes does, into memory that is not zero-filled before the read (a
+// std::string's is: for a file read to be kept, that fill is a second pass over its memory). False
+// (bytes empty) when it cannot be read.
+bool ReadFileShared(const std::string& path, SharedFileBytes& bytes);
+
 // Writes a whole file through a temporary file beside it that is renamed over the old one, so the
 // old file stays whole when anything fails. What stands at the name is what gets replaced: a link
 // there is replaced by the new file, never written through, so a link planted in a course cannot

@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "platform/text/cp932.h"
 #include "tests/support/scoped_env.h"
@@ -172,23 +173,42 @@ TEST(FsPaths, ResolvesEachComponentWithoutRegardToCase) {
 }
 
 // A file is read whole whatever its length against the read's block size, and so is one whose
-// length the system does not give (a file of /proc reports 0).
+// length the system does not give (a file of /proc reports 0), by both whole-file reads; the shared
+// read ends its bytes with a NUL as a std::string does, and a file that cannot be read leaves
+// nothing behind.
 TEST(FsRead, FilesOfEveryLengthComeBackWhole) {
   vt_test::TempDir dir;
   const std::string base = vt_test::InternalPath(dir.path());
-  for (const std::size_t length : {0u, 1u, 65535u, 65536u, 65537u, 300001u}) {
-    SCOPED_TRACE(length);
-    std::string written(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) written[i] = static_cast<char>(i * 7 + i / 251);
-    vt_test::WriteFileBytes(dir / "f.bin", written);
-    std::string bytes = "left over";
-    ASSERT_TRUE(fs::ReadFileBytes(base + "\\f.bin", bytes));
-    EXPECT_EQ(bytes, written);
+  // Each read as a string, "!" when it fails.
+  const std::pair<const char*, std::function<std::string(const std::string&)>> reads[] = {
+      {"ReadFileBytes",
+       [](const std::string& path) {
+         std::string bytes = "left over";
+         if (!fs::ReadFileBytes(path, bytes)) return bytes.empty() ? std::string("!") : "! left " + bytes;
+         return bytes;
+       }},
+      {"ReadFileShared", [](const std::string& path) {
+         fs::SharedFileBytes bytes{std::shared_ptr<const char>(new char[1]{'x'}, std::default_delete<const char[]>()), 1};
+         if (!fs::ReadFileShared(path, bytes)) {
+           return bytes.data == nullptr && bytes.size == 0 ? std::string("!") : std::string("! left bytes");
+         }
+         if (bytes.data.get()[bytes.size] != '\0') return std::string("no NUL after the bytes");
+         return std::string(bytes.data.get(), bytes.size);
+       }}};
+  for (const auto& [name, read] : reads) {
+    SCOPED_TRACE(name);
+    for (const std::size_t length : {0u, 1u, 65535u, 65536u, 65537u, 300001u}) {
+      SCOPED_TRACE(length);
+      std::string written(length, '\0');
+      for (std::size_t i = 0; i < length; ++i) written[i] = static_cast<char>(i * 7 + i / 251);
+      vt_test::WriteFileBytes(dir / "f.bin", written);
+      EXPECT_EQ(read(base + "\\f.bin"), written);
+    }
+    const std::string status = read(vt_test::InternalPath("/proc/self/status"));
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+    EXPECT_EQ(read(base + "\\missing.bin"), "!");
   }
-  std::string status;
-  ASSERT_TRUE(fs::ReadFileBytes(vt_test::InternalPath("/proc/self/status"), status));
-  EXPECT_NE(status.find("Name:"), std::string::npos);
-  EXPECT_EQ(status.back(), '\n');
 }
 
 TEST(FsPaths, PrefersTheExactNameAndRefusesAmbiguousOnes) {
