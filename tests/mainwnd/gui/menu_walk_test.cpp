@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
 #include <wx/dirdlg.h>
 #include <wx/docmdi.h>
 #include <wx/docview.h>
@@ -33,14 +37,17 @@
 #include "flow/gui/flowview_wx.h"
 #include "flowfile/flowdataman.h"
 #include "flowfile/flowlineman.h"
+#include "learning/gui/flowpropsdlg.h"
 #include "mainwnd/gui/maincoursehost.h"
 #include "mainwnd/gui/mainframe.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/mainwnd/gui/app_run.h"
+#include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text_fit.h"
+#include "tests/support/window_manager.h"
 
 namespace {
 
@@ -169,6 +176,13 @@ void WalkMenus(wxDocManager* docs, wxFrame* frame, const std::string& state, Wal
       log.shown.push_back(where + " => window " + top->GetTitle().utf8_string());
       const ::testing::AssertionResult whole = vt_test::ShowsItsTextsWhole(top);
       if (!whole) log.faults.push_back(where + ": " + whole.message());
+      // A window fits the work area of the smallest desktop (800 x 600): what it must show at
+      // least is no larger, so that the toolkit never has to give a part less than it needs.
+      if (top->GetSizer() != nullptr) {
+        const wxSize least = top->GetSizer()->CalcMin();
+        if (least.x > 800 || least.y > 600)
+          log.faults.push_back(where + ": needs at least " + std::to_string(least.x) + "x" + std::to_string(least.y));
+      }
       top->Close(true);
       wxTheApp->ProcessIdle();
     }
@@ -188,13 +202,28 @@ void WalkMenus(wxDocManager* docs, wxFrame* frame, const std::string& state, Wal
   }
 }
 
+// Activates the item of `command` in `frame`'s menu bar on its toolkit widget, as a click does;
+// false when the bar has no such item or it is disabled.
+bool ActivateMenuItem(wxFrame* frame, int command) {
+  frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  wxMenuBar* bar = frame->GetMenuBar();
+  wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(command)) : nullptr;
+  if (item == nullptr || !item->IsEnabled() || item->GetMenuItem() == nullptr) return false;
+  gtk_menu_item_activate(GTK_MENU_ITEM(item->GetMenuItem()));
+  wxTheApp->ProcessIdle();
+  return true;
+}
+
 // The frame of the active document, or null.
 wxFrame* ActiveDocumentFrame(wxDocManager* docs) {
   wxView* view = docs->GetCurrentView();
   return view != nullptr ? dynamic_cast<wxFrame*>(view->GetFrame()) : nullptr;
 }
 
-TEST(VeltrinApp, EveryDialogOfTheMenusShowsItsTextsWholeWithoutAToolkitWarning) {
+TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWithoutAToolkitWarning) {
+  // The desktop's window manager frames and places each window, as a user sees them.
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
   Installation inst;
   platform::ui::RecordingMessageUi ui;
   ui.SetDefaultAnswer(platform::ui::IDNO);
@@ -246,6 +275,80 @@ TEST(VeltrinApp, EveryDialogOfTheMenusShowsItsTextsWholeWithoutAToolkitWarning) 
   for (const std::string& shown : log.shown) std::cout << "shown: " << shown << "\n";
   std::cout << log.shown.size() << " dialogs and windows\n";
   for (const std::string& fault : log.faults) ADD_FAILURE() << fault;
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetAppEnv().CloseCourse();
+}
+
+}  // namespace
+
+namespace {
+
+// The screen group's property dialog of a group with two screens, opened three times from the
+// flowchart's Edit menu: random presentation and the back button are offered every time, after an
+// OK as after a cancel, and the strategy list holds the strategies.
+TEST(VeltrinApp, TheScreenGroupDialogOffersRandomPresentationAtEveryOpen) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("二度開く");
+    return true;
+  });
+  app_run_test::SendCommand(frame, kCommandNewCourse);
+  run.app()->ProcessIdle();
+  wxFrame* chart = ActiveDocumentFrame(docs);
+  ASSERT_NE(chart, nullptr);
+  // Two screens in the group.
+  auto* chartView = dynamic_cast<VFlowChartC*>(docs->GetCurrentView());
+  ASSERT_NE(chartView, nullptr);
+  auto* chartDoc = dynamic_cast<FlowChartDocumentC*>(chartView->GetDocument());
+  ASSERT_NE(chartDoc, nullptr);
+  for (int screen = 0; screen < 2; ++screen) {
+    chartView->Controller()->ClearSelection();
+    chartView->Controller()->SelectBox(true, -1, chartDoc->Chart().GetBoxManager(0)->GetJunction(0, 0));
+    ASSERT_TRUE(ActivateMenuItem(chart, kCommandNewScreen));
+  }
+  chartView->Controller()->ClearSelection();
+  struct Open {
+    const char* name;
+    int close;
+  };
+  for (const Open open : {Open{"first, OK", wxID_OK}, Open{"second, cancel", wxID_CANCEL}, Open{"third", wxID_CANCEL}}) {
+    SCOPED_TRACE(open.name);
+    vt_test::ModalSteps steps;
+    steps.Then([&](wxDialog* dialog) {
+      wxWindow* random = dialog->FindWindow(DlgPropFlowWxC::ID_RANDOM);
+      wxWindow* back = dialog->FindWindow(DlgPropFlowWxC::ID_BACK);
+      ASSERT_NE(random, nullptr);
+      ASSERT_NE(back, nullptr);
+      // The strategy list holds the strategies, the first ("その他") shown empty, "ＭＩＲＮ" left out
+      // for a group that has screens.
+      auto* strategies = wxDynamicCast(dialog->FindWindow(DlgPropFlowWxC::ID_STRATEGY), wxChoice);
+      ASSERT_NE(strategies, nullptr);
+      std::vector<std::string> listed;
+      for (unsigned i = 0; i < strategies->GetCount(); ++i) listed.push_back(strategies->GetString(i).utf8_string());
+      EXPECT_EQ(listed, (std::vector<std::string>{"", "個別教授（ﾁｭｰﾄﾘｱﾙ）", "練習・演習（ﾄﾞﾘﾙ）", "ゲーム・シミュレーション",
+                                                  "問合せ"}));
+      EXPECT_TRUE(random->IsEnabled()) << "ランダム提示";
+      EXPECT_TRUE(back->IsEnabled()) << "『戻る』ボタン";
+      if (open.close == wxID_OK)
+        vt_test::Click(dialog, wxID_OK, vt_test::ClickRoute::kThroughButton);
+      else
+        dialog->EndModal(wxID_CANCEL);
+      if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(ActivateMenuItem(chart, kCommandProperties));
+    EXPECT_TRUE(steps.done());
+  }
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
