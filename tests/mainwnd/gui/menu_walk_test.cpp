@@ -118,7 +118,6 @@ class DialogChecker {
     const std::string title = dialog->GetTitle().utf8_string();
     if (dynamic_cast<wxFileDialog*>(dialog) == nullptr && dynamic_cast<wxDirDialog*>(dialog) == nullptr) {
       log_.shown.push_back(current + " => " + title);
-      std::cout << "  dialog: " << title << std::endl;
       const ::testing::AssertionResult whole = vt_test::ShowsItsTextsWhole(dialog);
       if (!whole) log_.faults.push_back(current + ": " + whole.message());
     }
@@ -162,7 +161,6 @@ void WalkMenus(wxDocManager* docs, wxFrame* frame, const std::string& state, Wal
     if (!item->IsEnabled() || item->GetMenuItem() == nullptr) continue;
     const std::string where = state + ": " + entry.path;
     checker.current = where;
-    std::cout << "item: " << where << " (" << command << ")" << std::endl;
     std::vector<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     const std::vector<wxDocument*> documents = OpenDocuments(docs);
     vt_test::StderrCapture captured;
@@ -272,13 +270,26 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   ASSERT_NE(screenFrame, chart);
   WalkMenus(docs, screenFrame, "screen", log);
 
-  for (const std::string& shown : log.shown) std::cout << "shown: " << shown << "\n";
-  std::cout << log.shown.size() << " dialogs and windows\n";
+  for (const std::string& shown : log.shown) std::cout << "walked: " << shown << "\n";
   for (const std::string& fault : log.faults) ADD_FAILURE() << fault;
+  // The walk reached what each state offers: a few of them by name, and all by number (40 when
+  // this was written; a menu item that stops opening its dialog lowers it).
+  EXPECT_GE(log.shown.size(), 40u);
+  for (const char* reached : {"no document: ﾌｧｲﾙ > 環境設定/ﾕｰｻﾞ設定... => 環境設定",
+                              "flowchart: ﾌｧｲﾙ > 印刷ﾌﾟﾚﾋﾞｭｰ => window Print Preview",
+                              "flowchart: 編集 > 画面群のﾌﾟﾛﾊﾟﾃｨ => 画面群ﾌﾟﾛﾊﾟﾃｨ - f0000001",
+                              "flowchart: 挿入 > WMFﾌｧｲﾙ群 => WMFファイル群選択",
+                              "flowchart: ﾂｰﾙ > 開始画面 => document 「f0000001」の開始 : t0000001",
+                              "screen: 編集 > 学習制御 => 学習制御", "screen: 編集 > ｵﾌﾟｼｮﾝ => ｵﾌﾟｼｮﾝ"}) {
+    EXPECT_NE(std::find(log.shown.begin(), log.shown.end(), reached), log.shown.end()) << reached;
+  }
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);
   SetSaveWithoutAsking(0);
   GetAppEnv().CloseCourse();
+  run.Stop();
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
 }
 
 }  // namespace
