@@ -17,6 +17,7 @@
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/media/media.h"
 #include "platform/text/cp932.h"
@@ -496,7 +497,8 @@ bool DScnLayoutC::InsertAppletFrame(VScreenC* view) {
     path = dialog->GetPathName();
     if (path.empty()) return false;
     if (!FileExists(path)) {
-      ShowMessage("MID_ExistCheck_notFound", &path, OwnerOf(view));
+      const std::string shown = platform::fs::ToUserPath(path);
+      ShowMessage("MID_ExistCheck_notFound", &shown, OwnerOf(view));
       return false;
     }
     if (!EqualsNoCaseMb(GetPathExtension(path), "dll")) break;

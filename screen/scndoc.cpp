@@ -9,6 +9,7 @@
 #include "core/vcoord.h"
 #include "core/viewmsg.h"
 #include "core/winmsg.h"
+#include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/ui/message_ui.h"
 #include "screen/framehints.h"
@@ -95,7 +96,8 @@ bool DScreenC::OnOpenDocument(const std::string& given) {
   if (given.empty()) return false;
   const std::string extension = GetPathExtension(given);
   if (!EqualsNoCase(extension, "html") && !EqualsNoCase(extension, "htm")) {
-    ShowMessage("MID_FileAcc_cannotOpen", &given, GetOwnerWindow());
+    const std::string shown = platform::fs::ToUserPath(given);
+    ShowMessage("MID_FileAcc_cannotOpen", &shown, GetOwnerWindow());
     return false;
   }
   // "..\" steps must not carry a path that starts in the course out of it.

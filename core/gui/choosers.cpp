@@ -1,5 +1,7 @@
 #include "core/gui/choosers.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -43,7 +45,10 @@ class ScreenFolderDialog : public wxDialog {
     row->Add(new wxButton(this, wxID_OK), 0, wxRIGHT, 4);
     row->Add(new wxButton(this, wxID_CANCEL));
     sizer->Add(row, 0, wxEXPAND | wxALL, 8);
+    // The size given is the least: a caller's longer text widens the window rather than being cut.
     SetSizer(sizer);
+    const wxSize fitting = sizer->ComputeFittingWindowSize(this);
+    SetSize(std::max(GetSize().x, fitting.x), std::max(GetSize().y, fitting.y));
   }
   wxString Path() const { return tree_->GetPath(); }
   int ListIndex() const { return list_->GetSelection(); }

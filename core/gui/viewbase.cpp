@@ -518,6 +518,12 @@ void VViewBaseC::Preview() {
     event.Skip();
   });
   frame->Initialize();
+  // The canvas scrolls: its page must not be the window's least size, or a page taller than the
+  // screen keeps the window past the screen's bottom and the toolkit squeezes the buttons.
+  if (wxPreviewCanvas* canvas = preview->GetCanvas()) {
+    canvas->SetMinSize(frame->FromDIP(wxSize(160, 120)));
+    frame->Layout();
+  }
   // Wherever the toolkit would put it, the whole window goes on the work area of the display the
   // main window is on: its buttons and the page must not lie off the screen.
   wxWindow* main = wxTheApp->GetTopWindow();

@@ -433,6 +433,7 @@ DlgWizInsansInpDocWxC::DlgWizInsansInpDocWxC(wxWindow* parent, bool wizard, bool
   wxArrayString gaps;
   for (const char* gap : {" 0", "1/4", "1/2", "3/4", " 1"}) gaps.Add(gap);
   auto* gap = new wxComboBox(this, kIdLineGap, wxString(), wxDefaultPosition, wxSize(70, -1), gaps, wxCB_READONLY);
+  WidenToItsEntries(gap);
   row->Add(gap, 0, wxRIGHT, 12);
   row->Add(new wxButton(this, kIdMaskButton, DlgLabel("マスク設定")), 0, wxRIGHT, 4);
   row->Add(new wxButton(this, kIdMaskCandidates, DlgLabel("選択肢設定")), 0, wxRIGHT, 12);

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/gui/dlgctrl.h"
 #include "course/gui/dialog_text.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/gui/wx_message_ui.h"
@@ -33,6 +34,9 @@ wxComboBox* Combo(wxWindow* parent, int id, const StringList& entries, bool edit
   auto* box = new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1), WxList(entries),
                              editable ? 0 : wxCB_READONLY);
   if (!entries.empty()) box->SetSelection(0);
+  // The width given is the least: a box narrower than the toolkit's frame around an entry shows
+  // nothing of it, not even a one-character operator.
+  WidenToItsEntries(box);
   return box;
 }
 

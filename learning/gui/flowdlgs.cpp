@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "core/pathutil.h"
+#include "core/gui/dlgctrl.h"
 #include "course/gui/dialog_text.h"
 #include "course/gui/selectproj_dialog.h"
 #include "learning/condtable.h"
@@ -48,6 +49,7 @@ void FillChoice(wxChoice* choice, const StringList& entries, int select) {
   choice->Clear();
   for (const std::string& entry : entries) choice->Append(ToWx(entry));
   if (select >= 0 && select < static_cast<int>(entries.size())) choice->SetSelection(select);
+  WidenToItsEntries(choice);
 }
 
 // The program's course chooser opened at `start`.

@@ -523,12 +523,21 @@ void Dc::PaintPixels(const std::vector<VPoint>& on, const std::vector<VPoint>& o
     return;
   }
   Render(bounds, rop, [&](cairo_t* cr, bool white) {
+    // On a context that scales down (a print preview's page) a pixel of the drawing is less than
+    // one of the device, and without antialiasing it would cover no device pixel at all: a
+    // one-pixel line is at least one device pixel wide, as on a printer.
+    double dot_x = 1, dot_y = 0, dot_x2 = 0, dot_y2 = 1;
+    cairo_user_to_device_distance(cr, &dot_x, &dot_y);
+    cairo_user_to_device_distance(cr, &dot_x2, &dot_y2);
+    const double scale_x = std::hypot(dot_x, dot_y), scale_y = std::hypot(dot_x2, dot_y2);
+    const double w = scale_x > 0 && scale_x < 1 ? 1 / scale_x : 1;
+    const double h = scale_y > 0 && scale_y < 1 ? 1 / scale_y : 1;
     auto fill = [&](const std::vector<VPoint>& pixels, COLORREF c) {
       if (white)
         cairo_set_source_rgb(cr, 1, 1, 1);
       else
         SetSource(cr, c);
-      for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, 1, 1);
+      for (const VPoint& p : pixels) cairo_rectangle(cr, p.x, p.y, w, h);
       cairo_fill(cr);
     };
     fill(*lit, pen.colour());
@@ -588,7 +597,12 @@ void Dc::StrokeOutline(const Path& outline, const Pen& pen, int rop) {
       cairo_set_source_rgb(cr, 1, 1, 1);
     else
       SetSource(cr, pen.colour());
-    cairo_set_line_width(cr, pen.width());
+    // A pen never draws thinner than one device pixel (see PaintPixels).
+    double dot = 1, none = 0;
+    cairo_user_to_device_distance(cr, &dot, &none);
+    const double scale = std::hypot(dot, none);
+    const double least = scale > 0 && scale < 1 ? 1 / scale : 1;
+    cairo_set_line_width(cr, std::max<double>(pen.width(), least));
     cairo_set_line_cap(cr, pen.cap() == Pen::Cap::Flat     ? CAIRO_LINE_CAP_BUTT
                            : pen.cap() == Pen::Cap::Square ? CAIRO_LINE_CAP_SQUARE
                                                            : CAIRO_LINE_CAP_ROUND);

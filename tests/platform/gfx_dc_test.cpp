@@ -515,3 +515,47 @@ TEST(Dc, AnOutsideCairoContextGetsCopiesAndInversions) {
   cairo_destroy(cr);
   EXPECT_EQ(picture->GetPixel(9, 9), RGB(0, 255, 0));
 }
+
+// A page drawn scaled down onto a picture (a print preview's): each pen's line stays at least one
+// pixel of the picture wide, so that a chart's one-pixel lines show there as on a printer; drawn
+// unscaled, a line is as wide as its pen.
+TEST(Dc, AScaledDownPageKeepsEveryLineAtLeastOnePixelOfThePicture) {
+  struct Row {
+    const char* name;
+    double scale;
+    std::unique_ptr<Pen> pen;
+    int least;  // the black pixels of a column across the line
+    int most;
+  };
+  Row rows[] = {
+      {"cosmetic, a tenth", 0.1, Pen::Create(PS_SOLID, 1, kBlack), 1, 1},
+      {"cosmetic, a third", 1.0 / 3, Pen::Create(PS_SOLID, 1, kBlack), 1, 1},
+      {"geometric 1, a tenth", 0.1, Pen::CreateGeometric(1, kBlack, Pen::Cap::Flat, Pen::Join::Mitre), 1, 1},
+      {"geometric 20, a tenth", 0.1, Pen::CreateGeometric(20, kBlack, Pen::Cap::Flat, Pen::Join::Mitre), 1, 3},
+      {"cosmetic, unscaled", 1, Pen::Create(PS_SOLID, 1, kBlack), 1, 1},
+      {"geometric 3, unscaled", 1, Pen::CreateGeometric(3, kBlack, Pen::Cap::Flat, Pen::Join::Mitre), 3, 3},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.pen, nullptr);
+    auto picture = Bitmap::Create(40, 40);
+    picture->Fill(kWhite);
+    cairo_t* cr = cairo_create(picture->surface());
+    cairo_scale(cr, row.scale, row.scale);
+    {
+      const int units = static_cast<int>(40 / row.scale);
+      Dc dc(cr, units, units);
+      dc.SelectPen(row.pen.get());
+      // A level line across the middle of the picture.
+      const int y = units / 2;
+      dc.MoveTo(0, y);
+      dc.LineTo(units, y);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(picture->surface());
+    int black = 0;
+    for (int y = 0; y < 40; ++y) black += picture->GetPixel(20, y) == kBlack ? 1 : 0;
+    EXPECT_GE(black, row.least);
+    EXPECT_LE(black, row.most);
+  }
+}

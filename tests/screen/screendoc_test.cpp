@@ -90,7 +90,10 @@ TEST_F(ScreenDocTest, OpensAPageOfTheCourseByPath) {
     EXPECT_EQ(doc.OnOpenDocument(c.path), c.opens);
     ASSERT_EQ(course.ui.boxes().size(), c.box ? 1u : 0u);
     if (c.box) {
-      EXPECT_EQ(course.ui.boxes()[0].text, Sjis("ファイル(") + c.path + Sjis(")が開けませんでした。"));
+      // The file as Linux writes it, as every path a user reads.
+      EXPECT_EQ(course.ui.boxes()[0].text,
+                Sjis("ファイル(") + platform::fs::ToUserPath(c.path) + Sjis(")が開けませんでした。"));
+      EXPECT_EQ(course.ui.boxes()[0].text.find('\\'), std::string::npos);
     }
     EXPECT_EQ(doc.GetUndoRedo() != nullptr, c.opens);
     if (!c.opens) continue;

@@ -2,6 +2,7 @@
 // dialogs as the author meets them, each run modally and worked through its controls.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
@@ -9,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "tests/storage/course_fixture.h"
 #include "tests/support/gui_click.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -228,6 +231,46 @@ TEST(ConditionPickers, TheSheetGivesTheActivePagesCondition) {
     });
     ASSERT_EQ(sheet.ShowModal(), wxID_OK);
     EXPECT_EQ(sheet.GetResult(), row.want);
+  }
+}
+
+// Every drop-down box of both pickers, each operator chosen through the toolkit as a click on the
+// list chooses it: the box shows the operator it holds, and every box, label and entry of the
+// picker shows whole (a box too narrow for the toolkit's own frame showed nothing at all).
+TEST(ConditionPickers, EveryOperatorBoxShowsTheOperatorChosen) {
+  FDScnAnssC columns;
+  const FDScnAnswerC first = Column({{'C', "x"}, {'A', "y"}});
+  columns.AddCopy(&first);
+  struct Box {
+    const char* name;
+    bool sheet;
+    int id;
+  } boxes[] = {{"single picker", false, DlgSlctCondAloneC::ID_OPERATOR},
+               {"special page, categories", true, 1631},
+               {"special page, variables", true, 1634}};
+  for (const Box& box : boxes) {
+    for (const char* op : {"<", ">", "=", "!"}) {
+      SCOPED_TRACE(std::string(box.name) + " " + op);
+      std::unique_ptr<wxDialog> dialog;
+      if (box.sheet)
+        dialog = std::make_unique<DlgSlctCondSheetC>(Sjis("条件設定"), "", &columns, nullptr, 1);
+      else
+        dialog = std::make_unique<DlgSlctCondAloneC>(nullptr);
+      vt_test::ModalSteps steps;
+      steps.Then([&](wxDialog* d) {
+        auto* combo = wxDynamicCast(d->FindWindow(box.id), wxComboBox);
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->FindString(op, true);
+        ASSERT_NE(index, wxNOT_FOUND);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combo->GetHandle()), index);
+        wxYield();
+        EXPECT_EQ(combo->GetValue().utf8_string(), op);
+        EXPECT_TRUE(vt_test::ShowsItsTextsWhole(d));
+        d->EndModal(wxID_CANCEL);
+      });
+      dialog->ShowModal();
+      EXPECT_TRUE(steps.done());
+    }
   }
 }
 
