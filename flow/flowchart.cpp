@@ -172,18 +172,23 @@ void DFlowChartC::DeleteObjectsMadeUnsaved(bool keepViewed) {
   if (made.empty() || folder.empty()) return;
   // The saved flow files of the course: an object one of them names stays (this flowchart saved
   // before it was made, or another one took it over and was saved).
+  // The files of screen groups made by the dropped edits keep nothing: they were written when the
+  // group was made, and a screen pasted or wrapped into such a group is named only there.
+  std::vector<std::string> madeFiles;
+  for (const std::string& id : made) madeFiles.push_back(ToUpperMb(id) + ".FLW");
   std::vector<std::pair<std::string, std::string>> saved;  // upper-case file name, bytes
   std::vector<platform::fs::DirEntry> flows;
   platform::fs::ListFolder(folder + "*.flw", flows);
   for (const platform::fs::DirEntry& entry : flows) {
+    const std::string name = ToUpperMb(entry.name);
+    if (std::find(madeFiles.begin(), madeFiles.end(), name) != madeFiles.end()) continue;
     std::string bytes;
-    if (platform::fs::ReadFileBytes(folder + entry.name, bytes)) saved.emplace_back(ToUpperMb(entry.name), ToUpperMb(bytes));
+    if (platform::fs::ReadFileBytes(folder + entry.name, bytes)) saved.emplace_back(name, ToUpperMb(bytes));
   }
   for (const std::string& id : made) {
     const std::string upper = ToUpperMb(id);
-    // A screen group's own file does not keep it.
     const auto names = [&](const std::pair<std::string, std::string>& flow) {
-      return flow.first != upper + ".FLW" && flow.second.find(upper) != std::string::npos;
+      return flow.second.find(upper) != std::string::npos;
     };
     if (std::any_of(saved.begin(), saved.end(), names)) continue;
     if (keepViewed) {
@@ -196,6 +201,11 @@ void DFlowChartC::DeleteObjectsMadeUnsaved(bool keepViewed) {
       DeleteFolderTree(folder + id + "\\");
     } else if (FFileManagerC::GetIdClass(id) == 5) {
       platform::fs::RemoveFile(folder + id + ".flw");
+      // The group's start and end pages (a copied group brings them along).
+      for (const char* letter : {"t", "e"}) {
+        const std::string page = folder + letter + id.substr(1) + "\\";
+        if (FolderExists(page)) DeleteFolderTree(page);
+      }
     }
   }
 }
