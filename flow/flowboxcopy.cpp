@@ -98,7 +98,8 @@ bool DFlowBoxManC::NewObjectForItem(int item_kind, std::uint32_t id, DFlowLineMa
   } else if (item_kind == kFlowScreen || item_kind == kFlowSubFlow) {
     item->SetTitle(object_id);
   }
-  if (CreateObjectFiles(item_kind, *item) && (item_kind == kFlowScreen || item_kind == kFlowSubFlow)) {
+  if (CreateObjectFiles(item_kind, *item) &&
+      (item_kind == kFlowScreen || item_kind == kFlowSubFlow || item_kind == kFlowCourse)) {
     NoteObjectMade(object_id);
   }
   return true;

@@ -968,6 +968,7 @@ TEST(FlowCommands, EveryObjectADroppedEditMadeLosesItsFiles) {
     const char* name;
     std::function<bool(CommandCourse&, BranchingFlow&)> edit;
   };
+  const OtherCourse other("Jumped");
   const Row rows[] = {
       {"a new screen",
        [](CommandCourse& c, BranchingFlow& f) {
@@ -995,6 +996,14 @@ TEST(FlowCommands, EveryObjectADroppedEditMadeLosesItsFiles) {
          c.Select(c.JunctionBelow(f.screen, true));
          return c.control.OnEditPaste();
        }},
+      {"a course jump to a course of another folder, which is copied beside this one",
+       [&other](CommandCourse& c, BranchingFlow& f) {
+         c.Select(c.JunctionBelow(f.plain));
+         c.dialogs_.courses.push_back(other.folder);
+         c.ui.QueueAnswer(IDYES);
+         c.control.OnPartCommand(kCommandInsertCourseJump);
+         return FolderExists(GetParentFolder(c.course.Folder()) + "Jumped");
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1005,15 +1014,17 @@ TEST(FlowCommands, EveryObjectADroppedEditMadeLosesItsFiles) {
     FlowPartCopierI* previous = DFlowChartC::SetPartCopier(&copier);
     c.Flow().SetModified();
     ASSERT_TRUE(c.chart.SaveDocument());
-    const std::vector<std::string> saved = listing(c.course.native());
+    // (The folder beside the course takes a course copied for a jump.)
+    const std::filesystem::path around = c.course.native().parent_path();
+    const std::vector<std::string> saved = listing(around);
     c.ui.SetDefaultAnswer(IDNO);
     const bool edited = row.edit(c, f);
     DFlowChartC::SetPartCopier(previous);
     ASSERT_TRUE(edited);
-    ASSERT_NE(listing(c.course.native()), saved) << "the edit wrote an object's files";
+    ASSERT_NE(listing(around), saved) << "the edit wrote an object's files";
     c.ui.QueueAnswer(IDNO);
     EXPECT_TRUE(c.chart.OnCloseDocument());
-    EXPECT_EQ(listing(c.course.native()), saved);
+    EXPECT_EQ(listing(around), saved);
   }
 }
 
