@@ -98,10 +98,15 @@ bool DFlowBoxManC::NewObjectForItem(int item_kind, std::uint32_t id, DFlowLineMa
   } else if (item_kind == kFlowScreen || item_kind == kFlowSubFlow) {
     item->SetTitle(object_id);
   }
-  if (CreateObjectFiles(item_kind, *item) && (item_kind == kFlowScreen || item_kind == kFlowSubFlow)) {
-    if (DFlowChartC* chart = Chart()) chart->NoteObjectMade(object_id);
+  if (CreateObjectFiles(item_kind, *item) &&
+      (item_kind == kFlowScreen || item_kind == kFlowSubFlow || item_kind == kFlowCourse)) {
+    NoteObjectMade(object_id);
   }
   return true;
+}
+
+void DFlowBoxManC::NoteObjectMade(const std::string& id) const {
+  if (DFlowChartC* chart = Chart()) chart->NoteObjectMade(id);
 }
 
 bool DFlowBoxManC::CreateObjectFiles(int item_kind, const DDSuperC& item) {
@@ -131,6 +136,7 @@ std::uint32_t DFlowBoxManC::WrapInScreenGroup(const PlannedPartList& parts, std:
   const std::string group_id = GetAppEnv().NewObjectId(1);
   if (!IsObjectIdForm(group_id)) return 0;
   if (!CreateFlowFile(group_id, nullptr, &kinds)) return 0;
+  NoteObjectMade(group_id);
 
   const std::uint32_t group = items->CreateItem(kFlowSubFlow, line);
   if (group == 0) return 0;

@@ -265,6 +265,9 @@ class DFlowBoxManC {
   int ShowContextMenu(DOSuperC* box, int x, int y);
   // Which sub-menu the box shows (-1 none) and whether its property item is greyed.
   int ContextMenuIndex(const DOSuperC* box, bool* gray_property) const;
+  // Tells the flowchart document (when the model is one) that an edit wrote the files of object
+  // `id` now: a discard of the document's changes takes them again.
+  void NoteObjectMade(const std::string& id) const;
 
   // ---- New objects and copies with their files (flowboxcopy.cpp) ----------------------------------
   // Gives a new item of `item_kind` a new object id of its class and the object's files; `text`

@@ -165,38 +165,69 @@ void DFlowChartC::NoteObjectMade(const std::string& id) {
   if (!id.empty()) made_unsaved_.push_back(id);
 }
 
+void DFlowChartC::NoteCourseCopied(const std::string& folder_name) {
+  if (!folder_name.empty()) copied_courses_.push_back(folder_name);
+}
+
 void DFlowChartC::DeleteObjectsMadeUnsaved(bool keepViewed) {
   std::vector<std::string> made;
   made.swap(made_unsaved_);
+  std::vector<std::string> copiedCourses;
+  copiedCourses.swap(copied_courses_);
   const std::string folder = GetAppEnv().GetPath(4);
   if (made.empty() || folder.empty()) return;
+  // A course copied beside this one for a jump stays while a jump that is kept leads to it.
+  std::vector<std::string> keptCourses;
+  std::vector<std::string> droppedCourses;
   // The saved flow files of the course: an object one of them names stays (this flowchart saved
   // before it was made, or another one took it over and was saved).
+  // The files of screen groups made by the dropped edits keep nothing: they were written when the
+  // group was made, and a screen pasted or wrapped into such a group is named only there.
+  std::vector<std::string> madeFiles;
+  for (const std::string& id : made) madeFiles.push_back(ToUpperMb(id) + ".FLW");
   std::vector<std::pair<std::string, std::string>> saved;  // upper-case file name, bytes
   std::vector<platform::fs::DirEntry> flows;
   platform::fs::ListFolder(folder + "*.flw", flows);
   for (const platform::fs::DirEntry& entry : flows) {
+    const std::string name = ToUpperMb(entry.name);
+    if (std::find(madeFiles.begin(), madeFiles.end(), name) != madeFiles.end()) continue;
     std::string bytes;
-    if (platform::fs::ReadFileBytes(folder + entry.name, bytes)) saved.emplace_back(ToUpperMb(entry.name), ToUpperMb(bytes));
+    if (platform::fs::ReadFileBytes(folder + entry.name, bytes)) saved.emplace_back(name, ToUpperMb(bytes));
   }
   for (const std::string& id : made) {
     const std::string upper = ToUpperMb(id);
-    // A screen group's own file does not keep it.
     const auto names = [&](const std::pair<std::string, std::string>& flow) {
-      return flow.first != upper + ".FLW" && flow.second.find(upper) != std::string::npos;
+      return flow.second.find(upper) != std::string::npos;
     };
-    if (std::any_of(saved.begin(), saved.end(), names)) continue;
-    if (keepViewed) {
+    const bool jump = FFileManagerC::GetIdClass(id) == 6;
+    std::string jumpTarget;
+    if (jump) GetAppEnv().GetSucceedValues(id, &jumpTarget, nullptr);
+    bool kept = std::any_of(saved.begin(), saved.end(), names);
+    if (!kept && keepViewed) {
       ViewTargetI* view = nullptr;
       SendToMainWindow(UM_FIND_VIEW, AsWParam(id.c_str()), AsLParam(&view));
-      if (view != nullptr) continue;
+      kept = view != nullptr;
     }
+    if (jump && !jumpTarget.empty()) (kept ? keptCourses : droppedCourses).push_back(ToUpperMb(jumpTarget));
+    if (kept) continue;
     GetFileManager().CloseId(id);
     if (FFileManagerC::IsScreenId(id)) {
       DeleteFolderTree(folder + id + "\\");
     } else if (FFileManagerC::GetIdClass(id) == 5) {
       platform::fs::RemoveFile(folder + id + ".flw");
+      // The group's start and end pages (a copied group brings them along).
+      for (const char* letter : {"t", "e"}) {
+        const std::string page = folder + letter + id.substr(1) + "\\";
+        if (FolderExists(page)) DeleteFolderTree(page);
+      }
     }
+  }
+  const std::string parent = GetParentFolder(AddTrailingSeparator(folder));
+  for (const std::string& name : copiedCourses) {
+    const std::string upper = ToUpperMb(name);
+    const auto is = [&](const std::string& other) { return other == upper; };
+    if (std::none_of(droppedCourses.begin(), droppedCourses.end(), is) || std::any_of(keptCourses.begin(), keptCourses.end(), is)) continue;
+    if (FolderExists(parent + name)) DeleteFolderTree(parent + name + "\\");
   }
 }
 
@@ -206,6 +237,7 @@ int DFlowChartC::SaveWithRetry() {
   for (;;) {
     if (object && cache.Save(object)) {
       made_unsaved_.clear();
+      copied_courses_.clear();
       return IDYES;
     }
     const int answer = CurrentMessageUi().ShowBox(

@@ -89,9 +89,12 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // Drops the changes since the last save, for a course closed without saving: the screens and
   // screen groups made by those changes lose their files too (DeleteObjectsMadeUnsaved).
   void ClearDocModified() override;
-  // Notes a screen or screen group that an edit of this flowchart made (its files written at
-  // once); a save of the flowchart keeps them, a discard of its changes deletes them.
+  // Notes a screen, screen group or course jump that an edit of this flowchart made (its files
+  // written at once); a save of the flowchart keeps them, a discard of its changes deletes them.
   void NoteObjectMade(const std::string& id);
+  // Notes a course folder that a course-jump insert copied beside this course now (its folder
+  // name); a discard of the changes deletes it when no jump that stays leads to it.
+  void NoteCourseCopied(const std::string& folder_name);
   // Saves the flow, asking to retry while the save fails; false when the flow is gone or the
   // author gives up.
   bool SaveDocument() override;
@@ -200,6 +203,8 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   std::unique_ptr<DFlwObjC> parts_flow_;
   // The screens and screen groups made since the last save (NoteObjectMade).
   std::vector<std::string> made_unsaved_;
+  // The course folders copied beside this course since the last save (NoteCourseCopied).
+  std::vector<std::string> copied_courses_;
 
   int substance_copy_ = 0;
   DFlowLineManC* lines_ = nullptr;

@@ -389,6 +389,7 @@ void FlowChartControllerC::InsertCourseJump() {
     }
     progress.SetPercent(100);
     progress.End();
+    document_.NoteCourseCopied(folder_name);
   }
   SetSelection(false, {});
   if (lists_[0].Contains(target)) SelectBox(true, -1, target);

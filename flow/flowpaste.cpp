@@ -161,6 +161,7 @@ bool DFlowChartC::CreateArmGroup(const FLOW_ARM_PLACE& place, int junction_posit
   if (!IsFlowValid()) return false;
   const std::string id = GetAppEnv().NewObjectId(1);
   if (id.empty() || !CreateFlowFile(id)) return false;
+  NoteObjectMade(id);
   FFileManagerC& cache = GetFileManager();
   auto group = cache.GetAs<DFlwObjC>(kFileKindFlow, id);
   if (!group) return false;

@@ -53,7 +53,6 @@ std::string PartCopier::NewIdOf(const std::string& old_id) const {
 }
 
 bool PartCopier::CopyWithFiles(DFlowBoxManC& boxes, PartRowList& rows, int source_kind, int subfolder) {
-  (void)boxes;
   pairs_.clear();
   ids_.clear();
   // Every id must be one that can name a file before anything is copied.
@@ -93,6 +92,8 @@ bool PartCopier::CopyWithFiles(DFlowBoxManC& boxes, PartRowList& rows, int sourc
     if (new_id.empty()) return false;
     pairs_.emplace_back(id, new_id);
     if (DFlowBoxManC::CopyObjectFiles(id, new_id, source_kind, subfolder) != 1) return false;
+    // A copy is made by this edit: a discard of the flowchart's changes takes its files again.
+    boxes.NoteObjectMade(new_id);
   }
 
   // The copied screen groups name the copies of their screens and screen groups.

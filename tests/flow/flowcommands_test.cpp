@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <cctype>
@@ -950,6 +951,81 @@ TEST(FlowCommands, ACutThenPastedPartKeepsItsObjects) {
   EXPECT_EQ(c.Flow().DataMan().GetItemName(pasted), "d0000014");
   EXPECT_TRUE(copier.Pairs().empty());
   EXPECT_EQ(c.StepTypes(), (std::vector<int>{kUndoDelete, kUndoPaste}));
+}
+
+// Every way a flowchart edit writes the files of an object at once, dropped by "No" at the close:
+// the course folder holds again exactly what it held at the last save, and the objects the saved
+// flow names keep their files.
+TEST(FlowCommands, EveryObjectADroppedEditMadeLosesItsFiles) {
+  const auto listing = [](const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder); it != std::filesystem::recursive_directory_iterator(); ++it)
+      names.push_back(std::filesystem::relative(it->path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Row {
+    const char* name;
+    std::function<bool(CommandCourse&, BranchingFlow&)> edit;
+  };
+  const OtherCourse other("Jumped");
+  const Row rows[] = {
+      {"a new screen",
+       [](CommandCourse& c, BranchingFlow& f) {
+         return c.Boxes().InsertPart(kBoxScreen, c.JunctionBelow(f.plain), 1, "", "", nullptr, "", 0, 0) != 0;
+       }},
+      {"a new screen group",
+       [](CommandCourse& c, BranchingFlow& f) {
+         return c.Boxes().InsertPart(kBoxSubFlow, c.JunctionBelow(f.plain), 1, "", "", nullptr, "", 0, 0) != 0;
+       }},
+      {"a new screen wrapped into a new screen group",
+       [](CommandCourse& c, BranchingFlow& f) {
+         return c.Boxes().WrapInScreenGroup({{kFlowScreen, "", "", ""}}, 0, f.plain, false, false, 0) != 0;
+       }},
+      {"a copy of a branching screen with the screen group of its arm, pasted",
+       [](CommandCourse& c, BranchingFlow& f) {
+         c.Select(c.Box(f.screen));
+         if (!c.control.OnEditCopy()) return false;
+         c.Select(c.JunctionBelow(f.plain));
+         return c.control.OnEditPaste();
+       }},
+      {"a copy pasted under a branch's arm, which wraps it into a new screen group",
+       [](CommandCourse& c, BranchingFlow& f) {
+         c.Select(c.Box(f.plain));
+         if (!c.control.OnEditCopy()) return false;
+         c.Select(c.JunctionBelow(f.screen, true));
+         return c.control.OnEditPaste();
+       }},
+      {"a course jump to a course of another folder, which is copied beside this one",
+       [&other](CommandCourse& c, BranchingFlow& f) {
+         c.Select(c.JunctionBelow(f.plain));
+         c.dialogs_.courses.push_back(other.folder);
+         c.ui.QueueAnswer(IDYES);
+         c.control.OnPartCommand(kCommandInsertCourseJump);
+         return FolderExists(GetParentFolder(c.course.Folder()) + "Jumped");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CommandCourse c;
+    BranchingFlow f(c);
+    ASSERT_TRUE(CreateFlowFile("f0000041"));
+    PartCopier copier;
+    FlowPartCopierI* previous = DFlowChartC::SetPartCopier(&copier);
+    c.Flow().SetModified();
+    ASSERT_TRUE(c.chart.SaveDocument());
+    // (The folder beside the course takes a course copied for a jump.)
+    const std::filesystem::path around = c.course.native().parent_path();
+    const std::vector<std::string> saved = listing(around);
+    c.ui.SetDefaultAnswer(IDNO);
+    const bool edited = row.edit(c, f);
+    DFlowChartC::SetPartCopier(previous);
+    ASSERT_TRUE(edited);
+    ASSERT_NE(listing(around), saved) << "the edit wrote an object's files";
+    c.ui.QueueAnswer(IDNO);
+    EXPECT_TRUE(c.chart.OnCloseDocument());
+    EXPECT_EQ(listing(around), saved);
+  }
 }
 
 }  // namespace

@@ -9200,6 +9200,77 @@ TEST(VeltrinApp, ClipboardKeysOfATextFieldWorkInTheTextEditorOfAFrame) {
   GetMaterialMan().SetCourseFolder("");
 }
 
+// The answer-area wizard started from bar 3's button in the running main window, then a rectangle
+// dragged on the page with the pointer as the window system delivers it: the rectangle shows while it
+// is dragged, and the new answer frame stands in it at the release, no further click needed.
+TEST(VeltrinApp, TheAnswerFrameOfTheWizardTakesTheRectangleDraggedWithThePointer) {
+  using namespace screen_keys_test;
+  FailOnWxAsserts fail_on_wx_asserts;
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  vt_test::TempDir dir;
+  AppRun run(inst, &ui);
+  ASSERT_TRUE(run.started());
+  wxDocManager* docs = run.app()->GetDocManager();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
+  // The user's first press would only take the start-up picture away.
+  CSplashWnd::Hide();
+  VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
+  ASSERT_NE(view, nullptr);
+  ScreenViewControllerC* control = view->Controller();
+  PointerClick(view, {600, 450});
+
+  vt_test::ModalSteps steps;
+  steps
+      .Then([](wxDialog* d) {
+        auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
+        ASSERT_NE(masks, nullptr);
+        masks->SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
+        pick.SetEventObject(masks);
+        masks->GetEventHandler()->ProcessEvent(pick);
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
+      .Then([](wxDialog* d) {
+        auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
+        ASSERT_NE(page, nullptr);
+        page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
+        page->editor()->editor().document().SetCaretAndAnchor(7, 4);
+        page->UpdateControls();
+        vt_test::Click(d, kIdMaskButton);
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
+  ASSERT_TRUE(steps.done());
+  ASSERT_NE(control->GetInsertHint(), nullptr) << "the frame waits for its rectangle";
+  const std::size_t before = screen_clipboard_test::FramesOf(view).size();
+
+  // Press, four moves and the release, as the pointer delivers them.
+  const VRect wanted{40, 300, 400, 360};
+  PointerDrag(view, {wanted.left, wanted.top}, {wanted.right, wanted.bottom});
+  const std::vector<DScnFrameC*> after = screen_clipboard_test::FramesOf(view);
+  ASSERT_EQ(after.size(), before + 1) << "the release made the frame";
+  EXPECT_EQ(after.back()->GetKind(), kFrameAnswer);
+  const VRect made = after.back()->GetRect();
+  EXPECT_EQ(made.left, wanted.left);
+  EXPECT_EQ(made.top, wanted.top);
+  EXPECT_EQ(made.right, wanted.right);
+  // (The masked sentence's frame takes the height of its lines inside the rectangle.)
+  EXPECT_GT(made.bottom, wanted.top);
+  EXPECT_LE(made.bottom, wanted.bottom);
+  EXPECT_EQ(control->GetInsertHint(), nullptr) << "nothing waits for another click";
+  EXPECT_TRUE(ui.boxes().empty());
+
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetMaterialMan().SetCourseFolder("");
+}
+
 namespace screen_keys_test {
 
 // Only the press of a key, its release going to another window (a question box that opened).
@@ -9448,6 +9519,76 @@ TEST(VeltrinApp, ClipboardEveryMenuKeyBringsItsCommandInEveryMenu) {
   GetMaterialMan().SetCourseFolder("");
 }
 
+// Replace all from Ctrl+H in the flowchart over a text that only a closed screen's frame holds:
+// the text is replaced, nothing is told (no "not found" after replacing), and Ctrl+S saves the page
+// with the replacement. Ctrl+F then finds the new text.
+TEST(VeltrinApp, ReplaceAllFromItsKeyReplacesInTheFramesAndTellsNothing) {
+  using find_text_test::Count;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  course.Cap("f0000001.flw", "Orchard");
+  course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
+    b.Add(kFlowScreen, "d0000001", "Alpha");
+    b.Add(kFlowScreen, "d0000002", "Beta");
+  });
+  for (const char* page : {"t0000001", "e0000001"}) course.Page(page);
+  const fs::path folder = course.folder();
+  WriteFileBytes(folder / "d0000001" / "text.html", find_text_test::PageWithTextFrames({"Nothing to see"}));
+  WriteFileBytes(folder / "d0000002" / "text.html", find_text_test::PageWithTextFrames({"An apple, two apples"}));
+  course.Control("d0000001", false);
+  course.Control("d0000002", false);
+
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  // The user's first key or click would only take the start-up picture away.
+  CSplashWnd::Hide();
+  wxDocManager* docs = run.app()->GetDocManager();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* flow = flow_dialogs_test::FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(flow, nullptr);
+  flow->Activate(true);
+  wxWindow* canvas = flow->GetCanvas();
+  canvas->SetSize(600, 500);
+  canvas->SetFocus();
+  // The document window's menus take over the main window's keys once the loop has run.
+  screen_view_test::Settle(canvas);
+
+  ui.Clear();
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "置換", "apple", "pear", DlgFind::ID_REPLACE_ALL); });
+    ASSERT_NO_FATAL_FAILURE(PressKey(canvas, GDK_KEY_h, GDK_CONTROL_MASK));
+    EXPECT_TRUE(steps.done()) << "Ctrl+H opens the replace dialog";
+  }
+  for (const auto& box : ui.boxes()) ADD_FAILURE() << "told: " << box.text;
+  VScreenViewC* beta = screen_clipboard_test::OpenScreenView(docs, "d0000002");
+  ASSERT_NE(beta, nullptr) << "the screen with the text opened";
+  wxWindow* betaCanvas = beta->GetCanvas();
+  betaCanvas->SetFocus();
+  screen_view_test::Settle(betaCanvas);
+  ASSERT_NO_FATAL_FAILURE(PressKey(betaCanvas, GDK_KEY_s, GDK_CONTROL_MASK));
+  screen_view_test::Settle(nullptr);
+  const std::string page = ReadFileBytes(folder / "d0000002" / "text.html");
+  EXPECT_EQ(Count(page, "pear"), 2) << page;
+  EXPECT_EQ(Count(page, "apple"), 0) << page;
+
+  // Ctrl+F: the find dialog, which finds the new text.
+  ui.Clear();
+  {
+    find_test::FindDialogSteps steps;
+    steps.Then([](wxDialog* d) { find_test::SearchInDialog(d, "検索", "pear", nullptr, DlgFind::ID_FIND_NEXT); });
+    ASSERT_NO_FATAL_FAILURE(PressKey(betaCanvas, GDK_KEY_f, GDK_CONTROL_MASK));
+    EXPECT_TRUE(steps.done()) << "Ctrl+F opens the find dialog";
+  }
+  for (const auto& box : ui.boxes()) ADD_FAILURE() << "told: " << box.text;
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
 namespace close_window_test {
 
 // The close button on the notebook tab of a document window; null when the tab has none.
@@ -9626,6 +9767,30 @@ wxPoint MiddleOf(DOSuperC* box) {
   return {at.x, at.y};
 }
 
+// A point inside a part's box left of its middle, where no line runs behind it.
+wxPoint InsideOf(DOSuperC* box) {
+  const VRect bound = box->GetBoundRect();
+  const VPoint at = box->GetCoord()->LPtoDPPoint(bound.left + (bound.right - bound.left) / 4, (bound.top + bound.bottom) / 2);
+  return {at.x, at.y};
+}
+
+// Scrolls the canvas with the mouse wheel until `box`'s middle is inside it (at most 40 turns).
+void WheelIntoView(wxWindow* canvas, DOSuperC* box) {
+  const wxSize size = canvas->GetClientSize();
+  for (int turn = 0; turn < 40; ++turn) {
+    const wxPoint at = MiddleOf(box);
+    if (at.y >= 20 && at.y < size.y - 20) return;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition({size.x / 2, size.y / 2});
+    wheel.m_wheelRotation = at.y < 20 ? 120 : -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+    wxTheApp->ProcessIdle();
+  }
+}
+
 // The main-line members' object ids in order (start and end left out).
 std::vector<std::string> MainLine(DFlowLineManC* lines, DFlowDataManC* items) {
   std::vector<std::string> ids;
@@ -9637,8 +9802,136 @@ std::vector<std::string> MainLine(DFlowLineManC* lines, DFlowDataManC* items) {
   return ids;
 }
 
+// The keys of the main screen group's children in the course tree, in order.
+std::vector<std::string> TreeLine(const CourseTreeModelC& model) {
+  std::vector<std::string> keys;
+  const TREE_NODE* main = model.FindNode(kTreeMainGroupNode);
+  if (main == nullptr) return keys;
+  for (std::uint32_t child : main->children) {
+    const TREE_ITEM* item = model.FindItem(child);
+    if (item && item->key.size() > 1 && item->key[0] != 't' && item->key[0] != 'e') keys.push_back(item->key);
+  }
+  return keys;
+}
+
+// Types `text` (UTF-8) into the first text field of `dialog` and presses OK.
+void AnswerWithName(wxDialog* dialog, const std::string& text) {
+  wxTextCtrl* field = nullptr;
+  for (wxWindow* child : dialog->GetChildren())
+    if (!field) field = dynamic_cast<wxTextCtrl*>(child);
+  ASSERT_NE(field, nullptr);
+  field->SetValue(wxString::FromUTF8(text));
+  vt_test::Click(dialog, wxID_OK);
+}
+
 }  // namespace flow_insert_test
 
+// In the running main window, with a screen box selected and the flowchart scrolled, "画面" from
+// the Insert menu waits for a click, and a click on each line of the main line (a table of the
+// lines, scrolled into view with the wheel) inserts the new screen on that line, not beside the
+// selected box; the course tree follows each insert at once, shows the untitled branch as "分岐",
+// follows a rename of it and a paste by Ctrl+C and Ctrl+V.
+TEST(VeltrinApp, ClipboardAFlowchartInsertGoesOnTheLineClickedAndTheTreeFollowsEveryEdit) {
+  using namespace flow_insert_test;
+  Installation inst;
+  coursetree_test::TreeCourse course(inst.path("courses/c0000001"));
+  WriteInsertCourse(course);
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  // The user's first key or click would only take the start-up picture away.
+  CSplashWnd::Hide();
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  const CourseTreeModelC& model = frame->TreePanel()->Model();
+  ASSERT_TRUE(GetAppEnv().OpenCourseFolder(course.CapPath()));
+  SendToMainWindow(UM_REBUILD_COURSE_TREE);
+  const std::uint32_t branchNode = model.FindNodeByKey("B0000001", 1);
+  ASSERT_NE(branchNode, 0u);
+  EXPECT_EQ(model.FindItem(branchNode)->label, platform::text::Sjis("分岐")) << "an untitled branch";
+
+  SendToMainWindow(UM_OPEN_SCREEN, AsWParam("f0000001"));
+  VFlowChartC* view = flow_dialogs_test::FlowViewOf(docs, "f0000001.flw");
+  ASSERT_NE(view, nullptr);
+  view->Activate(true);
+  auto* chart = dynamic_cast<FlowChartDocumentC*>(view->GetDocument());
+  ASSERT_NE(chart, nullptr);
+  FlowChartControllerC* control = view->Controller();
+  wxWindow* canvas = view->GetCanvas();
+  auto* child = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(child, nullptr);
+  canvas->SetSize(500, 300);
+  canvas->SetFocus();
+  screen_view_test::Settle(canvas);
+  DFlowBoxManC* boxes = chart->Chart().GetBoxManager(0);
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chart->Chart().GetManagers(&lines, &items));
+
+  // Each row: the junction after the n-th main-line member (the start screen is member 0).
+  for (int after : {4, 1, 5, 2, 3}) {
+    const std::vector<std::string> before = MainLine(lines, items);
+    SCOPED_TRACE("the line after member " + std::to_string(after));
+    // The screen "One" selected by a click on its box.
+    DOSuperC* one = control->GetBoxList(0).FindByItem(items->FindItemByName("d0000001")->GetId());
+    ASSERT_NE(one, nullptr);
+    WheelIntoView(canvas, one);
+    screen_view_test::Settle(canvas);
+    vt_test::ClickAt(canvas, InsideOf(one));
+    ASSERT_EQ(control->GetSelection().size(), 1u) << InsideOf(one).x << "," << InsideOf(one).y;
+    SendCommand(child, kCommandNewScreen);
+    EXPECT_EQ(MainLine(lines, items), before) << "the insert waits for a line";
+    DONodeC* junction = boxes->GetJunction(0, after);
+    ASSERT_NE(junction, nullptr);
+    WheelIntoView(canvas, junction);
+    vt_test::ClickAt(canvas, MiddleOf(junction));
+    const std::vector<std::string> now = MainLine(lines, items);
+    ASSERT_EQ(now.size(), before.size() + 1);
+    std::vector<std::string> expected = before;
+    expected.insert(expected.begin() + (after), now[static_cast<std::size_t>(after)]);
+    EXPECT_EQ(now, expected) << "the new screen stands on the line clicked";
+    EXPECT_EQ(TreeLine(model), now) << "the tree shows it at once";
+  }
+
+  // The untitled branch renamed from the Edit menu: the tree shows the new name.
+  {
+    DOSuperC* branch = control->GetBoxList(0).FindByItem(items->FindItemByName("B0000001")->GetId());
+    ASSERT_NE(branch, nullptr);
+    WheelIntoView(canvas, branch);
+    vt_test::ClickAt(canvas, InsideOf(branch));
+    vt_test::ModalSteps steps;
+    steps.Then([](wxDialog* d) { AnswerWithName(d, "Quiz"); });
+    SendCommand(child, kCommandRenamePart);
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(model.FindItem(model.FindNodeByKey("B0000001", 1))->label, "Quiz");
+  }
+
+  // "Four" copied with Ctrl+C and pasted with Ctrl+V on the first line: the paste is a copy of the
+  // screen under a new id, with its own folder, and the tree shows it.
+  {
+    const std::vector<std::string> before = MainLine(lines, items);
+    DOSuperC* four = control->GetBoxList(0).FindByItem(items->FindItemByName("d0000004")->GetId());
+    WheelIntoView(canvas, four);
+    vt_test::ClickAt(canvas, InsideOf(four));
+    ASSERT_EQ(control->GetSelection().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(PressKey(canvas, GDK_KEY_c, GDK_CONTROL_MASK));
+    DONodeC* first = boxes->GetJunction(0, 0);
+    WheelIntoView(canvas, first);
+    vt_test::ClickAt(canvas, MiddleOf(first));
+    ASSERT_EQ(control->GetSelection().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(PressKey(canvas, GDK_KEY_v, GDK_CONTROL_MASK));
+    const std::vector<std::string> now = MainLine(lines, items);
+    ASSERT_EQ(now.size(), before.size() + 1) << "pasted";
+    EXPECT_EQ(std::find(before.begin(), before.end(), now.front()), before.end()) << now.front();
+    EXPECT_TRUE(fs::exists(course.folder() / now.front() / "text.html")) << "the copy has its own page";
+    EXPECT_EQ(TreeLine(model), now) << "the tree shows the paste";
+    for (const auto& box : ui.boxes()) ADD_FAILURE() << "told: " << box.text;
+  }
+
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  docs->CloseDocuments(true);
+  GetAppEnv().CloseCourse();
+}
 // The course-jump insert without a junction chosen tells where it goes instead of doing nothing,
 // and opens no chooser. A screen inserted and saved stays; one inserted after that save and
 // dropped by closing the course without saving leaves no folder behind.
