@@ -29,8 +29,14 @@ std::size_t NextChar(std::string_view text, std::size_t pos) { return pos + (IsL
 template <class Fn>
 std::string MapSingleBytes(std::string_view text, Fn fn) {
   std::string out(text);
-  for (std::size_t i = 0; i < out.size(); i = NextChar(out, i)) {
-    if (!IsLead(out[i])) out[i] = fn(out[i]);
+  for (std::size_t i = 0; i < out.size();) {
+    // A byte below 0x80 is never a lead byte: it is mapped and the next one looked at.
+    if (static_cast<unsigned char>(out[i]) < 0x80 || !IsLead(out[i])) {
+      out[i] = fn(out[i]);
+      ++i;
+    } else {
+      i += 2;
+    }
   }
   return out;
 }
@@ -77,6 +83,11 @@ std::string TrimWhiteLeft(std::string_view text) {
 }
 
 std::string TrimWhiteRight(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  // White space never is a lead byte: unless the last other byte is one (which may take the
+  // blank behind it as its trail byte), the text ends with that byte.
+  if (end == 0 || !IsLead(text[end - 1])) return std::string(text.substr(0, end));
   // Walk forward so that a trail byte that happens to look like white space stays.
   std::size_t keep = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -87,7 +98,11 @@ std::string TrimWhiteRight(std::string_view text) {
   return std::string(text.substr(0, keep));
 }
 
-std::string TrimWhite(std::string_view text) { return TrimWhiteRight(TrimWhiteLeft(text)); }
+std::string TrimWhite(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  return TrimWhiteRight(text.substr(i));
+}
 
 std::string ToUpperMb(std::string_view text) { return MapSingleBytes(text, AsciiUpper); }
 

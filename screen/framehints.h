@@ -124,6 +124,11 @@ struct FRAME_HINT_PIC : FRAME_HINT_BASE {
   int height = 0;
   int border = 0;
   std::vector<ATTR_PAIR> attributes;
+  // The course's screen size as GetAppEnv().GetScreenSize gave it, when the caller asked already
+  // (a page's reader asks once for all its pictures); otherwise the frame asks.
+  bool screenSizeKnown = false;
+  int screenWidth = 0;
+  int screenHeight = 0;
 };
 
 struct FRAME_HINT_MOVIE : FRAME_HINT_BASE {

@@ -24,6 +24,7 @@
 #include "markup/screenfiles/htmlobj.h"
 #include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "screen/answerframe.h"
 #include "screen/scnframe.h"
@@ -144,6 +145,7 @@ std::string PageReaderC::ResolveMediaPath(const std::string& value) const {
 }
 
 DScnFrameC* PageReaderC::Create(FRAME_HINT_BASE& hint, TAG_NODE* container) {
+  ForgetFontStyles();  // a frame may write its element's styles
   hint.coordinates = Coordinates();
   hint.element = container;
   DScnFrameC* frame = list_.CreateFrame(view_, &hint);
@@ -167,6 +169,9 @@ bool PageReaderC::CanAddAnswerInput() const { return AnswerInputs() < kMaxAnswer
 
 void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
   if (page_ == nullptr || body == nullptr) return;
+  // Every picture asks for its file and the files beside it (metafile, drawing) in the screen
+  // folder: the folder's listing, checked once, answers for the names it does not hold.
+  platform::fs::NameLookupBatch lookups;
   MLManagerC::NodeList top;
   ml()->GetChildTags(body, nullptr, top);
   // Forms directly under BODY open into their children; a form inside such a form does not.
@@ -255,14 +260,37 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
   layout.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 
+void PageReaderC::ForgetFontStyles() const {
+  for (FontStyles& entry : font_styles_) entry.element = nullptr;
+}
+
 void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
   static constexpr DHtmlObjC::StyleQuery kQueries[] = {
       {"font-family", true, true}, {"color", true, true},       {"background-color", true, false},
       {"text-decoration", true, true}, {"font-size", true, true}, {"font-weight", true, true},
       {"font-style", true, true},  {"writing-mode", false, true}, {"text-align", false, true},
   };
-  std::string values[std::size(kQueries)];
-  page_->GetInheritedStyles(node, kQueries, std::size(kQueries), values);
+  static_assert(std::size(kQueries) == kFontStyleCount);
+  // A text holds no style of its own: the texts of one element read the same styles, which are
+  // read once for them (the element's styles stay as they are while its content is read).
+  std::string own[kFontStyleCount];
+  const std::string* values = own;
+  const TAG_NODE* element = node != nullptr && ml()->IsText(node) && node->attrs.size() == 0 ? ml()->GetParent(node) : nullptr;
+  if (element != nullptr) {
+    FontStyles* kept = nullptr;
+    for (FontStyles& entry : font_styles_) {
+      if (entry.element == element) kept = &entry;
+    }
+    if (kept == nullptr) {
+      kept = &font_styles_[font_styles_next_];
+      font_styles_next_ = (font_styles_next_ + 1) % kKeptFontStyles;
+      page_->GetInheritedStyles(node, kQueries, kFontStyleCount, kept->values);
+      kept->element = element;
+    }
+    values = kept->values;
+  } else {
+    page_->GetInheritedStyles(node, kQueries, kFontStyleCount, own);
+  }
   const std::string& family = values[0];
   font.faceName = family.empty() ? FontListC::Instance().GetDefaultFace() : FindInstalledFontFamily(family);
   const std::string& color = values[1];
@@ -297,6 +325,7 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
 
 void PageReaderC::ReadContainer(TAG_NODE* container) {
   scope_ = container;
+  ForgetFontStyles();
   PAGE_DIV_LAYOUT layout;
   ReadDivLayout(container, layout);
   const std::string marker = Attr(container, "TOLVEXCAI");
@@ -373,14 +402,21 @@ void PageReaderC::BuildTextFrame(TAG_NODE* container, const PAGE_DIV_LAYOUT& lay
   ReadRichText(container, document, font, false, nullptr);
 
   document->SetCoord(frame->GetCoordinates());
-  if (gap != document->GetLineGap()) document->SetLineGap(gap);
   const int width = ToLogical(layout.width);
   const int height = ToLogical(layout.height);
   document->SetWrapWidth(layout.vertical != 0 ? height : width);
-  document->Relayout();
-  if ((layout.vertical != 0 ? height : width) < 1) {
-    document->SetWrapWidth(document->GetContentWidth());
+  document->SetLineGapUnlaid(gap);
+  // A frame whose page gives its size is laid out when it is first drawn, edited, written or
+  // measured; one that takes its size from its text is laid out now.
+  const bool sized = width >= 1 && height >= 1;
+  if (sized) {
+    frame->DeferLayout();
+  } else {
     document->Relayout();
+    if ((layout.vertical != 0 ? height : width) < 1) {
+      document->SetWrapWidth(document->GetContentWidth());
+      document->Relayout();
+    }
   }
   int answer_links = 0;
   for (const AREA_ENTRY& entry : document->areas().entries()) {
@@ -702,6 +738,13 @@ void PageReaderC::BuildImageFrame(TAG_NODE* container, TAG_NODE* image, int left
     hint.height = height;
     hint.border = border;
     hint.attributes = attributes;
+    if (!screen_size_read_) {
+      GetAppEnv().GetScreenSize(&screen_width_, &screen_height_);
+      screen_size_read_ = true;
+    }
+    hint.screenSizeKnown = true;
+    hint.screenWidth = screen_width_;
+    hint.screenHeight = screen_height_;
     frame = Create(hint, container);
   } else {
     FRAME_HINT_MOVIE hint;

@@ -121,6 +121,22 @@ class PageReaderC {
   TAG_NODE* scope_ = nullptr;  // the container being read
   std::vector<DScnFrameC*> to_delete_;
   bool changed_ = false;
+  // The inherited styles ReadFontInfo reads, as read for the texts of the last few elements of
+  // the container being read (texts alternate between a paragraph and its inline elements).
+  static constexpr std::size_t kFontStyleCount = 9;
+  struct FontStyles {
+    const TAG_NODE* element = nullptr;
+    std::string values[kFontStyleCount];
+  };
+  static constexpr std::size_t kKeptFontStyles = 8;
+  mutable FontStyles font_styles_[kKeptFontStyles];
+  mutable std::size_t font_styles_next_ = 0;  // the entry the next new element takes
+  // Forgets the styles read: the page may change.
+  void ForgetFontStyles() const;
+  // The course's screen size, read once for all pictures of the page (a read of the course file).
+  bool screen_size_read_ = false;
+  int screen_width_ = 800;
+  int screen_height_ = 600;
   mutable int answer_inputs_ = -1;  // -1 until counted and after each answer frame made
   // Choice answers made by this reading, by type and NAME.
   std::map<std::pair<int, std::string>, DScnFrameC*> choice_frames_;

@@ -287,7 +287,12 @@ void DScnFrameBmpC::BuildFromCreationHint(FRAME_HINT_PIC& hint) {
   }
   // A picture larger than the course's screen is reduced to fit it, keeping its proportions.
   int screen_width = 800, screen_height = 600;
-  GetAppEnv().GetScreenSize(&screen_width, &screen_height);
+  if (hint.screenSizeKnown) {
+    screen_width = hint.screenWidth;
+    screen_height = hint.screenHeight;
+  } else {
+    GetAppEnv().GetScreenSize(&screen_width, &screen_height);
+  }
   // A course whose screen size cannot be read, or leaves no room, has the standard screen: the
   // factor below must stay a positive finite number.
   if (screen_width <= 10 || screen_height <= 84) {

@@ -55,6 +55,14 @@ DScnFrameTextC::DScnFrameTextC(VScreenC* view, DScnFrameManC* list, FRAME_HINT_B
 
 DScnFrameTextC::~DScnFrameTextC() { document_.reset(); }
 
+DocDataC* DScnFrameTextC::GetDocument() const {
+  if (layout_deferred_) {
+    layout_deferred_ = false;
+    document_->Relayout();
+  }
+  return document_.get();
+}
+
 std::string DScnFrameTextC::GetDisplayName() const {
   const std::string word = platform::text::Sjis("文字");
   if (GetParentList() == nullptr) return word;
@@ -62,16 +70,16 @@ std::string DScnFrameTextC::GetDisplayName() const {
 }
 
 VSize DScnFrameTextC::GetMinSize() const {
-  const int size = document_->GetDefaultFont().size;
+  const int size = GetDocument()->GetDefaultFont().size;
   const int logical = GetCoordinates() != nullptr ? GetCoordinates()->PointTenthsToLogical(size) : size;
   return {logical, logical};
 }
 
 void DScnFrameTextC::FitToContent(VScreenC* view) {
-  const int width = document_->GetContentWidth();
-  const int height = document_->GetContentHeight();
+  const int width = GetDocument()->GetContentWidth();
+  const int height = GetDocument()->GetContentHeight();
   if (width <= 0 || height <= 0) return;
-  if (document_->GetDefaultFont().vertical != 0) {
+  if (GetDocument()->GetDefaultFont().vertical != 0) {
     SetSize(view, height, width);
   } else {
     SetSize(view, width, height);
@@ -80,9 +88,9 @@ void DScnFrameTextC::FitToContent(VScreenC* view) {
 
 void DScnFrameTextC::SplitClickAreas(std::vector<ClickAreaInfoC>& answers, std::vector<ClickAreaInfoC>& others) const {
   std::vector<int> ids;
-  document_->GetTextAreaIds(ids);
+  GetDocument()->GetTextAreaIds(ids);
   for (int id : ids) {
-    const TXAreaDataC* area = TextAreaOf(*document_, id);
+    const TXAreaDataC* area = TextAreaOf(*GetDocument(), id);
     if (area == nullptr || area->GetKind() != TXAreaDataC::kClickArea) continue;
     const ClickAreaInfoC& action = area->GetAction();
     (action.GetOption() == kClickActionSendAnswer ? answers : others).push_back(action);
@@ -92,9 +100,9 @@ void DScnFrameTextC::SplitClickAreas(std::vector<ClickAreaInfoC>& answers, std::
 void DScnFrameTextC::ListVariableNames(StringList& names) const {
   names.clear();
   std::vector<int> ids;
-  document_->GetTextAreaIds(ids);
+  GetDocument()->GetTextAreaIds(ids);
   for (int id : ids) {
-    const TXAreaDataC* area = TextAreaOf(*document_, id);
+    const TXAreaDataC* area = TextAreaOf(*GetDocument(), id);
     if (area == nullptr || area->GetKind() != TXAreaDataC::kVariable) continue;
     const std::string& name = area->GetValueName();
     bool known = false;
@@ -105,8 +113,8 @@ void DScnFrameTextC::ListVariableNames(StringList& names) const {
 
 void DScnFrameTextC::SetDocument(const DocDataC& source, bool modified) {
   VCoordC* own = GetCoordinates();
-  document_->CopyFrom(source);
-  document_->SetCoord(own);
+  GetDocument()->CopyFrom(source);
+  GetDocument()->SetCoord(own);
   if (modified) MarkScreenModified();
 }
 
@@ -115,7 +123,7 @@ void DScnFrameTextC::WriteFrameBytes(ByteArrayC& bytes) const {
   ByteArrayC block;
   DScnFrameC::WriteFrameBytes(block);
   ByteArrayC body;
-  document_->WriteBytes(body);
+  GetDocument()->WriteBytes(body);
   bytes.AddBigEndian(4, static_cast<std::uint32_t>(8 + block.GetSize() + body.GetSize()));
   bytes.AddBigEndian(4, static_cast<std::uint32_t>(GetKind()));
   bytes.Append(block);
@@ -128,16 +136,16 @@ void DScnFrameTextC::SaveState(int aspect, ByteArrayC& bytes) const {
   if (aspect == kUndoTextFormat) {
     // The format replaces the base part: the record of the default format, then the line gap.
     ByteArrayC record;
-    document_->GetDefaultFont().Write(record);
+    GetDocument()->GetDefaultFont().Write(record);
     bytes.Append(record);
-    bytes.AddBigEndian(4, static_cast<std::uint32_t>(document_->GetLineGap()));
+    bytes.AddBigEndian(4, static_cast<std::uint32_t>(GetDocument()->GetLineGap()));
     return;
   }
   DScnFrameC::SaveState(aspect, bytes);
   switch (aspect) {
     case kUndoContent: {
       ByteArrayC text;
-      document_->WriteBytes(text);
+      GetDocument()->WriteBytes(text);
       bytes.Append(text);
       break;
     }
@@ -167,9 +175,9 @@ int DScnFrameTextC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& b
       // The bytes are checked whole before the document changes.
       DocDataC restored;
       if (!restored.ReadBytes(cursor, bytes)) return 0;
-      document_->Empty();
+      GetDocument()->Empty();
       cursor = 0;
-      document_->ReadBytes(cursor, bytes);
+      GetDocument()->ReadBytes(cursor, bytes);
       MarkScreenModified();
       break;
     }
@@ -185,8 +193,8 @@ int DScnFrameTextC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& b
       FONT_INFO font;
       if (!font.Read(cursor, bytes)) return 0;
       const int gap = ReadInt(cursor, bytes);
-      document_->SetDefaultFont(FONT_FULL, &font);
-      document_->SetLineGap(gap);
+      GetDocument()->SetDefaultFont(FONT_FULL, &font);
+      GetDocument()->SetLineGap(gap);
       // The restored format becomes the format of new text too. It is reported to the text-format
       // listener, if one is installed; the tool bar takes the line gap through the hub.
       CommFormC& defaults = GetAppEnv().GetCommForm();
@@ -207,7 +215,7 @@ int DScnFrameTextC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& b
 // ---- Writing the page -----------------------------------------------------------------------------
 
 int DScnFrameTextC::LineSpaceExtra() const {
-  return GetLineSpaceExtra(document_->GetLineGap(), document_->GetDefaultFont().size);
+  return GetLineSpaceExtra(GetDocument()->GetLineGap(), GetDocument()->GetDefaultFont().size);
 }
 
 namespace {
@@ -237,7 +245,7 @@ bool DScnFrameTextC::WriteHtml(DHtmlObjC* page) {
   page->SetStyle(div, "margin", "0px 0px 0px 0px;");
   PlacePageDiv(page, div, {.units = PageUnits::kOwnLevel, .with_size = true});
 
-  const FONT_INFO& font = document_->GetDefaultFont();
+  const FONT_INFO& font = GetDocument()->GetDefaultFont();
   const int extra = LineSpaceExtra();
   if (extra != 0) {
     page->SetStyle(div, "line-height", std::to_string(TenthsToPixels(LineHeightTenths(font.size, extra))) + "px");
@@ -260,8 +268,8 @@ bool DScnFrameTextC::WriteHtml(DHtmlObjC* page) {
 void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::string& object_name) {
   if (page == nullptr || div == nullptr) return;
   MLManagerC* ml = page->GetML();
-  const FONT_INFO base = document_->GetDefaultFont();
-  const DocPartList& parts = document_->parts();
+  const FONT_INFO base = GetDocument()->GetDefaultFont();
+  const DocPartList& parts = GetDocument()->parts();
   if (parts.empty()) {
     ml->InsertText(div, std::string(), 1, -1);
     return;
@@ -294,7 +302,7 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
     }
     if (const auto* run = dynamic_cast<const DocPartsTxC*>(part)) {
       if (run->GetText().empty()) continue;
-      const FONT_INFO format = document_->GetFontBefore(static_cast<int>(index));
+      const FONT_INFO format = GetDocument()->GetFontBefore(static_cast<int>(index));
       const int difference = format.Compare(base) & FONT_FULL;
       if (difference == 0) {
         ml->InsertText(parent, run->GetText(), 1, -1);
@@ -320,7 +328,7 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
     }
     close_area();
     const int id = marker->GetId();
-    const TXAreaDataC* area = TextAreaOf(*document_, id);
+    const TXAreaDataC* area = TextAreaOf(*GetDocument(), id);
     if (area == nullptr) continue;
     // Answer-click links count only while the frame is marked as carrying click areas.
     if (area->GetKind() == TXAreaDataC::kClickArea && area->GetAction().GetOption() == kClickActionSendAnswer &&
@@ -328,10 +336,10 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
       continue;
     }
     if (area->GetKind() == TXAreaDataC::kRuby) {
-      const FONT_INFO format = document_->GetFontBefore(static_cast<int>(index));
+      const FONT_INFO format = GetDocument()->GetFontBefore(static_cast<int>(index));
       const int difference = format.Compare(base) & FONT_FULL;
       std::string text;
-      document_->GetRangeText(text, id);
+      GetDocument()->GetRangeText(text, id);
       TAG_NODE* holder = parent;
       if (difference != 0) {
         holder = ml->InsertTag(parent, "SPAN", -1, 1);
@@ -357,7 +365,7 @@ void DScnFrameTextC::WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::str
 TAG_NODE* DScnFrameTextC::WriteTextArea(DHtmlObjC* page, TAG_NODE* parent, const std::string& object_name,
                                         int area_id, const std::string& text) {
   if (page == nullptr || parent == nullptr) return nullptr;
-  const TXAreaDataC* area = TextAreaOf(*document_, area_id);
+  const TXAreaDataC* area = TextAreaOf(*GetDocument(), area_id);
   if (area == nullptr) return nullptr;
   MLManagerC* ml = page->GetML();
   switch (area->GetKind()) {
@@ -369,7 +377,7 @@ TAG_NODE* DScnFrameTextC::WriteTextArea(DHtmlObjC* page, TAG_NODE* parent, const
       const int width = coord != nullptr ? coord->LPtoDPLength(rect.Width()) : rect.Width();
       const int height = coord != nullptr ? coord->LPtoDPLength(rect.Height()) : rect.Height();
       if (!WriteLinkAction(page, link, area->GetAction(), object_name, width, height, nullptr, true)) return nullptr;
-      page->SetStyle(link, "color", HtmlColorFromRGB(document_->GetDefaultFont().textColor));
+      page->SetStyle(link, "color", HtmlColorFromRGB(GetDocument()->GetDefaultFont().textColor));
       return link;
     }
     case TXAreaDataC::kVariable: {

@@ -58,7 +58,16 @@ class DScnFrameTextC : public DScnFrameC, public TextFrameFacet {
 
   // ---- The text frame's own operations ----------------------------------------------------------
 
-  DocDataC* GetDocument() const { return document_.get(); }
+  // The rich text, laid out: a layout left for later (DeferLayout) is made first.
+  DocDataC* GetDocument() const;
+  // The rich text as it stands, for what needs neither its lines nor its parts as laid out (its
+  // default format, line gap and wrap width): a layout left for later stays left.
+  DocDataC* GetDocumentAsItStands() const { return document_.get(); }
+  // Leaves the document's layout to the first GetDocument, so that opening a page lays out only
+  // the frames that are drawn, edited, written or measured. The layout made then is the one the
+  // document would have been given now.
+  void DeferLayout() { layout_deferred_ = true; }
+  bool IsLayoutDeferred() const { return layout_deferred_; }
   // Makes the document a copy of `source` (keeping the frame's own coordinates); with `modified`
   // the screen is marked modified.
   void SetDocument(const DocDataC& source, bool modified);
@@ -80,6 +89,7 @@ class DScnFrameTextC : public DScnFrameC, public TextFrameFacet {
   int TenthsToPixels(int tenths) const;
 
   std::unique_ptr<DocDataC> document_;
+  mutable bool layout_deferred_ = false;
 };
 
 // Puts the text frame's maker into the frame list's factory.

@@ -75,13 +75,19 @@ int DScnLayoutTextC::GetLineGap() const {
 const void* DScnLayoutTextC::GetFrameDocument() const { return Document(); }
 
 void DScnLayoutTextC::UpdateOutline(VScreenC* view) {
-  DocDataC* document = Document();
+  DScnFrameTextC* frame = TextFrame();
+  // The format and the wrap width need no layout: a layout left for later stays left.
+  DocDataC* document = frame != nullptr ? frame->GetDocumentAsItStands() : nullptr;
   if (document == nullptr || view == nullptr) return;
   DScnLayoutC::UpdateOutline(view);
   const int wrap = WrapWidthFor(*document);
   if (wrap != document->GetWrapWidth()) {
     document->SetWrapWidth(wrap);
-    document->Relayout();
+    if (frame->IsLayoutDeferred()) {
+      // The layout made later takes the new width.
+    } else {
+      document->Relayout();
+    }
   }
   if (!GetObjects().empty()) {
     const FONT_INFO& font = document->GetDefaultFont();

@@ -515,6 +515,12 @@ bool DocDataC::SetDefaultFont(int mask, const FONT_INFO* font) {
 }
 
 bool DocDataC::SetLineGap(int gap, bool /*skip_draw_objects*/) {
+  if (!SetLineGapUnlaid(gap)) return false;
+  Relayout();
+  return true;
+}
+
+bool DocDataC::SetLineGapUnlaid(int gap) {
   if (gap == line_gap_) return false;
   line_gap_ = gap;
   FONT_INFO source;
@@ -524,7 +530,6 @@ bool DocDataC::SetLineGap(int gap, bool /*skip_draw_objects*/) {
     DocPartsUniC* unit = AsUnit(part.get());
     if (unit && unit->GetUnitKind() == DocPartsUniC::kFormat) unit->SetMask(unit->GetMask() & ~FONT_LINEGAP);
   }
-  Relayout();
   return true;
 }
 

@@ -148,6 +148,8 @@ class DocDataC {
   // format unit; false, changing nothing, when it already is the gap. Drawing objects are
   // collected afresh at every paint, so there are none to skip rebuilding.
   bool SetLineGap(int gap, bool skip_draw_objects = false);
+  // SetLineGap without the layout, which is left to the caller.
+  bool SetLineGapUnlaid(int gap);
   // Inserts a part at a character position: a text run there is split; at a unit or marker the
   // part goes before it; past the end it is appended. Returns the part kept (a format unit may
   // merge into one already there), null for a null part. No layout.

@@ -256,12 +256,16 @@ int DocDataC::WrapTextPart(int index, const FONT_INFO& font, int& x) {
   }
   int previous = 0;
   int chars = 0;
+  // Every prefix is measured as a whole, so that kerning and rounding are those of the text as
+  // drawn; the measurer gives them in one call, as far as this line needs them.
+  const std::int64_t room = static_cast<std::int64_t>(wrap_width_) - x;
+  std::vector<int> prefixes;
+  measurer.PrefixWidths(*coord_, text, font, room >= kMaxExtent ? INT64_MAX : room, prefixes);
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t next = std::min(pos + static_cast<std::size_t>(CharSizeAt(text, pos)), text.size());
     ++chars;
-    // The whole prefix is measured at each step, so that kerning and rounding are those of the
-    // text as drawn.
-    const int width = ClampExtent(measurer.TextWidth(*coord_, text.substr(0, next), font));
+    const std::size_t at = static_cast<std::size_t>(chars - 1);
+    const int width = ClampExtent(at < prefixes.size() ? prefixes[at] : measurer.TextWidth(*coord_, text.substr(0, next), font));
     if (static_cast<std::int64_t>(x) + width > wrap_width_ && (chars > 1 || x > 0)) {
       x = 0;
       if (pos > 0) {

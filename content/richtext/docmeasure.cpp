@@ -1,7 +1,22 @@
 #include "content/richtext/docmeasure.h"
 
+#include <algorithm>
+
 #include "content/richtext/textmeasure.h"
+#include "core/strutil.h"
 #include "core/vcoord.h"
+
+void DocMeasurerC::PrefixWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,
+                                std::int64_t limit, std::vector<int>& widths) const {
+  widths.clear();
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t next = std::min(pos + static_cast<std::size_t>(CharSizeAt(text, pos)), text.size());
+    const int width = TextWidth(coord, text.substr(0, next), font);
+    widths.push_back(width);
+    if (widths.size() > 1 && width > limit) return;
+    pos = next;
+  }
+}
 
 namespace {
 
@@ -19,6 +34,15 @@ class ScreenMeasurer : public DocMeasurerC {
   void CharWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,
                   std::vector<int>& widths) const override {
     MeasureCharWidths(coord, text, font, widths);
+  }
+  void PrefixWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font, std::int64_t limit,
+                    std::vector<int>& widths) const override {
+    // A text of several lines measures as its widest line: only single lines are summed.
+    if (text.find_first_of("\r\n") != std::string::npos) {
+      DocMeasurerC::PrefixWidths(coord, text, font, limit, widths);
+      return;
+    }
+    MeasurePrefixWidths(coord, text, font, limit, widths);
   }
   int ScrollBarWidth() const override { return kListScrollBarWidth; }
 };

@@ -1,6 +1,7 @@
 #include "content/richtext/textmeasure.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/strutil.h"
@@ -173,6 +174,31 @@ void MeasureText(VSize& size, const VCoordC& coord, const std::string& text, int
     widest = std::max(widest, measure.GetExtent(&dc, -1).cx);
   }
   size = coord.DPtoLPSize(widest, static_cast<int>(lines.size()) * line_pitch);
+}
+
+void MeasurePrefixWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,
+                         std::int64_t limit, std::vector<int>& widths) {
+  widths.clear();
+  FontListC& fonts = FontListC::Instance();
+  Dc& dc = platform::gfx::MeasuringDc();
+  int height;
+  std::string face;
+  FontFor(coord, font, fonts, height, face);
+  TextMeasureC measure(fonts);
+  measure.SetFont(&dc, face.c_str(), height, height, font.bold != 0, font.italic != 0,
+                  font.vertical != 0);
+  // Without a font every prefix measures 0, as MeasureText gives then.
+  const Font* measured = measure.font();
+  const std::string_view view(text);
+  std::int64_t device = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = platform::gfx::CharLength(view, pos);
+    if (measured != nullptr) device += measured->CharWidth(view.substr(pos, n));
+    const int width = coord.DPtoLPSize(static_cast<int>(std::min<std::int64_t>(device, INT_MAX)), 0).cx;
+    widths.push_back(width);
+    if (widths.size() > 1 && width > limit) return;
+    pos += n;
+  }
 }
 
 void MeasureCharWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,

@@ -4,6 +4,7 @@
 // always measured and drawn as a pair, and a line never ends between its two bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,13 @@ class TextMeasureC {
 // system; the widest line, and the line count times the line pitch (device pixels).
 void MeasureText(VSize& size, const VCoordC& coord, const std::string& text, int line_pitch,
                  const FONT_INFO& font);
+
+// The widths of the text's prefixes of one, two, ... characters in logical units, each what
+// MeasureText gives for that prefix when the text holds no line break (a character's width does
+// not depend on its neighbours, so the prefixes are sums of the characters' widths); stops after
+// the first prefix of two or more characters wider than `limit`.
+void MeasurePrefixWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,
+                         std::int64_t limit, std::vector<int>& widths);
 
 // The width in device pixels of every character of the text in that font, in order.
 void MeasureCharWidths(const VCoordC& coord, const std::string& text, const FONT_INFO& font,

@@ -10,6 +10,17 @@ using pagenode::IsElement;
 
 // ---- Styles -------------------------------------------------------------------------------------
 
+namespace {
+
+// ToLowerMb in place: single-byte letters lowered, double-byte characters left as they are.
+void LowerInPlace(std::string& text) {
+  for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharSizeAt(text, i))) {
+    if (CharSizeAt(text, i) == 1 && text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+  }
+}
+
+}  // namespace
+
 void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
   pairs.clear();
   std::string text = TrimWhite(style);
@@ -27,7 +38,8 @@ void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
     }
     if (end > text.size()) end = text.size();
     if (colon != std::string::npos) {
-      std::string name = ToLowerMb(TrimWhite(std::string_view(text).substr(start, colon - start)));
+      std::string name = TrimWhite(std::string_view(text).substr(start, colon - start));
+      LowerInPlace(name);
       std::string value = TrimWhite(std::string_view(text).substr(colon + 1, end - colon - 1));
       // A declaration that says nothing is passed over; the ones after it still count.
       if (!name.empty() && !value.empty()) pairs.push_back(STYLE_PAIR{std::move(name), std::move(value)});

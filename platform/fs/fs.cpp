@@ -562,6 +562,26 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// True when this thread's batch trusts the index of the native path's folder and that index holds
+// no name folding to the path's last name: the path is missing, as written and in any spelling,
+// without a look at the disk. False whenever that cannot be told from the index alone.
+bool KnownMissing(const std::string& native) {
+  if (batch_depth == 0) return false;
+  const std::size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 >= native.size()) return false;
+  const std::string name = native.substr(slash + 1);
+  if (name == "." || name == "..") return false;
+  const std::string key = FolderKey(slash == 0 ? std::string("/") : native.substr(0, slash));
+  if (!IsTrusted(key)) return false;
+  std::string cp932;
+  if (!text::Utf8ToCp932(name, cp932)) return false;
+  std::lock_guard<std::mutex> lock(index_mutex);
+  auto it = Indexes().find(key);
+  if (it == Indexes().end()) return false;
+  it->second.last_use = ++index_clock;
+  return it->second.names.count(FoldName(cp932)) == 0;
+}
+
 // ToNative, keeping what it learnt on the way: when the path exists as written, `lst` is its
 // lstat and `have_lst` is true, so a caller that wants the facts need not look again; `missing`
 // (may be null) is set when the native path it gives was just found missing as written.
@@ -573,6 +593,12 @@ bool ToNativeLooked(const std::string& path, std::string& native, struct stat& l
   std::string utf8;
   if (!text::Cp932ToUtf8(MapSeparators(path), utf8)) return Fail(kErrorNoNativeForm, path);
   if (utf8.empty()) return true;
+  if (KnownMissing(utf8)) {
+    // What the look and the resolution below would find: the folder as written, the name missing.
+    native = std::move(utf8);
+    if (missing != nullptr) *missing = true;
+    return true;
+  }
   if (LstatNative(utf8, lst)) {
     have_lst = true;
     native = std::move(utf8);

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
@@ -258,6 +260,11 @@ struct Font::Impl {
   PangoAttrList* attributes = nullptr;
   bool direct = false;  // horizontal, without drawn lines: glyphs may be shown without Pango
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
+  // The glyphs above by their bytes, for a look-up without hashing: a text is measured and drawn
+  // a character at a time. One table for single bytes, one for each lead byte met (the map's
+  // elements stay where they are as it grows).
+  std::array<const Glyph*, 256> single_byte{};
+  std::array<std::unique_ptr<std::array<const Glyph*, 256>>, 256> double_byte;
   TextMetrics metrics;
   // Texts measured whole: their characters' widths, and the texts in the order they came, so
   // that the oldest go first when too many are kept.
@@ -390,6 +397,21 @@ std::string Font::resolved_family() const {
 const Font::Glyph& Font::GlyphOf(std::string_view ch) const { return GlyphIn(*impl_, ch); }
 
 const Font::Glyph& Font::GlyphIn(Impl& impl, std::string_view ch) {
+  const Glyph** slot = nullptr;
+  if (ch.size() == 1) {
+    slot = &impl.single_byte[static_cast<unsigned char>(ch[0])];
+  } else if (ch.size() == 2) {
+    auto& table = impl.double_byte[static_cast<unsigned char>(ch[0])];
+    if (!table) table = std::make_unique<std::array<const Glyph*, 256>>();
+    slot = &(*table)[static_cast<unsigned char>(ch[1])];
+  }
+  if (slot != nullptr && *slot != nullptr) return **slot;
+  const Glyph& glyph = MappedGlyphIn(impl, ch);
+  if (slot != nullptr) *slot = &glyph;
+  return glyph;
+}
+
+const Font::Glyph& Font::MappedGlyphIn(Impl& impl, std::string_view ch) {
   std::uint32_t code = 0;
   for (unsigned char c : ch) code = (code << 8) | c;
   if (ch.size() == 1 && (code < 0x20 || code == 0x7F)) code = ' ';

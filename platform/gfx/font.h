@@ -130,6 +130,8 @@ class Font {
   static std::shared_ptr<Impl> MakeImpl(const std::string& face, const LogFont& log_font,
                                         bool vertical, int weight);
   static const Glyph& GlyphIn(Impl& impl, std::string_view character);
+  // GlyphIn through the map by character code, laying the glyph out when it is new.
+  static const Glyph& MappedGlyphIn(Impl& impl, std::string_view character);
   const Glyph& GlyphOf(std::string_view character) const;
   static void DescribeGlyphs(Glyph& glyph);
   void RenderDirect(cairo_t* cr, double x, double y, std::string_view text, const int* dx) const;

@@ -46,6 +46,10 @@ TEST(StrUtilChars, TrailBytesAreNeverTakenForSingleByteCharacters) {
   EXPECT_EQ(TrimWhiteLeft("  a "), "a ");
   EXPECT_EQ(TrimWhiteRight("  a "), "  a");
   EXPECT_EQ(TrimWhite("   "), "");
+  // A lead-byte value that is itself a trail byte takes no blank; a lead byte before a blank does.
+  EXPECT_EQ(TrimWhiteRight("\x81\x81  "), "\x81\x81");
+  EXPECT_EQ(TrimWhiteRight("a\x81\x81\x81 \t"), "a\x81\x81\x81 ");
+  EXPECT_EQ(TrimWhite(" \x81 x \r\n"), "\x81 x");
 
   EXPECT_EQ(ToUpperMb("ab" + kDi + "z"), "AB" + kDi + "Z");
   EXPECT_EQ(ToLowerMb("AB" + kA + "Z"), "ab" + kA + "z");

@@ -1526,7 +1526,12 @@ TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
        "MOVED\\in.txt", kFound, "Moved/In.txt"},
       {"its old name is free", nullptr, "sub\\in.txt", kAsGiven, "sub/in.txt"},
   };
-  auto check = [&](const Row& row) { ExpectLookup(base, folder, row.asked, row.answer, row.found); };
+  auto check = [&](const Row& row) {
+    ExpectLookup(base, folder, row.asked, row.answer, row.found);
+    // A name the trusted index does not hold is missing without a look at the disk: the answer
+    // must be the disk's.
+    EXPECT_EQ(fs::PathExists(base + "\\" + row.asked), row.answer == kFound);
+  };
   {
     fs::NameLookupBatch batch;
     for (const Row& row : rows) {

@@ -129,6 +129,53 @@ TEST_F(PageReaderStructure, AnEmptyLinkContainerIsAnEmptyTextFrame) {
   EXPECT_EQ(frames[1]->GetRect().Height(), empty->GetDocument()->GetContentHeight());
 }
 
+// A text frame whose page gives its size is laid out when its document is first asked for, not
+// while the page is read: that layout must be the one reading made before, which laid the text
+// out twice (at the line gap, then at the wrap width); a frame sized by its text is laid out at
+// once.
+TEST_F(PageReaderStructure, ASizedTextIsLaidOutWhenFirstUsedAsReadingLaidItOut) {
+  const std::string words = "one two three four five six seven eight nine ten " + Sjis("漢字かなまじり文");
+  ASSERT_TRUE(Open("<DIV style=\"line-height:21px; " + At(0, 0, 60, 200) + "\">" + words +
+                   "<SPAN style=\"font-weight:bold\">" + words + "</SPAN><BR>" + words +
+                   "<A HREF=\"page.html\">" + words + "</A><RUBY><RB>kan</RB><RT>yomi</RT></RUBY></DIV>\r\n"
+                   "<DIV style=\"writing-mode:tb-rl; " + At(0, 0, 300, 50) + "\">" + words + "<BR>" + words + "</DIV>\r\n"
+                   "<DIV style=\"position:absolute; left:0px; top:0px\">" + words + "</DIV>"));
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 3u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* text = dynamic_cast<DScnFrameTextC*>(frames[i]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->IsLayoutDeferred(), i < 2);
+    // What reading did before: a layout when the line gap changed (the wrap width still 0), then
+    // one at the wrap width.
+    const bool deferred = text->IsLayoutDeferred();
+    DocDataC once, twice;
+    once.CopyFrom(*text->GetDocumentAsItStands());
+    twice.CopyFrom(*text->GetDocumentAsItStands());
+    if (deferred) {
+      once.Relayout();
+      const int wrap = twice.GetWrapWidth();
+      twice.SetWrapWidth(0);
+      twice.Relayout();
+      twice.SetWrapWidth(wrap);
+      twice.Relayout();
+    }
+    const DocDataC* document = text->GetDocument();
+    EXPECT_FALSE(text->IsLayoutDeferred());
+    EXPECT_FALSE(document->lines().empty());
+    ByteArrayC laid;
+    document->WriteBytes(laid);
+    for (const DocDataC* before : {&once, &twice}) {
+      EXPECT_EQ(document->lines(), before->lines());
+      ByteArrayC expected;
+      before->WriteBytes(expected);
+      EXPECT_TRUE(laid == expected);
+    }
+  }
+  EXPECT_GT(dynamic_cast<DScnFrameTextC*>(frames[0])->GetDocument()->lines().size(), 5u);
+}
+
 TEST_F(PageReaderStructure, APageThatReadsCleanlyStaysUnmodified) {
   ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 100, 20) + "\">a</DIV>"));
   EXPECT_FALSE(screen->IsModified());

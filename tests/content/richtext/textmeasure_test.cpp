@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/richtext/docmeasure.h"
+#include "core/strutil.h"
+#include "core/vcoord.h"
 #include "platform/text/cp932.h"
 #include "tests/support/gfx_support.h"
 
@@ -205,3 +213,56 @@ TEST_F(TextMeasure, VerticalTextMeasuresAlongItsColumn) {
 }
 
 }  // namespace
+
+// The layout takes every prefix's width from one call: each must be what measuring the prefix
+// alone gives, whatever the text (double-byte, control characters, a lead byte at the end, a
+// proportional face, an unknown face), the font and the coordinates (zoom rounds), and the call
+// stops only past the limit.
+TEST_F(TextMeasure, PrefixWidthsAreThoseOfEachPrefixMeasuredAlone) {
+  const DocMeasurerC& measurer = ScreenDocMeasurer();
+  const std::string texts[] = {
+      "abc", Sjis("漢字かなカナ"), "a\tb\x01" + Sjis("表") + "iW.", "x" + Sjis("ソ") + "\x83", "W",
+  };
+  struct Format {
+    const char* face;
+    int size;
+    bool bold, italic, vertical;
+  };
+  const Format formats[] = {
+      {"", 120, false, false, false},      {"DejaVu Sans", 105, true, false, false},
+      {"DejaVu Sans", 240, false, true, false}, {"NoSuchFace", 90, false, false, false},
+      {"", 120, false, false, true},
+  };
+  for (int zoom : {100, 75, 150}) {
+    VCoordC coord;
+    coord.SetZoom(zoom);
+    for (const Format& f : formats) {
+      FONT_INFO font;
+      font.faceName = f.face[0] == '\0' ? gothic_ : std::string(f.face);
+      font.size = f.size;
+      font.bold = f.bold;
+      font.italic = f.italic;
+      font.vertical = f.vertical;
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(std::to_string(zoom) + " " + font.faceName + " " + std::to_string(f.size) + " [" + text + "]");
+        std::vector<int> alone;
+        for (std::size_t pos = 0; pos < text.size();) {
+          pos = std::min(pos + static_cast<std::size_t>(CharSizeAt(text, pos)), text.size());
+          alone.push_back(measurer.TextWidth(coord, text.substr(0, pos), font));
+        }
+        std::vector<int> widths;
+        measurer.PrefixWidths(coord, text, font, INT64_MAX, widths);
+        EXPECT_EQ(widths, alone);
+        // With a limit the call may stop after the first prefix of two or more characters past it.
+        const std::int64_t limit = alone.size() > 2 ? alone[1] : 0;
+        measurer.PrefixWidths(coord, text, font, limit, widths);
+        ASSERT_LE(widths.size(), alone.size());
+        ASSERT_GE(widths.size(), std::min<std::size_t>(2, alone.size()));
+        EXPECT_TRUE(std::equal(widths.begin(), widths.end(), alone.begin()));
+        if (widths.size() < alone.size()) {
+          EXPECT_GT(widths.back(), limit);
+        }
+      }
+    }
+  }
+}
