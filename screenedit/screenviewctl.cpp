@@ -1038,25 +1038,11 @@ bool ScreenViewControllerC::CanRedo() {
   return undo != nullptr && undo->CanRedo() && mode_ != 1 && editor_ == nullptr;
 }
 
-void ScreenViewControllerC::OnEditUndo() {
-  DScnUndoRedoC* undo = Undo();
-  if (undo == nullptr) return;
-  EndGesture();
-  undo->SetLock(true);
-  SetMultiSelection(false, {});
-  EndMouseCapture();
-  InvalidateView(true);
-  mode_ = 0;
-  sub_mode_ = -1;
-  if (tracker_) tracker_->Reset();
-  hint_.reset();
-  undo->Undo(this);
-  undo->StepBack();
-  undo->SetLock(false);
-  InvalidateView(true);
-}
+void ScreenViewControllerC::OnEditUndo() { ReplayHistory(true); }
 
-void ScreenViewControllerC::OnEditRedo() {
+void ScreenViewControllerC::OnEditRedo() { ReplayHistory(false); }
+
+void ScreenViewControllerC::ReplayHistory(bool back) {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
   EndGesture();
@@ -1068,8 +1054,13 @@ void ScreenViewControllerC::OnEditRedo() {
   sub_mode_ = -1;
   if (tracker_) tracker_->Reset();
   hint_.reset();
-  undo->StepForward();
-  undo->Redo(this);
+  if (back) {
+    undo->Undo(this);
+    undo->StepBack();
+  } else {
+    undo->StepForward();
+    undo->Redo(this);
+  }
   undo->SetLock(false);
   InvalidateView(true);
 }
