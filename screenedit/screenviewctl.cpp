@@ -214,6 +214,9 @@ void ScreenViewControllerC::SetEditMode(int mode, int sub_mode, std::unique_ptr<
       undo->CommitStep(true, false);
     }
   }
+  // The frame's tracker is locked while its drawing is edited (an outline, no handles, no drag)
+  // and shows its handles again when the editing ends.
+  if (mode_ == 1 && mode != 1 && tracker_ && tracker_->IsLocked()) tracker_->Unlock();
   mode_ = mode;
   sub_mode_ = sub_mode;
   if (insert) hint_ = std::move(hint);
@@ -224,6 +227,7 @@ void ScreenViewControllerC::SetEditMode(int mode, int sub_mode, std::unique_ptr<
         undo->BeginStep(kUndoContent);
         undo->AddSnapshot(layout, true, true);
       }
+      tracker_->Lock();
     }
   }
   if (GridOn()) InvalidateView(false);
@@ -1336,6 +1340,7 @@ void ScreenViewControllerC::DrawPageForPrint(Dc& dc, const VCoordC* printer) {
 
 void ScreenViewControllerC::DrawForPrint(Dc& dc) {
   tool_ = 0;
+  if (tracker_ && tracker_->IsLocked()) tracker_->Unlock();
   mode_ = 0;
   sub_mode_ = -1;
   SetMultiSelection(false, {});
