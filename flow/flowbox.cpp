@@ -172,11 +172,6 @@ void DOSuperC::Invalidate() {
   InvalidateDevice(SubLabelStrip(r));
 }
 
-void DOSuperC::Draw(Dc* dc) {
-  FlowBoxPainter painter(dc);
-  Draw(painter);
-}
-
 void DOSuperC::Draw(FlowBoxPainter& painter) { DrawLabels(painter); }
 
 void DOSuperC::DrawLabels(FlowBoxPainter& painter) {

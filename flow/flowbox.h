@@ -173,8 +173,6 @@ class DOSuperC {
   // Rubber-band and point tests in the box's logical units.
   virtual bool IntersectsRect(const VRect&) { return false; }
   virtual bool HitTest(int, int) { return false; }
-  // Draws on a device context through the plain painter.
-  void Draw(platform::gfx::Dc* dc);
   virtual void Draw(FlowBoxPainter& painter);
   // Repaints the box (and the strip above it where the sub-label goes) in the view.
   virtual void Invalidate();
@@ -264,7 +262,6 @@ class DONodeC : public DOSuperC {
   bool IntersectsRect(const VRect& rect) override;
   bool HitTest(int x, int y) override;
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void Invalidate() override;
   void BuildOutline(FlowOutlineList& list) override;
   // The union of the outline's parts, worked out from the parts without building them.
@@ -299,7 +296,6 @@ class DOStringC : public DOSuperC {
   std::unique_ptr<DOStringC> Clone() const;
   void BuildOutline(FlowOutlineList& list) override;
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void Invalidate() override;
   // The text's rectangle: its width from the CP932 byte length at the label size.
   VRect GetTextRect() const;
@@ -322,7 +318,6 @@ class DOBranchC : public DOSuperC {
   bool IntersectsRect(const VRect& rect) override;
   bool HitTest(int x, int y) override;
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void Invalidate() override;
   void BuildOutline(FlowOutlineList& list) override;
   int GetPictureId() const override;
@@ -360,7 +355,6 @@ class DOScreenC : public DOBranchC {
   bool IntersectsRect(const VRect& rect) override;
   bool HitTest(int x, int y) override;
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void Invalidate() override;
   void BuildOutline(FlowOutlineList& list) override;
   void SetKindFlag(int value) override { shared_ = value; }
@@ -383,7 +377,6 @@ class DORectBoxC : public DOSuperC {
   bool IntersectsRect(const VRect& rect) override;
   bool HitTest(int x, int y) override;
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void BuildOutline(FlowOutlineList& list) override;
 };
 
@@ -392,7 +385,6 @@ class DOOtherFlowC : public DORectBoxC {
   DOOtherFlowC(DFlowBoxManC* manager, FlowBoxViewI* view, VCoordC* coord, std::uint32_t item_id, std::uint32_t line_id);
   int GetKind() const override { return kBoxSubFlow; }
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void Invalidate() override;
   void SetKindFlag(int value) override { shared_ = value; }
   int GetShared() const { return shared_; }
@@ -417,7 +409,6 @@ class DOTermC : public DOSuperC {
   DOTermC(DFlowBoxManC* manager, FlowBoxViewI* view, VCoordC* coord, std::uint32_t item_id, std::uint32_t line_id);
   int GetKind() const override { return kBoxTerm; }
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   void BuildOutline(FlowOutlineList& list) override;
   bool HitTestTerminal(int x, int y) override;
   int GetPictureId() const override;
@@ -459,7 +450,6 @@ class DORetFlwC : public DOTermC {
             std::uint32_t line_id, int return_value);
   int GetKind() const override { return kBoxReturn; }
   void Draw(FlowBoxPainter& painter) override;
-  using DOSuperC::Draw;
   int GetPictureId() const override;
   int GetReturnValue() const { return return_value_; }
 

@@ -214,6 +214,9 @@ void ScreenViewControllerC::SetEditMode(int mode, int sub_mode, std::unique_ptr<
       undo->CommitStep(true, false);
     }
   }
+  // The frame's tracker is locked while its drawing is edited (an outline, no handles, no drag)
+  // and shows its handles again when the editing ends.
+  if (mode_ == 1 && mode != 1 && tracker_ && tracker_->IsLocked()) tracker_->Unlock();
   mode_ = mode;
   sub_mode_ = sub_mode;
   if (insert) hint_ = std::move(hint);
@@ -224,6 +227,7 @@ void ScreenViewControllerC::SetEditMode(int mode, int sub_mode, std::unique_ptr<
         undo->BeginStep(kUndoContent);
         undo->AddSnapshot(layout, true, true);
       }
+      tracker_->Lock();
     }
   }
   if (GridOn()) InvalidateView(false);
@@ -1038,25 +1042,11 @@ bool ScreenViewControllerC::CanRedo() {
   return undo != nullptr && undo->CanRedo() && mode_ != 1 && editor_ == nullptr;
 }
 
-void ScreenViewControllerC::OnEditUndo() {
-  DScnUndoRedoC* undo = Undo();
-  if (undo == nullptr) return;
-  EndGesture();
-  undo->SetLock(true);
-  SetMultiSelection(false, {});
-  EndMouseCapture();
-  InvalidateView(true);
-  mode_ = 0;
-  sub_mode_ = -1;
-  if (tracker_) tracker_->Reset();
-  hint_.reset();
-  undo->Undo(this);
-  undo->StepBack();
-  undo->SetLock(false);
-  InvalidateView(true);
-}
+void ScreenViewControllerC::OnEditUndo() { ReplayHistory(true); }
 
-void ScreenViewControllerC::OnEditRedo() {
+void ScreenViewControllerC::OnEditRedo() { ReplayHistory(false); }
+
+void ScreenViewControllerC::ReplayHistory(bool back) {
   DScnUndoRedoC* undo = Undo();
   if (undo == nullptr) return;
   EndGesture();
@@ -1068,8 +1058,13 @@ void ScreenViewControllerC::OnEditRedo() {
   sub_mode_ = -1;
   if (tracker_) tracker_->Reset();
   hint_.reset();
-  undo->StepForward();
-  undo->Redo(this);
+  if (back) {
+    undo->Undo(this);
+    undo->StepBack();
+  } else {
+    undo->StepForward();
+    undo->Redo(this);
+  }
   undo->SetLock(false);
   InvalidateView(true);
 }
@@ -1345,6 +1340,7 @@ void ScreenViewControllerC::DrawPageForPrint(Dc& dc, const VCoordC* printer) {
 
 void ScreenViewControllerC::DrawForPrint(Dc& dc) {
   tool_ = 0;
+  if (tracker_ && tracker_->IsLocked()) tracker_->Unlock();
   mode_ = 0;
   sub_mode_ = -1;
   SetMultiSelection(false, {});

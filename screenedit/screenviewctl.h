@@ -268,6 +268,8 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
 
  private:
   DScnUndoRedoC* Undo() const;
+  // Undoes (back) or redoes the history's current step with the gesture, selection and capture ended.
+  void ReplayHistory(bool back);
   DScnLayoutC* LayoutOf(const SDOSuperC* object) const;
   bool IsPage(const SDOSuperC* object) const;
   VPoint ToLogical(VPoint client) const;     // display coordinates' logical units

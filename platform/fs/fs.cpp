@@ -1541,13 +1541,29 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
   return resolved ? Fail(ENOENT, path) : false;
 }
 
-bool GetFileStamp(const std::string& path, FileStamp& stamp) {
-  stamp = FileStamp{};
+namespace {
+
+// stat() of a path, links followed; false, with the error noted, when it cannot be looked at.
+bool StatFollowed(const std::string& path, struct stat& st) {
   std::string native;
   if (!ToNative(path, native)) return false;
-  struct stat st {};
   if (native.empty()) return Fail(ENOENT, path);
   if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  return true;
+}
+
+// Whether the resolved `path` is `folder` or lies below it (both as realpath gives them).
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
+}  // namespace
+
+bool GetFileStamp(const std::string& path, FileStamp& stamp) {
+  stamp = FileStamp{};
+  struct stat st {};
+  if (!StatFollowed(path, st)) return false;
   stamp.device = static_cast<std::uint64_t>(st.st_dev);
   stamp.file = static_cast<std::uint64_t>(st.st_ino);
   stamp.size = static_cast<std::uint64_t>(st.st_size);
@@ -1565,9 +1581,7 @@ bool IsLinkLoop(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> target(realpath(native.c_str(), nullptr), &std::free);
   std::unique_ptr<char, decltype(&std::free)> parent(realpath(FolderOfNative(native).c_str(), nullptr), &std::free);
   if (!target || !parent) return false;
-  std::string t = target.get(), p = parent.get();
-  if (t == "/") return true;
-  return p == t || p.compare(0, t.size() + 1, t + "/") == 0;
+  return IsAtOrBelow(parent.get(), target.get());
 }
 
 bool ResolvesInside(const std::string& path, const std::string& folder) {
@@ -1577,18 +1591,13 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
   if (!target) return FailNative(errno, native);
   std::unique_ptr<char, decltype(&std::free)> base(realpath(native_folder.c_str(), nullptr), &std::free);
   if (!base) return FailNative(errno, native_folder);
-  std::string t = target.get(), b = base.get();
-  if (b == "/") return true;
-  return t == b || t.compare(0, b.size() + 1, b + "/") == 0;
+  return IsAtOrBelow(target.get(), base.get());
 }
 
 bool GetFileId(const std::string& path, FileId& id) {
   id = FileId{};
-  std::string native;
-  if (!ToNative(path, native)) return false;
   struct stat st {};
-  if (native.empty()) return Fail(ENOENT, path);
-  if (stat(native.c_str(), &st) != 0) return Fail(errno, path);
+  if (!StatFollowed(path, st)) return false;
   id.device = static_cast<std::uint64_t>(st.st_dev);
   id.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;

@@ -124,12 +124,6 @@ ColorPopupC::~ColorPopupC() {
   DestroyChildren();
 }
 
-void ColorPopupC::Open() {
-  PlaceWindow();
-  SetFocus();
-  Capture();
-}
-
 void ColorPopupC::OnInit(wxInitDialogEvent& event) {
   event.Skip();
   PlaceWindow();

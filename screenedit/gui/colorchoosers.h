@@ -49,10 +49,6 @@ class ColorPopupC : public DlgSuperC {
   CtrlPanelC* otherPanel() const { return other_; }
   CtrlPanelC* nonePanel() const { return none_; }
 
-  // Places the pop-up, focuses it and takes the mouse: what opening it does (also run by a modal
-  // run's dialog initialisation).
-  void Open();
-
  protected:
   ColorPopupC(wxWindow* parent, int columns, const std::vector<COLORREF>& colors, bool withNone, bool rightClicks);
   // A report from swatch `swatch` (-1 for a panel `control`), left or right button.

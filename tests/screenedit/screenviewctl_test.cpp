@@ -442,6 +442,42 @@ TEST_F(ScreenViewTest, DeleteKeyRunsTheDeleteCommand) {
   EXPECT_EQ(window.commands.size(), 1u);
 }
 
+// Editing a drawing locks its frame's tracker: an outline without handles that no drag moves; the
+// end of the editing, however it comes, gives the handles back. Other frames keep their handles.
+TEST_F(ScreenViewTest, DrawingEditingLocksTheFramesTrackerUntilItEnds) {
+  DScnFrameC* drawing = Add(kFrameDrawing, {10, 10, 50, 50});
+  DScnFrameC* picture = Add(kFramePicture, {100, 10, 150, 50});
+  struct Row {
+    const char* name;
+    VPoint at;
+    bool locks;
+    std::function<void()> end;
+  } rows[] = {
+      {"drawing, edit mode 0", {20, 20}, true, [&] { view.SetEditMode(0, -1, nullptr); }},
+      {"drawing, printed", {20, 20}, true,
+       [&] {
+         std::unique_ptr<platform::gfx::Bitmap> bitmap = platform::gfx::Bitmap::Create(200, 200);
+         platform::gfx::Dc dc(bitmap.get());
+         view.DrawForPrint(dc);
+       }},
+      {"picture", {110, 20}, false, [&] { view.SetEditMode(0, -1, nullptr); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Click(row.at);
+    ASSERT_TRUE(view.GetTracker()->IsShowingHandles());
+    view.SetEditMode(1, -1, nullptr);
+    EXPECT_EQ(view.GetTracker()->IsLocked(), row.locks);
+    EXPECT_EQ(view.GetTracker()->IsShowingHandles(), !row.locks);
+    row.end();
+    EXPECT_TRUE(view.IsEditMode(0));
+    EXPECT_TRUE(view.GetTracker()->IsShowingHandles()) << "the handles are back";
+    EXPECT_FALSE(view.GetTracker()->IsLocked());
+  }
+  (void)drawing;
+  (void)picture;
+}
+
 TEST_F(ScreenViewTest, ARubberBandSelectsOneFrameWithTheTrackerAndSeveralIntoTheMultiSelection) {
   DScnFrameC* a = Add(kFramePicture, {10, 10, 50, 50});
   DScnFrameC* b = Add(kFramePicture, {100, 10, 150, 50});

@@ -49,7 +49,8 @@ TEST(DIllustCoreTest, NewShapeReplacesTheOpenOne) {
   SDORubberC* second = d.drawing.NewShape();
   EXPECT_EQ(d.drawing.GetShapeCount(), 1);
   EXPECT_EQ(d.drawing.GetShape(0), second);
-  EXPECT_EQ(d.drawing.FindShape(first), nullptr);
+  // The first is gone; its address is not asked for, as the second may have been given it.
+  (void)first;
   EXPECT_EQ(d.view.messages, (std::vector<unsigned>{UM_DRAWING_CHANGED, UM_DRAWING_CHANGED}));
   EXPECT_EQ(d.drawing.GetShapeKind(second), -1);
   EXPECT_EQ(d.drawing.FindOpenShape(), second);
