@@ -4,6 +4,7 @@
 // course). The flowchart document and view implement them; tests put fakes in their place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -62,4 +63,8 @@ class FlowModelSourceI {
   virtual std::string CourseJumpValue(const std::string& jump_id);
   // The title of a screen group (by its id); false when its flow file cannot be loaded.
   virtual bool ScreenGroupTitle(const std::string& flow_id, std::string& title);
+  // The current title of a screen or sub screen group item (by its id in the flow), taken afresh
+  // from the screen's page or the group's flow file into the flow; asked when its box is first
+  // drawn. False (the box keeps the flow's stored title) by default.
+  virtual bool CurrentItemTitle(std::uint32_t /*item_id*/, std::string& /*title*/) { return false; }
 };
