@@ -705,6 +705,7 @@ TEST_F(MainCourseCommandsTest, TheOpenPostsTheCatalogueRebuildForAfterItsFirstVi
   EXPECT_EQ(ReadFileBytes(course / "course.krm"), "00000001, A\r\n00000002, B\r\n");
   // A rebuild that comes after the course closed writes nothing.
   EXPECT_TRUE(commands_.CloseCourse());
+  sfs::remove(course / "course.krm");
   commands_.OpenCourse(Cap(course));
   EXPECT_TRUE(commands_.CloseCourse());
   EXPECT_EQ(DrainPostedMessages(), 1u);
