@@ -51,8 +51,9 @@ class FlowModelSourceI {
   virtual DFlowLineManC* GetLineManager() = 0;
   virtual DFlowDataManC* GetDataManager() = 0;
 
-  // Facts about a box that live outside the flow. The layout asks each at most once per box and
-  // rebuild. The defaults go to the course: the screen's learning-control file through the
+  // Facts about a box that live outside the flow. Each is asked at most once per box and rebuild:
+  // the sharing and the course jump's value by the layout, the answers when a screen box is first
+  // drawn or asked. The defaults go to the course: the screen's learning-control file through the
   // course-object cache, the main window's UM_IS_SCREEN_SHARED, the settings environment's succeed
   // values and the target screen group's flow file.
   // True when the screen (by its id) has answer columns.
