@@ -2189,6 +2189,8 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -2481,6 +2483,8 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -2734,6 +2738,8 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -3023,6 +3029,8 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   ASSERT_NE(GetLearningDialogs(), nullptr) << "start-up installed the learning dialogs";
   ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
   wxDocManager* docs = run.app()->GetDocManager();
@@ -3092,8 +3100,16 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   frame->GetEventHandler()->ProcessEvent(properties);
   SetMainWindowTarget(before);
   EXPECT_TRUE(steps.done()) << "the learning-control dialog and the guideline dialogs ran";
-  ASSERT_FALSE(ui.boxes().empty());
-  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("目標コードを継承しますか？"));
+  // The copied course lacks some screens' files (D0000002's learning-control file, d0000003's
+  // page), which are reported when first read: a layout no longer reads every screen's files
+  // before the command, so those reports may come now. The first question is the dialog's.
+  const std::string cannotOpen = platform::text::Sjis("が開けませんでした");
+  std::vector<std::string> asked;
+  for (const auto& box : ui.boxes())
+    if (box.text.find(cannotOpen) == std::string::npos) asked.push_back(box.text);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), platform::text::Sjis("目標コードを継承しますか？"));
+  EXPECT_LE(ui.boxes().size(), asked.size() + 2) << "each missing file is reported once at most";
 
   // The screen was saved: the header holds the code and the kind byte of a call for the teacher,
   // the page the new title.
