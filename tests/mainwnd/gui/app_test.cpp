@@ -2029,6 +2029,8 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -3617,6 +3619,8 @@ TEST(VeltrinApp, TheBranchConditionsOfAFlowchartAreEditedInTheProgramsDialog) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   ASSERT_NE(GetFlowDialogs(), nullptr);
   ASSERT_EQ(GetFlowDialogs(), static_cast<FlowDialogsI*>(GetLearningDialogs()));
   wxDocManager* docs = run.app()->GetDocManager();
@@ -4437,6 +4441,8 @@ TEST(VeltrinApp, TheEditingKeysWorkInTheFlowchart) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -8725,6 +8731,8 @@ TEST(VeltrinApp, AnExistingBranchConditionIsChangedInPlaceWithTheMouseAndTheKeys
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -9501,6 +9509,8 @@ TEST(VeltrinApp, ClipboardEveryMenuKeyBringsItsCommandInEveryMenu) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   PressEveryKey(frame, frame, "no document");
@@ -9621,6 +9631,8 @@ TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = menu_key_test::CopySampleCourse(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
