@@ -3,21 +3,25 @@
 // (bench/flowchart_shape.h) with a page and a learning-control file for every screen
 // (bench/flowchart_course.h). Every sample of ours is a fresh process (libraries loaded, nothing cached in
 // the program) that opens the course headless through the course commands, as the menu's open
-// does (backup, message catalogue, tree rebuild, player files, page server), with the course tree
-// built on a control that only hands out handles; the same process then lays out the main screen
-// group's flowchart as the first paint of its view does. The wait is from the start of the process
-// to the end of that layout. Before every sample the course is put back as it was generated, so
-// each open finds what a first open finds.
+// does (backup, tree rebuild, player files, page server), with the course tree built on a control
+// that only hands out handles; the same process then opens the main screen group's flowchart on
+// the flowchart view's window-free controller and paints its first 1,280 x 1,024 view into a
+// picture, as the view's first paint does (the layout, the titles and answer marks of the boxes
+// shown). The wait is from the start of the process to the end of that paint. Then, as the
+// program's loop does next, the messages the open posted run (the message catalogue's rebuild)
+// and the course closes. Before every sample the course is put back as it was generated, so each
+// open finds what a first open finds.
 //
 //   bench_course_open [--samples=5] [--screens=2000] [--course=DIR]
 //   bench_course_open --make=DIR [--screens=2000]       (only writes the course)
-//   bench_course_open --open=DIR --settings=DIR         (one sample of ours)
+//   bench_course_open --open=DIR --settings=DIR [--until-paint=1]   (one sample of ours)
 //
-// With strace installed, one more sample of ours counts the system calls of the whole process
-// (`strace -f -c`), to set beside the number of files in the course. Printed: the medians of the
-// wait, of the open alone and of `cat` of every file of the course (one process), their ratio, the
-// first layout, and the load. Build it in a Release tree; it exits 1 when the wait takes more than
-// half the `cat`.
+// With strace installed, two more samples of ours count the system calls (`strace -f -c`), to set
+// beside the number of files in the course: one that ends at the first paint (`--until-paint=1`, the
+// wait) and one of the whole process (the posted catalogue rebuild and the close as well).
+// Printed: the medians of the wait, of the open alone and of `cat` of every file of the course
+// (one process), their ratio, the first layout and paint, and the load. Build it in a Release
+// tree; it exits 1 when the wait takes more than half the `cat`.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -50,6 +54,7 @@
 #include "course/maincoursecommands.h"
 #include "flow/flowboxman.h"
 #include "flow/flowchart.h"
+#include "flow/flowchartctl.h"
 #include "flowchart_course.h"
 #include "flowchart_shape.h"
 #include "flowfile/flwobj.h"
@@ -57,6 +62,7 @@
 #include "mainwnd/program_hooks.h"
 #include "no_course.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/font.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "storage/filemanager.h"
@@ -78,20 +84,16 @@ double MonotonicMs() {
 
 // ---- The child: one open in a fresh process ----
 
-// The flowchart view as far as a layout needs it.
-class RegisteringView : public FlowBoxViewI {
- public:
-  std::size_t boxes = 0;
-  void RegisterBox(int, DOSuperC*) override { ++boxes; }
-  void UnregisterBox(int, DOSuperC*) override {}
-  void InvalidateDeviceRect(const VRect&) override {}
-  void RecomputeScrollSizes() override {}
-};
+// The flowchart view's client area at its first paint.
+constexpr int kViewWidth = 1280, kViewHeight = 1024;
 
-// Prints "<open end, monotonic ms> <layout ms> <tree items> <boxes>"; exit status 1 on a failure.
-int OpenOnce(const std::string& course_native, const std::string& settings_native) {
+// Prints "<open end, monotonic ms> <layout and first paint ms> <tree nodes> <boxes drawn>"; exit
+// status 1 on a failure. With `until_paint` the process ends right after the first paint.
+int OpenOnce(const std::string& course_native, const std::string& settings_native, bool until_paint) {
   std::string course, settings;
   if (!fs::FromNative(course_native, course) || !fs::FromNative(settings_native, settings)) return 1;
+  // The fonts as the installed program has them.
+  if (!platform::gfx::UseFontConfigFile(VT_FONTS_CONF)) return 1;
   vt_test::HeadlessUi messages;
   ui::SetMessageUi(&messages);
   SetProfilePath(settings + "\\Veltrin.ini");
@@ -115,23 +117,25 @@ int OpenOnce(const std::string& course_native, const std::string& settings_nativ
     const double opened = MonotonicMs();
     if (!GetAppEnv().IsCurrentCourse("") || messages.failures != 0) status = 1;
 
-    // The first layout of the main screen group, as its view's first paint asks for it.
+    // The main screen group's flowchart on the view's controller: its layout and first paint.
     double layout_ms = 0;
-    std::size_t boxes = 0;
+    int boxes = 0;
     {
-      RegisteringView view;
       VCoordC root;
-      root.SetDevice(VCoordC::kDisplay, VCoordC::kUnitTenthMillimetre, 96, 96);
-      const double start = MonotonicMs();
       DFlowChartC document;
+      FlowChartControllerC view(document);
+      view.AttachView(nullptr, &root);
+      const double start = MonotonicMs();
       if (!document.OpenFlow(course + "\\" + GetAppEnv().GetCapString("COMMON", "MAIN", ""))) status = 1;
-      document.AttachFlowView(&view, &root);
-      document.Relayout(&view, &root);
+      if (!view.Paint(kViewWidth, kViewHeight)) status = 1;
       layout_ms = MonotonicMs() - start;
-      boxes = view.boxes;
+      boxes = view.GetBoxList(0).LastDrawn();
+      std::printf("%.3f %.3f %zu %d\n", opened, layout_ms, model.Nodes().size(), boxes);
+      std::fflush(stdout);
+      if (until_paint) _exit(status);
     }
-    std::printf("%.3f %.3f %zu %zu\n", opened, layout_ms, model.Items().size(), boxes);
-    std::fflush(stdout);
+    // What the program's loop runs next: the messages the open posted.
+    DrainPostedMessages();
     commands.CloseCourse();
   }
   hub.SetTreePanel(nullptr);
@@ -219,13 +223,15 @@ std::vector<std::string> CourseFiles(const sfs::path& course) {
   return files;
 }
 
-// The system calls of one sample of ours, the whole process, from strace's summary; -1 without it.
+// The system calls of one sample of ours from strace's summary, of the whole process or until the
+// first paint; -1 without strace.
 long CountSystemCalls(const std::string& self, const sfs::path& course, const sfs::path& settings,
-                      const sfs::path& work) {
+                      const sfs::path& work, bool until_paint) {
   const sfs::path log = work / "strace.log";
-  const int traced = Run({"strace", "-f", "-c", "-o", log.string(), self, "--open=" + course.string(),
-                          "--settings=" + settings.string()},
-                         nullptr, nullptr);
+  std::vector<std::string> args = {"strace", "-f", "-c", "-o", log.string(), self, "--open=" + course.string(),
+                                   "--settings=" + settings.string()};
+  if (until_paint) args.push_back("--until-paint=1");
+  const int traced = Run(args, nullptr, nullptr);
   if (traced != 0) return -1;
   std::ifstream in(log);
   long total = -1;
@@ -257,7 +263,7 @@ std::string LoadAverage() {
 int main(int argc, char** argv) {
   if (const char* course = bench_once::Arg(argc, argv, "open")) {
     const char* settings = bench_once::Arg(argc, argv, "settings");
-    return settings == nullptr ? 2 : OpenOnce(course, settings);
+    return settings == nullptr ? 2 : OpenOnce(course, settings, bench_once::Arg(argc, argv, "until-paint") != nullptr);
   }
   if (const char* made = bench_once::Arg(argc, argv, "make")) {
     const char* screens_arg = bench_once::Arg(argc, argv, "screens");
@@ -285,7 +291,9 @@ int main(int argc, char** argv) {
   }
   const std::set<sfs::path> generated = Snapshot(course);
   const std::vector<std::string> files = CourseFiles(course);
-  const long calls = CountSystemCalls(self, course, settings, work);
+  const long paint_calls = CountSystemCalls(self, course, settings, work, true);
+  Restore(course, generated);
+  const long calls = CountSystemCalls(self, course, settings, work, false);
   Restore(course, generated);
 
   std::vector<std::string> cat_args = {"cat"};
@@ -321,13 +329,16 @@ int main(int argc, char** argv) {
   }
   const double wait = Median(waits), open = Median(opens), cat = Median(cats), layout = Median(layouts);
   const double ratio = cat > 0 ? wait / cat : 0;
-  std::printf("course: %d screens, %zu files; tree items %s, flowchart boxes %s\n", screens, files.size(),
+  std::printf("course: %d screens, %zu files; tree nodes %s, flowchart boxes drawn %s\n", screens, files.size(),
               items.c_str(), boxes.c_str());
+  if (paint_calls >= 0)
+    std::printf("system calls from the process start to the first paint: %ld (%.2f a file of the course)\n",
+                paint_calls, static_cast<double>(paint_calls) / static_cast<double>(files.size()));
   if (calls >= 0)
-    std::printf("system calls of one open, the whole process: %ld (%.2f a file of the course)\n", calls,
+    std::printf("system calls of the whole process (then the catalogue and the close): %ld (%.2f a file)\n", calls,
                 static_cast<double>(calls) / static_cast<double>(files.size()));
-  std::printf("wait (process start to the first layout's end), median of %zu: %.1f ms\n", waits.size(), wait);
-  std::printf("  of which the open (process start to course open): %.1f ms, the first layout: %.1f ms\n", open,
+  std::printf("wait (process start to the end of the first paint), median of %zu: %.1f ms\n", waits.size(), wait);
+  std::printf("  of which the open (process start to course open): %.1f ms, the layout and paint: %.1f ms\n", open,
               layout);
   std::printf("cat of the course's files, median of %zu: %.1f ms\n", cats.size(), cat);
   std::printf("wait / cat: %.2f (goal at most 0.50)\n", ratio);

@@ -116,6 +116,7 @@ enum : unsigned {
   UM_FIND_STEP = VT_WM_USER + 519,                 // FIND_REQUEST* / -
   UM_GET_ACTIVE_VIEW = VT_WM_USER + 520,           // std::string* out / ViewTargetI** out
   UM_FIND_NEXT = VT_WM_USER + 521,                 // replace mode / auto-start
+  UM_REBUILD_COURSE_MESSAGES = VT_WM_USER + 522,   // - / -
   UM_ILLUST_COLOR_CHOSEN = VT_WM_USER + 1500,
   UM_TXFORM_FONT_CHANGED = VT_WM_USER + 1501,
   UM_TXFORM_OPTION_CHANGED = VT_WM_USER + 1502,

@@ -118,6 +118,9 @@ class CourseCommandsI {
   virtual void SaveAll() = 0;
   // Opens the course that a course jump links to.
   virtual void OpenLinkedCourse(int jumpNumber) = 0;
+  // Builds the open course's message catalogue when it is missing (posted by the open, so that it
+  // runs after the course's first view is shown).
+  virtual void RebuildCourseMessages() {}
 };
 
 // The hub's list of open views and its slot for the course commands, as the course commands and

@@ -80,8 +80,49 @@ const TREE_NODE* CourseTreeModelC::FindNode(std::uint32_t id) const {
   return const_cast<CourseTreeModelC*>(this)->Node(id);
 }
 
-const TREE_ITEM* CourseTreeModelC::FindItem(std::uint32_t id) const {
+const TREE_ITEM* CourseTreeModelC::Peek(std::uint32_t id) const {
   return const_cast<CourseTreeModelC*>(this)->Item(id);
+}
+
+const TREE_ITEM* CourseTreeModelC::FindItem(std::uint32_t id) const {
+  TREE_ITEM* item = const_cast<CourseTreeModelC*>(this)->Item(id);
+  if (item && item->answersUnread) ReadAnswers(*item);
+  return item;
+}
+
+const std::vector<std::unique_ptr<TREE_ITEM>>& CourseTreeModelC::Items() const {
+  for (const auto& item : items_)
+    if (item->answersUnread) ReadAnswers(*item);
+  return items_;
+}
+
+bool CourseTreeModelC::ReadAnswers(TREE_ITEM& item) const {
+  if (!item.answersUnread) return false;
+  item.answersUnread = false;
+  const int before = item.type;
+  if (item.type == kTreeTypePlainScreen || item.type == kTreeTypeScreen) {
+    const std::shared_ptr<DScnObjC> control = ControlFileOf(item.key);
+    item.type = control && control->HasAnswers() ? kTreeTypeScreen : kTreeTypePlainScreen;
+  }
+  // The other places of the entry show the same screen: they take the type without a second read.
+  if (auto entry = entryOf_.find(item.node); entry != entryOf_.end()) {
+    GroupEntry& from = entry->second.content->entries[static_cast<std::size_t>(entry->second.index)];
+    if (from.answersUnread) {
+      from.answersUnread = false;
+      from.type = item.type;
+    }
+  }
+  return item.type != before;
+}
+
+void CourseTreeModelC::ShowChildren(std::uint32_t id) {
+  const TREE_NODE* node = FindNode(id);
+  if (!node) return;
+  for (std::uint32_t child : node->children) {
+    TREE_ITEM* item = Item(child);
+    if (!item || !item->answersUnread) continue;
+    if (ReadAnswers(*item) && control_ && item->handle != 0) control_->SetItemImage(item->handle, ImageOf(*item));
+  }
 }
 
 std::uint32_t CourseTreeModelC::NewNodeId() {
@@ -317,8 +358,9 @@ std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupConte
           if (branching && branching->GetConditionCount() > 0) {
             entry.type = kTreeTypeBranchScreen;
           } else {
-            const std::shared_ptr<DScnObjC> control = ControlFileOf(flowItem->GetName());
-            entry.type = control && control->HasAnswers() ? kTreeTypeScreen : kTreeTypePlainScreen;
+            // Whether it has answers is read when the screen is first shown or looked up.
+            entry.type = kTreeTypePlainScreen;
+            entry.answersUnread = true;
           }
           break;
         case kFlowBranch:
@@ -357,7 +399,7 @@ std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupConte
 }
 
 bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
-  const TREE_ITEM* item = FindItem(node);
+  const TREE_ITEM* item = Peek(node);
   if (!item || item->type != kTreeTypeGroup) return false;
   GroupContent* content = ContentOf(item->key);
   if (!content) return false;
@@ -370,7 +412,7 @@ void CourseTreeModelC::BuildGroupTree(std::uint32_t root, GroupContent& content,
   // stands without children. Kept along the walk, so that no place looks up its whole chain.
   std::unordered_map<std::string, int> above;
   for (std::uint32_t up = GetParentNode(root); up != 0; up = GetParentNode(up)) {
-    const TREE_ITEM* item = FindItem(up);
+    const TREE_ITEM* item = Peek(up);
     if (item && item->type == kTreeTypeGroup) ++above[ToUpperMb(item->key)];
   }
 
@@ -414,6 +456,7 @@ void CourseTreeModelC::BuildGroupTree(std::uint32_t root, GroupContent& content,
     const std::uint32_t id = NewNodeId();
     if (id == 0) return;
     if (!AddNode(id, parent, entry.atFront, entry.type, entry.key, entry.label, entry.flowItemId)) continue;
+    Item(id)->answersUnread = entry.answersUnread;
     walk.made[index] = id;
     entryOf_[id] = EntryRef{walk.content, static_cast<int>(index)};
     if (!called || called->entries.empty()) continue;
@@ -431,7 +474,7 @@ void CourseTreeModelC::BuildGroupTree(std::uint32_t root, GroupContent& content,
 
 bool CourseTreeModelC::ExpandNode(std::uint32_t id) {
   TREE_NODE* node = Node(id);
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   if (!node || !item || !node->childrenPending) return false;
   node->childrenPending = false;
   GroupContent* content = ContentOf(item->key);
@@ -452,6 +495,7 @@ void CourseTreeModelC::ExpandAllBelow(std::uint32_t id) {
     ExpandNode(at);
     const TREE_NODE* node = FindNode(at);
     if (!node || node->children.empty()) continue;
+    ShowChildren(at);
     if (control_)
       if (const TreeHandle handle = GetHandle(at)) control_->Expand(handle);
     todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
@@ -560,6 +604,7 @@ void CourseTreeModelC::RestoreExpandedState(const std::vector<std::string>& keys
       if (nodes_.size() >= NodeBudget()) continue;
       ExpandNode(item.node);
     }
+    ShowChildren(item.node);
     control_->Expand(item.handle);
   }
 }
@@ -579,14 +624,14 @@ void CourseTreeModelC::SetLabel(std::uint32_t id, const std::string& label) {
 std::uint32_t CourseTreeModelC::FindNodeByHandle(TreeHandle handle) const {
   if (handle == 0) return 0;
   if (auto found = byHandle_.find(handle); found != byHandle_.end())
-    if (const TREE_ITEM* item = FindItem(found->second); item && item->handle == handle) return found->second;
+    if (const TREE_ITEM* item = Peek(found->second); item && item->handle == handle) return found->second;
   for (const auto& item : items_)
     if (item->handle == handle) return item->node;
   return 0;
 }
 
 TreeHandle CourseTreeModelC::GetHandle(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   return item ? item->handle : 0;
 }
 
@@ -596,12 +641,12 @@ std::uint32_t CourseTreeModelC::GetParentNode(std::uint32_t id) const {
 }
 
 std::string CourseTreeModelC::GetKey(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   return item ? item->key : std::string();
 }
 
 std::uint32_t CourseTreeModelC::GetFlowItemId(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   return item ? item->flowItemId : 0;
 }
 
@@ -641,7 +686,7 @@ bool CourseTreeModelC::FindParentScreenGroupKey(std::uint32_t id, std::string& k
   if (!node) return false;
   for (std::uint32_t up = node->parent; up != 0;) {
     const TREE_NODE* upper = FindNode(up);
-    const TREE_ITEM* item = FindItem(up);
+    const TREE_ITEM* item = Peek(up);
     if (!upper || !item) return false;
     if (item->type == kTreeTypeGroup) {
       key = item->key;
@@ -673,7 +718,7 @@ bool CourseTreeModelC::IsShared(const std::string& key) const {
 }
 
 int CourseTreeModelC::GetItemClass(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   if (!item || item->type > 9 || item->type < 0) return -1;
   switch (item->type) {
     case 0:
@@ -703,7 +748,7 @@ int CourseTreeModelC::ImageOf(const TREE_ITEM& item) const {
 }
 
 int CourseTreeModelC::ContextSubmenuFor(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   if (!item) return -1;
   if (id == kTreeCourseNode) return 0;
   if (item->type == kTreeTypeJump) return 7;
@@ -732,7 +777,7 @@ void CourseTreeModelC::SelectNode(std::uint32_t id) {
 }
 
 std::string CourseTreeModelC::ObjectToOpen(std::uint32_t id) const {
-  const TREE_ITEM* item = FindItem(id);
+  const TREE_ITEM* item = Peek(id);
   if (!item || id == kTreeCourseNode) return std::string();
   if (item->type != kTreeTypeBranch) return item->key;
   std::string group;

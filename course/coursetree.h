@@ -50,6 +50,9 @@ struct TREE_ITEM {
   std::string key;
   std::string label;
   std::uint32_t flowItemId = 0;
+  // A screen whose learning-control file is not read yet: `type` stands as a screen without
+  // answers until the model reads it (when the item is shown or looked up through FindItem).
+  bool answersUnread = false;
 };
 
 // One object of the tree and the keys of the parents it stands under (sorted without regard to
@@ -98,6 +101,8 @@ class CourseTreeControlI {
   // Shows the item's expander although it has no items below it yet (its children are built when
   // it is expanded).
   virtual void SetItemHasChildren(TreeHandle /*item*/, bool /*has*/) {}
+  // Changes the item's picture.
+  virtual void SetItemImage(TreeHandle /*item*/, int /*image*/) {}
 };
 
 class CourseTreeModelC {
@@ -131,6 +136,10 @@ class CourseTreeModelC {
   // Expands the node and every node below it in the control, building waiting children on the
   // way (the Ctrl expansion of the tree panel).
   void ExpandAllBelow(std::uint32_t id);
+  // The node's children are about to be shown (their parent expands): the screens among them
+  // whose learning-control files are not read yet are read, and their pictures set. A rebuild
+  // reads none of them, so that a course opens without a look into every screen folder.
+  void ShowChildren(std::uint32_t id);
   // How many screen-group contents (flow files turned into entries) the last rebuild built; each
   // group is built once however often it is called, and expanding builds none.
   std::size_t GroupContentsBuilt() const { return contentsBuilt_; }
@@ -158,6 +167,7 @@ class CourseTreeModelC {
   // of each screen group is built in full), and the first node of a screen group is always one
   // whose children are built.
   const TREE_NODE* FindNode(std::uint32_t id) const;
+  // The item with its type read (a screen's learning-control file read when it was not yet).
   const TREE_ITEM* FindItem(std::uint32_t id) const;
   // Node id of a control handle, or 0.
   std::uint32_t FindNodeByHandle(TreeHandle handle) const;
@@ -199,12 +209,18 @@ class CourseTreeModelC {
   void SelectNode(std::uint32_t id);
 
   const std::vector<std::unique_ptr<TREE_NODE>>& Nodes() const { return nodes_; }
-  const std::vector<std::unique_ptr<TREE_ITEM>>& Items() const { return items_; }
+  // Every item, each with its type read (see FindItem).
+  const std::vector<std::unique_ptr<TREE_ITEM>>& Items() const;
   const std::vector<std::unique_ptr<SHARE_ENTRY>>& ShareList() const { return shares_; }
 
  private:
   TREE_NODE* Node(std::uint32_t id);
   TREE_ITEM* Item(std::uint32_t id);
+  // The item as it stands, its type perhaps not read yet.
+  const TREE_ITEM* Peek(std::uint32_t id) const;
+  // Reads the screen's learning-control file for its type when it was not read yet; true when
+  // the type changed. Every place of the same entry takes the type read.
+  bool ReadAnswers(TREE_ITEM& item) const;
   void MigrateTitleFolder(const std::string& mainId);
   // `sameKeyChildren(parent, key)`: how many children of `parent` have the key (case aside).
   void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item,
@@ -223,6 +239,7 @@ class CourseTreeModelC {
     bool atFront = false;
     bool callsGroup = false;
     bool removed = false;
+    bool answersUnread = false;
   };
   struct GroupContent {
     std::vector<GroupEntry> entries;

@@ -321,7 +321,9 @@ void MainCourseCommandsC::OpenCourse(const std::string& cap) {
   Send(UM_PROGRESS_TEXT, AsWParam(reading.c_str()));
   Send(UM_PROGRESS_STEP, PROGRESS_SET_PERCENT, 45);
 
-  RebuildCourseMessages();
+  // The catalogue looks into every screen folder and nothing on screen shows it: it is built when
+  // the loop next gets to it, after the course's first view has been drawn.
+  PostToTarget(&window_, UM_REBUILD_COURSE_MESSAGES);
 
   if (host_.HasTreePanel()) {
     Send(UM_PROGRESS_SUBRANGE, (85u << 16) | 45u, 6);

@@ -120,7 +120,7 @@ class MainCourseCommandsC : public CourseCommandsI {
   // Whether the open backs the course up: the setting is on and names a folder.
   bool BacksUpOnOpen();
   void BackupCourse();
-  void RebuildCourseMessages();
+  void RebuildCourseMessages() override;
   void WriteCourseTextFile();
   void RefreshCodeIndex();
   void CopyPlayerFiles(const std::string& course_folder);

@@ -7,6 +7,7 @@
 #include "core/drawutil.h"
 #include "core/fontlist.h"
 #include "flow/flowboxhost.h"
+#include "flow/flowboxman.h"
 #include "flow/flowboxpictures.h"
 #include "platform/muldiv.h"
 
@@ -175,6 +176,10 @@ void DOSuperC::Invalidate() {
 void DOSuperC::Draw(FlowBoxPainter& painter) { DrawLabels(painter); }
 
 void DOSuperC::DrawLabels(FlowBoxPainter& painter) {
+  if (label_unread_ != 0) {
+    label_unread_ = 0;
+    if (manager_) manager_->ReadCurrentLabel(*this);
+  }
   // Without a label the sub-label stays undrawn too: a box is named by its label first.
   const std::string_view label = label_.view(), sub_label = sub_label_.view();
   if (label.empty() || !coord_) return;
@@ -493,13 +498,19 @@ void DOScreenC::BuildOutline(FlowOutlineList& list) {
   }
 }
 
+int DOScreenC::GetHasAnswers() const {
+  if (has_answers_ == kAnswersUnread)
+    has_answers_ = manager_ && manager_->ScreenHasAnswers(std::string(GetSubLabel())) ? 1 : 0;
+  return has_answers_;
+}
+
 int DOScreenC::GetPictureId() const {
   const bool sel = selected_ != 0;
   if (!condition_labels_.empty()) {
     if (blue_frame_) return sel ? kPicScreenCondBlueSel : kPicScreenCondBlue;
     return sel ? kPicScreenCondSel : kPicScreenCond;
   }
-  if (has_answers_) {
+  if (GetHasAnswers()) {
     if (blue_frame_) return sel ? kPicScreenAnswersBlueSel : kPicScreenAnswersBlue;
     return sel ? kPicScreenAnswersSel : kPicScreenAnswers;
   }

@@ -191,6 +191,11 @@ class DOSuperC {
   // The same with text that outlives the box, taken without a copy.
   void BorrowLabel(std::string_view text) { label_.Borrow(text); }
   void BorrowSubLabel(std::string_view text) { sub_label_.Borrow(text); }
+  // The label stands as the flow file stores it; the first drawing asks the manager for the
+  // current one (a screen's page title, a screen group's flow title), so that a layout reads only
+  // the titles that are shown.
+  void MarkLabelUnread() { label_unread_ = 1; }
+  bool IsLabelUnread() const { return label_unread_ != 0; }
   std::string_view GetLabel() const { return label_.view(); }
   std::string_view GetSubLabel() const { return sub_label_.view(); }
   // Registers in the view's box list of the coordinate system's flag word (once).
@@ -251,6 +256,7 @@ class DOSuperC {
   int ghost_ = 0;
   FlowBoxText sub_label_;
   std::uint8_t blue_frame_ = 0;
+  std::uint8_t label_unread_ = 0;
 };
 
 // A junction: the line piece between two boxes of a row, with an optional split point where arms
@@ -362,12 +368,15 @@ class DOScreenC : public DOBranchC {
 
   void SetShared(int flag) { shared_ = flag; }
   int GetShared() const { return shared_; }
+  // kAnswersUnread: the screen's learning-control file is read when the box is first drawn or
+  // asked (through its manager, by the screen id of its sub-label).
+  static constexpr int kAnswersUnread = -1;
   void SetHasAnswers(int flag) { has_answers_ = flag; }
-  int GetHasAnswers() const { return has_answers_; }
+  int GetHasAnswers() const;
 
  private:
   int shared_ = 0;
-  int has_answers_ = 0;
+  mutable int has_answers_ = 0;
 };
 
 // A box drawn as a rectangle with a picture: the sub screen group and the course jump.

@@ -4,10 +4,21 @@
 #include "core/winmsg.h"
 #include "flowfile/flwobj.h"
 #include "markup/screenfiles/scnobj.h"
+#include "platform/fs/fs.h"
 #include "storage/filemanager.h"
 
 bool FlowModelSourceI::ScreenHasAnswers(const std::string& screen_id) {
-  auto scn = GetFileManager().GetAs<DScnObjC>(kFileKindControl, screen_id);
+  // As in the course tree, a screen without a learning-control file is a screen without answers,
+  // not a damaged one: the cache is asked to load only a file that is there (it reports one that
+  // cannot be read), else for the one it holds (a new screen's, not saved yet). The box asks when
+  // it is first drawn, which may be in the middle of another command.
+  FFileManagerC& cache = GetFileManager();
+  const std::string folder = GetAppEnv().GetPath(4);
+  if (!folder.empty() && !platform::fs::PathExists(folder + screen_id + "\\frame.scn")) {
+    auto held = std::dynamic_pointer_cast<DScnObjC>(cache.Find(kFileKindControl, screen_id));
+    return held && held->HasAnswers();
+  }
+  auto scn = cache.GetAs<DScnObjC>(kFileKindControl, screen_id);
   return scn && scn->HasAnswers();
 }
 

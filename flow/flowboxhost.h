@@ -4,6 +4,7 @@
 // course). The flowchart document and view implement them; tests put fakes in their place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -50,8 +51,9 @@ class FlowModelSourceI {
   virtual DFlowLineManC* GetLineManager() = 0;
   virtual DFlowDataManC* GetDataManager() = 0;
 
-  // Facts about a box that live outside the flow. The layout asks each at most once per box and
-  // rebuild. The defaults go to the course: the screen's learning-control file through the
+  // Facts about a box that live outside the flow. Each is asked at most once per box and rebuild:
+  // the sharing and the course jump's value by the layout, the answers when a screen box is first
+  // drawn or asked. The defaults go to the course: the screen's learning-control file through the
   // course-object cache, the main window's UM_IS_SCREEN_SHARED, the settings environment's succeed
   // values and the target screen group's flow file.
   // True when the screen (by its id) has answer columns.
@@ -62,4 +64,8 @@ class FlowModelSourceI {
   virtual std::string CourseJumpValue(const std::string& jump_id);
   // The title of a screen group (by its id); false when its flow file cannot be loaded.
   virtual bool ScreenGroupTitle(const std::string& flow_id, std::string& title);
+  // The current title of a screen or sub screen group item (by its id in the flow), taken afresh
+  // from the screen's page or the group's flow file into the flow; asked when its box is first
+  // drawn. False (the box keeps the flow's stored title) by default.
+  virtual bool CurrentItemTitle(std::uint32_t /*item_id*/, std::string& /*title*/) { return false; }
 };

@@ -247,6 +247,17 @@ std::uint16_t DFlowBoxManC::LineEndKind(std::uint32_t line) const {
   return l && l->line_end ? l->line_end->kind : 0;
 }
 
+// ---- Facts read when a box is first drawn ----------------------------------------------------------
+
+bool DFlowBoxManC::ScreenHasAnswers(const std::string& screen_id) const {
+  return document_ != nullptr && document_->ScreenHasAnswers(screen_id);
+}
+
+void DFlowBoxManC::ReadCurrentLabel(DOSuperC& box) {
+  std::string title;
+  if (document_ != nullptr && document_->CurrentItemTitle(box.GetItemId(), title)) box.BorrowLabel(Keep(title));
+}
+
 // ---- Rebuild ---------------------------------------------------------------------------------------
 
 void DFlowBoxManC::Rebuild(FlowBoxViewI* view, VCoordC* coord) {
@@ -711,7 +722,8 @@ void DFlowBoxManC::BuildRow(std::uint32_t a, FlowBoxViewI* view, VCoordC* coord,
           screen->BorrowLabel(Keep(item->TitleView()));
           screen->BorrowSubLabel(Keep(item->NameView()));
           screen->SetBlueFrame(blue);
-          screen->SetHasAnswers(document_->ScreenHasAnswers(item->GetName()) ? 1 : 0);
+          screen->MarkLabelUnread();
+          screen->SetHasAnswers(DOScreenC::kAnswersUnread);
           screen->SetShared(document_->IsShared(item->GetName()) ? 1 : 0);
           box = std::move(screen);
           break;
@@ -724,6 +736,7 @@ void DFlowBoxManC::BuildRow(std::uint32_t a, FlowBoxViewI* view, VCoordC* coord,
         case kFlowSubFlow:
           box = Make<DOOtherFlowC>(this, view, row_coord, id, 0);
           box->BorrowLabel(Keep(item->TitleView()));
+          box->MarkLabelUnread();
           box->BorrowSubLabel(Keep(item->NameView()));
           box->SetBlueFrame(blue);
           box->SetKindFlag(document_->IsShared(item->GetName()) ? 1 : 0);

@@ -223,6 +223,14 @@ class DFlowBoxManC {
   FlowBoxViewI* GetView() const { return view_; }
   VCoordC* GetCoord() const { return coord_; }
 
+  // ---- Facts read when a box is first drawn ------------------------------------------------------
+  // A layout reads no file of the screens: a box asks for these when it is drawn (or asked), so
+  // that only what is shown is read. False without a model.
+  bool ScreenHasAnswers(const std::string& screen_id) const;
+  // Gives the box its item's current title (the model refreshes it from the page or flow file);
+  // the box keeps its label when the model has none.
+  void ReadCurrentLabel(DOSuperC& box);
+
   // ---- Editing the screen group through its boxes (flowboxedit.cpp) ------------------------------
   // Every operation works on the document's flow by item id, keeps the main window's course tree in
   // step through its messages and rebuilds the boxes; it ends without change when an item, object

@@ -332,8 +332,18 @@ void DFlowChartC::Relayout(FlowBoxViewI* view, VCoordC* coord) {
   if (number != 0 && number != 1) return;
   DFlowBoxManC* boxes = boxes_[number].get();
   if (boxes == nullptr) return;
-  if (IsFlowValid()) flow_->RefreshTitles();
+  // The titles are not read here: each screen and sub screen group box takes its item's current
+  // title when it is first drawn (CurrentItemTitle), so that a layout of a large group reads only
+  // the pages it shows.
   boxes->Rebuild(view, coord);
+}
+
+bool DFlowChartC::CurrentItemTitle(std::uint32_t item_id, std::string& title) {
+  if (!IsFlowValid() || !flow_->RefreshTitle(item_id)) return false;
+  const DDSuperC* item = items_ != nullptr ? items_->GetItem(item_id) : nullptr;
+  if (item == nullptr) return false;
+  title = item->GetTitle();
+  return true;
 }
 
 void DFlowChartC::RebuildView() {

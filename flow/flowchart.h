@@ -120,8 +120,9 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   // True while the cache still holds the flow file object; otherwise forgets it.
   bool IsFlowValid();
   DFlwObjC* GetFlow() const { return flow_; }
-  // Lays the flow out again in the box manager of the coordinate system's number (0 or 1), the
-  // titles of screens and screen groups refreshed from their objects first.
+  // Lays the flow out again in the box manager of the coordinate system's number (0 or 1). The
+  // titles of screens and screen groups are refreshed from their objects as their boxes are first
+  // drawn (CurrentItemTitle), not all at once.
   void Relayout(FlowBoxViewI* view, VCoordC* coord);
   // Relayout of the display boxes on the view.
   void RebuildView();
@@ -176,6 +177,9 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
 
   // ---- What the layout asks of the document ----------------------------------------------------
   DFlowLineManC* GetLineManager() override { return lines_; }
+  // The item's title refreshed from its page or flow file into the flow (which is marked modified
+  // when it changes).
+  bool CurrentItemTitle(std::uint32_t item_id, std::string& title) override;
   DFlowDataManC* GetDataManager() override { return items_; }
 
   // The opener of test-run addresses (none by default: the program installs the browser's);

@@ -21,21 +21,24 @@ void DropFromReturnItem(const DFlowLineManC& lines, DFlowDataManC& items, std::u
 void DFlwObjC::RefreshTitles() {
   FlowIdList ids;
   items_->GetItemIds(ids);
-  for (std::uint32_t id : ids) {
-    DDSuperC* item = items_->GetItem(id);
-    if (item == nullptr) continue;
-    std::string title;
-    bool got = false;
-    if (item->GetKind() == kFlowScreen) {
-      got = env_->GetScreenTitle(item->GetName(), title);
-    } else if (item->GetKind() == kFlowSubFlow) {
-      got = env_->GetFlowTitle(item->GetName(), title);
-    }
-    if (!got) continue;
-    const std::string before = item->GetTitle();
-    item->SetTitle(title);
-    if (item->GetTitle() != before) SetModified();
+  for (std::uint32_t id : ids) RefreshTitle(id);
+}
+
+bool DFlwObjC::RefreshTitle(std::uint32_t id) {
+  DDSuperC* item = items_->GetItem(id);
+  if (item == nullptr) return false;
+  std::string title;
+  bool got = false;
+  if (item->GetKind() == kFlowScreen) {
+    got = env_->GetScreenTitle(item->GetName(), title);
+  } else if (item->GetKind() == kFlowSubFlow) {
+    got = env_->GetFlowTitle(item->GetName(), title);
   }
+  if (!got) return false;
+  const std::string before = item->GetTitle();
+  item->SetTitle(title);
+  if (item->GetTitle() != before) SetModified();
+  return true;
 }
 
 void DFlwObjC::MoveReturns(std::uint32_t from, std::uint32_t to) {

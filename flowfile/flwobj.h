@@ -137,6 +137,9 @@ class DFlwObjC : public DFileAccC {
   // ---- Editing the model as a whole -------------------------------------------------------------
   // Screens take their page's title, sub screen groups their flow file's title, when available.
   void RefreshTitles();
+  // The same for one item (by id); false when it is no such item or its title cannot be had.
+  // The flow is marked modified when the title changes.
+  bool RefreshTitle(std::uint32_t id);
   // The returning lines of `from` move to `to`, and every line returning to `from` returns to `to`.
   void MoveReturns(std::uint32_t from, std::uint32_t to);
   // With a line (not kNoLine): frees its members one by one from the front; without: removes the

@@ -65,6 +65,10 @@ bool MainMessageHubC::Handle(unsigned message, std::uintptr_t wparam, std::intpt
       *result = 0;
       if (commands_) commands_->OpenLinkedCourse(static_cast<int>(wparam));
       return true;
+    case UM_REBUILD_COURSE_MESSAGES:
+      *result = 0;
+      if (commands_) commands_->RebuildCourseMessages();
+      return true;
     case UM_UPDATE_PROPERTY_MENU:
       // The menus stay as they are while a view prints or previews.
       if (side_ && !side_->IsPrinting()) side_->RebuildPropertyMenu();

@@ -306,6 +306,13 @@ void DlgCtrlpanelTreeC::DeleteItem(TreeHandle item) {
   if (item != 0) tree_->Delete(IdOf(item));
 }
 
+void DlgCtrlpanelTreeC::SetItemImage(TreeHandle item, int image) {
+  if (item == 0) return;
+  // As AppendItem gives it: the same picture selected or not.
+  tree_->SetItemImage(IdOf(item), image, wxTreeItemIcon_Normal);
+  tree_->SetItemImage(IdOf(item), image, wxTreeItemIcon_Selected);
+}
+
 void DlgCtrlpanelTreeC::SetItemHasChildren(TreeHandle item, bool has) {
   if (item != 0) tree_->SetItemHasChildren(IdOf(item), has);
 }
@@ -376,7 +383,9 @@ void DlgCtrlpanelTreeC::OnRightDown(wxMouseEvent& event) {
 
 void DlgCtrlpanelTreeC::OnExpanding(wxTreeEvent& event) {
   event.Skip();
-  model_.ExpandNode(model_.FindNodeByHandle(HandleOf(event.GetItem())));
+  const std::uint32_t node = model_.FindNodeByHandle(HandleOf(event.GetItem()));
+  model_.ExpandNode(node);
+  model_.ShowChildren(node);
 }
 
 void DlgCtrlpanelTreeC::OnExpanded(wxTreeEvent& event) {

@@ -91,6 +91,7 @@ class DlgCtrlpanelTreeC : public wxPanel, private CourseTreeControlI {
   void SetItemText(TreeHandle item, const std::string& label) override;
   void DeleteItem(TreeHandle item) override;
   void SetItemHasChildren(TreeHandle item, bool has) override;
+  void SetItemImage(TreeHandle item, int image) override;
 
   static wxTreeItemId IdOf(TreeHandle handle) { return wxTreeItemId(reinterpret_cast<void*>(handle)); }
   static TreeHandle HandleOf(const wxTreeItemId& id) { return reinterpret_cast<TreeHandle>(id.GetID()); }

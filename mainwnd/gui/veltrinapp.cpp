@@ -228,11 +228,12 @@ bool VeltrinAppC::OnInit() {
     if (argc > 1) {
       for (int i = 1; i < argc; ++i)
         if (!docManager_->CreateDocument(argv[i], wxDOC_SILENT)) return false;
-    } else {
-      // Without an open course a new flowchart has no screen group to be made in: the main
-      // window opens without a document.
+    } else if (env.IsCurrentCourse("")) {
       docManager_->CreateDocument(wxString(), wxDOC_NEW);
     }
+    // Without an open course (as always at start) a new flowchart has no screen group to be made
+    // in: the main window opens without a document, and the flowchart's window and menus are not
+    // made only to be taken down again.
   }
 
   // Under a window manager the window is laid out at its stored size from the start.

@@ -51,6 +51,7 @@ class RecordingControl : public CourseTreeControlI {
   TreeHandle GetSelection() override { return selection; }
   void Select(TreeHandle item) override { selection = item; }
   void SetItemText(TreeHandle item, const std::string& label) override { entries[item].label = label; }
+  void SetItemImage(TreeHandle item, int image) override { entries[item].image = image; }
   void SetItemHasChildren(TreeHandle item, bool has) override {
     if (has)
       expanders.insert(item);

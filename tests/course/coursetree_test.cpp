@@ -61,8 +61,10 @@ class CourseTreeTest : public ::testing::Test {
   }
 
   // One line per node, depth first from the course: indent, label (UTF-8), type, picture, key and
-  // flow item id; the picture is the one the control got.
-  std::string Dump() const {
+  // flow item id; the picture is the one the control got once every node's children were shown
+  // (a screen's answers are read when it is shown).
+  std::string Dump() {
+    ShowEveryNode();
     std::string text;
     DumpNode(kTreeCourseNode, 0, text);
     return text;
@@ -87,6 +89,13 @@ class CourseTreeTest : public ::testing::Test {
   }
 
   std::uint32_t NodeOfKey(const std::string& key, int n = 1) const { return model.FindNodeByKey(key, n); }
+
+  // What expanding every node shows: the screens' pictures with their answers read.
+  void ShowEveryNode() {
+    std::vector<std::uint32_t> ids;
+    for (const auto& node : model.Nodes()) ids.push_back(node->id);
+    for (std::uint32_t id : ids) model.ShowChildren(id);
+  }
 
   vt_test::TempDir dir;
   TreeCourse course;
@@ -166,6 +175,57 @@ TEST_F(CourseTreeTest, AnswersAndBranchConditionsDecideTheScreenTypes) {
   }
 }
 
+// A rebuild reads no learning-control file: a screen's picture shows whether it has answers once
+// its parent is expanded (by the author, or again after a rebuild), or when the item is looked up.
+TEST_F(CourseTreeTest, AScreensAnswersAreReadWhenItIsShown) {
+  struct Row {
+    const char* name;
+    bool expandedBefore;  // the main group was expanded before the rebuild
+  };
+  const Row rows[] = {{"expanded by the author", false}, {"expanded again by the rebuild", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(course.folder());
+    course.Cap("f0000001.flw", "Shown");
+    course.Flow("f0000001", "Main", [&](flow_test::FlowBuilder& b) {
+      b.Add(kFlowScreen, "d0000001", "Answers");
+      b.Add(kFlowScreen, "d0000002", "None");
+      b.Add(kFlowScreen, "d0000003", "No file");
+    });
+    for (const char* id : {"d0000001", "d0000002", "d0000003"}) course.Page(id);
+    course.Control("d0000001", true);
+    course.Control("d0000002", false);
+    Open();
+    control.DeleteAllItems();
+    model.Clear();
+    if (row.expandedBefore) {
+      model.RebuildTree();
+      control.expanded.insert(model.GetHandle(kTreeMainGroupNode));
+      GetFileManager().DiscardAll();
+    }
+    model.RebuildTree();
+    FFileManagerC& cache = GetFileManager();
+    const auto image = [&](const char* key) { return control.entries[model.GetHandle(NodeOfKey(key))].image; };
+    if (!row.expandedBefore) {
+      EXPECT_EQ(cache.Find(kFileKindControl, "d0000001"), nullptr) << "read by the rebuild";
+      EXPECT_EQ(image("d0000001"), kTreeTypePlainScreen);
+      model.ShowChildren(kTreeMainGroupNode);
+    }
+    EXPECT_NE(cache.Find(kFileKindControl, "d0000001"), nullptr);
+    EXPECT_EQ(image("d0000001"), kTreeTypeScreen);
+    EXPECT_EQ(image("d0000002"), kTreeTypePlainScreen);
+    EXPECT_EQ(image("d0000003"), kTreeTypePlainScreen);
+    EXPECT_EQ(model.FindItem(NodeOfKey("d0000001"))->type, kTreeTypeScreen);
+  }
+  // Looked up without being shown, the item has its type too.
+  GetFileManager().DiscardAll();
+  control.DeleteAllItems();
+  model.Clear();
+  model.RebuildTree();
+  EXPECT_EQ(GetFileManager().Find(kFileKindControl, "d0000001"), nullptr);
+  EXPECT_EQ(model.FindItem(NodeOfKey("d0000001"))->type, kTreeTypeScreen);
+}
+
 TEST_F(CourseTreeTest, AScreenTwiceInOneGroupIsSharedAtBothPlaces) {
   course.Cap("f0000001.flw", "Twice");
   course.Flow("f0000001", "Main", [](flow_test::FlowBuilder& b) {
@@ -178,6 +238,7 @@ TEST_F(CourseTreeTest, AScreenTwiceInOneGroupIsSharedAtBothPlaces) {
   course.Control("d0000003", true);
   Open();
   model.RebuildTree();
+  ShowEveryNode();
   EXPECT_TRUE(model.IsShared("d0000001"));
   EXPECT_FALSE(model.IsShared("d0000003"));
   for (std::uint32_t node : model.ListNodesByKey("d0000001")) {

@@ -10,6 +10,9 @@
 
 #include "core/appenv.h"
 #include "core/viewmsg.h"
+#include "flow/flowbox.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
 #include "platform/text/cp932.h"
 #include "storage/filemanager.h"
 #include "tests/flow/flowchart_support.h"
@@ -84,6 +87,48 @@ TEST(FlowChart, OpenTakesTheFlowTitleAndLaysItOut) {
   EXPECT_FALSE(c.chart.SaveDocument());
   EXPECT_TRUE(c.chart.OnCloseDocument());
   EXPECT_FALSE(c.chart.OnOpenDocument(c.course.Folder() + "f0000099.flw"));
+}
+
+// A layout reads no file of its screens: a screen box takes its page's title and its answer mark
+// when it is first drawn, and a box that is not drawn reads neither (its flow keeps the stored
+// title and is not marked modified for it).
+TEST(FlowChart, AScreenBoxReadsItsTitleAndAnswersWhenFirstDrawn) {
+  ChartCourse c;
+  ASSERT_TRUE(c.OpenNew("f0000050"));
+  c.MakeScreen("d0000011", "from the page");
+  c.MakeScreen("d0000012", "second page");
+  FlowBuilder build(c.Flow());
+  const std::uint32_t shown = build.Add(kFlowScreen, "d0000011", "stored");
+  const std::uint32_t hidden = build.Add(kFlowScreen, "d0000012", "stored too");
+  c.Flow().ClearModified();
+  FFileManagerC& cache = GetFileManager();
+  cache.CloseId("d0000011");
+  cache.CloseId("d0000012");
+  ASSERT_EQ(cache.Find(kFileKindControl, "d0000011"), nullptr);
+
+  c.Boxes();
+  auto* box = dynamic_cast<DOScreenC*>(c.BoxOf(shown));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetLabel(), "stored");
+  EXPECT_EQ(cache.Find(kFileKindControl, "d0000011"), nullptr) << "read by the layout";
+  EXPECT_FALSE(c.Flow().IsModified());
+
+  auto bitmap = platform::gfx::Bitmap::Create(400, 400);
+  platform::gfx::Dc dc(bitmap.get());
+  box->Draw(&dc);
+  EXPECT_EQ(box->GetLabel(), "from the page");
+  EXPECT_EQ(c.Flow().DataMan().GetItemTitle(shown), "from the page");
+  EXPECT_TRUE(c.Flow().IsModified());
+  EXPECT_NE(cache.Find(kFileKindControl, "d0000011"), nullptr);
+  EXPECT_EQ(box->GetHasAnswers(), 0);
+  // The box not drawn read nothing.
+  EXPECT_EQ(c.BoxOf(hidden)->GetLabel(), "stored too");
+  EXPECT_EQ(c.Flow().DataMan().GetItemTitle(hidden), "stored too");
+  EXPECT_EQ(cache.Find(kFileKindControl, "d0000012"), nullptr);
+  // A second drawing reads nothing again; the next layout reads the title again when drawn.
+  box->Draw(&dc);
+  c.Boxes();
+  EXPECT_EQ(c.BoxOf(shown)->GetLabel(), "from the page");
 }
 
 TEST(FlowChart, SaveRetriesAFailedWriteAndGivingUpIsAFailure) {

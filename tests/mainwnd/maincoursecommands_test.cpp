@@ -55,6 +55,7 @@ struct Got {
 class RecordingWindow : public MessageTargetI {
  public:
   explicit RecordingWindow(MainMessageHubC& hub) : hub_(hub) {}
+  ~RecordingWindow() override { ForgetPostedMessages(this); }
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
     std::string text;
     if (message == UM_PROGRESS_BEGIN && lparam) text = FromParam<const char>(lparam);
@@ -686,6 +687,29 @@ TEST_F(MainCourseCommandsTest, TheCatalogueGathersEachTextOnceInFirstAppearanceO
   WriteFileBytes(course / "course.krm", "00000001, kept\r\n");
   commands_.RebuildCourseMessages();
   EXPECT_EQ(ReadFileBytes(course / "course.krm"), "00000001, kept\r\n");
+}
+
+// The open leaves the catalogue to the loop's next turn (after the first view is drawn): it is not
+// there when the open returns, and the posted rebuild makes it from the screens' message files.
+TEST_F(MainCourseCommandsTest, TheOpenPostsTheCatalogueRebuildForAfterItsFirstView) {
+  const sfs::path course = MakeCourse("c0000001");
+  WriteFileBytes(course / "d0000001" / "kr.msg", "00000001, A\r\n");
+  WriteFileBytes(course / "d0000002" / "KR.MSG", "00000001, B\r\n");
+  commands_.OpenCourse(Cap(course));
+  ASSERT_TRUE(GetAppEnv().IsCurrentCourse(Cap(course)));
+  EXPECT_FALSE(sfs::exists(course / "course.krm"));
+  EXPECT_TRUE(IsMessageWaiting(&window_, UM_REBUILD_COURSE_MESSAGES));
+  window_.got.clear();
+  EXPECT_EQ(DrainPostedMessages(), 1u);
+  EXPECT_EQ(Of({UM_REBUILD_COURSE_MESSAGES}).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(course / "course.krm"), "00000001, A\r\n00000002, B\r\n");
+  // A rebuild that comes after the course closed writes nothing.
+  EXPECT_TRUE(commands_.CloseCourse());
+  sfs::remove(course / "course.krm");
+  commands_.OpenCourse(Cap(course));
+  EXPECT_TRUE(commands_.CloseCourse());
+  EXPECT_EQ(DrainPostedMessages(), 1u);
+  EXPECT_FALSE(sfs::exists(course / "course.krm"));
 }
 
 // ---- Close ------------------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ class HeadlessUi : public platform::ui::MessageUi {
 class HubWindow : public MessageTargetI {
  public:
   explicit HubWindow(MainMessageHubC& hub) : hub_(hub) {}
+  // What the open posted to this window (the catalogue's rebuild) goes with it.
+  ~HubWindow() override { ForgetPostedMessages(this); }
   std::intptr_t SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
     std::intptr_t result = 0;
     hub_.Handle(message, wparam, lparam, &result);

@@ -1956,6 +1956,8 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -2116,6 +2118,8 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -2408,6 +2412,8 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -2661,6 +2667,8 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -2950,6 +2958,8 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   ASSERT_NE(GetLearningDialogs(), nullptr) << "start-up installed the learning dialogs";
   ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
   wxDocManager* docs = run.app()->GetDocManager();
@@ -3019,8 +3029,16 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   frame->GetEventHandler()->ProcessEvent(properties);
   SetMainWindowTarget(before);
   EXPECT_TRUE(steps.done()) << "the learning-control dialog and the guideline dialogs ran";
-  ASSERT_FALSE(ui.boxes().empty());
-  EXPECT_EQ(ui.boxes().front().text, platform::text::Sjis("目標コードを継承しますか？"));
+  // The copied course lacks some screens' files (D0000002's learning-control file, d0000003's
+  // page), which are reported when first read: a layout no longer reads every screen's files
+  // before the command, so those reports may come now. The first question is the dialog's.
+  const std::string cannotOpen = platform::text::Sjis("が開けませんでした");
+  std::vector<std::string> asked;
+  for (const auto& box : ui.boxes())
+    if (box.text.find(cannotOpen) == std::string::npos) asked.push_back(box.text);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), platform::text::Sjis("目標コードを継承しますか？"));
+  EXPECT_LE(ui.boxes().size(), asked.size() + 2) << "each missing file is reported once at most";
 
   // The screen was saved: the header holds the code and the kind byte of a call for the teacher,
   // the page the new title.
@@ -3528,6 +3546,8 @@ TEST(VeltrinApp, TheBranchConditionsOfAFlowchartAreEditedInTheProgramsDialog) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   ASSERT_NE(GetFlowDialogs(), nullptr);
   ASSERT_EQ(GetFlowDialogs(), static_cast<FlowDialogsI*>(GetLearningDialogs()));
   wxDocManager* docs = run.app()->GetDocManager();
@@ -4348,6 +4368,8 @@ TEST(VeltrinApp, TheEditingKeysWorkInTheFlowchart) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
@@ -8636,6 +8658,8 @@ TEST(VeltrinApp, AnExistingBranchConditionIsChangedInPlaceWithTheMouseAndTheKeys
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
   const fs::path course = dir / "Course1";
@@ -9483,6 +9507,8 @@ TEST(VeltrinApp, ClipboardEveryMenuKeyBringsItsCommandInEveryMenu) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   PressEveryKey(frame, frame, "no document");
@@ -9673,6 +9699,8 @@ TEST(VeltrinApp, OneDocumentWindowClosesByItsKeyAndItsTab) {
   vt_test::TempDir dir;
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
+  // The splash's time is over: a press while it shows only closes it, and the press is the test's.
+  CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   const fs::path course = menu_key_test::CopySampleCourse(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
