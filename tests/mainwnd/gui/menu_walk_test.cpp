@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <set>
 #include <string>
@@ -42,6 +43,7 @@
 #include "learning/gui/flowpropsdlg.h"
 #include "mainwnd/gui/maincoursehost.h"
 #include "mainwnd/gui/mainframe.h"
+#include "markup/screenfiles/charstyle.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/mainwnd/gui/app_run.h"
@@ -326,6 +328,13 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   run.app()->ProcessIdle();
   wxFrame* chart = ActiveDocumentFrame(docs);
   ASSERT_NE(chart, nullptr) << "the new course's flowchart";
+  // A style with a long name, so that the style dialog's list has an entry to show whole.
+  {
+    StyleTable styles;
+    styles.push_back(std::make_unique<StrStyleInfoC>());
+    styles.back()->SetName(platform::text::Sjis("章の見出し（大きな文字・太字・中央揃え）"));
+    ASSERT_TRUE(SaveStyleTable(styles));
+  }
   WalkMenus(docs, chart, "flowchart", log);
 
   // A screen given at the chart's first junction and opened in its screen view.
@@ -368,6 +377,7 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
                               "screen: 編集 > 学習制御 => 学習制御", "screen: 編集 > ｵﾌﾟｼｮﾝ => ｵﾌﾟｼｮﾝ",
                               "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ",
                               "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 追加(A)... => 新しいｽﾀｲﾙの作成",
+                              "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 変更(M)... => ｽﾀｲﾙの編集",
                               "screen: tool ﾊﾟｽﾜｰﾄﾞ => メッセージ領域の作成"}) {
     EXPECT_NE(std::find(log.shown.begin(), log.shown.end(), reached), log.shown.end()) << reached;
   }
