@@ -104,8 +104,10 @@ struct WalkLog {
 };
 
 // The buttons below `window` that open another dialog: their label ends in an ellipsis or names
-// details or settings. A button that chooses a file or folder ("参照") opens the desktop's chooser,
-// one that deletes changes what the walk stands on: neither is pressed.
+// details, settings, a condition, or what the learning control's buttons edit (the teaching memo,
+// the guideline, the background and its sound, another course's screens). A button that chooses
+// a file or folder ("参照") opens the desktop's chooser, one that deletes changes what the walk
+// stands on: neither is pressed.
 bool OpensADialog(wxButton* button) {
   static const std::set<int> closers = {wxID_OK, wxID_CANCEL, wxID_CLOSE, wxID_YES, wxID_NO, wxID_APPLY, wxID_HELP};
   if (closers.count(button->GetId()) != 0) return false;
@@ -113,7 +115,7 @@ bool OpensADialog(wxButton* button) {
   for (const char* never : {"参照", "削除", "ｸﾘｱ", "クリア", "ﾌｧｲﾙ", "ファイル", "開く", "保存"})
     if (label.Contains(wxString::FromUTF8(never))) return false;
   if (label.EndsWith("...") || label.EndsWith(wxString::FromUTF8("…"))) return true;
-  for (const char* opener : {"詳細", "設定", "条件"})
+  for (const char* opener : {"詳細", "設定", "条件", "指導メモ", "指導要領", "背景", "他の教材"})
     if (label.Contains(wxString::FromUTF8(opener))) return true;
   return false;
 }
@@ -366,9 +368,9 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
 
   for (const std::string& shown : log.shown) std::cout << "walked: " << shown << "\n";
   for (const std::string& fault : log.faults) ADD_FAILURE() << fault;
-  // The walk reached what each state offers: a few of them by name, and all by number (49 when
+  // The walk reached what each state offers: a few of them by name, and all by number (57 when
   // this was written; a menu item that stops opening its dialog lowers it).
-  EXPECT_GE(log.shown.size(), 49u);
+  EXPECT_GE(log.shown.size(), 57u);
   for (const char* reached : {"no document: ﾌｧｲﾙ > 環境設定/ﾕｰｻﾞ設定... => 環境設定",
                               "flowchart: ﾌｧｲﾙ > 印刷ﾌﾟﾚﾋﾞｭｰ => window Print Preview",
                               "flowchart: 編集 > 画面群のﾌﾟﾛﾊﾟﾃｨ => 画面群ﾌﾟﾛﾊﾟﾃｨ - f0000001",
@@ -378,6 +380,8 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
                               "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ",
                               "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 追加(A)... => 新しいｽﾀｲﾙの作成",
                               "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 変更(M)... => ｽﾀｲﾙの編集",
+                              "flowchart: 挿入 > 既存画面 => 既存画面選択 > 他の教材 => 教材の選択",
+                              "screen: 編集 > 学習制御 => 学習制御 > 背景音 => 背景音の設定",
                               "screen: tool ﾊﾟｽﾜｰﾄﾞ => メッセージ領域の作成"}) {
     EXPECT_NE(std::find(log.shown.begin(), log.shown.end(), reached), log.shown.end()) << reached;
   }
