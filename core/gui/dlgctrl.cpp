@@ -218,8 +218,36 @@ bool WidenNow(wxWindow* box) {
   const int need = choice != nullptr ? choice->GetSizeFromTextSize(widest).GetWidth()
                                      : combo->GetSizeFromTextSize(widest).GetWidth();
   if (box->GetSize().GetWidth() >= need && box->GetMinSize().GetWidth() >= need) return false;
+  const wxRect was = box->GetRect();
   box->SetMinSize(wxSize(std::max(need, box->GetMinSize().GetWidth()), box->GetMinSize().GetHeight()));
   if (box->GetSize().GetWidth() < need) box->SetSize(wxSize(need, box->GetSize().GetHeight()));
+  // A box placed at a fixed point pushes what stands right of it along by as much as it grew, and
+  // its window grows by as much: the columns stay as they were drawn, and nothing is covered.
+  wxWindow* parent = box->GetParent();
+  const int grown = box->GetSize().GetWidth() - was.width;
+  if (parent != nullptr && parent->GetSizer() == nullptr && grown > 0) {
+    int rightmost = 0;
+    for (wxWindow* sibling : parent->GetChildren())
+      if (!sibling->IsTopLevel() && sibling != box) rightmost = std::max(rightmost, sibling->GetRect().GetRight() + 1);
+    rightmost = std::max(rightmost, was.GetRight() + 1);
+    for (wxWindow* sibling : parent->GetChildren()) {
+      if (sibling->IsTopLevel() || sibling == box || sibling->GetPosition().x <= was.GetRight()) continue;
+      sibling->Move(sibling->GetPosition().x + grown, sibling->GetPosition().y);
+    }
+    const wxSize client = parent->GetClientSize();
+    const int margin = std::max(0, client.x - rightmost);
+    int now = 0;
+    for (wxWindow* sibling : parent->GetChildren())
+      if (!sibling->IsTopLevel()) now = std::max(now, sibling->GetRect().GetRight() + 1);
+    if (now + margin > client.x) {
+      if (parent->IsTopLevel()) {
+        parent->SetClientSize(now + margin, client.y);
+      } else {
+        parent->SetMinSize(wxSize(now + margin, std::max(client.y, parent->GetMinSize().GetHeight())));
+        parent->InvalidateBestSize();
+      }
+    }
+  }
   // The dialog grows where its layout no longer fits; it never shrinks here.
   wxWindow* top = wxGetTopLevelParent(box);
   if (top != nullptr && top->GetSizer() != nullptr) {

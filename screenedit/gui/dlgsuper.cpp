@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "core/appenv.h"
+#include "core/gui/dlgctrl.h"
 #include "core/fontlist.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gui/wx_message_ui.h"
@@ -33,6 +34,7 @@ void FillTexts(wxWindow* window, const std::vector<std::string>& texts) {
   if (!items) return;
   items->Clear();
   for (const std::string& text : texts) items->Append(platform::ui::ToWx(text));
+  WidenToItsEntries(window);
 }
 
 }  // namespace
@@ -125,6 +127,7 @@ void DlgTextSuperC::FillFaceCombo(int id, const std::string* face) {
   }
   const int index = face ? fonts.FindFace(*face) : -1;
   if (index >= 0 && index < static_cast<int>(items->GetCount())) items->SetSelection(index);
+  WidenToItsEntries(FindWindow(id));
 }
 
 std::string DlgTextSuperC::GetFaceName(int id) const {

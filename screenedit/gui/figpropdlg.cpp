@@ -27,6 +27,7 @@ void FillChoice(wxChoice* choice, const std::vector<std::string>& texts, int row
   choice->Clear();
   for (const std::string& text : texts) choice->Append(ToWx(text));
   if (row >= 0 && row < static_cast<int>(choice->GetCount())) choice->SetSelection(row);
+  WidenToItsEntries(choice);
 }
 
 std::vector<std::string> Widths() {

@@ -78,8 +78,7 @@ void DlgPropMessageC::Open() {
   slider_->SetPos(font_.size);
   std::vector<std::string> sizes;
   ScnPropManC::ListFontSizes(&sizes);
-  size_->Clear();
-  for (const std::string& text : sizes) size_->Append(ToWx(text));
+  FillComboBox(this, ID_SIZE, sizes, -1);
   // The size with its tenths: OK reads this text back, and whole points would lose them.
   size_->ChangeValue(ToWx(MsgSizeText(font_.size)));
   FillColorCombo(ID_COLOR, false);

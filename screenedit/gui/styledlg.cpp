@@ -113,9 +113,9 @@ void DlgStyleC::SetStyles(const StyleTable& styles) {
 void DlgStyleC::GetStyles(StyleTable& styles) const { model_.GetStyles(styles); }
 
 void DlgStyleC::Refill() {
-  styles_->Clear();
-  for (const auto& style : model_.styles()) styles_->Append(ToWx(style->GetName()));
-  styles_->SetSelection(model_.selection() >= 0 ? model_.selection() : wxNOT_FOUND);
+  StringList names;
+  for (const auto& style : model_.styles()) names.push_back(style->GetName());
+  FillComboBox(this, ID_STYLES, names, model_.selection());
   ShowFormat();
   EnableControls();
 }
@@ -221,16 +221,16 @@ void DlgStyleDetailC::Open() {
   name_->ChangeValue(ToWx(style_.GetName()));
 
   const FontListC& fonts = GetAppEnv().GetFontList();
-  face_->Clear();
-  for (int i = 0; i < fonts.GetCount(); ++i) face_->Append(ToWx(fonts.GetFaceName(i)));
+  StringList faces;
+  for (int i = 0; i < fonts.GetCount(); ++i) faces.push_back(fonts.GetFaceName(i));
+  FillComboBox(this, ID_FACE, faces, -1);
   std::string face;
   style_.GetFont(nullptr, &face);
   face_->SetSelection(FindStyleFace(fonts, face));
 
   std::vector<std::string> sizes;
   ScnPropManC::ListFontSizes(&sizes);
-  sizeCombo_->Clear();
-  for (const std::string& text : sizes) sizeCombo_->Append(ToWx(text));
+  FillComboBox(this, ID_SIZE, sizes, -1);
   std::vector<unsigned> ticks;
   ScnPropManC::GetFontSizes(&ticks);
   slider_->SetScale(ticks, 80, 720, 5, 0);
@@ -244,8 +244,7 @@ void DlgStyleDetailC::Open() {
   bold_->SetValue(bold != 0);
   italic_->SetValue(italic != 0);
   underline_->SetValue(underline != 0);
-  align_->Clear();
-  for (const std::string& text : AlignmentChoices()) align_->Append(ToWx(text));
+  FillComboBox(this, ID_ALIGN, AlignmentChoices(), -1);
   style_.GetAlign(nullptr, &align);
   align_->SetSelection(AlignmentChoiceFor(align));
 }

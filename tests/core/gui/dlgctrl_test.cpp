@@ -11,9 +11,11 @@
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "platform/text/cp932.h"
+#include "tests/support/text_fit.h"
 #include "tests/support/wx_session.h"
 
 namespace {
@@ -175,6 +177,43 @@ TEST_F(DlgCtrlTest, CombosAndListsFillSelectAndReadBack) {
   EXPECT_EQ(GetListSelCount(dlg_, ID_MULTI), 3);
   DeselectAllListItems(dlg_, ID_MULTI);
   EXPECT_EQ(GetListSelCount(dlg_, ID_MULTI), 0);
+}
+
+// A dialog laid out at fixed points: a box filled with an entry wider than it was drawn grows to
+// show it whole, pushes what stands right of it (in any row) along by as much, and the dialog grows
+// to hold them, its columns and right margin kept.
+TEST(DlgCtrlFixedLayout, AFilledBoxPushesWhatStandsRightOfItAndItsDialogGrows) {
+  vt_test::WxSession wx;
+  ASSERT_TRUE(wx.started());
+  struct Case {
+    const char* name;
+    bool combo;
+  };
+  for (const Case c : {Case{"drop-down list", false}, Case{"combo box", true}}) {
+    SCOPED_TRACE(c.name);
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "fixed");
+    new wxStaticText(dialog, wxID_ANY, "name:", wxPoint(12, 16));
+    wxWindow* box = c.combo ? static_cast<wxWindow*>(new wxComboBox(dialog, ID_COMBO, "", wxPoint(80, 12), wxSize(60, -1)))
+                            : new wxChoice(dialog, ID_COMBO, wxPoint(80, 12), wxSize(60, -1));
+    auto* beside = new wxButton(dialog, ID_BUTTON, "OK", wxPoint(160, 12), wxSize(80, -1));
+    auto* below = new wxButton(dialog, ID_EDIT, "Cancel", wxPoint(160, 60), wxSize(80, -1));
+    auto* left = new wxCheckBox(dialog, ID_CHECK, "c", wxPoint(12, 60));
+    dialog->SetClientSize(260, 100);
+    const int margin = dialog->GetClientSize().x - below->GetRect().GetRight();
+    FillComboBox(dialog, ID_COMBO, {"a", std::string(40, 'W')}, 1);
+    dialog->Show();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(vt_test::ShowsItsTextsWhole(dialog));
+    const int grown = box->GetSize().x - 60;
+    EXPECT_GT(grown, 0);
+    EXPECT_GT(beside->GetPosition().x, box->GetRect().GetRight()) << "the box covers the button beside it";
+    EXPECT_EQ(beside->GetPosition().x, 160 + grown);
+    EXPECT_EQ(below->GetPosition().x, beside->GetPosition().x) << "the column of buttons stays";
+    EXPECT_EQ(left->GetPosition().x, 12) << "what stands left of the box stays";
+    EXPECT_EQ(dialog->GetClientSize().x - below->GetRect().GetRight(), margin);
+    dialog->Destroy();
+    wxTheApp->ProcessIdle();
+  }
 }
 
 TEST_F(DlgCtrlTest, EditSelectionModes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -18,10 +19,12 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/prntbase.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <set>
 #include <string>
@@ -40,6 +43,7 @@
 #include "learning/gui/flowpropsdlg.h"
 #include "mainwnd/gui/maincoursehost.h"
 #include "mainwnd/gui/mainframe.h"
+#include "markup/screenfiles/charstyle.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/mainwnd/gui/app_run.h"
@@ -99,6 +103,32 @@ struct WalkLog {
   std::vector<std::string> faults;
 };
 
+// The buttons below `window` that open another dialog: their label ends in an ellipsis or names
+// details, settings, a condition, or what the learning control's buttons edit (the teaching memo,
+// the guideline, the background and its sound, another course's screens). A button that chooses
+// a file or folder ("参照") opens the desktop's chooser, one that deletes changes what the walk
+// stands on: neither is pressed.
+bool OpensADialog(wxButton* button) {
+  static const std::set<int> closers = {wxID_OK, wxID_CANCEL, wxID_CLOSE, wxID_YES, wxID_NO, wxID_APPLY, wxID_HELP};
+  if (closers.count(button->GetId()) != 0) return false;
+  const wxString label = wxControl::RemoveMnemonics(button->GetLabel()).Trim();
+  for (const char* never : {"参照", "削除", "ｸﾘｱ", "クリア", "ﾌｧｲﾙ", "ファイル", "開く", "保存"})
+    if (label.Contains(wxString::FromUTF8(never))) return false;
+  if (label.EndsWith("...") || label.EndsWith(wxString::FromUTF8("…"))) return true;
+  for (const char* opener : {"詳細", "設定", "条件", "指導メモ", "指導要領", "背景", "他の教材"})
+    if (label.Contains(wxString::FromUTF8(opener))) return true;
+  return false;
+}
+
+void CollectOpeners(wxWindow* window, std::vector<wxButton*>& openers) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (auto* button = dynamic_cast<wxButton*>(child); button != nullptr && OpensADialog(button))
+      openers.push_back(button);
+    CollectOpeners(child, openers);
+  }
+}
+
 // Checks and cancels every dialog that shows, nested ones included: a file or folder chooser is
 // cancelled unlooked at (the desktop's own), any other is checked once its start-up is over.
 class DialogChecker {
@@ -120,9 +150,30 @@ class DialogChecker {
       log_.shown.push_back(current + " => " + title);
       const ::testing::AssertionResult whole = vt_test::ShowsItsTextsWhole(dialog);
       if (!whole) log_.faults.push_back(current + ": " + whole.message());
+      PressOpeners(dialog, title);
     }
-    dialog->EndModal(wxID_CANCEL);
+    if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
   }
+  // Presses each button of `dialog` that opens another dialog, as a click does: the dialog it
+  // opens is checked (and its own such buttons pressed) and cancelled by this checker in turn.
+  void PressOpeners(wxDialog* dialog, const std::string& title) {
+    if (depth_ >= 3) return;
+    std::vector<wxButton*> openers;
+    CollectOpeners(dialog, openers);
+    const std::string outer = current;
+    ++depth_;
+    for (wxButton* button : openers) {
+      if (!dialog->IsModal()) break;
+      if (!button->IsShownOnScreen() || !button->IsEnabled()) continue;
+      current = outer + " => " + title + " > " + wxControl::RemoveMnemonics(button->GetLabel()).utf8_string();
+      vt_test::Click(dialog, button->GetId(), vt_test::ClickRoute::kThroughButton);
+      wxTheApp->ProcessIdle();
+    }
+    --depth_;
+    current = outer;
+  }
+
+  int depth_ = 0;
   void Exit(wxDialog* dialog) {
     if (dialog == last_) last_ = nullptr;
   }
@@ -200,6 +251,41 @@ void WalkMenus(wxDocManager* docs, wxFrame* frame, const std::string& state, Wal
   }
 }
 
+// Presses the tool of `command` on the main window's bars through its toolkit widget, as a click
+// does, with each dialog it opens checked and cancelled; false when no shown bar has it enabled.
+bool PressTool(MainFrameC* main, int command, const std::string& where, WalkLog& log) {
+  main->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  for (int number = 0; number <= 8; ++number) {
+    wxToolBar* bar = main->GetBar(number);
+    if (bar == nullptr || !bar->IsShownOnScreen()) continue;
+    const int pos = bar->GetToolPos(WxIdOfCommand(command));
+    if (pos == wxNOT_FOUND || !bar->GetToolEnabled(WxIdOfCommand(command))) continue;
+    GtkToolbar* native = nullptr;
+    std::vector<GtkWidget*> widgets = {static_cast<GtkWidget*>(bar->GetHandle())};
+    while (native == nullptr && !widgets.empty()) {
+      GtkWidget* widget = widgets.back();
+      widgets.pop_back();
+      if (GTK_IS_TOOLBAR(widget)) {
+        native = GTK_TOOLBAR(widget);
+      } else if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr; child = child->next) widgets.push_back(GTK_WIDGET(child->data));
+        g_list_free(children);
+      }
+    }
+    GtkToolItem* item = native != nullptr ? gtk_toolbar_get_nth_item(native, pos) : nullptr;
+    if (item == nullptr || !GTK_IS_TOOL_BUTTON(item)) continue;
+    DialogChecker checker(log);
+    checker.current = where;
+    vt_test::StderrCapture captured;
+    g_signal_emit_by_name(item, "clicked");
+    wxTheApp->ProcessIdle();
+    for (const std::string& warning : captured.ToolkitWarnings()) log.faults.push_back(where + ": " + warning);
+    return true;
+  }
+  return false;
+}
+
 // Activates the item of `command` in `frame`'s menu bar on its toolkit widget, as a click does;
 // false when the bar has no such item or it is disabled.
 bool ActivateMenuItem(wxFrame* frame, int command) {
@@ -244,6 +330,13 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   run.app()->ProcessIdle();
   wxFrame* chart = ActiveDocumentFrame(docs);
   ASSERT_NE(chart, nullptr) << "the new course's flowchart";
+  // A style with a long name, so that the style dialog's list has an entry to show whole.
+  {
+    StyleTable styles;
+    styles.push_back(std::make_unique<StrStyleInfoC>());
+    styles.back()->SetName(platform::text::Sjis("章の見出し（大きな文字・太字・中央揃え）"));
+    ASSERT_TRUE(SaveStyleTable(styles));
+  }
   WalkMenus(docs, chart, "flowchart", log);
 
   // A screen given at the chart's first junction and opened in its screen view.
@@ -269,18 +362,27 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   ASSERT_NE(screenFrame, nullptr);
   ASSERT_NE(screenFrame, chart);
   WalkMenus(docs, screenFrame, "screen", log);
+  // The message area's dialog opens from the frame bar only: on a screen that takes no answer
+  // it is the password frame's.
+  EXPECT_TRUE(PressTool(frame, kCommandInsertPasswordFrame, "screen: tool ﾊﾟｽﾜｰﾄﾞ", log));
 
   for (const std::string& shown : log.shown) std::cout << "walked: " << shown << "\n";
   for (const std::string& fault : log.faults) ADD_FAILURE() << fault;
-  // The walk reached what each state offers: a few of them by name, and all by number (40 when
+  // The walk reached what each state offers: a few of them by name, and all by number (57 when
   // this was written; a menu item that stops opening its dialog lowers it).
-  EXPECT_GE(log.shown.size(), 40u);
+  EXPECT_GE(log.shown.size(), 57u);
   for (const char* reached : {"no document: ﾌｧｲﾙ > 環境設定/ﾕｰｻﾞ設定... => 環境設定",
                               "flowchart: ﾌｧｲﾙ > 印刷ﾌﾟﾚﾋﾞｭｰ => window Print Preview",
                               "flowchart: 編集 > 画面群のﾌﾟﾛﾊﾟﾃｨ => 画面群ﾌﾟﾛﾊﾟﾃｨ - f0000001",
                               "flowchart: 挿入 > WMFﾌｧｲﾙ群 => WMFファイル群選択",
                               "flowchart: ﾂｰﾙ > 開始画面 => document 「f0000001」の開始 : t0000001",
-                              "screen: 編集 > 学習制御 => 学習制御", "screen: 編集 > ｵﾌﾟｼｮﾝ => ｵﾌﾟｼｮﾝ"}) {
+                              "screen: 編集 > 学習制御 => 学習制御", "screen: 編集 > ｵﾌﾟｼｮﾝ => ｵﾌﾟｼｮﾝ",
+                              "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ",
+                              "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 追加(A)... => 新しいｽﾀｲﾙの作成",
+                              "flowchart: ﾂｰﾙ > ｽﾀｲﾙ設定... => ｽﾀｲﾙ > 変更(M)... => ｽﾀｲﾙの編集",
+                              "flowchart: 挿入 > 既存画面 => 既存画面選択 > 他の教材 => 教材の選択",
+                              "screen: 編集 > 学習制御 => 学習制御 > 背景音 => 背景音の設定",
+                              "screen: tool ﾊﾟｽﾜｰﾄﾞ => メッセージ領域の作成"}) {
     EXPECT_NE(std::find(log.shown.begin(), log.shown.end(), reached), log.shown.end()) << reached;
   }
   SetSaveWithoutAsking(1);
