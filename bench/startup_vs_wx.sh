@@ -23,32 +23,11 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$source_dir/build-rel}
 runs=${1:-7}
 goal=1.3
-((runs >= 5)) || { echo "startup_vs_wx: at least 5 runs" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "startup_vs_wx: Xvfb is needed" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if ! { cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVT_SANITIZE=OFF -DVT_TESTS=ON &&
-       cmake --build "$build" --target veltrin bench_minimal_frame bench_wait_mapped -j "${BENCH_JOBS:-2}"; } \
-     >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 2
-fi
+source "$source_dir/bench/window_bench.sh"
+window_bench_start startup_vs_wx "$runs" veltrin bench_minimal_frame bench_wait_mapped
 veltrin="$build/bin/veltrin"
 frame="$build/bench/bench_minimal_frame"
 wait_mapped="$build/bench/bench_wait_mapped"
-
-# A display of our own; -displayfd tells the number it took.
-Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "startup_vs_wx: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # Milliseconds until the window titled $1 of the command after it is mapped, in a fresh home.
 start_ms() {
@@ -68,7 +47,6 @@ start_ms() {
   fi
   rm -rf "$home"
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One start of each untimed: the files both read come into the page cache alike.
 start_ms "Veltrin" "$veltrin" >/dev/null

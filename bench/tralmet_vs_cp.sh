@@ -23,32 +23,11 @@ runs=${1:-5}
 goal=5
 materials=200
 caption="YelvoWriterVer2.0E用教材コンバータ"
-((runs >= 5)) || { echo "tralmet_vs_cp: at least 5 runs" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "tralmet_vs_cp: Xvfb is needed" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if ! { cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVT_SANITIZE=OFF -DVT_TESTS=ON &&
-       cmake --build "$build" --target tralmet bench_convert_tree bench_wait_mapped -j "${BENCH_JOBS:-2}"; } \
-     >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 2
-fi
+source "$source_dir/bench/window_bench.sh"
+window_bench_start tralmet_vs_cp "$runs" tralmet bench_convert_tree bench_wait_mapped
 tralmet="$build/bin/tralmet"
 make_tree="$build/bench/bench_convert_tree"
 wait_mapped="$build/bench/bench_wait_mapped"
-
-# A display of our own; -displayfd tells the number it took.
-Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "tralmet_vs_cp: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 "$make_tree" tree "$work/pristine"
 files=$(find "$work/pristine" -type f | wc -l)
@@ -82,7 +61,6 @@ anchor_ms() {
   t1=$(date +%s%N)
   echo $(((t1 - t0) / 1000000))
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 ours=() theirs=()
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)

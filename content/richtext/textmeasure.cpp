@@ -143,15 +143,17 @@ void TextMeasureC::DrawSubRun(Dc& dc, int x, int y, int first, int count) {
 
 namespace {
 
-// The character height in device pixels and the face to measure a format with.
-void FontFor(const VCoordC& coord, const FONT_INFO& font, FontListC& fonts, int& height,
-             std::string& face) {
-  height = coord.LPtoDPLength(coord.PointTenthsToLogical(font.size));
-  face = font.faceName;
+// Gives `measure` the font a format is measured with: its character height in device pixels, and
+// its face, the vertical form of it where the format is vertical and the desktop has that form.
+void SetFormatFont(TextMeasureC& measure, Dc& dc, const VCoordC& coord, const FONT_INFO& font,
+                   FontListC& fonts) {
+  const int height = coord.LPtoDPLength(coord.PointTenthsToLogical(font.size));
+  std::string face = font.faceName;
   if (font.vertical && (face.empty() || face[0] != '@')) {
     face.insert(0, "@");
     if (fonts.FindFace(face) < 0) face.erase(0, 1);
   }
+  measure.SetFont(&dc, face.c_str(), height, height, font.bold != 0, font.italic != 0, font.vertical != 0);
 }
 
 }  // namespace
@@ -162,14 +164,10 @@ void MeasureText(VSize& size, const VCoordC& coord, const std::string& text, int
   SplitLines(text, lines);
   FontListC& fonts = FontListC::Instance();
   Dc& dc = platform::gfx::MeasuringDc();
-  int height;
-  std::string face;
-  FontFor(coord, font, fonts, height, face);
   int widest = 0;
   for (const std::string& line : lines) {
     TextMeasureC measure(fonts);
-    measure.SetFont(&dc, face.c_str(), height, height, font.bold != 0, font.italic != 0,
-                    font.vertical != 0);
+    SetFormatFont(measure, dc, coord, font, fonts);
     measure.SetText(&dc, line.c_str(), static_cast<int>(line.size()));
     widest = std::max(widest, measure.GetExtent(&dc, -1).cx);
   }
@@ -181,12 +179,8 @@ void MeasurePrefixWidths(const VCoordC& coord, const std::string& text, const FO
   widths.clear();
   FontListC& fonts = FontListC::Instance();
   Dc& dc = platform::gfx::MeasuringDc();
-  int height;
-  std::string face;
-  FontFor(coord, font, fonts, height, face);
   TextMeasureC measure(fonts);
-  measure.SetFont(&dc, face.c_str(), height, height, font.bold != 0, font.italic != 0,
-                  font.vertical != 0);
+  SetFormatFont(measure, dc, coord, font, fonts);
   // Without a font every prefix measures 0, as MeasureText gives then.
   const Font* measured = measure.font();
   const std::string_view view(text);
@@ -206,12 +200,8 @@ void MeasureCharWidths(const VCoordC& coord, const std::string& text, const FONT
   widths.clear();
   FontListC& fonts = FontListC::Instance();
   Dc& dc = platform::gfx::MeasuringDc();
-  int height;
-  std::string face;
-  FontFor(coord, font, fonts, height, face);
   TextMeasureC measure(fonts);
-  measure.SetFont(&dc, face.c_str(), height, height, font.bold != 0, font.italic != 0,
-                  font.vertical != 0);
+  SetFormatFont(measure, dc, coord, font, fonts);
   measure.SetText(&dc, text.c_str(), static_cast<int>(text.size()));
   measure.GetCharWidths(&dc, widths);
 }

@@ -135,6 +135,13 @@ using app_run_test::Installation;
 using app_run_test::Resources;
 using app_run_test::SendCommand;
 
+// The sample course of the storage tests copied into `dir` as "Course1"; gives its folder.
+fs::path CopyCourse1(const vt_test::TempDir& dir) {
+  const fs::path course = dir / "Course1";
+  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  return course;
+}
+
 // A new course named `name` made in `courses` through the main window's "新規作成", the new-course
 // dialog answered with the name; gives the course's folder (the first course there is
 // "c0000001"). Its main screen group opens in a flowchart.
@@ -692,8 +699,7 @@ TEST(VeltrinApp, SplashPictureIsFoundInAFolderEndingInADoubleByteCharacter) {
 TEST(VeltrinApp, TheFileMenuListsNoDocumentHistory) {
   Installation inst;
   vt_test::TempDir dir;
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   const std::string old = vt_test::InternalPath(inst.path("courses/c0000001/f0000001.flw"));
   fs::create_directories(inst.path("config/yelvo"));
@@ -1749,8 +1755,7 @@ TEST(VeltrinApp, TheFlowchartViewShowsEditsAndCopiesAFlowToTheClipboard) {
   MainFrameC* frame = run.app()->GetMainFrame();
   EXPECT_TRUE(frame->IsShown());
 
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
@@ -1959,8 +1964,7 @@ TEST(VeltrinApp, ClipboardTheFlowchartTakesDroppedIconsAndMouseDragsInTheMainWin
   // The splash's time is over: a press while it shows only closes it, and the press is the test's.
   CSplashWnd::Hide();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   {
     // A new screen group's file with three screens put in.
     std::string text =
@@ -2122,8 +2126,7 @@ TEST(VeltrinApp, FlowchartCommandsReachTheViewFromTheMenuBarBarTwoAndThePopUps) 
   CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
@@ -2416,8 +2419,7 @@ TEST(VeltrinApp, TheScreenBoxPropertiesOfAFlowchartOpenTheScreensLearningControl
   CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -2489,8 +2491,7 @@ TEST(VeltrinApp, ChildFramesTellTheirActivationAndAPrintedScreenNeverShows) {
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   ASSERT_EQ(GetAppEnv().GetCapString("COMMON", "SCREEN", ""), "640x480");
@@ -2670,8 +2671,7 @@ TEST(VeltrinApp, AScreenOpenedFromTheFlowchartDrawsItsFramesAndIsEditedWithTheMo
   // The splash's time is over: a press while it shows only closes it, and the press is the test's.
   CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   // The grid on, 16 pixels wide, for the frames to snap to.
@@ -2964,8 +2964,7 @@ TEST(VeltrinApp, TheScreenPropertiesRunTheRealLearningControlDialog) {
   ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   const fs::path guideline = dir / "guideline";
   vt_test::WriteGuidelineFiles(guideline, "jp");
@@ -3346,8 +3345,7 @@ TEST(VeltrinApp, ClipboardScreenFramesGoFromScreenToScreenThroughTheEditMenu) {
   ASSERT_TRUE(run.started());
   ASSERT_NE(GetInstalledProgramClipboard(), nullptr) << "the desktop's clipboard serves the program";
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::create_directory(course / "d0000005");
   for (const char* file : {"text.html", "frame.scn"}) fs::copy_file(course / "d0000001" / file, course / "d0000005" / file);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
@@ -3552,8 +3550,7 @@ TEST(VeltrinApp, TheBranchConditionsOfAFlowchartAreEditedInTheProgramsDialog) {
   ASSERT_EQ(GetFlowDialogs(), static_cast<FlowDialogsI*>(GetLearningDialogs()));
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
@@ -4371,8 +4368,7 @@ TEST(VeltrinApp, TheEditingKeysWorkInTheFlowchart) {
   // The splash's time is over: a press while it shows only closes it, and the press is the test's.
   CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -5186,8 +5182,7 @@ TEST(VeltrinApp, TheAnswerAreaSheetOpensFromTheFlowchartAndSavesItsEdits) {
   ASSERT_EQ(GetScreenPropertyDialogs(), GetLearningDialogs());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -5804,8 +5799,7 @@ TEST(VeltrinApp, TheAnswerInsertOfTheScreenViewRunsTheWizard) {
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   // The screen starts without answer columns, as its page has no answer frames.
   {
     DScnObjC control_file;
@@ -6014,8 +6008,7 @@ void ExpectThePrintPreviewToShowTheFlowchart() {
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -6088,8 +6081,7 @@ TEST(VeltrinApp, TheEndScreenCommandIsOffOverAScreensWindow) {
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -8469,8 +8461,7 @@ TEST(VeltrinApp, TheMessagePasswordAndAppletInsertsRunTheirDialogs) {
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
   ASSERT_NE(view, nullptr);
@@ -8662,8 +8653,7 @@ TEST(VeltrinApp, AnExistingBranchConditionIsChangedInPlaceWithTheMouseAndTheKeys
   CSplashWnd::Hide();
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
@@ -8788,8 +8778,7 @@ TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameShe
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   FlowchartWithNewScreen given;
@@ -8974,8 +8963,7 @@ TEST(VeltrinApp, ClipboardKeysCopyCutAndPasteEveryFrameKindInOneUndoStepEach) {
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   ASSERT_TRUE(WriteTwoColourPng(course / "d0000001" / "palette.png", true));
   ASSERT_TRUE(WriteTwoColourPng(course / "d0000001" / "rgb.png", false));
   vt_test::WriteFileBytes(course / "d0000001" / "clip.avi", vt_test::SmallAvi(8, 6));
@@ -9166,8 +9154,7 @@ TEST(VeltrinApp, ClipboardKeysOfATextFieldWorkInTheTextEditorOfAFrame) {
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   CSplashWnd::Hide();
   VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, "d0000001");
@@ -9237,8 +9224,7 @@ TEST(VeltrinApp, TheAnswerFrameOfTheWizardTakesTheRectangleDraggedWithThePointer
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
   MainFrameC* frame = run.app()->GetMainFrame();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   // The user's first press would only take the start-up picture away.
   CSplashWnd::Hide();
@@ -9321,8 +9307,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheArrowKeysAndTheMouseMoveASelectedTextFram
   AppRun run(inst, &ui);
   ASSERT_TRUE(run.started());
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   ASSERT_TRUE(GetMaterialMan().SetCourseFolder(vt_test::InternalPath(course / "course.cap")));
   CSplashWnd::Hide();
   // The frames move by whole pixels, not to the grid.
@@ -9487,8 +9472,7 @@ std::set<int> CommandsOf(const std::vector<wxMenuItem*>& items) {
 
 // The course of the editing-keys test: the sample course with the branches flowchart.
 fs::path CopySampleCourse(const vt_test::TempDir& dir) {
-  const fs::path course = dir / "Course1";
-  fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
+  const fs::path course = CopyCourse1(dir);
   fs::copy_file(fs::path(VT_SOURCE_DIR) / "tests" / "flowfile" / "data" / "branches.flw", course / "f0000009.flw");
   return course;
 }
