@@ -115,7 +115,8 @@ TEST(FlowChart, AScreenBoxReadsItsTitleAndAnswersWhenFirstDrawn) {
 
   auto bitmap = platform::gfx::Bitmap::Create(400, 400);
   platform::gfx::Dc dc(bitmap.get());
-  box->Draw(&dc);
+  FlowBoxPainter painter(&dc);
+  box->Draw(painter);
   EXPECT_EQ(box->GetLabel(), "from the page");
   EXPECT_EQ(c.Flow().DataMan().GetItemTitle(shown), "from the page");
   EXPECT_TRUE(c.Flow().IsModified());
@@ -126,7 +127,7 @@ TEST(FlowChart, AScreenBoxReadsItsTitleAndAnswersWhenFirstDrawn) {
   EXPECT_EQ(c.Flow().DataMan().GetItemTitle(hidden), "stored too");
   EXPECT_EQ(cache.Find(kFileKindControl, "d0000012"), nullptr);
   // A second drawing reads nothing again; the next layout reads the title again when drawn.
-  box->Draw(&dc);
+  box->Draw(painter);
   c.Boxes();
   EXPECT_EQ(c.BoxOf(shown)->GetLabel(), "from the page");
 }
