@@ -2360,6 +2360,8 @@ struct FlowchartWithNewScreen {
 
 // Opens f0000009.flw of `course`, the open course, and gives the screen.
 void OpenFlowchartAndGiveAScreen(wxDocManager* docs, const fs::path& course, FlowchartWithNewScreen& given) {
+  // The tests press in this flowchart; a first press would only take the start-up picture away.
+  CSplashWnd::Hide();
   wxDocument* doc = docs->CreateDocument(wxString::FromUTF8((course / "f0000009.flw").string()), wxDOC_SILENT);
   ASSERT_NE(doc, nullptr);
   auto* view = dynamic_cast<VFlowChartC*>(doc->GetFirstView());
