@@ -111,7 +111,9 @@ void DScnFrameC::BuildFromHtml(VScreenC* view, DHtmlObjC* page, TAG_NODE* elemen
 VSize DScnFrameC::GetMinSize() const { return {kNoMinimum, kNoMinimum}; }
 
 void DScnFrameC::Clear() {
-  if (layout_) layout_->Invalidate();
+  // A screen is cleared when its window closes and again when its view goes: by the second time
+  // a frame's own coordinates are gone, and what a drawing holds must not repaint through them.
+  if (layout_ && coordinates_ != nullptr) layout_->Invalidate();
   children_->ClearAll();
   if (!IsRoot() && owns_coordinates_) {
     // The children's levels hang from this one; they were cleared above.

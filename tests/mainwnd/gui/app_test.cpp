@@ -8614,6 +8614,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheNewCourseDialogOpensWithNoToolkitWarning)
 // ---- Editing a branch condition in place, with the mouse and the keys ------------------------------
 
 #include "tests/support/gtk_pointer.h"
+#include "tests/mainwnd/gui/screen_pointer.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -129,12 +130,24 @@ void CollectOpeners(wxWindow* window, std::vector<wxButton*>& openers) {
   }
 }
 
+// The first tabbed book below `window`, or null.
+wxBookCtrlBase* BookOf(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) return book;
+    if (wxBookCtrlBase* inner = BookOf(child)) return inner;
+  }
+  return nullptr;
+}
+
 // Checks and cancels every dialog that shows, nested ones included: a file or folder chooser is
 // cancelled unlooked at (the desktop's own), any other is checked once its start-up is over.
 class DialogChecker {
  public:
   explicit DialogChecker(WalkLog& log) : log_(log) {}
   std::string current;
+  // Each page of a dialog's tabs is shown in turn and checked with the buttons on it.
+  bool walkPages = false;
 
  private:
   int Enter(wxDialog* dialog) {
@@ -147,10 +160,19 @@ class DialogChecker {
     if (!dialog->IsModal()) return;
     const std::string title = dialog->GetTitle().utf8_string();
     if (dynamic_cast<wxFileDialog*>(dialog) == nullptr && dynamic_cast<wxDirDialog*>(dialog) == nullptr) {
-      log_.shown.push_back(current + " => " + title);
-      const ::testing::AssertionResult whole = vt_test::ShowsItsTextsWhole(dialog);
-      if (!whole) log_.faults.push_back(current + ": " + whole.message());
-      PressOpeners(dialog, title);
+      wxBookCtrlBase* book = walkPages ? BookOf(dialog) : nullptr;
+      for (size_t page = 0; page < (book != nullptr ? book->GetPageCount() : 1) && dialog->IsModal(); ++page) {
+        std::string shown = title;
+        if (book != nullptr) {
+          book->SetSelection(page);
+          wxTheApp->ProcessIdle();
+          shown += " [" + book->GetPageText(page).utf8_string() + "]";
+        }
+        log_.shown.push_back(current + " => " + shown);
+        const ::testing::AssertionResult whole = vt_test::ShowsItsTextsWhole(dialog);
+        if (!whole) log_.faults.push_back(current + " => " + shown + ": " + whole.message());
+        PressOpeners(dialog, shown);
+      }
     }
     if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
   }
@@ -469,3 +491,167 @@ TEST(VeltrinApp, TheScreenGroupDialogOffersRandomPresentationAtEveryOpen) {
 }
 
 }  // namespace
+
+#include "content/richtext/gui/strediter_window.h"
+#include "learning/gui/answerwizarddlg.h"
+#include "screen/framehints.h"
+#include "screen/scnbase.h"
+#include "screen/scnframe.h"
+#include "screenedit/gui/screenview_wx.h"
+#include "screenedit/screenviewctl.h"
+#include "tests/mainwnd/gui/screen_pointer.h"
+#include "tests/support/gtk_pointer.h"
+
+namespace {
+
+int FramesOfKind(VScreenViewC* view, int kind) {
+  std::vector<DScnFrameC*> frames;
+  view->Controller()->GetScreen()->CollectFrames(frames);
+  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [kind](DScnFrameC* f) { return f->GetKind() == kind; }));
+}
+
+// A double click of the left button at a logical point of the screen view, as the window system
+// delivers it: press, release, press, the double press, release.
+void PointerDoubleClick(VScreenViewC* view, VPoint logical) {
+  const VPoint at = view->GetCoord()->LPtoDPPoint(logical.x, logical.y);
+  void* widget = view->GetCanvas()->GetHandle();
+  using vt_test::GtkPointerKind;
+  for (GtkPointerKind kind : {GtkPointerKind::kPress, GtkPointerKind::kRelease, GtkPointerKind::kPress,
+                              GtkPointerKind::kDoubleClick, GtkPointerKind::kRelease})
+    vt_test::SendGtkPointer(widget, kind, 1, at.x, at.y);
+  wxTheApp->ProcessIdle();
+}
+
+// Presses the tool of `command` on the main window's bars, or else runs its item of `menus`, as a
+// click does; false when neither offers it enabled.
+bool PressToolOrItem(MainFrameC* main, wxFrame* menus, int command, const std::string& where, WalkLog& log) {
+  return PressTool(main, command, where, log) || ActivateMenuItem(menus, command);
+}
+
+}  // namespace
+
+// The dialogs the menus do not open on their own, reached in a screen of the running main window
+// as a user reaches them: a rectangle drawn with the pointer in a drawing frame and double-clicked
+// opens the figure's property sheet; an answer frame made with the answer-area wizard and dragged
+// out gives the screen answers, so that Edit > 学習制御 opens the answer-area sheet, whose condition
+// buttons open the condition picker. Every page of each sheet shows its texts whole, and the
+// toolkit logs no warning meanwhile.
+TEST(VeltrinApp, UnderAWindowManagerTheFigureAndAnswerAreaSheetsShowTheirTextsWholeWithoutAToolkitWarning) {
+  vt_test::WindowManager wm;
+  ASSERT_TRUE(wm.running()) << wm.error();
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  ui.SetDefaultAnswer(platform::ui::IDNO);
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  MainFrameC* frame = run.app()->GetMainFrame();
+  wxDocManager* docs = run.app()->GetDocManager();
+  run.app()->ProcessIdle();
+  const fs::path courses = inst.path("courses");
+  fs::create_directories(courses);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
+    info.name = platform::text::Sjis("描く教材");
+    return true;
+  });
+  app_run_test::SendCommand(frame, kCommandNewCourse);
+  run.app()->ProcessIdle();
+  wxFrame* chart = ActiveDocumentFrame(docs);
+  ASSERT_NE(chart, nullptr);
+  auto* chartView = dynamic_cast<VFlowChartC*>(docs->GetCurrentView());
+  ASSERT_NE(chartView, nullptr);
+  auto* chartDoc = dynamic_cast<FlowChartDocumentC*>(chartView->GetDocument());
+  ASSERT_NE(chartDoc, nullptr);
+  chartView->Controller()->ClearSelection();
+  chartView->Controller()->SelectBox(true, -1, chartDoc->Chart().GetBoxManager(0)->GetJunction(0, 0));
+  ASSERT_TRUE(ActivateMenuItem(chart, kCommandNewScreen));
+  DFlowLineManC* lines = nullptr;
+  DFlowDataManC* items = nullptr;
+  ASSERT_TRUE(chartDoc->Chart().GetManagers(&lines, &items));
+  const std::string screen = items->GetItemName(lines->GetMemberByPosition(0, 1));
+  VScreenViewC* view = screen_clipboard_test::ShowScreen(docs, screen);
+  ASSERT_NE(view, nullptr) << screen;
+  auto* screenFrame = dynamic_cast<wxFrame*>(view->GetFrame());
+  ASSERT_NE(screenFrame, nullptr);
+  using screen_keys_test::PointerClick;
+  using screen_keys_test::PointerDrag;
+  PointerClick(view, {600, 450});  // the drawing area takes the keyboard
+
+  WalkLog log;
+  // A drawing frame dragged out, a rectangle drawn in it, the selection tool, a double click.
+  ASSERT_TRUE(PressToolOrItem(frame, screenFrame, kCommandInsertDrawingFrame, "drawing frame", log));
+  PointerDrag(view, {64, 64}, {448, 320});
+  ASSERT_EQ(FramesOfKind(view, kFrameDrawing), 1);
+  ASSERT_TRUE(PressToolOrItem(frame, screenFrame, kCommandDrawRectangle, "rectangle", log));
+  PointerDrag(view, {128, 128}, {256, 224});
+  ASSERT_TRUE(PressToolOrItem(frame, screenFrame, kCommandDrawSelect, "selection", log));
+  {
+    DialogChecker checker(log);
+    checker.walkPages = true;
+    checker.current = "screen: double click on a rectangle";
+    vt_test::StderrCapture captured;
+    PointerDoubleClick(view, {192, 176});
+    wxTheApp->ProcessIdle();
+    for (const std::string& warning : captured.ToolkitWarnings()) log.faults.push_back(checker.current + ": " + warning);
+  }
+  PointerClick(view, {600, 450});
+  PointerClick(view, {600, 450});
+
+  // An answer frame of masked words through the answer-area wizard, dragged out with the pointer.
+  {
+    vt_test::ModalSteps steps;
+    steps
+        .Then([](wxDialog* d) {
+          auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
+          ASSERT_NE(masks, nullptr);
+          masks->SetValue(true);
+          wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
+          pick.SetEventObject(masks);
+          masks->GetEventHandler()->ProcessEvent(pick);
+          vt_test::Click(d, kIdAnswerNext);
+        })
+        .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
+        .Then([](wxDialog* d) {
+          auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
+          ASSERT_NE(page, nullptr);
+          page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
+          page->editor()->editor().document().SetCaretAndAnchor(7, 4);
+          page->UpdateControls();
+          vt_test::Click(d, kIdMaskButton);
+          vt_test::Click(d, kIdAnswerNext);
+        });
+    frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
+    ASSERT_TRUE(steps.done());
+  }
+  PointerDrag(view, {40, 400}, {400, 460});
+  ASSERT_EQ(FramesOfKind(view, kFrameAnswer), 1);
+  PointerClick(view, {600, 500});
+  {
+    DialogChecker checker(log);
+    checker.walkPages = true;
+    checker.current = "screen with answers: 編集 > 学習制御";
+    vt_test::StderrCapture captured;
+    EXPECT_TRUE(ActivateMenuItem(screenFrame, kCommandProperties));
+    for (const std::string& warning : captured.ToolkitWarnings()) log.faults.push_back(checker.current + ": " + warning);
+  }
+
+  for (const std::string& shown : log.shown) std::cout << "walked: " << shown << "\n";
+  // Each sheet opened, on each of its pages, and the picker from the sheet's condition button.
+  for (const char* reached : {"screen: double click on a rectangle => 矩形 [一般]",
+                              "screen: double click on a rectangle => 矩形 [座標]",
+                              "screen: double click on a rectangle => 矩形 [配色]",
+                              "screen with answers: 編集 > 学習制御 => 学習制御 [1]",
+                              "screen with answers: 編集 > 学習制御 => 学習制御 [応答処理]",
+                              "screen with answers: 編集 > 学習制御 => 学習制御 [応答処理] > 条件 => 条件設定 [1]",
+                              "screen with answers: 編集 > 学習制御 => 学習制御 [応答処理] > 条件 => 条件設定 [特別]"}) {
+    EXPECT_NE(std::find(log.shown.begin(), log.shown.end(), reached), log.shown.end()) << reached;
+  }
+  for (const std::string& fault : log.faults) ADD_FAILURE() << fault;
+  SetSaveWithoutAsking(1);
+  docs->CloseDocuments(false);
+  SetSaveWithoutAsking(0);
+  GetAppEnv().CloseCourse();
+  run.Stop();
+  wm.Stop();
+  EXPECT_EQ(wm.Log(), "");
+}
