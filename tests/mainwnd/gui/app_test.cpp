@@ -9142,6 +9142,32 @@ DScnFrameC* DragOutTextFrame(MainFrameC* frame, VScreenViewC* view) {
   return frames.empty() ? nullptr : frames.back();
 }
 
+void RunMaskedWordsAnswerWizard(MainFrameC* frame) {
+  vt_test::ModalSteps steps;
+  steps
+      .Then([](wxDialog* d) {
+        auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
+        ASSERT_NE(masks, nullptr);
+        masks->SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
+        pick.SetEventObject(masks);
+        masks->GetEventHandler()->ProcessEvent(pick);
+        vt_test::Click(d, kIdAnswerNext);
+      })
+      .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
+      .Then([](wxDialog* d) {
+        auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
+        ASSERT_NE(page, nullptr);
+        page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
+        page->editor()->editor().document().SetCaretAndAnchor(7, 4);
+        page->UpdateControls();
+        vt_test::Click(d, kIdMaskButton);
+        vt_test::Click(d, kIdAnswerNext);
+      });
+  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
+  ASSERT_TRUE(steps.done());
+}
+
 }  // namespace screen_keys_test
 
 // In a text frame's editor, every clipboard key of a GTK text field works on the desktop's
@@ -9236,29 +9262,7 @@ TEST(VeltrinApp, TheAnswerFrameOfTheWizardTakesTheRectangleDraggedWithThePointer
   ScreenViewControllerC* control = view->Controller();
   PointerClick(view, {600, 450});
 
-  vt_test::ModalSteps steps;
-  steps
-      .Then([](wxDialog* d) {
-        auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
-        ASSERT_NE(masks, nullptr);
-        masks->SetValue(true);
-        wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
-        pick.SetEventObject(masks);
-        masks->GetEventHandler()->ProcessEvent(pick);
-        vt_test::Click(d, kIdAnswerNext);
-      })
-      .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
-      .Then([](wxDialog* d) {
-        auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
-        ASSERT_NE(page, nullptr);
-        page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
-        page->editor()->editor().document().SetCaretAndAnchor(7, 4);
-        page->UpdateControls();
-        vt_test::Click(d, kIdMaskButton);
-        vt_test::Click(d, kIdAnswerNext);
-      });
-  frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
-  ASSERT_TRUE(steps.done());
+  ASSERT_NO_FATAL_FAILURE(RunMaskedWordsAnswerWizard(frame));
   ASSERT_NE(control->GetInsertHint(), nullptr) << "the frame waits for its rectangle";
   const std::size_t before = screen_clipboard_test::FramesOf(view).size();
 

@@ -598,31 +598,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheFigureAndAnswerAreaSheetsShowTheirTextsWh
   PointerClick(view, {600, 450});
 
   // An answer frame of masked words through the answer-area wizard, dragged out with the pointer.
-  {
-    vt_test::ModalSteps steps;
-    steps
-        .Then([](wxDialog* d) {
-          auto* masks = wxDynamicCast(d->FindWindow(1332), wxRadioButton);
-          ASSERT_NE(masks, nullptr);
-          masks->SetValue(true);
-          wxCommandEvent pick(wxEVT_RADIOBUTTON, 1332);
-          pick.SetEventObject(masks);
-          masks->GetEventHandler()->ProcessEvent(pick);
-          vt_test::Click(d, kIdAnswerNext);
-        })
-        .Then([](wxDialog* d) { vt_test::Click(d, kIdAnswerNext); })
-        .Then([](wxDialog* d) {
-          auto* page = dynamic_cast<DlgWizInsansInpDocWxC*>(d);
-          ASSERT_NE(page, nullptr);
-          page->editor()->InsertCommittedText(wxString::FromUTF8("The cat sat"));
-          page->editor()->editor().document().SetCaretAndAnchor(7, 4);
-          page->UpdateControls();
-          vt_test::Click(d, kIdMaskButton);
-          vt_test::Click(d, kIdAnswerNext);
-        });
-    frame->GetBar(3)->OnLeftClick(WxIdOfCommand(kCommandInsertAnswerFrame), false);
-    ASSERT_TRUE(steps.done());
-  }
+  ASSERT_NO_FATAL_FAILURE(RunMaskedWordsAnswerWizard(frame));
   PointerDrag(view, {40, 400}, {400, 460});
   ASSERT_EQ(FramesOfKind(view, kFrameAnswer), 1);
   PointerClick(view, {600, 500});

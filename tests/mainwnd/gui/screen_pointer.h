@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 
+class MainFrameC;
 class VScreenViewC;
 class wxDocManager;
 
@@ -19,4 +20,7 @@ namespace screen_keys_test {
 void PointerClick(VScreenViewC* view, VPoint logical);
 // A drag with the left button from one logical point to another.
 void PointerDrag(VScreenViewC* view, VPoint from, VPoint to);
+// Runs the answer-area wizard from bar 3's button for an answer of masked words ("sat" of "The cat
+// sat"); the new frame then waits for its rectangle.
+void RunMaskedWordsAnswerWizard(MainFrameC* frame);
 }  // namespace screen_keys_test
