@@ -598,7 +598,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheFigureAndAnswerAreaSheetsShowTheirTextsWh
   PointerClick(view, {600, 450});
 
   // An answer frame of masked words through the answer-area wizard, dragged out with the pointer.
-  ASSERT_NO_FATAL_FAILURE(RunMaskedWordsAnswerWizard(frame));
+  ASSERT_NO_FATAL_FAILURE(screen_keys_test::RunMaskedWordsAnswerWizard(frame));
   PointerDrag(view, {40, 400}, {400, 460});
   ASSERT_EQ(FramesOfKind(view, kFrameAnswer), 1);
   PointerClick(view, {600, 500});
