@@ -1053,62 +1053,67 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 
 // ---- Whole files ----
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
+namespace {
+
+// Reads the file at `path` to its end, straight into one buffer of the length its open looked at
+// already and a byte more, so that the read that finds the end needs no second buffer; a file that
+// grows meanwhile, or one whose length is not known (0), is read on to its end. `room_for(room,
+// filled)` gives a buffer of `room` bytes that holds the `filled` bytes read so far. The bytes
+// read, or -1 when the file cannot be read; fewer than the last room asked for.
+template <class RoomFor>
+long long ReadToEnd(const std::string& path, RoomFor room_for) {
   InputFile in;
-  if (!in.Open(path)) return false;
-  // Read straight into one buffer of the file's length and a byte more, so that the read that
-  // finds the end needs no second buffer; a file that grows meanwhile, or one whose length is not
-  // known (0), is read on to its end.
-  // The length the open looked at already: a file read at once needs no second look.
+  if (!in.Open(path)) return -1;
   std::uint64_t size = in.SizeAtOpen();
   if (size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
-  std::string data(static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t room = static_cast<std::size_t>(size) + 1;
+  char* buffer = room_for(room, 0);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == data.size()) data.resize(std::max<std::size_t>(data.size() * 2, 65536));
-    const std::size_t wanted = data.size() - filled;
-    const long long n = in.Read(data.data() + filled, wanted);
-    if (n < 0) return false;
+    if (filled == room) {
+      room = std::max<std::size_t>(room * 2, 65536);
+      buffer = room_for(room, filled);
+    }
+    const std::size_t wanted = room - filled;
+    const long long n = in.Read(buffer + filled, wanted);
+    if (n < 0) return -1;
     filled += static_cast<std::size_t>(n);
     // A read gives less than asked only at the end: no further read to find it again.
-    if (static_cast<std::size_t>(n) < wanted) break;
+    if (static_cast<std::size_t>(n) < wanted) return static_cast<long long>(filled);
   }
-  data.resize(filled);
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::string data;
+  const long long filled = ReadToEnd(path, [&data](std::size_t room, std::size_t) {
+    data.resize(room);
+    return data.data();
+  });
+  if (filled < 0) return false;
+  data.resize(static_cast<std::size_t>(filled));
   bytes = std::move(data);
   return true;
 }
 
 bool ReadFileShared(const std::string& path, SharedFileBytes& bytes) {
   bytes = SharedFileBytes{};
-  InputFile in;
-  if (!in.Open(path)) return false;
-  // As ReadFileBytes: one buffer of the length the open found and a byte more, read on to the end.
-  std::uint64_t size = in.SizeAtOpen();
-  if (size >= std::numeric_limits<std::size_t>::max() / 2) size = 0;
-  std::size_t room = static_cast<std::size_t>(size) + 1;
-  std::shared_ptr<char[]> data = std::make_shared_for_overwrite<char[]>(room);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == room) {
-      // The file grew since it was opened (or its length was not known).
-      const std::size_t larger = std::max<std::size_t>(room * 2, 65536);
-      std::shared_ptr<char[]> more = std::make_shared_for_overwrite<char[]>(larger);
-      std::memcpy(more.get(), data.get(), filled);
-      data = std::move(more);
-      room = larger;
-    }
-    const std::size_t wanted = room - filled;
-    const long long n = in.Read(data.get() + filled, wanted);
-    if (n < 0) return false;
-    filled += static_cast<std::size_t>(n);
-    // A read gives less than asked only at the end, so a byte is left for the NUL.
-    if (static_cast<std::size_t>(n) < wanted) break;
-  }
-  data[filled] = '\0';
+  // Memory that is not zero-filled first; a file that grew is copied into a larger buffer.
+  std::shared_ptr<char[]> data;
+  const long long filled = ReadToEnd(path, [&data](std::size_t room, std::size_t kept) {
+    std::shared_ptr<char[]> more = std::make_shared_for_overwrite<char[]>(room);
+    if (kept > 0) std::memcpy(more.get(), data.get(), kept);
+    data = std::move(more);
+    return data.get();
+  });
+  if (filled < 0) return false;
+  // The last read came short of its room, so a byte is left for the NUL.
+  data[static_cast<std::size_t>(filled)] = '\0';
   const char* const first = data.get();
   bytes.data = std::shared_ptr<const char>(std::move(data), first);
-  bytes.size = filled;
+  bytes.size = static_cast<std::size_t>(filled);
   return true;
 }
 
