@@ -225,6 +225,8 @@ bool ScanTag(const char*& pos, ScannedTag& tag);
 // Reads the attribute at `p` (NUL-terminated bytes, at neither NUL, a tag end nor a blank) and moves
 // `p` behind it (not over the blanks after it).
 void ScanAttribute(const char*& p, RawAttr& a);
+// Moves `p` as ScanAttribute does, without reading the attribute.
+void SkipAttribute(const char*& p);
 
 // The value as the reader gives it: CR and LF out of a quoted value; in a single-quoted value that
 // holds a double quote, "&#39;" and "&amp;" back to "'" and "&".
@@ -239,6 +241,8 @@ void FindCommentEnd(const char* p, const char*& end);
 
 // The comment body as the reader keeps it: without its CR bytes, double-byte characters whole.
 std::string CommentBody(std::string_view raw);
+// The same written to `out` (room for raw.size() bytes); gives its size.
+std::size_t CommentBodyInto(std::string_view raw, char* out);
 
 // Calls fn(name, has_value, value, quoted) for each attribute of a node, the value as read, until
 // fn returns true; true when it did.

@@ -21,29 +21,10 @@
 
 // ---- MarkupString -------------------------------------------------------------------------------
 
-MarkupString& MarkupString::operator=(MarkupString&& other) noexcept {
-  if (this != &other) {
-    Release();
-    data_ = other.data_;
-    size_ = other.size_;
-    owned_ = other.owned_;
-    other.Forget();
-  }
-  return *this;
-}
-
-MarkupString MarkupString::View(const char* data, std::size_t size) {
-  if (size > UINT32_MAX) throw std::length_error("markup text too long");
-  MarkupString s;
-  if (size > 0) {
-    s.data_ = data;
-    s.size_ = static_cast<std::uint32_t>(size);
-  }
-  return s;
-}
+void MarkupString::TooLong() { throw std::length_error("markup text too long"); }
 
 void MarkupString::Assign(std::string_view text) {
-  if (text.size() > UINT32_MAX) throw std::length_error("markup text too long");
+  if (text.size() > UINT32_MAX) TooLong();
   // Copy before letting go of the old bytes: the text may be a part of them.
   char* copy = nullptr;
   if (!text.empty()) {
@@ -132,8 +113,7 @@ MarkupAttr CommentAttr(const AttrBlock& b) {
 
 // Steps over one attribute in a tag's bytes and the blanks after it.
 void SkipRawAttr(const char*& p) {
-  mlscan::RawAttr a;
-  mlscan::ScanAttribute(p, a);
+  mlscan::SkipAttribute(p);
   mlscan::SkipSpace(p);
 }
 
@@ -448,6 +428,22 @@ inline void RunTo(const char*& p, unsigned char mask) {
 
 }  // namespace
 
+void SkipAttribute(const char*& p) {
+  // Moves as ScanAttribute does, noting nothing on the way.
+  RunTo(p, kEndsName);
+  SkipSpace(p);
+  if (*p != '=') return;
+  ++p;
+  SkipSpace(p);
+  if (*p == '"' || *p == '\'') {
+    const char quote = *p++;
+    p = strchrnul(p, quote);
+    if (*p == quote) ++p;
+  } else if (*p != '\0') {
+    RunTo(p, kEndsValue);
+  }
+}
+
 void ScanAttribute(const char*& p, RawAttr& a) {
   a = RawAttr{};
   a.name = p;
@@ -494,7 +490,8 @@ bool ScanTag(const char*& pos, ScannedTag& tag) {
     p += 3;
   } else {
     const char* name = p;
-    while (*p != '\0' && !IsSpaceByte(*p) && !IsTagEnd(p)) ++p;
+    // A name ends where an unquoted value would: at NUL, a blank, ">" or "/>".
+    RunTo(p, kEndsValue);
     tag.name = std::string_view(name, static_cast<std::size_t>(p - name));
   }
   if (!tag.name.empty() && tag.name[0] == '/') {
@@ -513,8 +510,7 @@ bool ScanTag(const char*& pos, ScannedTag& tag) {
   SkipSpace(p);
   if (*p != '\0' && !IsTagEnd(p)) tag.attrs = p;
   while (*p != '\0' && !IsTagEnd(p)) {
-    RawAttr a;
-    ScanAttribute(p, a);
+    SkipAttribute(p);
     SkipSpace(p);
   }
   if (*p == '>') {
@@ -572,7 +568,29 @@ void FindCommentEnd(const char* p, const char*& end) {
   }
 }
 
-std::string CommentBody(std::string_view raw) { return RemoveChar(raw, '\r'); }
+std::string CommentBody(std::string_view raw) {
+  std::string out(raw.size(), '\0');
+  out.resize(CommentBodyInto(raw, out.data()));
+  return out;
+}
+
+std::size_t CommentBodyInto(std::string_view raw, char* out) {
+  // A CR is never a trail byte, but one right after a lead byte stays with it.
+  char* to = out;
+  const std::size_t n = raw.size();
+  for (std::size_t i = 0; i < n;) {
+    const char c = raw[i];
+    if (platform::text::IsLeadByte(static_cast<unsigned char>(c))) {
+      *to++ = c;
+      if (i + 1 < n) *to++ = raw[i + 1];
+      i += 2;
+    } else {
+      if (c != '\r') *to++ = c;
+      ++i;
+    }
+  }
+  return static_cast<std::size_t>(to - out);
+}
 
 namespace {
 
@@ -598,6 +616,7 @@ std::size_t FoldedHash(std::string_view name) {
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size();) {
     if (IsLead(a[i])) {
       // The same lead byte in both (letters never fold to one), so both step over the same trail.

@@ -31,15 +31,34 @@ class MarkupString {
     Assign(other.view());
     return *this;
   }
-  MarkupString& operator=(MarkupString&& other) noexcept;
+  MarkupString& operator=(MarkupString&& other) noexcept {
+    if (this != &other) {
+      if (owned_ != 0) Release();
+      data_ = other.data_;
+      size_ = other.size_;
+      owned_ = other.owned_;
+      other.Forget();
+    }
+    return *this;
+  }
   MarkupString& operator=(std::string_view text) {
     Assign(text);
     return *this;
   }
-  ~MarkupString() { Release(); }
+  ~MarkupString() {
+    if (owned_ != 0) Release();
+  }
 
   // A view of bytes that outlive it (the reader's bytes, the manager's arena); nothing is copied.
-  static MarkupString View(const char* data, std::size_t size);
+  static MarkupString View(const char* data, std::size_t size) {
+    MarkupString s;
+    if (size > 0) {
+      if (size > UINT32_MAX) TooLong();
+      s.data_ = data;
+      s.size_ = static_cast<std::uint32_t>(size);
+    }
+    return s;
+  }
 
   const char* data() const { return data_; }
   std::size_t size() const { return size_; }
@@ -63,6 +82,7 @@ class MarkupString {
 
  private:
   static std::string Join(std::string_view a, std::string_view b);
+  [[noreturn]] static void TooLong();
   void Assign(std::string_view text);
   void Release();
   void Forget() {
@@ -171,7 +191,9 @@ class NodeChildren {
   NodeChildren& operator=(const NodeChildren&) = delete;
   NodeChildren(NodeChildren&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   NodeChildren& operator=(NodeChildren&& other) noexcept;
-  ~NodeChildren() { Release(); }
+  ~NodeChildren() {
+    if (block_ != nullptr) Release();
+  }
 
   std::size_t size() const;
   bool empty() const { return size() == 0; }
@@ -234,7 +256,10 @@ class NodeAttrs {
   NodeAttrs& operator=(const NodeAttrs&) = delete;
   NodeAttrs(NodeAttrs&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
   NodeAttrs& operator=(NodeAttrs&& other) noexcept;
-  ~NodeAttrs() { Release(); }
+  ~NodeAttrs() {
+    // Only a block (an even address) may own memory.
+    if (bits_ != 0 && (bits_ & 1u) == 0) Release();
+  }
 
   std::size_t size() const;
   bool empty() const;

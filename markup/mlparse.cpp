@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "core/strutil.h"
@@ -46,7 +45,7 @@ bool ValueIs(const RawAttr& a, std::string_view lower_ascii) {
 }
 
 bool IsPlaceholderTag(const ScannedTag& tag) {
-  if (!NameIs(tag.name, "img") || tag.attrs == nullptr) return false;
+  if (tag.attrs == nullptr || !NameIs(tag.name, "img")) return false;
   int marks = 0;
   for (const char* p = tag.attrs; *p != '\0' && !IsTagEnd(p);) {
     RawAttr a;
@@ -68,25 +67,62 @@ enum class FlowRole {
   kVerbatim,  // keeps its white space as written (pre, textarea)
 };
 
-FlowRole FlowRoleOf(std::string_view name) {
-  static constexpr std::string_view kInlineNames[] = {
-      "a",      "abbr",  "acronym", "b",   "bdi",  "bdo", "big",    "blink", "cite", "code",   "del", "dfn",
-      "em",     "font",  "i",       "ins", "kbd",  "label", "mark", "nobr",  "q",    "ruby",   "s",   "samp",
-      "small",  "span",  "strike",  "strong", "sub", "sup", "time", "tt",    "u",    "var",    "!--",
-  };
-  if (name.size() > 8) return FlowRole::kBreak;
-  for (std::string_view n : kInlineNames) {
-    if (NameIs(name, n)) return FlowRole::kInline;
+// A tag name as one number, for quick comparison with the few names the reader knows: up to 7
+// bytes, single-byte letters folded to lower case, the size in the top byte; "textarea" (the one
+// longer name it knows) a number of its own; 0 for every other longer name.
+constexpr std::uint64_t kTextareaKey = std::uint64_t{0xFF} << 56;
+
+constexpr std::uint64_t NameKey(std::string_view name) {
+  if (name.size() > 7) {
+    if (name.size() != 8) return 0;
+    constexpr std::string_view kTextarea = "textarea";
+    for (std::size_t i = 0; i < 8; ++i) {
+      char c = name[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != kTextarea[i]) return 0;
+    }
+    return kTextareaKey;
   }
-  for (std::string_view n : {"rb", "rp", "rt", "rtc"}) {
-    if (NameIs(name, n)) return FlowRole::kRubyPart;
+  std::uint64_t key = static_cast<std::uint64_t>(name.size()) << 56;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * i);
   }
-  if (NameIs(name, "pre") || NameIs(name, "textarea")) return FlowRole::kVerbatim;
-  return FlowRole::kBreak;
+  return key;
+}
+static_assert(NameKey("Textarea") == kTextareaKey && NameKey("DIV") == NameKey("div") && NameKey("a") != NameKey(std::string_view("a\0", 2)));
+
+FlowRole FlowRoleOf(std::uint64_t key) {
+  switch (key) {
+    case NameKey("a"): case NameKey("abbr"): case NameKey("acronym"): case NameKey("b"): case NameKey("bdi"):
+    case NameKey("bdo"): case NameKey("big"): case NameKey("blink"): case NameKey("cite"): case NameKey("code"):
+    case NameKey("del"): case NameKey("dfn"): case NameKey("em"): case NameKey("font"): case NameKey("i"):
+    case NameKey("ins"): case NameKey("kbd"): case NameKey("label"): case NameKey("mark"): case NameKey("nobr"):
+    case NameKey("q"): case NameKey("ruby"): case NameKey("s"): case NameKey("samp"): case NameKey("small"):
+    case NameKey("span"): case NameKey("strike"): case NameKey("strong"): case NameKey("sub"): case NameKey("sup"):
+    case NameKey("time"): case NameKey("tt"): case NameKey("u"): case NameKey("var"): case NameKey("!--"):
+      return FlowRole::kInline;
+    case NameKey("rb"): case NameKey("rp"): case NameKey("rt"): case NameKey("rtc"):
+      return FlowRole::kRubyPart;
+    case NameKey("pre"): case kTextareaKey:
+      return FlowRole::kVerbatim;
+    default:
+      return FlowRole::kBreak;
+  }
 }
 
+// The bytes that end a run of text: NUL, "<", CR, LF.
+struct TextRunEnds {
+  bool of[256] = {};
+  constexpr TextRunEnds() {
+    for (unsigned char c : {'\0', '<', '\r', '\n'}) of[c] = true;
+  }
+};
+constexpr TextRunEnds kEndsTextRun;
+
+// The caller notes the change of structure (once for a read).
 ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
-  mlnode::NoteStructureEdit();
   void* memory = arena.Allocate(sizeof(ChildBlock) + count * sizeof(TAG_NODE), alignof(TAG_NODE));
   ChildBlock* block = static_cast<ChildBlock*>(memory);
   block->count = static_cast<std::uint32_t>(count);
@@ -94,47 +130,113 @@ ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
   return block;
 }
 
-struct FoldedNameHash {
-  std::size_t operator()(std::string_view s) const { return mlscan::FoldedHash(s); }
-};
-struct FoldedNameEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return mlscan::FoldedEqual(a, b); }
-};
+// A hash of a tag name that agrees with mlscan::FoldedEqual: every letter byte folded (also a
+// trail byte, which FoldedEqual compares as it is: names it tells apart may share a hash).
+inline std::size_t OpenNameHash(std::string_view name) {
+  std::uint64_t h = name.size();
+  for (const char c : name) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const unsigned folded = b - unsigned{'A'} < 26u ? b + 32u : b;
+    h = (h ^ folded) * 0x100000001b3ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
-// The start tags still open at the top level: per name (single-byte letters folded), and all of
-// them in order, so the nearest match is found without scanning back over the list.
+// mlscan::FoldedEqual, quick for the usual names written alike.
+inline bool SameOpenName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return mlscan::FoldedEqual(a, b);
+  }
+  return true;
+}
+
+// The start tags still open at the top level: all of them in order, each with the one of the same
+// name (single-byte letters folded) opened before it, and per name the latest, so the nearest
+// match is found without scanning back over the list. The names live in a table of open addressing
+// that only grows (a read meets few names).
 class OpenTags {
  public:
   void Open(std::string_view name, std::size_t index) {
-    auto& stack = by_name_[name];
-    stack.push_back(index);
-    in_order_.emplace_back(index, &stack);
+    Slot& slot = SlotOf(name);
+    in_order_.push_back(Entry{index, slot.latest, static_cast<std::size_t>(&slot - slots_.data())});
+    slot.latest = in_order_.size() - 1;
   }
   // The index of the nearest open start tag of that name; false when none.
   bool Find(std::string_view name, std::size_t& index) const {
-    auto it = by_name_.find(name);
-    if (it == by_name_.end() || it->second.empty()) return false;
-    index = it->second.back();
-    return true;
+    if (slots_.empty()) return false;
+    const std::size_t hash = OpenNameHash(name);
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.name.data() == nullptr) return false;
+      if (slot.hash == hash && SameOpenName(slot.name, name)) {
+        if (slot.latest == kNone) return false;
+        index = in_order_[slot.latest].index;
+        return true;
+      }
+    }
   }
   // Forgets every open start tag at `index` or after it.
   void CloseFrom(std::size_t index) {
-    while (!in_order_.empty() && in_order_.back().first >= index) {
-      in_order_.back().second->pop_back();
+    while (!in_order_.empty() && in_order_.back().index >= index) {
+      slots_[in_order_.back().slot].latest = in_order_.back().before;
       in_order_.pop_back();
     }
   }
 
  private:
-  std::unordered_map<std::string_view, std::vector<std::size_t>, FoldedNameHash, FoldedNameEqual> by_name_;
-  std::vector<std::pair<std::size_t, std::vector<std::size_t>*>> in_order_;
+  static constexpr std::size_t kNone = SIZE_MAX;
+  struct Entry {
+    std::size_t index;
+    std::size_t before;  // the entry of the same name opened before, or kNone
+    std::size_t slot;
+  };
+  struct Slot {
+    std::string_view name;  // null data: a free slot
+    std::size_t hash = 0;
+    std::size_t latest = kNone;  // the latest open entry of the name, or kNone
+  };
+
+  Slot& SlotOf(std::string_view name) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::size_t hash = OpenNameHash(name);
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.name.data() == nullptr) {
+        // Names are views of the read's bytes; an empty one still needs an address.
+        slot.name = name.data() != nullptr ? name : std::string_view("", 0);
+        slot.hash = hash;
+        ++used_;
+        return slot;
+      }
+      if (slot.hash == hash && SameOpenName(slot.name, name)) return slot;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    std::vector<std::size_t> moved(old.size(), kNone);
+    for (std::size_t k = 0; k < old.size(); ++k) {
+      if (old[k].name.data() == nullptr) continue;
+      std::size_t i = old[k].hash & (slots_.size() - 1);
+      while (slots_[i].name.data() != nullptr) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = old[k];
+      moved[k] = i;
+    }
+    for (Entry& e : in_order_) e.slot = moved[e.slot];
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::vector<Entry> in_order_;
 };
 
 // Builds the tree of one read into an arena: the top-level nodes wait in a list; when an end tag
 // closes one, everything after it moves into one block as its children. Each node is moved once.
 class BlockTreeSink {
  public:
-  explicit BlockTreeSink(Arena& arena) : arena_(arena) {}
+  explicit BlockTreeSink(Arena& arena) : arena_(arena) { stack_.reserve(256); }
 
   void Add(TAG_NODE&& node) {
     ++count_;
@@ -164,6 +266,7 @@ class BlockTreeSink {
 
   // Puts what is left at the top level into `top` and gives every node its parent.
   void Finish(NodeChildren& top) {
+    mlnode::NoteStructureEdit();
     ChildBlock* block = MoveIntoBlock(0);
     ChildBlock::Of(top) = block;
     std::vector<TAG_NODE*> todo;
@@ -330,9 +433,11 @@ class MLManagerC::PageReader {
     if (tag.comment) {
       // The body is kept without its CR bytes (double-byte characters whole).
       std::string_view body = tag.body;
-      if (body.find('\r') != std::string_view::npos) {
-        scratch_ = mlscan::CommentBody(body);
-        if (scratch_ != body) body = std::string_view(arena_.Copy(scratch_), scratch_.size());
+      if (std::memchr(body.data(), '\r', body.size()) != nullptr) {
+        // Made once, straight into the arena; kept a view when only broken characters held a CR.
+        char* out = static_cast<char*>(arena_.Allocate(body.size(), 1));
+        const std::size_t size = mlscan::CommentBodyInto(body, out);
+        if (size != body.size()) body = std::string_view(out, size);
       }
       AttrBlock* block = NewAttrBlock(AttrBlock::kComment);
       block->data = body.data();
@@ -379,17 +484,18 @@ class MLManagerC::PageReader {
       fail_offset_ = static_cast<std::size_t>(tag_start - begin_);
       return false;
     }
+    const std::uint64_t key = NameKey(tag.name);
     // A "br" right after a stand-in picture belongs to the picture and goes with it.
-    if (after_placeholder_ && NameIs(tag.name, "br")) {
+    if (after_placeholder_ && key == NameKey("br")) {
       SkipBlanks();
       after_placeholder_ = false;
       return true;
     }
-    if (in_body_ && NameIs(tag.name, "script") && ReverseScriptInclude(tag)) return true;
-    if (NameIs(tag.name, "body")) in_body_ = tag.start == 1;
+    if (in_body_ && key == NameKey("script") && ReverseScriptInclude(tag)) return true;
+    if (key == NameKey("body")) in_body_ = tag.start == 1;
 
-    last_read_is_text_ = NameIs(tag.name, "text");
-    if (IsPlaceholderTag(tag)) {
+    last_read_is_text_ = key == NameKey("text");
+    if (key == NameKey("img") && IsPlaceholderTag(tag)) {
       SkipBlanks();
       after_placeholder_ = true;
       return true;
@@ -398,7 +504,7 @@ class MLManagerC::PageReader {
 
     // A DIV with an ID whose end tag follows at once gets an empty text, which keeps it on one
     // line when written.
-    if (NameIs(tag.name, "div")) {
+    if (key == NameKey("div")) {
       RawAttr id;
       if (tag.start == 1) {
         div_with_id_ = FindRawAttr(tag.attrs, "id", id);
@@ -410,7 +516,7 @@ class MLManagerC::PageReader {
       div_with_id_ = false;
     }
     Emit(MakeTag(tag));
-    AfterTag(tag);
+    AfterTag(tag, key);
     return true;
   }
 
@@ -418,12 +524,12 @@ class MLManagerC::PageReader {
   // and end of a line and around blocks, stays as written inside pre and textarea, and between the
   // words of a line (tags like span, b or a between them) it is one blank, which a reader of the
   // page's words must not lose. Elsewhere it goes.
-  void AfterTag(const ScannedTag& tag) {
+  void AfterTag(const ScannedTag& tag, std::uint64_t key) {
     if (!keep_blanks_) {
       SkipBlanks();
       return;
     }
-    const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(tag.name);
+    const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(key);
     if (role == FlowRole::kVerbatim) {
       EndWords();
       if (tag.start == 1) {
@@ -489,7 +595,7 @@ class MLManagerC::PageReader {
       const char* q = p;
       ScannedTag tag;
       if (!ScanTag(q, tag)) break;
-      const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(tag.name);
+      const FlowRole role = tag.comment ? FlowRole::kInline : FlowRoleOf(NameKey(tag.name));
       if ((role != FlowRole::kInline && role != FlowRole::kRubyPart) || IsPlaceholderTag(tag)) break;
       p = q;
     }
@@ -508,11 +614,8 @@ class MLManagerC::PageReader {
 
   // The bytes up to the next NUL, "<", CR or LF.
   static const char* TextRunEnd(const char* p) {
-    for (;;) {
-      const char c = *p;
-      if (c == '\0' || c == '<' || c == '\r' || c == '\n') return p;
-      ++p;
-    }
+    while (!kEndsTextRun.of[static_cast<unsigned char>(*p)]) ++p;
+    return p;
   }
 
   // In a second read: whether a text the first read wrote over its bytes starts at `pos_`. Its

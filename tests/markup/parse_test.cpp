@@ -30,6 +30,8 @@ TEST(MarkupParse, CasesThatReadToTheEnd) {
       {"closed element is never opened again", "<b>x</b></b>", R"(b{"x"} /b)"},
       {"comment body loses its CR", "<!-- a\r\nb -->", "<!-- a\nb -->"},
       {"comment inside an element", "<p><!--c--></p>", "p{<!--c-->}"},
+      {"comment body loses the CR after a double-byte character", Sjis("<!--表\r\nx\r-->"), Sjis("<!--表\nx-->")},
+      {"a CR right after a lead byte stays with it in a comment", "<!--a\x82\r\r\nb-->", "<!--a\x82\r\nb-->"},
       {"line break and the white space around it become one blank", "<p>a  b\r\n   c</p>", R"(p{"a  b c"})"},
       {"white space at both ends and after tags goes", "<p>\r\n  a b \t\r\n</p>", R"(p{"a b"})"},
       {"CR LF inside a text element stays a line feed", "<text>a  b\r\n   c</text>", "text{\"a  b\n   c\"}"},
@@ -80,11 +82,20 @@ TEST(MarkupParse, CasesThatReadToTheEnd) {
       {"the parts of a ruby take no blank of their own", "<p>x <ruby>\r\n<rb>a</rb>\r\n<rt>b</rt>\r\n</ruby> y</p>",
        R"(p{"x ",ruby{rb{"a"},rt{"b"}}," y"})"},
       {"a picture parts the line", "<p>a <img src=x> b</p>", R"(p{"a",img(src=x),"b"})"},
+      {"inline tags in capitals keep the blanks between words", "<P>a <SPAN>b</SPAN> <Font>c</Font> d</P>",
+       R"(P{"a ",SPAN{"b"}," ",Font{"c"}," d"})"},
+      {"the longest inline name keeps its blanks", "<p>a <ACRONYM>b</ACRONYM> c</p>", R"(p{"a ",ACRONYM{"b"}," c"})"},
+      {"a longer name like textarea parts the line", "<p>a <textareas>b</textareas> c</p>",
+       R"(p{"a",textareas{"b"},"c"})"},
+      {"an inline name with a double-byte tail parts the line", "<p>a <b\x82\x61>b</b\x82\x61> c</p>",
+       "p{\"a\",b\x82\x61{\"b\"},\"c\"}"},
       {"double-byte words keep their blanks", Sjis("<p>表 <b>ソ</b>\r\n予</p>"), Sjis(R"(p{"表 ",b{"ソ"}," 予"})")},
       {"the default mode keeps no blank by tags", "<p>a <b>b</b> c</p>", R"(p{"a",b{"b"},"c"})", 2},
       {"pre keeps its white space and line ends", "<pre>\r\n a  b\r\n\r\nc <b>d</b>\r\n</pre>\r\nx",
        "pre{\" a  b\n\nc \",b{\"d\"},\"\n\"} \"x\""},
       {"textarea keeps its line ends", "<textarea>\na\r\nb&lt;</textarea>", "textarea{\"a\nb<\"}"},
+      {"PRE and TEXTAREA in capitals keep their white space", "<PRE> a  b</PRE><TextArea>\r\nc\r\nd</TextArea>",
+       "PRE{\" a  b\"} TextArea{\"c\nd\"}"},
       {"white space between tags inside pre stays", "<pre><b>a</b>\t<i>b</i></pre>", "pre{b{\"a\"},\"\t\",i{\"b\"}}"},
   };
   for (const ParseCase& c : cases) {
@@ -192,6 +203,28 @@ TEST(MarkupParse, DeepNestingAndHugeValuesEndCleanly) {
   MLManagerC big;
   ASSERT_TRUE(markup_test::ParseInto(big, "<a title=\"" + std::string(4 << 20, 'v')));
   EXPECT_EQ(big.GetAttribute(big.TopLevelNodes().front().get(), "title").size(), 4u << 20);
+}
+
+// More names open at once than the reader's first table of names holds: each end tag, in any case,
+// still closes its own start tag.
+TEST(MarkupParse, ManyDistinctOpenNamesPairWithTheirEndTags) {
+  const int names = 500;
+  std::string input;
+  std::string tree;
+  for (int i = 0; i < names; ++i) {
+    input += "<n" + std::to_string(i) + ">";
+    tree += "n" + std::to_string(i) + "{";
+  }
+  input += "x";
+  tree += "\"x\"";
+  for (int i = names - 1; i >= 0; --i) {
+    input += "</N" + std::to_string(i) + ">";
+    tree += "}";
+  }
+  MLManagerC ml;
+  ml.SetMode(2);
+  ASSERT_TRUE(markup_test::ParseInto(ml, input));
+  EXPECT_EQ(Dump(ml), tree);
 }
 
 TEST(MarkupParse, ManyLeftoverEndTagsStayQuick) {
