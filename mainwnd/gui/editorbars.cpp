@@ -190,19 +190,21 @@ CtrlComboC* TBarTextFormC::MakeCombo(int command, const std::vector<std::string>
   // new one per call, which the face list's length makes felt at start-up.
   wxClientDC measure(combo);
   measure.SetFont(combo->GetFont());
-  int textWidth = 0;
-  if (!widest.empty()) textWidth = measure.GetTextExtent(platform::ui::ToWx(widest)).x;
+  int itemsWidth = 0;
   wxArrayString shown;
   shown.reserve(texts.size());
   for (const std::string& text : texts) {
     shown.push_back(platform::ui::ToWx(text));
-    textWidth = std::max(textWidth, measure.GetTextExtent(shown.back()).x);
+    itemsWidth = std::max(itemsWidth, measure.GetTextExtent(shown.back()).x);
   }
+  const int textWidth = std::max(widest.empty() ? 0 : measure.GetTextExtent(platform::ui::ToWx(widest)).x, itemsWidth);
   if (!shown.empty()) combo->Append(shown);
   // As wide as the longest text plus the item height (the arrow) and a margin. How many rows the
   // open list shows is the toolkit's choice: GTK sizes it to the screen.
-  // Never narrower than the toolkit can draw the combo.
-  const int width = std::max(textWidth + combo->GetCharHeight() + 8, combo->GetBestSize().x);
+  // Never narrower than the toolkit draws the combo for its longest item (or for an empty list),
+  // which the toolkit would find by measuring every item once more.
+  const int toolkitWidth = combo->GetSizeFromTextSize(shown.empty() ? combo->FromDIP(80) : itemsWidth).x;
+  const int width = std::max(textWidth + combo->GetCharHeight() + 8, toolkitWidth);
   combo->SetMinSize(wxSize(width, -1));
   combo->SetSize(wxSize(width, -1));
   return combo;

@@ -25,6 +25,7 @@
 #include "flow/gui/flowview_wx.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
+#include "platform/gfx/font_prepare.h"
 #include "platform/gui/toolkit_start.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_paths.h"
@@ -106,11 +107,15 @@ VeltrinAppC::VeltrinAppC() {
   BindCommandStateList(*this, {kCommandFileNew, kCommandFileOpen});
 }
 VeltrinAppC::~VeltrinAppC() {
+  if (fontsPrepared_.joinable()) fontsPrepared_.join();
   // An application that ends without its exit leaves no dialogs installed that are gone.
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
 }
 
 bool VeltrinAppC::Initialize(int& argc, wxChar** argv) {
+  // The fonts' configuration takes as long to load as the toolkit to start, and nothing before
+  // the main window's bars measures a text: the two go side by side.
+  if (!fontsPrepared_.joinable()) fontsPrepared_ = platform::gfx::PrepareFontsInBackground();
   return platform::gui::StartToolkitWithoutOpenGl([&] { return wxApp::Initialize(argc, argv); });
 }
 
@@ -244,6 +249,7 @@ bool VeltrinAppC::OnInit() {
 }
 
 int VeltrinAppC::OnExit() {
+  if (fontsPrepared_.joinable()) fontsPrepared_.join();
   CSplashWnd::Hide();
   SetPendingRequests(nullptr);
   SetScreenBranchCheck(nullptr);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <wx/app.h>
 
@@ -77,4 +78,6 @@ class VeltrinAppC : public wxApp {
   std::unique_ptr<ContentDialogsC> contentDialogs_;
   // The media object dialog and the media file chooser, installed beside the content dialogs.
   std::unique_ptr<MediaDialogsInstallation> mediaDialogs_;
+  // Loads the fonts' configuration while the toolkit starts and the splash shows.
+  std::thread fontsPrepared_;
 };

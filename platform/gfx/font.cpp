@@ -1,4 +1,5 @@
 #include "platform/gfx/font.h"
+#include "platform/gfx/font_prepare.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -6,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
@@ -35,7 +38,10 @@ struct FontSystem {
   std::vector<FontAlias> aliases;
 };
 
-FontSystem* g_system = nullptr;
+// Built once, by whichever thread first needs it (the start-up's preparing thread or the first
+// use); the others wait for it.
+std::atomic<FontSystem*> g_system{nullptr};
+std::mutex g_system_building;
 
 // The fonts configuration beside the program, as a native path; "" when it is not there.
 std::string ProgramFolderConfigFile() {
@@ -66,7 +72,9 @@ PangoContext* MakeContext(PangoFontMap* map, bool vertical) {
 }
 
 FontSystem& System(const std::string* config_file = nullptr) {
-  if (g_system) return *g_system;
+  if (FontSystem* built = g_system.load(std::memory_order_acquire)) return *built;
+  std::lock_guard<std::mutex> building(g_system_building);
+  if (FontSystem* built = g_system.load(std::memory_order_acquire)) return *built;
   auto* s = new FontSystem;
   s->config = FcInitLoadConfig();
   s->config_file = config_file ? *config_file : ProgramFolderConfigFile();
@@ -88,7 +96,7 @@ FontSystem& System(const std::string* config_file = nullptr) {
   s->map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   s->horizontal = MakeContext(s->map, false);
   s->vertical = MakeContext(s->map, true);
-  g_system = s;
+  g_system.store(s, std::memory_order_release);
   return *s;
 }
 
@@ -122,8 +130,13 @@ std::string Unescape(std::string_view s) {
 }  // namespace
 
 bool UseFontConfigFile(const std::string& native_path) {
-  if (g_system) return g_system->config_loaded && g_system->config_file == native_path;
-  return System(&native_path).config_loaded;
+  // Fonts being prepared meanwhile with another file count as fonts already in use.
+  const FontSystem& sys = System(&native_path);
+  return sys.config_loaded && sys.config_file == native_path;
+}
+
+std::thread PrepareFontsInBackground() {
+  return std::thread([] { System(); });
 }
 
 std::vector<FontAlias> ReadFontAliases(std::string_view text) {

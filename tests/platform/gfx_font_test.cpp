@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/dc.h"
+#include "platform/gfx/font_prepare.h"
 #include "platform/text/cp932.h"
 #include "tests/support/gfx_support.h"
 
@@ -505,4 +507,21 @@ TEST_F(Fonts, KeptTextWidthsAreBoundedAndTheOldestGoFirst) {
   EXPECT_EQ(widths.size(), huge.size());
   EXPECT_EQ(widths.back(), wide->CharWidth("x"));
   EXPECT_EQ(wide->kept_runs(), 3u);
+}
+
+// Fonts prepared on a thread of their own while the program's start goes on: a use meanwhile
+// waits for them and finds one configuration, and a file asked for once they are under way is
+// refused as with fonts in use. Run in a fresh process, whose fonts nothing has made yet.
+TEST(FontsPreparedAhead, AUseMeanwhileWaitsAndFindsOneConfiguration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread preparing = PrepareFontsInBackground();
+        const std::vector<FontFamily> meanwhile = EnumerateFontFamilies();
+        preparing.join();
+        const std::vector<FontFamily> after = EnumerateFontFamilies();
+        const bool refused = !UseFontConfigFile(VT_SOURCE_DIR "/resources/fonts/fonts.conf");
+        std::exit(!meanwhile.empty() && meanwhile.size() == after.size() && refused ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -276,6 +277,13 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsControl());
     EXPECT_EQ(tool->GetControl(), c.combo);
+    // Each combo is as wide as each of its texts in its own font, with room for the arrow.
+    wxClientDC measure(c.combo);
+    measure.SetFont(c.combo->GetFont());
+    for (unsigned row = 0; row < c.combo->GetCount(); ++row) {
+      const wxString text = c.combo->GetString(row);
+      EXPECT_GE(c.combo->GetSize().x, measure.GetTextExtent(text).x + c.combo->GetCharHeight() + 8) << text;
+    }
   }
   EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextFace)), 0);
   EXPECT_EQ(bar->GetToolPos(WxIdOfCommand(kCommandTextSize)), 1);
