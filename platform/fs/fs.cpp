@@ -1107,7 +1107,7 @@ bool ReadFileShared(const std::string& path, SharedFileBytes& bytes) {
   std::shared_ptr<char[]> data;
   const long long filled = ReadToEnd(path, [&data](std::size_t room, std::size_t kept) {
     std::shared_ptr<char[]> more;
-    if (room >= memory::kLargeReadBytes) {
+    if (room >= memory::kLargeBlockBytes) {
       auto block = std::make_shared<memory::LargeBlock>(room);
       if (block->data() != nullptr) more = std::shared_ptr<char[]>(block, static_cast<char*>(block->data()));
     }

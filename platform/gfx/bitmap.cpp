@@ -21,7 +21,7 @@ cairo_surface_t* CreateLargeSurface(int width, int height) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
   if (stride <= 0) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-  if (bytes < memory::kLargeBufferBytes) return nullptr;
+  if (bytes < memory::kLargeBlockBytes) return nullptr;
   auto block = std::make_unique<memory::LargeBlock>(bytes);
   if (block->data() == nullptr) return nullptr;
   // The block comes zeroed: black, as a new image surface is.

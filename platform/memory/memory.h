@@ -18,8 +18,9 @@ constexpr std::size_t kLargeBufferBytes = 4u << 20;
 // has no large pages; there is no failure to report.
 void AdviseLargeBuffer(void* data, std::size_t size);
 
-// A whole file read of at least this size is worth a block of its own (below).
-constexpr std::size_t kLargeReadBytes = 1u << 20;
+// A buffer of at least this size that is written whole as soon as it is made (a whole file read,
+// a view's picture) is worth a block of its own (below).
+constexpr std::size_t kLargeBlockBytes = 1u << 20;
 
 // A block of zeroed memory mapped on its own, its start on a 2 MiB step and its whole length
 // advised for large pages, for the few buffers of megabytes a view makes in one go and writes at

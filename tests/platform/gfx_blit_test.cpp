@@ -149,7 +149,9 @@ TEST(Bitmap, LargeAndSmallPicturesStartBlackAndTakeTheirPixels) {
     int width, height;
   } rows[] = {
       {"small", 40, 30},
-      {"just below the large size", 1024, 1023},
+      {"just below the size of a block of its own", 512, 511},
+      {"the size of a block of its own", 512, 512},
+      {"a 1,200 x 800 view", 1200, 800},
       {"a 1,280 x 1,024 view", 1280, 1024},
       {"a wide, odd-sized view", 2561, 777},
   };
