@@ -81,7 +81,7 @@ void* FlowBoxArena::Allocate(std::size_t size, std::size_t align) {
       const std::size_t start = (used_ + align - 1) & ~(align - 1);
       if (start + size <= c.size) {
         used_ = start + size;
-        return c.bytes.get() + start;
+        return c.data() + start;
       }
       ++chunk_;
       used_ = 0;
@@ -89,7 +89,15 @@ void* FlowBoxArena::Allocate(std::size_t size, std::size_t align) {
     }
     const std::size_t last = chunks_.empty() ? 0 : chunks_.back().size;
     const std::size_t bytes = std::max({std::size_t{64 * 1024}, last * 2, size + align});
-    chunks_.push_back({std::make_unique_for_overwrite<std::byte[]>(bytes), bytes});
+    if (!chunks_.empty()) {
+      platform::memory::LargeBlock large(std::max(bytes, platform::memory::kLargeBufferBytes));
+      if (large.data() != nullptr) {
+        const std::size_t large_size = large.size();
+        chunks_.push_back({nullptr, std::move(large), large_size});
+        continue;
+      }
+    }
+    chunks_.push_back({std::make_unique_for_overwrite<std::byte[]>(bytes), {}, bytes});
   }
 }
 

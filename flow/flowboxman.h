@@ -26,6 +26,7 @@
 #include "flow/flowbox.h"
 #include "flow/flowboxhost.h"
 #include "flowfile/flowitem.h"
+#include "platform/memory/memory.h"
 
 class DFlowLineManC;
 struct FLOW_LINE;
@@ -165,9 +166,13 @@ class FlowBoxArena : public std::pmr::memory_resource {
   }
 
  private:
+  // A small first chunk from the heap; the later ones, for a large flow, blocks of megabytes that
+  // the system maps in large steps (every page of a heap chunk costs a fault when first written).
   struct Chunk {
     std::unique_ptr<std::byte[]> bytes;
+    platform::memory::LargeBlock large;
     std::size_t size;
+    std::byte* data() const { return bytes ? bytes.get() : static_cast<std::byte*>(large.data()); }
   };
   void* do_allocate(std::size_t size, std::size_t align) override { return Allocate(size, align); }
   void do_deallocate(void*, std::size_t, std::size_t) override {}

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/memory/memory.h"
 #include "platform/text/cp932.h"
 
 namespace platform::fs {
@@ -1100,10 +1101,17 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 
 bool ReadFileShared(const std::string& path, SharedFileBytes& bytes) {
   bytes = SharedFileBytes{};
-  // Memory that is not zero-filled first; a file that grew is copied into a larger buffer.
+  // Memory that is not zero-filled first; a file that grew is copied into a larger buffer. A file
+  // of a megabyte or more (a large flow) goes into a block of its own that the system maps in
+  // large steps: heap memory would take a fault for every 4 KiB page the read fills.
   std::shared_ptr<char[]> data;
   const long long filled = ReadToEnd(path, [&data](std::size_t room, std::size_t kept) {
-    std::shared_ptr<char[]> more = std::make_shared_for_overwrite<char[]>(room);
+    std::shared_ptr<char[]> more;
+    if (room >= memory::kLargeBlockBytes) {
+      auto block = std::make_shared<memory::LargeBlock>(room);
+      if (block->data() != nullptr) more = std::shared_ptr<char[]>(block, static_cast<char*>(block->data()));
+    }
+    if (!more) more = std::make_shared_for_overwrite<char[]>(room);
     if (kept > 0) std::memcpy(more.get(), data.get(), kept);
     data = std::move(more);
     return data.get();

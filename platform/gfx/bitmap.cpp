@@ -4,11 +4,44 @@
 
 #include <cstring>
 
+#include "platform/memory/memory.h"
+
 namespace platform::gfx {
+
+namespace {
+
+const cairo_user_data_key_t kPixelsKey{};
+
+void FreePixels(void* block) { delete static_cast<memory::LargeBlock*>(block); }
+
+// A picture of megabytes (a view's offscreen canvas) on pixels of its own block, which the system
+// maps in large steps: filled at once, it would otherwise take a fault for every page. Null when
+// the picture is small, or when the block cannot be had (the caller then makes it as any other).
+cairo_surface_t* CreateLargeSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  if (stride <= 0) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  if (bytes < memory::kLargeBlockBytes) return nullptr;
+  auto block = std::make_unique<memory::LargeBlock>(bytes);
+  if (block->data() == nullptr) return nullptr;
+  // The block comes zeroed: black, as a new image surface is.
+  cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(block->data()),
+                                                           CAIRO_FORMAT_RGB24, width, height, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s, &kPixelsKey, block.get(), FreePixels) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  block.release();  // the surface frees it with itself
+  return s;
+}
+
+}  // namespace
 
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, Kind kind) {
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* s = CreateLargeSurface(width, height);
+  if (s == nullptr) s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;

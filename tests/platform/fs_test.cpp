@@ -172,10 +172,10 @@ TEST(FsPaths, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(spelled, base + "\\Course\\new\\");
 }
 
-// A file is read whole whatever its length against the read's block size, and so is one whose
-// length the system does not give (a file of /proc reports 0), by both whole-file reads; the shared
-// read ends its bytes with a NUL as a std::string does, and a file that cannot be read leaves
-// nothing behind.
+// A file is read whole whatever its length against the read's block size and the size from which it
+// is read into a block of its own, and so is one whose length the system does not give (a file of
+// /proc reports 0), by both whole-file reads; the shared read ends its bytes with a NUL as a
+// std::string does, and a file that cannot be read leaves nothing behind.
 TEST(FsRead, FilesOfEveryLengthComeBackWhole) {
   vt_test::TempDir dir;
   const std::string base = vt_test::InternalPath(dir.path());
@@ -197,7 +197,9 @@ TEST(FsRead, FilesOfEveryLengthComeBackWhole) {
        }}};
   for (const auto& [name, read] : reads) {
     SCOPED_TRACE(name);
-    for (const std::size_t length : {0u, 1u, 65535u, 65536u, 65537u, 300001u}) {
+    // From a megabyte on the shared read takes a block of whole 2 MiB steps: the lengths whose
+    // bytes and NUL end just inside, on and just past a step.
+    for (const std::size_t length : {0u, 1u, 65535u, 65536u, 65537u, 300001u, 1048575u, 2097151u, 2097152u, 3000001u}) {
       SCOPED_TRACE(length);
       std::string written(length, '\0');
       for (std::size_t i = 0; i < length; ++i) written[i] = static_cast<char>(i * 7 + i / 251);

@@ -141,6 +141,44 @@ TEST(Blit, CopyWithinOneBitmapReadsBeforeItWrites) {
   for (int x = 1; x < 4; ++x) EXPECT_EQ(bmp->GetPixel(x, 0), RGB(x - 1, 0, 0)) << x;
 }
 
+// A picture of megabytes (a view's canvas) lies on memory of its own; it must behave as a small one:
+// black when made, every pixel taking what is set, filled and copied, freed with the bitmap.
+TEST(Bitmap, LargeAndSmallPicturesStartBlackAndTakeTheirPixels) {
+  const struct {
+    const char* name;
+    int width, height;
+  } rows[] = {
+      {"small", 40, 30},
+      {"just below the size of a block of its own", 512, 511},
+      {"the size of a block of its own", 512, 512},
+      {"a 1,200 x 800 view", 1200, 800},
+      {"a 1,280 x 1,024 view", 1280, 1024},
+      {"a wide, odd-sized view", 2561, 777},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto bitmap = Bitmap::Create(row.width, row.height);
+    ASSERT_TRUE(bitmap);
+    const int w = row.width, h = row.height;
+    const VPoint corners[] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}};
+    for (const VPoint& p : corners) EXPECT_EQ(bitmap->GetPixel(p.x, p.y), kBlack) << p.x << "," << p.y;
+    bitmap->Fill(kBlue);
+    bitmap->SetPixel(w - 1, h - 1, kRed);
+    EXPECT_EQ(bitmap->GetPixel(0, 0), kBlue);
+    EXPECT_EQ(bitmap->GetPixel(w / 2, h / 2), kBlue);
+    EXPECT_EQ(bitmap->GetPixel(w - 1, h - 1), kRed);
+    // Copied through Cairo as a view's picture is handed to the window.
+    auto copy = Bitmap::Create(w, h);
+    ASSERT_TRUE(copy);
+    cairo_t* cr = cairo_create(copy->surface());
+    cairo_set_source_surface(cr, bitmap->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_EQ(copy->GetPixel(w - 1, h - 1), kRed);
+    EXPECT_EQ(copy->GetPixel(1, 1), kBlue);
+  }
+}
+
 TEST(BackingSurface, KeepsItsPictureAcrossResizeAndPaintsOnlyTheArea) {
   BackingSurface backing;
   EXPECT_FALSE(backing.dc().HasTarget());

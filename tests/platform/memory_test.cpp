@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/memory/memory.h"
 
@@ -34,6 +36,50 @@ TEST(MemoryAdvice, LeavesTheBytesOfEveryBufferAsTheyAre) {
     EXPECT_EQ(data[row.size / 2], 'q');
   }
   platform::memory::AdviseLargeBuffer(nullptr, 8u << 20);  // nothing to advise: nothing happens
+}
+
+// A large block is zeroed, starts on a 2 MiB step, holds at least what was asked for in whole steps,
+// keeps every byte written to it, and passes to another owner whole.
+TEST(LargeBlock, IsZeroedAlignedAndKeepsItsBytes) {
+  constexpr std::size_t kStep = 2u << 20;
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::size_t expected;
+  } rows[] = {
+      {"one byte", 1, kStep},
+      {"a step exactly", kStep, kStep},
+      {"a byte past a step", kStep + 1, 2 * kStep},
+      {"a picture of 1,280 x 1,024", 1280u * 1024u * 4u, 3 * kStep},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::memory::LargeBlock block(row.size);
+    ASSERT_NE(block.data(), nullptr);
+    EXPECT_EQ(block.size(), row.expected);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % kStep, 0u);
+    auto* bytes = static_cast<unsigned char*>(block.data());
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < block.size(); i += 4093) nonzero += bytes[i] != 0;
+    nonzero += bytes[block.size() - 1] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    for (std::size_t i = 0; i < block.size(); i += 4093) bytes[i] = static_cast<unsigned char>(1 + i % 251);
+    bytes[block.size() - 1] = 7;
+
+    platform::memory::LargeBlock moved(std::move(block));
+    EXPECT_EQ(block.data(), nullptr);
+    EXPECT_EQ(block.size(), 0u);
+    platform::memory::LargeBlock taken;
+    taken = std::move(moved);
+    ASSERT_EQ(taken.data(), bytes);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < taken.size(); i += 4093) wrong += bytes[i] != static_cast<unsigned char>(1 + i % 251);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(bytes[taken.size() - 1], 7);
+  }
+  platform::memory::LargeBlock none(0);
+  EXPECT_EQ(none.data(), nullptr);
+  EXPECT_EQ(none.size(), 0u);
 }
 
 }  // namespace
