@@ -50,7 +50,6 @@ class SDOSuperC : public PolyObjC {
   void SetTracked(int on) { tracked_ = on; }
   int GetOutlineFlag() const { return outline_; }
   void SetOutlineFlag(int on) { outline_ = on; }
-  int GetDoubleOutline() const { return double_outline_; }
   void SetDoubleOutline(int on) { double_outline_ = on; }
   int GetExpandedOutline() const { return expanded_outline_; }
   void SetExpandedOutline(int on) { expanded_outline_ = on; }
