@@ -25,9 +25,11 @@ import re
 import subprocess
 import sys
 
-SECTION = re.compile(r"removing unused section '\.text\.(?:unlikely\.|startup\.|hot\.)?([^']+)' in file '([^']+)'")
-# Functions of the standard library, the toolkit and the test frameworks, instantiated in our objects.
-FOREIGN = re.compile(r"^(?:[\w:<>, ]+ )?(?:std::|__gnu_cxx::|testing::|benchmark::|wx|operator new|operator delete)")
+# A section of a group (an inline function, a template) carries the group's name in brackets.
+SECTION = re.compile(r"removing unused section '\.text\.(?:unlikely\.|startup\.|hot\.)?([^'\[]+)(?:\[[^\]]*\])?' in file '([^']+)'")
+# Functions of the standard library, the toolkit and the test frameworks, instantiated in our objects
+# (by their mangled names: std::, __gnu_cxx::, testing::, benchmark:: and the wx classes).
+FOREIGN = re.compile(r"^_ZN?K?(?:St|S[abdiosa]|9__gnu_cxx|7testing|9benchmark|\d+wx|\d+_wx)")
 SHORT = (("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string"),
          ("std::basic_string_view<char, std::char_traits<char> >", "std::string_view"))
 
@@ -58,7 +60,7 @@ def main(logs):
     names = subprocess.run(["c++filt"], input="\n".join(dead), capture_output=True, text=True).stdout.splitlines()
     rows = []
     for symbol, name in zip(dead, names):
-        if FOREIGN.search(name):
+        if FOREIGN.match(symbol):
             continue
         for long, short in SHORT:
             name = name.replace(long, short)
