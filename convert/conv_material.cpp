@@ -234,6 +234,15 @@ bool CConvMaterial::RewritePage(const std::string& path, Job job, const std::str
   return true;
 }
 
+int CConvMaterial::ConvertHtmlTree(const std::string& folder) {
+  MaterialWrites writes(folder, {});
+  std::vector<std::string> files;
+  CollectHtmlTree(folder, files);
+  int count = 0;
+  for (const std::string& file : files) count += RewritePage(file, Job::kPageCallPaths, {}) ? 1 : 0;
+  return writes.Finish(true) ? count : 0;
+}
+
 bool CConvMaterial::CopyPlayerFile(const std::string& source_name, const std::string& target_name,
                                    const std::string& course_folder) {
   ConvFileOps& ops = CurrentConvFileOps();

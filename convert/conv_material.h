@@ -83,6 +83,9 @@ class CConvMaterial {
   // when the file is not a learning-control file or could not be rewritten.
   int RewriteScnCode(const std::string& screen_folder, const std::string& code);
 
+  // Rewrites the call paths of every ".htm", ".html" and ".js" file at any depth below the
+  // folder. Returns the number of files rewritten (0 when they could not be put in place).
+  int ConvertHtmlTree(const std::string& folder);
   // Fills `list` with the full paths of the sub-folders whose name matches `pattern` ("*" and
   // "?", letter case aside) in listing order; returns their number.
   int ListSubfolders(const std::string& folder, const std::string& pattern,

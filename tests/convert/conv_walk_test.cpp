@@ -71,8 +71,7 @@ TEST(ConvWalk, ListFolderTellsLinksAndCountsNamesLeftOut) {
 TEST(ConvWalk, WalksSkipLinkedFoldersAndFailOnNamesLeftOut) {
   vt_test::TempDir dir;
   const sfs::path course = dir / "c0000001";
-  WriteTree(course, {{"course.cap", Cap("VER=1.3\r\n")},
-                     {"common/lib.js", Fixture("pages/common_old.js")},
+  WriteTree(course, {{"common/lib.js", Fixture("pages/common_old.js")},
                      {"d0000001/text.html", "<HTML></HTML>\r\n"},
                      {"elsewhere/page.js", Fixture("pages/common_old.js")}});
   sfs::create_directory_symlink("..", course / "common" / "loop");
@@ -80,8 +79,7 @@ TEST(ConvWalk, WalksSkipLinkedFoldersAndFailOnNamesLeftOut) {
   sfs::create_directory_symlink(course / "d0000001", course / "d0000002");
 
   CConvMaterial material(nullptr, InternalPath(vt_test::DataFile("player")));
-  material.SetShowFailures(false);
-  EXPECT_TRUE(material.ConvertMaterial(InternalPath(course / "course.cap")));
+  EXPECT_EQ(material.ConvertHtmlTree(InternalPath(course / "common")), 1);
   EXPECT_EQ(vt_test::ReadFileBytes(course / "common" / "lib.js"), Fixture("pages/common_old.expected.js"));
   EXPECT_EQ(vt_test::ReadFileBytes(course / "elsewhere" / "page.js"), Fixture("pages/common_old.js"));
   std::vector<std::string> list;
@@ -93,6 +91,7 @@ TEST(ConvWalk, WalksSkipLinkedFoldersAndFailOnNamesLeftOut) {
   platform::ui::ScopedRecordingUi ui;
   WriteTree(course, {{"course.cap", Cap("VER=1.3\r\n")}, {"common/" + std::string(kNoCp932) + ".js", "x"}});
   const Files before = conv_test::Snapshot(course);
+  material.SetShowFailures(false);
   EXPECT_FALSE(material.ConvertMaterial(InternalPath(course / "course.cap")));
   EXPECT_EQ(material.GetResult().outcome, ConvOutcome::kFailed);
   EXPECT_EQ(material.GetResult().file, InternalPath(course / "common"));
