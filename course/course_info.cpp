@@ -196,9 +196,7 @@ void CourseInfoPageC::Load(bool read_only, const std::string& cap) {
 
   flow_ = FLOW_SHEET_DATA{};
   flow_.read_only = read_only_;
-  flow_title_.clear();
   if (const std::shared_ptr<DFlwObjC> flow = OpenMainFlow()) {
-    flow_title_ = flow->GetTitle();
     flow->GetGoals(flow_.goals, flow_.categories);
     flow->GetLabelLists(flow_.a_labels, flow_.b_labels);
   }

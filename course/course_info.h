@@ -136,7 +136,6 @@ class CourseInfoPageC {
   // The radio button "VIEW" selects (0, 1, 2), -1 for none.
   int view_index() const { return view_index_; }
   const std::string& summary() const { return summary_; }
-  const std::string& flow_title() const { return flow_title_; }
   const FLOW_SHEET_DATA& flow() const { return flow_; }
 
   // The goals button: runs the installed sheet over the page's goals; false when there is none or
@@ -173,6 +172,5 @@ class CourseInfoPageC {
   bool shows_view_ = false;
   int view_index_ = -1;
   std::string summary_;
-  std::string flow_title_;
   FLOW_SHEET_DATA flow_;
 };

@@ -211,7 +211,6 @@ class CourseTreeModelC {
   const std::vector<std::unique_ptr<TREE_NODE>>& Nodes() const { return nodes_; }
   // Every item, each with its type read (see FindItem).
   const std::vector<std::unique_ptr<TREE_ITEM>>& Items() const;
-  const std::vector<std::unique_ptr<SHARE_ENTRY>>& ShareList() const { return shares_; }
 
  private:
   TREE_NODE* Node(std::uint32_t id);

@@ -199,12 +199,6 @@ bool AnsformLearnC::SetDecisionCell(int row, int column, const std::string& text
   }
 }
 
-bool AnsformLearnC::DropMessage(int row, int column, const std::string& text) {
-  if (row < 0 || row >= DecisionCount()) return false;
-  if (column != kLearnBeforeRetry && column != kLearnFinal) return false;
-  return SetDecisionCell(row, column, text);
-}
-
 int AnsformLearnC::CopyDecision(int row) {
   if (row < 0 || row >= DecisionCount()) return -1;
   const DECISION_INFO copy = decisions_[row];

@@ -106,8 +106,6 @@ class AnsformLearnC {
   // A cell of an existing row changed. An empty condition is refused (false): the grid shows the
   // old one again.
   bool SetDecisionCell(int row, int column, const std::string& text);
-  // A message text dropped on a cell: only "再試行前" and "最終" of an existing row take it.
-  bool DropMessage(int row, int column, const std::string& text);
   // A copy of the row right below it; its row or -1.
   int CopyDecision(int row);
   bool DeleteDecision(int row);

@@ -100,7 +100,6 @@ class AnsformSheetModelC {
   // Columns of the answer frames (the click-answer column not counted).
   int FrameColumnCount() const { return frameColumns_; }
   bool HasClickPage() const { return click_ != nullptr; }
-  int AnswerFrameCount() const { return static_cast<int>(answerFrames_.size()); }
   // True when building had to add or drop a column.
   bool ColumnsMended() const { return mended_; }
 
@@ -114,7 +113,6 @@ class AnsformSheetModelC {
   // last applied) stands for page k's column.
   FDScnAnssC CollectAnswers(const std::vector<const FDScnExpAnssC*>& pageExpected) const;
   const FDScnAnssC& Answers() const { return answers_; }
-  const FDScnAnswerC* ClickColumn() const { return click_.get(); }
 
   // Page `page` was confirmed with `values`: its column takes the expected answers (and, for an
   // answer-column page, the judge-by-number flag); every column goes into `control` (may be null);

@@ -115,13 +115,6 @@ int RadioIndexOfKind(int kind) {
   return -1;
 }
 
-int KindOfRadio(int id) {
-  for (const KindRadio& radio : AnswerKindRadios()) {
-    if (radio.id == id) return radio.kind;
-  }
-  return -1;
-}
-
 FONT_INFO ReadAnswerFont() {
   FONT_INFO font;
   font.Init();

@@ -52,8 +52,6 @@ struct KindRadio {
 const std::vector<KindRadio>& AnswerKindRadios();
 // The index into AnswerKindRadios of the button showing `kind`; -1 for a kind without one.
 int RadioIndexOfKind(int kind);
-// The kind a radio button (window id) chooses; -1 for an unknown id.
-int KindOfRadio(int id);
 
 // ---- The answer font ------------------------------------------------------------------------------
 

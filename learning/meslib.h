@@ -45,7 +45,6 @@ class MesLibChoiceC {
   void ChooseOnTab(int tab, const StringList& texts);
   // The common page showed `tab`: every other tab's choice is forgotten.
   void ShowTab(int tab);
-  int ShownTab() const { return shown_tab_; }
   const StringList& ChosenOnTab(int tab) const;
   void ChooseOnCourse(const StringList& texts) { course_ = texts; }
   // The texts OK returns with `active` the page shown: the shown tab's choice or the course

@@ -90,8 +90,6 @@ void DScreenC::ClearDocModified() {
   }
 }
 
-void DScreenC::MarkModified() { SetDocModified(); }
-
 bool DScreenC::OnOpenDocument(const std::string& given) {
   if (given.empty()) return false;
   const std::string extension = GetPathExtension(given);

@@ -63,8 +63,6 @@ class DScreenC : public DDocBaseC {
   // new one; its layout is selected.
   void ActivateIllustFrame(DScnFrameC* frame);
   bool EditBackground();
-  // Marks the screen modified.
-  void MarkModified();
   // Command kCommandSaveAsScreenTemplate: the screen as a screen template.
   void SaveAsTemplate();
 

@@ -104,7 +104,6 @@ class FramePastePlanC {
   // frames.
   bool MakesHeldMessage() const { return held_ && answer_frames_; }
   VPoint HeldPlace() const { return held_place_; }
-  bool HasHeld() const { return held_; }
   // The counter after the paste: advanced (15 wraps to 0) unless the paste went to a point.
   int NextCounter() const;
   int AnswerColumns() const { return answer_columns_; }

@@ -126,8 +126,7 @@ class ScreenViewControllerC : public VScreenC, public ScreenViewStateI, public M
   // paint (everything after a resize). False without a size.
   bool Paint(int width, int height);
   platform::gfx::BackingSurface& GetBacking() { return backing_; }
-  // The area Paint redraws next (empty: none), and the area the last Paint redrew.
-  VRect GetDirtyArea() const { return dirty_; }
+  // The area the last Paint redrew.
   VRect GetLastPaintedArea() const { return last_painted_; }
   // Draws the display list into a device context with zoom 100 from the page's origin, leaving
   // the edit state in select mode and the coordinates as they were.

@@ -108,13 +108,6 @@ bool FFileManagerC::Save(const std::shared_ptr<DFileAccC>& object) {
   return SaveObject(object);
 }
 
-bool FFileManagerC::SaveAt(int index) {
-  if (index < 0 || index >= GetCount()) return false;
-  // A copy: the hook may append entries and move the array.
-  const std::shared_ptr<DFileAccC> object = entries_[static_cast<size_t>(index)];
-  return SaveObject(object);
-}
-
 bool FFileManagerC::SaveObject(const std::shared_ptr<DFileAccC>& object) {
   if (const KindEntry* kind = FindKind(object->GetKind()); kind != nullptr && kind->before_save) {
     // The hook gets its own copy of the function: it may register kinds.

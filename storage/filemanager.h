@@ -66,11 +66,9 @@ class FFileManagerC {
   int GetCount() const { return static_cast<int>(entries_.size()); }
 
   // False for null; true, writing nothing, when the object is not cached; else the result of
-  // writing it (modified or not).
-  bool Save(const std::shared_ptr<DFileAccC>& object);
-  // Writes the entry's object (after the kind's BeforeSave). A successful write clears the
+  // writing it (modified or not) after the kind's BeforeSave. A successful write clears the
   // object's modified flag; a failed one leaves it set.
-  bool SaveAt(int index);
+  bool Save(const std::shared_ptr<DFileAccC>& object);
   // Writes every modified object of the id (any kind); true when all succeeded or none needed it.
   // A failure does not stop the others.
   bool SaveId(const std::string& id);

@@ -112,7 +112,6 @@ class ZipArchiveReader {
   // without entries), and the record at or after the directory offset plus the directory size.
   // Bytes in front of the archive are allowed for. False otherwise.
   bool Open();
-  const ZipEndRecord& end_record() const { return end_; }
   int entry_count() const { return end_.entries_total; }
 
   // Reads the next directory entry; with `read_local` also its local header (ReadLocalHeader).

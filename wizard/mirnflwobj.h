@@ -23,8 +23,6 @@ class MirnFlwObjC {
   // from the next one, or "NULL" for 0.
   void AddConditionRow(const std::string& first, const std::string& second, const std::string& third,
                        const std::string& fourth, int offset);
-  // A line as it is (it carries its own line end).
-  void AddLine(const std::string& line) { lines_.push_back(line); }
   // Adds the End row ("EndD" when `ending_page`: the screen group has its ending page) and, when
   // either learner list has entries, the learner goal (A) and category (B) lines, then writes the
   // file through a temporary file (CR LF line ends). False when it could not be written; an old

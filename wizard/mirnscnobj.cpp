@@ -370,11 +370,6 @@ bool MirnScnObjC::DecisionFits(const DECISION_INFO& decision) {
   return true;
 }
 
-bool MirnScnObjC::WriteDecisionRow(std::string& out, const DECISION_INFO& decision) {
-  if (!DecisionFits(decision)) return false;
-  return AppendScnRow(out, ScnDecisionRowBytes(decision, ScnWriteForm::kLean));
-}
-
 int MirnScnObjC::WriteFile(const std::string& folder, int frame_number, const MirnMessageSlots& slots,
                            int last_question, int retry_wrong, int no_retry_after_correction, double question_number,
                            const MirnSlotMap& category_map, int retry_pass) {

@@ -90,10 +90,9 @@ class MirnScnObjC {
   // when written) and "ME" (final_message); message 0 means none. `c1` and `c2` are the answer
   // slots singled out by the category map (-1 for none).
   DECISION_INFO BuildDecisionRow(int a, const MirnMessageSlots& slots, int last_question, int c1, int c2);
-  // Appends a decision row (length, condition, "MS" with the retry mark, "ME", "SY", "CM" when the
-  // row has an action). False, nothing appended, when a message number is above 255 or the row is
-  // too long.
-  bool WriteDecisionRow(std::string& out, const DECISION_INFO& row);
+  // False (the problem noted) when the decision row does not fit its fields: a message number
+  // above 255 or a row too long. WriteFile leaves such a row out.
+  bool DecisionFits(const DECISION_INFO& row);
 
   // The screen's messages in number order (number = position + 1), as the last WriteFile left them.
   const StringList& GetMessages() const { return messages_; }
@@ -107,8 +106,6 @@ class MirnScnObjC {
   // Expected row `index` of `slot` as the file holds it, after setting the slot's score; false
   // (the problem noted) when it does not fit its fields.
   bool ExpectedItem(int slot, int index, int retry_pass, EXPANS_ITEM& item);
-  // False (the problem noted) when the decision row does not fit its fields.
-  bool DecisionFits(const DECISION_INFO& row);
   // Notes the first value that does not fit its field; always false.
   bool Refuse(const std::string& what, long long value, long long limit);
   std::string ExpectedAction(const MirnAnswerSlot& slot, int retry_pass) const;

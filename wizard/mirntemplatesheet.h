@@ -125,7 +125,6 @@ class MirnTemplateSheet {
   // 0 goal sheet, 1 question sheet.
   int tab() const { return tab_; }
   void SelectTab(int tab);
-  bool compact_shown() const { return compact_shown_; }
   // The grid shown now: the compact view when it is on, else the tab's sheet.
   Sheet VisibleSheet() const;
   CMSFlexGrid& Grid(Sheet sheet);

@@ -105,7 +105,6 @@ class CIEPartsAreaBoxC : public CIEPartsAreaSuperC {
                   int max_y, VRect& out) override;
   void GetOutlines(OutlineList& list) const override;
   void GetHandles(std::vector<VRect>& list) const override;
-  bool IsWholePicture() const { return whole_ != 0; }
   void CopyFrom(const CIEPartsSuperC& other) override;
 
  private:
@@ -152,7 +151,6 @@ class CIEPartsRubberC : public CIEPartsSuperC {
   bool Contains(const CIEPartsSuperC* part) const;
   bool IsEmpty() const { return parts_.empty(); }
   void SetPreview(int on) { preview_ = on; }
-  int GetPreview() const { return preview_; }
   // Shows the preview outlines moved by the offset from where the parts are.
   void SetPreviewOffset(int dx, int dy);
   // The rectangle of the last resize.

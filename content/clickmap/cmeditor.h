@@ -95,7 +95,6 @@ class CtrlCMEditorC {
   VPoint GetScrollOffset() const { return scroll_; }
   VPoint GetCentringOffset() const { return centre_; }
   VRect GetVisibleRect() const;
-  VCoordC& GetImageCoord() { return *image_coord_; }
   // The point of the window converted to image pixels and held inside the image.
   VPoint ClampToImage(int window_x, int window_y) const;
   void SelectOnly(int index);

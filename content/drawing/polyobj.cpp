@@ -16,7 +16,6 @@ VRect PolyObjC::GetBoundRect() const { return BoundsOfPoints(points_); }
 void PolyObjC::Copy(const PolyObjC& other) {
   if (&other == this) return;
   coord_ = other.coord_;
-  rect_ = other.rect_;
   points_ = other.points_;
   mirror_ = other.mirror_;
   pen_style_ = other.pen_style_;

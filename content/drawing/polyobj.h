@@ -64,12 +64,7 @@ class PolyObjC {
   bool HitTestPoint(int x, int y) const;
   bool HitTestRect(const VRect& rect) const;
 
-  // The rectangle kept for derived objects; the outline itself never reads it.
-  VRect GetKeptRect() const { return rect_; }
-  void SetKeptRect(const VRect& rect) { rect_ = rect; }
-
  protected:
-  VRect rect_;
   VCoordC* coord_ = nullptr;
   std::vector<VPoint> points_;
   std::vector<VPoint> mirror_;

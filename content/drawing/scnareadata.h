@@ -37,7 +37,6 @@ class ScnAreaDataC {
   void SetText(const std::string& text) { text_ = text; }
   const std::string& GetText() const { return text_; }
   void SetReserved(int first, int second);
-  int GetReserved(int index) const { return index == 0 ? reserved_[0] : reserved_[1]; }
 
   // Replaces the array's contents with the byte form: kind, the two reserved words, then the
   // kind's content.

@@ -40,7 +40,6 @@ SDOFrameC::SDOFrameC(SDOLayoutI* layout, SDOViewI* view, VCoordC* coord)
   label_font_.textColor = 0;
   label_font_.backFill = 1;
   label_font_.backColor = 0xFFFFFF;
-  label_height_ = coord ? coord->PointTenthsToLogical(90) : 0;
 }
 
 void SDOFrameC::SetLabel(const std::string& text) {

@@ -20,8 +20,6 @@ class SDOFrameC : public SDOSuperC {
   // Stores the label without carriage returns and line feeds.
   void SetLabel(const std::string& text);
   const std::string& GetLabel() const { return label_; }
-  const FONT_INFO& GetLabelFont() const { return label_font_; }
-  int GetLabelHeight() const { return label_height_; }
   void DrawLabel(platform::gfx::Dc* dc);
   // Grid dots over the frame, inverted.
   void DrawGrid(platform::gfx::Dc* dc);
@@ -35,7 +33,6 @@ class SDOFrameC : public SDOSuperC {
 
   std::string label_;
   FONT_INFO label_font_;
-  int label_height_ = 0;
 };
 
 // Grid switch and widths of the editor profile (widths below 1 count as 1).

@@ -55,8 +55,6 @@ class SDORubberC : public SDOSuperC {
   // The shape, then its handles when it is selected and not painting for output.
   void Draw(platform::gfx::Dc* dc, int flag) override;
   void Invalidate() override;
-  // Copies only the screen-object part.
-  void CopyAllFrom(const SDOSuperC& other) override { CopySdoFrom(other); }
 
   void SetStyle(int kind, int pen_style, int pen_width, COLORREF pen_colour, int brush_style,
                 COLORREF brush_colour, COLORREF back_colour, int transparent);

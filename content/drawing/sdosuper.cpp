@@ -93,15 +93,6 @@ void SDOSuperC::Invalidate() {
 
 void SDOSuperC::SetCursor(int x, int y) { SetViewCursor(0); }
 
-void SDOSuperC::CopySdoFrom(const SDOSuperC& other) {
-  if (&other == this) return;
-  Copy(other);  // the outline's points, rectangle and coordinate system
-  layout_ = other.layout_;
-  view_ = other.view_;
-  attached_ = other.attached_;
-  tracked_ = other.tracked_;
-}
-
 bool SDOSuperC::GetPaintOrder(int& frame_position, int& object_index) const {
   frame_position = layout_ ? layout_->GetFramePosition() : -1;
   object_index = layout_ ? layout_->GetObjectIndex(this) : -1;

@@ -30,13 +30,8 @@ class SDOSuperC : public PolyObjC {
   virtual void Invalidate();
   // Makes the arrow the view's cursor.
   virtual void SetCursor(int x, int y);
-  // Copies the outline, then layout, view, coordinate system, rectangle and the attached and
-  // tracked flags.
-  virtual void CopySdoFrom(const SDOSuperC& other);
   // Sets the cursor for a point over the object; the base answers 0 and changes nothing.
   virtual int OnSetCursor(int x, int y) { return 0; }
-  // Copies everything the object's class holds.
-  virtual void CopyAllFrom(const SDOSuperC& other) { CopySdoFrom(other); }
 
   // Enters the object in the view's list named by its coordinate system's flag word, or takes it
   // out.
@@ -55,7 +50,6 @@ class SDOSuperC : public PolyObjC {
   void SetTracked(int on) { tracked_ = on; }
   int GetOutlineFlag() const { return outline_; }
   void SetOutlineFlag(int on) { outline_ = on; }
-  int GetDoubleOutline() const { return double_outline_; }
   void SetDoubleOutline(int on) { double_outline_ = on; }
   int GetExpandedOutline() const { return expanded_outline_; }
   void SetExpandedOutline(int on) { expanded_outline_ = on; }

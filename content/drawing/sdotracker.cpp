@@ -344,17 +344,3 @@ void SDOTrackerC::DoubleClick(int x, int y) {
   if (SDOLayoutI* layout = target_->GetLayout()) layout->OnDoubleClick(view_, x, y);
   if (target_->IsKind(kKindFrame)) UpdateFromTarget();
 }
-
-void SDOTrackerC::CopyAllFrom(const SDOSuperC& other) {
-  CopySdoFrom(other);
-  const auto* t = dynamic_cast<const SDOTrackerC*>(&other);
-  if (!t || t == this) return;
-  target_ = t->target_;
-  state_ = t->state_;
-  handle_mode_ = t->handle_mode_;
-  tracked_rect_ = t->tracked_rect_;
-  handles_ = t->handles_;
-  drag_started_ = t->drag_started_;
-  last_drag_ = t->last_drag_;
-  dragged_handle_ = t->dragged_handle_;
-}

@@ -22,7 +22,6 @@ class SDOTrackerC : public SDOSuperC {
   void Draw(platform::gfx::Dc* dc, int flag) override;
   // Size-all over the body, the sizing arrows over the handles, else the arrow.
   void SetCursor(int x, int y) override;
-  void CopyAllFrom(const SDOSuperC& other) override;
 
   // Drops the target and every handle: idle.
   void Reset();

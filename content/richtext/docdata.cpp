@@ -814,10 +814,6 @@ bool DocDataC::MoveCaret(bool collapse, int kind) {
   return StoreCaret(anchor, caret);
 }
 
-bool DocDataC::MoveUp(bool collapse) { return MoveCaret(collapse, kMoveUp); }
-
-bool DocDataC::MoveDown(bool collapse) { return MoveCaret(collapse, kMoveDown); }
-
 bool DocDataC::SelectByPoints(int x1, int y1, int x2, int y2) {
   const int total = GetTotal();
   auto range_at = [&](int x, int y, int& a, int& b) {

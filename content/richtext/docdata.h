@@ -221,12 +221,9 @@ class DocDataC {
   // ---- Caret and selection ----------------------------------------------------------------------
 
   // Moves the caret (kMove...); with `collapse` an existing selection is dropped first, else it
-  // grows or shrinks. Text areas are stepped over or selected whole. True when caret or anchor
-  // changed; the format at the caret is then reported.
+  // grows or shrinks. Text areas are stepped over or selected whole; up and down keep the
+  // preferred x. True when caret or anchor changed; the format at the caret is then reported.
   bool MoveCaret(bool collapse, int kind);
-  // One line up or down at the preferred x.
-  bool MoveUp(bool collapse);
-  bool MoveDown(bool collapse);
   // The selection between two layout points (mouse); a point over a text area takes the whole
   // area.
   bool SelectByPoints(int x1, int y1, int x2, int y2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/richtext/textformatsink.h"
+#include "core/screendefaults.h"
 #include "core/vcoord.h"
 #include "platform/gfx/dc.h"
 
@@ -362,11 +363,9 @@ void CtrlStrEditorC::OnMouseMove(int x, int y) {
   std::string tip;
   if (const int id = doc_->AreaAtPoint(p.x, p.y); id != 0) {
     if (const AMODataVC* attribute = doc_->FindTextArea(id)) {
-      if (tip_source_) {
-        tip = tip_source_(*attribute);
-      } else if (const auto* area = dynamic_cast<const TXAreaDataC*>(attribute)) {
-        tip = area->GetTipText(display_name_source_);
-      }
+      // A variable's tip names the variable as the learning control lists it.
+      if (const auto* area = dynamic_cast<const TXAreaDataC*>(attribute))
+        tip = area->GetTipText(ScnPropManC::GetControlVariableName);
     }
   }
   host_->SetToolTip(tip);

@@ -171,13 +171,6 @@ class CtrlStrEditorC {
   // The background of the paint rectangle: the default font's background, or white.
   COLORREF GetPaintBackground() const;
 
-  // The text shown as a text area's tool tip. Without a source of the owner's, a text area
-  // shows its own tip text (TXAreaDataC::GetTipText), with variables' display names from the
-  // display-name source when one is set.
-  void SetTipTextSource(std::function<std::string(const AMODataVC&)> source) { tip_source_ = std::move(source); }
-  void SetVariableDisplayNameSource(std::function<std::string(const std::string&)> source) {
-    display_name_source_ = std::move(source);
-  }
 
   DocDataC& document() { return *doc_; }
   const DocDataC& document() const { return *doc_; }
@@ -219,6 +212,4 @@ class CtrlStrEditorC {
   int modified_ = 0;
   // The selection's rectangles at the last redraw of a drag.
   std::vector<VRect> drawn_selection_;
-  std::function<std::string(const AMODataVC&)> tip_source_;
-  std::function<std::string(const std::string&)> display_name_source_;
 };

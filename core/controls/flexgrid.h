@@ -111,7 +111,6 @@ class CMSFlexGrid {
   // ---- Look and behaviour --------------------------------------------------------------------
   // False stops telling the window of changes; true tells it everything kept meanwhile.
   void SetRedraw(bool redraw);
-  bool GetRedraw() const { return redraw_; }
   bool GetAllowBigSelection() const { return allow_big_selection_; }
   void SetAllowBigSelection(bool allow) { allow_big_selection_ = allow; }
   // 0 none, 1 columns, 2 rows, 3 both.
@@ -145,7 +144,6 @@ class CMSFlexGrid {
   // ---- Mouse ---------------------------------------------------------------------------------
   // The window's hit test: whether the mouse was last over the horizontal scroll bar.
   void SetHitHorizontalBar(bool hit) { hit_horizontal_bar_ = hit; }
-  bool GetHitHorizontalBar() const { return hit_horizontal_bar_; }
   // One wheel notch (120, taken as a signed 16-bit value) scrolls one row, or one column after
   // a hit on the horizontal bar, never onto the fixed ones nor past the last. True: handled.
   bool ScrollByWheel(int delta);

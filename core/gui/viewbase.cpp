@@ -184,11 +184,6 @@ void VViewBaseC::OnTestRun() {
   main->GetEventHandler()->ProcessEvent(event);
 }
 
-void VViewBaseC::RecreateOffscreenBitmap(const wxDC& dc, std::unique_ptr<wxBitmap>& bitmap, int width, int height) {
-  bitmap.reset();
-  if (width > 0 && height > 0) bitmap = std::make_unique<wxBitmap>(width, height, dc);
-}
-
 bool VViewBaseC::IsModified() {
   ViewDocumentI* doc = GetViewDocument();
   return doc && doc->IsModified();

@@ -80,9 +80,6 @@ class VViewBaseC : public wxView,
   bool CanUndo() override { return false; }
   bool CanRedo() override { return false; }
   virtual void ResetEditState() {}
-  // Replaces the view's back-buffer bitmap: the old one is freed, and with a width and height
-  // both above 0 a new one compatible with `dc` is made; otherwise the bitmap stays empty.
-  virtual void RecreateOffscreenBitmap(const wxDC& dc, std::unique_ptr<wxBitmap>& bitmap, int width, int height);
   // The content in device pixels; empty here.
   virtual VRect GetContentRect() { return VRect{0, 0, 0, 0}; }
   virtual void OnInsertFlowPart(int command) {}

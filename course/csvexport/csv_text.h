@@ -37,7 +37,6 @@ class TextLines {
   bool Next(std::string& line);
   std::size_t position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
-  void SeekEnd() { pos_ = text_.size(); }
 
   // Lets the text go and keeps the position, for a reader that waits long: Reload gives it back
   // (the same text read again) and the reading goes on where it stood.

@@ -31,7 +31,6 @@ class DlgProjCopyDirDataC : public ProjCopyPaneHostI, public DirSlctOwnerI, publ
   // When the dialog opens: the location box shows the start location and the list is filled.
   void Init();
 
-  CtrlDirSlctC* location_box() const { return combo_; }
   CtrlListC* list() const { return list_; }
   int check_id() const { return check_id_; }
 
@@ -76,8 +75,6 @@ class DlgProjectCopyC : public wxDialog {
   // Before ShowModal: both panes start in `folder`.
   void SetStartFolder(const std::string& folder) { rules_.SetStartFolder(folder); }
   ProjectCopyModelC& rules() { return rules_; }
-  DlgProjCopyDirDataC& source_pane() { return *source_pane_; }
-  DlgProjCopyDirDataC& target_pane() { return *target_pane_; }
 
   // "ｺﾋﾟｰ" is enabled exactly while the copy paths are valid.
   void RefreshCopyButton();

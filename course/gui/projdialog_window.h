@@ -28,7 +28,6 @@ class DlgProjDialogSuperC : public wxDialog,
 
   // The chooser's rules, which the derived rules object is built on.
   DirSlctModelC& chooser_model() { return *chooser_model_; }
-  CtrlDirSlctC* location_box() const { return location_; }
   CtrlListC* entry_list() const { return list_; }
 
   // The user opened row `index` of the list (a double click; Enter in the list), -1 for none.

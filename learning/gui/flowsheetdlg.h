@@ -155,7 +155,6 @@ class DlgPropFlowSheetC : public wxDialog {
   DlgPropFlowGoalPageC* GoalPage() const { return goal_page_; }
   DlgPropFlowCatePageC* CategoryPage() const { return category_page_; }
   DlgPropFlowLearnerPageC* LearnerPage(int mode) const { return mode == 1 ? learner_goals_ : learner_categories_; }
-  const GUIDELINE_CHOICES& Guidelines() const { return guidelines_; }
 
  private:
   void FillGuidelineList();

@@ -85,7 +85,6 @@ bool MainFrameCourseHostC::RunNewCourseDialog(NEW_COURSE_INFO& info) {
 }
 
 bool MainFrameCourseHostC::RunCourseChooser(const std::string& start_folder, std::string& chosen) {
-  if (chooser_) return chooser_(start_folder, chosen);
   DlgSelectProjC dialog(&frame_);
   dialog.SetStartFolder(start_folder, false);
   if (dialog.ShowModal() != wxID_OK) return false;

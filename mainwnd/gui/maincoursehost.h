@@ -19,7 +19,6 @@ class MainFrameCourseHostC : public MainCourseHostI {
     std::function<void(StringList& keys, StringList& labels)> listSortedObjects;
   };
   using NewCourseDialog = std::function<bool(NEW_COURSE_INFO& info)>;
-  using CourseChooser = std::function<bool(const std::string& start_folder, std::string& chosen)>;
   using CourseInfoDialog = std::function<bool(const std::string& caption, const std::string& cap)>;
 
   // `frame` is not owned and outlives this object.
@@ -27,7 +26,6 @@ class MainFrameCourseHostC : public MainCourseHostI {
 
   // Replace the dialogs (tests); an empty function restores the program's own.
   void SetNewCourseDialog(NewCourseDialog dialog) { newCourse_ = std::move(dialog); }
-  void SetCourseChooser(CourseChooser chooser) { chooser_ = std::move(chooser); }
   void SetCourseInfoDialog(CourseInfoDialog dialog) { courseInfo_ = std::move(dialog); }
 
   bool OpenDocumentFile(const std::string& path) override;
@@ -49,6 +47,5 @@ class MainFrameCourseHostC : public MainCourseHostI {
   wxDocMDIParentFrame& frame_;
   WindowParts parts_;
   NewCourseDialog newCourse_;
-  CourseChooser chooser_;
   CourseInfoDialog courseInfo_;
 };

@@ -150,8 +150,6 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
   // Print preview: on entering, the tree panel's visibility is noted and the panel hidden; on
   // leaving, the noted visibility comes back.
   void OnSetPreviewMode(bool entering);
-  // The clean-up of command kCommandCleanUpCourse and its window side.
-  CourseCleanUpC& CleanUp() { return *cleanUp_; }
 
  protected:
   // Every command and update request goes to the tree panel first, then to the active document

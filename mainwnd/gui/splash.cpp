@@ -9,19 +9,16 @@
 
 namespace {
 
-bool g_enabled = true;
 CSplashWnd* g_splash = nullptr;
 
 constexpr int kSplashMilliseconds = 3000;
 
 }  // namespace
 
-void CSplashWnd::SetEnabled(bool enabled) { g_enabled = enabled; }
-
 CSplashWnd* CSplashWnd::Current() { return g_splash; }
 
 bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) {
-  if (!g_enabled || g_splash) return true;
+  if (g_splash) return true;
   auto picture = std::make_unique<DIBImageC>();
   // A final 0x5C may be the trail byte of a double-byte character, which is no separator.
   const std::string folder = programFolder.empty() ? programFolder : RemoveTrailingSeparator(programFolder) + "\\";

@@ -15,12 +15,8 @@
 
 class CSplashWnd : public wxFrame {
  public:
-  // Whether a splash may be shown at all; set once at start-up. The program always allows it (no
-  // command-line switch of ours asks for a start without one); tests turn it off.
-  static void SetEnabled(bool enabled);
-  // Shows the splash over `parent` (null: centred on the screen) when splashes are enabled and
-  // none is shown. False, with nothing shown and nothing said, when "splash.png" in
-  // `programFolder` cannot be loaded.
+  // Shows the splash over `parent` (null: centred on the screen) when none is shown. False, with
+  // nothing shown and nothing said, when "splash.png" in `programFolder` cannot be loaded.
   static bool ShowSplash(wxWindow* parent, const std::string& programFolder);
   // Lets the splash swallow key and mouse-button presses while it is shown: true when the event
   // was one of them and the splash was hidden.

@@ -128,7 +128,6 @@ bool VeltrinAppC::OnInit() {
   previousUi_ = platform::ui::SetMessageUi(messageUi_.get());
   uiInstalled_ = true;
 
-  CSplashWnd::SetEnabled(splashAllowed_);
   // A splash that cannot be shown is left out; the program starts without it.
   const SettingsLocation location =
       LocateSettings(programFolder_, [&] { CSplashWnd::ShowSplash(nullptr, programFolder_); });

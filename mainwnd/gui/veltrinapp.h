@@ -25,11 +25,10 @@ class VeltrinAppC : public wxApp {
   ~VeltrinAppC() override;
 
   // Overrides of the start-up environment, for tests: the program folder (with a trailing
-  // separator; the running program's folder when empty), the message boxes (not owned; the wx
-  // boxes when null) and whether a splash may show.
+  // separator; the running program's folder when empty) and the message boxes (not owned; the wx
+  // boxes when null).
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
   void SetMessageUiOverride(platform::ui::MessageUi* ui) { messageUiOverride_ = ui; }
-  void SetSplashAllowed(bool allowed) { splashAllowed_ = allowed; }
   // Whether start-up opens the command line's documents (or a new flowchart without any).
   void SetOpenDocuments(bool open) { openDocuments_ = open; }
 
@@ -58,7 +57,6 @@ class VeltrinAppC : public wxApp {
   std::unique_ptr<platform::ui::MessageUi> messageUi_;
   platform::ui::MessageUi* previousUi_ = nullptr;
   bool uiInstalled_ = false;
-  bool splashAllowed_ = true;
   bool openDocuments_ = true;
   bool started_ = false;
   bool placementSaved_ = true;

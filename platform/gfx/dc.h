@@ -80,7 +80,6 @@ class Dc {
   int SetBkMode(int mode);  // TRANSPARENT or OPAQUE; returns the previous mode, 0 for others
   int GetBkMode() const { return st_.bk_mode; }
   int SetROP2(int rop);  // R2_BLACK..R2_WHITE; returns the previous mode, 0 for others
-  int GetROP2() const { return st_.rop2; }
   int SetStretchBltMode(int mode);  // BLACKONWHITE..HALFTONE
   int GetStretchBltMode() const { return st_.stretch_mode; }
 

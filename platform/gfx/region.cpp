@@ -28,25 +28,6 @@ Region Region::FromEllipse(int left, int top, int right, int bottom) {
   return Rasterise(p, WINDING);
 }
 
-Region Region::FromRoundRect(int left, int top, int right, int bottom, int ellipse_width,
-                             int ellipse_height) {
-  VRect box{left, top, right, bottom};
-  box.Normalize();
-  if (box.IsEmpty()) return {};
-  Path p;
-  p.AddRoundRect(box.left, box.top, box.right, box.bottom, ellipse_width, ellipse_height);
-  return Rasterise(p, WINDING);
-}
-
-Region Region::FromPolygon(const VPoint* points, int count, int fill_mode) {
-  if (!points || count < 3) return {};
-  Path p;
-  p.MoveTo(points[0].x, points[0].y);
-  for (int i = 1; i < count; ++i) p.LineTo(points[i].x, points[i].y);
-  p.Close();
-  return Rasterise(p, fill_mode);
-}
-
 Region Region::FromPath(const Path& path, int fill_mode) {
   // Every figure counts as closed, whether or not it was closed explicitly.
   Path closed;

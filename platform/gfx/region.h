@@ -22,11 +22,6 @@ class Region {
   static Region FromRect(const VRect& r) { return FromRect(r.left, r.top, r.right, r.bottom); }
   // The ellipse inscribed in the box.
   static Region FromEllipse(int left, int top, int right, int bottom);
-  // The box with corners rounded by ellipses of the given width and height.
-  static Region FromRoundRect(int left, int top, int right, int bottom, int ellipse_width,
-                              int ellipse_height);
-  // The polygon through the points, closed, filled by the rule (ALTERNATE or WINDING).
-  static Region FromPolygon(const VPoint* points, int count, int fill_mode);
   // The area of the path's figures, each closed, filled by the rule.
   static Region FromPath(const Path& path, int fill_mode);
 

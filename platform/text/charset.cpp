@@ -151,10 +151,6 @@ std::string CharsToUtf8(const std::vector<CharsetChar>& chars) {
   return out;
 }
 
-std::string CharsetTextToUtf8(int charset, std::string_view bytes) {
-  return CharsToUtf8(DecodeCharsetText(charset, bytes));
-}
-
 std::string RepairUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

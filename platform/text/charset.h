@@ -30,9 +30,6 @@ std::vector<CharsetChar> DecodeCharsetText(int charset, std::string_view bytes, 
 // The characters as UTF-8; a code that is no Unicode scalar value becomes U+FFFD.
 std::string CharsToUtf8(const std::vector<CharsetChar>& chars);
 
-// `bytes` of `charset` as UTF-8 (DecodeCharsetText, then CharsToUtf8).
-std::string CharsetTextToUtf8(int charset, std::string_view bytes);
-
 // Replaces every byte sequence of `text` that is not valid UTF-8 (a stray continuation, a cut or
 // overlong sequence, a surrogate, beyond U+10FFFF) with U+FFFD and returns the result; valid text
 // comes back unchanged.

@@ -114,9 +114,8 @@ class DlgSelectColorC : public wxDialog {
   void SetColorIndex(int index) { choice_.SetColorIndex(index); }
   int GetColorIndex() const { return choice_.GetColorIndex(); }
   void SetColorDialog(PlatformColorDialog dialog) { colorDialog_ = std::move(dialog); }
-  // The swatch rectangles (client coordinates) and the preview's.
+  // The swatch rectangles (client coordinates).
   const std::vector<VRect>& swatchRects() const { return swatches_; }
-  VRect previewRect() const { return preview_; }
 
   // "その他...": the colour dialog on the chosen entry; after OK user colour 1 is chosen.
   void RunOther();

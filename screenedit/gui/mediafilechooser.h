@@ -36,7 +36,6 @@ class MediaChooserHookC : public wxFileDialogCustomizeHook {
   // The box's answer: 1 or 0 while enabled, -1 while disabled.
   int CheckValue() const;
   bool box_enabled() const { return enabled_; }
-  bool box_checked() const { return checked_; }
   // Whether the controls were made and their state, for tests of a running dialog.
   bool has_controls() const { return box_ != nullptr; }
 

@@ -97,6 +97,7 @@ TEST_F(AnsformLearnTest, DeletingAMessageInUseAsksOnceAndEmptiesEveryCell) {
   EXPECT_EQ(asked, 0);
 }
 
+// A message dropped on a message cell arrives as that cell's new text.
 TEST_F(AnsformLearnTest, DropsNameTheFirstMessageOfTheText) {
   page.AddMessage("same");
   page.AddMessage("same");
@@ -105,10 +106,9 @@ TEST_F(AnsformLearnTest, DropsNameTheFirstMessageOfTheText) {
     int row, column;
     bool taken;
   };
-  for (const Row& row : {Row{0, kLearnFinal, true}, Row{0, kLearnBeforeRetry, true}, Row{0, kLearnCondition, false},
-                         Row{0, kLearnNote, false}, Row{1, kLearnFinal, false}}) {
+  for (const Row& row : {Row{0, kLearnFinal, true}, Row{0, kLearnBeforeRetry, true}, Row{1, kLearnFinal, false}}) {
     SCOPED_TRACE(testing::Message() << row.row << "," << row.column);
-    EXPECT_EQ(page.DropMessage(row.row, row.column, "same"), row.taken);
+    EXPECT_EQ(page.SetDecisionCell(row.row, row.column, "same"), row.taken);
   }
   EXPECT_EQ(page.Decision(0).final_message, 101);
   EXPECT_EQ(page.Decision(0).message_before_retry, 101);

@@ -166,12 +166,11 @@ TEST(AnswerWizardTables, EveryKindButtonChoosesItsKindAndShowsIt) {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(ids[i]);
     EXPECT_EQ(AnswerKindRadios()[i].id, ids[i]);
-    EXPECT_EQ(KindOfRadio(ids[i]), kinds[i]);
+    EXPECT_EQ(AnswerKindRadios()[i].kind, kinds[i]);
     EXPECT_EQ(RadioIndexOfKind(kinds[i]), static_cast<int>(i));
   }
   EXPECT_EQ(RadioIndexOfKind(7), -1);
   EXPECT_EQ(RadioIndexOfKind(11), -1);
-  EXPECT_EQ(KindOfRadio(1331), -1);
 }
 
 TEST(AnswerWizardTables, StepsOfEveryKind) {

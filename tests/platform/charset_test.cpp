@@ -8,6 +8,7 @@
 namespace {
 
 using platform::text::CharsetChar;
+using platform::text::CharsToUtf8;
 using platform::text::DecodeCharsetText;
 using platform::text::RepairUtf8;
 
@@ -41,7 +42,7 @@ TEST(Charset, DecodesCharacterByCharacterWithTheirBytes) {
     EXPECT_EQ(cut, row.cut);
   }
   // Without the cut asked for, the cut character is a bad byte.
-  EXPECT_EQ(platform::text::CharsetTextToUtf8(128, "A\x93"), "A" + kBad);
+  EXPECT_EQ(CharsToUtf8(DecodeCharsetText(128, "A\x93")), "A" + kBad);
 }
 
 TEST(Charset, EveryNamedCharacterSetHasACodePageIconvKnows) {
@@ -49,7 +50,7 @@ TEST(Charset, EveryNamedCharacterSetHasACodePageIconvKnows) {
     SCOPED_TRACE(charset);
     ASSERT_NE(platform::text::CharsetCodePage(charset), nullptr);
     // "A" decodes as itself in every one of them: the converter opened.
-    EXPECT_EQ(platform::text::CharsetTextToUtf8(charset, "A"), "A");
+    EXPECT_EQ(CharsToUtf8(DecodeCharsetText(charset, "A")), "A");
   }
   EXPECT_EQ(platform::text::CharsetCodePage(3), nullptr);
 }

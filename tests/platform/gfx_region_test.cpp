@@ -99,7 +99,9 @@ TEST(Region, EllipsesAndRoundedRectangles) {
   EXPECT_FALSE(e.Contains(0, 0));
   EXPECT_FALSE(e.Contains(20, 10));
   EXPECT_EQ(e.Box(), (VRect{0, 0, 21, 11}));
-  Region rr = Region::FromRoundRect(0, 0, 20, 20, 10, 10);
+  Path round;
+  round.AddRoundRect(0, 0, 20, 20, 10, 10);
+  Region rr = Region::FromPath(round, WINDING);
   EXPECT_FALSE(rr.Contains(0, 0));
   EXPECT_TRUE(rr.Contains(0, 10));
   EXPECT_TRUE(rr.Contains(10, 0));
@@ -108,9 +110,12 @@ TEST(Region, EllipsesAndRoundedRectangles) {
 
 TEST(Region, PolygonFillRules) {
   // A five-pointed star drawn in one stroke: its centre is inside by winding, outside by parity.
-  VPoint star[] = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
-  Region winding = Region::FromPolygon(star, 5, WINDING);
-  Region alternate = Region::FromPolygon(star, 5, ALTERNATE);
+  // The figure is left open: a region closes it.
+  Path star;
+  star.MoveTo(50, 0);
+  for (VPoint p : {VPoint{79, 90}, VPoint{2, 35}, VPoint{97, 35}, VPoint{21, 90}}) star.LineTo(p.x, p.y);
+  Region winding = Region::FromPath(star, WINDING);
+  Region alternate = Region::FromPath(star, ALTERNATE);
   EXPECT_TRUE(winding.Contains(50, 50));
   EXPECT_FALSE(alternate.Contains(50, 50));
   EXPECT_TRUE(alternate.Contains(50, 10));
@@ -118,7 +123,10 @@ TEST(Region, PolygonFillRules) {
   EXPECT_FALSE(alternate.IntersectsRect({45, 45, 55, 55}));
   EXPECT_TRUE(winding.IntersectsRect({45, 45, 55, 55}));
   EXPECT_FALSE(alternate.IntersectsRect({0, 0, 5, 5}));
-  EXPECT_TRUE(Region::FromPolygon(star, 2, WINDING).IsEmpty());
+  Path line;
+  line.MoveTo(50, 0);
+  line.LineTo(79, 90);
+  EXPECT_TRUE(Region::FromPath(line, WINDING).IsEmpty());
 }
 
 TEST(Region, ARectangleAnswersAsTheSameAreaBuiltFromParts) {

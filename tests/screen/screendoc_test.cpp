@@ -223,7 +223,7 @@ TEST_F(ScreenDocTest, SaveMarksTheCourseChangedOnlyAfterChanges) {
   EXPECT_FALSE(GetAppEnv().IsCourseDirty());
   ASSERT_TRUE(doc.SaveScreen());
   EXPECT_FALSE(GetAppEnv().IsCourseDirty());
-  doc.MarkModified();
+  doc.SetDocModified();
   ASSERT_TRUE(doc.SaveScreen());
   EXPECT_TRUE(GetAppEnv().IsCourseDirty());
 }
@@ -396,7 +396,7 @@ TEST_F(ScreenDocTest, WithoutAMainWindowTheScreenSavesWithoutAsking) {
   ASSERT_EQ(GetMainWindowTarget(), nullptr);
   DScreenC doc;
   ASSERT_TRUE(doc.OnOpenDocument(PagePath("d0000001")));
-  doc.MarkModified();
+  doc.SetDocModified();
   EXPECT_TRUE(doc.OnCloseDocument());
   EXPECT_TRUE(course.ui.boxes().empty());
   EXPECT_EQ(doc.GetModifiedRaw(), 0);

@@ -220,7 +220,7 @@ TEST_F(TemplateTest, AChangedScreenIsSavedFirstAndAFailedSaveEndsTheCommand) {
     dialogs.template_ok = false;
     DScreenC doc;
     ASSERT_TRUE(doc.OnOpenDocument(PagePath()));
-    doc.MarkModified();
+    doc.SetDocModified();
     for (int answer : c.answers) course.ui.QueueAnswer(answer);
     if (c.fail_write) platform::fs::testing::FailWriteStep(1);
     doc.SaveAsTemplate();

@@ -222,9 +222,9 @@ TEST_F(FileManagerTest, SavingOneObject) {
   EXPECT_TRUE(cache.Save(page));  // written whether or not it was modified
   EXPECT_EQ(world.saves.size(), 1u);
   page->SetModified();
-  EXPECT_TRUE(cache.SaveAt(0));
+  EXPECT_TRUE(cache.Save(page));
   EXPECT_FALSE(page->IsModified());
-  EXPECT_FALSE(cache.SaveAt(1));
+  EXPECT_EQ(world.saves.size(), 2u);
 }
 
 TEST_F(FileManagerTest, SaveIdWritesOnlyTheModifiedObjectsOfThatId) {

@@ -530,7 +530,7 @@ TEST(MirnScnWriter, LimitMessagesNameTheValueAndTheLimit) {
 
 TEST(MirnScnWriter, MessageNumbersAboveOneByteAreRefused) {
   // A screen has at most about forty decision rows with two messages each, so WriteFile itself
-  // never numbers 256 messages; the row writer refuses such a number rather than wrap it.
+  // never numbers 256 messages; a row with such a number is refused rather than wrapped.
   struct Case {
     int ms, me, sy;
     bool written;
@@ -542,18 +542,15 @@ TEST(MirnScnWriter, MessageNumbersAboveOneByteAreRefused) {
     SCOPED_TRACE(std::to_string(c.ms) + "/" + std::to_string(c.me));
     ScriptedRandomSource random;
     MirnScnObjC record(random);
-    std::string out = "x";
-    EXPECT_EQ(record.WriteDecisionRow(out, Row("C", c.ms, c.me, c.sy)), c.written);
-    if (!c.written) {
-      EXPECT_EQ(out, "x");
-    }
+    EXPECT_EQ(record.DecisionFits(Row("C", c.ms, c.me, c.sy)), c.written);
   }
   ScriptedRandomSource random;
   MirnScnObjC record(random);
+  EXPECT_FALSE(record.DecisionFits(Row("C", 0, 1, 0, std::string(65535, 'x').c_str())));
+  const DECISION_INFO row = Row("RC", 2, 1, 1, "A(D08=D08+1)");
+  EXPECT_TRUE(record.DecisionFits(row));
   std::string out;
-  EXPECT_FALSE(record.WriteDecisionRow(out, Row("C", 0, 1, 0, std::string(65535, 'x').c_str())));
-  EXPECT_TRUE(out.empty());
-  EXPECT_TRUE(record.WriteDecisionRow(out, Row("RC", 2, 1, 1, "A(D08=D08+1)")));
+  ASSERT_TRUE(AppendScnRow(out, ScnDecisionRowBytes(row, ScnWriteForm::kLean)));
   EXPECT_EQ(Hex(out), Hex(std::string("\x00\x1CRC\0MS\x02ME\x01SYCM\x00\x0D" "A(D08=D08+1)", 29) + '\0'));
 }
 

@@ -41,7 +41,6 @@ class DlgWizMirnEditTemplateC : public wxDialog, public MirnTemplateHostI {
   MirnTemplateSheet& Sheet() { return *sheet_; }
   FlexGridWindowC* GridWindow(MirnTemplateSheet::Sheet sheet);
   wxTextCtrl* EditBox() const { return edit_; }
-  bool IsEditing() const { return editing_; }
   // Opens the edit box over the visible sheet's current cell with `text` (CP932).
   void StartEditing(const std::string& text);
 

@@ -6,7 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "core/controls/gui/placeholder.h"
 #include "platform/gfx/dc.h"
 #include "platform/gui/wx_paint_dc.h"
 
@@ -58,16 +57,6 @@ bool CtrlPanelC::Create(wxWindow* clipWindow, const VRect& rect, wxWindowID id, 
   clipRect_ = clip;
   if (!wxWindow::Create(clipWindow, id, wxPoint(rect.left, rect.top), wxSize(std::max(1, rect.Width()), std::max(1, rect.Height())),
                         style | wxFULL_REPAINT_ON_RESIZE))
-    return false;
-  Bindings();
-  return true;
-}
-
-bool CtrlPanelC::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  if (!TakePlaceholder(placeholder, spot)) return false;
-  clipWindow_ = nullptr;
-  if (!wxWindow::Create(spot.parent, spot.id, spot.rect.GetPosition(), spot.rect.GetSize(), wxFULL_REPAINT_ON_RESIZE))
     return false;
   Bindings();
   return true;

@@ -39,9 +39,6 @@ class CtrlPanelC : public wxWindow {
   // Creates the panel as a visible child of `clipWindow` over `rect` with `style`; the panel
   // paints only inside `clip` (clip window client coordinates). False when wx cannot make it.
   bool Create(wxWindow* clipWindow, const VRect& rect, wxWindowID id, const VRect& clip, long style = 0);
-  // Creates the panel in place of `placeholder` (same parent, place and id), which is destroyed.
-  // The panel then has no clip window.
-  bool CreateOver(wxWindow* placeholder);
   // Whether left and right clicks are reported to the parent.
   void SetStyle(bool left, bool right);
   // Replaces each value that is given (CP932 texts); no repaint.

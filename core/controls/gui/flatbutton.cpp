@@ -5,7 +5,6 @@
 #include <wx/dcclient.h>
 
 #include "core/controls/gui/ctrlpanel.h"
-#include "core/controls/gui/placeholder.h"
 #include "platform/gfx/dc.h"
 #include "platform/gui/wx_paint_dc.h"
 
@@ -24,11 +23,6 @@ bool CtrlFlatButtonC::Create(wxWindow* parent, wxWindowID id, const VRect& rect)
   Bind(wxEVT_LEFT_DCLICK, &CtrlFlatButtonC::OnButton, this);
   Bind(wxEVT_RIGHT_DCLICK, &CtrlFlatButtonC::OnButton, this);
   return true;
-}
-
-bool CtrlFlatButtonC::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrlFlatButtonC::SetBitmap(const platform::gfx::Bitmap* bitmap) { bitmap_ = bitmap; }

@@ -17,8 +17,6 @@ class CtrlFlatButtonC : public wxWindow {
   ~CtrlFlatButtonC() override;
 
   bool Create(wxWindow* parent, wxWindowID id, const VRect& rect);
-  // Creates the button in place of `placeholder` (same parent, place and id), which is destroyed.
-  bool CreateOver(wxWindow* placeholder);
   // The bitmap to show (borrowed: the owner keeps it alive and deletes it); null shows none.
   void SetBitmap(const platform::gfx::Bitmap* bitmap);
   // Pressed exactly when `state` is 1; repaints only when that changes.

@@ -7,7 +7,6 @@
 #include <wx/dcclient.h>
 
 #include "core/controls/gui/ctrlpanel.h"
-#include "core/controls/gui/placeholder.h"
 #include "core/controls/numberfilter.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/drawobjects.h"
@@ -40,11 +39,6 @@ bool CtrlSlideBarC::Create(wxWindow* parent, wxWindowID id, const VRect& rect) {
   Bind(wxEVT_SET_FOCUS, &CtrlSlideBarC::OnFocus, this);
   Bind(wxEVT_KILL_FOCUS, &CtrlSlideBarC::OnFocus, this);
   return true;
-}
-
-bool CtrlSlideBarC::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrlSlideBarC::SetScale(const std::vector<unsigned>& ticks, int minimum, int maximum, int step, int buddy) {
@@ -151,13 +145,6 @@ bool CtrlTextC::Create(wxWindow* parent, wxWindowID id, const VRect& rect, const
   return true;
 }
 
-bool CtrlTextC::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  if (!TakePlaceholder(placeholder, spot) || !Create(spot.parent, spot.id, spot.Bounds(), "")) return false;
-  SetLabel(spot.label);
-  return true;
-}
-
 void CtrlTextC::OnPaint(wxPaintEvent&) {
   wxPaintDC paint(this);
   const wxSize size = GetClientSize();
@@ -199,11 +186,6 @@ bool CtrSignedlNumberEditC::Create(wxWindow* parent, wxWindowID id, const VRect&
     return false;
   Bindings();
   return true;
-}
-
-bool CtrSignedlNumberEditC::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.Bounds());
 }
 
 void CtrSignedlNumberEditC::Bindings() {

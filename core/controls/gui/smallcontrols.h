@@ -25,8 +25,6 @@ class CtrlSlideBarC : public wxWindow {
   ~CtrlSlideBarC() override;
 
   bool Create(wxWindow* parent, wxWindowID id, const VRect& rect);
-  // Creates the slider in place of `placeholder` (same parent, place and id), which is destroyed.
-  bool CreateOver(wxWindow* placeholder);
   // Copies the ticks and stores the range, the step and the buddy's id in the parent; no repaint.
   void SetScale(const std::vector<unsigned>& ticks, int minimum, int maximum, int step, int buddy);
   // Stores the value as it is: no limiting, repaint or report.
@@ -58,7 +56,6 @@ class CtrlTextC : public wxWindow {
   ~CtrlTextC() override;
 
   bool Create(wxWindow* parent, wxWindowID id, const VRect& rect, const std::string& text);
-  bool CreateOver(wxWindow* placeholder);
   // Store the values; the owner repaints.
   void SetFrameStyle(int style) { frameStyle_ = style; }
   void SetFill(bool fill, COLORREF colour) {
@@ -84,7 +81,6 @@ class CtrSignedlNumberEditC : public wxTextCtrl {
   ~CtrSignedlNumberEditC() override;
 
   bool Create(wxWindow* parent, wxWindowID id, const VRect& rect, const std::string& text = "");
-  bool CreateOver(wxWindow* placeholder);
   // Puts what typing `text` would have let in over the selection (the clipboard's text on a paste).
   void PasteFiltered(const std::string& text);
 

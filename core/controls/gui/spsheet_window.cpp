@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 
 #include "core/controls/gui/ctrlpanel.h"
-#include "core/controls/gui/placeholder.h"
 #include "core/gui/cursors.h"
 #include "core/gui/scrollevents.h"
 #include "core/scrollcodes.h"
@@ -70,11 +69,6 @@ bool SpSheetWindow::Create(wxWindow* parent, wxWindowID id, const wxRect& rect) 
   const wxSize client = GetClientSize();
   grid_.OnSize(client.x, client.y);
   return true;
-}
-
-bool SpSheetWindow::CreateOver(wxWindow* placeholder) {
-  PlaceholderSpot spot;
-  return TakePlaceholder(placeholder, spot) && Create(spot.parent, spot.id, spot.rect);
 }
 
 void SpSheetWindow::Bindings() {

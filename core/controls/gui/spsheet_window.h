@@ -1,7 +1,7 @@
-// The window of the spreadsheet grid: a custom control put where the owner dialog's placeholder
-// was. It draws CtrlSpSheetC through the drawing layer, gives it its in-place editors (a one-line
-// edit or a drop-down list in the grid's font), its scroll bars and its header panels, and feeds
-// it the user's mouse, wheel, key and scroll events. Typed text crosses into CP932 here; text
+// The window of the spreadsheet grid: a custom control of the owner dialog. It draws CtrlSpSheetC
+// through the drawing layer, gives it its in-place editors (a one-line edit or a drop-down list in
+// the grid's font), its scroll bars and its header panels, and feeds it the user's mouse, wheel,
+// key and scroll events. Typed text crosses into CP932 here; text
 // without a CP932 form is refused with a message and stays in the editor.
 #pragma once
 
@@ -25,8 +25,6 @@ class SpSheetWindow : public wxWindow, private SpSheetHostI {
   CtrlSpSheetC& grid() { return grid_; }
 
   bool Create(wxWindow* parent, wxWindowID id, const wxRect& rect);
-  // Creates the grid in place of `placeholder` (same parent, place and id), which is destroyed.
-  bool CreateOver(wxWindow* placeholder);
 
   // Widens the defined columns that are too narrow, at the grid's fonts, for their titles, for
   // `texts[c]` (the longest texts column c holds) and for the in-place editor; returns the width

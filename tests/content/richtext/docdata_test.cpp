@@ -372,12 +372,12 @@ TEST(DocData, UpAndDownKeepThePreferredX) {
   t.doc.MoveCaret(true, DocDataC::kMoveLineEnd);  // x 60
   ASSERT_EQ(t.doc.GetCaret(), 6);
   ASSERT_EQ(t.doc.GetPreferredX(), 60);
-  EXPECT_TRUE(t.doc.MoveDown(true));
+  EXPECT_TRUE(t.doc.MoveCaret(true, DocDataC::kMoveDown));
   EXPECT_EQ(t.doc.GetCaret(), 9);  // end of "ab"
-  EXPECT_TRUE(t.doc.MoveDown(true));
+  EXPECT_TRUE(t.doc.MoveCaret(true, DocDataC::kMoveDown));
   EXPECT_EQ(t.doc.GetCaret(), 16);  // back at x 60
-  EXPECT_FALSE(t.doc.MoveDown(true));
-  EXPECT_TRUE(t.doc.MoveUp(false));
+  EXPECT_FALSE(t.doc.MoveCaret(true, DocDataC::kMoveDown));
+  EXPECT_TRUE(t.doc.MoveCaret(false, DocDataC::kMoveUp));
   EXPECT_EQ(t.doc.GetAnchor(), 16);
   EXPECT_EQ(t.doc.GetCaret(), 9);
 }

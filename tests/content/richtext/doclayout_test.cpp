@@ -139,7 +139,7 @@ TEST(DocLayout, AFinalBreakGivesAnEmptyLastLine) {
   EXPECT_EQ(t.doc.LineAtY(31), -1);
   // The caret reaches the empty line from above and from the end.
   t.doc.SetCaretAndAnchor(0, -1);
-  EXPECT_TRUE(t.doc.MoveDown(true));
+  EXPECT_TRUE(t.doc.MoveCaret(true, DocDataC::kMoveDown));
   EXPECT_EQ(t.doc.GetCaret(), 3);
 }
 

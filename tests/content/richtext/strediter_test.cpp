@@ -412,17 +412,31 @@ TEST(StrEditor, MouseSelectionAndAreas) {
   e.editor.OnRButtonDown(5, 5);
   EXPECT_EQ(e.host.menus, (std::vector<int>{0, 1}));
 
-  // Tool tips: the area's own tip text, or the owner's text for the attribute when it gives one.
+  // Tool tips: the area's own tip text, a variable's with the name the learning control lists
+  // for it (the code alone when it lists none); nothing over plain text.
   e.editor.SetTextAreaData(id, std::make_unique<TXAreaDataC>(TXAreaDataC::kMask));
   e.editor.OnMouseMove(55, 5);
   EXPECT_EQ(e.host.tip, platform::text::Sjis("マスク"));
   e.editor.OnMouseMove(5, 5);
   EXPECT_EQ(e.host.tip, "");
-  e.editor.SetTipTextSource([](const AMODataVC&) { return std::string("tip"); });
-  e.editor.OnMouseMove(55, 5);
-  EXPECT_EQ(e.host.tip, "tip");
-  e.editor.OnMouseMove(5, 5);
-  EXPECT_EQ(e.host.tip, "");
+  const struct {
+    const char* code;
+    std::string tip;
+  } variables[] = {
+      {"TIM", "TIM:" + platform::text::Sjis("累計時間")},
+      {"tim", "tim:" + platform::text::Sjis("累計時間")},
+      {"XYZ", "XYZ:"},
+  };
+  for (const auto& row : variables) {
+    SCOPED_TRACE(row.code);
+    auto variable = std::make_unique<TXAreaDataC>(TXAreaDataC::kVariable);
+    variable->SetValueName(row.code);
+    e.editor.SetTextAreaData(id, std::move(variable));
+    e.editor.OnMouseMove(55, 5);
+    EXPECT_EQ(e.host.tip, row.tip);
+    e.editor.OnMouseMove(5, 5);
+    EXPECT_EQ(e.host.tip, "");
+  }
 }
 
 TEST(StrEditor, CurrentTextAreaByKind) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -429,29 +428,6 @@ TEST_F(ViewBaseTest, WindowsThatOutliveTheirViewNoLongerReachIt) {
   canvas->Update();
   window->Destroy();
   wxTheApp->ProcessIdle();
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(ViewBaseTest, OffscreenBitmapIsRemadeAtTheNewSizeOrFreed) {
-  ContentView* view = Open();
-  ASSERT_NE(view, nullptr);
-  wxClientDC dc(view->GetCanvas());
-  std::unique_ptr<wxBitmap> bitmap;
-  view->RecreateOffscreenBitmap(dc, bitmap, 120, 80);
-  ASSERT_NE(bitmap, nullptr);
-  EXPECT_TRUE(bitmap->IsOk());
-  EXPECT_EQ(bitmap->GetSize(), wxSize(120, 80));
-  view->RecreateOffscreenBitmap(dc, bitmap, 64, 32);
-  ASSERT_NE(bitmap, nullptr);
-  EXPECT_EQ(bitmap->GetSize(), wxSize(64, 32));
-  for (const wxSize& empty : {wxSize(0, 10), wxSize(10, 0), wxSize(-5, 20)}) {
-    view->RecreateOffscreenBitmap(dc, bitmap, 64, 32);
-    view->RecreateOffscreenBitmap(dc, bitmap, empty.x, empty.y);
-    EXPECT_EQ(bitmap, nullptr) << empty.x << "x" << empty.y;
-  }
 }
 
 }  // namespace

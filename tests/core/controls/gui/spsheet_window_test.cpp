@@ -42,8 +42,7 @@ class TwoGridDialog : public wxDialog, public SpSheetOwnerI {
     a.dragCursor = 15;
     second->grid().dropColumns = {0};
     second->grid().readOnlyColumns = {1};
-    placeholder_ = new wxWindow(this, 500, wxPoint(10, 10), wxSize(300, 150));
-    first->CreateOver(placeholder_);
+    first->Create(this, 500, wxRect(10, 10, 300, 150));
     second->Create(this, 501, wxRect(10, 200, 300, 150));
 
     const std::vector<unsigned> widths{80, 80, 60};
@@ -85,9 +84,6 @@ class TwoGridDialog : public wxDialog, public SpSheetOwnerI {
   std::vector<Heard> heard;
   bool allowDelete = false;
   std::string dragged;
-
- private:
-  wxWindow* placeholder_ = nullptr;
 };
 
 class SpSheetWindowTest : public testing::Test {
