@@ -269,11 +269,11 @@ struct InheritedQuery {
   const char* property;
   bool past_body;  // read above BODY too
 };
-// ReadFontInfo's nine in its order, then the writing mode the inputs read past BODY.
+// ReadFontInfo's nine in its order.
 constexpr InheritedQuery kInheritedQueries[] = {
-    {"font-family", true}, {"color", true},        {"background-color", false}, {"text-decoration", true},
-    {"font-size", true},   {"font-weight", true},  {"font-style", true},        {"writing-mode", false},
-    {"text-align", false}, {"writing-mode", true},
+    {"font-family", true}, {"color", true},       {"background-color", false}, {"text-decoration", true},
+    {"font-size", true},   {"font-weight", true}, {"font-style", true},        {"writing-mode", true},
+    {"text-align", true},
 };
 
 bool IsBodyElement(const TAG_NODE* node) {
@@ -283,7 +283,7 @@ bool IsBodyElement(const TAG_NODE* node) {
 }  // namespace
 
 const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node) const {
-  static_assert(std::size(kInheritedQueries) == kInheritedCount);
+  static_assert(std::size(kInheritedQueries) == kFontStyleCount);
   static const InheritedStyles kNone;
   // A text holds no style of its own: it inherits its parent's.
   while (node != nullptr && ml()->IsText(node) && node->attrs.size() == 0) node = node->parent;
@@ -305,7 +305,7 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
     DHtmlObjC::ParseStyle(ml()->GetAttribute(n, "style"), pairs);
     const bool body = IsBodyElement(n);
     InheritedStyles values;
-    for (std::size_t i = 0; i < kInheritedCount; ++i) {
+    for (std::size_t i = 0; i < kFontStyleCount; ++i) {
       // A property not read past BODY stops there, whatever BODY and the levels above it say.
       if (body && !kInheritedQueries[i].past_body) continue;
       bool own = false;
@@ -325,12 +325,13 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
 }
 
 void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
-  // Every property but the background is read from the node itself on; the background from its
-  // parent on.
+  // The writing mode and the alignment are read from the node's parent on, the rest from the node
+  // itself on.
   const InheritedStyles& from_node = Inherited(node);
   const InheritedStyles& from_parent = node != nullptr ? Inherited(node->parent) : from_node;
-  const std::string* values = from_node.data();
-  const std::string& back = from_parent[2];
+  std::string values[kFontStyleCount];
+  for (std::size_t i = 0; i < kFontStyleCount; ++i) values[i] = i == 7 || i == 8 ? from_parent[i] : from_node[i];
+  const std::string& back = values[2];
   const std::string& family = values[0];
   font.faceName = family.empty() ? FontListC::Instance().GetDefaultFace() : FindInstalledFontFamily(family);
   const std::string& color = values[1];
@@ -865,7 +866,7 @@ FONT_INFO PageReaderC::InputFont(const TAG_NODE* node) const {
   if (RGBFromHtmlColor(values[1], colour)) font.textColor = colour;
   int tenths = 0;
   font.size = !values[4].empty() && CssFontSizeToTenths(values[4], tenths) && tenths >= 1 ? tenths : kDefaultFontSize;
-  font.vertical = EqualsNoCaseMb(values[9], "tb-rl") ? 1 : 0;
+  font.vertical = EqualsNoCaseMb(values[7], "tb-rl") ? 1 : 0;
   return font;
 }
 
@@ -891,7 +892,7 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
     const std::string name = Attr(input, "NAME");
     if (type < 0 || name.empty()) break;
     FONT_INFO font = InputFont(ml()->GetParent(input));
-    font.vertical = EqualsNoCaseMb(Inherited(input)[9], "tb-rl") ? 1 : 0;
+    font.vertical = EqualsNoCaseMb(Inherited(input)[7], "tb-rl") ? 1 : 0;
     if (font.vertical != 0) vertical = 1;
     font.vertical = vertical;
 

@@ -123,12 +123,11 @@ class PageReaderC {
   TAG_NODE* scope_ = nullptr;  // the container being read
   std::vector<DScnFrameC*> to_delete_;
   bool changed_ = false;
-  // What a node's styles and its ancestors' give for the properties the fonts read here (the nine
-  // ReadFontInfo reads, then the writing mode read past BODY), each level's style read once while
-  // one container is read: every text and input of it inherits from the same few levels.
+  // What a node's styles and its ancestors' give for the nine properties the fonts read here (the
+  // background not read past BODY), each level's style read once while one container is read:
+  // every text and input of it inherits from the same few levels.
   static constexpr std::size_t kFontStyleCount = 9;
-  static constexpr std::size_t kInheritedCount = kFontStyleCount + 1;
-  using InheritedStyles = std::array<std::string, kInheritedCount>;
+  using InheritedStyles = std::array<std::string, kFontStyleCount>;
   const InheritedStyles& Inherited(const TAG_NODE* node) const;
   mutable std::unordered_map<const TAG_NODE*, InheritedStyles> inherited_;
   // Forgets the styles read: the page may change.

@@ -93,11 +93,10 @@ TEST_F(PageReaderStructure, TextFormatsComeFromTheContainerAndItsRuns) {
   EXPECT_EQ(doc->GetFontAt(1).size, 120);
 }
 
-// Texts and inputs inherit their formats from every level above them: a text's background from
-// its element on, an element's from its parent on; the background, the writing mode and the
-// alignment of texts stop at BODY, while the other properties and an input's writing mode are
-// read past it. Each case is read in one reading, so the levels the containers share are read
-// for many texts.
+// Texts and inputs inherit their formats from every level above them: the background from the
+// node itself up to BODY, the writing mode and the alignment of a text from its parent on and
+// past BODY, the rest from the node on and past BODY. Each case is read in one reading, so the
+// levels the containers share are read for many texts.
 TEST_F(PageReaderStructure, TextsAndInputsInheritEveryLevelUpToTheirBoundary) {
   course.WriteScreen(
       "d0000001",
@@ -132,13 +131,13 @@ TEST_F(PageReaderStructure, TextsAndInputsInheritEveryLevelUpToTheirBoundary) {
     int align;
   };
   const COLORREF html = RGB(0, 0, 1);
+  const COLORREF red = RGB(0xFF, 0, 0);
   const Case cases[] = {
-      // An element's background comes from its parent on: BODY stops it.
-      {"first frame", first->GetDocument()->GetDefaultFont(), html, 0, 0, 90, 0, 0},
-      {"text of the container", first->GetDocument()->GetFontAt(0), html, 1, RGB(0xFF, 0, 0), 90, 0, 0},
-      {"text of a span", first->GetDocument()->GetFontAt(1), RGB(0x10, 0x20, 0x30), 1, RGB(0xFF, 0, 0), 90, 0, 0},
-      {"text inside the span", first->GetDocument()->GetFontAt(2), RGB(0x10, 0x20, 0x30), 1, RGB(0xFF, 0, 0), 120, 0, 0},
-      {"text of its own background", first->GetDocument()->GetFontAt(3), html, 1, RGB(0, 0, 0xFF), 90, 0, 0},
+      {"first frame", first->GetDocument()->GetDefaultFont(), html, 1, red, 90, 0, 0},
+      {"text of the container", first->GetDocument()->GetFontAt(0), html, 1, red, 90, 0, 0},
+      {"text of a span", first->GetDocument()->GetFontAt(1), RGB(0x10, 0x20, 0x30), 1, red, 90, 0, 1},
+      {"text inside the span", first->GetDocument()->GetFontAt(2), RGB(0x10, 0x20, 0x30), 1, red, 120, 0, 1},
+      {"text of its own background", first->GetDocument()->GetFontAt(3), html, 1, RGB(0, 0, 0xFF), 90, 0, 1},
       {"text of the next container", second->GetDocument()->GetFontAt(0), RGB(0x20, 0x30, 0x40), 0, 0, 90, 0, 0},
       {"text aligned by its span", second->GetDocument()->GetFontAt(1), RGB(0x20, 0x30, 0x40), 0, 0, 90, 0, 2},
   };
@@ -153,7 +152,7 @@ TEST_F(PageReaderStructure, TextsAndInputsInheritEveryLevelUpToTheirBoundary) {
     EXPECT_EQ(c.font.vertical, c.vertical);
     EXPECT_EQ(c.font.align, c.align);
   }
-  // An input's font: its writing mode is read past BODY.
+  // An input's font: its writing mode is read from the input on and past BODY.
   EXPECT_EQ(answer->GetFont().textColor, RGB(0x30, 0x40, 0x50));
   EXPECT_EQ(answer->GetFont().size, 120);
   EXPECT_EQ(answer->GetFont().vertical, 1);
