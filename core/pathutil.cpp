@@ -241,8 +241,37 @@ bool IsSelfContainedPath(const std::string& path) {
   return !drive.empty();
 }
 
+namespace {
+
+// True when a path (its separators "\" already) is normal as it stands: no UNC root, no empty
+// name, no "." or "..". Most paths are, and NormalizePath gives them back unchanged.
+bool IsNormalAlready(const std::string& s) {
+  if (IsUncPath(s)) return false;
+  size_t i = 0;
+  if (s.size() >= 2 && s[1] == ':') {
+    i = s.size() > 2 && s[2] == '\\' ? 3 : 2;
+  } else if (!s.empty() && s[0] == '\\') {
+    i = 1;
+  }
+  auto dots = [&s](size_t start, size_t n) { return n >= 1 && n <= 2 && s[start] == '.' && (n == 1 || s[start + 1] == '.'); };
+  size_t start = i;  // where the current name starts
+  while (i < s.size()) {
+    const size_t len = CharSizeAt(s, i);
+    if (len == 1 && s[i] == '\\') {
+      if (i == start || dots(start, i - start)) return false;
+      start = i + 1;
+    }
+    i += len;
+  }
+  // The last name is empty only after a final separator or when nothing follows the root.
+  return !dots(start, std::min(i, s.size()) - start);
+}
+
+}  // namespace
+
 std::string NormalizePath(const std::string& path) {
   std::string s = SlashToBackslash(path);
+  if (IsNormalAlready(s)) return s;
   bool trailing = EndsWithSeparator(s, false);
   std::string root;  // kept as it is: nothing climbs above it
   bool rooted = false;

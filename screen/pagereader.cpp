@@ -226,8 +226,9 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
   StylePairList pairs;
   DHtmlObjC::ParseStyle(ml()->GetAttribute(container, "style"), pairs);
   auto style = [&pairs](const char* property) -> std::string {
+    // Names come lower-cased from ParseStyle, and every property asked for is lower case.
     for (const STYLE_PAIR& pair : pairs) {
-      if (EqualsNoCaseMb(pair.name, property) && !pair.value.empty()) return pair.value;
+      if (pair.name == property && !pair.value.empty()) return pair.value;
     }
     return std::string();
   };
@@ -260,37 +261,77 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
   layout.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 
-void PageReaderC::ForgetFontStyles() const {
-  for (FontStyles& entry : font_styles_) entry.element = nullptr;
+void PageReaderC::ForgetFontStyles() const { inherited_.clear(); }
+
+namespace {
+
+struct InheritedQuery {
+  const char* property;
+  bool past_body;  // read above BODY too
+};
+// ReadFontInfo's nine in its order.
+constexpr InheritedQuery kInheritedQueries[] = {
+    {"font-family", true}, {"color", true},       {"background-color", false}, {"text-decoration", true},
+    {"font-size", true},   {"font-weight", true}, {"font-style", true},        {"writing-mode", true},
+    {"text-align", true},
+};
+
+bool IsBodyElement(const TAG_NODE* node) {
+  return node->kind != 1 && node->start != 0 && node->name != "!--" && EqualsNoCaseMb(node->name, "BODY");
+}
+
+}  // namespace
+
+const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node) const {
+  static_assert(std::size(kInheritedQueries) == kFontStyleCount);
+  static const InheritedStyles kNone;
+  // A text holds no style of its own: it inherits its parent's.
+  while (node != nullptr && ml()->IsText(node) && node->attrs.size() == 0) node = node->parent;
+  if (node == nullptr) return kNone;
+  if (auto found = inherited_.find(node); found != inherited_.end()) return found->second;
+  // The levels not read yet, nearest first; each is then its own style over its parent's.
+  std::vector<const TAG_NODE*> chain;
+  const InheritedStyles* above = &kNone;
+  for (const TAG_NODE* n = node; n != nullptr; n = n->parent) {
+    if (auto found = inherited_.find(n); found != inherited_.end()) {
+      above = &found->second;
+      break;
+    }
+    chain.push_back(n);
+  }
+  StylePairList pairs;
+  for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+    const TAG_NODE* n = *level;
+    DHtmlObjC::ParseStyle(ml()->GetAttribute(n, "style"), pairs);
+    const bool body = IsBodyElement(n);
+    InheritedStyles values;
+    for (std::size_t i = 0; i < kFontStyleCount; ++i) {
+      // A property not read past BODY stops there, whatever BODY and the levels above it say.
+      if (body && !kInheritedQueries[i].past_body) continue;
+      bool own = false;
+      for (const STYLE_PAIR& pair : pairs) {
+        // Names come lower-cased from ParseStyle: an exact comparison is the case-blind one.
+        if (pair.name == kInheritedQueries[i].property && !pair.value.empty()) {
+          values[i] = pair.value;
+          own = true;
+          break;
+        }
+      }
+      if (!own) values[i] = (*above)[i];
+    }
+    above = &inherited_.emplace(n, std::move(values)).first->second;
+  }
+  return *above;
 }
 
 void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
-  static constexpr DHtmlObjC::StyleQuery kQueries[] = {
-      {"font-family", true, true}, {"color", true, true},       {"background-color", true, false},
-      {"text-decoration", true, true}, {"font-size", true, true}, {"font-weight", true, true},
-      {"font-style", true, true},  {"writing-mode", false, true}, {"text-align", false, true},
-  };
-  static_assert(std::size(kQueries) == kFontStyleCount);
-  // A text holds no style of its own: the texts of one element read the same styles, which are
-  // read once for them (the element's styles stay as they are while its content is read).
-  std::string own[kFontStyleCount];
-  const std::string* values = own;
-  const TAG_NODE* element = node != nullptr && ml()->IsText(node) && node->attrs.size() == 0 ? ml()->GetParent(node) : nullptr;
-  if (element != nullptr) {
-    FontStyles* kept = nullptr;
-    for (FontStyles& entry : font_styles_) {
-      if (entry.element == element) kept = &entry;
-    }
-    if (kept == nullptr) {
-      kept = &font_styles_[font_styles_next_];
-      font_styles_next_ = (font_styles_next_ + 1) % kKeptFontStyles;
-      page_->GetInheritedStyles(node, kQueries, kFontStyleCount, kept->values);
-      kept->element = element;
-    }
-    values = kept->values;
-  } else {
-    page_->GetInheritedStyles(node, kQueries, kFontStyleCount, own);
-  }
+  // The writing mode and the alignment are read from the node's parent on, the rest from the node
+  // itself on.
+  const InheritedStyles& from_node = Inherited(node);
+  const InheritedStyles& from_parent = node != nullptr ? Inherited(node->parent) : from_node;
+  std::string values[kFontStyleCount];
+  for (std::size_t i = 0; i < kFontStyleCount; ++i) values[i] = i == 7 || i == 8 ? from_parent[i] : from_node[i];
+  const std::string& back = values[2];
   const std::string& family = values[0];
   font.faceName = family.empty() ? FontListC::Instance().GetDefaultFace() : FindInstalledFontFamily(family);
   const std::string& color = values[1];
@@ -298,7 +339,6 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
     COLORREF value = 0;
     font.textColor = RGBFromHtmlColor(color, value) ? value : 0;
   }
-  const std::string& back = values[2];
   if (!back.empty()) {
     COLORREF value = 0xFFFFFF;
     font.backFill = 1;
@@ -612,6 +652,7 @@ void PageReaderC::ReadImageClickAreas(TAG_NODE* image, int width, int height, st
     if (map == nullptr) return;
     MLManagerC::NodeList areas;
     ml()->GetChildTags(map, "AREA", areas);
+    actions.reserve(areas.size());
     for (TAG_NODE* area : areas) {
       const std::string shape = Attr(area, "SHAPE");
       StringList pieces;
@@ -653,7 +694,7 @@ void PageReaderC::ReadImageClickAreas(TAG_NODE* image, int width, int height, st
         action.SetShape(shape_kind);
         action.SetRect(rect.left, rect.top, rect.right, rect.bottom);
       }
-      actions.push_back(action);
+      actions.push_back(std::move(action));
     }
     return;
   }
@@ -817,16 +858,15 @@ bool PageReaderC::BuildLinkFrame(TAG_NODE* container, TAG_NODE* link, int left, 
 // ---- Answer columns -----------------------------------------------------------------------------
 
 FONT_INFO PageReaderC::InputFont(const TAG_NODE* node) const {
+  const InheritedStyles& values = Inherited(node);
   FONT_INFO font;
   font.faceName = FontListC::Instance().GetDefaultFace();
-  const std::string family = page_->GetInheritedStyle(node, "font-family", true, true);
-  if (!family.empty()) font.faceName = FindInstalledFontFamily(family);
+  if (!values[0].empty()) font.faceName = FindInstalledFontFamily(values[0]);
   COLORREF colour = 0;
-  if (RGBFromHtmlColor(page_->GetInheritedStyle(node, "color", true, true), colour)) font.textColor = colour;
+  if (RGBFromHtmlColor(values[1], colour)) font.textColor = colour;
   int tenths = 0;
-  const std::string size = page_->GetInheritedStyle(node, "font-size", true, true);
-  font.size = !size.empty() && CssFontSizeToTenths(size, tenths) && tenths >= 1 ? tenths : kDefaultFontSize;
-  font.vertical = EqualsNoCaseMb(page_->GetInheritedStyle(node, "writing-mode", true, true), "tb-rl") ? 1 : 0;
+  font.size = !values[4].empty() && CssFontSizeToTenths(values[4], tenths) && tenths >= 1 ? tenths : kDefaultFontSize;
+  font.vertical = EqualsNoCaseMb(values[7], "tb-rl") ? 1 : 0;
   return font;
 }
 
@@ -837,6 +877,9 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
   ml()->GetChildTags(parent, nullptr, children);
   int vertical = 0;
   std::vector<TAG_NODE*> joined;  // inputs and labels that went to a frame of another container
+  // The frames this container made: each container is read once, so these are the frames whose
+  // element it is (the list of all choice frames of the page grows with the page).
+  std::vector<std::pair<int, std::string>> made;
   std::size_t i = 0;
   while (i < children.size()) {
     TAG_NODE* input = children[i];
@@ -849,7 +892,7 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
     const std::string name = Attr(input, "NAME");
     if (type < 0 || name.empty()) break;
     FONT_INFO font = InputFont(ml()->GetParent(input));
-    font.vertical = EqualsNoCaseMb(page_->GetInheritedStyle(input, "writing-mode", true, true), "tb-rl") ? 1 : 0;
+    font.vertical = EqualsNoCaseMb(Inherited(input)[7], "tb-rl") ? 1 : 0;
     if (font.vertical != 0) vertical = 1;
     font.vertical = vertical;
 
@@ -892,6 +935,7 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
       frame = dynamic_cast<DScnFrameAnswerC*>(Create(hint, container));
       if (frame != nullptr) {
         choice_frames_[key] = frame;
+        made.push_back(key);
         frame->OnMove(view_, ToLogical(left), ToLogical(top));
         first = true;
       }
@@ -906,6 +950,7 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
         texts.push_back(label);
         frame->SetAnswerData(records);
       }
+      ForgetFontStyles();  // the frame may have written into the page: its styles are read again
     }
     i = next;
   }
@@ -933,8 +978,9 @@ void PageReaderC::BuildChoiceAnswer(TAG_NODE* container, TAG_NODE* parent, const
   }
 
   // Sizes follow the laid-out choices of every frame this container made.
-  for (auto& [key, made] : choice_frames_) {
-    auto* frame = dynamic_cast<DScnFrameAnswerC*>(made);
+  std::sort(made.begin(), made.end());
+  for (const auto& key : made) {
+    auto* frame = dynamic_cast<DScnFrameAnswerC*>(choice_frames_[key]);
     if (frame == nullptr || frame->GetElement() != container) continue;
     DocDataC* document = frame->GetDocument();
     const int w = ToLogical(layout.vertical != 0 ? layout.height : layout.width);
@@ -1122,6 +1168,7 @@ void PageReaderC::BuildMaskAnswer(TAG_NODE* container, const PAGE_DIV_LAYOUT& la
   answer_inputs_ = -1;
 
   FONT_INFO font;
+  ForgetFontStyles();  // the frame may have written into the page since it was made
   ReadFontInfo(container, font);
   document->SetDefaultFont(FONT_FULL, &font);
   if (frame->SetFontInfo(FONT_FULL, font)) frame->MarkScreenModified();

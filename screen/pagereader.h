@@ -10,8 +10,10 @@
 // GUI thread only.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -121,16 +123,13 @@ class PageReaderC {
   TAG_NODE* scope_ = nullptr;  // the container being read
   std::vector<DScnFrameC*> to_delete_;
   bool changed_ = false;
-  // The inherited styles ReadFontInfo reads, as read for the texts of the last few elements of
-  // the container being read (texts alternate between a paragraph and its inline elements).
+  // What a node's styles and its ancestors' give for the nine properties the fonts read here (the
+  // background not read past BODY), each level's style read once while one container is read:
+  // every text and input of it inherits from the same few levels.
   static constexpr std::size_t kFontStyleCount = 9;
-  struct FontStyles {
-    const TAG_NODE* element = nullptr;
-    std::string values[kFontStyleCount];
-  };
-  static constexpr std::size_t kKeptFontStyles = 8;
-  mutable FontStyles font_styles_[kKeptFontStyles];
-  mutable std::size_t font_styles_next_ = 0;  // the entry the next new element takes
+  using InheritedStyles = std::array<std::string, kFontStyleCount>;
+  const InheritedStyles& Inherited(const TAG_NODE* node) const;
+  mutable std::unordered_map<const TAG_NODE*, InheritedStyles> inherited_;
   // Forgets the styles read: the page may change.
   void ForgetFontStyles() const;
   // The course's screen size, read once for all pictures of the page (a read of the course file).

@@ -368,6 +368,7 @@ void DScnFrameC::SetClickAreaActions(const std::vector<ClickAreaInfoC>& actions)
   for (std::size_t i = click_areas_.size(); i-- > 0;) {
     if (click_areas_[i].GetKind() == ScnAreaDataC::kClickArea) click_areas_.erase(click_areas_.begin() + static_cast<long>(i));
   }
+  click_areas_.reserve(click_areas_.size() + actions.size());
   for (const ClickAreaInfoC& action : actions) {
     ScnAreaDataC area;
     area.SetKind(ScnAreaDataC::kClickArea);

@@ -197,6 +197,22 @@ TEST(PathParts, CombineAndNormalizeReduceDotsFully) {
       {"\\a\\" + kHyo + "\\..", "\\a"},
       {"\\\\srv\\share\\..\\x\\", "\\\\srv\\share\\x\\"},
       {"\\", "\\"},
+      // Paths that are normal already come back as they are; the near misses do not.
+      {"C:\\a\\b", "C:\\a\\b"},
+      {"C:\\a\\b\\", "C:\\a\\b\\"},
+      {"C:a\\b", "C:a\\b"},
+      {"a\\b", "a\\b"},
+      {"C:\\", "C:\\"},
+      {"C:", "C:"},
+      {"", ""},
+      {"C:\\.a\\..b\\c.", "C:\\.a\\..b\\c."},
+      {"\\a\\" + kHyo + "\\b", "\\a\\" + kHyo + "\\b"},
+      {"C:\\a\xE0", "C:\\a\xE0"},
+      {"C:\\\\a", "C:\\a"},
+      {"C:\\a\\.", "C:\\a"},
+      {"C:\\a\\..", "C:\\"},
+      {"C:\\a\\\\", "C:\\a\\"},
+      {"\\\\", "\\\\"},
   };
   for (const Normal& row : normals) {
     SCOPED_TRACE(row.path);

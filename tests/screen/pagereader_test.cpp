@@ -93,6 +93,71 @@ TEST_F(PageReaderStructure, TextFormatsComeFromTheContainerAndItsRuns) {
   EXPECT_EQ(doc->GetFontAt(1).size, 120);
 }
 
+// Texts and inputs inherit their formats from every level above them: the background from the
+// node itself up to BODY, the writing mode and the alignment of a text from its parent on and
+// past BODY, the rest from the node on and past BODY. Each case is read in one reading, so the
+// levels the containers share are read for many texts.
+TEST_F(PageReaderStructure, TextsAndInputsInheritEveryLevelUpToTheirBoundary) {
+  course.WriteScreen(
+      "d0000001",
+      "<HTML style=\"color:#000001; text-align:right; background-color:#0F0F0F\">\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n"
+      "</HEAD>\r\n<BODY style=\"font-size:9pt; writing-mode:tb-rl; text-align:center; background-color:#00FF00\">\r\n"
+      "<DIV style=\"" + At(0, 0, 200, 40) + "; background-color:#FF0000\">"
+      "a<SPAN style=\"color:#102030\">b<B style=\"font-size:12pt\">c</B></SPAN>"
+      "<FONT style=\"background-color:#0000FF\">d</FONT></DIV>\r\n"
+      "<DIV style=\"" + At(0, 50, 200, 40) + "; color:#203040\">e<SPAN style=\"text-align:right\">f</SPAN></DIV>\r\n"
+      "<FORM NAME=\"answercolumn\"><DIV style=\"position:absolute; left:0px; top:100px\">"
+      "<SPAN style=\"font-size:16px; color:#304050\"><INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"x\">x"
+      "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"y\">y</SPAN></DIV></FORM>\r\n"
+      "</BODY>\r\n</HTML>\r\n",
+      screen_test::kNewScreenScnHex);
+  ASSERT_TRUE(Read());
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 3u);
+  const auto* first = dynamic_cast<const DScnFrameTextC*>(frames[0]);
+  const auto* second = dynamic_cast<const DScnFrameTextC*>(frames[1]);
+  const auto* answer = dynamic_cast<const DScnFrameAnswerC*>(frames[2]);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(answer, nullptr);
+  struct Case {
+    const char* what;
+    FONT_INFO font;
+    COLORREF color;
+    int back_fill;
+    COLORREF back;
+    int size;
+    int vertical;
+    int align;
+  };
+  const COLORREF html = RGB(0, 0, 1);
+  const COLORREF red = RGB(0xFF, 0, 0);
+  const Case cases[] = {
+      {"first frame", first->GetDocument()->GetDefaultFont(), html, 1, red, 90, 0, 0},
+      {"text of the container", first->GetDocument()->GetFontAt(0), html, 1, red, 90, 0, 0},
+      {"text of a span", first->GetDocument()->GetFontAt(1), RGB(0x10, 0x20, 0x30), 1, red, 90, 0, 1},
+      {"text inside the span", first->GetDocument()->GetFontAt(2), RGB(0x10, 0x20, 0x30), 1, red, 120, 0, 1},
+      {"text of its own background", first->GetDocument()->GetFontAt(3), html, 1, RGB(0, 0, 0xFF), 90, 0, 1},
+      {"text of the next container", second->GetDocument()->GetFontAt(0), RGB(0x20, 0x30, 0x40), 0, 0, 90, 0, 0},
+      {"text aligned by its span", second->GetDocument()->GetFontAt(1), RGB(0x20, 0x30, 0x40), 0, 0, 90, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.font.textColor, c.color);
+    EXPECT_EQ(c.font.backFill, c.back_fill);
+    if (c.back_fill != 0) {
+      EXPECT_EQ(c.font.backColor, c.back);
+    }
+    EXPECT_EQ(c.font.size, c.size);
+    EXPECT_EQ(c.font.vertical, c.vertical);
+    EXPECT_EQ(c.font.align, c.align);
+  }
+  // An input's font: its writing mode is read from the input on and past BODY.
+  EXPECT_EQ(answer->GetFont().textColor, RGB(0x30, 0x40, 0x50));
+  EXPECT_EQ(answer->GetFont().size, 120);
+  EXPECT_EQ(answer->GetFont().vertical, 1);
+}
+
 TEST_F(PageReaderStructure, LinksBecomeLinkAreas) {
   ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 200, 40) + "\">"
                    "x<A HREF=\"javaScript:ClickAnswer('go')\">one</A>"
