@@ -27,7 +27,9 @@ std::string FileOfWorkingName(const std::string& path) { return path.substr(0, p
 // The thread that writes a conversion's staged files, in the order they were handed over.
 class MaterialWrites::Writer {
  public:
-  explicit Writer(ConvFileOps& ops) : ops_(ops), thread_([this] { Run(); }) {}
+  // Made on the conversion's thread: it shares that thread's lookup batch, if any.
+  explicit Writer(ConvFileOps& ops)
+      : ops_(ops), lookups_(platform::fs::NameLookupBatch::OfThisThread()), thread_([this] { Run(); }) {}
   // Writes what is still to be written first.
   ~Writer() {
     {
@@ -77,6 +79,12 @@ class MaterialWrites::Writer {
     std::string named;
   };
   void Run() {
+    // The material's folders are looked at once each, by this thread or the conversion's: the
+    // writes of both keep the folders' name indexes true. A file another program makes in one of
+    // them meanwhile may go unseen by the look-ups until the batch ends; a staged file is made
+    // only where nothing stands, and what stands there after all is replaced only as a save would
+    // replace it (never a folder, a device or a read-only file).
+    platform::fs::NameLookupBatch lookups(std::move(lookups_));
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -111,6 +119,7 @@ class MaterialWrites::Writer {
   }
 
   ConvFileOps& ops_;
+  std::shared_ptr<platform::fs::NameLookupBatch::Shared> lookups_;  // joined by the thread
   mutable std::mutex mutex_;
   std::condition_variable work_;  // a file to write, or the end
   std::condition_variable idle_;  // every file handed over is written

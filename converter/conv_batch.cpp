@@ -191,9 +191,11 @@ void CConvBatch::ConvertOne(const std::string& course_cap_path, ConvBatchSink& s
   if (material->HasPendingFinish()) {
     // Its files go in on a thread of their own while the next materials are converted, as one
     // batch of look-ups too: each of its folders is checked once, not at every file moved.
+    // It shares the conversion's batch: the folders checked while converting are not looked at
+    // again.
     CConvMaterial* converted = material.get();
-    pending->put = std::async(std::launch::async, [converted] {
-      platform::fs::NameLookupBatch lookups;
+    pending->put = std::async(std::launch::async, [converted, trust = platform::fs::NameLookupBatch::OfThisThread()] {
+      platform::fs::NameLookupBatch lookups(trust);
       return converted->FinishPending();
     });
   }

@@ -238,18 +238,42 @@ std::unordered_map<std::string, NameIndex>& Indexes() {
 }
 std::uint64_t index_clock = 0;
 
-// The lookup batches of this thread (NameLookupBatch): how deep, and the folders (keys) whose
-// index this thread checked against the change time since the outermost one began.
-thread_local int batch_depth = 0;
-thread_local std::unordered_set<std::string>* trusted_folders = nullptr;
+}  // namespace
 
-bool IsTrusted(const std::string& key) { return batch_depth > 0 && trusted_folders->count(key) != 0; }
-void Trust(const std::string& key) {
-  if (batch_depth > 0) trusted_folders->insert(key);
+// What the threads of a lookup batch trust (NameLookupBatch): the folders (keys) whose index one
+// of them checked against the change time since the batch began, and the open roots one of them
+// found standing at their paths meanwhile (held, so that no root opened later can take the place
+// of one of them in memory).
+struct NameLookupBatch::Shared {
+  std::mutex mutex;
+  std::unordered_set<std::string> folders;
+  std::vector<std::shared_ptr<Root::Entry>> standing;
+};
+
+namespace {
+
+// How deep this thread is in lookup batches, and the trust of the outermost one.
+thread_local int batch_depth = 0;
+thread_local std::shared_ptr<NameLookupBatch::Shared> batch_shared;
+thread_local NameLookupBatch::Shared* batch_trust = nullptr;
+
+bool IsTrusted(const std::string& key) {
+  if (batch_depth == 0) return false;
+  std::lock_guard<std::mutex> lock(batch_trust->mutex);
+  return batch_trust->folders.count(key) != 0;
 }
-// A folder was removed or moved: what this thread trusted below it names other things now.
+void Trust(const std::string& key) {
+  if (batch_depth == 0) return;
+  std::lock_guard<std::mutex> lock(batch_trust->mutex);
+  batch_trust->folders.insert(key);
+}
+// A folder was removed or moved: what the batch trusted below it names other things now, and a
+// root's folder may be the one that went.
 void Distrust() {
-  if (batch_depth > 0) trusted_folders->clear();
+  if (batch_depth == 0) return;
+  std::lock_guard<std::mutex> lock(batch_trust->mutex);
+  batch_trust->folders.clear();
+  batch_trust->standing.clear();
 }
 
 // The key of a folder: its native path without a trailing "/" ("." for the current folder).
@@ -378,11 +402,22 @@ class ListingIndex {
 // In a folder this thread trusts (NameLookupBatch) the change is noted without looking at the
 // folder: its index takes the names, and its state is marked unknown, so that a lookup outside
 // the batch lists the folder again.
+//
+// A folder with no index when the change begins is not looked at: an index that appears there
+// before the change ends (another thread listed the folder meanwhile) may or may not hold the
+// change, and is dropped. An index kept after the change ended was listed after it, or is one the
+// state cannot tell from (a listing that began before the change and ended after it within one
+// tick of the clock), as with a folder that was indexed.
 class OwnChange {
  public:
   explicit OwnChange(const std::string& native_path)
       : key_(FolderKey(FolderOfNative(native_path))), trusted_(IsTrusted(key_)) {
-    if (!trusted_) before_ = StateOfFolder(key_);
+    if (trusted_) return;
+    {
+      std::lock_guard<std::mutex> lock(index_mutex);
+      indexed_ = Indexes().count(key_) != 0;
+    }
+    if (indexed_) before_ = StateOfFolder(key_);
   }
   // After the change: `removed` is gone from the folder and `added` is in it ("" for none; native
   // names without a folder).
@@ -397,6 +432,10 @@ class OwnChange {
       it->second.state = FolderState{};
       return;
     }
+    if (!indexed_) {
+      ForgetIndex(key_);
+      return;
+    }
     if (!before_.ok) return;
     FolderState after = StateOfFolder(key_);
     std::lock_guard<std::mutex> lock(index_mutex);
@@ -409,11 +448,15 @@ class OwnChange {
     if (!removed.empty()) RemoveFromIndex(it->second, removed);
     if (!added.empty()) AddToIndex(it->second, added);
     it->second.state = after;
+    // The index was true before the change and is after it: a batch of this thread may go on
+    // from it without looking again, as from a listing.
+    Trust(key_);
   }
 
  private:
   std::string key_;
   bool trusted_;
+  bool indexed_ = false;
   FolderState before_;
 };
 
@@ -563,24 +606,33 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-// True when this thread's batch trusts the index of the native path's folder and that index holds
-// no name folding to the path's last name: the path is missing, as written and in any spelling,
-// without a look at the disk. False whenever that cannot be told from the index alone.
+// True when this thread's batch trusts the index of a folder on the native path's way (its own
+// folder, or one above) and that index holds no name folding to the next name on the way: the path
+// is missing, as written and in any spelling, without a look at the disk (a file looked for in a
+// folder that does not exist, such as a user's own copy of a program file, costs no look either).
+// False whenever that cannot be told from the indexes alone; the nearest trusted folder decides.
 bool KnownMissing(const std::string& native) {
   if (batch_depth == 0) return false;
-  const std::size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos || slash + 1 >= native.size()) return false;
-  const std::string name = native.substr(slash + 1);
-  if (name == "." || name == "..") return false;
-  const std::string key = FolderKey(slash == 0 ? std::string("/") : native.substr(0, slash));
-  if (!IsTrusted(key)) return false;
-  std::string cp932;
-  if (!text::Utf8ToCp932(name, cp932)) return false;
-  std::lock_guard<std::mutex> lock(index_mutex);
-  auto it = Indexes().find(key);
-  if (it == Indexes().end()) return false;
-  it->second.last_use = ++index_clock;
-  return it->second.names.count(FoldName(cp932)) == 0;
+  std::size_t end = native.size();
+  while (end > 0) {
+    const std::size_t slash = native.find_last_of('/', end - 1);
+    if (slash == std::string::npos) return false;
+    const std::string name = native.substr(slash + 1, end - slash - 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    const std::string key = FolderKey(slash == 0 ? std::string("/") : native.substr(0, slash));
+    if (IsTrusted(key)) {
+      std::string cp932;
+      if (!text::Utf8ToCp932(name, cp932)) return false;
+      std::lock_guard<std::mutex> lock(index_mutex);
+      auto it = Indexes().find(key);
+      if (it == Indexes().end()) return false;
+      it->second.last_use = ++index_clock;
+      return it->second.names.count(FoldName(cp932)) == 0;
+    }
+    if (slash == 0) return false;
+    end = slash;
+  }
+  return false;
 }
 
 // ToNative, keeping what it learnt on the way: when the path exists as written, `lst` is its
@@ -595,7 +647,7 @@ bool ToNativeLooked(const std::string& path, std::string& native, struct stat& l
   if (!text::Cp932ToUtf8(MapSeparators(path), utf8)) return Fail(kErrorNoNativeForm, path);
   if (utf8.empty()) return true;
   if (KnownMissing(utf8)) {
-    // What the look and the resolution below would find: the folder as written, the name missing.
+    // What the look and the resolution below would find: the way as written, a name on it missing.
     native = std::move(utf8);
     if (missing != nullptr) *missing = true;
     return true;
@@ -656,6 +708,25 @@ bool StandsAtItsPath(const Root::Entry& root) {
          st.st_ino == root.inode;
 }
 
+// StandsAtItsPath, looked at once in a lookup batch of this thread (NameLookupBatch). A root
+// found standing is taken to stand until the batch ends, or until this thread moves or removes a
+// folder (Distrust). Another program that moves the root's folder away (or puts something else at
+// its path) meanwhile can make the rest of the batch's writes land in the folder where it went
+// now, as a write that began before the move would; it cannot lead a write outside the root's
+// folder, which the writes still reach beneath its descriptor.
+bool StandsInBatch(const std::shared_ptr<Root::Entry>& root) {
+  if (batch_depth == 0) return StandsAtItsPath(*root);
+  {
+    std::lock_guard<std::mutex> lock(batch_trust->mutex);
+    const auto& standing = batch_trust->standing;
+    if (std::find(standing.begin(), standing.end(), root) != standing.end()) return true;
+  }
+  if (!StandsAtItsPath(*root)) return false;
+  std::lock_guard<std::mutex> lock(batch_trust->mutex);
+  batch_trust->standing.push_back(root);
+  return true;
+}
+
 // The innermost open root beneath which the native path is spelled and whose folder still stands
 // at its path; null when none.
 std::shared_ptr<Root::Entry> RootOf(const std::string& native) {
@@ -673,7 +744,7 @@ std::shared_ptr<Root::Entry> RootOf(const std::string& native) {
   std::sort(holding.begin(), holding.end(),
             [](const auto& a, const auto& b) { return a->native.size() > b->native.size(); });
   for (const auto& root : holding) {
-    if (StandsAtItsPath(*root)) return root;
+    if (StandsInBatch(root)) return root;
   }
   return nullptr;
 }
@@ -941,16 +1012,21 @@ bool FromNative(const std::string& native, std::string& path) {
   return true;
 }
 
-NameLookupBatch::NameLookupBatch() {
-  if (batch_depth++ == 0) trusted_folders = new std::unordered_set<std::string>();
+NameLookupBatch::NameLookupBatch() : NameLookupBatch(nullptr) {}
+
+NameLookupBatch::NameLookupBatch(std::shared_ptr<Shared> shared) {
+  if (batch_depth++ != 0) return;
+  batch_shared = shared ? std::move(shared) : std::make_shared<Shared>();
+  batch_trust = batch_shared.get();
 }
 
 NameLookupBatch::~NameLookupBatch() {
-  if (--batch_depth == 0) {
-    delete trusted_folders;
-    trusted_folders = nullptr;
-  }
+  if (--batch_depth != 0) return;
+  batch_trust = nullptr;
+  batch_shared.reset();
 }
+
+std::shared_ptr<NameLookupBatch::Shared> NameLookupBatch::OfThisThread() { return batch_shared; }
 
 bool GetDiskSpelling(const std::string& path, std::string& spelled) {
   spelled.clear();
@@ -1309,15 +1385,20 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   // The look the path's resolution took saw the entry the folder just reached holds: a way out of
   // the root would have failed above, and an absolute link inside leads to the same folder.
   bool exists = looked || (!missing && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0);
-  if (exists && S_ISDIR(lst.st_mode)) return Fail(EISDIR, path);
-  // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
-  // /dev/null run as root would replace the device).
-  if (exists && !S_ISREG(lst.st_mode) && !S_ISLNK(lst.st_mode)) return Fail(kErrorNotAFile, path);
-  // A read-only file is judged by its rights, not by access(): the superuser may write anything,
-  // yet a file its owner made read-only must not be saved over.
-  if (exists && S_ISREG(lst.st_mode) && !(lst.st_mode & S_IWUSR) && !(options & kReplaceReadOnly)) {
-    return Fail(kErrorReadOnly, path);
-  }
+  // False (last error set) when what stands at the name must not be replaced.
+  auto replaceable = [&](const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Fail(EISDIR, path);
+    // Renaming over a FIFO, socket or device would replace it with a plain file (a save aimed at
+    // /dev/null run as root would replace the device).
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Fail(kErrorNotAFile, path);
+    // A read-only file is judged by its rights, not by access(): the superuser may write anything,
+    // yet a file its owner made read-only must not be saved over.
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR) && !(options & kReplaceReadOnly)) {
+      return Fail(kErrorReadOnly, path);
+    }
+    return true;
+  };
+  if (exists && !replaceable(lst)) return false;
   in_place_ = false;
   if (WriteStepFails()) return Fail(errno, path);
   target_at_ = place.name;
@@ -1334,8 +1415,10 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
       dir_ = place.dir >= 0 ? place.Release() : AT_FDCWD;
       return true;
     }
-    // Something appeared there meanwhile: it is replaced as an old file is.
+    // Something appeared there meanwhile (or after the listing a lookup batch trusted): it is
+    // replaced as an old file is, when an old file there would be.
     if (errno != EEXIST) return Fail(errno, path);
+    if (fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0 && !replaceable(lst)) return false;
   }
   const std::string prefix = place.dir == AT_FDCWD ? FolderOfNative(target_) + "/.vtsave-" : std::string(".vtsave-");
   OwnChange change(FolderOfNative(target_) + "/.vtsave-");
@@ -2386,7 +2469,14 @@ struct FileRemover::State {
   std::mutex mutex;
   std::condition_variable work;  // a file to remove, or the end
   std::condition_variable idle;  // the queue was emptied and no removal is under way
-  std::deque<std::string> queue;  // native paths
+  // A native path, and the lookup batch of the thread that handed it over (null: none): the
+  // removal is part of that thread's work, and trusts what its batch found (the root it lies in
+  // standing at its path).
+  struct Item {
+    std::string native;
+    std::shared_ptr<NameLookupBatch::Shared> batch;
+  };
+  std::deque<Item> queue;
   std::vector<std::string> folders;  // native paths, removed in Wait
   std::size_t busy = 0;
   bool stop = false;
@@ -2434,8 +2524,9 @@ void FileRemover::RemoveNatives(std::vector<std::string> natives) {
     }
   }
   {
+    const std::shared_ptr<NameLookupBatch::Shared> batch = NameLookupBatch::OfThisThread();
     std::lock_guard<std::mutex> lock(state_.load()->mutex);
-    for (std::string& native : natives) state_.load()->queue.push_back(std::move(native));
+    for (std::string& native : natives) state_.load()->queue.push_back({std::move(native), batch});
   }
   if (natives.size() == 1) {
     state_.load()->work.notify_one();
@@ -2463,13 +2554,14 @@ void FileRemover::Work() {
   for (;;) {
     state_.load()->work.wait(lock, [this] { return state_.load()->stop || !state_.load()->queue.empty(); });
     if (state_.load()->queue.empty()) return;  // stopped
-    std::string native = std::move(state_.load()->queue.front());
+    State::Item item = std::move(state_.load()->queue.front());
     state_.load()->queue.pop_front();
     ++state_.load()->busy;
     lock.unlock();
     {
-      OwnChange change(native);
-      if (UnlinkNative(native)) change.Done(NameOfNative(native), "");
+      NameLookupBatch lookups(std::move(item.batch));
+      OwnChange change(item.native);
+      if (UnlinkNative(item.native)) change.Done(NameOfNative(item.native), "");
     }
     lock.lock();
     if (--state_.load()->busy == 0 && state_.load()->queue.empty()) state_.load()->idle.notify_all();

@@ -77,12 +77,24 @@ bool GetDiskSpelling(const std::string& path, std::string& spelled);
 // meanwhile may go unseen until the batch ends; the first lookup after the end checks the change
 // time again (and so does every lookup on other threads). Batches nest: the outermost one's end
 // ends the trust.
+//
+// Threads that share the work (the one that converts a material and the ones that write and put
+// in place its files) may share one batch: what one of them checked, the others trust too, and
+// their own changes keep the same indexes true. A thread joins with the batch another is in
+// (OfThisThread on that thread); the shared trust ends when the last of them ends its batch, and
+// a folder one of them moves or removes ends the trust of all.
 class NameLookupBatch {
  public:
+  struct Shared;
   NameLookupBatch();
+  // Joins `shared` (null: a batch of this thread's own). Within a batch this thread is in already,
+  // the outer batch rules.
+  explicit NameLookupBatch(std::shared_ptr<Shared> shared);
   ~NameLookupBatch();
   NameLookupBatch(const NameLookupBatch&) = delete;
   NameLookupBatch& operator=(const NameLookupBatch&) = delete;
+  // The batch this thread is in, for another thread to join; null when none.
+  static std::shared_ptr<Shared> OfThisThread();
 };
 
 // The form in which a path is shown to the user: the drive rule applied and "/" separators,
@@ -484,7 +496,8 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed = 
 // the disk at each removal (one mounted with online discard waits for each file's discard),
 // the removals overlap each other and the owner's work. Every file handed over is removed (or
 // found impossible to remove, which is left unreported: the files are the owner's leftovers) by
-// the time Wait returns; the destructor waits too. The threads start with the first file.
+// the time Wait returns; the destructor waits too. The threads start with the first file. A file
+// handed over by a thread in a lookup batch is removed as part of that batch (NameLookupBatch).
 class FileRemover {
  public:
   FileRemover() = default;

@@ -1550,6 +1550,141 @@ TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
   EXPECT_EQ(vt_test::ReadFileBytes(folder / "Old.txt"), "p");
 }
 
+// Threads that share one lookup batch (a conversion and the threads that write and put in place
+// its files) trust what any of them checked: a change made on one of them must keep the index
+// true for the others, which look without looking at the disk. Each change is made on a thread
+// that joined the batch; the lookup right after it is made on the batch's first thread, and is
+// checked against a lookup outside any batch. The lookups of a path below a folder that is not
+// there yet, and after it is made, check that a missing folder on the way is not trusted longer
+// than it is missing.
+TEST(FsNameIndex, ThreadsSharingABatchKeepTheirIndexesTrueForEachOther) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  vt_test::WriteFileBytes(folder / "Old.txt", "old");
+  const std::string base = vt_test::InternalPath(folder);
+  fs::FileRemover remover;
+  struct Row {
+    const char* what;
+    std::function<void()> change;  // made on the joined thread just before the lookup
+    const char* asked;
+    LookupAnswer answer;
+    const char* found;  // the name on disk for kFound
+  };
+  const Row rows[] = {
+      {"other case, checking the folder once", nullptr, "PAGE.HTML", kFound, "Page.html"},
+      {"below a folder that is not there", nullptr, "sub\\in.txt", kAsGiven, nullptr},
+      {"made in place",
+       [&] {
+         fs::AtomicOutputFile out;
+         ASSERT_TRUE(out.Open(base + "\\Staged.txt.new", fs::AtomicOutputFile::kCreateInPlace));
+         ASSERT_TRUE(out.Write("s", 1));
+         ASSERT_TRUE(out.Commit());
+       },
+       "STAGED.TXT.NEW", kFound, "Staged.txt.new"},
+      {"saved", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "mine.TXT", kFound,
+       "Mine.txt"},
+      {"put in place over an old file, which is handed to the remover",
+       [&] {
+         const fs::ReplacedFiles replaced{base + "\\.replaced", &remover};
+         ASSERT_TRUE(fs::MoveFilesDurably({{base + "\\staged.txt.new", base + "\\OLD.TXT"}}, nullptr, &replaced));
+         remover.Wait();
+       },
+       "old.txt", kFound, "Old.txt"},
+      {"the put-in-place source is gone", nullptr, "STAGED.txt.new", kAsGiven, nullptr},
+      {"removed", [&] { ASSERT_TRUE(fs::RemoveFile(base + "\\mine.txt")); }, "MINE.TXT", kAsGiven, nullptr},
+      {"a folder made", [&] { ASSERT_TRUE(fs::CreateFolder(base + "\\Sub")); }, "SUB", kFound, "Sub"},
+      {"a file made in the new folder", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\sub\\In.txt", "i")); },
+       "SUB\\IN.TXT", kFound, "Sub/In.txt"},
+      {"the folder renamed", [&] { ASSERT_TRUE(fs::MovePath(base + "\\sub", base + "\\Moved", false)); },
+       "MOVED\\in.txt", kFound, "Moved/In.txt"},
+      {"its old name is free", nullptr, "sub\\in.txt", kAsGiven, nullptr},
+  };
+  auto check = [&](const Row& row) {
+    ExpectLookup(base, folder, row.asked, row.answer, row.found);
+    EXPECT_EQ(fs::PathExists(base + "\\" + row.asked), row.answer == kFound);
+  };
+  {
+    fs::NameLookupBatch batch;
+    const std::shared_ptr<fs::NameLookupBatch::Shared> shared = fs::NameLookupBatch::OfThisThread();
+    ASSERT_NE(shared, nullptr);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      if (row.change) {
+        std::thread joined([&] {
+          fs::NameLookupBatch lookups(shared);
+          // The joined thread trusts what the batch checked, and its change keeps that true.
+          check(rows[0]);
+          row.change();
+        });
+        joined.join();
+      }
+      check(row);
+      std::thread other([&] { check(row); });
+      other.join();
+    }
+  }
+  EXPECT_EQ(vt_test::ReadFileBytes(folder / "Old.txt"), "s");
+  EXPECT_FALSE(std::filesystem::exists(folder / ".replaced"));
+}
+
+// A file made in place at a name a batch saw free: when something stands there after all (made by
+// another program after the batch listed the folder), it is replaced only as an atomic save would
+// replace it, never a folder, a FIFO or a read-only file.
+TEST(FsAtomicSave, AFileMadeInPlaceWhereABatchSawNothingReplacesOnlyWhatASaveWould) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  const std::string base = vt_test::InternalPath(folder);
+  struct Row {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> behind;  // another program's, after the listing
+    int error;  // 0 when the new file replaces it
+  };
+  const Row rows[] = {
+      {"a plain file", [](const std::filesystem::path& p) { vt_test::WriteFileBytes(p, "theirs"); }, 0},
+      {"a read-only file",
+       [](const std::filesystem::path& p) {
+         vt_test::WriteFileBytes(p, "theirs");
+         std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+       },
+       fs::kErrorReadOnly},
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, fs::kErrorNotAFile},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, EISDIR},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string name = "f" + std::to_string(n++) + ".txt.new";
+    const std::filesystem::path at = folder / name;
+    fs::NameLookupBatch batch;
+    std::string native;
+    ASSERT_TRUE(fs::ToNative(base + "\\PAGE.HTML", native));  // the folder is listed and trusted
+    row.behind(at);
+    fs::AtomicOutputFile out;
+    const bool opened = out.Open(base + "\\" + name, fs::AtomicOutputFile::kCreateInPlace);
+    if (row.error == 0) {
+      ASSERT_TRUE(opened);
+      ASSERT_TRUE(out.Write("ours", 4));
+      ASSERT_TRUE(out.Commit());
+      EXPECT_EQ(vt_test::ReadFileBytes(at), "ours");
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(fs::LastError().code, row.error);
+    struct stat st {};
+    ASSERT_EQ(lstat(at.c_str(), &st), 0);
+    // What stood there stays as it was.
+    if (row.error == fs::kErrorReadOnly) {
+      EXPECT_EQ(vt_test::ReadFileBytes(at), "theirs");
+    } else if (row.error == fs::kErrorNotAFile) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
+  }
+}
+
 // What another program changes in a folder while a batch trusts its index is seen by every other
 // thread at once, and by the batch's own thread as soon as the batch ends, whatever the program
 // itself changed there meanwhile.
