@@ -42,6 +42,14 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 // finds, the name as asked (no such file), or a refusal (names that differ only in case).
 enum LookupAnswer { kFound, kAsGiven, kAmbiguous };
 
+// Makes a file in place, as the converter stages its files.
+void MakeInPlace(const std::string& path, const char* bytes) {
+  fs::AtomicOutputFile out;
+  ASSERT_TRUE(out.Open(path, fs::AtomicOutputFile::kCreateInPlace));
+  ASSERT_TRUE(out.Write(bytes, std::strlen(bytes)));
+  ASSERT_TRUE(out.Commit());
+}
+
 void ExpectLookup(const std::string& base, const std::filesystem::path& folder, const char* asked_name,
                   LookupAnswer answer, const char* found) {
   std::string native;
@@ -1497,14 +1505,8 @@ TEST(FsNameIndex, ABatchKeepsItsIndexTrueThroughTheProgramsOwnChanges) {
       {"no such name", nullptr, "mine.txt", kAsGiven, nullptr},
       {"saved", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "MINE.TXT", kFound,
        "Mine.txt"},
-      {"made in place",
-       [&] {
-         fs::AtomicOutputFile out;
-         ASSERT_TRUE(out.Open(base + "\\Placed.txt.new", fs::AtomicOutputFile::kCreateInPlace));
-         ASSERT_TRUE(out.Write("p", 1));
-         ASSERT_TRUE(out.Commit());
-       },
-       "placed.TXT.NEW", kFound, "Placed.txt.new"},
+      {"made in place", [&] { MakeInPlace(base + "\\Placed.txt.new", "p"); }, "placed.TXT.NEW", kFound,
+       "Placed.txt.new"},
       {"renamed", [&] { ASSERT_TRUE(fs::MovePath(base + "\\mine.txt", base + "\\Yours.txt", false)); }, "mine.txt",
        kAsGiven, nullptr},
       {"the new name of the rename", nullptr, "YOURS.txt", kFound, "Yours.txt"},
@@ -1574,14 +1576,8 @@ TEST(FsNameIndex, ThreadsSharingABatchKeepTheirIndexesTrueForEachOther) {
   const Row rows[] = {
       {"other case, checking the folder once", nullptr, "PAGE.HTML", kFound, "Page.html"},
       {"below a folder that is not there", nullptr, "sub\\in.txt", kAsGiven, nullptr},
-      {"made in place",
-       [&] {
-         fs::AtomicOutputFile out;
-         ASSERT_TRUE(out.Open(base + "\\Staged.txt.new", fs::AtomicOutputFile::kCreateInPlace));
-         ASSERT_TRUE(out.Write("s", 1));
-         ASSERT_TRUE(out.Commit());
-       },
-       "STAGED.TXT.NEW", kFound, "Staged.txt.new"},
+      {"made in place", [&] { MakeInPlace(base + "\\Staged.txt.new", "s"); }, "STAGED.TXT.NEW", kFound,
+       "Staged.txt.new"},
       {"saved", [&] { ASSERT_TRUE(fs::SaveFileAtomically(base + "\\Mine.txt", "m")); }, "mine.TXT", kFound,
        "Mine.txt"},
       {"put in place over an old file, which is handed to the remover",
