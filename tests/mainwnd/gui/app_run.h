@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "core/appenv.h"
 #include "core/commandids.h"
 #include "core/gui/commandid.h"
+#include "mainwnd/gui/maincoursehost.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -102,6 +105,21 @@ inline void SendCommand(wxWindow* window, int command) {
   wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
   event.SetEventObject(window);
   window->GetEventHandler()->ProcessEvent(event);
+}
+
+// A new course named `name` made in `courses` through the main window's "新規作成", the new-course
+// dialog answered with the name; gives the course's folder (the first course there is
+// "c0000001"). Its main screen group opens in a flowchart.
+inline fs::path NewCourseFromTheMainWindow(MainFrameC* frame, const fs::path& courses, const char* name) {
+  fs::create_directories(courses);
+  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
+  const std::string sjis = platform::text::Sjis(name);
+  frame->CourseHost().SetNewCourseDialog([sjis](NEW_COURSE_INFO& info) {
+    info.name = sjis;
+    return true;
+  });
+  SendCommand(frame, kCommandNewCourse);
+  return courses / "c0000001";
 }
 
 }  // namespace app_run_test

@@ -133,6 +133,7 @@ using vt_test::WriteFileBytes;
 using app_run_test::AppRun;
 using app_run_test::Installation;
 using app_run_test::Resources;
+using app_run_test::NewCourseFromTheMainWindow;
 using app_run_test::SendCommand;
 
 // The sample course of the storage tests copied into `dir` as "Course1"; gives its folder.
@@ -140,21 +141,6 @@ fs::path CopyCourse1(const vt_test::TempDir& dir) {
   const fs::path course = dir / "Course1";
   fs::copy(fs::path(VT_SOURCE_DIR) / "tests" / "storage" / "data" / "course1", course, fs::copy_options::recursive);
   return course;
-}
-
-// A new course named `name` made in `courses` through the main window's "新規作成", the new-course
-// dialog answered with the name; gives the course's folder (the first course there is
-// "c0000001"). Its main screen group opens in a flowchart.
-fs::path NewCourseFromTheMainWindow(MainFrameC* frame, const fs::path& courses, const char* name) {
-  fs::create_directories(courses);
-  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  const std::string sjis = platform::text::Sjis(name);
-  frame->CourseHost().SetNewCourseDialog([sjis](NEW_COURSE_INFO& info) {
-    info.name = sjis;
-    return true;
-  });
-  SendCommand(frame, kCommandNewCourse);
-  return courses / "c0000001";
 }
 
 // Whether `frame` covers about three quarters of the work area of its display each way (within

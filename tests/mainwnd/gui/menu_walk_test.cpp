@@ -341,14 +341,7 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   WalkLog log;
   WalkMenus(docs, frame, "no document", log);
 
-  const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("歩く教材");
-    return true;
-  });
-  app_run_test::SendCommand(frame, kCommandNewCourse);
+  const fs::path course = app_run_test::NewCourseFromTheMainWindow(frame, inst.path("courses"), "歩く教材");
   run.app()->ProcessIdle();
   wxFrame* chart = ActiveDocumentFrame(docs);
   ASSERT_NE(chart, nullptr) << "the new course's flowchart";
@@ -376,7 +369,7 @@ TEST(VeltrinApp, UnderAWindowManagerEveryDialogOfTheMenusShowsItsTextsWholeWitho
   DFlowDataManC* items = nullptr;
   ASSERT_TRUE(chartDoc->Chart().GetManagers(&lines, &items));
   const std::string screen = items->GetItemName(lines->GetMemberByPosition(0, 1));
-  const fs::path page = courses / "c0000001" / fs::u8path(screen) / "text.html";
+  const fs::path page = course / fs::u8path(screen) / "text.html";
   ASSERT_TRUE(fs::exists(page)) << screen;
   ASSERT_NE(docs->CreateDocument(wxString::FromUTF8(page.string()), wxDOC_SILENT), nullptr);
   run.app()->ProcessIdle();
@@ -431,14 +424,7 @@ TEST(VeltrinApp, TheScreenGroupDialogOffersRandomPresentationAtEveryOpen) {
   ASSERT_TRUE(run.started());
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
-  const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("二度開く");
-    return true;
-  });
-  app_run_test::SendCommand(frame, kCommandNewCourse);
+  app_run_test::NewCourseFromTheMainWindow(frame, inst.path("courses"), "二度開く");
   run.app()->ProcessIdle();
   wxFrame* chart = ActiveDocumentFrame(docs);
   ASSERT_NE(chart, nullptr);
@@ -547,14 +533,7 @@ TEST(VeltrinApp, UnderAWindowManagerTheFigureAndAnswerAreaSheetsShowTheirTextsWh
   MainFrameC* frame = run.app()->GetMainFrame();
   wxDocManager* docs = run.app()->GetDocManager();
   run.app()->ProcessIdle();
-  const fs::path courses = inst.path("courses");
-  fs::create_directories(courses);
-  GetAppEnv().WriteIniString("SYSTEM", "DefaultCourseDir", vt_test::InternalPath(courses));
-  frame->CourseHost().SetNewCourseDialog([](NEW_COURSE_INFO& info) {
-    info.name = platform::text::Sjis("描く教材");
-    return true;
-  });
-  app_run_test::SendCommand(frame, kCommandNewCourse);
+  app_run_test::NewCourseFromTheMainWindow(frame, inst.path("courses"), "描く教材");
   run.app()->ProcessIdle();
   wxFrame* chart = ActiveDocumentFrame(docs);
   ASSERT_NE(chart, nullptr);
