@@ -1384,7 +1384,10 @@ bool AtomicOutputFile::Open(const std::string& path, unsigned options) {
   if (!PlaceOf(target_, path, place)) return false;
   // The look the path's resolution took saw the entry the folder just reached holds: a way out of
   // the root would have failed above, and an absolute link inside leads to the same folder.
-  bool exists = looked || (!missing && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0);
+  // A name a lookup batch answered missing from its index is looked at all the same unless the
+  // file is made in place: the exclusive create finds what appeared since, a rename would not.
+  const bool look = !missing || !(options & kCreateInPlace);
+  bool exists = looked || (look && fstatat(place.dir, place.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) == 0);
   // False (last error set) when what stands at the name must not be replaced.
   auto replaceable = [&](const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return Fail(EISDIR, path);

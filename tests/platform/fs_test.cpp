@@ -1681,6 +1681,54 @@ TEST(FsAtomicSave, AFileMadeInPlaceWhereABatchSawNothingReplacesOnlyWhatASaveWou
   }
 }
 
+// The writers that rename a new file over the name refuse, inside a lookup batch, what appeared at
+// a name the batch's listing saw free, as they refuse it outside one.
+TEST(FsAtomicSave, ARenamingWriterInABatchRefusesWhatAppearedWhereItsListingSawNothing) {
+  vt_test::TempDir dir;
+  const std::filesystem::path folder = dir / "Course";
+  vt_test::WriteFileBytes(folder / "Page.html", "page");
+  vt_test::WriteFileBytes(folder / "Source.txt", "ours");
+  const std::string base = vt_test::InternalPath(folder);
+  using Writer = std::function<bool(const std::string&)>;
+  const Writer save = [](const std::string& path) { return fs::SaveFileAtomically(path, "ours"); };
+  const Writer copy = [&base](const std::string& path) { return fs::CopyFileAtomically(base + "\\Source.txt", path); };
+  const auto read_only = [](const std::filesystem::path& p) {
+    vt_test::WriteFileBytes(p, "theirs");
+    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+  };
+  const auto fifo = [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
+  struct Row {
+    const char* what;
+    const Writer& write;
+    std::function<void(const std::filesystem::path&)> behind;  // another program's, after the listing
+    int error;
+  };
+  const Row rows[] = {
+      {"a save over a read-only file", save, read_only, fs::kErrorReadOnly},
+      {"a save over a FIFO", save, fifo, fs::kErrorNotAFile},
+      {"a copy over a FIFO", copy, fifo, fs::kErrorNotAFile},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string name = "w" + std::to_string(n++) + ".txt";
+    const std::filesystem::path at = folder / name;
+    fs::NameLookupBatch batch;
+    std::string native;
+    ASSERT_TRUE(fs::ToNative(base + "\\PAGE.HTML", native));  // the folder is listed and trusted
+    row.behind(at);
+    EXPECT_FALSE(row.write(base + "\\" + name));
+    EXPECT_EQ(fs::LastError().code, row.error);
+    struct stat st {};
+    ASSERT_EQ(lstat(at.c_str(), &st), 0);
+    if (row.error == fs::kErrorReadOnly) {
+      EXPECT_EQ(vt_test::ReadFileBytes(at), "theirs");
+    } else {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+  }
+}
+
 // What another program changes in a folder while a batch trusts its index is seen by every other
 // thread at once, and by the batch's own thread as soon as the batch ends, whatever the program
 // itself changed there meanwhile.
