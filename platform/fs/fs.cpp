@@ -2271,9 +2271,9 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
   for (std::size_t i = 0; i < moves.size(); ++i) {
     Native& f = files[i];
     struct stat st {}, target {};
-    bool from_looked = false, to_looked = false, to_missing = false;
+    bool from_looked = false, to_looked = false;
     if (!ToNativeLooked(moves[i].from, f.from, st, from_looked) ||
-        !ToNativeLooked(moves[i].to, f.to, target, to_looked, &to_missing)) {
+        !ToNativeLooked(moves[i].to, f.to, target, to_looked)) {
       if (failed_index != nullptr) *failed_index = i;
       return false;
     }
@@ -2289,7 +2289,9 @@ bool MoveFilesDurably(const std::vector<FileMove>& moves, std::size_t* failed_in
       return failed_at(i, errno, moves[i].from);
     }
     if (!S_ISREG(st.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].from);
-    f.target_exists = to_looked || (!to_missing && fstatat(f.to_dir, f.to_at.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0);
+    // Looked at even where a lookup batch's listing saw nothing: the rename would replace what
+    // appeared since.
+    f.target_exists = to_looked || fstatat(f.to_dir, f.to_at.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
     if (f.target_exists && S_ISDIR(target.st_mode)) return failed_at(i, EISDIR, moves[i].to);
     if (f.target_exists && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) return failed_at(i, kErrorNotAFile, moves[i].to);
     if (f.target_exists && target.st_dev == st.st_dev && target.st_ino == st.st_ino) return failed_at(i, EEXIST, moves[i].to);

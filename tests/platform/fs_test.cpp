@@ -1692,6 +1692,10 @@ TEST(FsAtomicSave, ARenamingWriterInABatchRefusesWhatAppearedWhereItsListingSawN
   using Writer = std::function<bool(const std::string&)>;
   const Writer save = [](const std::string& path) { return fs::SaveFileAtomically(path, "ours"); };
   const Writer copy = [&base](const std::string& path) { return fs::CopyFileAtomically(base + "\\Source.txt", path); };
+  const Writer move = [&base, &folder](const std::string& path) {
+    vt_test::WriteFileBytes(folder / "Staged.txt", "ours");
+    return fs::MoveFilesDurably({{base + "\\Staged.txt", path}});
+  };
   const auto read_only = [](const std::filesystem::path& p) {
     vt_test::WriteFileBytes(p, "theirs");
     std::filesystem::permissions(p, std::filesystem::perms::owner_read);
@@ -1707,6 +1711,7 @@ TEST(FsAtomicSave, ARenamingWriterInABatchRefusesWhatAppearedWhereItsListingSawN
       {"a save over a read-only file", save, read_only, fs::kErrorReadOnly},
       {"a save over a FIFO", save, fifo, fs::kErrorNotAFile},
       {"a copy over a FIFO", copy, fifo, fs::kErrorNotAFile},
+      {"a durable move over a FIFO", move, fifo, fs::kErrorNotAFile},
   };
   int n = 0;
   for (const Row& row : rows) {
