@@ -18,7 +18,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 // How many converted materials may wait for their files to go in at once. Each waits mostly for
 // the disk (its files synced, renamed, its folders synced); several waiting together share those
 // waits, where one at a time would hold up the conversion.
-constexpr std::size_t kMaterialsInFlight = 8;
+constexpr std::size_t kMaterialsInFlight = 32;
 
 // Shows the file the shared conversion has in hand.
 class FileInHandProgress : public ConvertProgress {
