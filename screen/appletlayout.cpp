@@ -34,19 +34,12 @@ bool DScnLayoutAppletC::EditProperties(VScreenC* view) {
 void DScnLayoutAppletC::EditDetails(VScreenC* view, SDOSuperC* object) {
   auto* frame = dynamic_cast<DScnFrameAppletC*>(GetFrame());
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   if (!frame->EditProperties(view)) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutAppletC::WriteFrameRecord(ByteArrayC& bytes) const {
