@@ -356,14 +356,6 @@ void DScnFrameIllustC::SaveState(int aspect, ByteArrayC& bytes) const {
       AddInt(bytes, static_cast<int>(GetBackColor()));
       return;
     }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      DScnFrameC::SaveState(aspect, bytes);
-      ByteArrayC record;
-      WriteFrameRecord(record);
-      bytes.Append(record);
-      return;
-    }
     case kUndoPosition:
       DScnFrameC::SaveState(aspect, bytes);
       AddInt(bytes, canvas_width_);

@@ -175,10 +175,6 @@ void DScnFrameMessC::SaveState(int aspect, ByteArrayC& bytes) const {
   if (aspect == kUndoProperties) {
     const VRect r = GetRect();
     for (int value : {r.left, r.top, r.right, r.bottom}) AddInt(bytes, value);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
   }
 }
 
@@ -271,11 +267,6 @@ void DScnFramePassC::SaveState(int aspect, ByteArrayC& bytes) const {
     return;
   }
   DScnFrameC::SaveState(aspect, bytes);
-  if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
-  }
 }
 
 int DScnFramePassC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes) {

@@ -169,13 +169,6 @@ void DScnFrameAviC::SaveState(int aspect, ByteArrayC& bytes) const {
       WriteNamesAndAttributes(bytes);
       break;
     }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
-      break;
-    }
     case kUndoPosition:
       AddInt(bytes, imgWidth_);
       AddInt(bytes, imgHeight_);
@@ -262,10 +255,6 @@ void DScnFrameSoundC::SaveState(int aspect, ByteArrayC& bytes) const {
   DScnFrameC::SaveState(aspect, bytes);
   if (aspect == kUndoProperties) {
     bytes.AddString(fileName_);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
   }
 }
 

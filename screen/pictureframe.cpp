@@ -439,13 +439,6 @@ void DScnFrameBmpC::SaveState(int aspect, ByteArrayC& bytes) const {
       AddInt(bytes, border_);
       break;
     }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
-      break;
-    }
     case kUndoPosition:
       AddInt(bytes, imgWidth_);
       AddInt(bytes, imgHeight_);

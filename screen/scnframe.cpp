@@ -252,11 +252,15 @@ void DScnFrameC::SaveState(int aspect, ByteArrayC& bytes) const {
       break;
     }
     case kUndoInserted:
-    case kUndoDeleted:
+    case kUndoDeleted: {
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(GetIndexInParent()));
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(rect_.left));
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(rect_.top));
+      ByteArrayC record;
+      WriteUndoRecord(record);
+      bytes.Append(record);
       break;
+    }
     case kUndoPosition:
       for (int value : {rect_.left, rect_.top, rect_.right, rect_.bottom}) {
         bytes.AddBigEndian(4, static_cast<std::uint32_t>(value));

@@ -156,13 +156,6 @@ void DScnFrameTextC::SaveState(int aspect, ByteArrayC& bytes) const {
       }
       break;
     }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
-      break;
-    }
     default:
       break;
   }

@@ -238,10 +238,6 @@ void DScnFrameTxFileC::SaveState(int aspect, ByteArrayC& bytes) const {
     bytes.AddString(fullPath_);
     bytes.Add(hasBorder_ != 0 ? 1 : 0);
     bytes.Add(hasScrollBar_ != 0 ? 1 : 0);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
   }
 }
 
