@@ -239,6 +239,10 @@ class DScnFrameC {
 
  protected:
   void SetRectFields(const VRect& rect) { rect_ = rect; }
+  // A rectangle in undo bytes: left, top, right and bottom, each BE32. The reader takes 0 for a
+  // field cut short.
+  static void AddRectBytes(ByteArrayC& bytes, const VRect& rect);
+  static VRect ReadRectBytes(std::int64_t& cursor, const ByteArrayC& bytes);
 
  private:
   // The tree number of the frame (root 0).
