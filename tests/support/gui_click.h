@@ -1,10 +1,11 @@
-// Clicks for GUI tests: a button pressed, a window clicked at a point, a list row clicked or
-// double-clicked, sent as the events wx sends for them, so that the window under test runs what
-// follows a real click.
+// Clicks for GUI tests: a button pressed, a check box ticked, a window clicked at a point, a list
+// row clicked or double-clicked, sent as the events wx sends for them, so that the window under
+// test runs what follows a real click.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/event.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
@@ -35,6 +36,19 @@ inline void Click(wxWindow* window, int id, ClickRoute route = ClickRoute::kToWi
   auto* button = wxDynamicCast(target, wxButton);
   ASSERT_NE(button, nullptr) << id;
   button->GetEventHandler()->ProcessEvent(press);
+}
+
+// Sets check box `id` inside `window` and sends the box's wxEVT_CHECKBOX to its own handlers, from
+// where it goes up through its parents as a real click's does.
+inline void Tick(wxWindow* window, int id, bool on) {
+  ASSERT_NE(window, nullptr);
+  auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(id));
+  ASSERT_NE(box, nullptr) << id;
+  box->SetValue(on);
+  wxCommandEvent changed(wxEVT_CHECKBOX, id);
+  changed.SetEventObject(box);
+  changed.SetInt(on ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(changed);
 }
 
 // A left click at `at` (client coordinates of `window`): the button goes down there and comes up

@@ -25,6 +25,7 @@
 namespace {
 
 using platform::text::Sjis;
+using vt_test::Tick;
 
 void Type(wxDialog* dialog, int id, const std::string& utf8) {
   auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
@@ -36,16 +37,6 @@ std::string Text(wxDialog* dialog, int id) {
   wxWindow* item = dialog->FindWindow(id);
   if (auto* edit = dynamic_cast<wxTextCtrl*>(item)) return edit->GetValue().utf8_string();
   return item == nullptr ? "<none>" : item->GetLabel().utf8_string();
-}
-
-void Check(wxDialog* dialog, int id, bool checked) {
-  auto* box = wxDynamicCast(dialog->FindWindow(id), wxCheckBox);
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(checked);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetInt(checked ? 1 : 0);
-  event.SetEventObject(box);
-  box->GetEventHandler()->ProcessEvent(event);
 }
 
 bool Checked(wxDialog* dialog, int id) {
@@ -136,9 +127,9 @@ TEST_F(PropertyDialogsTest, TheScreenGroupDialogShowsAndReadsBackItsValues) {
       EXPECT_TRUE(Checked(d, DlgPropFlowWxC::ID_BACK));
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_RANDOM)) << "the back button closes random presentation";
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_NUMBER));
-      Check(d, DlgPropFlowWxC::ID_BACK, false);
+      Tick(d, DlgPropFlowWxC::ID_BACK, false);
       EXPECT_TRUE(Enabled(d, DlgPropFlowWxC::ID_RANDOM));
-      Check(d, DlgPropFlowWxC::ID_RANDOM, true);
+      Tick(d, DlgPropFlowWxC::ID_RANDOM, true);
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_BACK));
       EXPECT_TRUE(Enabled(d, DlgPropFlowWxC::ID_NUMBER));
       EXPECT_TRUE(Checked(d, DlgPropFlowWxC::ID_ALL));
