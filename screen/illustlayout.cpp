@@ -379,17 +379,7 @@ void DScnLayoutIllustC::DeleteSelection() {
   }
 }
 
-bool DScnLayoutIllustC::EditProperties(VScreenC* view) {
-  if (view == nullptr || illust_frame_ == nullptr) return false;
-  DScnFrameC* root = illust_frame_->GetRoot();
-  DScnBaseC* screen = root != nullptr ? root->GetScreen() : nullptr;
-  DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  const bool answers = illust_frame_->HasAnswerClickAreas();
-  return document->EditScreenProperties(view, illust_frame_->GetScreenName(),
-                                        answers ? AsWParam(static_cast<DScnFrameC*>(illust_frame_)) : 0,
-                                        !answers, 0);
-}
+bool DScnLayoutIllustC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 bool DScnLayoutIllustC::ShowOrderList(VScreenC* view, SDOSuperC* object) {
   if (!InDrawingMode(view)) return DScnLayoutC::ShowOrderList(view, object);

@@ -160,18 +160,7 @@ void DScnLayoutMediaC::Activate(VScreenC* view, SDOSuperC* object) {
 
 void DScnLayoutBmpC::OnLButtonDblClk(VScreenC* view, int x, int y) { EditClickAreas(view); }
 
-bool DScnLayoutBmpC::EditProperties(VScreenC* view) {
-  DScnFrameC* frame = GetFrame();
-  if (view == nullptr || frame == nullptr) return false;
-  DScnFrameC* root = frame->GetRoot();
-  DScreenC* document = root != nullptr && root->GetScreen() != nullptr ? root->GetScreen()->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  // A picture with answer click areas opens the answer sheet of this frame.
-  if (frame->HasAnswerClickAreas()) {
-    return document->EditScreenProperties(view, frame->GetScreenName(), reinterpret_cast<std::uintptr_t>(frame), false, 0);
-  }
-  return document->EditScreenProperties(view, frame->GetScreenName(), 0, true, 0);
-}
+bool DScnLayoutBmpC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 bool DScnLayoutBmpC::EditClickAreas(VScreenC* view) {
   auto* frame = dynamic_cast<DScnFrameBmpC*>(GetFrame());

@@ -113,18 +113,7 @@ void DScnLayoutTextC::EndEdit(VScreenC* view) {
   if (edited != nullptr && edited == GetFrameDocument()) view->EndTextEdit();
 }
 
-bool DScnLayoutTextC::EditProperties(VScreenC* view) {
-  DScnFrameTextC* frame = TextFrame();
-  if (view == nullptr || frame == nullptr) return false;
-  DScnFrameC* root = frame->GetRoot();
-  DScnBaseC* screen = root != nullptr ? root->GetScreen() : nullptr;
-  DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  // A frame with answer clicks goes along so that the dialog can show its answers.
-  const bool answers = frame->HasAnswerClickAreas();
-  return document->EditScreenProperties(view, frame->GetScreenName(),
-                                        answers ? reinterpret_cast<std::uintptr_t>(frame) : 0, !answers, 0);
-}
+bool DScnLayoutTextC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 void DScnLayoutTextC::EditDetails(VScreenC* view, SDOSuperC* object) {
   DScnFrameTextC* frame = TextFrame();
