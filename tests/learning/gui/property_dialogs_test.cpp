@@ -25,6 +25,7 @@
 namespace {
 
 using platform::text::Sjis;
+using vt_test::ChooseItem;
 using vt_test::Tick;
 
 void Type(wxDialog* dialog, int id, const std::string& utf8) {
@@ -60,18 +61,6 @@ void Pick(wxDialog* dialog, int id) {
   event.SetInt(1);
   event.SetEventObject(radio);
   radio->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxDialog* dialog, int id, const std::string& item) {
-  auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
-  ASSERT_NE(choice, nullptr) << id;
-  const int index = choice->FindString(wxString::FromUTF8(item), true);
-  ASSERT_NE(index, wxNOT_FOUND) << item;
-  choice->SetSelection(index);
-  wxCommandEvent event(wxEVT_CHOICE, id);
-  event.SetInt(index);
-  event.SetEventObject(choice);
-  choice->GetEventHandler()->ProcessEvent(event);
 }
 
 std::vector<std::string> Items(wxDialog* dialog, int id) {
@@ -202,10 +191,10 @@ TEST_F(PropertyDialogsTest, TheJumpDialogBuildsEntriesAndStoresThemOnOneLine) {
       EXPECT_EQ(Items(d, DlgPropJumpCourseWxC::ID_SOURCE).size(), 51u);
       EXPECT_FALSE(Enabled(d, DlgPropJumpCourseWxC::ID_RANGE_END)) << "a whole family has no range";
       EXPECT_EQ(Items(d, DlgPropJumpCourseWxC::ID_TARGET).size(), 144u);
-      Choose(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
       EXPECT_TRUE(Enabled(d, DlgPropJumpCourseWxC::ID_RANGE_END));
-      Choose(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
-      Choose(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
       vt_test::Click(d, DlgPropJumpCourseWxC::ID_ADD);
       EXPECT_EQ(Text(d, DlgPropJumpCourseWxC::ID_TEXT), "C16,G0307=I03");
       Pick(d, static_cast<int>(DlgPropJumpCourseWxC::ID_GOALS) + static_cast<int>(kJumpI));
