@@ -122,6 +122,24 @@ bool RunMediaDialog(VScreenC* view, DScnMediaFrameC* frame, DScnLayoutC* layout,
   return true;
 }
 
+// The part of a media dialog's answer that pictures and movies take alike: the frame moves to the
+// position given there at once, then the chosen file is brought into the course (`placed`). False,
+// with the step committed so that undo still moves the frame back, when nothing else changed or
+// the file could not be brought in.
+bool MoveAndBringFileIn(VScreenC* view, DScnMediaFrameC* frame, const MEDIA_PLAY_INFO& media,
+                        const std::vector<STRING_PAIR>& standard, MediaDialogAnswer& answer, std::string& placed) {
+  const MEDIA_PLAY_INFO& edited = answer.edited;
+  const bool changed = AttributesChanged(answer.own, answer.own_count, standard);
+  frame->OnMove(view, answer.left, answer.top);
+  if ((!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
+       edited.play_once == media.play_once && edited.autostart == media.autostart) ||
+      !BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
+    answer.step.Commit();
+    return false;
+  }
+  return true;
+}
+
 void SendToView(VScreenC* view, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   if (auto* target = dynamic_cast<MessageTargetI*>(view)) target->SendMessage(message, wparam, lparam);
 }
@@ -232,15 +250,10 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   MediaDialogAnswer answer;
   if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
   ScnEditStepC& step = answer.step;
-  MEDIA_PLAY_INFO& edited = answer.edited;
-  std::string& tag_name = answer.tag_name;
-  std::vector<STRING_PAIR>& own = answer.own;
-  const std::size_t own_count = answer.own_count;
-  int left = answer.left, top = answer.top;
+  const std::vector<STRING_PAIR>& own = answer.own;
   int width = natural.cx, height = natural.cy;
   int border = 0;
   bool border_given = false;
-  const bool changed = AttributesChanged(own, own_count, standard);
   for (const STRING_PAIR& pair : own) {
     if (EqualsNoCaseMb(pair.name, "width")) width = NumberOf(pair.value);
     if (EqualsNoCaseMb(pair.name, "height")) height = NumberOf(pair.value);
@@ -249,19 +262,9 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
       border_given = true;
     }
   }
-  // The position is applied at once; every exit below keeps it in the step, so undo moves the
-  // frame back.
-  frame->OnMove(view, left, top);
-  if (!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
-      edited.play_once == media.play_once && edited.autostart == media.autostart) {
-    step.Commit();
-    return;
-  }
+  // Every exit below keeps the move in the step, so undo moves the frame back.
   std::string placed;
-  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
-    step.Commit();
-    return;
-  }
+  if (!MoveAndBringFileIn(view, frame, media, standard, answer, placed)) return;
   if (own.empty()) {
     const VSize size = GetPictureSize(placed);
     width = size.cx;
@@ -278,7 +281,7 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   }
   if (border_given) frame->SetBorder(border);
   frame->SetFileName(placed);
-  frame->SetTagAttributes(tag_name, own);
+  frame->SetTagAttributes(answer.tag_name, own);
   if (view != nullptr) view->InvalidateView(true);
   step.Commit();
 }
@@ -316,34 +319,18 @@ void DScnLayoutAviC::EditDetails(VScreenC* view, SDOSuperC* object) {
   media.autostart = frame->GetAutoStart();
   MediaDialogAnswer answer;
   if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
-  ScnEditStepC& step = answer.step;
-  MEDIA_PLAY_INFO& edited = answer.edited;
-  std::string& tag_name = answer.tag_name;
-  std::vector<STRING_PAIR>& own = answer.own;
-  const std::size_t own_count = answer.own_count;
-  int left = answer.left, top = answer.top;
-  const bool changed = AttributesChanged(own, own_count, standard);
-  for (const STRING_PAIR& pair : own) {
+  for (const STRING_PAIR& pair : answer.own) {
     if (EqualsNoCaseMb(pair.name, "width")) width = NumberOf(pair.value);
     if (EqualsNoCaseMb(pair.name, "height")) height = NumberOf(pair.value);
   }
-  frame->OnMove(view, left, top);
-  if (!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
-      edited.play_once == media.play_once && edited.autostart == media.autostart) {
-    step.Commit();
-    return;
-  }
   std::string placed;
-  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
-    step.Commit();
-    return;
-  }
+  if (!MoveAndBringFileIn(view, frame, media, standard, answer, placed)) return;
   frame->OnSize(view, width, height);
   frame->SetFileName(placed);
-  frame->SetPlayOptions(edited.play_once, edited.autostart);
-  frame->SetTagAttributes(tag_name, own);
+  frame->SetPlayOptions(answer.edited.play_once, answer.edited.autostart);
+  frame->SetTagAttributes(answer.tag_name, answer.own);
   if (view != nullptr) view->InvalidateView(true);
-  step.Commit();
+  answer.step.Commit();
 }
 
 void DScnLayoutAviC::WriteFrameRecord(ByteArrayC& bytes) const {
