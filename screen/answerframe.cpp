@@ -913,13 +913,6 @@ void DScnFrameAnswerC::SaveState(int aspect, ByteArrayC& bytes) const {
       }
       break;
     }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
-      break;
-    }
     case kUndoTextFormat: {
       ByteArrayC font;
       document_->GetDefaultFont().Write(font);

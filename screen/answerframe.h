@@ -142,6 +142,7 @@ class DScnFrameAnswerC : public DScnFrameC, public AnswerFrameFacet {
 
   // Replaces the array with the frame record: length, kind, base block, then the answer body.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
   // Appends the expected answers of the frame's run: their count, then per answer its items.
   // Nothing when the run's first answer lies beyond the list (or the file cannot be had).
   void WriteExpectedAnswers(ByteArrayC& bytes) const;

@@ -139,34 +139,23 @@ bool DScnLayoutAnswerC::EditProperties(VScreenC* view) {
 void DScnLayoutAnswerC::SetFontInfo(VScreenC* view, int mask, const FONT_INFO& font) {
   DScnFrameAnswerC* frame = AnswerFrame();
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoTextFormat);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoTextFormat);
   frame->SetFontInfo(mask, font);
   if ((mask & (FONT_FULL & ~FONT_ALIGN)) == 0 && (mask & FONT_ALIGN) == 0) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
   frame->MarkScreenModified();
   UpdateOutline(view);
   frame->FitToContent(view);
   if (view != nullptr) view->InvalidateView(false);
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutAnswerC::EditDetails(VScreenC* view, SDOSuperC* object) {
   DScnFrameAnswerC* frame = AnswerFrame();
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   bool done = false;
   switch (frame->GetAnswerType()) {
     case kAnswerRadio:
@@ -200,9 +189,8 @@ void DScnLayoutAnswerC::EditDetails(VScreenC* view, SDOSuperC* object) {
     if (DScnBaseC* screen = frame->GetRoot() != nullptr ? frame->GetRoot()->GetScreen() : nullptr) {
       screen->FitRootFrame(view);
     }
-    if (undo != nullptr) undo->AddSnapshot(this, false, true);
   }
-  if (undo != nullptr) undo->CommitStep(done, false);
+  step.Close(done);
 }
 
 bool DScnLayoutAnswerC::EditPosition(VScreenC* view, bool with_columns, bool with_rows) {

@@ -200,11 +200,6 @@ void DScnFrameAppletC::SaveState(int aspect, ByteArrayC& bytes) const {
     return;
   }
   DScnFrameC::SaveState(aspect, bytes);
-  if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
-  }
 }
 
 int DScnFrameAppletC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes) {

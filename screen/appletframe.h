@@ -94,6 +94,7 @@ class DScnFrameAppletC : public DScnFrameC, public AppletFrameFacet {
   // Replaces the array with the frame record: length, kind, base block, the record's byte form
   // (rectangle refreshed from the frame first) and the flag byte.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   // Copies the frame's rectangle into the record, in device pixels when `device` is set and the

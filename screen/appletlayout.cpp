@@ -1,10 +1,6 @@
 #include "screen/appletlayout.h"
 
-#include <cstdint>
-
 #include "screen/appletframe.h"
-#include "screen/scnbase.h"
-#include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnundo.h"
 
@@ -18,35 +14,17 @@ void DScnLayoutAppletC::UpdateOutline(VScreenC* view) {
 
 void DScnLayoutAppletC::OnLButtonDblClk(VScreenC* view, int x, int y) { EditProperties(view); }
 
-bool DScnLayoutAppletC::EditProperties(VScreenC* view) {
-  DScnFrameC* frame = GetFrame();
-  if (view == nullptr || frame == nullptr) return false;
-  DScnFrameC* root = frame->GetRoot();
-  DScreenC* document = root != nullptr && root->GetScreen() != nullptr ? root->GetScreen()->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  // An applet with answer click areas opens the answer sheet of this frame.
-  if (frame->HasAnswerClickAreas()) {
-    return document->EditScreenProperties(view, frame->GetScreenName(), reinterpret_cast<std::uintptr_t>(frame), false, 0);
-  }
-  return document->EditScreenProperties(view, frame->GetScreenName(), 0, true, 0);
-}
+bool DScnLayoutAppletC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 void DScnLayoutAppletC::EditDetails(VScreenC* view, SDOSuperC* object) {
   auto* frame = dynamic_cast<DScnFrameAppletC*>(GetFrame());
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   if (!frame->EditProperties(view)) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutAppletC::WriteFrameRecord(ByteArrayC& bytes) const {

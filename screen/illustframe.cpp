@@ -350,18 +350,9 @@ void DScnFrameIllustC::SaveState(int aspect, ByteArrayC& bytes) const {
       return;
     case kUndoProperties: {
       DScnFrameC::SaveState(aspect, bytes);
-      const VRect rect = GetRect();
-      for (int value : {rect.left, rect.top, rect.right, rect.bottom}) AddInt(bytes, value);
+      AddRectBytes(bytes, GetRect());
       bytes.AddBigEndian(1, GetBackColorFlag() != 0 ? 1u : 0u);
       AddInt(bytes, static_cast<int>(GetBackColor()));
-      return;
-    }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      DScnFrameC::SaveState(aspect, bytes);
-      ByteArrayC record;
-      WriteFrameRecord(record);
-      bytes.Append(record);
       return;
     }
     case kUndoPosition:
@@ -391,14 +382,11 @@ int DScnFrameIllustC::RestoreState(VScreenC* view, int aspect, const ByteArrayC&
       break;
     }
     case kUndoProperties: {
-      const std::int32_t left = ReadInt(cursor, bytes);
-      const std::int32_t top = ReadInt(cursor, bytes);
-      const std::int32_t right = ReadInt(cursor, bytes);
-      const std::int32_t bottom = ReadInt(cursor, bytes);
+      const VRect rect = ReadRectBytes(cursor, bytes);
       std::uint32_t flag = 0;
       bytes.GetBigEndian(1, cursor, flag);
       const std::int32_t colour = ReadInt(cursor, bytes);
-      SetRect(view, left, top, right, bottom);
+      SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
       SetBackColor(flag != 0 ? 1 : 0, static_cast<COLORREF>(colour));
       MarkScreenModified();
       break;

@@ -101,6 +101,7 @@ class DScnFrameIllustC : public DScnFrameC, public DrawingFrameFacet {
   void DeleteTempImage();
   // Replaces the array with the frame's record: length, kind, base block and body.
   void WriteFrameRecord(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameRecord(bytes); }
 
   int GetCanvasWidth() const { return canvas_width_; }
   int GetCanvasHeight() const { return canvas_height_; }

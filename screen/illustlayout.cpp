@@ -379,17 +379,7 @@ void DScnLayoutIllustC::DeleteSelection() {
   }
 }
 
-bool DScnLayoutIllustC::EditProperties(VScreenC* view) {
-  if (view == nullptr || illust_frame_ == nullptr) return false;
-  DScnFrameC* root = illust_frame_->GetRoot();
-  DScnBaseC* screen = root != nullptr ? root->GetScreen() : nullptr;
-  DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  const bool answers = illust_frame_->HasAnswerClickAreas();
-  return document->EditScreenProperties(view, illust_frame_->GetScreenName(),
-                                        answers ? AsWParam(static_cast<DScnFrameC*>(illust_frame_)) : 0,
-                                        !answers, 0);
-}
+bool DScnLayoutIllustC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 bool DScnLayoutIllustC::ShowOrderList(VScreenC* view, SDOSuperC* object) {
   if (!InDrawingMode(view)) return DScnLayoutC::ShowOrderList(view, object);
@@ -598,17 +588,13 @@ void DScnLayoutIllustC::EditShapeDetails(VScreenC* view, SDORubberC* shape) {
 
 void DScnLayoutIllustC::EditFrameProperties(VScreenC* view) {
   IllustDialogsI* dialogs = GetIllustDialogs();
-  DScnUndoRedoC* undo = illust_frame_->GetUndoRedo();
   std::unique_ptr<DlgPropIllustC> dialog = dialogs != nullptr ? dialogs->MakePropIllust() : nullptr;
   if (!dialog) return;
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   dialog->SetData(ScnPropManC::FindColorIndex(illust_frame_->GetBackColor()), illust_frame_->GetBackColorFlag(),
                   illust_frame_->GetRect());
   if (dialog->DoModal(view->GetOwnerWindow()) != platform::ui::IDOK) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
   int colour_index = 0, flag = 0;
@@ -617,10 +603,7 @@ void DScnLayoutIllustC::EditFrameProperties(VScreenC* view) {
   illust_frame_->OnSetRect(view, rect.left, rect.top, rect.right, rect.bottom);
   illust_frame_->SetBackColor(flag != 0 ? 1 : 0, ScnPropManC::GetColor(colour_index));
   UpdateOutline(view);
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
   MarkModified();
 }
 
@@ -649,18 +632,14 @@ bool DScnLayoutIllustC::EditClickAreas(VScreenC* view) {
   illust_frame_->SplitClickAreas(areas, others);
   areas.insert(areas.end(), others.begin(), others.end());
 
-  DScnUndoRedoC* undo = illust_frame_->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoClickAreas);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoClickAreas);
   const VRect rect = illust_frame_->GetRect();
   VSize size{rect.Width(), rect.Height()};
   if (GetCoordinates() != nullptr) size = GetCoordinates()->LPtoDPSize(size.cx, size.cy);
   const std::string key = illust_frame_->GetScreenName();
   dialog->SetData(key, image, size.cx, size.cy, areas, names, illust_frame_->GetBorder());
   if (dialog->DoModal(view->GetOwnerWindow()) != platform::ui::IDOK) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return false;
   }
   int border = illust_frame_->GetBorder();
@@ -670,10 +649,7 @@ bool DScnLayoutIllustC::EditClickAreas(VScreenC* view) {
   ImportClickAreaFiles(view, illust_frame_, areas);
   if (!areas.empty()) illust_frame_->SetHasClickAreas(1);
   if (!FFileManagerC::IsTitlePageId(key) && !FFileManagerC::IsEndingPageId(key)) illust_frame_->SyncAnswerData();
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
   MarkModified();
   UpdateOutline(view);
   return true;

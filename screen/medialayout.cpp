@@ -80,32 +80,12 @@ bool BringFileIn(int copy_choice, const std::string& screen_id, const std::strin
   return CopyMediaIntoCourse(screen_id, file, placed, true, true);
 }
 
-// The undo history of the layout's screen while it can record: null when it is locked.
-DScnUndoRedoC* OpenStep(DScnFrameC* frame, DScnLayoutC* layout, int aspect) {
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo == nullptr) return nullptr;
-  undo->BeginStep(aspect);
-  undo->AddSnapshot(layout, true, true);
-  return undo;
-}
-
-void DropStep(DScnUndoRedoC* undo) {
-  if (undo != nullptr) undo->CommitStep(false, false);
-}
-
-// Takes the after-snapshot and commits; a step whose bytes did not change is dropped there.
-void CommitStep(DScnUndoRedoC* undo, DScnLayoutC* layout) {
-  if (undo == nullptr) return;
-  undo->AddSnapshot(layout, false, true);
-  undo->CommitStep(true, false);
-}
-
 // The media properties dialog over a picture or movie frame: `media` and the frame's own element
 // attributes go in (the standard ones shown where the author left them out); after OK the edited
 // values come back with the undo step opened for them. False, with no step left open, when the
 // dialog cannot be made or is cancelled.
 struct MediaDialogAnswer {
-  DScnUndoRedoC* undo = nullptr;
+  ScnEditStepC step;
   MEDIA_PLAY_INFO edited;
   std::string tag_name;
   std::vector<STRING_PAIR> own;
@@ -125,14 +105,13 @@ bool RunMediaDialog(VScreenC* view, DScnMediaFrameC* frame, DScnLayoutC* layout,
   MediaLayoutDialogsI* dialogs = GetMediaLayoutDialogs();
   std::unique_ptr<DlgPropMultObjC> dialog = dialogs != nullptr ? dialogs->MakeMediaProperties(1) : nullptr;
   if (!dialog) return false;
-  answer.undo = OpenStep(frame, layout, kUndoProperties);
+  answer.step = ScnEditStepC(layout, kUndoProperties);
   const VRect rect = layout->GetRect();
   const std::string screen_id = frame->GetScreenName();
   dialog->SetData(media, answer.tag_name, answer.own, standard_tag, standard, rect.left, rect.top,
                   screen_id);
   if (dialog->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
-    DropStep(answer.undo);
-    answer.undo = nullptr;
+    answer.step.Drop();
     return false;
   }
   answer.edited = media;
@@ -140,6 +119,24 @@ bool RunMediaDialog(VScreenC* view, DScnMediaFrameC* frame, DScnLayoutC* layout,
   answer.top = rect.top;
   dialog->GetData(answer.edited, answer.tag_name, answer.own, answer.left, answer.top);
   answer.copy_choice = dialog->GetCopyChoice();
+  return true;
+}
+
+// The part of a media dialog's answer that pictures and movies take alike: the frame moves to the
+// position given there at once, then the chosen file is brought into the course (`placed`). False,
+// with the step committed so that undo still moves the frame back, when nothing else changed or
+// the file could not be brought in.
+bool MoveAndBringFileIn(VScreenC* view, DScnMediaFrameC* frame, const MEDIA_PLAY_INFO& media,
+                        const std::vector<STRING_PAIR>& standard, MediaDialogAnswer& answer, std::string& placed) {
+  const MEDIA_PLAY_INFO& edited = answer.edited;
+  const bool changed = AttributesChanged(answer.own, answer.own_count, standard);
+  frame->OnMove(view, answer.left, answer.top);
+  if ((!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
+       edited.play_once == media.play_once && edited.autostart == media.autostart) ||
+      !BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
+    answer.step.Commit();
+    return false;
+  }
   return true;
 }
 
@@ -181,18 +178,7 @@ void DScnLayoutMediaC::Activate(VScreenC* view, SDOSuperC* object) {
 
 void DScnLayoutBmpC::OnLButtonDblClk(VScreenC* view, int x, int y) { EditClickAreas(view); }
 
-bool DScnLayoutBmpC::EditProperties(VScreenC* view) {
-  DScnFrameC* frame = GetFrame();
-  if (view == nullptr || frame == nullptr) return false;
-  DScnFrameC* root = frame->GetRoot();
-  DScreenC* document = root != nullptr && root->GetScreen() != nullptr ? root->GetScreen()->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  // A picture with answer click areas opens the answer sheet of this frame.
-  if (frame->HasAnswerClickAreas()) {
-    return document->EditScreenProperties(view, frame->GetScreenName(), reinterpret_cast<std::uintptr_t>(frame), false, 0);
-  }
-  return document->EditScreenProperties(view, frame->GetScreenName(), 0, true, 0);
-}
+bool DScnLayoutBmpC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 bool DScnLayoutBmpC::EditClickAreas(VScreenC* view) {
   auto* frame = dynamic_cast<DScnFrameBmpC*>(GetFrame());
@@ -218,12 +204,12 @@ bool DScnLayoutBmpC::EditClickAreas(VScreenC* view) {
   MediaLayoutDialogsI* dialogs = GetMediaLayoutDialogs();
   std::unique_ptr<DlgEditClickableMapImgC> editor = dialogs != nullptr ? dialogs->MakeClickableMapEditor() : nullptr;
   if (!editor) return false;
-  DScnUndoRedoC* undo = OpenStep(frame, this, kUndoClickAreas);
+  ScnEditStepC step(this, kUndoClickAreas);
   const VRect size = GetViewRect();
   editor->SetData(frame->GetScreenName(), frame->GetFileName(), size.Width(), size.Height(), working, taken,
                   frame->GetBorder());
   if (editor->DoModal(OwnerOf(view)) != platform::ui::IDOK) {
-    DropStep(undo);
+    step.Drop();
     return false;
   }
   std::vector<ClickAreaInfoC> edited;
@@ -239,7 +225,7 @@ bool DScnLayoutBmpC::EditClickAreas(VScreenC* view) {
     const bool pass_form = page != nullptr && page->FindPassForm() != nullptr;
     SendToView(view, UM_VIEW_UPDATE_CTRL_MODE, reinterpret_cast<std::uintptr_t>(screen_id.c_str()), pass_form ? 1 : 0);
   }
-  CommitStep(undo, this);
+  step.Commit();
   return true;
 }
 
@@ -263,16 +249,11 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   const VSize natural = frame->GetNaturalSize();
   MediaDialogAnswer answer;
   if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
-  DScnUndoRedoC* undo = answer.undo;
-  MEDIA_PLAY_INFO& edited = answer.edited;
-  std::string& tag_name = answer.tag_name;
-  std::vector<STRING_PAIR>& own = answer.own;
-  const std::size_t own_count = answer.own_count;
-  int left = answer.left, top = answer.top;
+  ScnEditStepC& step = answer.step;
+  const std::vector<STRING_PAIR>& own = answer.own;
   int width = natural.cx, height = natural.cy;
   int border = 0;
   bool border_given = false;
-  const bool changed = AttributesChanged(own, own_count, standard);
   for (const STRING_PAIR& pair : own) {
     if (EqualsNoCaseMb(pair.name, "width")) width = NumberOf(pair.value);
     if (EqualsNoCaseMb(pair.name, "height")) height = NumberOf(pair.value);
@@ -281,19 +262,9 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
       border_given = true;
     }
   }
-  // The position is applied at once; every exit below keeps it in the step, so undo moves the
-  // frame back.
-  frame->OnMove(view, left, top);
-  if (!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
-      edited.play_once == media.play_once && edited.autostart == media.autostart) {
-    CommitStep(undo, this);
-    return;
-  }
+  // Every exit below keeps the move in the step, so undo moves the frame back.
   std::string placed;
-  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
-    CommitStep(undo, this);
-    return;
-  }
+  if (!MoveAndBringFileIn(view, frame, media, standard, answer, placed)) return;
   if (own.empty()) {
     const VSize size = GetPictureSize(placed);
     width = size.cx;
@@ -301,7 +272,7 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   }
   if (width < 1 || height < 1) {
     if (own.empty() && HasMetafileExtension(placed)) ReportUndrawableMetafile(placed);
-    CommitStep(undo, this);
+    step.Commit();
     return;
   }
   if (width != old_width || height != old_height) {
@@ -310,9 +281,9 @@ void DScnLayoutBmpC::EditDetails(VScreenC* view, SDOSuperC* object) {
   }
   if (border_given) frame->SetBorder(border);
   frame->SetFileName(placed);
-  frame->SetTagAttributes(tag_name, own);
+  frame->SetTagAttributes(answer.tag_name, own);
   if (view != nullptr) view->InvalidateView(true);
-  CommitStep(undo, this);
+  step.Commit();
 }
 
 void DScnLayoutBmpC::WriteFrameRecord(ByteArrayC& bytes) const {
@@ -348,34 +319,18 @@ void DScnLayoutAviC::EditDetails(VScreenC* view, SDOSuperC* object) {
   media.autostart = frame->GetAutoStart();
   MediaDialogAnswer answer;
   if (!RunMediaDialog(view, frame, this, media, standard_tag, standard, answer)) return;
-  DScnUndoRedoC* undo = answer.undo;
-  MEDIA_PLAY_INFO& edited = answer.edited;
-  std::string& tag_name = answer.tag_name;
-  std::vector<STRING_PAIR>& own = answer.own;
-  const std::size_t own_count = answer.own_count;
-  int left = answer.left, top = answer.top;
-  const bool changed = AttributesChanged(own, own_count, standard);
-  for (const STRING_PAIR& pair : own) {
+  for (const STRING_PAIR& pair : answer.own) {
     if (EqualsNoCaseMb(pair.name, "width")) width = NumberOf(pair.value);
     if (EqualsNoCaseMb(pair.name, "height")) height = NumberOf(pair.value);
   }
-  frame->OnMove(view, left, top);
-  if (!changed && edited.flag == media.flag && EqualsNoCaseMb(edited.file, media.file) &&
-      edited.play_once == media.play_once && edited.autostart == media.autostart) {
-    CommitStep(undo, this);
-    return;
-  }
   std::string placed;
-  if (!BringFileIn(answer.copy_choice, frame->GetScreenName(), edited.file, placed)) {
-    CommitStep(undo, this);
-    return;
-  }
+  if (!MoveAndBringFileIn(view, frame, media, standard, answer, placed)) return;
   frame->OnSize(view, width, height);
   frame->SetFileName(placed);
-  frame->SetPlayOptions(edited.play_once, edited.autostart);
-  frame->SetTagAttributes(tag_name, own);
+  frame->SetPlayOptions(answer.edited.play_once, answer.edited.autostart);
+  frame->SetTagAttributes(answer.tag_name, answer.own);
   if (view != nullptr) view->InvalidateView(true);
-  CommitStep(undo, this);
+  answer.step.Commit();
 }
 
 void DScnLayoutAviC::WriteFrameRecord(ByteArrayC& bytes) const {
@@ -392,11 +347,11 @@ bool DScnLayoutSoundC::EditProperties(VScreenC* view) {
   DScnFrameC* frame = GetFrame();
   if (frame == nullptr) return false;
   const std::string current = frame->GetFileName();
-  DScnUndoRedoC* undo = OpenStep(frame, this, kUndoProperties);
+  ScnEditStepC step(this, kUndoProperties);
   int copy_choice = 1;
   const std::string chosen = ChooseObjectFile(kFrameSound, current, copy_choice);
   if (chosen.empty() || chosen == current) {
-    DropStep(undo);
+    step.Drop();
     return false;
   }
   const std::string screen_id = frame->GetScreenName();
@@ -404,7 +359,7 @@ bool DScnLayoutSoundC::EditProperties(VScreenC* view) {
   AppEnvManC& env = GetAppEnv();
   const std::string folder = copy_choice == 0 ? env.GetPath(4) + "common\\" : env.GetCourseSubFolder(screen_id);
   if (folder.empty()) {
-    DropStep(undo);
+    step.Drop();
     return false;
   }
   const std::string target = folder + name;
@@ -416,16 +371,16 @@ bool DScnLayoutSoundC::EditProperties(VScreenC* view) {
           {name, copy_choice != 0 ? screen_id : std::string("common")});
       const int answer = CurrentMessageUi().ShowBox("Veltrin", question, MB_YESNOCANCEL | MB_ICONINFORMATION, nullptr);
       if (answer == IDCANCEL || (answer == IDYES && !CopyFileSafe(chosen, target))) {
-        DropStep(undo);
+        step.Drop();
         return false;
       }
     } else if (!CopyFileSafe(chosen, target)) {
-      DropStep(undo);
+      step.Drop();
       return false;
     }
     file = target;
   }
   frame->SetFileName(file);
-  CommitStep(undo, this);
+  step.Commit();
   return true;
 }

@@ -45,12 +45,6 @@ const FrameTextMeasurerI& Measurer() {
   return MeasurerSlot() != nullptr ? *MeasurerSlot() : desktop;
 }
 
-std::int32_t ReadInt(std::int64_t& cursor, const ByteArrayC& bytes) {
-  std::int32_t value = 0;
-  bytes.GetBigEndian(4, cursor, value);
-  return value;
-}
-
 void AddInt(ByteArrayC& bytes, int value) { bytes.AddBigEndian(4, static_cast<std::uint32_t>(value)); }
 
 // The record header (length, kind) in front of a base block and body.
@@ -173,23 +167,15 @@ void DScnFrameMessC::SaveState(int aspect, ByteArrayC& bytes) const {
   }
   DScnFrameC::SaveState(aspect, bytes);
   if (aspect == kUndoProperties) {
-    const VRect r = GetRect();
-    for (int value : {r.left, r.top, r.right, r.bottom}) AddInt(bytes, value);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
+    AddRectBytes(bytes, GetRect());
   }
 }
 
 int DScnFrameMessC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes) {
   std::int64_t cursor = 0;
   if (aspect == kUndoProperties) {
-    const std::int32_t left = ReadInt(cursor, bytes);
-    const std::int32_t top = ReadInt(cursor, bytes);
-    const std::int32_t right = ReadInt(cursor, bytes);
-    const std::int32_t bottom = ReadInt(cursor, bytes);
-    SetRect(view, left, top, right, bottom);
+    const VRect rect = ReadRectBytes(cursor, bytes);
+    SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
   } else if (aspect == kUndoTextFormat) {
     FONT_INFO font = font_;
     if (!font.Read(cursor, bytes)) return 0;
@@ -271,11 +257,6 @@ void DScnFramePassC::SaveState(int aspect, ByteArrayC& bytes) const {
     return;
   }
   DScnFrameC::SaveState(aspect, bytes);
-  if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
-  }
 }
 
 int DScnFramePassC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes) {

@@ -67,6 +67,7 @@ class DScnFrameMessC : public DScnFrameC {
   bool SetFontMasked(int mask, const FONT_INFO& font);
   // Replaces the array with the frame record: length, kind, base block, the format's record.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   FONT_INFO font_;
@@ -101,6 +102,7 @@ class DScnFramePassC : public DScnFrameC {
   // The frame record kept by undo for a deleted or inserted password frame (the clipboard leaves
   // these frames out): length, kind, base block, the format's record, the caption.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   FONT_INFO font_;

@@ -20,40 +20,21 @@ bool AskViewForScreenProperties(VScreenC* view, DScnFrameC* frame, int value) {
   return true;
 }
 
-// The pending step of the frame's screen with the layout's before-snapshot; null without a history.
-DScnUndoRedoC* OpenStep(DScnLayoutC* layout, int aspect) {
-  DScnUndoRedoC* undo = layout->GetFrame()->GetUndoRedo();
-  if (undo == nullptr) return nullptr;
-  undo->BeginStep(aspect);
-  undo->AddSnapshot(layout, true, true);
-  return undo;
-}
-
-void DropStep(DScnUndoRedoC* undo) {
-  if (undo != nullptr) undo->CommitStep(false, false);
-}
-
-void CommitStep(DScnUndoRedoC* undo, DScnLayoutC* layout) {
-  if (undo == nullptr) return;
-  undo->AddSnapshot(layout, false, true);
-  undo->CommitStep(true, false);
-}
-
 // A format command on a message or password frame: one text-format step, dropped when the mask
 // names no field.
 template <typename Frame>
 void ApplyFontCommand(DScnLayoutC* layout, Frame* frame, VScreenC* view, int mask, const FONT_INFO& font,
                       bool fit) {
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = OpenStep(layout, kUndoTextFormat);
+  ScnEditStepC step(layout, kUndoTextFormat);
   if (!frame->SetFontMasked(mask, font)) {
-    DropStep(undo);
+    step.Drop();
     return;
   }
   frame->UpdateFrameOutline(view);
   if (fit) frame->FitToContent(view);
   if (view != nullptr) view->InvalidateView(true);
-  CommitStep(undo, layout);
+  step.Commit();
 }
 
 }  // namespace
@@ -85,20 +66,20 @@ bool DScnLayoutMessC::EditProperties(VScreenC* view) { return AskViewForScreenPr
 void DScnLayoutMessC::EditDetails(VScreenC* view, SDOSuperC* object) {
   DScnFrameMessC* frame = MessageFrame();
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = OpenStep(this, kUndoProperties);
+  ScnEditStepC step(this, kUndoProperties);
   std::unique_ptr<DlgEditFrameRectC> dialog = MakeFrameRectDialog();
   if (!dialog) {
-    DropStep(undo);
+    step.Drop();
     return;
   }
   dialog->SetData(GetRect());
   if (dialog->DoModal(view != nullptr ? view->GetOwnerWindow() : nullptr) != platform::ui::IDOK) {
-    DropStep(undo);
+    step.Drop();
     return;
   }
   const VRect rect = dialog->GetData();
   frame->SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
-  CommitStep(undo, this);
+  step.Commit();
 }
 
 void DScnLayoutMessC::SetFontInfo(VScreenC* view, int mask, const FONT_INFO& font) {

@@ -163,17 +163,10 @@ void DScnFrameAviC::SaveState(int aspect, ByteArrayC& bytes) const {
   DScnFrameC::SaveState(aspect, bytes);
   switch (aspect) {
     case kUndoProperties: {
-      const VRect r = GetRect();
-      for (int value : {r.left, r.top, r.right, r.bottom, imgWidth_, imgHeight_, playOnce_}) AddInt(bytes, value);
+      AddRectBytes(bytes, GetRect());
+      for (int value : {imgWidth_, imgHeight_, playOnce_}) AddInt(bytes, value);
       bytes.Add(autoStart_ != 0 ? 1 : 0);
       WriteNamesAndAttributes(bytes);
-      break;
-    }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
       break;
     }
     case kUndoPosition:
@@ -190,11 +183,8 @@ int DScnFrameAviC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& by
   std::int64_t cursor = 0;
   switch (aspect) {
     case kUndoProperties: {
-      const std::int32_t left = ReadInt(cursor, bytes);
-      const std::int32_t top = ReadInt(cursor, bytes);
-      const std::int32_t right = ReadInt(cursor, bytes);
-      const std::int32_t bottom = ReadInt(cursor, bytes);
-      SetRect(view, left, top, right, bottom);
+      const VRect rect = ReadRectBytes(cursor, bytes);
+      SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
       imgWidth_ = ReadInt(cursor, bytes);
       imgHeight_ = ReadInt(cursor, bytes);
       playOnce_ = ReadInt(cursor, bytes);
@@ -262,10 +252,6 @@ void DScnFrameSoundC::SaveState(int aspect, ByteArrayC& bytes) const {
   DScnFrameC::SaveState(aspect, bytes);
   if (aspect == kUndoProperties) {
     bytes.AddString(fileName_);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
   }
 }
 

@@ -37,6 +37,7 @@ class DScnFrameAviC : public DScnMediaFrameC {
   void SetPlayOptions(int play_once, int auto_start);
   // The frame record: length, kind, base block, then the movie's body.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   int playOnce_ = 1;
@@ -62,6 +63,7 @@ class DScnFrameSoundC : public DScnFrameC {
   // The record the undo history keeps of an inserted or deleted sound: length, kind, base block,
   // the file. Sounds are never put on the clipboard.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   std::string fileName_;

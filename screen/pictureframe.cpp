@@ -432,18 +432,11 @@ void DScnFrameBmpC::SaveState(int aspect, ByteArrayC& bytes) const {
       AddInt(bytes, border_);
       break;
     case kUndoProperties: {
-      const VRect r = GetRect();
-      for (int value : {r.left, r.top, r.right, r.bottom, imgWidth_, imgHeight_}) AddInt(bytes, value);
+      AddRectBytes(bytes, GetRect());
+      for (int value : {imgWidth_, imgHeight_}) AddInt(bytes, value);
       WriteNamesAndAttributes(bytes);
       // The properties dialog also sets the border: undo takes it back with the rest.
       AddInt(bytes, border_);
-      break;
-    }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
       break;
     }
     case kUndoPosition:
@@ -470,11 +463,8 @@ int DScnFrameBmpC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& by
       break;
     }
     case kUndoProperties: {
-      const std::int32_t left = ReadInt(cursor, bytes);
-      const std::int32_t top = ReadInt(cursor, bytes);
-      const std::int32_t right = ReadInt(cursor, bytes);
-      const std::int32_t bottom = ReadInt(cursor, bytes);
-      SetRect(view, left, top, right, bottom);
+      const VRect rect = ReadRectBytes(cursor, bytes);
+      SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
       imgWidth_ = ReadInt(cursor, bytes);
       imgHeight_ = ReadInt(cursor, bytes);
       ReadNamesAndAttributes(cursor, bytes);

@@ -119,6 +119,7 @@ class DScnFrameBmpC : public DScnMediaFrameC {
   COLORREF GetTransparentColor() const { return transparentColor_; }
   // The frame record: length, kind, base block, then the picture's body.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   void BuildFromCreationHint(FRAME_HINT_PIC& hint);

@@ -252,15 +252,17 @@ void DScnFrameC::SaveState(int aspect, ByteArrayC& bytes) const {
       break;
     }
     case kUndoInserted:
-    case kUndoDeleted:
+    case kUndoDeleted: {
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(GetIndexInParent()));
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(rect_.left));
       bytes.AddBigEndian(4, static_cast<std::uint32_t>(rect_.top));
+      ByteArrayC record;
+      WriteUndoRecord(record);
+      bytes.Append(record);
       break;
+    }
     case kUndoPosition:
-      for (int value : {rect_.left, rect_.top, rect_.right, rect_.bottom}) {
-        bytes.AddBigEndian(4, static_cast<std::uint32_t>(value));
-      }
+      AddRectBytes(bytes, rect_);
       break;
     default:
       break;
@@ -295,11 +297,8 @@ int DScnFrameC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes
       return result;
     }
     case kUndoPosition: {
-      const std::int32_t left = ReadInt(cursor, bytes);
-      const std::int32_t top = ReadInt(cursor, bytes);
-      const std::int32_t right = ReadInt(cursor, bytes);
-      const std::int32_t bottom = ReadInt(cursor, bytes);
-      SetRect(view, left, top, right, bottom);
+      const VRect rect = ReadRectBytes(cursor, bytes);
+      SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
       return 1;
     }
     case kUndoStacking: {
@@ -315,6 +314,21 @@ int DScnFrameC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes
     default:
       return 1;
   }
+}
+
+void DScnFrameC::AddRectBytes(ByteArrayC& bytes, const VRect& rect) {
+  for (int value : {rect.left, rect.top, rect.right, rect.bottom}) {
+    bytes.AddBigEndian(4, static_cast<std::uint32_t>(value));
+  }
+}
+
+VRect DScnFrameC::ReadRectBytes(std::int64_t& cursor, const ByteArrayC& bytes) {
+  VRect rect;
+  rect.left = ReadInt(cursor, bytes);
+  rect.top = ReadInt(cursor, bytes);
+  rect.right = ReadInt(cursor, bytes);
+  rect.bottom = ReadInt(cursor, bytes);
+  return rect;
 }
 
 void DScnFrameC::MarkScreenModified() {

@@ -103,7 +103,8 @@ class DScnFrameC {
   virtual void SplitClickAreas(std::vector<ClickAreaInfoC>& answers, std::vector<ClickAreaInfoC>& others) const;
   // The frame's number given by the screen at its creation, in decimal.
   virtual std::string GetObjectName() const;
-  // Appends the frame's state of one undo aspect (the base part; kinds append theirs).
+  // Appends the frame's state of one undo aspect (the base part; kinds append theirs). An insert or
+  // delete keeps the position in the parent, the left and top, then the kind's frame record.
   virtual void SaveState(int aspect, ByteArrayC& bytes) const;
   // Reads back what SaveState wrote for the aspect and applies it; 1 when it was applied, 0 when
   // the bytes could not be read.
@@ -174,6 +175,9 @@ class DScnFrameC {
   // Replaces the array with the base block of the frame record: width, height, background flag
   // byte and colour, the click-area count and each area's byte form.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  // Replaces the array with the kind's whole frame record, as the undo of an insert or delete keeps
+  // it; the base frame has none and empties the array.
+  virtual void WriteUndoRecord(ByteArrayC& bytes) const { bytes.RemoveAll(); }
   // The page object and learning-control object of the frame's screen from the cache; null when
   // the cache cannot supply them.
   std::shared_ptr<DHtmlObjC> GetPageObject() const;
@@ -235,6 +239,10 @@ class DScnFrameC {
 
  protected:
   void SetRectFields(const VRect& rect) { rect_ = rect; }
+  // A rectangle in undo bytes: left, top, right and bottom, each BE32. The reader takes 0 for a
+  // field cut short.
+  static void AddRectBytes(ByteArrayC& bytes, const VRect& rect);
+  static VRect ReadRectBytes(std::int64_t& cursor, const ByteArrayC& bytes);
 
  private:
   // The tree number of the frame (root 0).

@@ -11,12 +11,14 @@
 #include "core/appenv.h"
 #include "core/pathutil.h"
 #include "core/vcoord.h"
+#include "core/winmsg.h"
 #include "markup/screenfiles/contentops.h"
 #include "screen/framefacets.h"
 #include "screen/framehints.h"
 #include "screen/layoutrules.h"
 #include "core/scndialogs.h"
 #include "screen/scnbase.h"
+#include "screen/scndoc.h"
 #include "screen/scnframe.h"
 #include "screen/scnframeman.h"
 #include "screen/scnview.h"
@@ -87,6 +89,16 @@ void DScnLayoutC::UpdateOutline(VScreenC* view) {
   outline->SetRectangle(0, 0, width, height);
   outline->Attach();
   view->UpdateScrollSizes();
+}
+
+bool DScnLayoutC::EditScreenPropertiesOfFrame(VScreenC* view) {
+  if (view == nullptr || frame_ == nullptr) return false;
+  DScnFrameC* root = frame_->GetRoot();
+  DScnBaseC* screen = root != nullptr ? root->GetScreen() : nullptr;
+  DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
+  if (document == nullptr) return false;
+  const bool answers = frame_->HasAnswerClickAreas();
+  return document->EditScreenProperties(view, frame_->GetScreenName(), answers ? AsWParam(frame_) : 0, !answers, 0);
 }
 
 void DScnLayoutC::StyleKindOutline() {

@@ -179,6 +179,10 @@ class DScnLayoutC : public SDOLayoutI {
   // Restyles the outline of a picture, movie, sound, applet, web-area, message or password frame:
   // its fill and its label (with the frame's number among its kind).
   void StyleKindOutline();
+  // The screen's property sheet over the frame's screen, as a double-click on a text, drawing,
+  // picture or applet frame opens it: with the frame when it carries answer click areas, so that
+  // the sheet shows its answers, else on its first page. False without a view, frame or document.
+  bool EditScreenPropertiesOfFrame(VScreenC* view);
   bool HasFrameBackground() const;
   COLORREF GetFrameBackColor() const;
   // The frame's MoveToLayer: the parent list moves it to that stacking position.

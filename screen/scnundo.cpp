@@ -5,6 +5,27 @@
 #include "screen/scnframe.h"
 #include "screen/scnview.h"
 
+ScnEditStepC::ScnEditStepC(DScnLayoutC* layout, int aspect) : layout_(layout) {
+  DScnFrameC* frame = layout != nullptr ? layout->GetFrame() : nullptr;
+  undo_ = frame != nullptr ? frame->GetUndoRedo() : nullptr;
+  if (undo_ == nullptr) return;
+  undo_->BeginStep(aspect);
+  undo_->AddSnapshot(layout_, true, true);
+}
+
+void ScnEditStepC::Commit() {
+  if (undo_ == nullptr) return;
+  undo_->AddSnapshot(layout_, false, true);
+  undo_->CommitStep(true, false);
+  undo_ = nullptr;
+}
+
+void ScnEditStepC::Drop() {
+  if (undo_ == nullptr) return;
+  undo_->CommitStep(false, false);
+  undo_ = nullptr;
+}
+
 void DScnUndoRedoC::BeginStep(int aspect) {
   if (locked_ || pending_) return;
   pending_ = std::make_unique<SCN_UNDO_STEP>();

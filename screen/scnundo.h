@@ -9,6 +9,9 @@
 // over its steps. A step that re-creates a frame puts the new layout's handle in the old one's
 // place, so later steps reach the re-created frame.
 //
+// ScnEditStepC is the one form in which the kinds' layouts record an edit of their frame: opened
+// before the dialog or command, then dropped or committed.
+//
 // Steps removed while an undo or redo is replaying (a re-created message frame empties the
 // history) are removed when the replay ends, so the replay never reads a freed step.
 #pragma once
@@ -20,6 +23,7 @@
 #include "screen/scnlayout.h"
 
 class VScreenC;
+class DScnUndoRedoC;
 
 struct SCN_UNDO_SNAPSHOT {
   int layout = -1;  // index into the history's layout list
@@ -30,6 +34,24 @@ struct SCN_UNDO_STEP {
   int aspect = 0;
   std::vector<SCN_UNDO_SNAPSHOT> before;
   std::vector<SCN_UNDO_SNAPSHOT> after;
+};
+
+// One edit of a frame as one undo step. Made with a layout, it opens a step of the aspect with the
+// layout's before-snapshot; Commit takes the after-snapshot and commits (a step whose bytes did not
+// change is dropped there), Drop throws the step away. The step stays open until one of them is
+// called; after that, and without a history (no screen, or a locked one), both do nothing.
+class ScnEditStepC {
+ public:
+  ScnEditStepC() = default;
+  ScnEditStepC(DScnLayoutC* layout, int aspect);
+  void Commit();
+  void Drop();
+  // Commit when `keep`, else Drop.
+  void Close(bool keep) { keep ? Commit() : Drop(); }
+
+ private:
+  DScnUndoRedoC* undo_ = nullptr;
+  DScnLayoutC* layout_ = nullptr;
 };
 
 class DScnUndoRedoC {

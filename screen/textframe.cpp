@@ -150,17 +150,7 @@ void DScnFrameTextC::SaveState(int aspect, ByteArrayC& bytes) const {
       break;
     }
     case kUndoProperties: {
-      const VRect rect = GetRect();
-      for (int value : {rect.left, rect.top, rect.right, rect.bottom}) {
-        bytes.AddBigEndian(4, static_cast<std::uint32_t>(value));
-      }
-      break;
-    }
-    case kUndoInserted:
-    case kUndoDeleted: {
-      ByteArrayC record;
-      WriteFrameBytes(record);
-      bytes.Append(record);
+      AddRectBytes(bytes, GetRect());
       break;
     }
     default:
@@ -182,11 +172,8 @@ int DScnFrameTextC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& b
       break;
     }
     case kUndoProperties: {
-      const std::int32_t left = ReadInt(cursor, bytes);
-      const std::int32_t top = ReadInt(cursor, bytes);
-      const std::int32_t right = ReadInt(cursor, bytes);
-      const std::int32_t bottom = ReadInt(cursor, bytes);
-      SetRect(view, left, top, right, bottom);
+      const VRect rect = ReadRectBytes(cursor, bytes);
+      SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
       break;
     }
     case kUndoTextFormat: {

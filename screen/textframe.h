@@ -73,6 +73,7 @@ class DScnFrameTextC : public DScnFrameC, public TextFrameFacet {
   void SetDocument(const DocDataC& source, bool modified);
   // Replaces `bytes` with the frame record: length, kind 0, the base block, the rich text.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
   // Writes the document's parts into `div`: text, line breaks, rules, formatted runs, links,
   // variable displays and rubies. Nothing without a page or an element.
   void WriteContent(DHtmlObjC* page, TAG_NODE* div, const std::string& object_name);

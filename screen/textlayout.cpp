@@ -113,27 +113,12 @@ void DScnLayoutTextC::EndEdit(VScreenC* view) {
   if (edited != nullptr && edited == GetFrameDocument()) view->EndTextEdit();
 }
 
-bool DScnLayoutTextC::EditProperties(VScreenC* view) {
-  DScnFrameTextC* frame = TextFrame();
-  if (view == nullptr || frame == nullptr) return false;
-  DScnFrameC* root = frame->GetRoot();
-  DScnBaseC* screen = root != nullptr ? root->GetScreen() : nullptr;
-  DScreenC* document = screen != nullptr ? screen->GetDocument() : nullptr;
-  if (document == nullptr) return false;
-  // A frame with answer clicks goes along so that the dialog can show its answers.
-  const bool answers = frame->HasAnswerClickAreas();
-  return document->EditScreenProperties(view, frame->GetScreenName(),
-                                        answers ? reinterpret_cast<std::uintptr_t>(frame) : 0, !answers, 0);
-}
+bool DScnLayoutTextC::EditProperties(VScreenC* view) { return EditScreenPropertiesOfFrame(view); }
 
 void DScnLayoutTextC::EditDetails(VScreenC* view, SDOSuperC* object) {
   DScnFrameTextC* frame = TextFrame();
   if (frame == nullptr) return;
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   std::unique_ptr<DlgEditFrameRectC> dialog = FrameRectDialogSlot() ? FrameRectDialogSlot()() : nullptr;
   bool accepted = false;
   if (dialog != nullptr) {
@@ -141,54 +126,37 @@ void DScnLayoutTextC::EditDetails(VScreenC* view, SDOSuperC* object) {
     accepted = dialog->DoModal(view != nullptr ? view->GetOwnerWindow() : nullptr) == platform::ui::IDOK;
   }
   if (!accepted) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
   const VRect rect = dialog->GetData();
   frame->SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutTextC::SetFontInfo(VScreenC* view, int mask, const FONT_INFO& font) {
   DocDataC* document = Document();
   if (view == nullptr || document == nullptr) return;
-  DScnUndoRedoC* undo = GetFrame()->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoTextFormat);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoTextFormat);
   if (!document->SetDefaultFont(mask, &font)) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
   UpdateOutline(view);
   GetFrame()->MarkScreenModified();
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutTextC::SetLineGap(VScreenC* view, int gap) {
   DocDataC* document = Document();
   if (document == nullptr) return;
-  DScnUndoRedoC* undo = GetFrame()->GetUndoRedo();
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoTextFormat);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoTextFormat);
   if (!document->SetLineGap(gap)) {
-    if (undo != nullptr) undo->CommitStep(false, false);
+    step.Drop();
     return;
   }
   GetFrame()->MarkScreenModified();
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutTextC::BeginEditText(VScreenC* view, CtrlStrEditorC& editor) {
@@ -269,22 +237,14 @@ bool DScnLayoutTextC::ReplaceText(const std::string& search, bool match_case, co
                                   bool from_caret, VScreenC* view) {
   DocDataC* document = Document();
   if (document == nullptr) return false;
-  DScnUndoRedoC* undo = GetFrame()->GetUndoRedo();
-  const bool recorded = replacement != nullptr && view != nullptr && undo != nullptr;
-  if (recorded) {
-    undo->BeginStep(kUndoContent);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step = replacement != nullptr && view != nullptr ? ScnEditStepC(this, kUndoContent) : ScnEditStepC();
   if (!document->FindText(search, match_case, replacement, from_caret)) {
-    if (recorded) undo->CommitStep(false, false);
+    step.Drop();
     return false;
   }
   if (replacement == nullptr) return true;
   if (view != nullptr) UpdateOutline(view);
   GetFrame()->MarkScreenModified();
-  if (recorded) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
   return true;
 }

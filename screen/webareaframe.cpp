@@ -27,12 +27,6 @@ WebAreaLiveViewMaker& LiveViewMakerSlot() {
   return maker;
 }
 
-std::int32_t ReadInt(std::int64_t& cursor, const ByteArrayC& bytes) {
-  std::int32_t value = 0;
-  bytes.GetBigEndian(4, cursor, value);
-  return value;
-}
-
 void AddInt(ByteArrayC& bytes, int value) { bytes.AddBigEndian(4, static_cast<std::uint32_t>(value)); }
 
 bool StartsWithNoCase(const std::string& text, const std::string& start) {
@@ -233,31 +227,23 @@ void DScnFrameTxFileC::WriteFrameBytes(ByteArrayC& bytes) const {
 void DScnFrameTxFileC::SaveState(int aspect, ByteArrayC& bytes) const {
   DScnFrameC::SaveState(aspect, bytes);
   if (aspect == kUndoProperties) {
-    const VRect r = GetRect();
-    for (int value : {r.left, r.top, r.right, r.bottom}) AddInt(bytes, value);
+    AddRectBytes(bytes, GetRect());
     bytes.AddString(fullPath_);
     bytes.Add(hasBorder_ != 0 ? 1 : 0);
     bytes.Add(hasScrollBar_ != 0 ? 1 : 0);
-  } else if (aspect == kUndoInserted || aspect == kUndoDeleted) {
-    ByteArrayC record;
-    WriteFrameBytes(record);
-    bytes.Append(record);
   }
 }
 
 int DScnFrameTxFileC::RestoreState(VScreenC* view, int aspect, const ByteArrayC& bytes) {
   if (aspect != kUndoProperties) return DScnFrameC::RestoreState(view, aspect, bytes);
   std::int64_t cursor = 0;
-  const std::int32_t left = ReadInt(cursor, bytes);
-  const std::int32_t top = ReadInt(cursor, bytes);
-  const std::int32_t right = ReadInt(cursor, bytes);
-  const std::int32_t bottom = ReadInt(cursor, bytes);
+  const VRect rect = ReadRectBytes(cursor, bytes);
   std::string path;
   bytes.GetString(cursor, path);
   std::uint32_t border = 0, scroll_bar = 0;
   bytes.GetBigEndian(1, cursor, border);
   bytes.GetBigEndian(1, cursor, scroll_bar);
-  SetRect(view, left, top, right, bottom);
+  SetRect(view, rect.left, rect.top, rect.right, rect.bottom);
   SetFileAndOptions(path, border != 0 ? 1 : 0, scroll_bar != 0 ? 1 : 0);
   if (view != nullptr && GetLayout() != nullptr) GetLayout()->UpdateOutline(view);
   return 1;

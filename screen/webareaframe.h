@@ -86,6 +86,7 @@ class DScnFrameTxFileC : public DScnFrameC, public WebAreaFrameFacet {
   // Replaces the array with the frame record: length, kind, base block, the file as a full path,
   // the border and scroll-bar flag bytes.
   void WriteFrameBytes(ByteArrayC& bytes) const;
+  void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }
 
  private:
   VScreenC* view_;

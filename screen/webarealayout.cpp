@@ -53,24 +53,17 @@ void DScnLayoutTxFileC::EditDetails(VScreenC* view, SDOSuperC* object) {
   std::string file = frame->GetFileName();
   int border = frame->GetBorder();
   int scroll_bar = frame->GetScrollBar();
-  DScnUndoRedoC* undo = frame->GetUndoRedo();
-  auto drop = [undo] {
-    if (undo != nullptr) undo->CommitStep(false, false);
-  };
-  if (undo != nullptr) {
-    undo->BeginStep(kUndoProperties);
-    undo->AddSnapshot(this, true, true);
-  }
+  ScnEditStepC step(this, kUndoProperties);
   const std::string screen_id = frame->GetScreenName();
   std::unique_ptr<DlgPropInlineFrmC> dialog = DialogMakerSlot() ? DialogMakerSlot()(1, screen_id) : nullptr;
   if (!dialog) {
-    drop();
+    step.Drop();
     return;
   }
   VRect rect = GetRect();
   dialog->SetData(file, border, scroll_bar, rect);
   if (dialog->DoModal(view->GetOwnerWindow()) != platform::ui::IDOK) {
-    drop();
+    step.Drop();
     return;
   }
   dialog->GetData(file, border, scroll_bar, rect);
@@ -78,7 +71,7 @@ void DScnLayoutTxFileC::EditDetails(VScreenC* view, SDOSuperC* object) {
   if (!file.empty() && !IsUrl(file)) {
     const int copy = CopyFolderIntoCourse(screen_id, file, true);
     if (copy == kFolderCopyMissing || copy == kFolderCopyDeclined) {
-      drop();
+      step.Drop();
       return;
     }
     std::string placed;
@@ -87,10 +80,7 @@ void DScnLayoutTxFileC::EditDetails(VScreenC* view, SDOSuperC* object) {
   frame->SetFileAndOptions(file, border, scroll_bar);
   frame->SetRect(nullptr, rect.left, rect.top, rect.right, rect.bottom);
   UpdateOutline(view);
-  if (undo != nullptr) {
-    undo->AddSnapshot(this, false, true);
-    undo->CommitStep(true, false);
-  }
+  step.Commit();
 }
 
 void DScnLayoutTxFileC::WriteFrameRecord(ByteArrayC& bytes) const {

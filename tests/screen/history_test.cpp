@@ -59,6 +59,38 @@ TEST_F(HistoryTest, StepsThatChangeNothingAreDropped) {
   EXPECT_EQ(undo.GetStepCount(), 1);
 }
 
+// The step every layout's dialog and command records: committed it holds the before and after
+// bytes, dropped it leaves nothing, and either closes it for good.
+TEST_F(HistoryTest, AnEditStepIsCommittedOrDroppedOnce) {
+  StandInFrame* frame = tree->Add(kFrameText, {10, 10, 50, 50});
+  DScnUndoRedoC& undo = tree->screen.undo;
+  ScnEditStepC kept(frame->GetLayout(), kUndoPosition);
+  EXPECT_TRUE(undo.HasPendingStep());
+  frame->MoveTo(&tree->view, 20, 20);
+  kept.Commit();
+  kept.Commit();
+  kept.Drop();
+  ASSERT_EQ(undo.GetStepCount(), 1);
+  EXPECT_FALSE(undo.HasPendingStep());
+  EXPECT_EQ(undo.GetStep(0)->before.size(), 1u);
+  EXPECT_EQ(undo.GetStep(0)->after.size(), 1u);
+
+  ScnEditStepC dropped(frame->GetLayout(), kUndoPosition);
+  frame->MoveTo(&tree->view, 30, 30);
+  dropped.Close(false);
+  dropped.Commit();
+  EXPECT_EQ(undo.GetStepCount(), 1);
+  EXPECT_FALSE(undo.HasPendingStep());
+  UndoCommand();
+  EXPECT_EQ(frame->GetRect(), (VRect{10, 10, 50, 50})) << "undo goes back over the committed step only";
+
+  // Without a layout there is no history to open a step in.
+  ScnEditStepC none(nullptr, kUndoPosition);
+  EXPECT_FALSE(undo.HasPendingStep());
+  none.Commit();
+  EXPECT_EQ(undo.GetStepCount(), 1);
+}
+
 TEST_F(HistoryTest, UndoRedoAndTheRedoTail) {
   StandInFrame* frame = tree->Add(kFrameText, {10, 10, 50, 50});
   DScnUndoRedoC& undo = tree->screen.undo;

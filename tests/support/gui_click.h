@@ -1,14 +1,18 @@
-// Clicks for GUI tests: a button pressed, a window clicked at a point, a list row clicked or
-// double-clicked, sent as the events wx sends for them, so that the window under test runs what
-// follows a real click.
+// Clicks for GUI tests: a button pressed, a check box ticked, a choice's item chosen, a window
+// clicked at a point, a list row clicked or double-clicked, sent as the events wx sends for them, so that the window under
+// test runs what follows a real click.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/event.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <string>
 
 namespace vt_test {
 
@@ -35,6 +39,34 @@ inline void Click(wxWindow* window, int id, ClickRoute route = ClickRoute::kToWi
   auto* button = wxDynamicCast(target, wxButton);
   ASSERT_NE(button, nullptr) << id;
   button->GetEventHandler()->ProcessEvent(press);
+}
+
+// Sets check box `id` inside `window` and sends the box's wxEVT_CHECKBOX to its own handlers, from
+// where it goes up through its parents as a real click's does.
+inline void Tick(wxWindow* window, int id, bool on) {
+  ASSERT_NE(window, nullptr);
+  auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(id));
+  ASSERT_NE(box, nullptr) << id;
+  box->SetValue(on);
+  wxCommandEvent changed(wxEVT_CHECKBOX, id);
+  changed.SetEventObject(box);
+  changed.SetInt(on ? 1 : 0);
+  box->GetEventHandler()->ProcessEvent(changed);
+}
+
+// Chooses the item whose text is `utf8` in choice `id` inside `window` and sends the choice's
+// wxEVT_CHOICE to its own handlers, as a pick from its list does.
+inline void ChooseItem(wxWindow* window, int id, const std::string& utf8) {
+  ASSERT_NE(window, nullptr);
+  auto* choice = dynamic_cast<wxChoice*>(window->FindWindow(id));
+  ASSERT_NE(choice, nullptr) << id;
+  const int index = choice->FindString(wxString::FromUTF8(utf8), true);
+  ASSERT_NE(index, wxNOT_FOUND) << utf8;
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetInt(index);
+  event.SetEventObject(choice);
+  choice->GetEventHandler()->ProcessEvent(event);
 }
 
 // A left click at `at` (client coordinates of `window`): the button goes down there and comes up

@@ -39,6 +39,7 @@ using vt_test::ClickRoute;
 using vt_test::ClickRow;
 using vt_test::DoubleClickRow;
 using vt_test::ModalScript;
+using vt_test::Tick;
 
 namespace sfs = std::filesystem;
 using platform::text::Sjis;
@@ -64,16 +65,6 @@ int RowOf(wxListCtrl* list, const std::string& text) {
     if (FromWx(list->GetItemText(i)) == text) return static_cast<int>(i);
   ADD_FAILURE() << text;
   return -1;
-}
-
-void Tick(wxWindow* dialog, int id, bool on) {
-  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(on);
-  wxCommandEvent changed(wxEVT_CHECKBOX, id);
-  changed.SetEventObject(box);
-  changed.SetInt(on ? 1 : 0);
-  box->GetEventHandler()->ProcessEvent(changed);
 }
 
 class ZipAndCopyDialogs : public testing::Test {

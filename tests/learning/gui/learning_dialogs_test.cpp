@@ -34,21 +34,12 @@
 namespace {
 
 using platform::text::Sjis;
+using vt_test::Tick;
 
 void SetText(wxDialog* dialog, int id, const std::string& utf8) {
   auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
   ASSERT_NE(edit, nullptr) << id;
   edit->SetValue(wxString::FromUTF8(utf8));
-}
-
-void Check(wxDialog* dialog, int id, bool checked) {
-  auto* box = wxDynamicCast(dialog->FindWindow(id), wxCheckBox);
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(checked);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetInt(checked ? 1 : 0);
-  event.SetEventObject(box);
-  box->GetEventHandler()->ProcessEvent(event);
 }
 
 // Chooses row `index` of list `id` as a click would.
@@ -156,9 +147,9 @@ TEST_F(LearningDialogsTest, TheLearningControlDialogShowsAndReadsBackItsValues) 
       EXPECT_FALSE(d->FindWindow(DlgPropScnExplainWxC::ID_MEMO)->IsEnabled()) << "no call for the teacher";
       EXPECT_FALSE(d->FindWindow(DlgPropScnExplainWxC::ID_LOOP)->IsEnabled()) << "no sound";
       EXPECT_FALSE(GetDlgItemTextStr(d, DlgPropScnExplainWxC::ID_PLACE).empty());
-      Check(d, DlgPropScnExplainWxC::ID_CALL_TEACHER, true);
+      Tick(d, DlgPropScnExplainWxC::ID_CALL_TEACHER, true);
       EXPECT_TRUE(d->FindWindow(DlgPropScnExplainWxC::ID_MEMO)->IsEnabled());
-      Check(d, DlgPropScnExplainWxC::ID_NO_RESUME, true);
+      Tick(d, DlgPropScnExplainWxC::ID_NO_RESUME, true);
       SetText(d, DlgPropScnExplainWxC::ID_ATTRIBUTE, row.attribute);
       SetText(d, DlgPropScnExplainWxC::ID_BLOCK_TIME, row.block);
       SetText(d, DlgPropScnExplainWxC::ID_WAIT_TIME, row.wait);

@@ -25,6 +25,8 @@
 namespace {
 
 using platform::text::Sjis;
+using vt_test::ChooseItem;
+using vt_test::Tick;
 
 void Type(wxDialog* dialog, int id, const std::string& utf8) {
   auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
@@ -36,16 +38,6 @@ std::string Text(wxDialog* dialog, int id) {
   wxWindow* item = dialog->FindWindow(id);
   if (auto* edit = dynamic_cast<wxTextCtrl*>(item)) return edit->GetValue().utf8_string();
   return item == nullptr ? "<none>" : item->GetLabel().utf8_string();
-}
-
-void Check(wxDialog* dialog, int id, bool checked) {
-  auto* box = wxDynamicCast(dialog->FindWindow(id), wxCheckBox);
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(checked);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetInt(checked ? 1 : 0);
-  event.SetEventObject(box);
-  box->GetEventHandler()->ProcessEvent(event);
 }
 
 bool Checked(wxDialog* dialog, int id) {
@@ -69,18 +61,6 @@ void Pick(wxDialog* dialog, int id) {
   event.SetInt(1);
   event.SetEventObject(radio);
   radio->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxDialog* dialog, int id, const std::string& item) {
-  auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
-  ASSERT_NE(choice, nullptr) << id;
-  const int index = choice->FindString(wxString::FromUTF8(item), true);
-  ASSERT_NE(index, wxNOT_FOUND) << item;
-  choice->SetSelection(index);
-  wxCommandEvent event(wxEVT_CHOICE, id);
-  event.SetInt(index);
-  event.SetEventObject(choice);
-  choice->GetEventHandler()->ProcessEvent(event);
 }
 
 std::vector<std::string> Items(wxDialog* dialog, int id) {
@@ -136,9 +116,9 @@ TEST_F(PropertyDialogsTest, TheScreenGroupDialogShowsAndReadsBackItsValues) {
       EXPECT_TRUE(Checked(d, DlgPropFlowWxC::ID_BACK));
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_RANDOM)) << "the back button closes random presentation";
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_NUMBER));
-      Check(d, DlgPropFlowWxC::ID_BACK, false);
+      Tick(d, DlgPropFlowWxC::ID_BACK, false);
       EXPECT_TRUE(Enabled(d, DlgPropFlowWxC::ID_RANDOM));
-      Check(d, DlgPropFlowWxC::ID_RANDOM, true);
+      Tick(d, DlgPropFlowWxC::ID_RANDOM, true);
       EXPECT_FALSE(Enabled(d, DlgPropFlowWxC::ID_BACK));
       EXPECT_TRUE(Enabled(d, DlgPropFlowWxC::ID_NUMBER));
       EXPECT_TRUE(Checked(d, DlgPropFlowWxC::ID_ALL));
@@ -211,10 +191,10 @@ TEST_F(PropertyDialogsTest, TheJumpDialogBuildsEntriesAndStoresThemOnOneLine) {
       EXPECT_EQ(Items(d, DlgPropJumpCourseWxC::ID_SOURCE).size(), 51u);
       EXPECT_FALSE(Enabled(d, DlgPropJumpCourseWxC::ID_RANGE_END)) << "a whole family has no range";
       EXPECT_EQ(Items(d, DlgPropJumpCourseWxC::ID_TARGET).size(), 144u);
-      Choose(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_SOURCE, "G03");
       EXPECT_TRUE(Enabled(d, DlgPropJumpCourseWxC::ID_RANGE_END));
-      Choose(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
-      Choose(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_RANGE_END, "G07");
+      ChooseItem(d, DlgPropJumpCourseWxC::ID_TARGET, "Ixxの同じ番号へ");
       vt_test::Click(d, DlgPropJumpCourseWxC::ID_ADD);
       EXPECT_EQ(Text(d, DlgPropJumpCourseWxC::ID_TEXT), "C16,G0307=I03");
       Pick(d, static_cast<int>(DlgPropJumpCourseWxC::ID_GOALS) + static_cast<int>(kJumpI));

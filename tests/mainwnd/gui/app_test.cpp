@@ -5562,17 +5562,7 @@ TEST(VeltrinApp, TheCourseInformationSheetOpensTheGoalsSheet) {
 
 namespace property_dialogs_test {
 
-void ChooseItem(wxDialog* dialog, int id, const std::string& utf8) {
-  auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
-  ASSERT_NE(choice, nullptr) << id;
-  const int index = choice->FindString(wxString::FromUTF8(utf8), true);
-  ASSERT_NE(index, wxNOT_FOUND) << utf8;
-  choice->SetSelection(index);
-  wxCommandEvent event(wxEVT_CHOICE, id);
-  event.SetInt(index);
-  event.SetEventObject(choice);
-  choice->GetEventHandler()->ProcessEvent(event);
-}
+using vt_test::ChooseItem;
 
 void Toggle(wxDialog* dialog, int id, bool on) {
   wxWindow* item = dialog->FindWindow(id);

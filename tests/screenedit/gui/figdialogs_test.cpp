@@ -39,16 +39,7 @@ using platform::ui::FromWx;
 using platform::ui::ToWx;
 using vt_test::Click;
 using vt_test::ModalSteps;
-
-void Check(wxWindow* window, int id, bool value) {
-  auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(id));
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(value);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetEventObject(box);
-  event.SetInt(value ? 1 : 0);
-  box->GetEventHandler()->ProcessEvent(event);
-}
+using vt_test::Tick;
 
 void Choose(wxWindow* window, int id, int index) {
   wxWindow* item = window->FindWindow(id);
@@ -318,7 +309,7 @@ TEST_F(FigureDialogs, TheDrawingFrameDialogNormalisesItsRectangleAndTakesTheColo
       EXPECT_EQ(TextOf(shown, IllustPropDlgC::ID_HEIGHT), "50");
       EXPECT_TRUE(Enabled(shown, IllustPropDlgC::ID_CHANGE_COLOR));
       Click(shown, IllustPropDlgC::ID_CHANGE_COLOR);
-      Check(shown, IllustPropDlgC::ID_TRANSPARENT, true);
+      Tick(shown, IllustPropDlgC::ID_TRANSPARENT, true);
       EXPECT_FALSE(Enabled(shown, IllustPropDlgC::ID_CHANGE_COLOR));
       EXPECT_FALSE(Enabled(shown, IllustPropDlgC::ID_COLOR));
       Type(shown, IllustPropDlgC::ID_WIDTH, "");  // an empty width: right = left
@@ -345,7 +336,7 @@ TEST_F(FigureDialogs, TheDrawingFrameDialogNormalisesItsRectangleAndTakesTheColo
   ModalSteps steps;
   steps.Then([&](wxDialog* shown) {
     EXPECT_FALSE(Enabled(shown, IllustPropDlgC::ID_CHANGE_COLOR));
-    Check(shown, IllustPropDlgC::ID_TRANSPARENT, false);
+    Tick(shown, IllustPropDlgC::ID_TRANSPARENT, false);
     EXPECT_TRUE(Enabled(shown, IllustPropDlgC::ID_CHANGE_COLOR));
     Type(shown, IllustPropDlgC::ID_LEFT, "99");
     Click(shown, wxID_CANCEL);
@@ -420,7 +411,7 @@ TEST_F(FigureDialogs, TheTextDialogShowsItsRecordAndGivesItBackAfterOk) {
     Choose(shown, DrawTextDlgC::ID_TEXT_COLOR, 6);
     Choose(shown, DrawTextDlgC::ID_BACK_COLOR, kTextColorNone);
     Choose(shown, DrawTextDlgC::ID_CHAR_SPACING, 4);
-    Check(shown, DrawTextDlgC::ID_VERTICAL, false);
+    Tick(shown, DrawTextDlgC::ID_VERTICAL, false);
     Type(shown, DrawTextDlgC::ID_TEXT, "xy\nz");
     Click(shown, wxID_OK);
   });

@@ -42,16 +42,7 @@ using platform::ui::FromWx;
 using platform::ui::ToWx;
 using vt_test::Click;
 using vt_test::ModalSteps;
-
-void Check(wxWindow* dialog, int id, bool value) {
-  auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
-  ASSERT_NE(box, nullptr) << id;
-  box->SetValue(value);
-  wxCommandEvent event(wxEVT_CHECKBOX, id);
-  event.SetEventObject(box);
-  event.SetInt(value ? 1 : 0);
-  box->GetEventHandler()->ProcessEvent(event);
-}
+using vt_test::Tick;
 
 void Choose(wxWindow* dialog, int id, int index) {
   auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
@@ -148,7 +139,7 @@ TEST_F(TextDialogs, StylesAreAddedCopiedChangedAndDeletedThroughBothDialogs) {
     afterAdd = TextOf(dialog, D::ID_STYLES) + "|" + TextOf(dialog, D::ID_SIZE) + "|" + TextOf(dialog, D::ID_WORDS);
     Click(dialog, D::ID_COPY);
     for (const auto& style : dynamic_cast<D*>(dialog)->model().styles()) listAfterCopy.push_back(style->GetName());
-    Check(dialog, D::ID_SIZE_ON, false);  // the copy no longer sets the size
+    Tick(dialog, D::ID_SIZE_ON, false);  // the copy no longer sets the size
     Choose(dialog, D::ID_STYLES, 0);
     Click(dialog, D::ID_CHANGE);
     Choose(dialog, D::ID_STYLES, 1);
@@ -162,7 +153,7 @@ TEST_F(TextDialogs, StylesAreAddedCopiedChangedAndDeletedThroughBothDialogs) {
     addName = TextOf(dialog, E::ID_NAME);
     addSize = TextOf(dialog, E::ID_SIZE);
     Type(dialog, E::ID_SIZE, "12.5");
-    Check(dialog, E::ID_BOLD, true);
+    Tick(dialog, E::ID_BOLD, true);
     Click(dialog, wxID_OK);
   });
   // Changing the first style: an empty name is refused, then OK without touching the size.
