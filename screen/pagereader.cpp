@@ -169,6 +169,7 @@ bool PageReaderC::CanAddAnswerInput() const { return AnswerInputs() < kMaxAnswer
 
 void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
   if (page_ == nullptr || body == nullptr) return;
+  for (const TAG_NODE* level = body; level != nullptr; level = level->parent) body_levels_.push_back(level);
   // Every picture asks for its file and the files beside it (metafile, drawing) in the screen
   // folder: the folder's listing, checked once, answers for the names it does not hold.
   platform::fs::NameLookupBatch lookups;
@@ -218,6 +219,8 @@ void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
     to_delete_.clear();
   }
   if (changed_ && unchanged != nullptr) *unchanged = 0;
+  outer_.clear();
+  body_levels_.clear();
 }
 
 void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) const {
@@ -288,13 +291,18 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
   // A text holds no style of its own: it inherits its parent's.
   while (node != nullptr && ml()->IsText(node) && node->attrs.size() == 0) node = node->parent;
   if (node == nullptr) return kNone;
-  if (auto found = inherited_.find(node); found != inherited_.end()) return found->second;
+  auto cached = [this](const TAG_NODE* n) -> const InheritedStyles* {
+    if (auto found = inherited_.find(n); found != inherited_.end()) return &found->second;
+    if (auto found = outer_.find(n); found != outer_.end()) return &found->second;
+    return nullptr;
+  };
+  if (const InheritedStyles* found = cached(node)) return *found;
   // The levels not read yet, nearest first; each is then its own style over its parent's.
   std::vector<const TAG_NODE*> chain;
   const InheritedStyles* above = &kNone;
   for (const TAG_NODE* n = node; n != nullptr; n = n->parent) {
-    if (auto found = inherited_.find(n); found != inherited_.end()) {
-      above = &found->second;
+    if (const InheritedStyles* found = cached(n)) {
+      above = found;
       break;
     }
     chain.push_back(n);
@@ -319,7 +327,8 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
       }
       if (!own) values[i] = (*above)[i];
     }
-    above = &inherited_.emplace(n, std::move(values)).first->second;
+    const bool outer = std::find(body_levels_.begin(), body_levels_.end(), n) != body_levels_.end();
+    above = &(outer ? outer_ : inherited_).emplace(n, std::move(values)).first->second;
   }
   return *above;
 }
@@ -329,12 +338,11 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
   // itself on.
   const InheritedStyles& from_node = Inherited(node);
   const InheritedStyles& from_parent = node != nullptr ? Inherited(node->parent) : from_node;
-  std::string values[kFontStyleCount];
-  for (std::size_t i = 0; i < kFontStyleCount; ++i) values[i] = i == 7 || i == 8 ? from_parent[i] : from_node[i];
-  const std::string& back = values[2];
-  const std::string& family = values[0];
+  auto values = [&](std::size_t i) -> const std::string& { return i == 7 || i == 8 ? from_parent[i] : from_node[i]; };
+  const std::string& back = values(2);
+  const std::string& family = values(0);
   font.faceName = family.empty() ? FontListC::Instance().GetDefaultFace() : FindInstalledFontFamily(family);
-  const std::string& color = values[1];
+  const std::string& color = values(1);
   if (!color.empty()) {
     COLORREF value = 0;
     font.textColor = RGBFromHtmlColor(color, value) ? value : 0;
@@ -346,20 +354,20 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
   } else {
     font.backFill = 0;
   }
-  const std::string& decoration = values[3];
+  const std::string& decoration = values(3);
   font.underline = 0;
   if (!decoration.empty()) ParseTextDecoration(decoration, font.underline);
-  const std::string& size = values[4];
+  const std::string& size = values(4);
   if (!size.empty()) {
     int tenths = 0;
     font.size = CssFontSizeToTenths(size, tenths) && tenths >= 1 ? tenths : kDefaultFontSize;
   }
-  const std::string& weight = values[5];
+  const std::string& weight = values(5);
   if (!weight.empty()) ParseFontWeight(weight, font.bold);
-  const std::string& style = values[6];
+  const std::string& style = values(6);
   if (!style.empty()) ParseFontStyle(style, font.italic);
-  font.vertical = EqualsNoCaseMb(values[7], "tb-rl") ? 1 : 0;
-  const std::string& align = values[8];
+  font.vertical = EqualsNoCaseMb(values(7), "tb-rl") ? 1 : 0;
+  const std::string& align = values(8);
   font.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 

@@ -130,7 +130,11 @@ class PageReaderC {
   using InheritedStyles = std::array<std::string, kFontStyleCount>;
   const InheritedStyles& Inherited(const TAG_NODE* node) const;
   mutable std::unordered_map<const TAG_NODE*, InheritedStyles> inherited_;
-  // Forgets the styles read: the page may change.
+  // The same for BODY and the levels above it, kept for the whole reading: no frame writes into
+  // them while the page is read, and every container would otherwise read them again.
+  mutable std::unordered_map<const TAG_NODE*, InheritedStyles> outer_;
+  std::vector<const TAG_NODE*> body_levels_;  // BODY and its ancestors, while Read runs
+  // Forgets the styles read below BODY: the page may change there.
   void ForgetFontStyles() const;
   // The course's screen size, read once for all pictures of the page (a read of the course file).
   bool screen_size_read_ = false;

@@ -210,8 +210,12 @@ std::string DHtmlObjC::ResolveReference(const std::string& value) const {
     return IsPathInsideFolder(path, course) ? path : std::string();
   }
   const std::string path = NormalizePath(page_folder + value);
-  const std::string& confine = (!course.empty() && IsPathInsideFolder(page_folder, course)) ? course : page_folder;
-  return IsPathInsideFolder(path, confine) ? path : std::string();
+  if (confine_.empty() || course != confine_course_ || page_folder != confine_page_folder_) {
+    confine_ = (!course.empty() && IsPathInsideFolder(page_folder, course)) ? course : page_folder;
+    confine_course_ = course;
+    confine_page_folder_ = page_folder;
+  }
+  return IsPathInsideFolder(path, confine_) ? path : std::string();
 }
 
 std::string DHtmlObjC::MakeRelativeReference(const std::string& path) const {

@@ -256,4 +256,9 @@ class DHtmlObjC : public DFileAccC {
   bool has_pass_form_ = false;
   bool has_saved_stamp_ = false;
   platform::fs::FileStamp saved_stamp_;  // the file the last save wrote
+  // The folder ResolveReference confines a reference to, for the course and page folder it was
+  // worked out for: every picture and link of a page asks with the same two.
+  mutable std::string confine_course_;
+  mutable std::string confine_page_folder_;
+  mutable std::string confine_;
 };

@@ -167,6 +167,37 @@ TEST(PageReferences, ReferencesResolveInsideTheCourseOnly) {
   }
 }
 
+// The folder a reference is confined to follows the course and the page's place as they are at
+// each call: one page object asks again after the course closed, reopened or the page moved.
+TEST(PageReferences, TheConfiningFolderFollowsTheCourseAndThePagesPlace) {
+  PageCourse course;
+  auto page = PageFrom("<HTML><BODY></BODY></HTML>", "d0000003");
+  const std::string folder = page->GetPageFolder();
+  ASSERT_FALSE(folder.empty());
+  // Beside the page's folder, inside the course: kept while the course is open.
+  const std::string beside = NormalizePath(folder + "..\\x.gif");
+  const std::string cap = course.Cap();
+  struct Step {
+    const char* what;
+    std::string course_cap;  // "" closes the course
+    std::string page_path;   // "" leaves the page where it is
+    std::string path;
+  };
+  const std::vector<Step> steps = {
+      {"inside the open course", cap, "", beside},
+      {"the course closed", "", "", ""},
+      {"the course open again", cap, "", beside},
+      {"the page moved out of the course", cap, "\\elsewhere\\t1\\text.html", ""},
+      {"the page back in the course", cap, folder + "text.html", beside},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(GetMaterialMan().SetCourseFolder(step.course_cap) || step.course_cap.empty());
+    if (!step.page_path.empty()) page->SetFullPath(step.page_path);
+    EXPECT_TRUE(EqualsNoCaseMb(page->ResolveReference("..\\x.gif"), step.path)) << page->ResolveReference("..\\x.gif");
+  }
+}
+
 TEST(PageReferences, WithoutACourseACourseReferenceResolvesToNothing) {
   DHtmlObjC page;
   page.SetFullPath("\\templates\\t1\\text.html");
