@@ -139,7 +139,9 @@ const Brush* Dc::SelectBrush(const Brush* brush) {
 }
 
 const Font* Dc::SelectFont(const Font* font) {
-  const Font* previous = this->font();
+  // The default font is made only when text is measured or drawn in it: a context whose callers
+  // always select their own never makes it (it costs a face's loading and its first glyphs).
+  const Font* previous = st_.font;
   st_.font = font;
   return previous;
 }

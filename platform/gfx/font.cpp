@@ -249,7 +249,15 @@ std::vector<FontFamily> EnumerateFontFamilies() {
 
 struct Font::Glyph {
   int width = 0;
-  PangoLayout* layout = nullptr;
+  // The character laid out, in UTF-8.
+  std::string text;
+  // Kept only for glyphs drawn through Pango (not `plain`, or a font that is not `direct`): a
+  // layout holds several kilobytes, and a first paint lays out hundreds of characters, each
+  // once, whose fresh memory costs more than laying one out again in the rare paint that needs
+  // it (a scaled or turned context). LayoutIn lays it out again.
+  mutable PangoLayout* layout = nullptr;
+  // The layout, laid out again when it was let go.
+  PangoLayout* LayoutIn(const Impl& impl) const;
   // What showing the layout comes down to, so that drawing can skip Pango's renderer: every
   // glyph with its Cairo font and its place, as the renderer works the place out (the cell's
   // left edge plus the run's start plus the glyph's offset; the top plus the baseline plus the
@@ -261,7 +269,7 @@ struct Font::Glyph {
     double run_x, x, baseline, y;
     double ink_left, ink_right;  // the glyph's drawn box from its origin, along the line
   };
-  std::vector<Piece> pieces;
+  std::vector<Piece> pieces;  // their fonts held by the font's `held_fonts`
   bool plain = false;
   PangoRectangle ink{};  // the drawn pixels' box from the cell's top-left
 };
@@ -272,6 +280,9 @@ struct Font::Impl {
   PangoFont* font = nullptr;
   PangoAttrList* attributes = nullptr;
   bool direct = false;  // horizontal, without drawn lines: glyphs may be shown without Pango
+  // The Cairo fonts of the glyphs' pieces, one reference each: a piece's font belongs to the Pango
+  // font of the glyph's layout, which may go with the layout.
+  std::vector<cairo_scaled_font_t*> held_fonts;
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // laid out on first use, kept
   // The glyphs above by their bytes, for a look-up without hashing: a text is measured and drawn
   // a character at a time. One table for single bytes, one for each lead byte met (the map's
@@ -289,13 +300,29 @@ struct Font::Impl {
   std::deque<std::string_view> run_order;  // views of the keys of `runs`
   size_t run_bytes = 0;
 
+  // A new layout of `utf8` in this font.
+  PangoLayout* NewLayout(const std::string& utf8) const {
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_attributes(layout, attributes);
+    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    return layout;
+  }
+
   ~Impl() {
-    for (auto& [code, g] : glyphs) g_object_unref(g.layout);
+    for (auto& [code, g] : glyphs)
+      if (g.layout) g_object_unref(g.layout);
+    for (cairo_scaled_font_t* held : held_fonts) cairo_scaled_font_destroy(held);
     if (attributes) pango_attr_list_unref(attributes);
     if (font) g_object_unref(font);
     if (description) pango_font_description_free(description);
   }
 };
+
+PangoLayout* Font::Glyph::LayoutIn(const Impl& impl) const {
+  if (!layout) layout = impl.NewLayout(text);
+  return layout;
+}
 
 namespace {
 
@@ -379,12 +406,12 @@ std::shared_ptr<Font::Impl> Font::MakeImpl(const std::string& face, const LogFon
     pango_attr_list_insert(impl->attributes, pango_attr_strikethrough_new(TRUE));
 
   // Cell metrics from a laid-out blank, so that they describe what Render draws.
-  const Glyph& blank = GlyphIn(*impl, " ");
+  PangoLayout* blank = GlyphIn(*impl, " ").LayoutIn(*impl);
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(blank.layout, nullptr, &logical);
+  pango_layout_get_pixel_extents(blank, nullptr, &logical);
   TextMetrics& metrics = impl->metrics;
   metrics.height = logical.height;
-  metrics.ascent = pango_layout_get_baseline(blank.layout) / PANGO_SCALE;
+  metrics.ascent = pango_layout_get_baseline(blank) / PANGO_SCALE;
   metrics.descent = metrics.height - metrics.ascent;
   metrics.average_char_width = GlyphIn(*impl, "x").width;
   metrics.max_char_width =
@@ -430,16 +457,21 @@ const Font::Glyph& Font::MappedGlyphIn(Impl& impl, std::string_view ch) {
   if (ch.size() == 1 && (code < 0x20 || code == 0x7F)) code = ' ';
   auto found = impl.glyphs.find(code);
   if (found != impl.glyphs.end()) return found->second;
-  std::string utf8 = code == ' ' ? std::string(" ") : platform::text::ToUtf8Lossy(ch);
   Glyph g;
-  g.layout = pango_layout_new(impl.context);
-  pango_layout_set_font_description(g.layout, impl.description);
-  pango_layout_set_attributes(g.layout, impl.attributes);
-  pango_layout_set_text(g.layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  g.text = code == ' ' ? std::string(" ") : platform::text::ToUtf8Lossy(ch);
+  g.layout = impl.NewLayout(g.text);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(g.layout, &g.ink, &logical);
   g.width = logical.width;
   if (impl.direct) DescribeGlyphs(g);
+  if (impl.direct && g.plain) {
+    for (const Glyph::Piece& piece : g.pieces) {
+      if (std::find(impl.held_fonts.begin(), impl.held_fonts.end(), piece.font) == impl.held_fonts.end())
+        impl.held_fonts.push_back(cairo_scaled_font_reference(piece.font));
+    }
+    g_object_unref(g.layout);
+    g.layout = nullptr;
+  }
   return impl.glyphs.emplace(code, std::move(g)).first->second;
 }
 
@@ -539,7 +571,7 @@ void Font::RenderThroughLayouts(cairo_t* cr, double x, double y, std::string_vie
     } else {
       cairo_move_to(cr, x + pos, y);
     }
-    pango_cairo_show_layout(cr, g.layout);
+    pango_cairo_show_layout(cr, g.LayoutIn(*impl_));
     cairo_restore(cr);
     if (dx) {
       for (size_t k = 0; k < n; ++k) pos += dx[i + k];
@@ -590,7 +622,7 @@ void Font::RenderDirect(cairo_t* cr, double x, double y, std::string_view text,
       }
       cairo_save(cr);
       cairo_move_to(cr, left, y);
-      pango_cairo_show_layout(cr, g.layout);
+      pango_cairo_show_layout(cr, g.LayoutIn(*impl_));
       cairo_restore(cr);
     } else if (!g.pieces.empty() &&
                left + g.ink.x + g.ink.width + kMargin > clip_left &&

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/text/cp932.h"
 #include "tests/support/gfx_support.h"
 
 using namespace platform::gfx;
@@ -558,4 +559,32 @@ TEST(Dc, AScaledDownPageKeepsEveryLineAtLeastOnePixelOfThePicture) {
     EXPECT_GE(black, row.least);
     EXPECT_LE(black, row.most);
   }
+}
+
+TEST(Dc, SelectingBackWhatSelectFontGaveRestoresTheDefaultFont) {
+  // A context that never had a font selected gives back null, not a default font made for the
+  // answer: selecting that back must leave the context measuring and drawing as a fresh one.
+  vt_test::UseProjectFonts();
+  LogFont lf;
+  lf.face = platform::text::Sjis("ＭＳ 明朝");
+  lf.height = -24;
+  auto large = Font::Create(lf);
+  ASSERT_TRUE(large);
+  const std::string text = platform::text::Sjis("既定の字体 Default");
+  Canvas fresh(260, 30), restored(260, 30);
+  const Font* before = restored.dc->SelectFont(large.get());
+  EXPECT_EQ(restored.dc->font(), large.get());
+  EXPECT_NE(restored.dc->GetTextExtent(text).cx, fresh.dc->GetTextExtent(text).cx);
+  EXPECT_EQ(restored.dc->SelectFont(before), large.get());
+  ASSERT_NE(restored.dc->font(), nullptr);
+  EXPECT_EQ(restored.dc->font(), fresh.dc->font());
+  EXPECT_EQ(restored.dc->GetTextExtent(text).cx, fresh.dc->GetTextExtent(text).cx);
+  fresh.dc->TextOut(2, 2, text);
+  restored.dc->TextOut(2, 2, text);
+  EXPECT_GT(fresh.Count(kWhite), 0);
+  EXPECT_LT(fresh.Count(kWhite), 260 * 30);
+  int differing = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 260; ++x) differing += restored.At(x, y) != fresh.At(x, y);
+  EXPECT_EQ(differing, 0);
 }
