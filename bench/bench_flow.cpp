@@ -138,7 +138,8 @@ void BM_FlowRead(benchmark::State& state) {
     flow.SetCourseEnv(&no_course);
     flow.SetFullPath(f.path);
     if (!flow.Load()) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(flow.DataMan().GetItemCount());
+    // The read model the read made (the editor's model is made from it when first asked for).
+    benchmark::DoNotOptimize(flow.ReadModel()->ItemCount());
   }
   PerMegabyte(state, f.bytes.size());
 }
@@ -149,6 +150,7 @@ void BM_FlowWrite(benchmark::State& state) {
   flow.SetCourseEnv(&no_course);
   flow.SetFullPath(f.path);
   flow.Load();
+  flow.DataMan();  // the editor's model, which a save writes from, made before the saves are timed
   for (auto _ : state) {
     if (!flow.Save()) state.SkipWithError("save failed");
   }
@@ -199,9 +201,10 @@ long Faults() {
 }
 
 // Reading a flow file of `main_items` items against a plain read of the same file, in CPU time,
-// taken in turns (who goes first changes every turn) within this one process. The read is the whole
-// wait of a flowchart's open: the file opened and read, and the model of items, lines and conditions
-// the flowchart lays out. A turn times a batch of `batch` reads of each, so that the clock's steps do
+// taken in turns (who goes first changes every turn) within this one process. The read is Load: the
+// file opened and read, its rows, and the read model of items, lines and conditions (the flat model
+// a read makes; the editor's model is made from it when first asked for, and that is timed apart
+// and printed beside). A turn times a batch of `batch` reads of each, so that the clock's steps do
 // not count: medians of `turns`, the ratio and the load. 1 when the ratio is above `goal`. Both
 // sides hold what they read until the batch is timed (the models, the plain reads' buffers), as a
 // program that opens files keeps them. The anchor is the plain read at its best: the faster of the
@@ -213,7 +216,7 @@ long Faults() {
 int RunReadGoal(int main_items, int turns, double goal, int batch) {
   const Fixture& f = LargeFile(main_items);
   const std::string load_before = bench_once::LoadAverage();
-  std::vector<double> ours, closes, plain, plain_reused, plain_unfilled;
+  std::vector<double> ours, editor_models, closes, plain, plain_reused, plain_unfilled;
   std::vector<double> our_faults, plain_faults, unfilled_faults, our_held;
   std::size_t items = 0;
   // The read is Load on an object made before; its model's end (the object closed) is timed apart.
@@ -234,10 +237,15 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
     const double loaded = CpuMs();
     our_faults.push_back(static_cast<double>(Faults() - faults) / batch);
     our_held.push_back((HeldBytes() - held) / batch);
+    // The editor's model made from each read model (what the first edit, or a caller that still
+    // reads the editor's model, pays after the read).
+    for (auto& flow : flows) benchmark::DoNotOptimize(flow->DataMan().GetItemCount());
+    const double made = CpuMs();
     items = static_cast<std::size_t>(flows.front()->DataMan().GetItemCount());
     flows.clear();
     ours.push_back((loaded - start) / batch);
-    closes.push_back((CpuMs() - loaded) / batch);
+    editor_models.push_back((made - loaded) / batch);
+    closes.push_back((CpuMs() - made) / batch);
   };
   auto time_plain = [&] {
     std::vector<std::string> kept(static_cast<std::size_t>(batch));
@@ -313,6 +321,11 @@ int RunReadGoal(int main_items, int turns, double goal, int batch) {
   std::printf("  flow read   %8.3f ms  (%.0f page faults a read, %.0f KB held a model; the model's end after it: "
               "%.3f ms more)\n",
               o, bench_once::Median(our_faults), bench_once::Median(our_held) / 1024.0, bench_once::Median(closes));
+  std::printf(
+      "  the editor's model made from the read model, when first asked for: %.3f ms more (read and it %.3f ms, "
+      "ratio %.2f)\n",
+      bench_once::Median(editor_models), o + bench_once::Median(editor_models),
+      (o + bench_once::Median(editor_models)) / best);
   std::printf("  plain read  %8.3f ms  (the program's, zero-filled first; %.0f page faults a read; ratio %.2f)\n", p,
               bench_once::Median(plain_faults), o / p);
   std::printf("  plain read  %8.3f ms  (stdio into new char[], not zero-filled; %.0f page faults a read; ratio %.2f)\n",
@@ -344,6 +357,7 @@ int RunOnce(const std::string& job, const std::string& path) {
     flow.SetCourseEnv(&no_course);
     flow.SetFullPath(path);
     if (!flow.Load()) return 1;
+    flow.DataMan();  // the editor's model, which a save writes from, made before the save is timed
     const bench_once::Usage before = Now();
     if (!flow.Save()) return 1;
     const bench_once::Usage after = Now();

@@ -22,6 +22,14 @@ class ReadOnlyCourseEnv : public FlowCourseEnv {
 };
 
 void AppendCourseJumps(const DFlwObjC& flow, StringList& ids) {
+  // A fresh read is listed from its read model, which the list leaves as it is.
+  if (const FlowReadModel* read = flow.ReadModel()) {
+    for (std::size_t x = 0; x < read->ItemCount(); ++x) {
+      const FlowReadModel::Item& item = read->ItemAt(x);
+      if (item.kind == kFlowCourse) ids.push_back(ToUpperMb(read->View(item.name)));
+    }
+    return;
+  }
   FlowIdList items;
   flow.DataMan().GetItemIds(items);
   for (std::uint32_t item_id : items) {

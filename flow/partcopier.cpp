@@ -74,12 +74,10 @@ bool PartCopier::CopyWithFiles(DFlowBoxManC& boxes, PartRowList& rows, int sourc
     DFlwObjC flow;
     flow.SetFullPath(folder + RelativeFileName(kFileKindFlow, id));
     if (!flow.Load()) continue;
-    FlowIdList items;
-    flow.DataMan().GetItemIds(items);
-    for (std::uint32_t item : items) {
-      const int kind = flow.DataMan().GetItemKind(item);
-      if (kind != kFlowScreen && kind != kFlowSubFlow && kind != kFlowCourse) continue;
-      const std::string name = flow.DataMan().GetItemName(item);
+    // The names of its screens, sub screen groups and course jumps, from the read model.
+    StringList names;
+    flow.GetReferencedNames(names);
+    for (const std::string& name : names) {
       // A name that cannot be a file's is left where it is.
       if (IsObjectIdForm(name)) AddId(name);
     }

@@ -20,12 +20,12 @@ void DropFromReturnItem(const DFlowLineManC& lines, DFlowDataManC& items, std::u
 
 void DFlwObjC::RefreshTitles() {
   FlowIdList ids;
-  items_->GetItemIds(ids);
+  DataMan().GetItemIds(ids);
   for (std::uint32_t id : ids) RefreshTitle(id);
 }
 
 bool DFlwObjC::RefreshTitle(std::uint32_t id) {
-  DDSuperC* item = items_->GetItem(id);
+  DDSuperC* item = DataMan().GetItem(id);
   if (item == nullptr) return false;
   std::string title;
   bool got = false;
@@ -43,14 +43,14 @@ bool DFlwObjC::RefreshTitle(std::uint32_t id) {
 
 void DFlwObjC::MoveReturns(std::uint32_t from, std::uint32_t to) {
   if (from == 0 || to == 0) return;
-  DDSuperC* source = items_->GetItem(from);
-  DDSuperC* target = items_->GetItem(to);
+  DDSuperC* source = DataMan().GetItem(from);
+  DDSuperC* target = DataMan().GetItem(to);
   if (source == nullptr || target == nullptr) return;
   target->TakeReturnLines(*source);
-  for (int i = 0; i < lines_->GetLineCount(); ++i) {
-    const std::uint32_t line = lines_->GetLineIdAt(i);
-    if (lines_->GetLineReturn(line) == static_cast<std::int32_t>(from)) {
-      lines_->SetLineReturn(line, static_cast<std::int32_t>(to));
+  for (int i = 0; i < LineMan().GetLineCount(); ++i) {
+    const std::uint32_t line = LineMan().GetLineIdAt(i);
+    if (LineMan().GetLineReturn(line) == static_cast<std::int32_t>(from)) {
+      LineMan().SetLineReturn(line, static_cast<std::int32_t>(to));
     }
   }
   SetModified();
@@ -58,41 +58,41 @@ void DFlwObjC::MoveReturns(std::uint32_t from, std::uint32_t to) {
 
 void DFlwObjC::DeleteLineItems(std::uint32_t line, std::uint32_t item) {
   if (line != kNoLine) {
-    while (lines_->GetMemberCount(line) > 0) {
-      const std::uint32_t member = lines_->GetMemberAt(line, 0, 0);
-      lines_->RemoveMemberAt(line, 0);
-      items_->DeleteItem(member);
+    while (LineMan().GetMemberCount(line) > 0) {
+      const std::uint32_t member = LineMan().GetMemberAt(line, 0, 0);
+      LineMan().RemoveMemberAt(line, 0);
+      DataMan().DeleteItem(member);
     }
     return;
   }
-  lines_->RemoveMember(0, item);
-  items_->DeleteItem(item);
+  LineMan().RemoveMember(0, item);
+  DataMan().DeleteItem(item);
 }
 
 void DFlwObjC::DeleteArm(std::uint32_t line, std::uint32_t item) {
   if (line != kNoLine) {
-    DropFromReturnItem(*lines_, *items_, line);
-    DDBranchC* owner = items_->GetBranching(lines_->GetLineOwner(line));
+    DropFromReturnItem(LineMan(), DataMan(), line);
+    DDBranchC* owner = DataMan().GetBranching(LineMan().GetLineOwner(line));
     if (owner == nullptr || (owner->GetKind() != kFlowScreen && owner->GetKind() != kFlowBranch)) return;
     const int index = owner->FindConditionByDestination(line);
     if (index < 0) return;
     owner->DeleteCondition(index);
     DeleteLineItems(line, 0);
-    lines_->DeleteLine(line);
+    LineMan().DeleteLine(line);
     SetModified();
     return;
   }
-  DDBranchC* owner = items_->GetBranching(item);
+  DDBranchC* owner = DataMan().GetBranching(item);
   if (owner == nullptr) return;
   const int index = owner->FindConditionByDestination(0);
   if (index >= 0) owner->DeleteCondition(index);
   if (owner->GetBranchData() != 0) {
-    const std::uint32_t next = lines_->GetMemberAt(0, item, 1);
+    const std::uint32_t next = LineMan().GetMemberAt(0, item, 1);
     if (next != 0) {
       // Arms returning to the removed item come back to the item after it instead.
-      MoveReturns(next, lines_->GetMemberAt(0, next, 1));
-      lines_->RemoveMember(0, next);
-      items_->DeleteItem(next);
+      MoveReturns(next, LineMan().GetMemberAt(0, next, 1));
+      LineMan().RemoveMember(0, next);
+      DataMan().DeleteItem(next);
     }
     owner->SetBranchData(0);
   }
@@ -100,30 +100,30 @@ void DFlwObjC::DeleteArm(std::uint32_t line, std::uint32_t item) {
 }
 
 int DFlwObjC::DeleteArmLine(std::uint32_t line) {
-  const std::uint32_t owner_id = lines_->GetLineOwner(line);
-  const int kind = items_->GetItemKind(owner_id);
+  const std::uint32_t owner_id = LineMan().GetLineOwner(line);
+  const int kind = DataMan().GetItemKind(owner_id);
   if (kind != kFlowScreen && kind != kFlowBranch) return kind;
-  DDBranchC* owner = items_->GetBranching(owner_id);
+  DDBranchC* owner = DataMan().GetBranching(owner_id);
   const int index = owner->FindConditionByDestination(line);
   if (index < 0) return -1;
   owner->DeleteCondition(index);
-  DropFromReturnItem(*lines_, *items_, line);
-  lines_->DeleteLine(line);
+  DropFromReturnItem(LineMan(), DataMan(), line);
+  LineMan().DeleteLine(line);
   return 0;
 }
 
 int DFlwObjC::DeleteItem(std::uint32_t id) {
-  DDSuperC* x = items_->GetItem(id);
+  DDSuperC* x = DataMan().GetItem(id);
   if (x == nullptr) return 0;
   const int kind = x->GetKind();
   if (kind != kFlowScreen && kind != kFlowBranch && kind != kFlowSubFlow && kind != kFlowCourse) return 0;
-  const bool on_main = lines_->IndexOfMember(0, id) >= 0;
+  const bool on_main = LineMan().IndexOfMember(0, id) >= 0;
 
   // Is X the first-arm item of the item before it? (A course jump can be one too.)
   DDBranchC* arm_owner = nullptr;
   if (on_main) {
-    const std::uint32_t before = lines_->GetMemberAt(0, id, -1);
-    DDSuperC* previous = items_->GetItem(before);
+    const std::uint32_t before = LineMan().GetMemberAt(0, id, -1);
+    DDSuperC* previous = DataMan().GetItem(before);
     if (previous == nullptr) return 0;
     DDBranchC* branching = AsBranching(previous);
     const int previous_kind = previous->GetKind();
@@ -135,15 +135,15 @@ int DFlwObjC::DeleteItem(std::uint32_t id) {
 
   DDBranchC* x_branching = AsBranching(x);
   if (on_main && (kind == kFlowBranch || kind == kFlowScreen)) {
-    const std::uint32_t after = lines_->GetMemberAt(0, id, 1);
+    const std::uint32_t after = LineMan().GetMemberAt(0, id, 1);
     if (after == 0) return 0;
-    const int after_kind = items_->GetItemKind(after);
+    const int after_kind = DataMan().GetItemKind(after);
     if ((after_kind == kFlowScreen || after_kind == kFlowBranch) && x_branching->GetConditionCount() > 0 &&
         x_branching->GetBranchData() != 0) {
-      const std::uint32_t following = lines_->GetMemberAt(0, after, 1);
-      if (!items_->GetItem(after)->ReturnLines().empty()) MoveReturns(after, following);
-      lines_->RemoveMember(0, after);
-      items_->DeleteItem(after);
+      const std::uint32_t following = LineMan().GetMemberAt(0, after, 1);
+      if (!DataMan().GetItem(after)->ReturnLines().empty()) MoveReturns(after, following);
+      LineMan().RemoveMember(0, after);
+      DataMan().DeleteItem(after);
       x_branching->SetBranchData(0);
     }
   }
@@ -159,18 +159,18 @@ int DFlwObjC::DeleteItem(std::uint32_t id) {
   if (kind == kFlowCourse) env_->MarkLinkedCoursesChanged();
 
   const std::uint32_t line = x->GetLineId();
-  if (!x->ReturnLines().empty()) MoveReturns(id, lines_->GetMemberAt(line, id, 1));
-  lines_->RemoveMember(line, id);
-  items_->DeleteItem(id);
+  if (!x->ReturnLines().empty()) MoveReturns(id, LineMan().GetMemberAt(line, id, 1));
+  LineMan().RemoveMember(line, id);
+  DataMan().DeleteItem(id);
   if (arm_owner != nullptr) arm_owner->SetBranchData(0);
   SetModified();
   return 1;
 }
 
 int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
-  const FlowShortIdList* main = lines_->Members(0);
+  const FlowShortIdList* main = LineMan().Members(0);
   std::uint32_t insert_before = 0;
-  if (main != nullptr && !main->empty()) insert_before = at_start ? lines_->GetMemberAt(0, 0, 1) : main->back();
+  if (main != nullptr && !main->empty()) insert_before = at_start ? LineMan().GetMemberAt(0, 0, 1) : main->back();
 
   const DFlowDataManC& source_items = source.DataMan();
   const DFlowLineManC& source_lines = source.LineMan();
@@ -184,9 +184,9 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
     const DDSuperC* original = source_items.GetItem(source_id);
     const int kind = original->GetKind();
     if (kind == kFlowStart || kind == kFlowEnd) continue;
-    const std::uint32_t new_id = items_->CreateItem(kind, 0);
+    const std::uint32_t new_id = DataMan().CreateItem(kind, 0);
     if (new_id == 0) continue;
-    DDSuperC* copy = items_->GetItem(new_id);
+    DDSuperC* copy = DataMan().GetItem(new_id);
     copy->Copy(*original);
     copy->id_ = new_id;  // Copy took the source's id; the new item keeps its own
     item_map.emplace_back(source_id, new_id);
@@ -196,7 +196,7 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
       branching->GetDestinations(destinations);
       for (std::uint32_t d : destinations) {
         std::uint32_t existing = 0;
-        if (d != 0 && !MapId(line_map, d, existing)) line_map.emplace_back(d, lines_->CreateLine(new_id));
+        if (d != 0 && !MapId(line_map, d, existing)) line_map.emplace_back(d, LineMan().CreateLine(new_id));
       }
       for (int c = 0; c < branching->GetConditionCount(); ++c) {
         std::uint32_t d = 0;
@@ -207,25 +207,25 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
     }
   }
   // Copy's id change is done; the item index catches up on its next use.
-  for (std::uint32_t new_id : new_ids) items_->GetItem(new_id)->RemapIds(line_map);
+  for (std::uint32_t new_id : new_ids) DataMan().GetItem(new_id)->RemapIds(line_map);
 
   for (const auto& [source_line, new_line] : line_map) {
     const FLOW_LINE* source = source_lines.FindLine(source_line);
     if (source == nullptr) continue;
     for (std::uint32_t m : source->members) {
       std::uint32_t to = 0;
-      if (MapId(item_map, m, to)) lines_->InsertMember(new_line, to);
+      if (MapId(item_map, m, to)) LineMan().InsertMember(new_line, to);
     }
     // The line's end (return, jump, end of course) comes along with the arm.
     if (const LINE_END_INFO* end = source->line_end.get()) {
-      lines_->SetLineEnd(new_line, &end->target, end->number, end->kind);
+      LineMan().SetLineEnd(new_line, &end->target, end->number, end->kind);
     }
   }
 
   if (const FlowShortIdList* source_main = source_lines.Members(0)) {
     for (std::uint32_t m : *source_main) {
       std::uint32_t to = 0;
-      if (MapId(item_map, m, to)) lines_->InsertMember(0, to, insert_before);
+      if (MapId(item_map, m, to)) LineMan().InsertMember(0, to, insert_before);
     }
   }
 
@@ -233,10 +233,10 @@ int DFlwObjC::InsertFlow(bool at_start, const DFlwObjC& source) {
     const std::int32_t source_return = source_lines.GetLineReturn(source_line);
     std::uint32_t to = 0;
     if (source_return > 0 && MapId(item_map, static_cast<std::uint32_t>(source_return), to)) {
-      lines_->SetLineReturn(new_line, static_cast<std::int32_t>(to));
+      LineMan().SetLineReturn(new_line, static_cast<std::int32_t>(to));
     } else {
-      lines_->SetLineReturn(new_line, static_cast<std::int32_t>(insert_before));
-      if (DDSuperC* t = items_->GetItem(insert_before)) t->AddReturnLine(new_line);
+      LineMan().SetLineReturn(new_line, static_cast<std::int32_t>(insert_before));
+      if (DDSuperC* t = DataMan().GetItem(insert_before)) t->AddReturnLine(new_line);
     }
   }
   return 1;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -45,14 +48,14 @@ bool HoldsByte(std::string_view text, char byte, std::string_view bytes) {
   return !text.empty() && std::memchr(text.data(), byte, text.size()) != nullptr;
 }
 
-// The texts of rows read into the model: a view of the bytes read when it lies in them, the item
-// manager keeps them and the text is row-safe as it stands (almost every text; `rows` may know that
-// all are), else a row-safe copy.
-class RowTextReader {
+// The texts of rows read into the read model: a place in the bytes read when it lies in them and
+// is row-safe as it stands (almost every text; `rows` may know that all are), else a row-safe copy
+// of the model's own.
+class ReadModelTexts {
  public:
-  RowTextReader(const DFlowDataManC& items, const FlowRowTable& rows) {
-    const std::string_view base = rows.Base();
-    if (!base.empty() && items.Keeps(base)) {
+  ReadModelTexts(FlowReadModel& model, const FlowRowTable& rows) : model_(model) {
+    const std::string_view base = model.Base();
+    if (!base.empty()) {
       base_ = reinterpret_cast<std::uintptr_t>(base.data());
       size_ = base.size();
       if (rows.AdoptedFieldsRowSafe()) safe_size_ = size_;
@@ -60,22 +63,24 @@ class RowTextReader {
   }
   // The usual text, a view of bytes known to be row-safe, is decided here with one test: `field` is
   // (a part of) a field of the rows, and one that begins in the bytes read lies in them whole.
-  FlowText Text(std::string_view field) const {
-    if (field.empty()) return FlowText();
+  FlowReadModel::Text Text(std::string_view field) {
+    if (field.empty()) return FlowReadModel::Text{};
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
-    if (at < safe_size_) return FlowText::Borrow(field);
+    if (at < safe_size_) return Place(at, field.size());
     return TextLookingAtBytes(field);
   }
-  // Sets `to` to the text of the field, in place.
-  void Into(FlowText& to, std::string_view field) const { to = Text(field); }
 
  private:
-  FlowText TextLookingAtBytes(std::string_view field) const {
+  static FlowReadModel::Text Place(std::uintptr_t at, std::size_t size) {
+    return FlowReadModel::Text{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size)};
+  }
+  FlowReadModel::Text TextLookingAtBytes(std::string_view field) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field.data()) - base_;
-    if (at < size_ && field.size() <= size_ - at && IsRowSafeText(field)) return FlowText::Borrow(field);
-    return FlowText(RowSafeText(field));
+    if (at < size_ && field.size() <= size_ - at && IsRowSafeText(field)) return Place(at, field.size());
+    return model_.Own(RowSafeText(field));
   }
 
+  FlowReadModel& model_;
   std::uintptr_t base_ = 0;
   std::size_t size_ = 0;
   // size_ when every field of the bytes is row-safe, else 0.
@@ -177,7 +182,7 @@ void DFlwObjC::BuildScript() {
   FlowRowTable& rows = script_;
   arm_rows_.clear();
   jump_targets_.clear();
-  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  const MainLinePlan plan = PlanMainLine(LineMan(), DataMan());
   const FlowShortIdList& main = *plan.members;
   const std::size_t n = main.size();
 
@@ -189,7 +194,7 @@ void DFlwObjC::BuildScript() {
     std::string target;
     std::int32_t number = 0;
     std::uint16_t kind = 0;
-    lines_->GetLineEnd(line, &target, &number, &kind);
+    LineMan().GetLineEnd(line, &target, &number, &kind);
     switch (kind) {
       case kLineEndReturn:
         return number != 0 ? "Ret:" + NumberText(number) : std::string("Ret");
@@ -204,7 +209,7 @@ void DFlwObjC::BuildScript() {
       default:
         break;
     }
-    const std::int32_t ret = lines_->GetLineReturn(line);
+    const std::int32_t ret = LineMan().GetLineReturn(line);
     if (ret > 0) {
       auto it = position_of.find(static_cast<std::uint32_t>(ret));
       if (it != position_of.end() && it->second != natural) return NumberText(plan.row_number[it->second]);
@@ -232,9 +237,9 @@ void DFlwObjC::BuildScript() {
         test += cond.execute;
       }
       if (cond.destination != 0) {
-        const FlowShortIdList* members = lines_->Members(cond.destination);
+        const FlowShortIdList* members = LineMan().Members(cond.destination);
         if (members != nullptr && !members->empty()) {
-          const DDSuperC* target = items_->GetItem(members->front());
+          const DDSuperC* target = DataMan().GetItem(members->front());
           if (target != nullptr) {
             const std::string arm = ArmItemName(*target);
             rows.AddRow({"", test, cond.explanation, arm, target->title_, return_field(cond.destination, natural)});
@@ -246,7 +251,7 @@ void DFlwObjC::BuildScript() {
           rows.AddRow({"", test, cond.explanation, "NULL", return_field(cond.destination, natural)});
         }
       } else if (static_cast<int>(c) == first_arm && plan.takes_next[p]) {
-        const DDSuperC* next = items_->GetItem(main[p + 1]);
+        const DDSuperC* next = DataMan().GetItem(main[p + 1]);
         rows.AddRow({"", test, cond.explanation, ArmItemName(*next), next->title_, "NULL"});
         note_course(next->name_);
       } else if (static_cast<int>(c) == first_arm && item.GetBranchData() != 0) {
@@ -270,7 +275,7 @@ void DFlwObjC::BuildScript() {
 
   for (std::size_t p = 0; p < n; ++p) {
     if (plan.taken[p]) continue;
-    const DDSuperC* item = items_->GetItem(main[p]);
+    const DDSuperC* item = DataMan().GetItem(main[p]);
     if (item == nullptr) continue;
     const std::string number = FormatRowNumber(plan.row_number[p]);
     switch (item->GetKind()) {
@@ -314,18 +319,17 @@ void DFlwObjC::BuildScript() {
   }
 }
 
-// What building the model from the rows carries from one branching item to the next.
+// What building the read model from the rows carries from one branching item to the next.
 struct DFlwObjC::ModelReading {
-  DFlowLineManC& lines;
-  DFlowDataManC& items;
+  FlowReadModel& model;
   const FlowRowTable& rows;
-  const RowTextReader text;
+  ReadModelTexts text;
   // By line index: the arm returns to its natural continuation (its return value is a main-line
   // position, not a row number).
   std::vector<char> natural;
 };
 
-int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long f, int count) {
+int DFlwObjC::ReadArms(ModelReading& reading, int first, std::size_t x, long long f, int count) {
   const FlowRowTable& rows = reading.rows;
   const long long available = static_cast<long long>(rows.size()) - first;
   const int arms = static_cast<int>(std::max<long long>(0, std::min<long long>(count, available)));
@@ -337,12 +341,15 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   const std::size_t flagged = arm_rows_.size();
   const auto is_arm_row = [arm_rows, flagged](std::size_t row) { return row >= flagged || arm_rows[row] != 0; };
   if (!is_arm_row(static_cast<std::size_t>(first))) return 0;
-  const std::uint32_t item = x.GetId();
-  x.ReserveFirstConditions(static_cast<std::size_t>(std::min(arms, 64)));
+  FlowReadModel& model = reading.model;
+  std::vector<FlowReadModel::Item>& items = model.Items();
+  std::vector<FlowReadModel::Line>& lines = model.Lines();
+  std::vector<FlowReadModel::Condition>& conditions = model.AllConditions();
+  const std::uint32_t item = static_cast<std::uint32_t>(x + 1);
+  items[x].first_condition = static_cast<std::uint32_t>(conditions.size());
   // The first arm has no line of its own: it continues on the main line (line 0). The others' lines
-  // are made in turn; the item is new, so each is appended: arm k's at index first_line + k - 1.
-  DFlowLineManC& lines = reading.lines;
-  const std::size_t first_line = static_cast<std::size_t>(lines.GetLineCount());
+  // are appended in turn: arm k's at index first_line + k - 1, which is its id.
+  const std::size_t first_line = lines.size();
   std::vector<char>& natural = reading.natural;
   const std::size_t lines_after = first_line + static_cast<std::size_t>(arms);
   if (natural.size() < lines_after) natural.resize(lines_after);
@@ -350,22 +357,29 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
   char* const natural_of_arms = natural.data() + first_line;
   // Where an arm's return is the natural continuation: the item after this one on the main line.
   const long long natural_position = f + 1;
-  const RowTextReader& read_text = reading.text;
+  ReadModelTexts& read_text = reading.text;
   int k = 0;
   for (; k < arms; ++k) {
     if (k > 0 && !is_arm_row(static_cast<std::size_t>(first + k))) break;
-    const FlowRowTable::RowPlaces places = rows.Places(static_cast<std::size_t>(first + k));
+    const std::size_t row = static_cast<std::size_t>(first + k);
+    const FlowRowTable::RowPlaces places = rows.Places(row);
     std::size_t size = places.count;
     auto field = [&rows, &places, &size](std::size_t i) {
       return i < size ? rows.FieldAt(places.begins[i], places.ends[i]) : std::string_view();
     };
+    // Most arm rows hold no ";" byte (the scan tells): no comment to drop, no execute text to split
+    // off, and none of the row's bytes is looked at for one.
+    const bool may_hold_semicolon = row >= flagged || (arm_rows[row] & kFlowArmMayHoldSemicolon) != 0;
     // A last field that begins with ";" (a comment) is not one of the arm's fields.
-    if (size > 0 && places.ends[size - 1] != places.begins[size - 1] && field(size - 1)[0] == ';') --size;
+    if (may_hold_semicolon && size > 0 && places.ends[size - 1] != places.begins[size - 1] &&
+        field(size - 1)[0] == ';') {
+      --size;
+    }
 
     std::string_view expression = field(0);
     std::string_view execute;
     // Most tests run nothing: only one with a ";" byte is walked character by character.
-    if (HoldsByte(expression, ';', rows.Base())) {
+    if (may_hold_semicolon && HoldsByte(expression, ';', rows.Base())) {
       for (std::size_t i = 0; i < expression.size(); i += static_cast<std::size_t>(CharSizeAt(expression, i))) {
         if (expression[i] == ';') {
           execute = expression.substr(i + 1);
@@ -378,20 +392,27 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     const std::string_view destination = field(2);
     std::size_t next = 3;
 
-    FLOW_LINE* const arm = k == 0 ? nullptr : lines.CreateReadLine(item);
-    const std::uint32_t arm_line = arm == nullptr ? 0 : arm->id;
+    std::uint32_t arm_line = 0;
+    if (k > 0) {
+      arm_line = static_cast<std::uint32_t>(lines.size());
+      FlowReadModel::Line& made = lines.emplace_back();
+      made.owner = item;
+    }
     if (destination != "NULL") {
       const int target_kind = RowWordKind(destination);
       if (target_kind == kFlowScreen || target_kind == kFlowSubFlow || target_kind == kFlowCourse) {
-        DDSuperC* created = reading.items.CreateReadItem(target_kind, arm_line);
-        if (arm != nullptr) {
-          arm->members.push_back(created->GetId());
+        const std::uint32_t created = static_cast<std::uint32_t>(items.size() + 1);
+        FlowReadModel::Item& made = items.emplace_back();
+        made.kind = static_cast<std::uint8_t>(target_kind);
+        made.line = arm_line;
+        made.title = read_text.Text(FieldView(field(next++)));
+        made.name = IsPlaceholderName(destination) ? FlowReadModel::Text{} : read_text.Text(destination);
+        if (k > 0) {
+          lines[arm_line].member = created;
         } else {
-          lines.InsertMember(arm_line, created->GetId());
+          model.Main().push_back(created);
         }
-        read_text.Into(created->title_, FieldView(field(next++)));
-        read_text.Into(created->name_, IsPlaceholderName(destination) ? std::string_view() : destination);
-        if (k == 0) x.SetBranchData(1);
+        if (k == 0) items[x].branch_data = 1;
       }
     }
 
@@ -399,13 +420,14 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
     // after a colon, a word alone, or the position it returns to; "NULL" (or nothing), the usual
     // end, is the natural continuation.
     if (k > 0) {
+      FlowReadModel::Line& arm = lines[arm_line];
       const std::string_view r = field(next);
       bool returns_naturally = r.empty() || r == "NULL";
       if (!returns_naturally) {
         int position = 0;
         if (ParseRowInt(r, position)) {
           // The usual other end, a row number.
-          arm->return_item = position;
+          arm.return_item = position;
         } else {
           // Any other end returns naturally; a word and a number after a colon, or a word alone, is
           // kept on the line. The field is short: a plain loop finds the colon sooner than a call.
@@ -426,53 +448,67 @@ int DFlwObjC::ReadArms(ModelReading& reading, int first, DDBranchC& x, long long
             word = r;
           }
           if (colon != std::string_view::npos || !word.empty()) {
+            // A line end as the line manager keeps it, where a number of -1 stands for "unchanged"
+            // and so leaves the new end's 0.
+            arm.has_end = 1;
+            arm.end_number = number != -1 ? number : 0;
             if (word == "Ret") {
-              lines.SetLineEnd(arm_line, nullptr, number, kLineEndReturn);
+              arm.end_kind = kLineEndReturn;
             } else if (word == "Fin") {
-              lines.SetLineEnd(arm_line, nullptr, number, kLineEndFinish);
+              arm.end_kind = kLineEndFinish;
             } else if (!word.empty() && word[0] == 'G') {
-              const std::string target = "f" + std::string(word.substr(1));
-              lines.SetLineEnd(arm_line, &target, number, kLineEndJump);
+              arm.end_kind = kLineEndJump;
+              arm.end_target = model.Own(RowSafeText("f" + std::string(word.substr(1))));
             } else {
-              lines.SetLineEnd(arm_line, nullptr, number, kLineEndNone);
+              arm.end_kind = kLineEndNone;
             }
           }
         }
       }
       if (returns_naturally) {
-        const long long natural_return = natural_position + (x.GetBranchData() != 0 ? 1 : 0);
-        arm->return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
+        const long long natural_return = natural_position + (items[x].branch_data != 0 ? 1 : 0);
+        arm.return_item = static_cast<std::int32_t>(std::clamp<long long>(natural_return, 0, INT32_MAX));
         natural_of_arms[k - 1] = 1;
       }
     }
     // Every row is its own arm, also when two arms test the same expression.
-    x.AppendConditionAsIs(read_text.Text(FieldView(expression)), read_text.Text(FieldView(explanation)),
-                          read_text.Text(execute), arm_line);
+    FlowReadModel::Condition& condition = conditions.emplace_back();
+    condition.expression = read_text.Text(FieldView(expression));
+    condition.explanation = read_text.Text(FieldView(explanation));
+    condition.execute = read_text.Text(execute);
+    condition.destination = arm_line;
   }
+  items[x].condition_count = static_cast<std::uint32_t>(conditions.size() - items[x].first_condition);
   return k;
 }
 
-void DFlwObjC::RebuildModel() {
-  DFlowLineManC& lines = *lines_;
-  DFlowDataManC& items = *items_;
-  // Marked once here: the reader's own calls below mark nothing.
-  lines.ClearAndMark();
-  items.ClearAndMark();
-  // The items' texts are views of the bytes read where they can be.
-  items.KeepBytes(script_.Adopted(), script_.Base().size());
-  ModelReading reading{lines, items, script_, RowTextReader(items, script_), std::vector<char>(script_.size() + 1, 0)};
-  const RowTextReader& read_text = reading.text;
-  // Each row makes at most one item and one line.
-  lines.Reserve(script_.size() + 1);
-  items.Reserve(script_.size());
-  FLOW_LINE& main_line = *lines.CreateReadLine(0);
-  const std::uint32_t main = main_line.id;
-  main_line.return_item = -1;
-  main_line.members.Reserve(script_.size());
-  std::vector<int> branch_data_rows;
-  std::vector<DDSuperC*> unnamed_branches;
-
+void DFlwObjC::BuildReadModel() {
+  // The model read before goes now, as a read into the editor's model would drop it; its new one
+  // is made from the read model when it is first asked for.
+  line_man_->Clear();
+  item_man_->Clear();
+  FlowReadModel& model = read_model_;
+  model.Reset(script_.Adopted(), script_.Base().size());
+  editor_model_pending_ = true;
   const FlowRowTable& rows = script_;
+  // Each row makes at most one item; only an arm row makes a condition or a line.
+  std::size_t arm_rows = 0;
+  for (const char arm : arm_rows_) arm_rows += arm != 0 ? 1 : 0;
+  arm_rows += rows.size() - std::min(rows.size(), arm_rows_.size());
+  std::vector<FlowReadModel::Item>& items = model.Items();
+  std::vector<FlowReadModel::Line>& lines = model.Lines();
+  std::vector<std::uint32_t>& main = model.Main();
+  items.reserve(rows.size());
+  lines.reserve(arm_rows + 1);
+  model.AllConditions().reserve(arm_rows);
+  main.reserve(rows.size());
+  ModelReading reading{model, rows, ReadModelTexts(model, rows), std::vector<char>(arm_rows + 1, 0)};
+  ReadModelTexts& read_text = reading.text;
+  FlowReadModel::Line& main_line = lines.emplace_back();
+  main_line.return_item = -1;
+  std::vector<int> branch_data_rows;
+  std::vector<std::size_t> unnamed_branches;
+
   const int n = static_cast<int>(rows.size());
   for (int r = 0; r < n;) {
     const std::size_t row = static_cast<std::size_t>(r);
@@ -490,15 +526,12 @@ void DFlwObjC::RebuildModel() {
       ++r;
       continue;
     }
-    // Made by kind: a screen or a branch is a DDBranchC below.
-    DDSuperC* item = items.CreateReadItem(kind, main);
-    if (item == nullptr) {
-      ++r;
-      continue;
-    }
-    const std::uint32_t id = item->GetId();
-    main_line.members.push_back(id);
-    const long long position = static_cast<long long>(main_line.members.size()) - 1;
+    // Every kind a row's word gives makes an item.
+    const std::size_t x = items.size();
+    FlowReadModel::Item& made = items.emplace_back();
+    made.kind = static_cast<std::uint8_t>(kind);
+    main.push_back(static_cast<std::uint32_t>(x + 1));
+    const long long position = static_cast<long long>(main.size()) - 1;
     int next = r + 1;
     // The condition rows of a screen or branch: the first, and the count the file gives.
     int arms_first = -1;
@@ -512,8 +545,8 @@ void DFlwObjC::RebuildModel() {
         break;
       case kFlowScreen: {
         // A screen without a title has only two fields: the name and the arms still belong to it.
-        read_text.Into(item->title_, FieldView(field(2)));
-        read_text.Into(item->name_, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        made.title = read_text.Text(FieldView(field(2)));
+        made.name = IsPlaceholderName(field(1)) ? FlowReadModel::Text{} : read_text.Text(field(1));
         if (r + 1 < n) {
           const FlowRowTable::RowPlaces decision = rows.Places(row + 1);
           const std::string_view word = decision.count >= 2 ? rows.FieldAt(decision.begins[0], decision.ends[0])
@@ -528,21 +561,18 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowBranch: {
         if (size >= 3 && ParseRowInt(field(2), c)) {
-          if (size >= 4) read_text.Into(item->title_, FieldView(field(3)));
+          if (size >= 4) made.title = read_text.Text(FieldView(field(3)));
           const std::string_view number = field(4);
           const int digits = size >= 5 ? SevenDigitsValue(number) : -1;
           if (digits >= 0) {
             // The number as written, 7 digits: its value and name are had without a pass for each.
             env_->AddBranchNumber(digits);
-            // Row-safe, a letter and digits; kept by the item manager with the items, as the bytes
-            // read are, so that a read makes no heap text for each branch.
-            char* name = items.KeepText(8);
-            name[0] = 'B';
+            char name[8] = {'B'};
             std::memcpy(name + 1, number.data(), 7);
-            item->name_ = FlowText::Borrow(std::string_view(name, 8));
+            made.name = model.Own(std::string_view(name, 8));
           } else if (size >= 5 && CountChars(number) == 7 && number[0] >= '0' && number[0] <= '9') {
             env_->AddBranchNumber(LeadingInt(number));
-            item->SetName("B" + std::string(number));
+            made.name = model.Own(RowSafeText("B" + std::string(number)));
           }
           arms_first = r + 1;
         }
@@ -550,8 +580,8 @@ void DFlwObjC::RebuildModel() {
       }
       case kFlowSubFlow:
       case kFlowCourse:
-        read_text.Into(item->title_, FieldView(field(2)));
-        read_text.Into(item->name_, IsPlaceholderName(field(1)) ? std::string_view() : field(1));
+        made.title = read_text.Text(FieldView(field(2)));
+        made.name = IsPlaceholderName(field(1)) ? FlowReadModel::Text{} : read_text.Text(field(1));
         break;
       default:
         break;
@@ -559,30 +589,23 @@ void DFlwObjC::RebuildModel() {
     if (arms_first >= 0) {
       // The count comes from the file: it never sends the reader back, nor past the condition rows
       // that follow.
-      DDBranchC& branching = *static_cast<DDBranchC*>(item);
-      next = arms_first + ReadArms(reading, arms_first, branching, position, c);
+      next = arms_first + ReadArms(reading, arms_first, x, position, c);
       // The row number matters only where the first arm took the next item.
-      if (branching.GetBranchData() != 0) branch_data_rows.push_back(LeadingInt(field(0)));
+      if (items[x].branch_data != 0) branch_data_rows.push_back(LeadingInt(field(0)));
     }
-    if (kind == kFlowBranch && item->NameView().empty()) unnamed_branches.push_back(item);
+    if (kind == kFlowBranch && items[x].name.size == 0) unnamed_branches.push_back(x);
     r = next;
   }
 
   // Branches without a number get new ones once every number of the file is known (arms make no
   // branches, so these are all of them, in the order they were made).
-  for (DDSuperC* branch : unnamed_branches) branch->SetName(env_->NewBranchId());
+  for (const std::size_t x : unnamed_branches) items[x].name = model.Own(RowSafeText(env_->NewBranchId()));
 
   // Returns: a row number becomes a main-line position by counting the first-arm items before it.
   std::sort(branch_data_rows.begin(), branch_data_rows.end());
   const std::vector<char>& natural = reading.natural;
-  const FlowShortIdList& main_members = main_line.members;
-  const std::size_t line_count = static_cast<std::size_t>(lines.GetLineCount());
-  // The lines given to each main-line item so far: the items were made long before and have left
-  // the cache, and their first few lines are written into them without a look at their lists.
-  std::vector<std::uint8_t> given(main_members.size(), 0);
-  for (std::size_t li = 0; li < line_count; ++li) {
-    FLOW_LINE& line = *lines.ReadLineAt(li);
-    if (line.id == main) continue;
+  for (std::size_t li = 1; li < lines.size(); ++li) {
+    FlowReadModel::Line& line = lines[li];
     const std::int32_t value = line.return_item;
     long long position = -1;
     if (value >= 0) {
@@ -592,28 +615,85 @@ void DFlwObjC::RebuildModel() {
       }
     }
     // A value that names no main-line item links to nothing.
-    if (position < 0 || position >= static_cast<long long>(main_members.size())) {
+    if (position < 0 || position >= static_cast<long long>(main.size())) {
       line.return_item = 0;
       continue;
     }
-    const std::uint32_t target = main_members[static_cast<std::size_t>(position)];
-    line.return_item = static_cast<std::int32_t>(target);
-    DDSuperC* const item = items.GetItem(target);
-    std::uint8_t& count = given[static_cast<std::size_t>(position)];
-    if (count < FlowShortIdList::kInline) {
-      item->return_lines_.AppendInPlace(count++, line.id);
-    } else {
-      item->AppendReturnLineUnchecked(line.id);
+    line.return_item = static_cast<std::int32_t>(main[static_cast<std::size_t>(position)]);
+  }
+  // Managers someone holds are filled now: they may be read without asking the flow for them.
+  if (managers_handed_out_) MakeEditorModel();
+}
+
+void DFlwObjC::MakeEditorModel() const {
+  editor_model_pending_ = false;
+  DFlowLineManC& lines = *line_man_;
+  DFlowDataManC& items = *item_man_;
+  lines.Clear();
+  items.Clear();
+  const FlowReadModel& model = read_model_;
+  // The texts in the bytes read stay views of them, kept by the item manager; the model's own
+  // (made row-safe, or made by the read) become texts of the items' own.
+  items.KeepBytes(model.Bytes(), model.Base().size());
+  const auto text = [&model](FlowReadModel::Text t) {
+    if (t.size == 0) return FlowText();
+    return model.IsOwn(t) ? FlowText(model.View(t)) : FlowText::Borrow(model.View(t));
+  };
+  lines.Reserve(model.LineCount());
+  items.Reserve(model.ItemCount());
+  // Made in the order the read made them, so that each gets the id it has in the read model.
+  for (std::size_t li = 0; li < model.LineCount(); ++li) {
+    const FlowReadModel::Line& from = model.LineAt(li);
+    FLOW_LINE& line = *lines.CreateReadLine(from.owner);
+    line.return_item = from.return_item;
+    if (from.member != 0) line.members.push_back(from.member);
+    if (from.has_end != 0) {
+      line.line_end = std::make_unique<LINE_END_INFO>(
+          LINE_END_INFO{std::string(model.View(from.end_target)), from.end_number, from.end_kind});
     }
   }
+  if (model.LineCount() > 0) {
+    FlowShortIdList& main = lines.ReadLineAt(0)->members;
+    main.Reserve(model.MainMembers().size());
+    for (const std::uint32_t id : model.MainMembers()) main.push_back(id);
+  }
+  for (std::size_t x = 0; x < model.ItemCount(); ++x) {
+    const FlowReadModel::Item& from = model.ItemAt(x);
+    DDSuperC* item = items.CreateReadItem(from.kind, from.line);
+    if (item == nullptr) continue;
+    item->title_ = text(from.title);
+    item->name_ = text(from.name);
+    if (from.kind != kFlowScreen && from.kind != kFlowBranch) continue;
+    DDBranchC& branching = *static_cast<DDBranchC*>(item);
+    branching.SetBranchData(from.branch_data);
+    const std::span<const FlowReadModel::Condition> conditions = model.Conditions(from);
+    branching.ReserveFirstConditions(conditions.size());
+    for (const FlowReadModel::Condition& c : conditions) {
+      branching.AppendConditionAsIs(text(c.expression), text(c.explanation), text(c.execute), c.destination);
+    }
+  }
+  // Each arm that comes back is listed by the item it comes back to, in line order.
+  for (std::size_t li = 1; li < model.LineCount(); ++li) {
+    const std::int32_t back = model.LineAt(li).return_item;
+    if (back <= 0) continue;
+    items.GetItem(static_cast<std::uint32_t>(back))->AppendReturnLineUnchecked(static_cast<std::uint32_t>(li));
+  }
+  read_model_ = FlowReadModel();
+}
+
+void DFlwObjC::RebuildModel() {
+  BuildReadModel();
+  if (editor_model_pending_) MakeEditorModel();
+  // As a read into the editor's model, which marks the object changed.
+  SetModified();
 }
 
 int DFlwObjC::CountPlainScreens() const {
-  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  const MainLinePlan plan = PlanMainLine(LineMan(), DataMan());
   int count = 0;
   for (std::size_t p = 0; p < plan.members->size(); ++p) {
     if (plan.taken[p]) continue;
-    const DDSuperC* item = items_->GetItem((*plan.members)[p]);
+    const DDSuperC* item = DataMan().GetItem((*plan.members)[p]);
     if (item != nullptr && item->GetKind() == kFlowScreen && AsBranching(item)->GetConditionCount() == 0) ++count;
   }
   return count;
@@ -621,13 +701,13 @@ int DFlwObjC::CountPlainScreens() const {
 
 int DFlwObjC::ListCallPositions(StringList& out) const {
   using platform::text::Sjis;
-  const MainLinePlan plan = PlanMainLine(*lines_, *items_);
+  const MainLinePlan plan = PlanMainLine(LineMan(), DataMan());
   const std::size_t before = out.size();
   int number = 1;
   char buffer[32];
   for (std::size_t p = 0; p < plan.members->size(); ++p) {
     if (plan.taken[p]) continue;
-    const DDSuperC* item = items_->GetItem((*plan.members)[p]);
+    const DDSuperC* item = DataMan().GetItem((*plan.members)[p]);
     if (item == nullptr) continue;
     std::snprintf(buffer, sizeof buffer, "%d", number);
     const std::string n = buffer;

@@ -55,20 +55,22 @@ std::size_t MarkedWordSize(bool condition_row, std::string_view whole, bool& end
 }
 
 // The script's rows from line `i` on that the table takes in one go (FlowRowTable::AddScanRows),
-// with their marked words cut and each one's arm flag (whether it opens with a TAB) appended to
-// `arm_rows`. Returns the line it stopped at. A function of its own, so that the loop over the
+// with their marked words cut and each one's arm flags (kFlowArmRow: it opens with a TAB; with
+// kFlowArmMayHoldSemicolon too when a byte of its line is a ";") appended to `arm_rows`. Returns
+// the line it stopped at. A function of its own, so that the loop over the
 // rows keeps what it needs in registers.
 [[gnu::noinline]] std::size_t TakeScriptRows(FlowRowTable& table, const FlowLineScan& lines, std::size_t i,
                                              std::size_t n, std::vector<char>& arm_rows, bool& end_seen) {
-  // Each row's flag is written in place (at the row's number): room for one per line is made before
+  // Each row's flags are written in place (at the row's number): room for one per line is made before
   // the lines are taken, and what was not written is cut off after.
   arm_rows.resize(table.size() + (n - i));
   char* const arm = arm_rows.data();
   const char* const base = table.Base().data();
   i = table.AddScanRows(lines, i, n, kMaxScriptFields,
-                        [&](std::size_t row, bool condition_row, const std::uint32_t* begins, std::uint32_t* ends,
-                            std::size_t count) {
-                          arm[row] = static_cast<char>(condition_row);
+                        [&](std::size_t row, bool condition_row, bool holds_semicolon, const std::uint32_t* begins,
+                            std::uint32_t* ends, std::size_t count) {
+                          const char flags = holds_semicolon ? kFlowArmRow | kFlowArmMayHoldSemicolon : kFlowArmRow;
+                          arm[row] = condition_row ? flags : 0;
                           const std::size_t word = 1 + static_cast<std::size_t>(condition_row);
                           if (word < count) {
                             const std::uint32_t begin = begins[word];
@@ -141,8 +143,11 @@ DFlwObjC::~DFlwObjC() = default;
 void DFlwObjC::SetCourseEnv(FlowCourseEnv* env) { env_ = env != nullptr ? env : &ProgramFlowCourseEnv(); }
 
 void DFlwObjC::Reset() {
-  lines_ = std::make_unique<DFlowLineManC>(this);
-  items_ = std::make_unique<DFlowDataManC>(this);
+  line_man_ = std::make_unique<DFlowLineManC>(this);
+  item_man_ = std::make_unique<DFlowDataManC>(this);
+  read_model_ = FlowReadModel();
+  editor_model_pending_ = false;
+  managers_handed_out_ = false;
   title_.clear();
   entry_text_.clear();
   exit_text_.clear();
@@ -177,8 +182,9 @@ void DFlwObjC::ForgetScriptRows() {
 }
 
 void DFlwObjC::GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const {
-  if (lines != nullptr) *lines = lines_.get();
-  if (items != nullptr) *items = items_.get();
+  HandOutManagers();
+  if (lines != nullptr) *lines = line_man_.get();
+  if (items != nullptr) *items = item_man_.get();
 }
 
 // ---- Values ---------------------------------------------------------------------------------------
@@ -264,10 +270,20 @@ void DFlwObjC::SetLabelLists(const StringList& a_labels, const StringList& b_lab
 
 void DFlwObjC::GetReferencedNames(StringList& out) const {
   out.clear();
+  // A caller that only lists names leaves a fresh read's model as it is.
+  if (const FlowReadModel* read = ReadModel()) {
+    for (std::size_t x = 0; x < read->ItemCount(); ++x) {
+      const FlowReadModel::Item& item = read->ItemAt(x);
+      if (item.kind == kFlowScreen || item.kind == kFlowSubFlow || item.kind == kFlowCourse) {
+        out.emplace_back(read->View(item.name));
+      }
+    }
+    return;
+  }
   FlowIdList ids;
-  items_->GetItemIds(ids);
+  DataMan().GetItemIds(ids);
   for (std::uint32_t id : ids) {
-    const DDSuperC* item = items_->GetItem(id);
+    const DDSuperC* item = DataMan().GetItem(id);
     const int kind = item->GetKind();
     if (kind == kFlowScreen || kind == kFlowSubFlow || kind == kFlowCourse) out.push_back(item->GetName());
   }
@@ -427,7 +443,7 @@ void DFlwObjC::ReadLines(FlowLineScan& lines) {
   load_result_.lines = lines.size();
   ParseLines(lines);
   TakeHeaderValues();
-  RebuildModel();
+  BuildReadModel();
   SetTitle(saved_title_);
 
   purposes_.clear();
@@ -525,7 +541,7 @@ void DFlwObjC::ParseLines(FlowLineScan& lines) {
           const std::size_t keep = MarkedWordSize(condition_row, whole, end_seen);
           if (keep != whole.size()) script_.ShortenLastRowField(word, keep);
         }
-        arm_rows_.push_back(condition_row ? 1 : 0);
+        arm_rows_.push_back(condition_row ? kFlowArmRow | kFlowArmMayHoldSemicolon : 0);
       }
       if (i > block_first_line) last_read = lines.Line(i - 1);
       if (i < n) last_read = lines.Line(i++);  // the comment line that ends the block

@@ -3,7 +3,8 @@
 // title, its repetition mode, the learning-control script that the learning player follows (which
 // is at the same time the only stored form of the flowchart), the purposes of evaluation variables
 // and the A/B labels. The object owns the flowchart model (lines and items) and rebuilds it from
-// the script when it reads the file.
+// the script when it reads the file: a read makes the flat read model (flowfile/flowreadmodel.h),
+// and the editor's model is made from that when it is first asked for.
 //
 // The file is CP932 text with CR LF line ends; fields are separated by TAB. The player reads the
 // same file, so every row is byte-exact.
@@ -21,6 +22,7 @@
 #include "flowfile/flowdataman.h"
 #include "flowfile/flowenv.h"
 #include "flowfile/flowlineman.h"
+#include "flowfile/flowreadmodel.h"
 #include "formats/flowrows.h"
 #include "flowfile/goalinfo.h"
 #include "storage/fileacc.h"
@@ -40,6 +42,14 @@ enum FlowRepetition : std::uint16_t {
 };
 // Repetition count word: bit 15 set means no count; else the low byte is the count.
 constexpr std::uint16_t kRepeatNoCount = 0x8001;
+
+// Flags of a script row as a read keeps them: a decision or condition row (its line opens with a
+// TAB), and one whose line may hold a ";" (a comment field or an execute text; without the flag
+// the reader of its arm looks at none of its bytes for one).
+enum FlowArmRowFlag : char {
+  kFlowArmRow = 1,
+  kFlowArmMayHoldSemicolon = 2,
+};
 
 // Why reading a flow stopped, and where.
 enum class FlowLoadStatus {
@@ -83,9 +93,20 @@ class DFlwObjC : public DFileAccC {
   void SetCourseEnv(FlowCourseEnv* env);
   FlowCourseEnv& CourseEnv() const { return *env_; }
 
+  // The editor's model; the first call after a read makes it from the read model. Once they have
+  // been handed out, a read fills the managers at once, as whoever holds them expects.
   void GetManagers(DFlowLineManC** lines, DFlowDataManC** items) const;
-  DFlowLineManC& LineMan() const { return *lines_; }
-  DFlowDataManC& DataMan() const { return *items_; }
+  DFlowLineManC& LineMan() const {
+    HandOutManagers();
+    return *line_man_;
+  }
+  DFlowDataManC& DataMan() const {
+    HandOutManagers();
+    return *item_man_;
+  }
+  // The model the last read made, for a caller that only reads: null once the editor's model has
+  // been made from it (or when nothing was read), which is then the model to read.
+  const FlowReadModel* ReadModel() const { return editor_model_pending_ ? &read_model_ : nullptr; }
 
   // ---- Values; each setter marks the object modified only when the value changes ---------------
   std::string GetTitle() const { return title_; }
@@ -121,7 +142,8 @@ class DFlwObjC : public DFileAccC {
   // ---- The script --------------------------------------------------------------------------------
   // Rebuilds the script rows (and the course-jump targets) from the model.
   void BuildScript();
-  // Clears both managers and rebuilds the model from the script rows.
+  // Clears both managers and rebuilds the model from the script rows (the read model, and the
+  // editor's model from it).
   void RebuildModel();
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
@@ -173,20 +195,37 @@ class DFlwObjC : public DFileAccC {
   // `crlf` (an LF inside a text as CR LF too, as a text file is written), else by LF.
   void AppendFileText(std::string& out, bool crlf);
   void ReadLines(FlowLineScan& lines);
-  // What RebuildModel carries from one branching item to the next.
+  // Makes the read model from the script rows, with the values the rows give beside it (the entry
+  // and exit texts, the branches' numbers told to the course); the editor's model waits for its
+  // first use.
+  void BuildReadModel();
+  // Before the managers are handed out: noted, and the editor's model made from the read model
+  // when a read left it to be made.
+  void HandOutManagers() const {
+    managers_handed_out_ = true;
+    if (editor_model_pending_) MakeEditorModel();
+  }
+  // Fills both managers from the read model, marking nothing, and drops the read model.
+  void MakeEditorModel() const;
+  // What BuildReadModel carries from one branching item to the next.
   struct ModelReading;
-  // Reads up to `count` condition rows of the branching item `x`, just made at main-line position
-  // `position`, from `rows[first]`, stopping at the first row that is neither a decision nor a
-  // condition row; returns the number of rows read. The arm lines are appended to
-  // the line manager, and each whose return is the natural continuation (its return value is a
-  // main-line position) is marked at its index. The rows are split as the reader splits them: a
-  // comment can only be a row's last field.
-  int ReadArms(ModelReading& reading, int first, DDBranchC& x, long long position, int count);
+  // Reads up to `count` condition rows of the branching item at index `x` of the read model, just
+  // made at main-line position `position`, from `rows[first]`, stopping at the first row that is
+  // neither a decision nor a condition row; returns the number of rows read. The arm lines are
+  // appended to the read model, and each whose return is the natural continuation (its return value
+  // is a main-line position) is marked at its index. The rows are split as the reader splits them:
+  // a comment can only be a row's last field.
+  int ReadArms(ModelReading& reading, int first, std::size_t x, long long position, int count);
   // The name of an item as a row of the script writes it.
   std::string ArmItemName(const DDSuperC& item);
 
-  std::unique_ptr<DFlowLineManC> lines_;
-  std::unique_ptr<DFlowDataManC> items_;
+  std::unique_ptr<DFlowLineManC> line_man_;
+  std::unique_ptr<DFlowDataManC> item_man_;
+  // The model the last read made, until the editor's model is made from it.
+  mutable FlowReadModel read_model_;
+  mutable bool editor_model_pending_ = false;
+  // The managers have been handed out since they were made (a read then fills them at once).
+  mutable bool managers_handed_out_ = false;
   std::string title_;
   int method_ = 0;
   std::string entry_text_;
@@ -201,7 +240,7 @@ class DFlwObjC : public DFileAccC {
   FlowRowTable script_;
   mutable FlowRowList script_rows_;
   mutable bool script_rows_made_ = false;
-  // Per script row: it was read from a line that begins with a TAB (a decision or condition row).
+  // Per script row its FlowArmRowFlag flags (none for a main-line row).
   std::vector<char> arm_rows_;
   StringList purpose_lines_;
   std::uint16_t repetition_mode_ = kRepeatNone;

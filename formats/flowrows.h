@@ -249,9 +249,11 @@ class FlowRowTable {
   // Rows of the lines of a scan the table borrows (BorrowScanFields) from `line` on, each as
   // AddRow(scan, l, scan.Fields(l, max_fields, true)) makes it, a line without fields giving none.
   // Stops at `end`, at a line that begins with ";" and at a line that is not one run of Base(); takes
-  // none from a scan it does not borrow. `row_added(row, opens_with_tab, begins, ends, count)` is
-  // told each row as it is added: its number, whether its line begins with a TAB and its fields'
-  // places (the scan's, which the rows refer to), whose ends it may move back to shorten a field.
+  // none from a scan it does not borrow. `row_added(row, opens_with_tab, holds_semicolon, begins,
+  // ends, count)` is told each row as it is added: its number, whether its line begins with a TAB,
+  // whether a byte of its line is a ";" (false: no field is a comment and none holds a ";", so the
+  // reader need not look) and its fields' places (the scan's, which the rows refer to), whose ends
+  // it may move back to shorten a field.
   // Returns the line it stopped at. The lines of a script are taken in one go: the loop over the
   // lines between two that may hold a comment keeps only what each row needs (the usual rows make
   // no call and read no line end; the bytes of the lines ahead are fetched by where the line after
@@ -281,14 +283,14 @@ class FlowRowTable {
     std::size_t first = line == 0 ? 0 : line_fields[line - 1];
     // Lines below `fetch_end` fetch the bytes of the one kAhead after them.
     const std::size_t fetch_end = end > kAhead + 1 ? end - (kAhead + 1) : 0;
-    const auto take = [&](std::size_t at, std::size_t count) {
+    const auto take = [&](std::size_t at, std::size_t count, bool holds_semicolon) {
       if (count == 0) return;
       // Fields are separated by TABs only: the first begins after the line's begin when the line
       // opens with TABs, so the line's bytes need no look.
       const bool opens_with_tab = from_begins[first] != line_begins[at];
       row_firsts[rows] = static_cast<std::uint32_t>(first);
       row_ends[rows] = static_cast<std::uint32_t>(first + count);
-      row_added(rows, opens_with_tab, from_begins + first, from_ends + first, count);
+      row_added(rows, opens_with_tab, holds_semicolon, from_begins + first, from_ends + first, count);
       ++rows;
     };
     // Only a line that holds a ";" can have a comment field: the others are taken without a look.
@@ -306,11 +308,12 @@ class FlowRowTable {
             break;
           }
         }
-        take(line, count);
+        take(line, count, true);
         first = next_first;
         ++line;
         continue;
       }
+      // The lines before the next that may hold a comment hold no ";" at all.
       const std::size_t stop = std::min(end, next_comment);
       while (line < stop) {
         // A run of usual lines (a field or more, and no more than are taken: one test for both),
@@ -326,7 +329,8 @@ class FlowRowTable {
           if (count - 1 >= max_fields) return false;
           run_firsts[k] = static_cast<std::uint32_t>(first);
           run_ends[k] = static_cast<std::uint32_t>(next_first);
-          row_added(run_rows + k, from_begins[first] != run_begins[k], from_begins + first, from_ends + first, count);
+          row_added(run_rows + k, from_begins[first] != run_begins[k], false, from_begins + first, from_ends + first,
+                    count);
           first = next_first;
           return true;
         };
@@ -346,7 +350,7 @@ class FlowRowTable {
         if (line < stop) {
           // A line without fields gives no row; one with more than are taken gives those.
           const std::size_t next_first = line_fields[line];
-          take(line, std::min(next_first - first, max_fields));
+          take(line, std::min(next_first - first, max_fields), false);
           first = next_first;
           ++line;
         }

@@ -1,6 +1,7 @@
 // Flow files come from disk, from older courses and from pasted text: any bytes must read into a
 // model that keeps its lines and items consistent, and what is written from it must read back to
-// the same rows after one pass of repair. The one-pass scan of lines and fields the read starts
+// the same rows after one pass of repair. The read model a read makes at once must be the editor's
+// model made from it, item for item and line for line. The one-pass scan of lines and fields the read starts
 // with must give what reading the text a character at a time gives.
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,67 @@ void CheckModel(const DFlwObjC& flow) {
       Check(back != nullptr && back->HasReturnLine(line) && lines.IndexOfMember(0, back->GetId()) >= 0);
     }
     Check(AsBranching(items.GetItem(lines.GetLineOwner(line))) != nullptr);
+  }
+}
+
+// Every text of the read model lies in the bytes read or in its own.
+std::string_view CheckedText(const FlowReadModel& model, FlowReadModel::Text text) {
+  if (text.size == 0) return std::string_view();
+  const std::size_t end = static_cast<std::size_t>(text.at) + text.size;
+  if (model.IsOwn(text)) {
+    Check(end <= model.Base().size() + model.OwnBytes().size());
+  } else {
+    Check(end <= model.Base().size());
+  }
+  return model.View(text);
+}
+
+// The editor's model made from the read model (a copy of it, taken before) holds the same items,
+// conditions and lines with the same ids and texts.
+void CheckEditorModelMadeFrom(const FlowReadModel& read, const DFlwObjC& flow) {
+  const DFlowLineManC& lines = flow.LineMan();
+  const DFlowDataManC& items = flow.DataMan();
+  Check(flow.ReadModel() == nullptr);
+  Check(static_cast<std::size_t>(items.GetItemCount()) == read.ItemCount());
+  Check(static_cast<std::size_t>(lines.GetLineCount()) == read.LineCount());
+  for (std::size_t x = 0; x < read.ItemCount(); ++x) {
+    const FlowReadModel::Item& from = read.ItemAt(x);
+    const DDSuperC* item = items.GetItem(static_cast<std::uint32_t>(x + 1));
+    Check(item != nullptr && item->GetKind() == from.kind && item->GetLineId() == from.line);
+    Check(item->NameView() == CheckedText(read, from.name) && item->TitleView() == CheckedText(read, from.title));
+    const DDBranchC* branching = AsBranching(item);
+    if (branching == nullptr) {
+      Check(from.condition_count == 0);
+      continue;
+    }
+    Check(branching->GetBranchData() == from.branch_data);
+    const auto conditions = read.Conditions(from);
+    Check(branching->Conditions().size() == conditions.size());
+    for (std::size_t c = 0; c < conditions.size(); ++c) {
+      const BRANCH_CONDITION& made = branching->Conditions()[c];
+      Check(made.expression == CheckedText(read, conditions[c].expression));
+      Check(made.explanation == CheckedText(read, conditions[c].explanation));
+      Check(made.execute == CheckedText(read, conditions[c].execute));
+      Check(made.destination == conditions[c].destination);
+    }
+  }
+  for (std::size_t li = 0; li < read.LineCount(); ++li) {
+    const FlowReadModel::Line& from = read.LineAt(li);
+    const FLOW_LINE* line = lines.FindLine(static_cast<std::uint32_t>(li));
+    Check(line != nullptr && lines.GetLineIdAt(static_cast<int>(li)) == li);
+    Check(line->owner == from.owner && line->return_item == from.return_item);
+    if (li == 0) {
+      Check(
+          std::equal(line->members.begin(), line->members.end(), read.MainMembers().begin(), read.MainMembers().end()));
+    } else {
+      Check(line->members.size() == (from.member != 0 ? 1u : 0u));
+      Check(from.member == 0 || line->members[0] == from.member);
+    }
+    Check((line->line_end != nullptr) == (from.has_end != 0));
+    if (line->line_end != nullptr) {
+      Check(line->line_end->kind == from.end_kind && line->line_end->number == from.end_number);
+      Check(line->line_end->target == CheckedText(read, from.end_target));
+    }
   }
 }
 
@@ -83,6 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DFlwObjC flow;
   flow.SetCourseEnv(&env);
   flow.LoadFromText(input);
+  Check(flow.ReadModel() != nullptr);
+  const FlowReadModel read = *flow.ReadModel();
+  // Names listed from the read model are those the editor's model lists.
+  StringList names_read;
+  flow.GetReferencedNames(names_read);
+  Check(flow.ReadModel() != nullptr);
+  CheckEditorModelMadeFrom(read, flow);
+  StringList names_made;
+  flow.GetReferencedNames(names_made);
+  Check(names_read == names_made);
   CheckModel(flow);
   const std::string first = flow.BuildFileText();
 

@@ -95,4 +95,16 @@ TEST_F(CourseJumpsTest, ACachedScreenGroupCountsAsEdited) {
   EXPECT_EQ(cache.GetCount(), 1);
 }
 
+// A screen group the cache read and nobody has edited is listed from its read model, which the
+// list leaves as it is (its editor's model is not made for it).
+TEST_F(CourseJumpsTest, ACachedScreenGroupNotYetEditedIsListedFromItsRead) {
+  const auto flow = cache.GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+  ASSERT_NE(flow, nullptr);
+  ASSERT_NE(flow->ReadModel(), nullptr);
+  StringList ids;
+  EXPECT_TRUE(CollectCourseJumpIds(cache, course.GetCourseFolderPath(), ids));
+  EXPECT_EQ(Sorted(ids), (StringList{"C0000001", "C0000001", "C0000002"}));
+  EXPECT_NE(flow->ReadModel(), nullptr);
+}
+
 }  // namespace

@@ -371,20 +371,27 @@ TEST(FlowRows, ScanAtBlockEdgesAndItsRowsMatchTheCharacterSplit) {
         ScanFlowLines(runs.Base(), file_bytes, run_scan, how);
         std::vector<std::vector<std::string>> expected_rows;
         std::string opening_tabs;  // per row, whether its line opens with a TAB
+        std::string semicolons;    // per row, whether a byte of its line is a ";"
         for (const std::string& line : reference) {
           if (ReferenceFields(line, 6, true).empty()) continue;
           expected_rows.push_back(ReferenceFields(line, 6, true));
           opening_tabs += line[0] == '\t' ? 'T' : '-';
+          semicolons += line.find(';') != std::string::npos ? ';' : '-';
         }
         // Takes every row of `scan` into `table` as a reader does (runs, and the lines a run stops
         // at one by one); gives, per row, whether its line opens with a TAB as the table told it.
-        auto take_rows = [](FlowRowTable& table, const FlowLineScan& scan, const char* what) {
+        // A row it took in a run whose line it told holds no ";" must hold none.
+        auto take_rows = [&semicolons](FlowRowTable& table, const FlowLineScan& scan, const char* what) {
           std::string told;
           for (std::size_t i = 0; i < scan.size();) {
             i = table.AddScanRows(scan, i, scan.size(), 6,
-                                  [&](std::size_t row, bool opens_with_tab, const std::uint32_t*, std::uint32_t*,
-                                      std::size_t) {
+                                  [&](std::size_t row, bool opens_with_tab, bool holds_semicolon, const std::uint32_t*,
+                                      std::uint32_t*, std::size_t) {
                                     EXPECT_EQ(row, told.size()) << "number of a row taken in a run, " << what;
+                                    if (row < semicolons.size()) {
+                                      EXPECT_EQ(holds_semicolon, semicolons[row] == ';')
+                                          << "row " << row << ", " << what;
+                                    }
                                     told += opens_with_tab ? 'T' : '-';
                                   });
             if (i == scan.size()) break;
