@@ -410,8 +410,8 @@ void PageReaderC::ReadContainer(TAG_NODE* container) {
   container_levels_.clear();
   // Only while the page is read are the levels above BODY known and kept apart.
   if (!body_levels_.empty()) {
-    for (const TAG_NODE* n = container; n != nullptr && std::find(body_levels_.begin(), body_levels_.end(), n) == body_levels_.end();
-         n = n->parent) {
+    for (const TAG_NODE* n = container;
+         n != nullptr && std::find(body_levels_.begin(), body_levels_.end(), n) == body_levels_.end(); n = n->parent) {
       container_levels_.push_back(n);
     }
   }

@@ -183,9 +183,10 @@ TEST_F(PageReaderStructure, AFrameThatWritesIntoItsContainerIsSeenByTheContainer
       if (++made == 1) c.write(frame->GetPageObject()->GetML(), hint->element);
       return std::unique_ptr<DScnFrameC>(std::move(frame));
     });
-    ASSERT_TRUE(Open("<FORM NAME=\"answercolumn\"><DIV style=\"position:absolute; left:0px; top:0px\">"
-                     "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"x\">x<INPUT TYPE=\"radio\" NAME=\"r\" VALUE=\"y\">y"
-                     "</DIV></FORM>"));
+    ASSERT_TRUE(
+        Open("<FORM NAME=\"answercolumn\"><DIV style=\"position:absolute; left:0px; top:0px\">"
+             "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"x\">x<INPUT TYPE=\"radio\" NAME=\"r\" VALUE=\"y\">y"
+             "</DIV></FORM>"));
     const auto frames = Frames();
     ASSERT_EQ(made, 2);
     ASSERT_EQ(frames.size(), 2u);
