@@ -221,6 +221,9 @@ void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
   if (changed_ && unchanged != nullptr) *unchanged = 0;
   outer_.clear();
   body_levels_.clear();
+  container_styles_.clear();
+  container_kept_.clear();
+  container_levels_.clear();
 }
 
 void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) const {
@@ -264,7 +267,25 @@ void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) co
   layout.align = EqualsNoCaseMb(align, "center") ? 1 : EqualsNoCaseMb(align, "right") ? 2 : 0;
 }
 
-void PageReaderC::ForgetFontStyles() const { inherited_.clear(); }
+void PageReaderC::ForgetFontStyles() const {
+  inherited_.clear();
+  container_checked_ = false;
+}
+
+void PageReaderC::CheckContainerStyles() const {
+  if (container_checked_) return;
+  container_checked_ = true;
+  bool same = container_edits_ == MLManagerC::StructureEdits();
+  // With no node added, moved or taken out, every level kept is still in the page under the same
+  // parent; the style is all a frame can have changed in it.
+  for (std::size_t i = 0; same && i < container_kept_.size(); ++i) {
+    same = ml()->GetAttribute(container_kept_[i].node, "style") == container_kept_[i].style;
+  }
+  if (!same) {
+    container_styles_.clear();
+    container_kept_.clear();
+  }
+}
 
 namespace {
 
@@ -291,8 +312,10 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
   // A text holds no style of its own: it inherits its parent's.
   while (node != nullptr && ml()->IsText(node) && node->attrs.size() == 0) node = node->parent;
   if (node == nullptr) return kNone;
+  CheckContainerStyles();
   auto cached = [this](const TAG_NODE* n) -> const InheritedStyles* {
     if (auto found = inherited_.find(n); found != inherited_.end()) return &found->second;
+    if (auto found = container_styles_.find(n); found != container_styles_.end()) return &found->second;
     if (auto found = outer_.find(n); found != outer_.end()) return &found->second;
     return nullptr;
   };
@@ -310,7 +333,8 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
   StylePairList pairs;
   for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
     const TAG_NODE* n = *level;
-    DHtmlObjC::ParseStyle(ml()->GetAttribute(n, "style"), pairs);
+    std::string style = ml()->GetAttribute(n, "style");
+    DHtmlObjC::ParseStyle(style, pairs);
     const bool body = IsBodyElement(n);
     InheritedStyles values;
     for (std::size_t i = 0; i < kFontStyleCount; ++i) {
@@ -327,8 +351,15 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
       }
       if (!own) values[i] = (*above)[i];
     }
-    const bool outer = std::find(body_levels_.begin(), body_levels_.end(), n) != body_levels_.end();
-    above = &(outer ? outer_ : inherited_).emplace(n, std::move(values)).first->second;
+    if (std::find(body_levels_.begin(), body_levels_.end(), n) != body_levels_.end()) {
+      above = &outer_.emplace(n, std::move(values)).first->second;
+    } else if (std::find(container_levels_.begin(), container_levels_.end(), n) != container_levels_.end()) {
+      if (container_kept_.empty()) container_edits_ = MLManagerC::StructureEdits();
+      container_kept_.push_back(KeptStyle{n, std::move(style)});
+      above = &container_styles_.emplace(n, std::move(values)).first->second;
+    } else {
+      above = &inherited_.emplace(n, std::move(values)).first->second;
+    }
   }
   return *above;
 }
@@ -374,6 +405,16 @@ void PageReaderC::ReadFontInfo(const TAG_NODE* node, FONT_INFO& font) const {
 void PageReaderC::ReadContainer(TAG_NODE* container) {
   scope_ = container;
   ForgetFontStyles();
+  container_styles_.clear();
+  container_kept_.clear();
+  container_levels_.clear();
+  // Only while the page is read are the levels above BODY known and kept apart.
+  if (!body_levels_.empty()) {
+    for (const TAG_NODE* n = container;
+         n != nullptr && std::find(body_levels_.begin(), body_levels_.end(), n) == body_levels_.end(); n = n->parent) {
+      container_levels_.push_back(n);
+    }
+  }
   PAGE_DIV_LAYOUT layout;
   ReadDivLayout(container, layout);
   const std::string marker = Attr(container, "TOLVEXCAI");

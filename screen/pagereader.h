@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -134,7 +135,22 @@ class PageReaderC {
   // them while the page is read, and every container would otherwise read them again.
   mutable std::unordered_map<const TAG_NODE*, InheritedStyles> outer_;
   std::vector<const TAG_NODE*> body_levels_;  // BODY and its ancestors, while Read runs
-  // Forgets the styles read below BODY: the page may change there.
+  // The same for the container being read and the levels between it and BODY, kept while its
+  // frames are read: every frame of a container inherits from them. A frame may write into its
+  // container, so they count only while no node of any tree was added, moved or taken out since
+  // they were read and each level's style attribute is still the one read.
+  mutable std::unordered_map<const TAG_NODE*, InheritedStyles> container_styles_;
+  std::vector<const TAG_NODE*> container_levels_;  // the container and its ancestors below BODY
+  struct KeptStyle {
+    const TAG_NODE* node;
+    std::string style;
+  };
+  mutable std::vector<KeptStyle> container_kept_;  // what each level of container_styles_ read
+  mutable std::uint64_t container_edits_ = 0;      // the tree's structure edits when they were read
+  mutable bool container_checked_ = true;          // checked since the last frame was made
+  void CheckContainerStyles() const;
+  // Forgets the styles read below the container's levels (the page may change there) and has
+  // the container's levels checked before they are used again.
   void ForgetFontStyles() const;
   // The course's screen size, read once for all pictures of the page (a read of the course file).
   bool screen_size_read_ = false;

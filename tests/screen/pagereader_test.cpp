@@ -158,6 +158,47 @@ TEST_F(PageReaderStructure, TextsAndInputsInheritEveryLevelUpToTheirBoundary) {
   EXPECT_EQ(answer->GetFont().vertical, 1);
 }
 
+// A frame may write into its container while the container's other frames are still to be made:
+// those take the container as it is then, not as it was read for the first frame.
+TEST_F(PageReaderStructure, AFrameThatWritesIntoItsContainerIsSeenByTheContainersNextFrame) {
+  struct Case {
+    const char* what;
+    void (*write)(MLManagerC* ml, TAG_NODE* container);
+  };
+  const Case cases[] = {
+      {"the container's style",
+       [](MLManagerC* ml, TAG_NODE* container) {
+         ml->SetAttribute(container, "style", 1, "position:absolute; left:0px; top:0px; color:#405060", 1);
+       }},
+      {"a level with a style put around the container",
+       [](MLManagerC* ml, TAG_NODE* container) {
+         ml->SetAttribute(ml->WrapInTag(container, "SPAN", 1), "style", 1, "color:#405060", 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int made = 0;
+    DScnFrameManC::SetKindMaker(kFrameAnswer, [&](VScreenC* view, DScnFrameManC* list, FRAME_HINT_BASE* hint) {
+      auto frame = std::make_unique<DScnFrameAnswerC>(view, list, hint);
+      if (++made == 1) c.write(frame->GetPageObject()->GetML(), hint->element);
+      return std::unique_ptr<DScnFrameC>(std::move(frame));
+    });
+    ASSERT_TRUE(
+        Open("<FORM NAME=\"answercolumn\"><DIV style=\"position:absolute; left:0px; top:0px\">"
+             "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"x\">x<INPUT TYPE=\"radio\" NAME=\"r\" VALUE=\"y\">y"
+             "</DIV></FORM>"));
+    const auto frames = Frames();
+    ASSERT_EQ(made, 2);
+    ASSERT_EQ(frames.size(), 2u);
+    const auto* first = dynamic_cast<const DScnFrameAnswerC*>(frames[0]);
+    const auto* second = dynamic_cast<const DScnFrameAnswerC*>(frames[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetFont().textColor, RGB(0, 0, 0));
+    EXPECT_EQ(second->GetFont().textColor, RGB(0x40, 0x50, 0x60));
+  }
+}
+
 TEST_F(PageReaderStructure, LinksBecomeLinkAreas) {
   ASSERT_TRUE(Open("<DIV style=\"" + At(0, 0, 200, 40) + "\">"
                    "x<A HREF=\"javaScript:ClickAnswer('go')\">one</A>"
