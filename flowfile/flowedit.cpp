@@ -18,12 +18,6 @@ void DropFromReturnItem(const DFlowLineManC& lines, DFlowDataManC& items, std::u
 
 }  // namespace
 
-void DFlwObjC::RefreshTitles() {
-  FlowIdList ids;
-  items_->GetItemIds(ids);
-  for (std::uint32_t id : ids) RefreshTitle(id);
-}
-
 bool DFlwObjC::RefreshTitle(std::uint32_t id) {
   DDSuperC* item = items_->GetItem(id);
   if (item == nullptr) return false;
