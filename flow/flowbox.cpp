@@ -336,27 +336,6 @@ DOStringC::DOStringC(DFlowBoxManC* manager, FlowBoxViewI* view, VCoordC* coord, 
   SetHeight(coord ? coord->PointTenthsToLogical(90) : 0);
 }
 
-std::unique_ptr<DOStringC> DOStringC::Clone() const {
-  auto c = std::make_unique<DOStringC>(manager_, view_, coord_, item_id_, line_id_);
-  c->pos_x_ = pos_x_;
-  c->pos_y_ = pos_y_;
-  c->ext_left_ = ext_left_;
-  c->ext_top_ = ext_top_;
-  c->ext_right_ = ext_right_;
-  c->ext_bottom_ = ext_bottom_;
-  c->font_face_ = font_face_;
-  c->font_size_ = font_size_;
-  c->label_.Set(label_.view());
-  c->selected_ = selected_;
-  c->ghost_ = ghost_;
-  c->sub_label_.Set(sub_label_.view());
-  c->blue_frame_ = blue_frame_;
-  c->label_face_ = label_face_;
-  c->label_size_ = label_size_;
-  c->text_.Set(text_.view());
-  return c;
-}
-
 VRect DOStringC::GetTextRect() const {
   if (!coord_) return {};
   const int w = coord_->PointTenthsToLogical((static_cast<int>(text_.view().size()) * label_size_ + 1) / 2);
@@ -392,16 +371,6 @@ void DOStringC::Invalidate() { DOSuperC::Invalidate(); }
 DOBranchC::DOBranchC(DFlowBoxManC* manager, FlowBoxViewI* view, VCoordC* coord, std::uint32_t item_id,
                      std::uint32_t line_id)
     : DOSuperC(manager, view, coord, item_id, line_id) {}
-
-void DOBranchC::SetConditionLabels(const std::vector<std::unique_ptr<DOStringC>>& labels,
-                                   const std::vector<std::uint32_t>& columns, int offset) {
-  condition_labels_.clear();
-  for (const auto& label : labels) {
-    if (label) condition_labels_.emplace_back(label->Clone().release());
-  }
-  columns_ = columns;
-  diamond_offset_ = offset;
-}
 
 void DOBranchC::TakeConditionLabels(std::vector<FlowBoxPtr<DOStringC>>&& labels, std::vector<std::uint32_t>&& columns,
                                     int offset) {

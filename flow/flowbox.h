@@ -159,12 +159,6 @@ class DOSuperC {
   virtual std::uint32_t GetLineId() const { return line_id_; }
   virtual int GetHeight() const { return ext_bottom_ - ext_top_; }
   virtual void SetHeight(int h) { ext_bottom_ = ext_top_ + h; }
-  virtual int GetLeftExtent() const { return -ext_left_; }
-  virtual int GetRightExtent() const { return ext_right_; }
-  virtual void SetExtents(int left, int right) {
-    ext_left_ = -left;
-    ext_right_ = right;
-  }
   virtual void SetPosition(int x, int y) {
     pos_x_ = x;
     pos_y_ = y;
@@ -187,7 +181,6 @@ class DOSuperC {
   virtual bool HitTestTerminal(int, int) { return false; }
 
   void SetLabel(std::string_view text) { label_.Set(text); }
-  void SetSubLabel(std::string_view text) { sub_label_.Set(text); }
   // The same with text that outlives the box, taken without a copy.
   void BorrowLabel(std::string_view text) { label_.Borrow(text); }
   void BorrowSubLabel(std::string_view text) { sub_label_.Borrow(text); }
@@ -195,7 +188,6 @@ class DOSuperC {
   // current one (a screen's page title, a screen group's flow title), so that a layout reads only
   // the titles that are shown.
   void MarkLabelUnread() { label_unread_ = 1; }
-  bool IsLabelUnread() const { return label_unread_ != 0; }
   std::string_view GetLabel() const { return label_.view(); }
   std::string_view GetSubLabel() const { return sub_label_.view(); }
   // Registers in the view's box list of the coordinate system's flag word (once).
@@ -217,8 +209,6 @@ class DOSuperC {
   VCoordC* GetCoord() const { return coord_; }
   FlowBoxViewI* GetView() const { return view_; }
   DFlowBoxManC* GetManager() const { return manager_; }
-  std::string_view GetFontFace() const { return font_face_; }
-  int GetFontSize() const { return font_size_; }
   // The picture the box draws in its present state; 0 for kinds drawn by strokes or text only.
   virtual int GetPictureId() const { return 0; }
 
@@ -244,9 +234,7 @@ class DOSuperC {
   VCoordC* coord_;
   int pos_x_ = 0;
   int pos_y_ = 0;
-  int ext_left_ = -150;
   int ext_top_ = 0;
-  int ext_right_ = 150;
   int ext_bottom_ = 150;
   int attached_ = 0;  // 0, or 1 + the index of the view's box list the box is in
   std::string_view font_face_;  // the program's default face, kept for the whole run
@@ -280,7 +268,6 @@ class DONodeC : public DOSuperC {
   void SetArrowDown(int on) { arrow_down_ = on; }
   int GetArrowDown() const { return arrow_down_; }
   void SetUnfocused(int value) { unfocused_ = value; }
-  int GetUnfocused() const { return unfocused_; }
   bool IsUpperHit() const { return hit_segment_ == 0; }
   int GetHitSegment() const { return hit_segment_; }
   void SetHitSegment(int segment) { hit_segment_ = segment; }
@@ -298,8 +285,6 @@ class DOStringC : public DOSuperC {
  public:
   DOStringC();
   DOStringC(DFlowBoxManC* manager, FlowBoxViewI* view, VCoordC* coord, std::uint32_t item_id, std::uint32_t line_id);
-  // Every base field, the strings and the size.
-  std::unique_ptr<DOStringC> Clone() const;
   void BuildOutline(FlowOutlineList& list) override;
   void Draw(FlowBoxPainter& painter) override;
   void Invalidate() override;
@@ -308,7 +293,6 @@ class DOStringC : public DOSuperC {
   void SetText(std::string_view text) { text_.Set(text); }
   void BorrowText(std::string_view text) { text_.Borrow(text); }
   std::string_view GetText() const { return text_.view(); }
-  int GetLabelSize() const { return label_size_; }
 
  private:
   std::string_view label_face_;
@@ -328,17 +312,12 @@ class DOBranchC : public DOSuperC {
   void BuildOutline(FlowOutlineList& list) override;
   int GetPictureId() const override;
 
-  // Deep copies of the labels, the columns and the diamond's offset.
-  void SetConditionLabels(const std::vector<std::unique_ptr<DOStringC>>& labels,
-                          const std::vector<std::uint32_t>& columns, int offset);
-  // The same with labels made for the box alone: they are taken instead of copied.
+  // The labels (made for the box alone: they are taken), the columns and the diamond's offset.
   void TakeConditionLabels(std::vector<FlowBoxPtr<DOStringC>>&& labels, std::vector<std::uint32_t>&& columns,
                            int offset);
   const std::vector<FlowBoxPtr<DOStringC>>& GetConditionLabels() const { return condition_labels_; }
   const std::vector<std::uint32_t>& GetColumns() const { return columns_; }
   int GetDiamondOffset() const { return diamond_offset_; }
-  // The right corner of the diamond, where a new arm starts.
-  VPoint GetArmAnchor() const { return {pos_x_ + 150, pos_y_ + diamond_offset_ + 75}; }
 
  protected:
   // The closed diamond (dotted in ghost mode) and, when there are columns, the arm line.

@@ -66,15 +66,6 @@ int DFlowBoxManC::ItemKindOfIdPrefix(const std::string& id) {
   }
 }
 
-int DFlowBoxManC::PartClassOfBoxKind(int box_kind) {
-  switch (box_kind) {
-    case kBoxScreen: return 0;
-    case kBoxSubFlow: return 1;
-    case kBoxCourse: return 3;
-    default: return -1;
-  }
-}
-
 DFlowChartC* DFlowBoxManC::Chart() const { return dynamic_cast<DFlowChartC*>(document_); }
 
 DFlwObjC* DFlowBoxManC::ChartFlow() const {

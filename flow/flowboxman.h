@@ -245,8 +245,6 @@ class DFlowBoxManC {
   static int ItemKindOfBoxKind(int box_kind);
   // First letter of an object id: 'B' 3, 'C' 6, 'd' 2, 'f' 5, else 7.
   static int ItemKindOfIdPrefix(const std::string& id);
-  // Box kind 3 -> 0, 5 -> 1, 7 -> 3, else -1.
-  static int PartClassOfBoxKind(int box_kind);
 
   // Inserts a part at `target` (as a rule a junction): kind 3 screen, 4 branch, 5 sub screen group,
   // 7 course jump, 11 question-set screen group, 12 screen group of the pictures of folder `text3`,

@@ -150,10 +150,6 @@ class DFlowChartC : public DDocBaseC, public FlowModelSourceI {
   bool ShowFlowProperties(const std::string& id);
   bool ShowJumpCourseProperties(const std::string& id);
 
-  // Set when the last parts text read for pasting carried the substance-copy line.
-  int GetSubstanceCopy() const { return substance_copy_; }
-  void SetSubstanceCopy(int flag) { substance_copy_ = flag; }
-
   // ---- Parts as text (flowpaste.cpp) ----------------------------------------------------------
   // Reads clipboard text into rows (the first line must be the current course's title) and sets
   // the substance-copy flag when the text carries its line. False with no rows.

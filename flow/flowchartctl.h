@@ -263,7 +263,6 @@ class FlowChartControllerC : public FlowBoxViewI {
   bool OnEditCut();
   // Pastes the drag text when there is one, else the clipboard's text, as one undo step.
   bool OnEditPaste();
-  void SetDragText(std::string text) { drag_text_ = std::move(text); }
   // UM_FLOW_TEST_RUN_FROM: selects the first part whose sub-label is exactly the id, then posts
   // the test-run command.
   void TestRunFrom(const std::string& object_id);
@@ -336,12 +335,8 @@ class FlowChartControllerC : public FlowBoxViewI {
   void PaintDragImages();
   int GetMouseMode() const { return mouse_mode_; }
   bool HoldsCapture() const { return capture_ != 0; }
-  bool IsButtonDown() const { return button_down_ != 0; }
-  VPoint GetLastMousePoint() const { return last_mouse_; }
   const std::string& GetDragText() const { return drag_text_; }
-  const std::vector<DOSuperC*>& GetDragSet() const { return drag_set_; }
   const FlowOutlineList& GetDragImages() const { return drag_images_; }
-  DOSuperC* GetPressedBox() const { return pressed_; }
 
   // ---- Editing commands of the view (flowcommands.cpp) ---------------------------------------------
   // Each command checks its own preconditions and does nothing without what it needs.

@@ -190,8 +190,6 @@ TestRunOptionsDialog SetTestRunOptionsDialog(TestRunOptionsDialog dialog) {
   return previous;
 }
 
-bool HasTestRunOptionsDialog() { return static_cast<bool>(DialogSlot()); }
-
 void CourseTestRunC::RunCourseTest(DFlowChartC& chart, std::uint32_t item) {
   // The run plays what is on disk, saved or not.
   SendToMainWindow(UM_SAVE_PROJECT);

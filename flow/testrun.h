@@ -92,7 +92,6 @@ using TestRunOptionsDialog = std::function<bool(platform::ui::OwnerWindow owner,
                                                 const std::string& screen_label, TEST_RUN_OPTIONS& options)>;
 // Installs the dialog (empty: none, every run cancelled) and returns the one before.
 TestRunOptionsDialog SetTestRunOptionsDialog(TestRunOptionsDialog dialog);
-bool HasTestRunOptionsDialog();
 
 // The test run the flowchart view's command starts: the course is saved (whatever the answer, the
 // run goes on), the start of the current item found, the options dialog run with the options of

@@ -34,10 +34,9 @@ class FlowArena final : public std::pmr::memory_resource {
     void* memory = Take(sizeof(T), alignof(T));
     return ::new (memory) T(std::forward<Args>(args)...);
   }
-  // For the texts and lists of the objects: freed with them, by Release. Handing memory back to it
-  // frees nothing; a list that grows leaves its old room in the block until then.
-  std::pmr::memory_resource* Memory() { return this; }
-  // The same without a virtual call, for FlowArenaAllocator.
+  // For the texts and lists of the objects, through FlowArenaAllocator without a virtual call:
+  // freed with them, by Release. Handing memory back to it frees nothing; a list that grows leaves
+  // its old room in the block until then.
   void* Allocate(std::size_t bytes, std::size_t alignment) { return Take(bytes, alignment); }
   // Gives every block back; no object made here may still be alive.
   void Release() {

@@ -18,12 +18,6 @@ void DropFromReturnItem(const DFlowLineManC& lines, DFlowDataManC& items, std::u
 
 }  // namespace
 
-void DFlwObjC::RefreshTitles() {
-  FlowIdList ids;
-  DataMan().GetItemIds(ids);
-  for (std::uint32_t id : ids) RefreshTitle(id);
-}
-
 bool DFlwObjC::RefreshTitle(std::uint32_t id) {
   DDSuperC* item = DataMan().GetItem(id);
   if (item == nullptr) return false;

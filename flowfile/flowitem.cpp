@@ -55,11 +55,6 @@ void DDSuperC::Copy(const DDSuperC& other) {
   return_lines_ = other.return_lines_;
 }
 
-std::uint32_t DDSuperC::GetReturnLineAt(int n) const {
-  if (n < 0 || n >= static_cast<int>(return_lines_.size())) return 0;
-  return return_lines_[static_cast<std::size_t>(n)];
-}
-
 void DDSuperC::AddReturnLine(std::uint32_t line) {
   if (!HasReturnLine(line)) return_lines_.push_back(line);
 }

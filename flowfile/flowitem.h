@@ -187,10 +187,7 @@ class DDSuperC {
   void SetTitle(std::string_view title) { title_ = RowSafeText(title); }
 
   // ---- Returning lines: the arms that come back to the main line at this item ----------------
-  void GetReturnLines(FlowIdList& out) const { out.assign(return_lines_.begin(), return_lines_.end()); }
   const FlowShortIdList& ReturnLines() const { return return_lines_; }
-  // Entry n, 0 outside the list.
-  std::uint32_t GetReturnLineAt(int n) const;
   // Appends the line when it is not listed yet.
   void AddReturnLine(std::uint32_t line);
   void RemoveReturnLine(std::uint32_t line);
@@ -227,7 +224,6 @@ class DDTermC : public DDSuperC {
   int GetKind() const override { return end_flag_; }
   // Takes the end flag only from a start or end screen.
   void Copy(const DDSuperC& other) override;
-  int GetEndFlag() const { return end_flag_; }
 
  private:
   int end_flag_;
@@ -249,7 +245,6 @@ class DDBranchC : public DDSuperC {
   // carries conditions too.
   void Copy(const DDSuperC& other) override;
 
-  int GetBranchFlag() const { return branch_flag_; }
   int GetConditionCount() const { return static_cast<int>(conditions_.size()); }
   const FlowConditionList& Conditions() const { return conditions_; }
 

@@ -91,7 +91,6 @@ class DFlwObjC : public DFileAccC {
   // The course services used for the script and the model edits (not owned; never null). The
   // program's own until a caller sets another.
   void SetCourseEnv(FlowCourseEnv* env);
-  FlowCourseEnv& CourseEnv() const { return *env_; }
 
   // The editor's model; the first call after a read makes it from the read model. Once they have
   // been handed out, a read fills the managers at once, as whoever holds them expects.
@@ -157,10 +156,9 @@ class DFlwObjC : public DFileAccC {
   const FlowRowList& HeaderRows() const { return header_rows_; }
 
   // ---- Editing the model as a whole -------------------------------------------------------------
-  // Screens take their page's title, sub screen groups their flow file's title, when available.
-  void RefreshTitles();
-  // The same for one item (by id); false when it is no such item or its title cannot be had.
-  // The flow is marked modified when the title changes.
+  // A screen takes its page's title, a sub screen group its flow file's title, when available (by
+  // item id); false when it is no such item or its title cannot be had. The flow is marked
+  // modified when the title changes.
   bool RefreshTitle(std::uint32_t id);
   // The returning lines of `from` move to `to`, and every line returning to `from` returns to `to`.
   void MoveReturns(std::uint32_t from, std::uint32_t to);

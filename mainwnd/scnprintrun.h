@@ -114,7 +114,6 @@ class ScnPrintRunC {
   // captioned. Stops with kAborted when the progress reports an abort before a screen, with
   // kFailed when a bitmap cannot be drawn.
   ScnPrintResult DrawPage(int index, ScnPageCanvasI& canvas);
-  const ScnPageGeometry& Geometry() const { return geometry_; }
 
  private:
   ScnPrintRunInput input_;

@@ -250,7 +250,6 @@ template <class Fn>
 bool ForEachAttr(const NodeAttrs& attrs, Fn&& fn);
 
 // Single-byte letters folded to lower case, the way the reader pairs end tags with start tags.
-std::size_t FoldedHash(std::string_view name);
 bool FoldedEqual(std::string_view a, std::string_view b);
 
 // EqualsNoCaseMb, quick where the lengths already tell: names of different lengths are equal only

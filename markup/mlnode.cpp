@@ -599,21 +599,6 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 }  // namespace
 
-std::size_t FoldedHash(std::string_view name) {
-  std::size_t h = 1469598103934665603ull;
-  for (std::size_t i = 0; i < name.size();) {
-    if (IsLead(name[i])) {
-      const std::size_t n = std::min<std::size_t>(2, name.size() - i);
-      for (std::size_t k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(name[i + k])) * 1099511628211ull;
-      i += n;
-    } else {
-      h = (h ^ static_cast<unsigned char>(Lower(name[i]))) * 1099511628211ull;
-      ++i;
-    }
-  }
-  return h;
-}
-
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a == b) return true;

@@ -70,8 +70,6 @@ class MarkupString {
   std::string str() const { return std::string(data_, size_); }
   operator std::string_view() const { return view(); }
   operator std::string() const { return str(); }
-  // Whether the bytes are the string's own (set by assignment) rather than a view.
-  bool owns_bytes() const { return owned_ != 0; }
 
   friend bool operator==(const MarkupString& a, const MarkupString& b) { return a.view() == b.view(); }
   friend bool operator==(const MarkupString& a, std::string_view b) { return a.view() == b; }

@@ -105,11 +105,9 @@ class DScnFrameIllustC : public DScnFrameC, public DrawingFrameFacet {
 
   int GetCanvasWidth() const { return canvas_width_; }
   int GetCanvasHeight() const { return canvas_height_; }
-  int GetImageOption() const { return image_option_; }
   void SetImageOption(int option) { image_option_ = option != 0 ? 1 : 0; }
   int GetBorder() const { return border_; }
   void SetBorder(int border) { border_ = border; }
-  const std::string& GetTempImageFile() const { return temp_image_file_; }
   // The width and height of the canvas bitmap itself (0 x 0 without one).
   VSize GetBitmapSize() const;
 

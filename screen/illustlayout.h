@@ -147,7 +147,6 @@ class DScnLayoutIllustC : public DScnLayoutC {
   // format. On OK the record takes text, format and line height. True when confirmed.
   bool EditShapeText(bool is_new, ILLUST_TEXT_INFO& info);
   int GetDragState() const { return drag_state_; }
-  DScnFrameIllustC* GetIllustFrame() const { return illust_frame_; }
   // The cascade counter of pastes without a point, shared by every drawing layout (0-63).
   static int GetPasteCascade();
   static void SetPasteCascade(int value);

@@ -116,7 +116,6 @@ class DScnFrameBmpC : public DScnMediaFrameC {
   VSize GetNaturalSize();
   int GetBorder() const { return border_; }
   void SetBorder(int border) { border_ = border; }
-  COLORREF GetTransparentColor() const { return transparentColor_; }
   // The frame record: length, kind, base block, then the picture's body.
   void WriteFrameBytes(ByteArrayC& bytes) const;
   void WriteUndoRecord(ByteArrayC& bytes) const override { WriteFrameBytes(bytes); }

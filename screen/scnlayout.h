@@ -98,7 +98,6 @@ class DScnLayoutC : public SDOLayoutI {
   virtual void OnMouseMove(VScreenC* view, int x, int y) {}
   virtual void OnLButtonUp(VScreenC* view, int x, int y) {}
   virtual void OnLButtonDblClk(VScreenC* view, int x, int y) {}
-  virtual void ReservedMouseHandler(VScreenC* view, int key_flags, int x, int y) {}
   virtual void DeleteSelection() {}
   virtual bool EditProperties(VScreenC* view) { return false; }
   virtual bool EditClickAreas(VScreenC* view) { return false; }
@@ -121,7 +120,6 @@ class DScnLayoutC : public SDOLayoutI {
   virtual void EndEdit(VScreenC* view) {}
   // Asks the view to select the outline when it is registered.
   virtual void Select();
-  virtual void ReservedOperation() {}
   virtual void SelectAll() {}
   virtual void Copy(VScreenC* view) {}
   virtual void Cut(VScreenC* view) {}

@@ -171,10 +171,6 @@ void DScnUndoRedoC::RenumberLayouts() {
   }
 }
 
-int DScnUndoRedoC::IndexOfLayout(const DScnLayoutC* layout) {
-  return layout != nullptr ? IndexOfHandle(layout->GetHandle()) : -1;
-}
-
 int DScnUndoRedoC::IndexOfHandle(DScnLayoutC::Handle handle) {
   const auto at = std::find(layouts_.begin(), layouts_.end(), handle);
   if (at != layouts_.end()) return static_cast<int>(at - layouts_.begin());

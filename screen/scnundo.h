@@ -90,8 +90,6 @@ class DScnUndoRedoC {
   void RenumberLayouts();
   void SetLock(bool locked) { locked_ = locked; }
   bool IsLocked() const { return locked_; }
-  // The layout's index, appended when new; -1 for null.
-  int IndexOfLayout(const DScnLayoutC* layout);
   // The live layout at an index; null outside the list or when that layout was deleted.
   DScnLayoutC* LayoutAt(int index) const;
 

@@ -14,6 +14,11 @@ programs, the fuzz replay and the modules):
 
 A function that any linked file still defines was kept there, so something calls it; the rest are
 printed, demangled, with the number of links that dropped them and the object that held them.
+
+  scripts/dead-functions.py --test-only build-gc/gc-logs
+
+lists instead the functions of our libraries (vt_*.a beside the linked files) that only test programs
+and the fuzz replay keep: no program and no module of the product calls them.
 Blind spots: an inline or template function nobody uses is never emitted, so no link sees it, and
 a virtual function is kept by its class's table of virtual functions whether or not anything
 calls it.
@@ -32,6 +37,43 @@ SECTION = re.compile(r"removing unused section '\.text\.(?:unlikely\.|startup\.|
 FOREIGN = re.compile(r"^_ZN?K?(?:St|S[abdiosa]|9__gnu_cxx|7testing|9benchmark|\d+wx|\d+_wx)")
 SHORT = (("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string"),
          ("std::basic_string_view<char, std::char_traits<char> >", "std::string_view"))
+
+
+def defined(path, kinds):
+    out = subprocess.run(["nm", "--defined-only", path], capture_output=True, text=True).stdout
+    names = set()
+    for row in out.splitlines():
+        parts = row.split()
+        if len(parts) >= 3 and parts[1] in kinds:
+            names.add(parts[2])
+    return names
+
+
+def is_product(target):
+    name = os.path.basename(target)
+    return not name.startswith(("test_", "fuzz", "bench_"))
+
+
+def test_only(logs):
+    targets = [open(t).read().strip() for t in sorted(glob.glob(os.path.join(logs, "*.target")))]
+    product, tests = set(), set()
+    for target in targets:
+        (product if is_product(target) else tests).update(defined(target, "tTwWiu"))
+    ours = {}
+    build = os.path.commonpath(targets) if targets else "."
+    for lib in glob.glob(os.path.join(build, "**", "libvt_*.a"), recursive=True):
+        for symbol in defined(lib, "tT"):
+            ours.setdefault(symbol, os.path.relpath(lib, build))
+    only = sorted(s for s in ours if s in tests and s not in product and not FOREIGN.match(s))
+    names = subprocess.run(["c++filt"], input="\n".join(only), capture_output=True, text=True).stdout.splitlines()
+    rows = []
+    for symbol, name in zip(only, names):
+        for long, short in SHORT:
+            name = name.replace(long, short)
+        rows.append(f"{name}\t{ours[symbol]}")
+    print("\n".join(sorted(rows)))
+    print(f"{sum(map(is_product, targets))} product links, {len(targets) - sum(map(is_product, targets))} test links; "
+          f"{len(rows)} functions of ours only tests keep", file=sys.stderr)
 
 
 def main(logs):
@@ -72,6 +114,9 @@ def main(logs):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: dead-functions.py <folder of gc-link-log.sh logs>")
-    main(sys.argv[1])
+    if len(sys.argv) == 3 and sys.argv[1] == "--test-only":
+        test_only(sys.argv[2])
+    elif len(sys.argv) == 2:
+        main(sys.argv[1])
+    else:
+        sys.exit("usage: dead-functions.py [--test-only] <folder of gc-link-log.sh logs>")

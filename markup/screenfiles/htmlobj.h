@@ -182,14 +182,6 @@ class DHtmlObjC : public DFileAccC {
   // nearest first; BODY and what lies above it only with `past_body`. "" when none.
   std::string GetInheritedStyle(const Node* node, const std::string& property, bool include_node,
                                 bool past_body) const;
-  // What GetInheritedStyle gives for each of `count` properties of one node, into `values`; each
-  // level's style is read once for all of them (a font asks for nine).
-  struct StyleQuery {
-    const char* property;
-    bool include_node;
-    bool past_body;
-  };
-  void GetInheritedStyles(const Node* node, const StyleQuery* queries, std::size_t count, std::string* values) const;
   // Replaces the value of the declaration with that name (case aside) or appends one with the
   // name as given, and writes the style back (normalised).
   void SetStyle(Node* node, const std::string& property, const std::string& value);

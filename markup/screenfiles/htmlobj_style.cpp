@@ -69,38 +69,6 @@ std::string DHtmlObjC::GetInheritedStyle(const Node* node, const std::string& pr
   return std::string();
 }
 
-void DHtmlObjC::GetInheritedStyles(const Node* node, const StyleQuery* queries, std::size_t count,
-                                   std::string* values) const {
-  std::vector<bool> done(count, false);
-  std::size_t left = count;
-  for (std::size_t i = 0; i < count; ++i) values[i].clear();
-  StylePairList pairs;
-  for (const Node* n = node; n != nullptr && left > 0; n = n->parent) {
-    const bool body = IsElement(n, "BODY");
-    bool parsed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (done[i] || (n == node && !queries[i].include_node)) continue;
-      if (!queries[i].past_body && body) {
-        done[i] = true;
-        --left;
-        continue;
-      }
-      if (!parsed) {
-        ParseStyle(ml_->GetAttribute(n, "style"), pairs);
-        parsed = true;
-      }
-      for (const STYLE_PAIR& pair : pairs) {
-        if (EqualsNoCaseMb(pair.name, queries[i].property) && !pair.value.empty()) {
-          values[i] = pair.value;
-          done[i] = true;
-          --left;
-          break;
-        }
-      }
-    }
-  }
-}
-
 void DHtmlObjC::WriteStyle(Node* node, const StylePairList& pairs) {
   ml_->SetAttribute(node, "style", 1, JoinCssDeclarations(pairs), 1);
 }

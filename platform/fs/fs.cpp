@@ -986,12 +986,6 @@ void Root::Close() {
   path_.clear();
 }
 
-bool IsBeneathRoot(const std::string& path) {
-  if (open_root_count.load(std::memory_order_acquire) == 0) return false;
-  std::string native;
-  return ToNative(path, native) && RootOf(native) != nullptr;
-}
-
 // ---- Paths ----
 
 bool ToNative(const std::string& path, std::string& native) {
@@ -1249,10 +1243,6 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   }
   text = FromTextMode(bytes);
   return true;
-}
-
-bool SaveTextFileAtomically(const std::string& path, const std::string& text) {
-  return SaveFileAtomically(path, ToTextMode(text));
 }
 
 // ---- Streams ----

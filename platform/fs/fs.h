@@ -152,9 +152,6 @@ class Root {
   std::string path_;
 };
 
-// True when a write to `path` would be confined by an open root (it is spelled beneath one).
-bool IsBeneathRoot(const std::string& path);
-
 // ---- Whole files ----
 
 // Reads a whole file. False (bytes empty) when it cannot be read.
@@ -188,9 +185,8 @@ bool SaveFileAtomically(const std::string& path, const std::string& bytes, SaveF
 // the text; on writing LF becomes CR LF.
 std::string FromTextMode(std::string_view disk_bytes);
 std::string ToTextMode(std::string_view text);
-// Whole-file reads and atomic saves in text mode.
+// A whole-file read in text mode (a save in text mode writes ToTextMode's bytes).
 bool ReadTextFile(const std::string& path, std::string& text);
-bool SaveTextFileAtomically(const std::string& path, const std::string& text);
 
 // ---- Streams ----
 

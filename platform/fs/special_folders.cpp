@@ -161,10 +161,4 @@ std::string ProgramDataFile(const std::string& name, const std::string& program_
   return installed;
 }
 
-std::string CommonAppDataFolder() {
-  std::filesystem::path program = NativeProgramFolder();
-  if (program.empty()) return "";
-  return Internal(program.parent_path() / "share");
-}
-
 }  // namespace platform::fs

@@ -55,9 +55,6 @@ std::string ProgramOverlayFolder();
 // into.
 std::string ProgramDataFile(const std::string& name, const std::string& program_folder = "");
 
-// The all-users application-data folder: "share" in the parent of the program folder.
-std::string CommonAppDataFolder();
-
 // Reads one line of an XDG user-dirs file. True when the line assigns `key` (for example
 // "XDG_DOCUMENTS_DIR"); `native` then receives the value as a native path, "$HOME" at its start
 // replaced by `home`. Values are double-quoted; a value that is not a quoted absolute or

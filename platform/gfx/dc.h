@@ -194,7 +194,6 @@ class Dc {
   void Attach(cairo_t* cr, int width, int height, bool own);
   void Detach();
   void ApplyClip();
-  bool Recording() const { return recording_; }
   double DX(int x) const { return x + st_.origin.x; }
   double DY(int y) const { return y + st_.origin.y; }
   COLORREF DeviceColour(COLORREF c) const;

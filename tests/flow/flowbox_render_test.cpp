@@ -44,7 +44,7 @@ class RenderTest : public ::testing::Test {
     };
     auto screen = std::make_unique<DOScreenC>(nullptr, &view, &coord, 1, 0);
     screen->SetLabel(Cp("導入"));
-    screen->SetSubLabel("d0000001");
+    screen->BorrowSubLabel("d0000001");
     add("screen", std::move(screen), kPicScreen);
     auto shared = std::make_unique<DOScreenC>(nullptr, &view, &coord, 2, 0);
     shared->SetLabel(Cp("共有"));
@@ -54,11 +54,11 @@ class RenderTest : public ::testing::Test {
     add("shared screen with answers", std::move(shared), kPicScreenAnswersBlue);
     auto conditions = std::make_unique<DOScreenC>(nullptr, &view, &coord, 3, 0);
     conditions->SetLabel(Cp("問題"));
-    std::vector<std::unique_ptr<DOStringC>> labels;
-    labels.push_back(std::make_unique<DOStringC>(nullptr, &view, &coord, 0, 0));
+    std::vector<FlowBoxPtr<DOStringC>> labels;
+    labels.emplace_back(new DOStringC(nullptr, &view, &coord, 0, 0));
     labels.back()->SetText(Cp("正解"));
     labels.back()->SetPosition(600, 100 + 165);
-    conditions->SetConditionLabels(labels, {0}, 0);
+    conditions->TakeConditionLabels(std::move(labels), {0}, 0);
     conditions->SetSelected(true);
     add("selected screen with conditions", std::move(conditions), kPicScreenCondSel);
     auto branch = std::make_unique<DOBranchC>(nullptr, &view, &coord, 4, 0);
@@ -66,7 +66,7 @@ class RenderTest : public ::testing::Test {
     add("branch", std::move(branch), kPicBranch);
     auto sub = std::make_unique<DOOtherFlowC>(nullptr, &view, &coord, 5, 0);
     sub->SetLabel(Cp("復習"));
-    sub->SetSubLabel("f0000002");
+    sub->BorrowSubLabel("f0000002");
     sub->SetKindFlag(1);
     add("shared sub screen group", std::move(sub), kPicSubFlow);
     auto course = std::make_unique<DOCourseC>(nullptr, &view, &coord, 6, 0);
@@ -98,7 +98,7 @@ class RenderTest : public ::testing::Test {
     junction->SetArrowDown(1);
     add("junction", std::move(junction), 0);
     auto unnamed = std::make_unique<DOScreenC>(nullptr, &view, &coord, 9, 0);
-    unnamed->SetSubLabel("d0000009");
+    unnamed->BorrowSubLabel("d0000009");
     add("screen without label", std::move(unnamed), kPicScreen);
     return out;
   }
@@ -220,7 +220,7 @@ TEST_F(RenderTest, ALabelUnderTwoPixelsIsSkippedWhileThePictureIsDrawn) {
   ASSERT_LT(root.LPtoDPLength(root.PointTenthsToLogical(105)), 2);
   DOScreenC screen(nullptr, &view, &root, 1, 0);
   screen.SetLabel("tiny");
-  screen.SetSubLabel("d0000001");
+  screen.BorrowSubLabel("d0000001");
   auto bitmap = Bitmap::Create(100, 100);
   Dc dc(bitmap.get());
   RecordingPainter painter(&dc);

@@ -256,17 +256,14 @@ TEST_F(BoxTest, TextRectangleOfAConditionLabelComesFromItsByteLength) {
 TEST_F(BoxTest, ScreenWithConditionsAddsItsArmLineToTheLastColumn) {
   auto screen = Make<DOScreenC>();
   EXPECT_EQ(Points(*screen, false).size(), 1u);
-  std::vector<std::unique_ptr<DOStringC>> labels;
-  labels.push_back(std::make_unique<DOStringC>(nullptr, &view, &root, 0, 0));
-  labels.push_back(std::make_unique<DOStringC>(nullptr, &view, &root, 0, 0));
+  std::vector<FlowBoxPtr<DOStringC>> labels;
+  labels.emplace_back(new DOStringC(nullptr, &view, &root, 0, 0));
+  labels.emplace_back(new DOStringC(nullptr, &view, &root, 0, 0));
   labels[1]->SetText("second");
-  screen->SetConditionLabels(labels, {0, 2}, 0);
+  screen->TakeConditionLabels(std::move(labels), {0, 2}, 0);
   EXPECT_EQ(Points(*screen, false), (Pts{kRect, {{1150, 2075}, {1700, 2075}}}));
-  // The labels are deep copies.
-  labels[1]->SetText("changed");
   EXPECT_EQ(screen->GetConditionLabels()[1]->GetText(), "second");
   EXPECT_EQ(screen->GetPictureId(), kPicScreenCond);
-  EXPECT_EQ(screen->GetArmAnchor(), (VPoint{1150, 2075}));
   EXPECT_EQ(screen->GetHeight(), 150);
   // With conditions, the diamond counts for the hit test too, and the selected ghost keeps the
   // arm line dotted.
@@ -292,9 +289,9 @@ TEST_F(BoxTest, PictureVariantsFollowTheTable) {
     SCOPED_TRACE(c.name);
     auto s = Make<DOScreenC>();
     if (c.conditions) {
-      std::vector<std::unique_ptr<DOStringC>> labels;
-      labels.push_back(std::make_unique<DOStringC>());
-      s->SetConditionLabels(labels, {0}, 0);
+      std::vector<FlowBoxPtr<DOStringC>> labels;
+      labels.emplace_back(new DOStringC());
+      s->TakeConditionLabels(std::move(labels), {0}, 0);
     }
     s->SetHasAnswers(c.answers);
     s->SetBlueFrame(c.blue);

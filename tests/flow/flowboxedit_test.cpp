@@ -55,11 +55,9 @@ struct DecisionFlow {
 TEST(FlowBoxEdit, KindCodes) {
   const int box_kinds[] = {kBoxScreen, kBoxBranch, kBoxSubFlow, kBoxCourse, kBoxNode, kBoxStart};
   const int item_kinds[] = {kFlowScreen, kFlowBranch, kFlowSubFlow, kFlowCourse, kFlowNone, kFlowNone};
-  const int part_classes[] = {0, -1, 1, 3, -1, -1};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(box_kinds[i]);
     EXPECT_EQ(DFlowBoxManC::ItemKindOfBoxKind(box_kinds[i]), item_kinds[i]);
-    EXPECT_EQ(DFlowBoxManC::PartClassOfBoxKind(box_kinds[i]), part_classes[i]);
   }
   const std::pair<const char*, int> prefixes[] = {{"B0000001", kFlowBranch}, {"C0000001", kFlowCourse},
                                                   {"d0000001", kFlowScreen}, {"f0000001", kFlowSubFlow},

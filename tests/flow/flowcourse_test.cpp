@@ -134,7 +134,7 @@ TEST_F(FlowCourseTest, FlowFilesThroughTheCache) {
   EXPECT_EQ(flow->DataMan().GetItemName(branch).substr(0, 1), "B");
   EXPECT_EQ(flow->DataMan().GetItemName(branch).size(), 8u);
 
-  flow->RefreshTitles();
+  for (const int at : {1, 2}) EXPECT_TRUE(flow->RefreshTitle(flow->LineMan().GetMemberAt(0, 0, at)));
   EXPECT_EQ(flow->DataMan().GetItemTitle(flow->LineMan().GetMemberAt(0, 0, 1)), "Page One");
   EXPECT_EQ(flow->DataMan().GetItemTitle(flow->LineMan().GetMemberAt(0, 0, 2)), "Second group");
 

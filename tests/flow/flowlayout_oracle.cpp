@@ -90,9 +90,7 @@ class Oracle {
       const DDSuperC* r = D.GetItem(L.GetLineReturn(line) > 0 ? L.GetLineReturn(line) : 0);
       if (!r) continue;
       std::vector<std::uint32_t> unmarked;
-      for (int k = 0;; ++k) {
-        const std::uint32_t t = r->GetReturnLineAt(k);
-        if (k >= static_cast<int>(r->ReturnLines().size())) break;
+      for (const std::uint32_t t : r->ReturnLines()) {
         if (!L.IsLineMarked(t)) unmarked.push_back(t);
       }
       if (unmarked.size() < 2) continue;

@@ -501,7 +501,6 @@ TEST_F(DocumentRun, TheRunSavesAsksAndStartsFromTheItem) {
 TEST_F(DocumentRun, WithoutADialogNothingRuns) {
   ASSERT_TRUE(c.OpenNew("f0000050"));
   TestRunOptionsDialog previous = SetTestRunOptionsDialog({});
-  EXPECT_FALSE(HasTestRunOptionsDialog());
   CourseTestRunC run;
   run.RunCourseTest(c.chart, 0);
   SetTestRunOptionsDialog(std::move(previous));

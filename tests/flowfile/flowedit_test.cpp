@@ -263,7 +263,8 @@ TEST_F(FlowEditTest, InsertingAFlowOfOnlyStartAndEndChangesNothing) {
   EXPECT_EQ(flow.DataMan().GetItemCount(), items);
 }
 
-TEST_F(FlowEditTest, RefreshTitles) {
+// Each box asks for its item's title when it is first drawn.
+TEST_F(FlowEditTest, RefreshTitle) {
   const std::uint32_t a = build.Add(kFlowScreen, "d0000001", "old");
   const std::uint32_t s = build.Add(kFlowSubFlow, "f0000002", "old");
   const std::uint32_t missing = build.Add(kFlowScreen, "d0000009", "kept");
@@ -272,14 +273,18 @@ TEST_F(FlowEditTest, RefreshTitles) {
   env.flow_titles["f0000002"] = "flow title";
   env.screen_titles["C0000001"] = "not asked";
   flow.ClearModified();
-  flow.RefreshTitles();
+  EXPECT_TRUE(flow.RefreshTitle(a));
+  EXPECT_TRUE(flow.RefreshTitle(s));
+  EXPECT_FALSE(flow.RefreshTitle(missing));
+  EXPECT_FALSE(flow.RefreshTitle(jump));
+  EXPECT_FALSE(flow.RefreshTitle(9999)) << "no such item";
   EXPECT_EQ(flow.DataMan().GetItemTitle(a), "page title");
   EXPECT_EQ(flow.DataMan().GetItemTitle(s), "flow title");
   EXPECT_EQ(flow.DataMan().GetItemTitle(missing), "kept");
   EXPECT_EQ(flow.DataMan().GetItemTitle(jump), "kept");
   EXPECT_TRUE(flow.IsModified());
   flow.ClearModified();
-  flow.RefreshTitles();
+  for (const std::uint32_t id : {a, s}) EXPECT_TRUE(flow.RefreshTitle(id));
   EXPECT_FALSE(flow.IsModified()) << "nothing changed";
 }
 

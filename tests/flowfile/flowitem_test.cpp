@@ -41,9 +41,6 @@ TEST(FlowItem, ReturnLinesKeepInsertionOrderWithoutDuplicates) {
   item.AddReturnLine(3);
   item.AddReturnLine(7);
   EXPECT_EQ(item.ReturnLines(), (FlowIdList{7, 3}));
-  EXPECT_EQ(item.GetReturnLineAt(1), 3u);
-  EXPECT_EQ(item.GetReturnLineAt(2), 0u);
-  EXPECT_EQ(item.GetReturnLineAt(-1), 0u);
   EXPECT_EQ(item.IndexOfReturnLine(3), 1);
   EXPECT_EQ(item.IndexOfReturnLine(9), -1);
   item.RemoveReturnLine(7);
@@ -73,9 +70,6 @@ TEST(FlowItem, ReturnLinesOfEveryCountAcrossTheInlineRoom) {
     }
     EXPECT_EQ(item.ReturnLines(), expected);
     EXPECT_EQ(item.ReturnLines().size(), expected.size());
-    FlowIdList got{7};
-    item.GetReturnLines(got);
-    EXPECT_EQ(got, expected);
 
     // Copies, by construction and by Copy onto items holding fewer and more lines.
     const DDSuperC constructed(item);

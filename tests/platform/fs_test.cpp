@@ -302,7 +302,7 @@ TEST(FsTextMode, ConvertsLineEndsBothWays) {
 
   vt_test::TempDir dir;
   std::string path = vt_test::InternalPath(dir / "t.txt");
-  ASSERT_TRUE(fs::SaveTextFileAtomically(path, "one\ntwo\n"));
+  ASSERT_TRUE(fs::SaveFileAtomically(path, fs::ToTextMode("one\ntwo\n")));
   EXPECT_EQ(vt_test::ReadFileBytes(dir / "t.txt"), "one\r\ntwo\r\n");
   std::string text;
   ASSERT_TRUE(fs::ReadTextFile(path, text));
@@ -1967,7 +1967,6 @@ TEST(FsRoot, NoWriterLeavesTheRootThroughALinkAndLinksInsideWork) {
           RootedCourse c(way, deep);
           fs::Root root;
           ASSERT_TRUE(root.Open(vt_test::InternalPath(c.course))) << fs::LastError().text;
-          EXPECT_TRUE(fs::IsBeneathRoot(c.In("f.txt")));
           const vt_test::TreeSnapshot outside = vt_test::SnapshotTree(c.dir / "outside");
           const vt_test::TreeSnapshot inside = vt_test::SnapshotTree(c.course / "inside");
           fs::SetLastError({});
@@ -2014,7 +2013,6 @@ TEST(FsRoot, DotDotAndRemoversStayInsideAndAClosedRootEnds) {
     }
     EXPECT_FALSE(std::filesystem::exists(c.course / "inside" / "gone.txt"));
     root.Close();
-    EXPECT_FALSE(fs::IsBeneathRoot(c.In("f.txt")));
     EXPECT_TRUE(fs::SaveFileAtomically(c.In("f.txt"), "new"));
     EXPECT_EQ(vt_test::ReadFileBytes(c.dir / "outside" / "f.txt"), "new");
   }

@@ -93,7 +93,7 @@ TEST(SpecialFolders, ANameWithoutCp932FormIsRefused) {
   EXPECT_EQ(UserProfileFolder(), "");
 }
 
-TEST(SpecialFolders, ProgramFolderAndInstallationTree) {
+TEST(SpecialFolders, ProgramFolderHoldsTheModule) {
   std::string module = GetModulePath();
   ASSERT_FALSE(module.empty());
   std::string folder = GetProgramFolder();
@@ -101,8 +101,6 @@ TEST(SpecialFolders, ProgramFolderAndInstallationTree) {
   EXPECT_EQ(folder.back(), '\\');
   EXPECT_EQ(module.rfind(folder, 0), 0u);  // the module lies in the program folder
   EXPECT_EQ(module.find('\\', folder.size()), std::string::npos);
-  std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
-  EXPECT_EQ(CommonAppDataFolder(), parent + "share");
 }
 
 // The per-user overlay of the program folder: reads look there first, then in the installation.

@@ -296,7 +296,6 @@ TEST_F(HistoryTest, StepsNeverReachADeletedLayout) {
   tree->list().RemoveFrame(gone);
   EXPECT_EQ(undo.LayoutAt(0), nullptr);
   StandInFrame* later = tree->Add(kFrameText, {20, 20, 60, 60});
-  EXPECT_EQ(undo.IndexOfLayout(later->GetLayout()), 1);
   UndoCommand();
   EXPECT_EQ(later->GetRect(), (VRect{20, 20, 60, 60}));
   RedoCommand();
@@ -310,6 +309,8 @@ TEST_F(HistoryTest, StepsNeverReachADeletedLayout) {
   const SCN_UNDO_SNAPSHOT& named = undo.GetStep(undo.GetCurrent())->before.front();
   EXPECT_EQ(named.layout, 0);
   EXPECT_TRUE(named.bytes.IsEmpty());
+  // The layout made later has an index of its own.
+  EXPECT_EQ(undo.GetStep(undo.GetCurrent())->after.front().layout, 1);
   UndoCommand();
   EXPECT_EQ(later->GetRect(), (VRect{20, 20, 60, 60}));
 }
