@@ -241,6 +241,8 @@ class DDBranchC : public DDSuperC {
   DDBranchC(const DDBranchC& source) = default;
 
   int GetKind() const override { return branch_flag_ == 1 ? kFlowBranch : kFlowBranchable; }
+  // The flag as read (the kind tells only whether it is 1); the read model's pin compares it.
+  int GetBranchFlag() const { return branch_flag_; }
   // Adds the branch flag, a deep copy of the conditions and the branch-data flag when `other`
   // carries conditions too.
   void Copy(const DDSuperC& other) override;
