@@ -63,11 +63,18 @@ std::string DlgPropScnCommonC::JoinCode(const std::string& country, const std::s
     if (two_digits < 0 || two_digits > 99) return "";
   const std::string land = EqualsNoCaseMb(country, "jp") ? country : std::string("jp");
   // The school is one byte of the layout; a school id of a lead byte alone would not be a character.
-  std::string kind = school.substr(0, 1);
-  if (kind.size() != 1 || platform::text::IsLeadByte(static_cast<unsigned char>(kind[0]))) kind = "1";
+  const bool own_kind = !school.empty() && !platform::text::IsLeadByte(static_cast<unsigned char>(school[0]));
+  const char kind = own_kind ? school[0] : '1';
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d%02d%02d%02d%02d", subject, grade, content1, content2, content3);
-  return land + kind + digits;
+  // Appended to a string of its own: GCC 12 at -O2 takes a string's assignment from a literal for a
+  // copy of a range onto itself (-Wrestrict).
+  std::string joined;
+  joined.reserve(land.size() + 1 + sizeof digits);
+  joined.append(land);
+  joined.push_back(kind);
+  joined.append(digits);
+  return joined;
 }
 
 bool DlgPropScnCommonC::EditCode(platform::ui::OwnerWindow parent, std::string& code, LectureDialogsI* dialogs) {

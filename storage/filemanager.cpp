@@ -252,9 +252,14 @@ int FFileManagerC::GetIdClass(std::string_view id) {
 
 std::string FFileManagerC::MakeSpecialPageId(const std::string& flow_id, bool title) {
   if (GetIdClass(flow_id) != 5) return "";
-  std::string id = flow_id;
-  // Class 5 ids begin with a single-byte "F" after trimming; a blank in front stays a blank.
-  id.replace(0, static_cast<size_t>(CharSizeAt(id, 0)), title ? "t" : "e");
+  // Class 5 ids begin with a single-byte "F" after trimming; the page's letter takes the place of
+  // the id's first character. The id is built anew: GCC 12 at -O2 takes a replace in place for a
+  // copy of a range onto itself (-Wrestrict).
+  const size_t first = std::min(static_cast<size_t>(CharSizeAt(flow_id, 0)), flow_id.size());
+  std::string id;
+  id.reserve(flow_id.size() - first + 1);
+  id.push_back(title ? 't' : 'e');
+  id.append(flow_id, first);
   return id;
 }
 

@@ -1,6 +1,8 @@
 // Drawing the objects of a laid-out rich text into a device context.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "content/richtext/docdrawobj.h"
 #include "content/richtext/textmeasure.h"
@@ -127,7 +129,15 @@ void DrawText(const DPDrawObjC& obj, Dc& dc, const Placement& at, int mode) {
   FontListC& fonts = FontListC::Instance();
   // Vertical writing uses the face's vertical form when it is installed.
   std::string face = font.faceName;
-  if (obj.vertical && (face.empty() || face[0] != '@') && fonts.FindFace("@" + face) >= 0) face.insert(0, "@");
+  if (obj.vertical && (face.empty() || face[0] != '@')) {
+    // Built in a buffer of its own: GCC 12 at -O2 takes "@" + face and face.insert(0, "@") for a
+    // copy of a range onto itself (-Wrestrict).
+    std::string vertical;
+    vertical.reserve(face.size() + 1);
+    vertical.push_back('@');
+    vertical.append(face);
+    if (fonts.FindFace(vertical) >= 0) face = std::move(vertical);
+  }
   const int size = obj.coord ? obj.coord->LPtoDPLength(obj.coord->PointTenthsToLogical(font.size))
                              : PointTenthsToPixels(font.size);
   const COLORREF old_text = dc.SetTextColor(font.textColor);

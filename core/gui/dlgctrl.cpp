@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -124,11 +126,21 @@ bool GetDlgItemFixed(wxWindow* dlg, int id, int& value, int decimals) {
 void SetDlgItemFixed(wxWindow* dlg, int id, int value, int decimals) {
   std::string text = std::to_string(value);
   if (decimals > 0) {
-    // The point goes `decimals` characters from the right, but never before the sign or the
-    // start of the digits: no leading zero is added.
-    const size_t digitsStart = value < 0 ? 1 : 0;
-    const size_t at = text.size() >= digitsStart + decimals ? text.size() - decimals : digitsStart;
-    text.insert(at, ".");
+    // The point goes `decimals` digits from the right. No zero is added in front of it (5 with one
+    // decimal is .5), but a value of fewer digits than decimals gets zeros behind it, so that the
+    // text reads back as the value (5 with two decimals is .05, not .5). The text is built anew:
+    // GCC 12 at -O2 takes an insert in place for a copy of a range onto itself (-Wrestrict).
+    const size_t sign = value < 0 ? 1 : 0;
+    const size_t digits = text.size() - sign;
+    const size_t places = static_cast<size_t>(decimals);
+    std::string fixed;
+    fixed.reserve(text.size() + 1 + places);
+    fixed.append(text, 0, sign);
+    if (digits > places) fixed.append(text, sign, digits - places);
+    fixed.push_back('.');
+    if (digits < places) fixed.append(places - digits, '0');
+    fixed.append(text, text.size() - std::min(digits, places), std::string::npos);
+    text = std::move(fixed);
   }
   SetDlgItemTextStr(dlg, id, text);
 }

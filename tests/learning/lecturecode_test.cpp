@@ -74,6 +74,7 @@ TEST(LectureCode, JoinsPartsAndRefusesValuesWiderThanTheirFields) {
       {"jp", "1", 2, 3, 4, 5, 6, "jp100203040506"},
       {"us", "2", 999, 99, 99, 99, 99, "jp299999999999"},
       {"jp", "12", 1, 1, 0, 0, 0, "jp100101000000"},
+      {"jp", "\x82\xa0", 5, 1, 0, 0, 0, "jp100501000000"},  // a double-byte school: the default kind
       {"jp", "1", 1000, 1, 0, 0, 0, ""},
       {"jp", "1", 1, 100, 0, 0, 0, ""},
       {"jp", "1", 1, 1, 100, 0, 0, ""},

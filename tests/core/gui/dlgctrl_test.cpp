@@ -101,11 +101,18 @@ TEST_F(DlgCtrlTest, FixedPointNumbersReadAndWritten) {
     int decimals;
     const char* text;
   };
-  const Write writes[] = {{125, 1, "12.5"}, {0, 0, "0"}, {5, 1, ".5"}, {-5, 1, "-.5"}, {5, 2, ".5"}, {-125, 1, "-12.5"}};
+  // A value of fewer digits than decimals gets zeros behind the point, so that the text reads back
+  // as the value.
+  const Write writes[] = {{125, 1, "12.5"}, {0, 0, "0"},        {0, 1, ".0"},         {5, 1, ".5"},
+                          {-5, 1, "-.5"},   {5, 2, ".05"},      {-5, 2, "-.05"},      {125, 3, ".125"},
+                          {7, 4, ".0007"},  {-125, 1, "-12.5"}, {-1250, 2, "-12.50"}};
   for (const Write& row : writes) {
     SCOPED_TRACE(row.text);
     SetDlgItemFixed(dlg_, ID_EDIT, row.value, row.decimals);
     EXPECT_EQ(GetDlgItemTextStr(dlg_, ID_EDIT), row.text);
+    int back = -1;
+    EXPECT_TRUE(GetDlgItemFixed(dlg_, ID_EDIT, back, row.decimals));
+    EXPECT_EQ(back, row.value);
   }
   // Tenths: trimmed, half-width digits only.
   int tenths = 0;
