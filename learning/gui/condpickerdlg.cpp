@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/controls/gui/smallcontrols.h"
 #include "core/gui/dlgctrl.h"
 #include "course/gui/dialog_text.h"
 #include "markup/screenfiles/scnobj.h"
@@ -76,9 +77,13 @@ DlgSlctCondAloneC::DlgSlctCondAloneC(wxWindow* parent) : wxDialog(parent, wxID_A
 struct DlgSlctCondSheetC::PatternPage : public wxPanel {
   PatternPage(wxWindow* parent, const FDScnAnswerC& column) : wxPanel(parent), items(AnswerPatternItems(column)) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    preview = new wxStaticText(this, ID_PREVIEW, wxString(), wxDefaultPosition, wxSize(260, -1),
-                               wxST_NO_AUTORESIZE | wxBORDER_SIMPLE);
-    preview->SetBackgroundColour(*wxWHITE);
+    // The expression on white in a sunken frame, one line of the dialog's font high with room
+    // for the frame above and below.
+    preview = new CtrlTextC();
+    preview->Create(this, ID_PREVIEW, {0, 0, 260, 0}, "");
+    preview->SetFrameStyle(CtrlTextC::kSunken);
+    preview->SetFill(true, RGB(255, 255, 255));
+    preview->SetMinSize(wxSize(260, preview->GetCharHeight() + 6));
     sizer->Add(preview, 0, wxEXPAND | wxALL, 6);
     list = new wxListBox(this, ID_PATTERN_LIST, wxDefaultPosition, wxSize(260, 140), WxList(items), wxLB_MULTIPLE);
     sizer->Add(list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
@@ -90,7 +95,7 @@ struct DlgSlctCondSheetC::PatternPage : public wxPanel {
     return selected;
   }
   StringList items;
-  wxStaticText* preview = nullptr;
+  CtrlTextC* preview = nullptr;
   wxListBox* list = nullptr;
   bool started = false;
   std::string result;
@@ -248,7 +253,10 @@ std::vector<std::string> DlgSlctCondSheetC::PatternResults() const {
 
 void DlgSlctCondSheetC::RefreshPreviews() {
   const wxString text = ToWx(AnswerPatternExpression(retry_->GetValue(), PatternResults()));
-  for (PatternPage* page : patterns_) page->preview->SetLabel(text);
+  for (PatternPage* page : patterns_) {
+    page->preview->SetLabel(text);
+    page->preview->Refresh();
+  }
 }
 
 void DlgSlctCondSheetC::OnPatternSelect(PatternPage& page) {

@@ -16,7 +16,6 @@
 class wxCheckBox;
 class wxListBox;
 class wxNotebook;
-class wxStaticText;
 
 class DlgSlctCondAloneC : public wxDialog {
  public:

@@ -140,6 +140,8 @@ bool CtrlTextC::Create(wxWindow* parent, wxWindowID id, const VRect& rect, const
                         wxFULL_REPAINT_ON_RESIZE))
     return false;
   SetLabel(platform::ui::ToWx(text));
+  // The text is drawn in the dialog's font, whatever font the windows between have.
+  if (wxWindow* dialog = wxGetTopLevelParent(parent)) SetFont(dialog->GetFont());
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CtrlTextC::OnPaint, this);
   return true;

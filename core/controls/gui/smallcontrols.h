@@ -55,6 +55,8 @@ class CtrlTextC : public wxWindow {
   CtrlTextC();
   ~CtrlTextC() override;
 
+  // The text is CP932; it is drawn in the font of the dialog `parent` belongs to. The label
+  // (SetLabel) is the text shown; the owner repaints after changing it.
   bool Create(wxWindow* parent, wxWindowID id, const VRect& rect, const std::string& text);
   // Store the values; the owner repaints.
   void SetFrameStyle(int style) { frameStyle_ = style; }

@@ -8745,9 +8745,54 @@ TEST(VeltrinApp, AnExistingBranchConditionIsChangedInPlaceWithTheMouseAndTheKeys
 
 // ---- The condition picker sees the sheet's categories as they stand ---------------------------------
 
+#include "core/controls/gui/smallcontrols.h"
+
+namespace {
+
+// A left click on row `index` of a list box, pressed and released on the rows' own window of its
+// tree view as the window system delivers them there.
+void ClickListRow(wxListBox* list, int index) {
+  ASSERT_NE(list, nullptr);
+  GtkWidget* tree = gtk_bin_get_child(GTK_BIN(list->GetHandle()));
+  ASSERT_TRUE(tree != nullptr && GTK_IS_TREE_VIEW(tree));
+  GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+  GdkRectangle cell{};
+  gtk_tree_view_get_cell_area(GTK_TREE_VIEW(tree), path, nullptr, &cell);
+  gtk_tree_path_free(path);
+  GdkWindow* rows = gtk_tree_view_get_bin_window(GTK_TREE_VIEW(tree));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GT(cell.height, 0) << "row " << index << " is not shown";
+  const int x = 10, y = cell.y + cell.height / 2;
+  int rootX = 0, rootY = 0;
+  gdk_window_get_root_coords(rows, x, y, &rootX, &rootY);
+  static guint32 time = 5000;
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    time += 20;
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(rows));
+    event->button.send_event = TRUE;
+    event->button.time = time;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.x_root = rootX;
+    event->button.y_root = rootY;
+    event->button.button = 1;
+    event->button.state = type == GDK_BUTTON_PRESS ? 0 : GDK_BUTTON1_MASK;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(rows))));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+
 // An expected answer typed on the first answer page (a double click on the new line's content,
 // the keys, Enter; then its category "A" the same way), and at once, in the same sheet, the
-// response page's "条件" button: the picker's first page offers category A with that answer.
+// response page's "条件" button: the picker's first page offers category A with that answer. The
+// page's preview is the framed text, sunken on white in the dialog's font, and shows the sheet's
+// expression: any answer in each of the three columns, then, after a click on A's entry, A in the
+// first.
 TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameSheet) {
   using namespace ansform_sheet_test;
   Installation inst;
@@ -8787,10 +8832,27 @@ TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameShe
     vt_test::Click(sheet->ResponsePage(), DlgAnsformLearnC::ID_CONDITION);
     vt_test::Click(d, wxID_CANCEL);
   });
+  std::string shownFirst, shownAfterA;
   steps.Then([&](wxDialog* d) {  // the condition picker, on its first page
     auto* list = wxDynamicCast(d->FindWindow(DlgSlctCondSheetC::ID_PATTERN_LIST), wxListBox);
     ASSERT_NE(list, nullptr);
     for (unsigned i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetString(i).utf8_string());
+    auto* preview = dynamic_cast<CtrlTextC*>(list->GetParent()->FindWindow(DlgSlctCondSheetC::ID_PREVIEW));
+    ASSERT_NE(preview, nullptr) << "the page's preview is the framed text";
+    EXPECT_EQ(preview->frameStyle(), CtrlTextC::kSunken);
+    EXPECT_TRUE(preview->fill());
+    EXPECT_EQ(preview->fillColour(), RGB(255, 255, 255));
+    EXPECT_TRUE(preview->GetFont() == d->GetFont()) << "in the dialog's font";
+    EXPECT_GT(preview->GetSize().y, preview->GetCharHeight()) << "a line of text high and more";
+    EXPECT_TRUE(preview->IsShownOnScreen());
+    shownFirst = preview->GetLabel().utf8_string();
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+      if (list->GetString(i).utf8_string().rfind("A   ", 0) == 0) {
+        ASSERT_NO_FATAL_FAILURE(ClickListRow(list, static_cast<int>(i)));
+        break;
+      }
+    }
+    shownAfterA = preview->GetLabel().utf8_string();
     vt_test::Click(d, wxID_CANCEL);
   });
   vt_test::ClickAt(given.canvas, wxPoint(given.middle.x, given.middle.y));
@@ -8806,6 +8868,8 @@ TEST(VeltrinApp, TheConditionPickerOffersACategoryTypedMomentsBeforeInTheSameShe
     return item.rfind("A   ", 0) == 0 && item.find("mikan") != std::string::npos;
   });
   EXPECT_TRUE(offersA) << "offered: " << ::testing::PrintToString(offered);
+  EXPECT_EQ(shownFirst, "???");
+  EXPECT_EQ(shownAfterA, "A??");
 
   SetSaveWithoutAsking(1);
   docs->CloseDocuments(false);

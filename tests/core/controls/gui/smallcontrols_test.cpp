@@ -8,9 +8,13 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "core/controls/gui/ctrlpanel.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
@@ -102,8 +106,14 @@ TEST_F(SmallControls, ANarrowSliderTakesNoValueFromAClickOrADrag) {
 }
 
 TEST_F(SmallControls, TheFramedTextKeepsItsLook) {
+  // The dialog's own font, which its children do not take by themselves, and a panel between.
+  const wxFont font(wxFontInfo(17).Bold().Family(wxFONTFAMILY_TELETYPE));
+  dialog_->SetOwnFont(font);
+  auto* panel = new wxPanel(dialog_, wxID_ANY, wxPoint(0, 40), wxSize(300, 60));
   auto* text = new CtrlTextC();
-  ASSERT_TRUE(text->Create(dialog_, wxID_ANY, {10, 50, 200, 70}, "condition"));
+  ASSERT_TRUE(text->Create(panel, wxID_ANY, {10, 10, 200, 40}, "condition"));
+  EXPECT_TRUE(text->GetFont() == dialog_->GetFont()) << "drawn in the dialog's font";
+  EXPECT_FALSE(panel->GetFont() == dialog_->GetFont()) << "the font does not come down by itself";
   EXPECT_EQ(text->frameStyle(), CtrlTextC::kNoFrame);
   EXPECT_FALSE(text->fill());
   text->SetFrameStyle(CtrlTextC::kSunken);
@@ -113,6 +123,66 @@ TEST_F(SmallControls, TheFramedTextKeepsItsLook) {
   EXPECT_EQ(text->fillColour(), RGB(255, 255, 255));
   EXPECT_EQ(text->GetLabel(), "condition");
   text->Update();
+}
+
+// The framed text as it shows: filled, the frame's upper and left edges in one colour and its lower
+// and right edges in the other (the shadow above for sunken, below for raised), the text from x =
+// 3 in the middle of its height; without the fill, button face and no frame.
+TEST_F(SmallControls, TheFramedTextDrawsItsFrameFillAndTextReadFromTheScreen) {
+  const CtrlColoursC colours = SystemControlColours();
+  const COLORREF white = RGB(255, 255, 255);
+  struct Row {
+    const char* name;
+    int style;
+    bool fill;
+    COLORREF inside, upper, lower;
+  } rows[] = {
+      {"sunken on white", CtrlTextC::kSunken, true, white, colours.buttonShadow, colours.buttonHighlight},
+      {"raised on white", CtrlTextC::kRaised, true, white, colours.buttonHighlight, colours.buttonShadow},
+      {"no frame on white", CtrlTextC::kNoFrame, true, white, white, white},
+      {"sunken, not filled", CtrlTextC::kSunken, false, colours.buttonFace, colours.buttonFace, colours.buttonFace},
+  };
+  const int width = 200, height = 30;
+  ASSERT_GE(dialog_->GetClientSize().y, 40 * 4);
+  // On a panel: a dialog's only child would be stretched over the whole dialog.
+  auto* panel = new wxPanel(dialog_, wxID_ANY, wxPoint(0, 0), dialog_->GetClientSize());
+  std::vector<CtrlTextC*> texts;
+  for (const Row& row : rows) {
+    const int top = 10 + 40 * static_cast<int>(texts.size());
+    auto* text = new CtrlTextC();
+    ASSERT_TRUE(text->Create(panel, wxID_ANY, {10, top, 10 + width, top + height}, "WWWW"));
+    ASSERT_EQ(text->GetClientSize(), wxSize(width, height));
+    text->SetFrameStyle(row.style);
+    text->SetFill(row.fill, row.inside);
+    texts.push_back(text);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    const wxImage shot = vt_test::ReadFromTheScreen(texts[i], 0, 0, width, height);
+    ASSERT_TRUE(shot.IsOk());
+    auto at = [&shot](int x, int y) { return RGB(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)); };
+    EXPECT_EQ(at(width / 2, 0), row.upper) << "top edge";
+    EXPECT_EQ(at(0, height / 2), row.upper) << "left edge";
+    EXPECT_EQ(at(width / 2, height - 1), row.lower) << "bottom edge";
+    EXPECT_EQ(at(width - 1, height / 2), row.lower) << "right edge";
+    EXPECT_EQ(at(width - 5, 3), row.inside) << "inside, away from the text";
+    // The text's ink: some, none left of x = 3, some on the middle line.
+    int ink = 0, leftmost = width;
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 1; x < width - 1; ++x) {
+        if (at(x, y) != row.inside) {
+          ++ink;
+          leftmost = std::min(leftmost, x);
+        }
+      }
+    }
+    EXPECT_GT(ink, 20) << "the text shows";
+    EXPECT_GE(leftmost, 3) << "the text starts at x = 3";
+    bool middle = false;
+    for (int x = 3; x < width / 2; ++x) middle = middle || at(x, height / 2) != row.inside;
+    EXPECT_TRUE(middle) << "the text sits in the middle of the height";
+  }
 }
 
 TEST_F(SmallControls, TheNumberEditLetsTheEditingKeysThroughAndFiltersPastes) {
