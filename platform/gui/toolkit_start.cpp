@@ -4,14 +4,24 @@
 
 namespace platform::gui {
 
+namespace {
+
+// GDK reads GDK_GL once, as the display opens; "disable" skips the look for OpenGL visuals.
+constexpr const char kSetting[] = "GDK_GL";
+
+}  // namespace
+
+ToolkitOpenGlOff::ToolkitOpenGlOff() {
+  if (std::getenv(kSetting) == nullptr) set_ = ::setenv(kSetting, "disable", 0) == 0;
+}
+
+ToolkitOpenGlOff::~ToolkitOpenGlOff() {
+  if (set_) ::unsetenv(kSetting);
+}
+
 bool StartToolkitWithoutOpenGl(const std::function<bool()>& start) {
-  // GDK reads GDK_GL once, as the display opens; "disable" skips the look for OpenGL visuals.
-  constexpr const char kSetting[] = "GDK_GL";
-  if (std::getenv(kSetting) != nullptr) return start();
-  const bool set = ::setenv(kSetting, "disable", 0) == 0;
-  const bool started = start();
-  if (set) ::unsetenv(kSetting);
-  return started;
+  ToolkitOpenGlOff off;
+  return start();
 }
 
 }  // namespace platform::gui

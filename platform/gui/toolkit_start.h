@@ -14,4 +14,19 @@ namespace platform::gui {
 // (the desktop's openers, browsers) do not inherit it.
 bool StartToolkitWithoutOpenGl(const std::function<bool()>& start);
 
+// GTK's OpenGL set-up left out of the toolkit starts made while this lives, as above, and the
+// setting taken back when it goes. For a program that starts threads beside the toolkit's start:
+// made before the first of them starts and let go after the last has ended, so that the
+// environment never changes while another thread reads it (a change then can crash the reader).
+class ToolkitOpenGlOff {
+ public:
+  ToolkitOpenGlOff();
+  ~ToolkitOpenGlOff();
+  ToolkitOpenGlOff(const ToolkitOpenGlOff&) = delete;
+  ToolkitOpenGlOff& operator=(const ToolkitOpenGlOff&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace platform::gui

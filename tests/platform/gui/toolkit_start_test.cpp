@@ -63,5 +63,11 @@ TEST(ToolkitStart, OpenGlIsOffForTheStartOnlyAndTheUsersSettingWins) {
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(seen, row.during);
     EXPECT_EQ(Setting(), row.before);
+    {
+      // The same while a program's start keeps the switch on across its threads.
+      platform::gui::ToolkitOpenGlOff off;
+      EXPECT_EQ(Setting(), row.during);
+    }
+    EXPECT_EQ(Setting(), row.before);
   }
 }
