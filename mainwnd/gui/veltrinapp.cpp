@@ -119,8 +119,12 @@ void VeltrinAppC::EndStartThreads() {
 }
 
 bool VeltrinAppC::Initialize(int& argc, wxChar** argv) {
-  // Before any thread starts: the threads below read the environment.
-  if (!openGlOff_ && !fontsPrepared_.joinable()) openGlOff_.emplace();
+  // Before any thread starts: the threads below read the environment, and the toolkit's start
+  // would write it.
+  if (!openGlOff_ && !fontsPrepared_.joinable()) {
+    platform::gui::NameFileNameEncodingBeforeStart();
+    openGlOff_.emplace();
+  }
   // The fonts' configuration takes as long to load as the toolkit to start, and nothing before
   // the main window's bars measures a text: the two go side by side.
   if (!fontsPrepared_.joinable()) fontsPrepared_ = platform::gfx::PrepareFontsInBackground();
