@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include "core/appenv.h"
@@ -58,6 +59,29 @@ bool PointsUnderTool(wxToolBar* bar, int command, int below, int& x, int& y, int
   x2 = r.GetLeft() + r.GetWidth();
   y2 = y;
   return true;
+}
+
+// Sets `font` to the largest whole point size whose character height on the screen is at most
+// `pixels`, the size wxFont::SetPixelSize settles on. That one halves and doubles from the font's
+// own size and loads the font at every size it tries; here the search starts at the size the
+// screen's resolution suggests (a character is about 1.2 ems high), so two sizes are tried as a
+// rule.
+void SetPixelHeight(wxFont& font, int pixels) {
+  wxScreenDC dc;
+  const int ppi = dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
+  auto fits = [&](int points) {
+    font.SetPointSize(points);
+    dc.SetFont(font);
+    return dc.GetCharHeight() <= pixels;
+  };
+  int points = std::max(1, static_cast<int>(pixels * 72.0 / ppi / 1.2));
+  if (fits(points)) {
+    while (fits(points + 1)) ++points;
+  } else {
+    while (points > 1 && !fits(points - 1)) --points;
+    if (points > 1) --points;
+  }
+  font.SetPointSize(points);
 }
 
 bool MakeBar(wxToolBar& bar, wxWindow* parent, wxWindowID id, long style, int number) {
@@ -134,7 +158,7 @@ bool TBarTextFormC::Create(wxWindow* parent, MessageTargetI* owner, wxWindowID i
   if (!MakeBar(*this, parent, id, style, 6)) return false;
   // The combos' text is sized to the bar's 16-pixel buttons, less a margin.
   comboFont_ = GetFont();
-  comboFont_.SetPixelSize(wxSize(0, 12));
+  SetPixelHeight(comboFont_, 12);
 
   FontListC& fonts = GetAppEnv().GetFontList();
   std::vector<std::string> faces;

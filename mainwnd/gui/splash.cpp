@@ -1,5 +1,8 @@
 #include "mainwnd/gui/splash.h"
 
+#include <future>
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/dcclient.h>
 
@@ -13,20 +16,62 @@ CSplashWnd* g_splash = nullptr;
 
 constexpr int kSplashMilliseconds = 3000;
 
-}  // namespace
+struct SplashPicture {
+  std::unique_ptr<DIBImageC> picture;
+  VSize size{};
+};
 
-CSplashWnd* CSplashWnd::Current() { return g_splash; }
-
-bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) {
-  if (g_splash) return true;
-  auto picture = std::make_unique<DIBImageC>();
+SplashPicture LoadSplashPicture(const std::string& programFolder) {
+  SplashPicture loaded;
+  loaded.picture = std::make_unique<DIBImageC>();
   // A final 0x5C may be the trail byte of a double-byte character, which is no separator.
   const std::string folder = programFolder.empty() ? programFolder : RemoveTrailingSeparator(programFolder) + "\\";
   // The user's overlay may hold a picture of its own.
-  picture->SetFileName(folder.empty() ? std::string("splash.png") : platform::fs::ProgramDataFile("splash.png", folder));
-  const VSize size = picture->Load();
+  loaded.picture->SetFileName(folder.empty() ? std::string("splash.png")
+                                             : platform::fs::ProgramDataFile("splash.png", folder));
+  loaded.size = loaded.picture->Load();
+  return loaded;
+}
+
+// The picture being read ahead and the folder it was read for.
+struct PreparedSplash {
+  std::string folder;
+  std::future<SplashPicture> picture;
+};
+PreparedSplash& Prepared() {
+  static PreparedSplash prepared;
+  return prepared;
+}
+
+}  // namespace
+
+void CSplashWnd::PrepareSplashPicture(const std::string& programFolder) {
+  PreparedSplash& prepared = Prepared();
+  if (prepared.picture.valid()) return;
+  prepared.folder = programFolder;
+  prepared.picture = std::async(std::launch::async, [programFolder] { return LoadSplashPicture(programFolder); });
+}
+
+CSplashWnd* CSplashWnd::Current() { return g_splash; }
+
+void CSplashWnd::ForgetPreparedPicture() {
+  PreparedSplash& prepared = Prepared();
+  if (prepared.picture.valid()) prepared.picture.get();
+}
+
+bool CSplashWnd::ShowSplash(wxWindow* parent, const std::string& programFolder) {
+  if (g_splash) return true;
+  // A picture read ahead is taken only for the folder it was read for; it is let go either way.
+  PreparedSplash& prepared = Prepared();
+  SplashPicture loaded;
+  if (prepared.picture.valid()) {
+    SplashPicture ahead = prepared.picture.get();
+    if (prepared.folder == programFolder) loaded = std::move(ahead);
+  }
+  if (!loaded.picture) loaded = LoadSplashPicture(programFolder);
+  const VSize size = loaded.size;
   if (size.cx <= 0 || size.cy <= 0) return false;
-  g_splash = new CSplashWnd(parent, std::move(picture), size);
+  g_splash = new CSplashWnd(parent, std::move(loaded.picture), size);
   g_splash->Show();
   g_splash->Update();
   return true;

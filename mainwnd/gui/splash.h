@@ -18,6 +18,12 @@ class CSplashWnd : public wxFrame {
   // Shows the splash over `parent` (null: centred on the screen) when none is shown. False, with
   // nothing shown and nothing said, when "splash.png" in `programFolder` cannot be loaded.
   static bool ShowSplash(wxWindow* parent, const std::string& programFolder);
+  // Starts reading the picture that ShowSplash would show for `programFolder` on a thread of its
+  // own, so that its decoding goes on beside the toolkit's start; ShowSplash for the same folder
+  // takes it from there.
+  static void PrepareSplashPicture(const std::string& programFolder);
+  // Waits for a picture still being read ahead and lets it go.
+  static void ForgetPreparedPicture();
   // Lets the splash swallow key and mouse-button presses while it is shown: true when the event
   // was one of them and the splash was hidden.
   static bool FilterInput(const wxEvent& event);

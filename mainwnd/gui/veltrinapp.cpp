@@ -107,19 +107,40 @@ VeltrinAppC::VeltrinAppC() {
   BindCommandStateList(*this, {kCommandFileNew, kCommandFileOpen});
 }
 VeltrinAppC::~VeltrinAppC() {
-  if (fontsPrepared_.joinable()) fontsPrepared_.join();
+  EndStartThreads();
   // An application that ends without its exit leaves no dialogs installed that are gone.
   if (contentDialogs_ && GetContentDialogs() == contentDialogs_.get()) SetContentDialogs(nullptr);
 }
 
+void VeltrinAppC::EndStartThreads() {
+  if (fontsPrepared_.joinable()) fontsPrepared_.join();
+  CSplashWnd::ForgetPreparedPicture();
+  openGlOff_.reset();
+}
+
 bool VeltrinAppC::Initialize(int& argc, wxChar** argv) {
+  // Before any thread starts: the threads below read the environment, and the toolkit's start
+  // would write it.
+  if (!openGlOff_ && !fontsPrepared_.joinable()) {
+    platform::gui::NameFileNameEncodingBeforeStart();
+    openGlOff_.emplace();
+  }
   // The fonts' configuration takes as long to load as the toolkit to start, and nothing before
   // the main window's bars measures a text: the two go side by side.
   if (!fontsPrepared_.joinable()) fontsPrepared_ = platform::gfx::PrepareFontsInBackground();
-  return platform::gui::StartToolkitWithoutOpenGl([&] { return wxApp::Initialize(argc, argv); });
+  // The splash picture is decoded meanwhile too; the splash shows once the settings are found.
+  if (programFolder_.empty()) programFolder_ = platform::fs::GetProgramFolder();
+  CSplashWnd::PrepareSplashPicture(programFolder_);
+  return wxApp::Initialize(argc, argv);
 }
 
 bool VeltrinAppC::OnInit() {
+  // However the start ends, its threads have ended by then (the bars waited for the fonts) and
+  // programs started later do not inherit the OpenGL switch.
+  struct EndThreads {
+    VeltrinAppC* app;
+    ~EndThreads() { app->EndStartThreads(); }
+  } endThreads{this};
   // The command line has no switches of the program's own, and wx's own are not offered.
   SetAppName("Veltrin");
   if (programFolder_.empty()) programFolder_ = platform::fs::GetProgramFolder();
@@ -248,7 +269,7 @@ bool VeltrinAppC::OnInit() {
 }
 
 int VeltrinAppC::OnExit() {
-  if (fontsPrepared_.joinable()) fontsPrepared_.join();
+  EndStartThreads();
   CSplashWnd::Hide();
   SetPendingRequests(nullptr);
   SetScreenBranchCheck(nullptr);

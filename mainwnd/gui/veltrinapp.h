@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,7 @@
 
 #include "mainwnd/findreplace.h"
 #include "mainwnd/gui/programdialogs.h"
+#include "platform/gui/toolkit_start.h"
 #include "platform/ui/message_ui.h"
 
 class wxDocManager;
@@ -78,4 +80,10 @@ class VeltrinAppC : public wxApp {
   std::unique_ptr<MediaDialogsInstallation> mediaDialogs_;
   // Loads the fonts' configuration while the toolkit starts and the splash shows.
   std::thread fontsPrepared_;
+  // GTK's OpenGL set-up left out of the toolkit's start; made before the start-up's threads and
+  // let go once they have ended, so that the environment does not change while they read it.
+  std::optional<platform::gui::ToolkitOpenGlOff> openGlOff_;
+  // Waits for the start-up's threads (the fonts, the splash picture) and then takes the OpenGL
+  // switch back.
+  void EndStartThreads();
 };

@@ -14,4 +14,25 @@ namespace platform::gui {
 // (the desktop's openers, browsers) do not inherit it.
 bool StartToolkitWithoutOpenGl(const std::function<bool()>& start);
 
+// Names UTF-8 as the file names' encoding (G_FILENAME_ENCODING) unless one is named already,
+// which wx's start would otherwise do in the middle of the toolkit's start. Called before a
+// program starts threads beside that start, so that the environment is not written while they
+// read it (a variable added then can move the environment's table under a reader).
+void NameFileNameEncodingBeforeStart();
+
+// GTK's OpenGL set-up left out of the toolkit starts made while this lives, as above, and the
+// setting taken back when it goes. For a program that starts threads beside the toolkit's start:
+// made before the first of them starts and let go after the last has ended, so that the
+// environment never changes while another thread reads it (a change then can crash the reader).
+class ToolkitOpenGlOff {
+ public:
+  ToolkitOpenGlOff();
+  ~ToolkitOpenGlOff();
+  ToolkitOpenGlOff(const ToolkitOpenGlOff&) = delete;
+  ToolkitOpenGlOff& operator=(const ToolkitOpenGlOff&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace platform::gui

@@ -680,6 +680,34 @@ TEST(VeltrinApp, SplashPictureIsFoundInAFolderEndingInADoubleByteCharacter) {
   CSplashWnd::Hide();
 }
 
+// The splash picture read ahead while the toolkit starts is shown only for the folder it was
+// read from: a splash asked for another folder shows that folder's picture, or none.
+TEST(VeltrinApp, ASplashPictureReadAheadIsShownOnlyForItsOwnFolder) {
+  Installation inst;
+  platform::ui::RecordingMessageUi ui;
+  AppRun run(inst, &ui, /*openDocuments=*/false);
+  ASSERT_TRUE(run.started());
+  fs::create_directories(inst.path("with"));
+  fs::create_directories(inst.path("without"));
+  fs::copy_file(Resources() / "bin" / "splash.png", inst.path("with/splash.png"));
+  const std::string with = vt_test::InternalPath(inst.path("with"));
+  const std::string without = vt_test::InternalPath(inst.path("without"));
+  const struct {
+    std::string readAhead, shown;
+    bool expectSplash;
+  } cases[] = {{without, with, true}, {with, without, false}, {with, with, true}, {without, without, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readAhead + " then " + c.shown);
+    CSplashWnd::Hide();
+    ASSERT_EQ(CSplashWnd::Current(), nullptr);
+    CSplashWnd::PrepareSplashPicture(c.readAhead);
+    EXPECT_EQ(CSplashWnd::ShowSplash(nullptr, c.shown), c.expectSplash);
+    EXPECT_EQ(CSplashWnd::Current() != nullptr, c.expectSplash);
+  }
+  CSplashWnd::Hide();
+  EXPECT_TRUE(ui.boxes().empty());
+}
+
 // The documents are the course's own files: the document manager keeps no history of them, the
 // File menu lists none (an old list in the profile included) and none is stored at the exit.
 TEST(VeltrinApp, TheFileMenuListsNoDocumentHistory) {

@@ -262,6 +262,10 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
   ActiveView active(frame);
   RecordingView& view = active.view;
 
+  // The combos' text is the largest whole point size of the bar's font that is at most 12 pixels
+  // high on the screen, the size the toolkit's own pixel-size search settles on.
+  wxFont expectedFont = bar->GetFont();
+  expectedFont.SetPixelSize(wxSize(0, 12));
   // The combos sit in the bar in their buttons' places.
   const struct {
     int command;
@@ -277,6 +281,8 @@ TEST(EditorBars, TheTextFormatBarShowsTheViewsFormatAndSendsOnlyTheAuthorsChoice
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsControl());
     EXPECT_EQ(tool->GetControl(), c.combo);
+    EXPECT_EQ(c.combo->GetFont().GetPointSize(), expectedFont.GetPointSize());
+    EXPECT_EQ(c.combo->GetFont().GetFaceName(), expectedFont.GetFaceName());
     // Each combo is as wide as each of its texts in its own font, with room for the arrow.
     wxClientDC measure(c.combo);
     measure.SetFont(c.combo->GetFont());

@@ -63,5 +63,37 @@ TEST(ToolkitStart, OpenGlIsOffForTheStartOnlyAndTheUsersSettingWins) {
     EXPECT_EQ(result, row.result);
     EXPECT_EQ(seen, row.during);
     EXPECT_EQ(Setting(), row.before);
+    {
+      // The same while a program's start keeps the switch on across its threads.
+      platform::gui::ToolkitOpenGlOff off;
+      EXPECT_EQ(Setting(), row.during);
+    }
+    EXPECT_EQ(Setting(), row.before);
   }
+}
+
+// The file names' encoding is named UTF-8 before the toolkit starts, as the toolkit's start would
+// name it, unless the user named one.
+TEST(ToolkitStart, TheFileNameEncodingIsNamedBeforeTheStartUnlessTheUserNamedOne) {
+  const char* saved = std::getenv("G_FILENAME_ENCODING");
+  const std::optional<std::string> kept = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const struct {
+    std::optional<std::string> before;
+    std::string after;
+  } rows[] = {{std::nullopt, "UTF-8"}, {"", "UTF-8"}, {"@locale", "UTF-8"}, {"ISO-8859-15", "ISO-8859-15"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.before.value_or("(none)"));
+    if (row.before)
+      ::setenv("G_FILENAME_ENCODING", row.before->c_str(), 1);
+    else
+      ::unsetenv("G_FILENAME_ENCODING");
+    platform::gui::NameFileNameEncodingBeforeStart();
+    const char* now = std::getenv("G_FILENAME_ENCODING");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(std::string(now), row.after);
+  }
+  if (kept)
+    ::setenv("G_FILENAME_ENCODING", kept->c_str(), 1);
+  else
+    ::unsetenv("G_FILENAME_ENCODING");
 }
