@@ -12,4 +12,9 @@ enum class GtkPointerKind { kMove, kPress, kRelease, kDoubleClick };
 // it (a handler stopped it).
 bool SendGtkPointer(void* native_widget, GtkPointerKind kind, int button, int x, int y);
 
+// The same event put through GTK's own dispatch at `gdk_window` (a GdkWindow*), which hands it to
+// the widget that owns that window (a tree view's rows have a window of their own); `time` is the
+// event's time in milliseconds (0: now). False when `gdk_window` is no window.
+bool SendGtkPointerToWindow(void* gdk_window, GtkPointerKind kind, int button, int x, int y, unsigned time = 0);
+
 }  // namespace vt_test

@@ -8791,24 +8791,10 @@ void ClickListRow(wxListBox* list, int index) {
   ASSERT_NE(rows, nullptr);
   ASSERT_GT(cell.height, 0) << "row " << index << " is not shown";
   const int x = 10, y = cell.y + cell.height / 2;
-  int rootX = 0, rootY = 0;
-  gdk_window_get_root_coords(rows, x, y, &rootX, &rootY);
-  static guint32 time = 5000;
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+  static unsigned time = 5000;
+  for (vt_test::GtkPointerKind kind : {vt_test::GtkPointerKind::kPress, vt_test::GtkPointerKind::kRelease}) {
     time += 20;
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(rows));
-    event->button.send_event = TRUE;
-    event->button.time = time;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.x_root = rootX;
-    event->button.y_root = rootY;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_PRESS ? 0 : GDK_BUTTON1_MASK;
-    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(rows))));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    ASSERT_TRUE(vt_test::SendGtkPointerToWindow(rows, kind, 1, x, y, time));
   }
   wxTheApp->ProcessIdle();
 }
