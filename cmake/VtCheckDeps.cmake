@@ -55,8 +55,12 @@ endif()
 set(source_pattern "\\.(cpp|cc|cxx|h|hh|hpp|hxx|inl|ipp)$")
 set(header_pattern "\\.(h|hh|hpp|hxx)$")
 
-# ---- The tree's sources and CMakeLists.txt files. Hidden folders and build trees (a folder
-# with a CMakeCache.txt) at the top are skipped.
+# ---- The tree's sources and CMakeLists.txt files. Hidden folders and build trees at the top are
+# skipped. A build tree is a folder with a CMakeCache.txt or a CMakeFiles folder: `make test`
+# configures its optimised tree while this check runs, and CMake writes its compiler probes (C++
+# sources) into CMakeFiles/ long before the cache exists. The test is made again after the glob,
+# as the tree may have begun between the first test and the glob; CMakeFiles/ comes first of all
+# that CMake writes, so a glob that saw any of it is followed by a test that sees the folder.
 set(sources "")
 set(cmakelists "")
 if(EXISTS "${VT_ROOT}/CMakeLists.txt")
@@ -68,15 +72,18 @@ foreach(entry IN LISTS entries)
   if(entry MATCHES "^\\.")
     continue()
   elseif(IS_DIRECTORY "${path}")
-    if(EXISTS "${path}/CMakeCache.txt")
+    if(EXISTS "${path}/CMakeCache.txt" OR IS_DIRECTORY "${path}/CMakeFiles")
       continue()
     endif()
-    file(GLOB_RECURSE found RELATIVE "${VT_ROOT}"
+    file(GLOB_RECURSE found_sources RELATIVE "${VT_ROOT}"
          "${path}/*.cpp" "${path}/*.cc" "${path}/*.cxx" "${path}/*.h" "${path}/*.hh"
          "${path}/*.hpp" "${path}/*.hxx" "${path}/*.inl" "${path}/*.ipp")
-    list(APPEND sources ${found})
-    file(GLOB_RECURSE found RELATIVE "${VT_ROOT}" "${path}/CMakeLists.txt")
-    list(APPEND cmakelists ${found})
+    file(GLOB_RECURSE found_lists RELATIVE "${VT_ROOT}" "${path}/CMakeLists.txt")
+    if(EXISTS "${path}/CMakeCache.txt" OR IS_DIRECTORY "${path}/CMakeFiles")
+      continue()
+    endif()
+    list(APPEND sources ${found_sources})
+    list(APPEND cmakelists ${found_lists})
   elseif(entry MATCHES "${source_pattern}")
     list(APPEND sources "${entry}")
   endif()

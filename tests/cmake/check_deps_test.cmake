@@ -312,6 +312,15 @@ int FakeModel::Size() const { return 0; }
 #include "content/pics/pic.h"
 void Model::Grow() {}
 ]=])
+  # `make test` configures its optimised tree while the check runs: CMake's first step makes
+  # CMakeFiles/ and writes its compiler probes there, long before CMakeCache.txt exists.
+  put("${root}" build-opt/build.log [=[
+-- The C compiler identification is GNU
+]=])
+  put("${root}" build-opt/CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp [=[
+#include "content/pics/pic.h"
+void Model::Grow() {}
+]=])
   put("${root}" .cache/stray.cpp [=[
 void Model::Grow() {}
 ]=])
