@@ -12,6 +12,7 @@
 #include "flowfile/flowdataman.h"
 #include "flowfile/flowitem.h"
 #include "flowfile/flowlineman.h"
+#include "flowfile/flowreadmodel.h"
 #include "flowfile/flwobj.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"
@@ -298,12 +299,94 @@ CourseTreeModelC::GroupContent* CourseTreeModelC::ContentOf(const std::string& k
   return found->second.get();
 }
 
+namespace {
+
+// What the tree reads of a screen group's items: kind, texts, whether it branches, and the lines
+// of its arms.
+struct FlowItemFacts {
+  int kind = 0;
+  std::string title;
+  std::string name;
+  bool conditions = false;   // the item has conditions
+  bool branch_data = false;  // its first arm takes the next member of its line
+};
+
+// The editor's model of a flow, as the tree's walk reads it.
+class EditorModelView {
+ public:
+  EditorModelView(const DFlowLineManC& lines, const DFlowDataManC& items) : lines_(lines), items_(items) {}
+  std::uint32_t MainLine() const { return lines_.GetLineIdAt(0); }
+  int MemberCount(std::uint32_t line) const { return lines_.GetMemberCount(line); }
+  std::uint32_t MemberAt(std::uint32_t line, int position) const { return lines_.GetMemberAt(line, 0, position); }
+  // False for an item that is not there.
+  bool Item(std::uint32_t id, FlowItemFacts& facts) const {
+    const DDSuperC* item = items_.GetItem(id);
+    if (!item) return false;
+    facts.kind = items_.GetItemKind(id);
+    facts.title = item->GetTitle();
+    facts.name = item->GetName();
+    const DDBranchC* branching = AsBranching(item);
+    facts.conditions = branching && branching->GetConditionCount() > 0;
+    facts.branch_data = branching && branching->GetBranchData() != 0;
+    return true;
+  }
+  // Calls `arm(line)` for each condition of the item that leads to a line of its own, in order.
+  template <class Arm>
+  void ForEachArmLine(std::uint32_t id, Arm&& arm) const {
+    const DDBranchC* branching = AsBranching(items_.GetItem(id));
+    if (!branching) return;
+    for (const BRANCH_CONDITION& condition : branching->Conditions())
+      if (condition.destination != 0) arm(condition.destination);
+  }
+
+ private:
+  const DFlowLineManC& lines_;
+  const DFlowDataManC& items_;
+};
+
+// The read model a fresh read made, read the same way: line i has id i, an arm's line holds its one
+// item or none, and the items have the ids the editor's model gives them.
+class ReadModelView {
+ public:
+  explicit ReadModelView(const FlowReadModel& model) : model_(model) {}
+  std::uint32_t MainLine() const { return 0; }
+  int MemberCount(std::uint32_t line) const {
+    if (line == 0) return static_cast<int>(model_.MainMembers().size());
+    return line < model_.LineCount() && model_.LineAt(line).member != 0 ? 1 : 0;
+  }
+  std::uint32_t MemberAt(std::uint32_t line, int position) const {
+    if (position < 0 || position >= MemberCount(line)) return 0;
+    if (line == 0) return model_.MainMembers()[static_cast<std::size_t>(position)];
+    return model_.LineAt(line).member;
+  }
+  bool Item(std::uint32_t id, FlowItemFacts& facts) const {
+    const FlowReadModel::Item* item = model_.FindItem(id);
+    if (!item) return false;
+    facts.kind = item->kind;
+    facts.title = std::string(model_.View(item->title));
+    facts.name = std::string(model_.View(item->name));
+    const bool branching = item->kind == kFlowScreen || item->kind == kFlowBranch;
+    facts.conditions = branching && item->condition_count > 0;
+    facts.branch_data = branching && item->branch_data != 0;
+    return true;
+  }
+  template <class Arm>
+  void ForEachArmLine(std::uint32_t id, Arm&& arm) const {
+    const FlowReadModel::Item* item = model_.FindItem(id);
+    if (!item || (item->kind != kFlowScreen && item->kind != kFlowBranch)) return;
+    for (const FlowReadModel::Condition& condition : model_.Conditions(*item))
+      if (condition.destination != 0) arm(condition.destination);
+  }
+
+ private:
+  const FlowReadModel& model_;
+};
+
+}  // namespace
+
 std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupContent(const std::string& key) {
   auto flow = Cache().GetAs<DFlwObjC>(1, key);
   if (!flow) return nullptr;
-  DFlowLineManC* lines = nullptr;
-  DFlowDataManC* items = nullptr;
-  flow->GetManagers(&lines, &items);
   auto content = std::make_unique<GroupContent>();
   std::vector<GroupEntry>& entries = content->entries;
 
@@ -319,83 +402,96 @@ std::unique_ptr<CourseTreeModelC::GroupContent> CourseTreeModelC::ReadGroupConte
   };
 
   addSpecialScreen(true);
-  if (lines && items) {
-    // The lines are walked with a stack of their own: a member's arms are walked in full, in
-    // order, before the next member of its line. A line reached a second time is not walked again,
-    // so that no flow file makes the walk go round or grow beyond the file.
-    struct LineWalk {
-      int owner;  // the entry whose arm the line is; -1 for the main line
-      std::uint32_t line;
-      int position;
-      int count;
-      int pending;  // the branch-data entry the next member hangs under; -1 for none
-    };
-    std::vector<LineWalk> walks;
-    std::unordered_set<std::uint32_t> walked;
-    const std::uint32_t mainLine = lines->GetLineIdAt(0);
-    walked.insert(mainLine);
-    walks.push_back(LineWalk{-1, mainLine, 0, lines->GetMemberCount(mainLine), -1});
-    while (!walks.empty()) {
-      LineWalk& walk = walks.back();
-      if (walk.position >= walk.count) {
-        walks.pop_back();
-        continue;
-      }
-      const std::uint32_t member = lines->GetMemberAt(walk.line, 0, walk.position++);
-      const int kind = items->GetItemKind(member);
-      DDSuperC* flowItem = items->GetItem(member);
-      if (!flowItem || (kind != kFlowScreen && kind != kFlowBranch && kind != kFlowSubFlow && kind != kFlowCourse))
-        continue;
-      GroupEntry entry;
-      entry.parent = walk.pending >= 0 ? walk.pending : walk.owner;
-      entry.atFront = walk.pending >= 0;
-      walk.pending = -1;
-
-      const DDBranchC* branching = AsBranching(flowItem);
-      entry.label = flowItem->GetTitle();
-      switch (kind) {
-        case kFlowScreen:
-          if (branching && branching->GetConditionCount() > 0) {
-            entry.type = kTreeTypeBranchScreen;
-          } else {
-            // Whether it has answers is read when the screen is first shown or looked up.
-            entry.type = kTreeTypePlainScreen;
-            entry.answersUnread = true;
-          }
-          break;
-        case kFlowBranch:
-          entry.type = kTreeTypeBranch;
-          if (entry.label.empty()) entry.label = platform::text::Sjis(kUntitledBranchLabel);
-          break;
-        case kFlowSubFlow:
-          entry.type = kTreeTypeGroup;
-          entry.callsGroup = true;
-          break;
-        default:
-          entry.type = kTreeTypeJump;
-          break;
-      }
-      entry.key = flowItem->GetName();
-      entry.upperKey = ToUpperMb(entry.key);
-      entry.flowItemId = flowItem->GetId();
-      const int index = static_cast<int>(entries.size());
-      entries.push_back(std::move(entry));
-
-      if (branching && (kind == kFlowScreen || kind == kFlowBranch)) {
-        // The first arm of a branch-data item goes straight on to the next member, which hangs
-        // under this one.
-        if (branching->GetBranchData() != 0) walk.pending = index;
-        std::vector<std::uint32_t> arms;
-        for (const BRANCH_CONDITION& condition : branching->Conditions())
-          if (condition.destination != 0 && walked.insert(condition.destination).second)
-            arms.push_back(condition.destination);
-        for (auto arm = arms.rbegin(); arm != arms.rend(); ++arm)
-          walks.push_back(LineWalk{index, *arm, 0, lines->GetMemberCount(*arm), -1});
-      }
-    }
+  // The tree only reads: a group read afresh is walked in its read model, which stays as it is (the
+  // editor's model is made when the flowchart or an edit first asks for it).
+  if (const FlowReadModel* read = flow->ReadModel()) {
+    WalkGroupLines(ReadModelView(*read), entries);
+  } else {
+    DFlowLineManC* lines = nullptr;
+    DFlowDataManC* items = nullptr;
+    flow->GetManagers(&lines, &items);
+    if (lines && items) WalkGroupLines(EditorModelView(*lines, *items), entries);
   }
   addSpecialScreen(false);
   return content;
+}
+
+template <class FlowView>
+void CourseTreeModelC::WalkGroupLines(const FlowView& flow, std::vector<GroupEntry>& entries) {
+  // The lines are walked with a stack of their own: a member's arms are walked in full, in
+  // order, before the next member of its line. A line reached a second time is not walked again,
+  // so that no flow file makes the walk go round or grow beyond the file.
+  struct LineWalk {
+    int owner;  // the entry whose arm the line is; -1 for the main line
+    std::uint32_t line;
+    int position;
+    int count;
+    int pending;  // the branch-data entry the next member hangs under; -1 for none
+  };
+  std::vector<LineWalk> walks;
+  std::unordered_set<std::uint32_t> walked;
+  const std::uint32_t mainLine = flow.MainLine();
+  walked.insert(mainLine);
+  walks.push_back(LineWalk{-1, mainLine, 0, flow.MemberCount(mainLine), -1});
+  FlowItemFacts facts;
+  std::vector<std::uint32_t> arms;
+  while (!walks.empty()) {
+    LineWalk& walk = walks.back();
+    if (walk.position >= walk.count) {
+      walks.pop_back();
+      continue;
+    }
+    const std::uint32_t member = flow.MemberAt(walk.line, walk.position++);
+    if (!flow.Item(member, facts)) continue;
+    const int kind = facts.kind;
+    if (kind != kFlowScreen && kind != kFlowBranch && kind != kFlowSubFlow && kind != kFlowCourse) continue;
+    GroupEntry entry;
+    entry.parent = walk.pending >= 0 ? walk.pending : walk.owner;
+    entry.atFront = walk.pending >= 0;
+    walk.pending = -1;
+
+    entry.label = facts.title;
+    switch (kind) {
+      case kFlowScreen:
+        if (facts.conditions) {
+          entry.type = kTreeTypeBranchScreen;
+        } else {
+          // Whether it has answers is read when the screen is first shown or looked up.
+          entry.type = kTreeTypePlainScreen;
+          entry.answersUnread = true;
+        }
+        break;
+      case kFlowBranch:
+        entry.type = kTreeTypeBranch;
+        if (entry.label.empty()) entry.label = platform::text::Sjis(kUntitledBranchLabel);
+        break;
+      case kFlowSubFlow:
+        entry.type = kTreeTypeGroup;
+        entry.callsGroup = true;
+        break;
+      default:
+        entry.type = kTreeTypeJump;
+        break;
+    }
+    entry.key = facts.name;
+    entry.upperKey = ToUpperMb(entry.key);
+    entry.flowItemId = member;
+    const int index = static_cast<int>(entries.size());
+    entries.push_back(std::move(entry));
+
+    if (kind == kFlowScreen || kind == kFlowBranch) {
+      // The first arm of a branch-data item goes straight on to the next member, which hangs
+      // under this one.
+      if (facts.branch_data) walk.pending = index;
+      arms.clear();
+      flow.ForEachArmLine(member, [&](std::uint32_t line) {
+        if (walked.insert(line).second) arms.push_back(line);
+      });
+      // `walk` may move as the stack grows.
+      for (auto arm = arms.rbegin(); arm != arms.rend(); ++arm)
+        walks.push_back(LineWalk{index, *arm, 0, flow.MemberCount(*arm), -1});
+    }
+  }
 }
 
 bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {

@@ -246,6 +246,10 @@ class CourseTreeModelC {
   // The content of a screen group, built on first use; null when its flow file does not load.
   GroupContent* ContentOf(const std::string& key);
   std::unique_ptr<GroupContent> ReadGroupContent(const std::string& key);
+  // Appends the entries of a screen group's lines, read through `flow` (the editor's model or the
+  // read model of a fresh read; see coursetree.cpp).
+  template <class FlowView>
+  static void WalkGroupLines(const FlowView& flow, std::vector<GroupEntry>& entries);
   // Builds the content under a group node: everything below it when `deep`, else one level.
   void BuildGroupTree(std::uint32_t node, GroupContent& content, bool deep);
   // The most nodes the tree builds before further places of a screen group wait.

@@ -18,6 +18,7 @@
 #include "core/progress.h"
 #include "course/coursetreepart.h"
 #include "flowfile/flowfilekind.h"
+#include "flowfile/flwobj.h"
 #include "markup/screenfiles/filekinds.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/message_ui.h"
@@ -138,6 +139,52 @@ TEST_F(CourseTreeTest, TheSampleCourseShowsEveryKindOfItemInItsPlace) {
   EXPECT_EQ(NodeOfKey("f0000009"), 0u);
   // Drawing went off once and on once.
   EXPECT_EQ(control.drawing, (std::vector<bool>{false, true}));
+}
+
+// The tree only reads a screen group: one read afresh is walked in the model the read made, and the
+// editor's model (made on a flowchart's or an edit's first use) is left unmade. What the tree shows
+// is what the editor's model shows, for the sample course and for every flow file of the flow
+// reader's fuzz corpus, its regression cases and its fixtures as the main screen group.
+TEST_F(CourseTreeTest, AFreshlyReadGroupIsShownFromItsReadModelAsFromTheEditorsModel) {
+  const std::filesystem::path source(VT_SOURCE_DIR);
+  std::vector<std::filesystem::path> files;
+  for (const char* folder : {"corpus", "regressions"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source / "fuzz" / folder / "flowfile"))
+      files.push_back(entry.path());
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(source / "tests" / "flowfile" / "data"))
+    if (entry.path().extension() == ".flw") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 100u);
+  files.insert(files.begin(), std::filesystem::path());  // the sample course
+
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.empty() ? std::string("the sample course") : file.string());
+    std::filesystem::remove_all(course.folder());
+    std::filesystem::create_directories(course.folder());
+    if (file.empty()) {
+      course.WriteSample();
+    } else {
+      course.Cap("f0000001.flw", "Corpus");
+      vt_test::WriteFileBytes(course.folder() / "f0000001.flw", vt_test::ReadFileBytes(file));
+    }
+    control.DeleteAllItems();
+    model.Clear();
+    Open();
+    model.RebuildTree();
+    const std::string from_read_model = Dump();
+    // The same read of the flow (a read gives an unnumbered branch a new number each time), now
+    // with its editor's model made, shown by a tree built anew.
+    auto flow = GetFileManager().GetAs<DFlwObjC>(kFileKindFlow, "f0000001");
+    if (!flow) continue;
+    EXPECT_NE(flow->ReadModel(), nullptr) << "the tree made the editor's model";
+    flow->DataMan();
+    ASSERT_EQ(flow->ReadModel(), nullptr);
+    control.DeleteAllItems();
+    model.Clear();
+    model.RebuildTree();
+    EXPECT_EQ(from_read_model, Dump());
+  }
 }
 
 TEST_F(CourseTreeTest, AnswersAndBranchConditionsDecideTheScreenTypes) {
