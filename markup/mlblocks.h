@@ -31,9 +31,10 @@ void NoteStructureEdit();
 // another reuses memory the system has already handed out instead of faulting in fresh pages.
 class Arena {
  public:
-  // The least a read must expect to fill for Reserve to map its room in large pages: one large
-  // page, so that the part of the last one left unwritten is at most as much as is written.
-  static constexpr std::size_t kLargeRoomBytes = 2u << 20;
+  // The least a read must expect to fill for Reserve to map its room in large pages (2 MiB each):
+  // three quarters of one. The room then holds at most one large page more than the read writes
+  // where the guess holds (the last one, part used); a read of a page that big takes several MB.
+  static constexpr std::size_t kLargeRoomBytes = 3u << 19;
 
   Arena() = default;
   Arena(const Arena&) = delete;

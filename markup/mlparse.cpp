@@ -121,10 +121,15 @@ struct TextRunEnds {
 };
 constexpr TextRunEnds kEndsTextRun;
 
-// What the nodes of a read of `bytes` bytes are expected to take in its arena, for Arena::Reserve:
-// a screen page makes about 1.3 bytes of nodes for each byte read; twice the page leaves room
-// for pages with more tags. A page that needs more goes on in ordinary chunks.
-std::size_t NodeRoomFor(std::size_t bytes) { return bytes > SIZE_MAX / 4 ? bytes : 2 * bytes; }
+// What the nodes of a read of `text` are expected to take in its arena, for Arena::Reserve: a node
+// for each "<" (an end tag that closes its start tag makes none, and about as many texts stand
+// between the tags). One pass that only counts, far cheaper than the memory it sizes; a page that
+// needs more goes on in ordinary chunks.
+std::size_t NodeRoomFor(std::string_view text) {
+  std::size_t tags = 0;
+  for (const char c : text) tags += c == '<' ? 1 : 0;
+  return tags * sizeof(TAG_NODE);
+}
 
 // The caller notes the change of structure (once for a read).
 ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
@@ -977,7 +982,7 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   const std::size_t nul = text.find('\0');
   const std::string_view kept = text.substr(0, nul);
   auto read = std::make_unique<PendingRead>();
-  read->storage.arena.Reserve(kept.size() + 1 + NodeRoomFor(kept.size()));
+  read->storage.arena.Reserve(kept.size() + 1 + NodeRoomFor(kept));
   char* copy = static_cast<char*>(read->storage.arena.Allocate(kept.size() + 1, 1));
   if (!kept.empty()) std::memcpy(copy, kept.data(), kept.size());
   copy[kept.size()] = '\0';
@@ -992,7 +997,7 @@ bool MLManagerC::ParseOwned(std::string&& bytes, const std::string& folder) {
   auto read = std::make_unique<PendingRead>();
   read->storage.page_bytes = nul == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
   read->text = read->storage.Keep(std::move(bytes));
-  read->storage.arena.Reserve(NodeRoomFor(read->storage.page_bytes));
+  read->storage.arena.Reserve(NodeRoomFor(std::string_view(read->text, read->storage.page_bytes)));
   return ReadPending(std::move(read), nul != nullptr, folder);
 }
 

@@ -158,11 +158,11 @@ TEST(MarkupParse, ReadOntoADocumentFindsTheTextsTheFirstReadChanged) {
 }
 
 // A page of megabytes is read into room taken at once for the copy of its bytes and its nodes
-// (in large pages where the system has them). Each row reads one fragment many times over inside
-// a body: the tree must be the fragment's tree as many times, whether the bytes are copied or handed
-// over, whether the nodes fit the room or run on past it, and again for a second page that reuses
-// the room the first one gave back. Nodes added by edits afterwards land in what is left of the
-// room and must leave the nodes read untouched.
+// as counted from its tags (in large pages where the system has them). Each row reads one fragment
+// many times over inside a body: the tree must be the fragment's tree as many times, whether the
+// bytes are copied or handed over, whether the nodes fit the room or run on past it, and again for
+// a second page that reuses the room the first one gave back. Nodes added by edits afterwards land
+// in what is left of the room and must leave the nodes read untouched.
 TEST(MarkupParse, PagesOfMegabytesGiveTheTreeOfTheirParts) {
   struct Case {
     const char* name;
@@ -174,8 +174,9 @@ TEST(MarkupParse, PagesOfMegabytesGiveTheTreeOfTheirParts) {
        "<DIV ID=t style=\"left:1px\">\r\n<P>\r\na &lt;b&gt;\r\n  c<SPAN>d</SPAN> e<BR>\r\n</P>\r\n<!-- x\r\ny -->\r\n"
        "<pre>\r\n1\r\n &amp;2</pre>\r\n</DIV>\r\n",
        30000},
-      {"tags only, more nodes than the room was taken for", "<b>", 400000},
-      {"texts that entities change, few nodes", std::string(5000, 'w') + "&amp;\r\n" + std::string(5000, 'v') + "<br>", 300},
+      {"a text after every tag, more nodes than the room was taken for", "<b>x", 300000},
+      {"texts that entities change, few nodes (room for the copy only)",
+       std::string(5000, 'w') + "&amp;\r\n" + std::string(5000, 'v') + "<br>", 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
