@@ -19,6 +19,7 @@
 
 #include "core/strutil.h"
 #include "markup/mlmanager.h"
+#include "platform/memory/memory.h"
 
 namespace mlnode {
 
@@ -30,6 +31,11 @@ void NoteStructureEdit();
 // another reuses memory the system has already handed out instead of faulting in fresh pages.
 class Arena {
  public:
+  // The least a read must expect to fill for Reserve to map its room in large pages (2 MiB each):
+  // three quarters of one. The room then holds at most one large page more than the read writes
+  // where the guess holds (the last one, part used); a read of a page that big takes several MB.
+  static constexpr std::size_t kLargeRoomBytes = 3u << 19;
+
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
@@ -38,7 +44,14 @@ class Arena {
   void* Allocate(std::size_t size, std::size_t align = alignof(std::max_align_t));
   // A copy of the bytes (not NUL-terminated unless `terminate`).
   const char* Copy(std::string_view bytes, bool terminate = false);
-  // Takes over the other arena's chunks; both keep what they handed out.
+  // Room for about `bytes` of pieces to come (a read's copy of the page and its nodes), in one
+  // chunk mapped in large pages when that is kLargeRoomBytes or more: the system then backs it in
+  // 2 MiB steps as it is first written instead of with a fault for every 4 KiB page, which makes
+  // most of a first read's cost. Steps never written are never backed, so a guess too high costs
+  // address space only; pieces past the room go to ordinary chunks. Smaller reads are left alone.
+  void Reserve(std::size_t bytes);
+  // Takes over the other arena's chunks; both keep what they handed out. An arena that has no
+  // room of its own goes on filling the other's.
   void Absorb(Arena& other);
   void Clear();
 
@@ -46,6 +59,8 @@ class Arena {
   struct Chunk {
     char* data;
     std::size_t size;
+    // Owns `data` when the chunk is mapped in large pages; empty for a chunk from the heap.
+    platform::memory::LargeBlock mapped;
   };
   Chunk& NewChunk(std::size_t size);
 

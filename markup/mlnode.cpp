@@ -258,6 +258,28 @@ class ChunkCache {
     return static_cast<char*>(data);
   }
 
+  // A block mapped in large pages of at least `size` bytes: the smallest kept one that is large
+  // enough (its steps written before stay backed, so it costs no new memory), else a new one.
+  // Empty when the system gives none.
+  platform::memory::LargeBlock TakeMapped(std::size_t size) {
+    if (kKeepChunks) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::size_t best = mapped_.size();
+      for (std::size_t i = 0; i < mapped_.size(); ++i) {
+        const std::size_t s = mapped_[i].size();
+        if (s >= size && (best == mapped_.size() || s < mapped_[best].size())) best = i;
+      }
+      if (best != mapped_.size()) {
+        platform::memory::LargeBlock block = std::move(mapped_[best]);
+        bytes_ -= block.size();
+        mapped_[best] = std::move(mapped_.back());
+        mapped_.pop_back();
+        return block;
+      }
+    }
+    return platform::memory::LargeBlock(size);
+  }
+
   void Give(char* data, std::size_t size) {
     ASAN_UNPOISON_MEMORY_REGION(data, size);
     if (kKeepChunks) {
@@ -271,9 +293,24 @@ class ChunkCache {
     std::free(data);
   }
 
+  // Keeps the block for the next arenas, or gives it back to the system.
+  void Give(platform::memory::LargeBlock&& block) {
+    ASAN_UNPOISON_MEMORY_REGION(block.data(), block.size());
+    if (kKeepChunks) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (bytes_ + block.size() <= kLimit) {
+        bytes_ += block.size();
+        mapped_.push_back(std::move(block));
+        return;
+      }
+    }
+    platform::memory::LargeBlock gone = std::move(block);
+  }
+
  private:
   std::mutex mutex_;
   std::vector<std::pair<char*, std::size_t>> chunks_;
+  std::vector<platform::memory::LargeBlock> mapped_;
   std::size_t bytes_ = 0;
 };
 
@@ -293,8 +330,21 @@ char* AlignUp(char* p, std::size_t align) {
 Arena::Chunk& Arena::NewChunk(std::size_t size) {
   std::size_t got = 0;
   char* data = Chunks().Take(size, got);
-  chunks_.push_back(Chunk{data, got});
+  chunks_.push_back(Chunk{data, got, platform::memory::LargeBlock()});
   return chunks_.back();
+}
+
+void Arena::Reserve(std::size_t bytes) {
+  if (bytes < kLargeRoomBytes) return;
+  if (next_ != nullptr && static_cast<std::size_t>(end_ - next_) >= bytes) return;
+  platform::memory::LargeBlock block = Chunks().TakeMapped(bytes);
+  // Without such a block the pieces go to ordinary chunks, as for a small read.
+  if (block.data() == nullptr) return;
+  char* data = static_cast<char*>(block.data());
+  const std::size_t size = block.size();
+  chunks_.push_back(Chunk{data, size, std::move(block)});
+  next_ = data;
+  end_ = data + size;
 }
 
 void* Arena::Allocate(std::size_t size, std::size_t align) {
@@ -323,13 +373,26 @@ const char* Arena::Copy(std::string_view bytes, bool terminate) {
 }
 
 void Arena::Absorb(Arena& other) {
-  chunks_.insert(chunks_.end(), other.chunks_.begin(), other.chunks_.end());
+  for (Chunk& chunk : other.chunks_) chunks_.push_back(std::move(chunk));
   other.chunks_.clear();
+  if (next_ == nullptr) {
+    // The room left behind the other's pieces (a read's large room most of all) is used on.
+    next_ = other.next_;
+    end_ = other.end_;
+    chunk_size_ = other.chunk_size_;
+  }
   other.next_ = other.end_ = nullptr;
+  other.chunk_size_ = 64 * 1024;
 }
 
 void Arena::Clear() {
-  for (const Chunk& chunk : chunks_) Chunks().Give(chunk.data, chunk.size);
+  for (Chunk& chunk : chunks_) {
+    if (chunk.mapped.data() != nullptr) {
+      Chunks().Give(std::move(chunk.mapped));
+    } else {
+      Chunks().Give(chunk.data, chunk.size);
+    }
+  }
   chunks_.clear();
   next_ = end_ = nullptr;
   chunk_size_ = 64 * 1024;

@@ -121,6 +121,16 @@ struct TextRunEnds {
 };
 constexpr TextRunEnds kEndsTextRun;
 
+// What the nodes of a read of `text` are expected to take in its arena, for Arena::Reserve: a node
+// for each "<" (an end tag that closes its start tag makes none, and about as many texts stand
+// between the tags). One pass that only counts, far cheaper than the memory it sizes; a page that
+// needs more goes on in ordinary chunks.
+std::size_t NodeRoomFor(std::string_view text) {
+  std::size_t tags = 0;
+  for (const char c : text) tags += c == '<' ? 1 : 0;
+  return tags * sizeof(TAG_NODE);
+}
+
 // The caller notes the change of structure (once for a read).
 ChildBlock* NewNodeBlock(Arena& arena, std::size_t count) {
   void* memory = arena.Allocate(sizeof(ChildBlock) + count * sizeof(TAG_NODE), alignof(TAG_NODE));
@@ -236,7 +246,10 @@ class OpenTags {
 // closes one, everything after it moves into one block as its children. Each node is moved once.
 class BlockTreeSink {
  public:
-  explicit BlockTreeSink(Arena& arena) : arena_(arena) { stack_.reserve(256); }
+  // `bytes`: the size of the text read. The waiting nodes are at most the longest list of
+  // children; room for one node in 64 bytes is taken at once, so that the list is not moved to
+  // ever larger blocks, each of them fresh memory, while it grows (room never used costs nothing).
+  BlockTreeSink(Arena& arena, std::size_t bytes) : arena_(arena) { stack_.reserve(std::max<std::size_t>(256, bytes / 64)); }
 
   void Add(TAG_NODE&& node) {
     ++count_;
@@ -969,6 +982,7 @@ bool MLManagerC::Parse(std::string_view text, const std::string& folder) {
   const std::size_t nul = text.find('\0');
   const std::string_view kept = text.substr(0, nul);
   auto read = std::make_unique<PendingRead>();
+  read->storage.arena.Reserve(kept.size() + 1 + NodeRoomFor(kept));
   char* copy = static_cast<char*>(read->storage.arena.Allocate(kept.size() + 1, 1));
   if (!kept.empty()) std::memcpy(copy, kept.data(), kept.size());
   copy[kept.size()] = '\0';
@@ -983,12 +997,13 @@ bool MLManagerC::ParseOwned(std::string&& bytes, const std::string& folder) {
   auto read = std::make_unique<PendingRead>();
   read->storage.page_bytes = nul == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
   read->text = read->storage.Keep(std::move(bytes));
+  read->storage.arena.Reserve(NodeRoomFor(std::string_view(read->text, read->storage.page_bytes)));
   return ReadPending(std::move(read), nul != nullptr, folder);
 }
 
 bool MLManagerC::ReadPending(std::unique_ptr<PendingRead> read, bool nul, const std::string& folder) {
   read->folder = folder;
-  BlockTreeSink sink(read->storage.arena);
+  BlockTreeSink sink(read->storage.arena, read->storage.page_bytes);
   PageReader<BlockTreeSink> reader(*this, sink, read->storage, read->folder, read->rewritten, false);
   std::size_t offset = 0;
   const bool ok = reader.Run(read->text, offset);

@@ -157,6 +157,66 @@ TEST(MarkupParse, ReadOntoADocumentFindsTheTextsTheFirstReadChanged) {
   }
 }
 
+// A page of megabytes is read into room taken at once for the copy of its bytes and its nodes
+// as counted from its tags (in large pages where the system has them). Each row reads one fragment
+// many times over inside a body: the tree must be the fragment's tree as many times, whether the
+// bytes are copied or handed over, whether the nodes fit the room or run on past it, and again for
+// a second page that reuses the room the first one gave back. Nodes added by edits afterwards land
+// in what is left of the room and must leave the nodes read untouched.
+TEST(MarkupParse, PagesOfMegabytesGiveTheTreeOfTheirParts) {
+  struct Case {
+    const char* name;
+    std::string fragment;
+    int repeats;
+  };
+  const Case cases[] = {
+      {"a frame of texts, entities, comments and line breaks",
+       "<DIV ID=t style=\"left:1px\">\r\n<P>\r\na &lt;b&gt;\r\n  c<SPAN>d</SPAN> e<BR>\r\n</P>\r\n<!-- x\r\ny -->\r\n"
+       "<pre>\r\n1\r\n &amp;2</pre>\r\n</DIV>\r\n",
+       30000},
+      {"a text after every tag, more nodes than the room was taken for", "<b>x", 300000},
+      {"texts that entities change, few nodes (room for the copy only)",
+       std::string(5000, 'w') + "&amp;\r\n" + std::string(5000, 'v') + "<br>", 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MLManagerC part;
+    part.SetMode(1);
+    ASSERT_TRUE(markup_test::ParseInto(part, "<body>" + c.fragment + "</body>"));
+    const std::string part_dump = Dump(part);
+    ASSERT_EQ(part_dump.substr(0, 5), "body{");
+    const std::string inner = part_dump.substr(5, part_dump.size() - 6);
+    std::string page = "<body>";
+    std::string expected = "body{";
+    for (int i = 0; i < c.repeats; ++i) {
+      page += c.fragment;
+      if (i > 0 && !inner.empty()) expected += ',';
+      expected += inner;
+    }
+    page += "</body>";
+    expected += "}";
+    ASSERT_GT(page.size(), 1u << 20);
+    for (const bool owned : {false, true}) {
+      SCOPED_TRACE(owned ? "bytes handed over" : "a copy kept");
+      // The second turn takes the room the first gave back, with the first page's bytes still in it.
+      for (int turn = 0; turn < 2; ++turn) {
+        MLManagerC ml;
+        ml.SetMode(1);
+        ASSERT_TRUE(owned ? ml.ParseOwned(std::string(page), "") : ml.Parse(page, ""));
+        ml.BuildTree();
+        EXPECT_EQ(ml.GetReadResult().offset, page.size());
+        ASSERT_EQ(Dump(ml), expected);
+        TAG_NODE* body = ml.GetRoot();
+        ASSERT_NE(body, nullptr);
+        for (int i = 0; i < 1000; ++i) ml.InsertText(ml.InsertTag(body, "added", -1, 1), "new", 1, -1);
+        std::string grown = expected.substr(0, expected.size() - 1);
+        for (int i = 0; i < 1000; ++i) grown += (grown.size() > 5 ? "," : "") + std::string("added{\"new\"}");
+        EXPECT_EQ(Dump(ml), grown + "}");
+      }
+    }
+  }
+}
+
 TEST(MarkupParse, NulByteEndsTheTextWhereItStands) {
   MLManagerC ml;
   const std::string input("<p>a</p>\0<b>", 12);
