@@ -222,8 +222,8 @@ bool VeltrinAppC::OnInit() {
   SetCourseDialogFactory(&ProgramCourseDialogFactory());
   started_ = true;
 
-  // The bars' pictures are drawn in the fonts prepared meanwhile.
-  if (fontsPrepared_.joinable()) fontsPrepared_.join();
+  // The bars' pictures are drawn in the fonts prepared meanwhile, when they are ready: waiting
+  // for a thread that a busy machine held back would cost more than drawing them here.
   platform::gfx::AdoptPreparedToolkitFonts();
   mainFrame_ = new MainFrameC(docManager_.get());
   SetPendingRequests(&mainFrame_->Hub());

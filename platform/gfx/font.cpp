@@ -164,7 +164,8 @@ void PrepareToolkitFonts(const std::vector<ToolkitFontSample>& samples) {
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  // Kept beyond this thread, whose default the map stops being when the thread ends.
+  // Kept beyond this thread, whose default the map stops being when the thread ends. Handed over
+  // last: nothing of this thread uses the map once the toolkit's thread may have it.
   g_object_ref(map);
   std::lock_guard<std::mutex> hold(g_prepared_map_lock);
   if (g_prepared_map) g_object_unref(g_prepared_map);

@@ -25,10 +25,11 @@ struct ToolkitFontSample {
 // characters are done there. AdoptPreparedToolkitFonts hands that map to the toolkit's thread.
 std::thread PrepareFontsInBackground(std::vector<ToolkitFontSample> samples = {});
 
-// On the toolkit's thread, after the thread above was joined: makes the font map the samples were
-// prepared in this thread's default, which the toolkit's texts and pictures are laid out with
-// from then on (windows made before keep the map they had). Nothing when no samples were prepared
-// since the last call. True when a map was taken.
+// On the toolkit's thread: makes the font map the samples were prepared in this thread's default,
+// which the toolkit's texts and pictures are laid out with from then on (windows made before keep
+// the map they had). The thread above hands the map over when it is done with it, so this may
+// come before the thread is joined. Nothing when no samples have been prepared since the last
+// call, or the thread is not that far yet. True when a map was taken.
 bool AdoptPreparedToolkitFonts();
 
 }  // namespace platform::gfx
