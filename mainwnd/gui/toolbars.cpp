@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
@@ -203,10 +206,28 @@ const Picture& PictureOf(int command) {
   return kNone;
 }
 
+// The font of a picture's letters, in points; pictures without letters have none.
+struct LetterFont {
+  int points = 0;
+  bool bold = false;
+  bool italic = false;
+};
+
+LetterFont LetterFontOf(const Picture& p) {
+  if (p.glyph == Glyph::Vertical) return {7, true, false};
+  if (p.glyph != Glyph::Letter) return {};
+  // arg 2 is the italic letter, arg 6 the one with a small reading above.
+  return {p.arg == 6 ? 7 : 9, p.arg != 2, p.arg == 2};
+}
+
+wxFont MakeLetterFont(const LetterFont& f) {
+  return wxFont(wxFontInfo(f.points).Family(wxFONTFAMILY_SWISS).Bold(f.bold).Italic(f.italic));
+}
+
 void DrawLetter(wxDC& dc, const Picture& p) {
   // arg: 0 framed, 1 plain, 2 italic, 3 underlined, 4 colour bar, 5 on a filled ground, 6 with a
   // small reading above
-  wxFont font(wxFontInfo(p.arg == 6 ? 7 : 9).Family(wxFONTFAMILY_SWISS).Bold(p.arg != 2).Italic(p.arg == 2));
+  const wxFont font = MakeLetterFont(LetterFontOf(p));
   if (p.arg == 5) {
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(wxColour(255, 255, 0)));
@@ -360,7 +381,7 @@ void DrawPicture(wxDC& dc, const Picture& p) {
       break;
     }
     case Glyph::Vertical: {
-      dc.SetFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold());
+      dc.SetFont(MakeLetterFont(LetterFontOf(p)));
       dc.SetTextForeground(p.colour);
       dc.DrawText(wxString::FromUTF8(p.text), 5, -1);
       dc.DrawText(wxString::FromUTF8(p.text), 5, 7);
@@ -390,6 +411,38 @@ wxArtID StockArt(int command) {
 }  // namespace
 
 std::span<const ToolBarDef> MainToolBars() { return kBars; }
+
+std::vector<platform::gfx::ToolkitFontSample> ToolPictureFontSamples() {
+  std::vector<std::pair<LetterFont, std::string>> fonts;
+  for (const ToolBarDef& bar : kBars) {
+    for (const ToolButton& button : bar.buttons) {
+      const Picture& p = PictureOf(button.command);
+      const LetterFont f = LetterFontOf(p);
+      if (p.command == 0 || f.points == 0) continue;
+      auto same = std::find_if(fonts.begin(), fonts.end(), [&](const auto& known) {
+        return known.first.points == f.points && known.first.bold == f.bold && known.first.italic == f.italic;
+      });
+      if (same == fonts.end()) same = fonts.insert(fonts.end(), {f, std::string()});
+      for (const char* c = p.text; *c; ++c)
+        if (same->second.find(*c) == std::string::npos) same->second += *c;
+    }
+  }
+  std::vector<platform::gfx::ToolkitFontSample> samples;
+  for (const auto& [f, letters] : fonts) {
+    // Written the way the toolkit names the font of MakeLetterFont (a test compares the two).
+    std::string description = "Sans";
+    if (f.bold) description += " Bold";
+    if (f.italic) description += " Italic";
+    description += " " + std::to_string(f.points);
+    samples.push_back({std::move(description), letters});
+  }
+  return samples;
+}
+
+wxFont ToolPictureFont(int command) {
+  const LetterFont f = LetterFontOf(PictureOf(command));
+  return f.points == 0 ? wxFont() : MakeLetterFont(f);
+}
 
 int ToolBarOfCommand(int command) {
   if (command == 0) return 0;

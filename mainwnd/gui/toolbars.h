@@ -2,8 +2,12 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
+
+#include "platform/gfx/font_prepare.h"
 
 class wxAuiToolBar;
 class wxToolBar;
@@ -41,6 +45,14 @@ int ToolBarOfCommand(int command);
 // The 16 by 16 picture of a button, drawn here once while wx runs and then shared by the bars and
 // menus that show it; a plain framed square for a command without one.
 wxBitmap ToolButtonBitmap(int command);
+
+// The fonts the bars' drawn pictures write their letters in, each with the letters written in it,
+// for the start-up to prepare before the bars are made (one entry a font).
+std::vector<platform::gfx::ToolkitFontSample> ToolPictureFontSamples();
+
+// The font the picture of `command` writes its letters in; no font (not IsOk) for a picture
+// without letters.
+wxFont ToolPictureFont(int command);
 
 // Adds a bar entry: a separator, or a button (with a drop-down arrow for ToolKind::DropDown) with
 // its picture and tip under the command's window id. False for a combo, which its bar makes.

@@ -18,6 +18,7 @@
 #include "mainwnd/gui/finddlg.h"
 #include "mainwnd/gui/mainframe.h"
 #include "mainwnd/gui/splash.h"
+#include "mainwnd/gui/toolbars.h"
 #include "mainwnd/program_hooks.h"
 #include "core/viewcommands.h"
 #include "course/sharedcommands.h"
@@ -126,8 +127,10 @@ bool VeltrinAppC::Initialize(int& argc, wxChar** argv) {
     openGlOff_.emplace();
   }
   // The fonts' configuration takes as long to load as the toolkit to start, and nothing before
-  // the main window's bars measures a text: the two go side by side.
-  if (!fontsPrepared_.joinable()) fontsPrepared_ = platform::gfx::PrepareFontsInBackground();
+  // the main window's bars measures a text: the two go side by side. The fonts of the bars'
+  // drawn pictures are matched and opened there too, in a font map the main window then takes.
+  if (!fontsPrepared_.joinable())
+    fontsPrepared_ = platform::gfx::PrepareFontsInBackground(ToolPictureFontSamples());
   // The splash picture is decoded meanwhile too; the splash shows once the settings are found.
   if (programFolder_.empty()) programFolder_ = platform::fs::GetProgramFolder();
   CSplashWnd::PrepareSplashPicture(programFolder_);
@@ -219,6 +222,9 @@ bool VeltrinAppC::OnInit() {
   SetCourseDialogFactory(&ProgramCourseDialogFactory());
   started_ = true;
 
+  // The bars' pictures are drawn in the fonts prepared meanwhile, when they are ready: waiting
+  // for a thread that a busy machine held back would cost more than drawing them here.
+  platform::gfx::AdoptPreparedToolkitFonts();
   mainFrame_ = new MainFrameC(docManager_.get());
   SetPendingRequests(&mainFrame_->Hub());
   // The flow files answer the screen property editing whether a screen's flow item branches.

@@ -78,7 +78,8 @@ class VeltrinAppC : public wxApp {
   std::unique_ptr<ContentDialogsC> contentDialogs_;
   // The media object dialog and the media file chooser, installed beside the content dialogs.
   std::unique_ptr<MediaDialogsInstallation> mediaDialogs_;
-  // Loads the fonts' configuration while the toolkit starts and the splash shows.
+  // Loads the fonts' configuration, and the fonts of the bars' pictures, while the toolkit starts
+  // and the splash shows.
   std::thread fontsPrepared_;
   // GTK's OpenGL set-up left out of the toolkit's start; made before the start-up's threads and
   // let go once they have ended, so that the environment does not change while they read it.

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/fs/special_folders.h"
@@ -135,8 +136,61 @@ bool UseFontConfigFile(const std::string& native_path) {
   return sys.config_loaded && sys.config_file == native_path;
 }
 
-std::thread PrepareFontsInBackground() {
-  return std::thread([] { System(); });
+namespace {
+
+// The toolkit font map the samples were prepared in, until the toolkit's thread takes it (one
+// reference held).
+std::mutex g_prepared_map_lock;
+PangoFontMap* g_prepared_map = nullptr;
+
+// Measures and draws each sample in this thread's default toolkit font map, and keeps the map.
+// The offscreen picture stands for the toolkit's own pictures: the fonts' options come from the
+// surface, and only the same options find the fonts made here.
+void PrepareToolkitFonts(const std::vector<ToolkitFontSample>& samples) {
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+  cairo_t* cr = cairo_create(surface);
+  for (const ToolkitFontSample& sample : samples) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string(sample.description.c_str());
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, sample.text.c_str(), static_cast<int>(sample.text.size()));
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    // Drawn too: the glyphs' pictures are kept with the font, which the other thread shares.
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(description);
+    g_object_unref(layout);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  // Kept beyond this thread, whose default the map stops being when the thread ends. Handed over
+  // last: nothing of this thread uses the map once the toolkit's thread may have it.
+  g_object_ref(map);
+  std::lock_guard<std::mutex> hold(g_prepared_map_lock);
+  if (g_prepared_map) g_object_unref(g_prepared_map);
+  g_prepared_map = map;
+}
+
+}  // namespace
+
+std::thread PrepareFontsInBackground(std::vector<ToolkitFontSample> samples) {
+  return std::thread([samples = std::move(samples)] {
+    System();
+    if (!samples.empty()) PrepareToolkitFonts(samples);
+  });
+}
+
+bool AdoptPreparedToolkitFonts() {
+  PangoFontMap* map = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_prepared_map_lock);
+    std::swap(map, g_prepared_map);
+  }
+  if (!map) return false;
+  pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
+  g_object_unref(map);
+  return true;
 }
 
 std::vector<FontAlias> ReadFontAliases(std::string_view text) {

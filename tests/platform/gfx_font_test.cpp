@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -524,4 +526,48 @@ TEST(FontsPreparedAhead, AUseMeanwhileWaitsAndFindsOneConfiguration) {
         std::exit(!meanwhile.empty() && meanwhile.size() == after.size() && refused ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The width and height of "GS" in Sans Bold 9 laid out in `map`.
+std::pair<int, int> MeasuredIn(PangoFontMap* map) {
+  PangoContext* context = pango_font_map_create_context(map);
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* description = pango_font_description_from_string("Sans Bold 9");
+  pango_layout_set_font_description(layout, description);
+  pango_layout_set_text(layout, "GS", -1);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  pango_font_description_free(description);
+  g_object_unref(layout);
+  g_object_unref(context);
+  return {width, height};
+}
+
+// Prepares two samples, takes the map, and says whether all went as it should (see below).
+bool PreparedMapIsTakenOnce() {
+  PangoFontMap* before = pango_cairo_font_map_get_default();
+  const bool nothingYet = !AdoptPreparedToolkitFonts();
+  const bool unchanged = pango_cairo_font_map_get_default() == before;
+  std::thread preparing = PrepareFontsInBackground({{"Sans Bold 9", "GS"}, {"Sans Italic 9", "I"}});
+  preparing.join();
+  const bool taken = AdoptPreparedToolkitFonts();
+  PangoFontMap* after = pango_cairo_font_map_get_default();
+  const bool once = !AdoptPreparedToolkitFonts();
+  PangoFontMap* own = pango_cairo_font_map_new();
+  const std::pair<int, int> there = MeasuredIn(after), here = MeasuredIn(own);
+  g_object_unref(own);
+  return nothingYet && unchanged && taken && after != before && once && there.first > 0 && there == here;
+}
+
+}  // namespace
+
+// The fonts of the toolkit's first pictures prepared on the fonts' thread: the toolkit's thread
+// takes the map they were made in as its default, once, and a text measures there as in a map of
+// its own. Nothing is taken when nothing was prepared. Run in a fresh process, whose default
+// maps nothing has made yet.
+TEST(FontsPreparedAhead, TheToolkitsThreadTakesTheMapTheSamplesWereMadeIn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(PreparedMapIsTakenOnce() ? 0 : 1), testing::ExitedWithCode(0), "");
 }

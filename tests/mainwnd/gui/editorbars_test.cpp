@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/appenv.h"
@@ -33,6 +34,7 @@
 #include "mainwnd/gui/toolbars.h"
 #include "mainwnd/gui/variablelistdlg.h"
 #include "mainwnd/gui/veltrinapp.h"
+#include "platform/gfx/font_prepare.h"
 #include "platform/gui/wx_message_ui.h"
 #include "platform/gui/wx_toolbar_rect.h"
 #include "platform/text/cp932.h"
@@ -478,6 +480,76 @@ TEST(EditorBars, ButtonPicturesAreDrawnOnceAndSharedUnchanged) {
               std::string(reinterpret_cast<const char*>(before.GetData()), 16 * 16 * 3));
   }
   EXPECT_FALSE(ToolButtonBitmap(kCommandTextBold).IsSameAs(ToolButtonBitmap(kCommandCut)));
+}
+
+// The fonts the start-up prepares for the bars' pictures are the fonts the pictures are drawn in,
+// named as the toolkit names them (a name that differs would prepare a font nobody draws in): every
+// lettered picture's font has its entry, and every entry is some picture's font.
+TEST(EditorBars, ThePicturesFontsPreparedAtStartAreTheFontsTheyAreDrawnIn) {
+  vt_test::WxSession session;
+  ASSERT_TRUE(session.started());
+  const std::vector<platform::gfx::ToolkitFontSample> samples = ToolPictureFontSamples();
+  ASSERT_FALSE(samples.empty());
+  std::vector<std::string> used;
+  int lettered = 0;
+  for (const ToolBarDef& bar : MainToolBars()) {
+    for (const ToolButton& button : bar.buttons) {
+      const wxFont font = ToolPictureFont(button.command);
+      if (button.command == 0 || !font.IsOk()) continue;
+      SCOPED_TRACE(button.command);
+      ++lettered;
+      const std::string name = font.GetNativeFontInfoDesc().ToStdString();
+      EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
+                              [&](const platform::gfx::ToolkitFontSample& s) { return s.description == name; }))
+          << name;
+      if (std::find(used.begin(), used.end(), name) == used.end()) used.push_back(name);
+    }
+  }
+  EXPECT_GE(lettered, 20);
+  EXPECT_EQ(used.size(), samples.size());
+  for (const platform::gfx::ToolkitFontSample& sample : samples) {
+    SCOPED_TRACE(sample.description);
+    EXPECT_FALSE(sample.text.empty());
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(),
+                            [&](const platform::gfx::ToolkitFontSample& s) { return s.description == sample.description; }),
+              1);
+  }
+  EXPECT_FALSE(ToolPictureFont(kCommandDrawRectangle).IsOk()) << "a picture without letters has no font";
+}
+
+// Pictures drawn in the fonts prepared on the start-up's thread, in the font map the toolkit's
+// thread took from it, are the same pixels as pictures drawn in the toolkit's own map.
+TEST(EditorBars, PicturesDrawnInThePreparedFontsLookTheSame) {
+  const int commands[] = {kCommandNewGroup, kCommandTextItalic, kCommandTextRuby, kCommandTextVertical,
+                          kCommandInsertAnswerFrame, kCommandDrawText};
+  auto draw = [&](bool prepared) {
+    std::vector<std::string> pixels;
+    vt_test::WxSession session;
+    if (!session.started()) return pixels;
+    if (prepared) {
+      std::thread preparing = platform::gfx::PrepareFontsInBackground(ToolPictureFontSamples());
+      preparing.join();
+      if (!platform::gfx::AdoptPreparedToolkitFonts()) return pixels;
+    }
+    for (int command : commands) {
+      const wxImage image = ToolButtonBitmap(command).ConvertToImage();
+      pixels.emplace_back(reinterpret_cast<const char*>(image.GetData()), 16 * 16 * 3);
+    }
+    return pixels;
+  };
+  const std::vector<std::string> own = draw(false);
+  const std::vector<std::string> prepared = draw(true);
+  ASSERT_EQ(own.size(), std::size(commands));
+  ASSERT_EQ(prepared.size(), std::size(commands)) << "no font map was taken";
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    SCOPED_TRACE(commands[i]);
+    EXPECT_EQ(prepared[i], own[i]);
+    // Something was drawn: the picture is not one colour.
+    bool drawn = false;
+    for (std::size_t at = 3; at + 3 <= own[i].size() && !drawn; at += 3)
+      drawn = own[i].compare(at, 3, own[i], 0, 3) != 0;
+    EXPECT_TRUE(drawn);
+  }
 }
 
 // The rules' check marks reach the bars' buttons: a toggle button takes one, a plain button and a
