@@ -24,6 +24,7 @@ constexpr COLORREF kYellow = 0x00FFFF;
 
 std::unique_ptr<PolyObjC> Line(VCoordC* coord, int x1, int y1, int x2, int y2, bool dotted) {
   auto p = std::make_unique<PolyObjC>();
+  p->ReservePoints(2);
   p->SetCoord(coord);
   if (dotted) p->SetPen(kDotted, 0, 0);
   p->AddPoint(x1, y1);
@@ -128,6 +129,7 @@ VRect DOSuperC::UnionRects(const FlowOutlineList& list) const {
 
 VRect DOSuperC::GetBoundRect() {
   FlowOutlineList list;
+  list.reserve(4);
   BuildOutline(list);
   const VRect r = UnionRects(list);
   FreeOutline(list);
