@@ -1,7 +1,6 @@
 #include "course/coursetree.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_set>
 #include <utility>
 
@@ -36,8 +35,6 @@ const char kStartLabel[] = "開始画面";
 // A branch without a title is named by its kind, as the program's menus name it.
 const char kUntitledBranchLabel[] = "分岐";
 const char kEndLabel[] = "終了画面";
-
-bool LessNoCase(const std::string& a, const std::string& b) { return CompareNoCaseMb(a, b) < 0; }
 
 // The file title without extension of a path, as course.cap names the main flow file.
 std::string FileTitleOf(const std::string& path) { return GetPathFileName(path, false); }
@@ -229,6 +226,7 @@ void CourseTreeModelC::RebuildTree() {
   progress.StepInBand(1);
   if (control_) control_->DeleteAllItems();
   ForgetHandles();
+  byHandle_.reserve(items_.size());
   progress.StepInBand(1);
   if (!items_.empty()) InsertTreeItems(kTreeCourseNode, 0);
   progress.StepInBand(1);
@@ -504,6 +502,17 @@ bool CourseTreeModelC::BuildScreenGroup(std::uint32_t node) {
 }
 
 void CourseTreeModelC::BuildGroupTree(std::uint32_t root, GroupContent& content, bool deep) {
+  // Every entry of the group becomes a node at least: the records and their indexes are sized
+  // once instead of growing step by step, each step a fresh block. Only where that at least
+  // doubles them, so that many small expansions keep the containers' own growth.
+  const std::size_t expected = nodes_.size() + content.entries.size();
+  if (expected > 2 * nodes_.size() + 16) {
+    nodes_.reserve(expected);
+    items_.reserve(expected);
+    index_.reserve(expected);
+    byKey_.reserve(expected);
+    entryOf_.reserve(expected);
+  }
   // The screen groups above the entries being built, by upper-case key: a call of one of them
   // stands without children. Kept along the walk, so that no place looks up its whole chain.
   std::unordered_map<std::string, int> above;
@@ -600,44 +609,42 @@ void CourseTreeModelC::ExpandAllBelow(std::uint32_t id) {
 
 void CourseTreeModelC::BuildShareList() {
   shares_.clear();
-  // How often each key stands among a group's children, counted once per group: asking the group's
-  // children again for every item would cost the square of a large group's size.
-  std::unordered_map<std::uint32_t, std::map<std::string, int, NoCaseMbLess>> siblingCounts;
-  const auto sameKeyChildren = [&](std::uint32_t parent, const std::string& key) {
+  // Keys are compared in upper case, as the key index does: one hashed look-up an object instead
+  // of a case-blind search of a sorted list. How often each key stands among a group's children is
+  // counted once per group: asking the group's children again for every item would cost the square
+  // of a large group's size.
+  std::unordered_map<std::uint32_t, std::unordered_map<std::string, int>> siblingCounts;
+  const auto sameKeyChildren = [&](std::uint32_t parent, const std::string& upperKey) {
     auto [counts, fresh] = siblingCounts.try_emplace(parent);
     if (fresh)
-      if (const TREE_NODE* node = FindNode(parent))
-        for (std::uint32_t child : node->children) ++counts->second[GetKey(child)];
-    const auto found = counts->second.find(key);
+      if (const TREE_NODE* node = FindNode(parent)) {
+        counts->second.reserve(node->children.size());
+        for (std::uint32_t child : node->children)
+          if (const TREE_ITEM* item = Peek(child)) ++counts->second[ToUpperMb(item->key)];
+      }
+    const auto found = counts->second.find(upperKey);
     return found == counts->second.end() ? 0 : found->second;
   };
   for (const auto& item : items_) {
     if (item->type != kTreeTypeGroup && item->type != kTreeTypeScreen && item->type != kTreeTypePlainScreen &&
         item->type != kTreeTypeBranchScreen)
       continue;
-    auto at = std::lower_bound(shares_.begin(), shares_.end(), item->key,
-                               [](const auto& entry, const std::string& key) { return LessNoCase(entry->key, key); });
-    if (at == shares_.end() || !EqualsNoCaseMb((*at)->key, item->key)) {
-      auto entry = std::make_unique<SHARE_ENTRY>();
-      entry->key = item->key;
-      at = shares_.insert(at, std::move(entry));
+    // An object without a key is shared nowhere.
+    if (item->key.empty()) continue;
+    std::string upperKey = ToUpperMb(item->key);
+    auto [at, fresh] = shares_.try_emplace(upperKey);
+    ShareUse& use = at->second;
+    if (use.shared) continue;
+    const std::uint32_t parent = GetParentNode(item->node);
+    std::string parentKey = ToUpperMb(GetKey(parent));
+    if (fresh) {
+      use.parent = std::move(parentKey);
+    } else if (use.parent != parentKey) {
+      use.shared = true;
+      continue;
     }
-    AddShareUse(**at, *item, sameKeyChildren);
+    if (sameKeyChildren(parent, upperKey) > 1) use.shared = true;
   }
-}
-
-void CourseTreeModelC::AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item,
-                                   const std::function<int(std::uint32_t, const std::string&)>& sameKeyChildren) {
-  if (entry.key.empty() || entry.shared) return;
-  const std::uint32_t parent = GetParentNode(item.node);
-  const std::string parentKey = GetKey(parent);
-  auto at = std::lower_bound(entry.parents.begin(), entry.parents.end(), parentKey, LessNoCase);
-  if (at == entry.parents.end() || !EqualsNoCaseMb(*at, parentKey)) entry.parents.insert(at, parentKey);
-  if (entry.parents.size() > 1) {
-    entry.shared = 1;
-    return;
-  }
-  if (sameKeyChildren(parent, entry.key) > 1) entry.shared = 1;
 }
 
 // ---- The control -----------------------------------------------------------------------------------
@@ -808,9 +815,8 @@ std::vector<std::string> CourseTreeModelC::ListScreenGroupsOf(const std::string&
 }
 
 bool CourseTreeModelC::IsShared(const std::string& key) const {
-  auto at = std::lower_bound(shares_.begin(), shares_.end(), key,
-                             [](const auto& entry, const std::string& k) { return LessNoCase(entry->key, k); });
-  return at != shares_.end() && EqualsNoCaseMb((*at)->key, key) && (*at)->shared != 0;
+  const auto at = shares_.find(ToUpperMb(key));
+  return at != shares_.end() && at->second.shared;
 }
 
 int CourseTreeModelC::GetItemClass(std::uint32_t id) const {

@@ -55,14 +55,6 @@ struct TREE_ITEM {
   bool answersUnread = false;
 };
 
-// One object of the tree and the keys of the parents it stands under (sorted without regard to
-// case, each once); shared when it stands under two parents or twice under one.
-struct SHARE_ENTRY {
-  std::vector<std::string> parents;
-  std::string key;
-  int shared = 0;
-};
-
 // Item types: 0 the course and every screen group, 1 start and end screens and screens with
 // answers, 2 branches, 5 course jumps, 6 screens without answers, 8 screens with branch
 // conditions.
@@ -221,9 +213,6 @@ class CourseTreeModelC {
   // the type changed. Every place of the same entry takes the type read.
   bool ReadAnswers(TREE_ITEM& item) const;
   void MigrateTitleFolder(const std::string& mainId);
-  // `sameKeyChildren(parent, key)`: how many children of `parent` have the key (case aside).
-  void AddShareUse(SHARE_ENTRY& entry, const TREE_ITEM& item,
-                   const std::function<int(std::uint32_t, const std::string&)>& sameKeyChildren);
   // One entry of a screen group's content: what a node made from it shows, the entry it hangs
   // under (-1: the group's node; always an earlier entry), whether it goes in front of that
   // entry's children, and whether it calls a screen group. Entries removed from the tree (a deleted
@@ -267,7 +256,13 @@ class CourseTreeModelC {
   CourseTreeControlI* control_ = nullptr;
   std::vector<std::unique_ptr<TREE_NODE>> nodes_;
   std::vector<std::unique_ptr<TREE_ITEM>> items_;
-  std::vector<std::unique_ptr<SHARE_ENTRY>> shares_;
+  // Each object of the tree by its upper-case key: the upper-case key of the first parent it was
+  // found under, and whether it is shared (it stands under two parents, or twice under one).
+  struct ShareUse {
+    std::string parent;
+    bool shared = false;
+  };
+  std::unordered_map<std::string, ShareUse> shares_;
   // The largest node id in use, kept so that a new id needs no walk over the nodes.
   std::uint32_t largestId_ = 0;
   // Node id -> its records. Ids are unique, so this finds what a walk over the lists finds first.

@@ -1,7 +1,9 @@
 #include "flow/flowbox.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "content/richtext/textmeasure.h"
 #include "core/drawutil.h"
@@ -22,6 +24,7 @@ constexpr COLORREF kYellow = 0x00FFFF;
 
 std::unique_ptr<PolyObjC> Line(VCoordC* coord, int x1, int y1, int x2, int y2, bool dotted) {
   auto p = std::make_unique<PolyObjC>();
+  p->ReservePoints(2);
   p->SetCoord(coord);
   if (dotted) p->SetPen(kDotted, 0, 0);
   p->AddPoint(x1, y1);
@@ -126,6 +129,7 @@ VRect DOSuperC::UnionRects(const FlowOutlineList& list) const {
 
 VRect DOSuperC::GetBoundRect() {
   FlowOutlineList list;
+  list.reserve(4);
   BuildOutline(list);
   const VRect r = UnionRects(list);
   FreeOutline(list);
@@ -136,6 +140,9 @@ void DOSuperC::BuildOutline(FlowOutlineList&) {}
 
 std::unique_ptr<PolyObjC> DOSuperC::NewOutline(bool dotted) const {
   auto p = std::make_unique<PolyObjC>();
+  // Room for a closed rectangle's five points at once: outlines are made anew for every bound,
+  // hit test and paint, thousands of them in a large flow's layout.
+  p->ReservePoints(8);
   p->SetCoord(coord_);
   if (dotted) p->SetPen(kDotted, 0, 0);
   return p;
@@ -616,17 +623,23 @@ void DOTermC::BuildOutline(FlowOutlineList& list) {
   }
   // A circle of 26 points, two half circles of 15-degree steps, each angle's cosine and sine in
   // thousandths rounded as the rest of the layout rounds.
+  // The thousandths depend on the angle alone: worked out once, not at every outline.
+  static const std::array<std::pair<int, int>, 26> kCircle = [] {
+    std::array<std::pair<int, int>, 26> steps{};
+    std::size_t at = 0;
+    auto step = [&](int degrees) {
+      const double rad = degrees * 3.14159265358979323846 / 180.0;
+      steps[at++] = {static_cast<int>(std::cos(rad) * 1000.0 + 0.5), static_cast<int>(std::sin(rad) * 1000.0 + 0.5)};
+    };
+    for (int a = 90; a <= 270; a += 15) step(a);
+    for (int a = 270; a <= 450; a += 15) step(a);
+    return steps;
+  }();
   const int r = GetHeight() / 2;
   const int cx = pos_x_, cy = pos_y_ + r;
   auto circle = NewOutline(ghost_ != 0);
-  auto point = [&](int degrees) {
-    const double rad = degrees * 3.14159265358979323846 / 180.0;
-    const int c = static_cast<int>(std::cos(rad) * 1000.0 + 0.5);
-    const int s = static_cast<int>(std::sin(rad) * 1000.0 + 0.5);
-    circle->AddPoint(cx + MulDiv(r, c, 1000), cy - MulDiv(r, s, 1000));
-  };
-  for (int a = 90; a <= 270; a += 15) point(a);
-  for (int a = 270; a <= 450; a += 15) point(a);
+  circle->ReservePoints(kCircle.size());
+  for (const auto& [c, s] : kCircle) circle->AddPoint(cx + MulDiv(r, c, 1000), cy - MulDiv(r, s, 1000));
   list.push_back(std::move(circle));
 }
 

@@ -681,7 +681,9 @@ bool FlowChartControllerC::Paint(int width, int height, const VRect* area) {
   platform::gfx::Dc& dc = offscreen_.dc();
   const VRect whole{0, 0, width, height};
   const VRect& target = area != nullptr ? *area : whole;
-  dc.FillSolidRect(target, kWindowColour);
+  // A fresh picture comes white, the window's colour: filling it again would write every pixel
+  // of megabytes a second time.
+  static_assert(kWindowColour == 0xFFFFFF, "the picture's own colour is the window's");
   FlowBoxPainter painter(&dc);
   lists_[0].Draw(painter, &target);
   return true;

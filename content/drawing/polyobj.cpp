@@ -30,6 +30,11 @@ void PolyObjC::AddPoint(int x, int y) {
   mirror_.push_back({x, y});
 }
 
+void PolyObjC::ReservePoints(std::size_t count) {
+  points_.reserve(count);
+  mirror_.reserve(count);
+}
+
 void PolyObjC::ClearPoints() {
   points_.clear();
   mirror_.clear();

@@ -30,6 +30,8 @@ class PolyObjC {
   VCoordC* GetCoord() const { return coord_; }
 
   void AddPoint(int x, int y);
+  // Makes room for `count` points in both lists, so that adding them takes no further blocks.
+  void ReservePoints(std::size_t count);
   void ClearPoints();
   // Adds (dx, dy) to one point (of both lists); nothing for an index outside the list.
   void MovePoint(int index, int dx, int dy);

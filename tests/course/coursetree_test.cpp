@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -295,6 +296,50 @@ TEST_F(CourseTreeTest, AScreenTwiceInOneGroupIsSharedAtBothPlaces) {
   }
   EXPECT_EQ(control.entries[model.GetHandle(NodeOfKey("d0000002"))].image, 8);
   EXPECT_EQ(control.entries[model.GetHandle(NodeOfKey("d0000003"))].image, 1);
+}
+
+// The share list takes a key in any spelling of its case for one object, as the key look-ups do:
+// two places of a screen spelled differently are two places of one screen, wherever they stand.
+TEST_F(CourseTreeTest, AScreenSpelledInTwoCasesIsOneObjectOfTheShareList) {
+  struct Row {
+    const char* what;
+    std::function<void(flow_test::FlowBuilder&)> build;
+    bool shared;
+  };
+  const Row rows[] = {
+      {"twice in one group, two spellings",
+       [](flow_test::FlowBuilder& b) {
+         b.Add(kFlowScreen, "d0000001", "A");
+         b.Add(kFlowScreen, "D0000001", "A again");
+       },
+       true},
+      {"in the group and under a branch's arm, two spellings",
+       [](flow_test::FlowBuilder& b) {
+         b.Add(kFlowScreen, "d0000001", "A");
+         const std::uint32_t quiz = b.Add(kFlowScreen, "d0000002", "Q");
+         b.Arm(quiz, "SCR>=1", 0, kFlowScreen, "D0000001", "A on the arm");
+       },
+       true},
+      {"once, beside another screen",
+       [](flow_test::FlowBuilder& b) {
+         b.Add(kFlowScreen, "d0000001", "A");
+         b.Add(kFlowScreen, "d0000011", "B");
+       },
+       false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // A main screen group of its own for every row, so that no flow read before stands in.
+    const std::string main = "f000010" + std::to_string(++n);
+    course.Cap(main + ".flw", "Cases");
+    course.Flow(main, "Main", row.build);
+    Open();
+    model.RebuildTree();
+    EXPECT_EQ(model.IsShared("d0000001"), row.shared);
+    EXPECT_EQ(model.IsShared("D0000001"), row.shared);
+    EXPECT_FALSE(model.IsShared("d0000002"));
+  }
 }
 
 TEST_F(CourseTreeTest, AnEmptyMainEntryKeepsThePreviousRecordsAndClosingEmptiesTheTree) {
