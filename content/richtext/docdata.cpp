@@ -293,6 +293,16 @@ void DocDataC::AppendPart(std::unique_ptr<DocPartsSuperC> part) {
 
 void DocDataC::AppendText(const std::string& text) {
   if (text.empty()) return;
+  // Most texts are one line without a control character: one run of the text as it is, which is
+  // what the split below gives them.
+  bool plain = true;
+  for (std::size_t i = 0; plain && i < text.size(); i += IsLead(text[i]) ? 2 : 1) {
+    plain = static_cast<unsigned char>(text[i]) >= 0x20;
+  }
+  if (plain) {
+    parts_.push_back(std::make_unique<DocPartsTxC>(text));
+    return;
+  }
   StringList lines;
   SplitLines(text, lines);
   const bool ended = EndsWithLineBreak(text);
