@@ -194,7 +194,13 @@ void DHtmlObjC::TextToBreaks() {
 
 std::string DHtmlObjC::GetPageFolder() const {
   const std::string path = GetFileName(true);
-  return path.empty() ? std::string() : GetPathFolder(path);
+  if (path.empty()) return std::string();
+  // Every reference of a page asks for it: the folder is split off again only for another file.
+  if (path != page_folder_file_) {
+    page_folder_ = GetPathFolder(path);
+    page_folder_file_ = path;
+  }
+  return page_folder_;
 }
 
 std::string DHtmlObjC::ResolveReference(const std::string& value) const {

@@ -263,4 +263,6 @@ class DHtmlObjC : public DFileAccC {
   mutable std::string confine_page_folder_;
   mutable std::string confine_;
   mutable std::string confine_key_;  // confine_ as IsPathInsideKey compares with it
+  mutable std::string page_folder_file_;  // the file GetPageFolder last split
+  mutable std::string page_folder_;
 };
