@@ -325,15 +325,24 @@ std::string NormalizePath(const std::string& path) {
   return out;
 }
 
-bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
+std::string InsideFolderKey(const std::string& folder) {
   std::string base = NormalizePath(folder);
   // Nothing is inside a folder whose name is not valid.
-  if (base.empty() || EndsInLoneLeadByte(base)) return false;
+  if (base.empty() || EndsInLoneLeadByte(base)) return std::string();
   if (!EndsWithSeparator(base, false)) base += '\\';
+  return fs::FoldName(base);
+}
+
+bool IsPathInsideKey(const std::string& path, const std::string& key) {
+  if (key.empty()) return false;
   std::string inner = NormalizePath(path);
   if (!EndsWithSeparator(inner, false)) inner += '\\';
-  std::string folded_base = fs::FoldName(base), folded_inner = fs::FoldName(inner);
-  return folded_inner.compare(0, folded_base.size(), folded_base) == 0;
+  const std::string folded_inner = fs::FoldName(inner);
+  return folded_inner.compare(0, key.size(), key) == 0;
+}
+
+bool IsPathInsideFolder(const std::string& path, const std::string& folder) {
+  return IsPathInsideKey(path, InsideFolderKey(folder));
 }
 
 int ClassifyPathInCourse(const std::string& path, const std::string& course, const std::string& subfolder) {

@@ -87,6 +87,10 @@ std::string NormalizePath(const std::string& path);
 // are (case aside). An empty folder contains nothing, and neither does a folder that ends in a
 // lone lead byte (no valid name).
 bool IsPathInsideFolder(const std::string& path, const std::string& folder);
+// IsPathInsideFolder in two steps, for many paths checked against one folder: the folder's form
+// to compare with ("" for a folder that contains nothing), then a path against that form.
+std::string InsideFolderKey(const std::string& folder);
+bool IsPathInsideKey(const std::string& path, const std::string& key);
 
 // Where a path lies in the course folder `course` (with its trailing "\"): -2 empty path, -1
 // outside the course (and for every path when `course` is empty), 1 the course folder itself, 2

@@ -40,6 +40,8 @@ constexpr bool IsWhiteSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D
 
 // The text without white space at its start and end; a trail byte is never taken for white space.
 std::string TrimWhite(std::string_view text);
+// TrimWhite without the copy: the part of `text` it keeps.
+std::string_view TrimWhiteView(std::string_view text);
 std::string TrimWhiteLeft(std::string_view text);
 std::string TrimWhiteRight(std::string_view text);
 

@@ -88,6 +88,37 @@ bool IsAbsolutePathOrUrl(const std::string& path) {
   return !path.empty() && (path[0] == '\\' || path[0] == '/');
 }
 
+// The declarations of one style attribute, read without copies where they can be.
+class StyleDeclarations {
+ public:
+  // `style` must outlive the look-ups.
+  void Read(const std::string& style) {
+    if (DHtmlObjC::ReadStyleViews(style, views_)) return;
+    DHtmlObjC::ParseStyle(style, copied_);
+    views_.clear();
+    for (const STYLE_PAIR& pair : copied_) views_.push_back(DHtmlObjC::StyleView{pair.name, pair.value});
+  }
+  // The value of the first declaration of that name (given in lower case), "" when none. Names
+  // compare with their single-byte letters lowered, as ParseStyle gives them: a name with a
+  // double-byte character never equals a lower-case property either way.
+  std::string_view Find(std::string_view property) const {
+    for (const DHtmlObjC::StyleView& view : views_) {
+      if (view.name.size() != property.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; same && i < property.size(); ++i) {
+        const char c = view.name[i];
+        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == property[i];
+      }
+      if (same) return view.value;
+    }
+    return std::string_view();
+  }
+
+ private:
+  std::vector<DHtmlObjC::StyleView> views_;
+  StylePairList copied_;
+};
+
 bool SameFormat(const FONT_INFO& a, const FONT_INFO& b) {
   // Faces are told apart exactly here: a change of case is a new format unit.
   return a.faceName == b.faceName && a.bold == b.bold && a.italic == b.italic && a.reserved == b.reserved &&
@@ -229,15 +260,10 @@ void PageReaderC::Read(TAG_NODE* body, int* unchanged) {
 void PageReaderC::ReadDivLayout(TAG_NODE* container, PAGE_DIV_LAYOUT& layout) const {
   layout = PAGE_DIV_LAYOUT{};
   // The container's style read once for the eight properties asked for below.
-  StylePairList pairs;
-  DHtmlObjC::ParseStyle(ml()->GetAttribute(container, "style"), pairs);
-  auto style = [&pairs](const char* property) -> std::string {
-    // Names come lower-cased from ParseStyle, and every property asked for is lower case.
-    for (const STYLE_PAIR& pair : pairs) {
-      if (pair.name == property && !pair.value.empty()) return pair.value;
-    }
-    return std::string();
-  };
+  const std::string text = ml()->GetAttribute(container, "style");
+  StyleDeclarations declarations;
+  declarations.Read(text);
+  auto style = [&declarations](std::string_view property) { return std::string(declarations.Find(property)); };
   auto length = [](const std::string& text, int& out) { return !text.empty() && CssLengthToPixels(text, out); };
   int value = 0;
   if (length(style("line-height"), value)) layout.linePitch = SatAdd(value, -2);
@@ -330,26 +356,22 @@ const PageReaderC::InheritedStyles& PageReaderC::Inherited(const TAG_NODE* node)
     }
     chain.push_back(n);
   }
-  StylePairList pairs;
+  StyleDeclarations declarations;
   for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
     const TAG_NODE* n = *level;
     std::string style = ml()->GetAttribute(n, "style");
-    DHtmlObjC::ParseStyle(style, pairs);
+    declarations.Read(style);
     const bool body = IsBodyElement(n);
     InheritedStyles values;
     for (std::size_t i = 0; i < kFontStyleCount; ++i) {
       // A property not read past BODY stops there, whatever BODY and the levels above it say.
       if (body && !kInheritedQueries[i].past_body) continue;
-      bool own = false;
-      for (const STYLE_PAIR& pair : pairs) {
-        // Names come lower-cased from ParseStyle: an exact comparison is the case-blind one.
-        if (pair.name == kInheritedQueries[i].property && !pair.value.empty()) {
-          values[i] = pair.value;
-          own = true;
-          break;
-        }
+      const std::string_view own = declarations.Find(kInheritedQueries[i].property);
+      if (!own.empty()) {
+        values[i] = own;
+      } else {
+        values[i] = (*above)[i];
       }
-      if (!own) values[i] = (*above)[i];
     }
     if (std::find(body_levels_.begin(), body_levels_.end(), n) != body_levels_.end()) {
       above = &outer_.emplace(n, std::move(values)).first->second;

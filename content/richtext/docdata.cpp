@@ -292,16 +292,20 @@ void DocDataC::AppendPart(std::unique_ptr<DocPartsSuperC> part) {
 }
 
 void DocDataC::AppendText(const std::string& text) {
-  if (text.empty()) return;
-  StringList lines;
-  SplitLines(text, lines);
-  const bool ended = EndsWithLineBreak(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = BlankControls(lines[i]);
-    if (!line.empty()) parts_.push_back(std::make_unique<DocPartsTxC>(std::move(line)));
-    if (i + 1 < lines.size() || ended) {
-      parts_.push_back(std::make_unique<DocPartsUniC>(DocPartsUniC::kLineBreak));
+  // Line by line as SplitLines cuts them (a CR LF pair is one break; a lead byte takes the byte
+  // after it), each line's controls blanked, a break after every line that has one.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+      end = std::min(end + (IsLead(text[end]) ? 2 : 1), text.size());
     }
+    if (end > i) parts_.push_back(std::make_unique<DocPartsTxC>(BlankControls(text.substr(i, end - i))));
+    if (end >= text.size()) break;
+    if (text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    parts_.push_back(std::make_unique<DocPartsUniC>(DocPartsUniC::kLineBreak));
+    i = end;
   }
 }
 

@@ -194,7 +194,13 @@ void DHtmlObjC::TextToBreaks() {
 
 std::string DHtmlObjC::GetPageFolder() const {
   const std::string path = GetFileName(true);
-  return path.empty() ? std::string() : GetPathFolder(path);
+  if (path.empty()) return std::string();
+  // Every reference of a page asks for it: the folder is split off again only for another file.
+  if (path != page_folder_file_) {
+    page_folder_ = GetPathFolder(path);
+    page_folder_file_ = path;
+  }
+  return page_folder_;
 }
 
 std::string DHtmlObjC::ResolveReference(const std::string& value) const {
@@ -212,10 +218,11 @@ std::string DHtmlObjC::ResolveReference(const std::string& value) const {
   const std::string path = NormalizePath(page_folder + value);
   if (confine_.empty() || course != confine_course_ || page_folder != confine_page_folder_) {
     confine_ = (!course.empty() && IsPathInsideFolder(page_folder, course)) ? course : page_folder;
+    confine_key_ = InsideFolderKey(confine_);
     confine_course_ = course;
     confine_page_folder_ = page_folder;
   }
-  return IsPathInsideFolder(path, confine_) ? path : std::string();
+  return IsPathInsideKey(path, confine_key_) ? path : std::string();
 }
 
 std::string DHtmlObjC::MakeRelativeReference(const std::string& path) const {

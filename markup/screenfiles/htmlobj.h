@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/byterecords.h"
@@ -175,6 +176,14 @@ class DHtmlObjC : public DFileAccC {
   // lower-cased, names and values trimmed. A declaration without ":", with an empty name or with
   // an empty value is passed over; the ones after it are still read.
   static void ParseStyle(const std::string& style, StylePairList& pairs);
+  // A declaration as ParseStyle reads it, left in the style's bytes: the name as written.
+  struct StyleView {
+    std::string_view name;
+    std::string_view value;
+  };
+  // ParseStyle without copies: the views point into `style`. False (with `views` incomplete) for
+  // the one style whose reading needs a copy, a lead byte at its very end; ParseStyle reads that.
+  static bool ReadStyleViews(std::string_view style, std::vector<StyleView>& views);
   // The value of the first declaration of the node's own style with that name (case aside) and a
   // value; "" when none.
   std::string GetStyle(const Node* node, const std::string& property) const;
@@ -253,4 +262,7 @@ class DHtmlObjC : public DFileAccC {
   mutable std::string confine_course_;
   mutable std::string confine_page_folder_;
   mutable std::string confine_;
+  mutable std::string confine_key_;  // confine_ as IsPathInsideKey compares with it
+  mutable std::string page_folder_file_;  // the file GetPageFolder last split
+  mutable std::string page_folder_;
 };

@@ -290,9 +290,10 @@ std::vector<int> DHtmlObjC::FindEditedChoiceColumns() const {
   int column = -1;
   Node* n = ml_->GetRoot();
   while (n != nullptr) {
-    if (IsElement(n, "INPUT") && AttributeIs(*ml_, n, "TYPE", "text")) {
+    const bool input = IsElement(n, "INPUT");
+    if (input && AttributeIs(*ml_, n, "TYPE", "text")) {
       ++column;
-    } else if (IsChoiceInput(*ml_, n)) {
+    } else if (input && (AttributeIs(*ml_, n, "TYPE", "radio") || AttributeIs(*ml_, n, "TYPE", "checkbox"))) {
       // One column for the run of choices; each choice is followed by its label.
       ++column;
       bool differs = false;

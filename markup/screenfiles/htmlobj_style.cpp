@@ -19,9 +19,9 @@ void LowerInPlace(std::string& text) {
   }
 }
 
-}  // namespace
-
-void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
+// The reading on a copy with a ";" behind it: what a lead byte at the very end (which takes that
+// ";" as its trail byte) gives.
+void ParseStyleCopy(const std::string& style, StylePairList& pairs) {
   pairs.clear();
   std::string text = TrimWhite(style);
   if (text.empty()) return;
@@ -48,10 +48,59 @@ void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
   }
 }
 
+}  // namespace
+
+bool DHtmlObjC::ReadStyleViews(std::string_view style, std::vector<StyleView>& views) {
+  views.clear();
+  const std::string_view text = TrimWhiteView(style);
+  // The text reads as if a ";" followed it.
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    // One declaration runs to the next ";"; its name to the first ":" inside it.
+    std::size_t colon = std::string_view::npos;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != ';') {
+      if (text[end] == ':' && colon == std::string_view::npos) colon = end;
+      end += static_cast<std::size_t>(CharSizeAt(text, end));
+    }
+    // A lead byte at the very end took the closing ";" as its trail byte.
+    if (end > text.size()) return false;
+    if (colon != std::string_view::npos) {
+      const std::string_view name = TrimWhiteView(text.substr(start, colon - start));
+      const std::string_view value = TrimWhiteView(text.substr(colon + 1, end - colon - 1));
+      // A declaration that says nothing is passed over; the ones after it still count.
+      if (!name.empty() && !value.empty()) views.push_back(StyleView{name, value});
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
+  std::vector<StyleView> views;
+  if (!ReadStyleViews(style, views)) return ParseStyleCopy(style, pairs);
+  pairs.clear();
+  pairs.reserve(views.size());
+  for (const StyleView& view : views) {
+    std::string name(view.name);
+    LowerInPlace(name);
+    pairs.push_back(STYLE_PAIR{std::move(name), std::string(view.value)});
+  }
+}
+
 std::string DHtmlObjC::GetStyle(const Node* node, const std::string& property) const {
   if (node == nullptr) return std::string();
+  const std::string style = ml_->GetAttribute(node, "style");
+  std::vector<StyleView> views;
+  if (ReadStyleViews(style, views)) {
+    // A name compared case aside is the same whether lowered first or not.
+    for (const StyleView& view : views) {
+      if (EqualsNoCaseMb(view.name, property)) return std::string(view.value);
+    }
+    return std::string();
+  }
   StylePairList pairs;
-  ParseStyle(ml_->GetAttribute(node, "style"), pairs);
+  ParseStyleCopy(style, pairs);
   for (const STYLE_PAIR& pair : pairs) {
     if (EqualsNoCaseMb(pair.name, property) && !pair.value.empty()) return pair.value;
   }

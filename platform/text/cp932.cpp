@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,15 @@ bool Convert(Converter& conv, std::string_view in, std::string& out) {
 
 }  // namespace
 
-bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return Convert(ToUtf8(), cp932, out); }
+bool Cp932ToUtf8(std::string_view cp932, std::string& out) {
+  // The single bytes below 0x80 are the same characters in both (0x5C and 0x7E included), and
+  // most texts converted (paths, names) hold nothing else.
+  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(cp932);
+    return true;
+  }
+  return Convert(ToUtf8(), cp932, out);
+}
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) { return Convert(FromUtf8(), utf8, out); }
 

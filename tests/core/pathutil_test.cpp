@@ -240,6 +240,8 @@ TEST(PathParts, InsideFolderChecksSeeThroughDots) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path + " in " + row.folder);
     EXPECT_EQ(IsPathInsideFolder(row.path, row.folder), row.inside);
+    // The same check with the folder's form worked out once, as a reader of many paths does.
+    EXPECT_EQ(IsPathInsideKey(row.path, InsideFolderKey(row.folder)), row.inside);
   }
 }
 
@@ -277,6 +279,8 @@ TEST(PathParts, InsideFolderChecksKeepDoubleByteNamesWhole) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(IsPathInsideFolder(row.path, row.folder), row.inside);
+    // The same check with the folder's form worked out once, as a reader of many paths does.
+    EXPECT_EQ(IsPathInsideKey(row.path, InsideFolderKey(row.folder)), row.inside);
   }
 }
 

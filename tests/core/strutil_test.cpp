@@ -50,6 +50,15 @@ TEST(StrUtilChars, TrailBytesAreNeverTakenForSingleByteCharacters) {
   EXPECT_EQ(TrimWhiteRight("\x81\x81  "), "\x81\x81");
   EXPECT_EQ(TrimWhiteRight("a\x81\x81\x81 \t"), "a\x81\x81\x81 ");
   EXPECT_EQ(TrimWhite(" \x81 x \r\n"), "\x81 x");
+  // The view keeps the same bytes as the copy, and they are the text's own.
+  for (const std::string& text : {std::string(" \t a b \r\n\v\f"), Sjis("　a　"), std::string("x\x81 "), std::string("   "),
+                                 std::string("\x81\x81  "), std::string("a\x81\x81\x81 \t"), std::string(" \x81 x \r\n"),
+                                 std::string(""), std::string("\x81")}) {
+    SCOPED_TRACE(text);
+    const std::string_view view = TrimWhiteView(text);
+    EXPECT_EQ(std::string(view), TrimWhite(text));
+    EXPECT_TRUE(view.empty() || (view.data() >= text.data() && view.data() + view.size() <= text.data() + text.size()));
+  }
 
   EXPECT_EQ(ToUpperMb("ab" + kDi + "z"), "AB" + kDi + "Z");
   EXPECT_EQ(ToLowerMb("AB" + kA + "Z"), "ab" + kA + "z");

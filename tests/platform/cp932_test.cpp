@@ -42,3 +42,20 @@ TEST(Cp932, LossyKeepsTheReadableRest) {
 }
 
 TEST(Cp932, SjisConvertsLiterals) { EXPECT_EQ(Sjis("エラー"), "\x83\x47\x83\x89\x81\x5B"); }
+
+TEST(Cp932, SingleBytesBelow0x80AreTheSameCharacters) {
+  // A text of single bytes alone and the same bytes beside a double-byte character (which the
+  // converter proper reads) give the same characters: backslash and tilde included.
+  for (int b = 0; b < 0x80; ++b) {
+    SCOPED_TRACE(b);
+    const std::string single(1, static_cast<char>(b));
+    std::string alone = "x", mixed;
+    ASSERT_TRUE(Cp932ToUtf8(single, alone));
+    EXPECT_EQ(alone, single);
+    ASSERT_TRUE(Cp932ToUtf8(single + "\x95\x5C", mixed));
+    EXPECT_EQ(mixed, single + "表");
+  }
+  std::string path = "x";
+  ASSERT_TRUE(Cp932ToUtf8("c:\\course\\d0000001\\pic~1.png", path));
+  EXPECT_EQ(path, "c:\\course\\d0000001\\pic~1.png");
+}

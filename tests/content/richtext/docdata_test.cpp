@@ -67,6 +67,12 @@ TEST(DocData, AppendTextSplitsLinesAndKeepsDoubleByteCharacters) {
       {"cr and lf", "a\rb\nc", "T(a) B T(b) B T(c)"},
       // "表" is 0x95 0x5C: its trail byte is stepped over with it, only the tab is blanked.
       {"double byte", Sjis("表\t"), Sjis("T(表 )")},
+      {"one plain line", "abc", "T(abc)"},
+      {"lf then cr are two breaks", "a\n\rb", "T(a) B B T(b)"},
+      {"ending in cr lf", "ab\r\n", "T(ab) B"},
+      // A lead byte takes the byte after it, a line feed too; alone at the end it stays.
+      {"lead byte before lf", "a\x81\nb", "T(a\x81\nb)"},
+      {"lone lead byte at the end", "a\n\x81", "T(a) B T(\x81)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -53,6 +53,12 @@ TEST(PageStyles, DeclarationsParseIntoLowerCaseNamesAndTrimmedValues) {
       {"background-image:url(a.gif); b:c:d", {{"background-image", "url(a.gif)"}, {"b", "c:d"}}},
       // A semicolon ends a declaration; a colon after it starts nothing.
       {"a; b:c", {{"b", "c"}}},
+      // A lead byte takes the byte after it, a ";" or a blank too; at the very end it takes the
+      // ";" that closes the last declaration.
+      {"a:\x83;b; top:1px", {{"a", "\x83;b"}, {"top", "1px"}}},
+      {"a:b\x81 ", {{"a", "b\x81 "}}},
+      {"color:red\x81", {{"color", "red\x81;"}}},
+      {"X\x81" "A:1; TOP:2", {{"x\x81" "A", "1"}, {"top", "2"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.style);
@@ -60,6 +66,28 @@ TEST(PageStyles, DeclarationsParseIntoLowerCaseNamesAndTrimmedValues) {
     DHtmlObjC::ParseStyle(row.style, pairs);
     EXPECT_EQ(pairs, row.pairs);
   }
+}
+
+TEST(PageStyles, DeclarationViewsAreTheParsedOnesAsWritten) {
+  const std::vector<std::string> styles = {"position:absolute;left:10px", "  COLOR : Red ;  ", "", "color:; top:5px",
+                                           "garbage; top:5px; :x; left:1px", "a:\x83;b; top:1px", "a:b\x81 ",
+                                           "X\x81" "A:1; TOP:2", "font-family:" + Sjis("ＭＳ ゴシック") + ", serif"};
+  for (const std::string& style : styles) {
+    SCOPED_TRACE(style);
+    StylePairList pairs;
+    DHtmlObjC::ParseStyle(style, pairs);
+    std::vector<DHtmlObjC::StyleView> views{{"old", "view"}};
+    ASSERT_TRUE(DHtmlObjC::ReadStyleViews(style, views));
+    ASSERT_EQ(views.size(), pairs.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      EXPECT_EQ(ToLowerMb(views[i].name), pairs[i].name);
+      EXPECT_EQ(views[i].value, pairs[i].value);
+      EXPECT_TRUE(views[i].name.data() >= style.data() && views[i].value.data() + views[i].value.size() <= style.data() + style.size());
+    }
+  }
+  // The one style whose reading needs the closing ";" as a trail byte is left to ParseStyle.
+  std::vector<DHtmlObjC::StyleView> views;
+  EXPECT_FALSE(DHtmlObjC::ReadStyleViews("color:red\x81", views));
 }
 
 TEST(PageStyles, RewritingAStyleKeepsEveryDeclarationThatSaysSomething) {
