@@ -16,9 +16,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 // How many converted materials may wait for their files to go in at once. Each waits mostly for
-// the disk (its files synced, renamed, its folders synced); several waiting together share those
-// waits, where one at a time would hold up the conversion.
-constexpr std::size_t kMaterialsInFlight = 32;
+// the disk (its files synced, renamed, its folders synced); all that wait together share each
+// sync, so the more may wait, the fewer syncs the run waits for. A waiting material holds little
+// (its file list and a thread blocked on the disk, a few KB), so the window is wide enough that a
+// tree of a few hundred materials never stops its conversion for the disk, while a far larger
+// tree still keeps a bounded number of threads.
+constexpr std::size_t kMaterialsInFlight = 256;
 
 // Shows the file the shared conversion has in hand.
 class FileInHandProgress : public ConvertProgress {

@@ -79,7 +79,7 @@ class CConvBatch {
   // converted already or current, refused as newer, or failed.
   // A material's result line comes only once its files are on the disk. Where the file system's
   // own operations are in use, a converted material's files are put in place on a thread of their
-  // own while the next materials are converted (a few at once, so that their waits for the disk
+  // own while the next materials are converted (many at once, so that their waits for the disk
   // overlap), and its line follows when they are in: lines still come in the order the materials
   // were converted, and all before ConvertAll returns.
   // The files a conversion replaced are removed on threads of the run's own while it goes on,
