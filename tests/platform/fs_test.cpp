@@ -1624,113 +1624,131 @@ TEST(FsNameIndex, ThreadsSharingABatchKeepTheirIndexesTrueForEachOther) {
   EXPECT_FALSE(std::filesystem::exists(folder / ".replaced"));
 }
 
+// A folder a lookup batch has listed and trusts, where another program then makes something at a
+// name the listing saw free: what a writer in the batch meets there, and what must stay of it when
+// the writer refuses.
+class SomethingBehindABatch {
+ public:
+  using Behind = std::function<void(const std::filesystem::path&)>;  // another program's, after the listing
+
+  SomethingBehindABatch() {
+    vt_test::WriteFileBytes(folder_ / "Page.html", "page");
+    base_ = vt_test::InternalPath(folder_);
+  }
+
+  static void PlainFile(const std::filesystem::path& p) { vt_test::WriteFileBytes(p, "theirs"); }
+  static void ReadOnlyFile(const std::filesystem::path& p) {
+    vt_test::WriteFileBytes(p, "theirs");
+    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+  }
+  static void Fifo(const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }
+  static void Folder(const std::filesystem::path& p) { std::filesystem::create_directory(p); }
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // The folder's internal form.
+  const std::string& base() const { return base_; }
+
+  // Has the running batch list and trust the folder, then lets `behind` make its thing at `name`.
+  void ListThenPlace(const std::string& name, const Behind& behind) const {
+    std::string native;
+    ASSERT_TRUE(fs::ToNative(base_ + "\\PAGE.HTML", native));
+    behind(folder_ / name);
+  }
+
+  // After a writer's refusal with `error`, what stands at `name` is still what `behind` made.
+  void ExpectLeftAsItWas(const std::string& name, int error) const {
+    const std::filesystem::path at = folder_ / name;
+    struct stat st {};
+    ASSERT_EQ(lstat(at.c_str(), &st), 0);
+    if (error == fs::kErrorReadOnly) {
+      EXPECT_EQ(vt_test::ReadFileBytes(at), "theirs");
+    } else if (error == fs::kErrorNotAFile) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_EQ(error, EISDIR);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
+  }
+
+ private:
+  vt_test::TempDir dir_;
+  const std::filesystem::path folder_ = dir_ / "Course";
+  std::string base_;
+};
+
 // A file made in place at a name a batch saw free: when something stands there after all (made by
 // another program after the batch listed the folder), it is replaced only as an atomic save would
 // replace it, never a folder, a FIFO or a read-only file.
 TEST(FsAtomicSave, AFileMadeInPlaceWhereABatchSawNothingReplacesOnlyWhatASaveWould) {
-  vt_test::TempDir dir;
-  const std::filesystem::path folder = dir / "Course";
-  vt_test::WriteFileBytes(folder / "Page.html", "page");
-  const std::string base = vt_test::InternalPath(folder);
+  const SomethingBehindABatch course;
+  using Made = SomethingBehindABatch;
   struct Row {
     const char* what;
-    std::function<void(const std::filesystem::path&)> behind;  // another program's, after the listing
+    Made::Behind behind;
     int error;  // 0 when the new file replaces it
   };
   const Row rows[] = {
-      {"a plain file", [](const std::filesystem::path& p) { vt_test::WriteFileBytes(p, "theirs"); }, 0},
-      {"a read-only file",
-       [](const std::filesystem::path& p) {
-         vt_test::WriteFileBytes(p, "theirs");
-         std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-       },
-       fs::kErrorReadOnly},
-      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, fs::kErrorNotAFile},
-      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, EISDIR},
+      {"a plain file", Made::PlainFile, 0},
+      {"a read-only file", Made::ReadOnlyFile, fs::kErrorReadOnly},
+      {"a FIFO", Made::Fifo, fs::kErrorNotAFile},
+      {"a folder", Made::Folder, EISDIR},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const std::string name = "f" + std::to_string(n++) + ".txt.new";
-    const std::filesystem::path at = folder / name;
     fs::NameLookupBatch batch;
-    std::string native;
-    ASSERT_TRUE(fs::ToNative(base + "\\PAGE.HTML", native));  // the folder is listed and trusted
-    row.behind(at);
+    ASSERT_NO_FATAL_FAILURE(course.ListThenPlace(name, row.behind));
     fs::AtomicOutputFile out;
-    const bool opened = out.Open(base + "\\" + name, fs::AtomicOutputFile::kCreateInPlace);
+    const bool opened = out.Open(course.base() + "\\" + name, fs::AtomicOutputFile::kCreateInPlace);
     if (row.error == 0) {
       ASSERT_TRUE(opened);
       ASSERT_TRUE(out.Write("ours", 4));
       ASSERT_TRUE(out.Commit());
-      EXPECT_EQ(vt_test::ReadFileBytes(at), "ours");
+      EXPECT_EQ(vt_test::ReadFileBytes(course.folder() / name), "ours");
       continue;
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(fs::LastError().code, row.error);
-    struct stat st {};
-    ASSERT_EQ(lstat(at.c_str(), &st), 0);
-    // What stood there stays as it was.
-    if (row.error == fs::kErrorReadOnly) {
-      EXPECT_EQ(vt_test::ReadFileBytes(at), "theirs");
-    } else if (row.error == fs::kErrorNotAFile) {
-      EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    } else {
-      EXPECT_TRUE(S_ISDIR(st.st_mode));
-    }
+    course.ExpectLeftAsItWas(name, row.error);
   }
 }
 
 // The writers that rename a new file over the name refuse, inside a lookup batch, what appeared at
 // a name the batch's listing saw free, as they refuse it outside one.
 TEST(FsAtomicSave, ARenamingWriterInABatchRefusesWhatAppearedWhereItsListingSawNothing) {
-  vt_test::TempDir dir;
-  const std::filesystem::path folder = dir / "Course";
-  vt_test::WriteFileBytes(folder / "Page.html", "page");
-  vt_test::WriteFileBytes(folder / "Source.txt", "ours");
-  const std::string base = vt_test::InternalPath(folder);
+  const SomethingBehindABatch course;
+  using Made = SomethingBehindABatch;
+  const std::string& base = course.base();
+  vt_test::WriteFileBytes(course.folder() / "Source.txt", "ours");
   using Writer = std::function<bool(const std::string&)>;
   const Writer save = [](const std::string& path) { return fs::SaveFileAtomically(path, "ours"); };
   const Writer copy = [&base](const std::string& path) { return fs::CopyFileAtomically(base + "\\Source.txt", path); };
-  const Writer move = [&base, &folder](const std::string& path) {
-    vt_test::WriteFileBytes(folder / "Staged.txt", "ours");
+  const Writer move = [&base, &course](const std::string& path) {
+    vt_test::WriteFileBytes(course.folder() / "Staged.txt", "ours");
     return fs::MoveFilesDurably({{base + "\\Staged.txt", path}});
   };
-  const auto read_only = [](const std::filesystem::path& p) {
-    vt_test::WriteFileBytes(p, "theirs");
-    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-  };
-  const auto fifo = [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
   struct Row {
     const char* what;
     const Writer& write;
-    std::function<void(const std::filesystem::path&)> behind;  // another program's, after the listing
+    Made::Behind behind;
     int error;
   };
   const Row rows[] = {
-      {"a save over a read-only file", save, read_only, fs::kErrorReadOnly},
-      {"a save over a FIFO", save, fifo, fs::kErrorNotAFile},
-      {"a copy over a FIFO", copy, fifo, fs::kErrorNotAFile},
-      {"a durable move over a FIFO", move, fifo, fs::kErrorNotAFile},
+      {"a save over a read-only file", save, Made::ReadOnlyFile, fs::kErrorReadOnly},
+      {"a save over a FIFO", save, Made::Fifo, fs::kErrorNotAFile},
+      {"a copy over a FIFO", copy, Made::Fifo, fs::kErrorNotAFile},
+      {"a durable move over a FIFO", move, Made::Fifo, fs::kErrorNotAFile},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const std::string name = "w" + std::to_string(n++) + ".txt";
-    const std::filesystem::path at = folder / name;
     fs::NameLookupBatch batch;
-    std::string native;
-    ASSERT_TRUE(fs::ToNative(base + "\\PAGE.HTML", native));  // the folder is listed and trusted
-    row.behind(at);
+    ASSERT_NO_FATAL_FAILURE(course.ListThenPlace(name, row.behind));
     EXPECT_FALSE(row.write(base + "\\" + name));
     EXPECT_EQ(fs::LastError().code, row.error);
-    struct stat st {};
-    ASSERT_EQ(lstat(at.c_str(), &st), 0);
-    if (row.error == fs::kErrorReadOnly) {
-      EXPECT_EQ(vt_test::ReadFileBytes(at), "theirs");
-    } else {
-      EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    }
+    course.ExpectLeftAsItWas(name, row.error);
   }
 }
 
