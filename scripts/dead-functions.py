@@ -50,8 +50,9 @@ def defined(path, kinds):
 
 
 def is_product(target):
+    # The tools of the browser and test-run tests (tests/player, tests/testrun) are test links too.
     name = os.path.basename(target)
-    return not name.startswith(("test_", "fuzz", "bench_"))
+    return not name.startswith(("test_", "fuzz", "bench_")) and "/tests/" not in target
 
 
 def test_only(logs):
