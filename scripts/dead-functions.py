@@ -63,6 +63,8 @@ def test_only(logs):
     ours = {}
     build = os.path.commonpath(targets) if targets else "."
     for lib in glob.glob(os.path.join(build, "**", "libvt_*.a"), recursive=True):
+        if os.path.relpath(lib, build).startswith("tests" + os.sep):
+            continue  # the test support libraries are for tests alone
         for symbol in defined(lib, "tT"):
             ours.setdefault(symbol, os.path.relpath(lib, build))
     only = sorted(s for s in ours if s in tests and s not in product and not FOREIGN.match(s))
