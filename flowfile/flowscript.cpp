@@ -681,13 +681,6 @@ void DFlwObjC::MakeEditorModel() const {
   read_model_ = FlowReadModel();
 }
 
-void DFlwObjC::RebuildModel() {
-  BuildReadModel();
-  if (editor_model_pending_) MakeEditorModel();
-  // As a read into the editor's model, which marks the object changed.
-  SetModified();
-}
-
 int DFlwObjC::CountPlainScreens() const {
   const MainLinePlan plan = PlanMainLine(LineMan(), DataMan());
   int count = 0;

@@ -141,9 +141,6 @@ class DFlwObjC : public DFileAccC {
   // ---- The script --------------------------------------------------------------------------------
   // Rebuilds the script rows (and the course-jump targets) from the model.
   void BuildScript();
-  // Clears both managers and rebuilds the model from the script rows (the read model, and the
-  // editor's model from it).
-  void RebuildModel();
   // Kind code of a row's second field ("START" 0, "END" 1, "BRANCH" 3, "B" + digit + 6 more 3,
   // else the id class; "" 7).
   static int ClassifyRowWord(std::string_view text);

@@ -388,14 +388,6 @@ void OffsetRun::Grow(std::size_t used, std::size_t need) {
   capacity_ = capacity;
 }
 
-OffsetRun& OffsetRun::operator=(const OffsetRun& other) {
-  if (this != &other) {
-    size_ = 0;
-    Append(other.data(), other.size());
-  }
-  return *this;
-}
-
 namespace {
 
 // Field memory of row tables that are gone, for the thread's next scans. A table takes its scan's

@@ -20,8 +20,9 @@
 class OffsetRun {
  public:
   OffsetRun() = default;
-  OffsetRun(const OffsetRun& other) { *this = other; }
-  OffsetRun& operator=(const OffsetRun& other);
+  // Runs are handed over, never copied.
+  OffsetRun(const OffsetRun&) = delete;
+  OffsetRun& operator=(const OffsetRun&) = delete;
   OffsetRun(OffsetRun&& other) noexcept { *this = std::move(other); }
   OffsetRun& operator=(OffsetRun&& other) noexcept {
     data_ = std::move(other.data_);
@@ -186,8 +187,8 @@ class FlowLineScan {
 class FlowRowTable {
  public:
   FlowRowTable() = default;
-  FlowRowTable(const FlowRowTable&) = default;
-  FlowRowTable& operator=(const FlowRowTable&) = default;
+  FlowRowTable(const FlowRowTable&) = delete;
+  FlowRowTable& operator=(const FlowRowTable&) = delete;
   FlowRowTable(FlowRowTable&&) noexcept = default;
   FlowRowTable& operator=(FlowRowTable&&) noexcept = default;
   // The memory of its fields is kept for the thread's next scan (a few tables' at most).

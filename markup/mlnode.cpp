@@ -165,42 +165,6 @@ MarkupAttr NodeAttrs::operator[](std::size_t i) const {
   return FromRaw(a);
 }
 
-NodeAttrs::iterator NodeAttrs::begin() const {
-  iterator it;
-  it.attrs_ = this;
-  it.pos_ = mlnode::AttrForm::TagBytes(*this);
-  return it;
-}
-
-bool NodeAttrs::iterator::AtEnd() const {
-  if (end_) return true;
-  if (pos_ != nullptr) return AtAttrsEnd(pos_);
-  return i_ >= attrs_->size();
-}
-
-MarkupAttr NodeAttrs::iterator::operator*() const {
-  if (pos_ == nullptr) return (*attrs_)[i_];
-  const char* p = pos_;
-  mlscan::RawAttr a;
-  mlscan::ScanAttribute(p, a);
-  mlscan::SkipSpace(p);
-  next_ = p;
-  return FromRaw(a);
-}
-
-NodeAttrs::iterator& NodeAttrs::iterator::operator++() {
-  ++i_;
-  if (pos_ != nullptr) {
-    if (next_ == nullptr) {
-      next_ = pos_;
-      SkipRawAttr(next_);
-    }
-    pos_ = next_;
-    next_ = nullptr;
-  }
-  return *this;
-}
-
 namespace mlnode {
 
 namespace {

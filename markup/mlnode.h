@@ -216,39 +216,6 @@ class NodeChildren {
 // reads them from there when asked.
 class NodeAttrs {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = MarkupAttr;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = MarkupAttr;
-    iterator() = default;
-    MarkupAttr operator*() const;
-    iterator& operator++();
-    iterator operator++(int) {
-      iterator old = *this;
-      ++*this;
-      return old;
-    }
-    friend bool operator==(const iterator& a, const iterator& b) {
-      if (a.end_ || b.end_) return a.end_ ? b.AtEnd() : a.AtEnd();
-      return a.i_ == b.i_;
-    }
-
-   private:
-    friend class NodeAttrs;
-    bool AtEnd() const;
-
-    const NodeAttrs* attrs_ = nullptr;
-    std::size_t i_ = 0;
-    const char* pos_ = nullptr;           // the attribute in the tag's bytes
-    mutable const char* next_ = nullptr;  // behind it, once read
-    bool end_ = false;                    // the end of any list
-  };
-  using const_iterator = iterator;
-  using value_type = MarkupAttr;
-
   NodeAttrs() = default;
   NodeAttrs(const NodeAttrs&) = delete;
   NodeAttrs& operator=(const NodeAttrs&) = delete;
@@ -264,13 +231,6 @@ class NodeAttrs {
   MarkupAttr operator[](std::size_t i) const;
   MarkupAttr front() const { return (*this)[0]; }
   MarkupAttr back() const { return (*this)[size() - 1]; }
-  iterator begin() const;
-  iterator end() const {
-    iterator it;
-    it.attrs_ = this;
-    it.end_ = true;
-    return it;
-  }
 
  private:
   friend class MLManagerC;

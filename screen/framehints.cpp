@@ -81,16 +81,6 @@ FRAME_HINT_BASE::~FRAME_HINT_BASE() {
 FRAME_HINT_BASE::FRAME_HINT_BASE(const FRAME_HINT_BASE& other)
     : kind(other.kind), coordinates(other.coordinates), element(other.element), fromClipboard(other.fromClipboard) {}
 
-FRAME_HINT_BASE& FRAME_HINT_BASE::operator=(const FRAME_HINT_BASE& other) {
-  if (this != &other) {
-    kind = other.kind;
-    coordinates = other.coordinates;
-    element = other.element;
-    fromClipboard = other.fromClipboard;
-  }
-  return *this;
-}
-
 void FRAME_HINT_BASE::AdoptNewElement(const std::shared_ptr<DHtmlObjC>& page, TAG_NODE* made, TAG_NODE* made_form) {
   element = made;
   made_in_ = page;

@@ -83,7 +83,7 @@ struct FRAME_HINT_BASE {
   virtual ~FRAME_HINT_BASE();
   // A copy names the same element but never takes it out of the page.
   FRAME_HINT_BASE(const FRAME_HINT_BASE& other);
-  FRAME_HINT_BASE& operator=(const FRAME_HINT_BASE& other);
+  FRAME_HINT_BASE& operator=(const FRAME_HINT_BASE&) = delete;
 
   // Makes `made` (a new element of `page`, just made for the hint) the hint's element. Until
   // KeepElement, destroying the hint takes it out of the page again, together with `made_form`

@@ -467,10 +467,6 @@ bool DScnFrameC::MoveToLayer(VScreenC* view, int position) {
   return !IsRoot() && parent_->MoveFrameTo(view, this, position);
 }
 
-DScnFrameC* DScnFrameC::InsertIllustFrame(VScreenC* view) {
-  return layout_ ? layout_->InsertIllustFrame(view, false) : nullptr;
-}
-
 bool DScnFrameC::InsertPasswordFrame(VScreenC* view) { return layout_ && layout_->InsertPasswordFrame(view); }
 
 bool DScnFrameC::UpdateCtrlMode(VScreenC* view, DHtmlObjC* page, bool password) {

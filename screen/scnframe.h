@@ -157,7 +157,6 @@ class DScnFrameC {
   bool BringForward(DScnLayoutC* layout);
   bool SendBackward(DScnLayoutC* layout);
   bool MoveToLayer(VScreenC* view, int position);
-  DScnFrameC* InsertIllustFrame(VScreenC* view);
   bool InsertPasswordFrame(VScreenC* view);
   bool UpdateCtrlMode(VScreenC* view, DHtmlObjC* page, bool password);
   // True when a frame of the screen is an answer frame or carries click areas.

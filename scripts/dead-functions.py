@@ -50,8 +50,9 @@ def defined(path, kinds):
 
 
 def is_product(target):
+    # The tools of the browser and test-run tests (tests/player, tests/testrun) are test links too.
     name = os.path.basename(target)
-    return not name.startswith(("test_", "fuzz", "bench_"))
+    return not name.startswith(("test_", "fuzz", "bench_")) and "/tests/" not in target
 
 
 def test_only(logs):
@@ -62,6 +63,8 @@ def test_only(logs):
     ours = {}
     build = os.path.commonpath(targets) if targets else "."
     for lib in glob.glob(os.path.join(build, "**", "libvt_*.a"), recursive=True):
+        if os.path.relpath(lib, build).startswith("tests" + os.sep):
+            continue  # the test support libraries are for tests alone
         for symbol in defined(lib, "tT"):
             ours.setdefault(symbol, os.path.relpath(lib, build))
     only = sorted(s for s in ours if s in tests and s not in product and not FOREIGN.match(s))

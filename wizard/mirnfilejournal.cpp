@@ -64,7 +64,6 @@ MirnScopedFileFault::~MirnScopedFileFault() {
   seam.fault = nullptr;
 }
 
-long MirnScopedFileFault::Count() const { return TheSeam().count; }
 const std::vector<std::string>& MirnScopedFileFault::Paths() const { return TheSeam().paths; }
 
 MirnFileJournal::MirnFileJournal() { TheSeam().journal = this; }

@@ -29,8 +29,7 @@ class MirnScopedFileFault {
   ~MirnScopedFileFault();
   MirnScopedFileFault(const MirnScopedFileFault&) = delete;
   MirnScopedFileFault& operator=(const MirnScopedFileFault&) = delete;
-  // The operations announced so far, and their paths in order.
-  long Count() const;
+  // The paths of the operations announced so far, in order.
   const std::vector<std::string>& Paths() const;
 };
 

@@ -737,12 +737,6 @@ void MainFrameC::ShowBar(int bar, bool show) {
   SendSizeEvent();
 }
 
-int MainFrameC::InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals,
-                                       std::vector<std::string>& categories, std::vector<std::string>& labelsA,
-                                       std::vector<std::string>& labelsB) {
-  return hub_.InsertQuestionSetGroup(flowPath, goals, categories, labelsA, labelsB);
-}
-
 void MainFrameC::SetBusy(bool busy) {
   if (busy)
     wxBeginBusyCursor();

@@ -59,10 +59,6 @@ class MainFrameC : public wxDocMDIParentFrame, public MessageTargetI, private Ma
 
   // The view list and the requests for flowcharts that are not open.
   MainMessageHubC& Hub() { return hub_; }
-  // The tree panel's question-set insertion, with the five values unchanged; 0 without the panel.
-  int InsertQuestionSetGroup(const std::string& flowPath, GoalList& goals,
-                             std::vector<std::string>& categories, std::vector<std::string>& labelsA,
-                             std::vector<std::string>& labelsB);
   // The progress window on screen (its window exists only while a job runs).
   DlgProgressBarC& ProgressDisplay() { return progressDisplay_; }
   // Tool bar 1 to 7 as a window; null for other numbers.

@@ -44,15 +44,6 @@ void Path::Append(const Path& other) {
   }
 }
 
-void Path::Offset(double dx, double dy) {
-  for (PathPoint& p : points_) {
-    p.x += dx;
-    p.y += dy;
-  }
-  start_x_ += dx;
-  start_y_ += dy;
-}
-
 namespace {
 // The control distance of a Bezier quarter circle, as a fraction of the radius.
 constexpr double kKappa = 0.5522847498;

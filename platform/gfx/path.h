@@ -33,8 +33,6 @@ class Path {
   const std::vector<PathPoint>& points() const { return points_; }
   // Appends the figures of another path.
   void Append(const Path& other);
-  // Moves every point.
-  void Offset(double dx, double dy);
 
   // The ellipse inscribed in the box, as four Bezier quarters starting at the right.
   void AddEllipse(double left, double top, double right, double bottom);

@@ -116,8 +116,6 @@ int DlgFileSelectWndC::ShowModal() {
   return result;
 }
 
-std::string DlgFileSelectWndC::GetPath() const { return platform::ui::InternalPathOf(dialog_->GetPath()); }
-
 // ---- The installed choosers ---------------------------------------------------------------------------
 
 bool MediaFileChooserC::RunMediaFile(const FileChooserRequest& request, const std::string& screenId,

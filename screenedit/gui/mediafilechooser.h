@@ -68,8 +68,6 @@ class DlgFileSelectWndC {
   int check() const { return check_; }
   // wxID_OK or wxID_CANCEL.
   int ShowModal();
-  // The chosen path (internal), after OK.
-  std::string GetPath() const;
   wxFileDialog& dialog() { return *dialog_; }
   MediaChooserHookC* hook() { return hook_.get(); }
 

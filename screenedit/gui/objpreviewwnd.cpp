@@ -180,8 +180,6 @@ CtrlObjPreviewWndC::~CtrlObjPreviewWndC() {
   DestroyWindow();
 }
 
-int CtrlObjPreviewWndC::GetPreviewKind(const std::string& path) { return ::GetPreviewKind(path); }
-
 VSize CtrlObjPreviewWndC::content_size() const { return picture_ != nullptr ? picture_->content() : VSize{}; }
 
 void CtrlObjPreviewWndC::DestroyWindow() {

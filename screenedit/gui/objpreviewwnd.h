@@ -36,7 +36,6 @@ class CtrlObjPreviewWndC {
   // shows, or when the desktop's opener took the file; false for an empty path, no parent, or a
   // file that neither shows nor may be handed over (the window is then gone).
   bool ShowFile(const std::string& path, const VRect& rect, wxWindow* parent);
-  static int GetPreviewKind(const std::string& path);
 
   // The window shown now (null when none): the picture window, the animation or the media control.
   wxWindow* GetWindow() const { return window_; }
