@@ -82,10 +82,10 @@ std::string TrimWhiteLeft(std::string_view text) {
   return std::string(text.substr(i));
 }
 
-std::string_view TrimWhiteView(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-  text.remove_prefix(i);
+namespace {
+
+// The text without white space at its end; a trail byte that looks like white space stays.
+std::string_view TrimWhiteRightView(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
   // White space never is a lead byte: unless the last other byte is one (which may take the
@@ -93,29 +93,23 @@ std::string_view TrimWhiteView(std::string_view text) {
   if (end == 0 || !IsLead(text[end - 1])) return text.substr(0, end);
   // Walk forward so that a trail byte that happens to look like white space stays.
   std::size_t keep = 0;
-  for (std::size_t k = 0; k < text.size();) {
-    std::size_t next = std::min(NextChar(text, k), text.size());
-    if (!IsWhiteSpace(text[k]) || IsLead(text[k])) keep = next;
-    k = next;
-  }
-  return text.substr(0, keep);
-}
-
-std::string TrimWhiteRight(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  // White space never is a lead byte: unless the last other byte is one (which may take the
-  // blank behind it as its trail byte), the text ends with that byte.
-  if (end == 0 || !IsLead(text[end - 1])) return std::string(text.substr(0, end));
-  // Walk forward so that a trail byte that happens to look like white space stays.
-  std::size_t keep = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t next = std::min(NextChar(text, i), text.size());
     if (!IsWhiteSpace(text[i]) || IsLead(text[i])) keep = next;
     i = next;
   }
-  return std::string(text.substr(0, keep));
+  return text.substr(0, keep);
 }
+
+}  // namespace
+
+std::string_view TrimWhiteView(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  return TrimWhiteRightView(text.substr(i));
+}
+
+std::string TrimWhiteRight(std::string_view text) { return std::string(TrimWhiteRightView(text)); }
 
 std::string TrimWhite(std::string_view text) { return std::string(TrimWhiteView(text)); }
 
