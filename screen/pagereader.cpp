@@ -22,6 +22,7 @@
 #include "markup/pagestyle.h"
 #include "markup/screenfiles/contentops.h"
 #include "markup/screenfiles/htmlobj.h"
+#include "markup/screenfiles/styledecls.h"
 #include "formats/scnanswer.h"
 #include "markup/screenfiles/scnobj.h"
 #include "platform/fs/fs.h"
@@ -87,37 +88,6 @@ bool IsAbsolutePathOrUrl(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':') return true;
   return !path.empty() && (path[0] == '\\' || path[0] == '/');
 }
-
-// The declarations of one style attribute, read without copies where they can be.
-class StyleDeclarations {
- public:
-  // `style` must outlive the look-ups.
-  void Read(const std::string& style) {
-    if (DHtmlObjC::ReadStyleViews(style, views_)) return;
-    DHtmlObjC::ParseStyle(style, copied_);
-    views_.clear();
-    for (const STYLE_PAIR& pair : copied_) views_.push_back(DHtmlObjC::StyleView{pair.name, pair.value});
-  }
-  // The value of the first declaration of that name (given in lower case), "" when none. Names
-  // compare with their single-byte letters lowered, as ParseStyle gives them: a name with a
-  // double-byte character never equals a lower-case property either way.
-  std::string_view Find(std::string_view property) const {
-    for (const DHtmlObjC::StyleView& view : views_) {
-      if (view.name.size() != property.size()) continue;
-      bool same = true;
-      for (std::size_t i = 0; same && i < property.size(); ++i) {
-        const char c = view.name[i];
-        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == property[i];
-      }
-      if (same) return view.value;
-    }
-    return std::string_view();
-  }
-
- private:
-  std::vector<DHtmlObjC::StyleView> views_;
-  StylePairList copied_;
-};
 
 bool SameFormat(const FONT_INFO& a, const FONT_INFO& b) {
   // Faces are told apart exactly here: a change of case is a new format unit.

@@ -5,6 +5,7 @@
 #include "core/pathutil.h"
 #include "markup/screenfiles/htmlobj.h"
 #include "markup/screenfiles/htmlobj_node.h"
+#include "markup/screenfiles/styledecls.h"
 
 using pagenode::IsElement;
 
@@ -91,18 +92,11 @@ void DHtmlObjC::ParseStyle(const std::string& style, StylePairList& pairs) {
 std::string DHtmlObjC::GetStyle(const Node* node, const std::string& property) const {
   if (node == nullptr) return std::string();
   const std::string style = ml_->GetAttribute(node, "style");
-  std::vector<StyleView> views;
-  if (ReadStyleViews(style, views)) {
-    // A name compared case aside is the same whether lowered first or not.
-    for (const StyleView& view : views) {
-      if (EqualsNoCaseMb(view.name, property)) return std::string(view.value);
-    }
-    return std::string();
-  }
-  StylePairList pairs;
-  ParseStyleCopy(style, pairs);
-  for (const STYLE_PAIR& pair : pairs) {
-    if (EqualsNoCaseMb(pair.name, property) && !pair.value.empty()) return pair.value;
+  StyleDeclarations declarations;
+  declarations.Read(style);
+  // A name compared case aside is the same whether lowered first or not.
+  for (const StyleView& view : declarations.Views()) {
+    if (EqualsNoCaseMb(view.name, property)) return std::string(view.value);
   }
   return std::string();
 }
